@@ -1,0 +1,130 @@
+#include "pictor/options.h"
+
+#include <QFile>
+
+#include "pictor/command_file.h"
+#include "platform/names.h"
+
+namespace pictor {
+
+namespace {
+
+const char kNoParameter[] = "No command line parameter... Won't work.";
+const char kParseError[] = "An Error occurred during parsing command line options... Won't work.";
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string readWholeFile(const std::string& name) {
+  const QString path = platform::resolveCase(QFile::decodeName(name.c_str()));
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::string();
+  return file.readAll().toStdString();
+}
+
+bool hasItem(const QStringList& items, const char* option) {
+  return items.contains(QLatin1String(option));
+}
+
+// The value of the first item that begins with a three-character option.
+std::optional<QString> valueItem(const QStringList& items, const char* option) {
+  for (const QString& item : items) {
+    if (item.startsWith(QLatin1String(option))) return item.mid(3);
+  }
+  return std::nullopt;
+}
+
+const char* yesNo(bool yes) { return yes ? "yes" : "no"; }
+
+void applyItems(const QStringList& items, GeneratorOptions& options, std::ostream& console) {
+  options.debugEcho = hasItem(items, "/m");
+  console << "Debuggable: " << yesNo(options.debugEcho) << '\n';
+
+  options.automatic = hasItem(items, "/a");
+  console << "Interactive: " << yesNo(!options.automatic) << '\n';
+
+  if (auto value = valueItem(items, "/f:")) options.descriptorFolder = *value;
+  console << "Descriptor path: " << options.descriptorFolder.toUtf8().constData() << '\n';
+
+  if (auto value = valueItem(items, "/t:")) options.templateRoot = *value;
+  console << "Template path: " << options.templateRoot.toLocal8Bit().constData() << '\n';
+
+  options.analysis = hasItem(items, "/n");
+  console << "Don't generate png: " << yesNo(options.analysis) << '\n';
+
+  if (auto value = valueItem(items, "/o:")) options.systemDictionaryFolder = *value;
+  console << "System font dictionary path: "
+          << options.systemDictionaryFolder.toLocal8Bit().constData() << '\n';
+}
+
+}  // namespace
+
+bool hasOption(const Arguments& args, const std::string& option) {
+  for (const std::string& arg : args) {
+    if (startsWith(arg, option)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> findOption(const Arguments& args, const std::string& option) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != option) continue;
+    if (i + 1 < args.size()) return args[i + 1];
+    return std::nullopt;
+  }
+  for (const std::string& arg : args) {
+    if (startsWith(arg, option)) return arg.substr(option.size());
+  }
+  return std::nullopt;
+}
+
+QStringList splitOptionItems(const QString& text) {
+  QStringList items;
+  bool quoted = false;
+  int start = 0;
+  int i = 0;
+  while (i < text.size()) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('"')) {
+      quoted = !quoted;
+    } else if (c == QLatin1Char(' ') && !quoted) {
+      items << text.mid(start, i - start);
+      while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+      start = i;
+      continue;
+    }
+    ++i;
+  }
+  items << text.mid(start);
+  return items;
+}
+
+int readGeneratorOptions(const Arguments& args, GeneratorOptions& options, std::ostream& console) {
+  try {
+    if (!hasOption(args, "/c")) {
+      console << kNoParameter << '\n';
+      return kExitOptionsFailed;
+    }
+    const std::optional<std::string> commandFile = findOption(args, "/c");
+    if (!commandFile) {
+      console << kParseError << '\n';
+      return kExitOptionsFailed;
+    }
+    options.commandFile = *commandFile;
+    std::string decoded = decodeCommandFile(readWholeFile(options.commandFile));
+    decoded = decoded.substr(0, decoded.find('\0'));
+    const QString text = QString::fromUtf8(decoded.data(), static_cast<int>(decoded.size()));
+    if (text.isEmpty()) {
+      console << kParseError << '\n';
+      return kExitOptionsFailed;
+    }
+    applyItems(splitOptionItems(text), options, console);
+    return 0;
+  } catch (...) {
+    console << kParseError << '\n';
+    return kExitOptionsFailed;
+  }
+}
+
+}  // namespace pictor

@@ -1,0 +1,60 @@
+#pragma once
+// The generator's state file: one file in the working folder whose name tells
+// the stage (start, a percentage, end) and which holds time-stamped lines.
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <string>
+
+namespace morvo {
+
+inline constexpr int LOG_START = -1;  // held in status as 65535
+inline constexpr int LOG_END = 101;
+
+class StatelogFile {
+ public:
+  StatelogFile() = default;
+  StatelogFile(const StatelogFile&) = delete;
+  StatelogFile& operator=(const StatelogFile&) = delete;
+  // Issues the end stage when the log was opened and not ended.
+  ~StatelogFile();
+
+  // Deletes the old state files of the prefix and creates the start file.
+  void open(const std::string& folder, const std::string& prefix);
+
+  // Moves the log to a percentage 0 to 100 or to LOG_END; true when the
+  // stage changed. File-system failures leave the log where it was.
+  bool statelog(int stage);
+
+  void writeLine(const std::string& text);
+  void error(int code, const std::string& text);
+  void warning(int code, const std::string& text);
+
+  // The end stage, unless the log was never opened or has ended.
+  void finish();
+
+  const std::string& path() const { return path_; }
+  std::uint16_t status() const { return status_; }
+
+ private:
+  std::string stageName(int stage) const;
+
+  std::string folder_;
+  std::string prefix_;
+  std::string path_;
+  std::uint16_t status_ = 0;
+};
+
+// The run's single state log, ended at program exit.
+StatelogFile& theStatelog();
+
+// Moves the run's state log to a stage.
+bool Statelog(int stage);
+
+std::string intToString(int value);
+
+// "YYYY-MM-DD HH:MM:SS " (with the trailing blank).
+std::string timestampText(const QDateTime& localTime);
+
+}  // namespace morvo

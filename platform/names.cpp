@@ -1,0 +1,111 @@
+#include "platform/names.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+namespace {
+
+bool matchFrom(const QString& pat, int p, const QString& name, int n) {
+  // Iterative glob with one backtracking point for the last '*'.
+  int starP = -1;
+  int starN = 0;
+  while (n < name.size()) {
+    if (p < pat.size() && pat[p] == QLatin1Char('*')) {
+      starP = p++;
+      starN = n;
+    } else if (p < pat.size() && (pat[p] == QLatin1Char('?') || pat[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == QLatin1Char('*')) ++p;
+  return p == pat.size();
+}
+
+QStringList entriesOf(const QString& folder, EntryKind kind) {
+  QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+  if (static_cast<int>(kind) & static_cast<int>(EntryKind::Files)) filters |= QDir::Files;
+  if (static_cast<int>(kind) & static_cast<int>(EntryKind::Folders)) filters |= QDir::Dirs;
+  QStringList names = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).entryList(filters, QDir::NoSort);
+  std::sort(names.begin(), names.end(), nameLess);
+  return names;
+}
+
+}  // namespace
+
+bool wildcardMatch(const QString& pattern, const QString& name) {
+  if (pattern == QLatin1String("*.*")) return true;
+  return matchFrom(pattern.toCaseFolded(), 0, name.toCaseFolded(), 0);
+}
+
+bool nameLess(const QString& a, const QString& b) {
+  const int c = QString::compare(a, b, Qt::CaseInsensitive);
+  if (c != 0) return c < 0;
+  return a < b;
+}
+
+QString resolveCase(const QString& path) {
+  if (path.isEmpty()) return QString();
+  if (QFileInfo::exists(path)) return path;
+
+  const bool absolute = path.startsWith(QLatin1Char(kSeparator));
+  const bool trailing = path.size() > 1 && path.endsWith(QLatin1Char(kSeparator));
+  const QStringList parts = path.split(QLatin1Char(kSeparator), Qt::SkipEmptyParts);
+  QString current = absolute ? QStringLiteral("/") : QString();
+  for (const QString& part : parts) {
+    QString next = joinPath(current, part);
+    if (part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(next)) {
+      const QStringList candidates = entriesOf(current, EntryKind::Any);
+      auto hit = std::find_if(candidates.begin(), candidates.end(), [&](const QString& c) {
+        return QString::compare(c, part, Qt::CaseInsensitive) == 0;
+      });
+      if (hit == candidates.end()) return QString();
+      next = joinPath(current, *hit);
+    }
+    current = next;
+  }
+  if (trailing) current = withTrailingSeparator(current);
+  return current;
+}
+
+bool pathExists(const QString& path) { return !resolveCase(path).isEmpty(); }
+
+bool isFile(const QString& path) {
+  const QString found = resolveCase(path);
+  return !found.isEmpty() && QFileInfo(found).isFile();
+}
+
+bool isFolder(const QString& path) {
+  const QString found = resolveCase(path);
+  return !found.isEmpty() && QFileInfo(found).isDir();
+}
+
+QStringList listFolder(const QString& folder, const QString& pattern, EntryKind kind) {
+  QString real = folder;
+  if (!folder.isEmpty()) {
+    real = resolveCase(folder);
+    if (real.isEmpty()) return {};
+  }
+  QStringList out;
+  for (const QString& name : entriesOf(real, kind)) {
+    if (wildcardMatch(pattern, name)) out << name;
+  }
+  return out;
+}
+
+QStringList listMatching(const QString& pathPattern, EntryKind kind) {
+  return listFolder(parentFolder(pathPattern), lastComponent(pathPattern), kind);
+}
+
+}  // namespace platform

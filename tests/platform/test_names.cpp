@@ -1,0 +1,98 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/names.h"
+#include "platform/paths.h"
+
+using namespace platform;
+
+TEST(Wildcard, MatchesWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"pictor.*.state", "pictor.start.state", true},
+      {"pictor.*.state", "PICTOR.037.State", true},
+      {"pictor.*.state", "pictor1.0.state", false},
+      {"pellam*.end.State", "pellamstage1.end.state", true},
+      {"*.psd", "Vorlage.PSD", true},
+      {"*.psd", "a.psd.bak", false},
+      {"?.txt", "a.txt", true},
+      {"?.txt", "ab.txt", false},
+      {"*", "", true},
+      {"*.*", "README", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"ÉTÉ*", "été 2017.png", true},
+      {"exact.txt", "exact.txt", true},
+      {"exact.txt", "exact.txt2", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
+        << c.pattern << " ~ " << c.name;
+  }
+}
+
+class NamesFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    root = withTrailingSeparator(dir.path());
+    ASSERT_TRUE(QDir().mkpath(root + "My Templates/Été Vorlage"));
+    ASSERT_TRUE(QDir().mkpath(root + "Sub"));
+    touch("My Templates/Été Vorlage/Layout.PSD");
+    touch("My Templates/Été Vorlage/b file.png");
+    touch("My Templates/Été Vorlage/a.png");
+    touch("My Templates/Été Vorlage/C.png");
+    touch("zeta.txt");
+    touch("Alpha.txt");
+    touch("beta.TXT");
+  }
+  void touch(const QString& rel) {
+    QFile f(root + rel);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QTemporaryDir dir;
+  QString root;
+};
+
+TEST_F(NamesFolder, ResolvesEachComponentWithoutRegardToCase) {
+  const QString real = root + "My Templates/Été Vorlage/Layout.PSD";
+  EXPECT_EQ(resolveCase(real), real);
+  EXPECT_EQ(resolveCase(root + "my templates/ÉTÉ VORLAGE/layout.psd"), real);
+  EXPECT_EQ(resolveCase(root + "MY TEMPLATES/été vorlage/"), root + "My Templates/Été Vorlage/");
+  EXPECT_EQ(resolveCase(root + "my templates/missing/layout.psd"), "");
+  EXPECT_EQ(resolveCase(""), "");
+  EXPECT_TRUE(isFile(root + "my templates/été vorlage/LAYOUT.psd"));
+  EXPECT_FALSE(isFolder(root + "my templates/été vorlage/LAYOUT.psd"));
+  EXPECT_TRUE(isFolder(root + "SUB"));
+  EXPECT_FALSE(pathExists(root + "nothing"));
+}
+
+TEST_F(NamesFolder, ResolvesRelativePathsFromTheWorkingFolder) {
+  const QString old = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root));
+  EXPECT_EQ(resolveCase("my templates/été vorlage/a.PNG"), "My Templates/Été Vorlage/a.png");
+  EXPECT_EQ(resolveCase("./ALPHA.txt"), "./Alpha.txt");
+  QDir::setCurrent(old);
+}
+
+TEST_F(NamesFolder, ListsByPatternInNameOrder) {
+  EXPECT_EQ(listFolder(root, "*.txt"), (QStringList{"Alpha.txt", "beta.TXT", "zeta.txt"}));
+  EXPECT_EQ(listFolder(root + "my templates/été vorlage", "*.png"),
+            (QStringList{"a.png", "b file.png", "C.png"}));
+  EXPECT_EQ(listMatching(root + "MY TEMPLATES/ÉTÉ VORLAGE/*.psd"), (QStringList{"Layout.PSD"}));
+  EXPECT_EQ(listFolder(root, "*", EntryKind::Folders), (QStringList{"My Templates", "Sub"}));
+  EXPECT_TRUE(listFolder(root + "missing", "*").isEmpty());
+}
+
+TEST(NameOrder, IgnoresCaseThenExactText) {
+  QStringList names{"b", "A", "a", "C", "ab"};
+  std::sort(names.begin(), names.end(), nameLess);
+  EXPECT_EQ(names, (QStringList{"A", "a", "ab", "b", "C"}));
+}

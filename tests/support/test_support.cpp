@@ -1,0 +1,40 @@
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+QString binDir() { return QStringLiteral(KX_BIN_DIR); }
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+RunResult runProgram(const QString& program, const QStringList& args, const QString& workDir,
+                     int timeoutMs) {
+  QProcess process;
+  process.setWorkingDirectory(workDir);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start(QDir(binDir()).filePath(program), args);
+  RunResult result;
+  if (!process.waitForStarted(timeoutMs)) return result;
+  result.finished = process.waitForFinished(timeoutMs);
+  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = process.readAllStandardOutput();
+  result.err = process.readAllStandardError();
+  return result;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// The build's program folder.
+QString binDir();
+
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// The names of a folder's entries, sorted.
+QStringList entries(const QString& folder);
+
+struct RunResult {
+  int exitCode = -1;
+  bool finished = false;
+  QByteArray out;
+  QByteArray err;
+};
+
+// Runs a built program in `workDir`, with no standard input, and waits.
+RunResult runProgram(const QString& program, const QStringList& args, const QString& workDir,
+                     int timeoutMs = 60000);
+
+}  // namespace testsupport

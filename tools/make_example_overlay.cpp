@@ -1,0 +1,62 @@
+// make-example-overlay DIR: writes an example template and overlay below DIR
+//   DIR/templates/example/example.psd   a layered PSD made by our writer
+//   DIR/overlay/tv_descr.ini            names the template
+//   DIR/overlay/pictor.bin              KX-Pictor's scrambled options
+// Then "cd DIR/overlay && KX-Pictor /c pictor.bin" renders the overlay.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <iostream>
+
+#include "common/entangle.h"
+#include "platform/paths.h"
+#include "platform/shortpath.h"
+#include "tools/psdwriter/psd_writer.h"
+
+namespace {
+
+psdwriter::Document exampleTemplate() {
+  psdwriter::Document doc;
+  doc.width = 320;
+  doc.height = 120;
+  doc.layers.push_back(psdwriter::solidLayer("background", 0, 60, 320, 60, 20, 40, 120, 200));
+  doc.layers.push_back(psdwriter::solidLayer("bar", 10, 70, 120, 40, 230, 180, 30));
+  return doc;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 2) {
+    std::cerr << "usage: make-example-overlay DIR\n";
+    return 2;
+  }
+  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+  const QString templates = root + "templates/";
+  const QString overlay = root + "overlay/";
+  if (!platform::makeFolders(templates + "example") || !platform::makeFolders(overlay)) {
+    std::cerr << "make-example-overlay: cannot create folders below " << root.toStdString() << '\n';
+    return 1;
+  }
+  const QString options = "/a /m /f:. /t:" + platform::ShortPath(templates) + " /o:" + platform::ShortPath(root);
+  const bool ok =
+      psdwriter::writePsdFile(exampleTemplate(), QFile::encodeName(templates + "example/example.psd").toStdString()) &&
+      writeFile(overlay + "tv_descr.ini",
+                ";Product description for Tavrin - this file was generated automatically\r\n"
+                "[DATA]\r\nTemplate = example\r\n") &&
+      writeFile(overlay + "pictor.bin", QByteArray::fromStdString(entangle::scrambleBytes(options.toStdString())));
+  if (!ok) {
+    std::cerr << "make-example-overlay: cannot write the example files\n";
+    return 1;
+  }
+  std::cout << overlay.toStdString() << '\n';
+  return 0;
+}

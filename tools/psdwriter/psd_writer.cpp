@@ -1,0 +1,229 @@
+#include "tools/psdwriter/psd_writer.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace psdwriter {
+
+void ByteWriter::u16(std::uint16_t v) {
+  u8(static_cast<std::uint8_t>(v >> 8));
+  u8(static_cast<std::uint8_t>(v));
+}
+
+void ByteWriter::u32(std::uint32_t v) {
+  u16(static_cast<std::uint16_t>(v >> 16));
+  u16(static_cast<std::uint16_t>(v));
+}
+
+void ByteWriter::f64(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  u32(static_cast<std::uint32_t>(bits >> 32));
+  u32(static_cast<std::uint32_t>(bits));
+}
+
+void ByteWriter::pascal(const std::string& s, std::size_t pad) {
+  const std::size_t n = s.size() > 255 ? 255 : s.size();
+  const std::size_t start = size();
+  u8(static_cast<std::uint8_t>(n));
+  data_.insert(data_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+  while ((size() - start) % pad != 0) u8(0);
+}
+
+void ByteWriter::unicode(const std::u16string& s) {
+  u32(static_cast<std::uint32_t>(s.size()));
+  for (const char16_t c : s) u16(static_cast<std::uint16_t>(c));
+}
+
+void ByteWriter::padTo(std::size_t multiple) {
+  while (size() % multiple != 0) u8(0);
+}
+
+std::size_t ByteWriter::beginLength32() {
+  const std::size_t at = size();
+  u32(0);
+  return at;
+}
+
+void ByteWriter::endLength32(std::size_t at) {
+  const auto n = static_cast<std::uint32_t>(size() - at - 4);
+  data_[at] = static_cast<std::uint8_t>(n >> 24);
+  data_[at + 1] = static_cast<std::uint8_t>(n >> 16);
+  data_[at + 2] = static_cast<std::uint8_t>(n >> 8);
+  data_[at + 3] = static_cast<std::uint8_t>(n);
+}
+
+Bytes packBits(const std::uint8_t* row, std::size_t length) {
+  Bytes out;
+  std::size_t i = 0;
+  while (i < length) {
+    std::size_t run = 1;
+    while (i + run < length && run < 128 && row[i + run] == row[i]) ++run;
+    if (run >= 2) {
+      out.push_back(static_cast<std::uint8_t>(257 - run));
+      out.push_back(row[i]);
+      i += run;
+      continue;
+    }
+    std::size_t lit = 1;
+    while (i + lit < length && lit < 128 &&
+           !(i + lit + 1 < length && row[i + lit] == row[i + lit + 1])) {
+      ++lit;
+    }
+    out.push_back(static_cast<std::uint8_t>(lit - 1));
+    out.insert(out.end(), row + i, row + i + lit);
+    i += lit;
+  }
+  return out;
+}
+
+Layer solidLayer(const std::string& name, int left, int top, int width, int height,
+                 std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  Layer layer;
+  layer.left = left;
+  layer.top = top;
+  layer.right = left + width;
+  layer.bottom = top + height;
+  layer.name = name;
+  layer.unicodeName = std::u16string(name.begin(), name.end());
+  const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  layer.channels = {{-1, 1, Bytes(n, a), {}},
+                    {0, 1, Bytes(n, r), {}},
+                    {1, 1, Bytes(n, g), {}},
+                    {2, 1, Bytes(n, b), {}}};
+  return layer;
+}
+
+namespace {
+
+// The stored bytes of one channel: compression, then the data.
+Bytes encodeChannel(const Channel& ch, int width, int height) {
+  ByteWriter w;
+  w.u16(ch.compression);
+  if (ch.stored) {
+    w.bytes(*ch.stored);
+    return w.take();
+  }
+  if (ch.compression != 1 || width <= 0 || height <= 0) {
+    w.bytes(ch.samples);
+    return w.take();
+  }
+  std::vector<Bytes> rows;
+  for (int y = 0; y < height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    rows.push_back(at + static_cast<std::size_t>(width) <= ch.samples.size()
+                       ? packBits(ch.samples.data() + at, static_cast<std::size_t>(width))
+                       : Bytes());
+  }
+  for (const Bytes& row : rows) w.u16(static_cast<std::uint16_t>(row.size()));
+  for (const Bytes& row : rows) w.bytes(row);
+  return w.take();
+}
+
+void writeBlock(ByteWriter& w, const InfoBlock& block) {
+  w.text("8BIM");
+  w.text(block.key);
+  w.u32(static_cast<std::uint32_t>(block.data.size()));
+  w.bytes(block.data);
+  if (block.data.size() % 2 != 0) w.u8(0);
+}
+
+void writeLayerRecord(ByteWriter& w, const Layer& layer, const std::vector<Bytes>& stored) {
+  w.i32(layer.top);
+  w.i32(layer.left);
+  w.i32(layer.bottom);
+  w.i32(layer.right);
+  w.u16(static_cast<std::uint16_t>(layer.channels.size()));
+  for (std::size_t i = 0; i < layer.channels.size(); ++i) {
+    w.i16(layer.channels[i].id);
+    w.u32(static_cast<std::uint32_t>(stored[i].size()));
+  }
+  w.text("8BIM");
+  w.text(layer.blendMode);
+  w.u8(layer.opacity);
+  w.u8(layer.clipping);
+  w.u8(layer.flags);
+  w.u8(0);
+  const std::size_t extra = w.beginLength32();
+  w.u32(0);  // layer mask data
+  w.u32(0);  // blending ranges
+  w.pascal(layer.name, 4);
+  if (layer.unicodeName) {
+    ByteWriter luni;
+    luni.unicode(*layer.unicodeName);
+    writeBlock(w, {"luni", luni.take()});
+  }
+  for (const InfoBlock& block : layer.blocks) writeBlock(w, block);
+  w.endLength32(extra);
+}
+
+void writeLayerSection(ByteWriter& w, const Document& doc) {
+  const std::size_t section = w.beginLength32();
+  const std::size_t info = w.beginLength32();
+  const auto count = static_cast<std::int16_t>(doc.layers.size());
+  w.i16(doc.negativeLayerCount ? static_cast<std::int16_t>(-count) : count);
+  std::vector<std::vector<Bytes>> stored;
+  for (const Layer& layer : doc.layers) {
+    std::vector<Bytes> channels;
+    for (const Channel& ch : layer.channels) channels.push_back(encodeChannel(ch, layer.width(), layer.height()));
+    writeLayerRecord(w, layer, channels);
+    stored.push_back(std::move(channels));
+  }
+  for (const auto& channels : stored) {
+    for (const Bytes& b : channels) w.bytes(b);
+  }
+  w.padTo(2);
+  w.endLength32(info);
+  w.u32(0);  // global layer mask
+  for (const InfoBlock& block : doc.globalBlocks) writeBlock(w, block);
+  w.endLength32(section);
+}
+
+void writeComposite(ByteWriter& w, const Document& doc) {
+  w.u16(0);
+  const std::size_t plane = static_cast<std::size_t>(doc.width) * doc.height * (doc.depth / 8);
+  for (std::uint16_t c = 0; c < doc.channels; ++c) {
+    if (c < doc.composite.size() && doc.composite[c].size() == plane) {
+      w.bytes(doc.composite[c]);
+    } else {
+      w.zeros(plane);
+    }
+  }
+}
+
+}  // namespace
+
+Bytes writePsd(const Document& doc) {
+  ByteWriter w;
+  w.text("8BPS");
+  w.u16(doc.version);
+  w.zeros(6);
+  w.u16(doc.channels);
+  w.u32(doc.height);
+  w.u32(doc.width);
+  w.u16(doc.depth);
+  w.u16(doc.colourMode);
+  w.u32(0);  // colour-mode data
+  const std::size_t resources = w.beginLength32();
+  for (const Resource& r : doc.resources) {
+    w.text("8BIM");
+    w.u16(r.id);
+    w.pascal(r.name, 2);
+    w.u32(static_cast<std::uint32_t>(r.data.size()));
+    w.bytes(r.data);
+    w.padTo(2);
+  }
+  w.endLength32(resources);
+  writeLayerSection(w, doc);
+  writeComposite(w, doc);
+  return w.take();
+}
+
+bool writePsdFile(const Document& doc, const std::string& path) {
+  const Bytes bytes = writePsd(doc);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace psdwriter

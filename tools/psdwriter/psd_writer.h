@@ -1,0 +1,103 @@
+#pragma once
+// A small writer of layered PSD files, for test fixtures and the example
+// overlay. It writes what is asked, also damaged forms, so readers can be
+// tested on both.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace psdwriter {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Big-endian byte building with length fields patched afterwards.
+class ByteWriter {
+ public:
+  void u8(std::uint8_t v) { data_.push_back(v); }
+  void u16(std::uint16_t v);
+  void u32(std::uint32_t v);
+  void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
+  void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+  void f64(double v);
+  void bytes(const Bytes& b) { data_.insert(data_.end(), b.begin(), b.end()); }
+  void text(const std::string& s) { data_.insert(data_.end(), s.begin(), s.end()); }
+  void zeros(std::size_t n) { data_.insert(data_.end(), n, 0); }
+  // A length byte and the bytes, padded with zeros to a multiple of `pad`
+  // (the length byte counted).
+  void pascal(const std::string& s, std::size_t pad);
+  // A 32-bit count of UTF-16 code units, then the units big-endian.
+  void unicode(const std::u16string& s);
+  void padTo(std::size_t multiple);
+
+  // Reserves a 32-bit length and returns its position; patch32 fills it with
+  // the number of bytes written since.
+  std::size_t beginLength32();
+  void endLength32(std::size_t at);
+
+  std::size_t size() const { return data_.size(); }
+  const Bytes& data() const { return data_; }
+  Bytes take() { return std::move(data_); }
+
+ private:
+  Bytes data_;
+};
+
+struct Channel {
+  std::int16_t id = 0;            // -1 transparency, 0.. colour
+  std::uint16_t compression = 0;  // 0 raw, 1 PackBits
+  Bytes samples;                  // width * height samples, 8-bit
+  std::optional<Bytes> stored;    // written instead of the encoded samples
+};
+
+struct InfoBlock {
+  std::string key;  // four characters
+  Bytes data;
+};
+
+struct Layer {
+  std::int32_t top = 0, left = 0, bottom = 0, right = 0;
+  std::string name;            // the record's Pascal name (bytes)
+  std::optional<std::u16string> unicodeName;  // "luni" block
+  std::string blendMode = "norm";
+  std::uint8_t opacity = 255;
+  std::uint8_t clipping = 0;
+  std::uint8_t flags = 0;      // bit 1: hidden
+  std::vector<Channel> channels;
+  std::vector<InfoBlock> blocks;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+struct Resource {
+  std::uint16_t id = 0;
+  std::string name;
+  Bytes data;
+};
+
+struct Document {
+  std::uint16_t version = 1;
+  std::uint16_t channels = 4;
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t depth = 8;
+  std::uint16_t colourMode = 3;  // RGB
+  std::vector<Resource> resources;
+  std::vector<Layer> layers;     // bottom layer first
+  bool negativeLayerCount = true;
+  std::vector<InfoBlock> globalBlocks;
+  std::vector<Bytes> composite;  // one plane per channel; empty planes are transparent
+};
+
+// PackBits encoding of one row.
+Bytes packBits(const std::uint8_t* row, std::size_t length);
+
+// An RGBA pixel layer filled with one colour, transparency channel first.
+Layer solidLayer(const std::string& name, int left, int top, int width, int height,
+                 std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+
+Bytes writePsd(const Document& doc);
+
+bool writePsdFile(const Document& doc, const std::string& path);
+
+}  // namespace psdwriter
