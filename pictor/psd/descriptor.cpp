@@ -1,0 +1,1 @@
+#include "pictor/psd/descriptor.h"

@@ -1,0 +1,1 @@
+#include "pictor/psd/engine_data.h"

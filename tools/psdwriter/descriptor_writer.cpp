@@ -1,0 +1,1 @@
+#include "tools/psdwriter/descriptor_writer.h"
