@@ -18,7 +18,8 @@ struct ReadError : std::runtime_error {
 class Reader {
  public:
   Reader() = default;
-  Reader(const std::uint8_t* data, std::int32_t size) : data_(data), size_(size < 0 ? 0 : size) {}
+  Reader(const std::uint8_t* data, std::int32_t size, std::int64_t origin = 0)
+      : data_(data), size_(size < 0 ? 0 : size), origin_(origin) {}
   explicit Reader(const std::vector<std::uint8_t>& bytes)
       : Reader(bytes.data(), static_cast<std::int32_t>(bytes.size())) {}
 
@@ -37,10 +38,16 @@ class Reader {
     need(n);
     pos_ += static_cast<std::int32_t>(n);
   }
-  // Makes the position even (relative to the start of this reader's bytes);
-  // at the very end nothing is skipped.
+  // The position counted from the start of the outermost buffer.
+  std::int64_t absolutePos() const { return origin_ + pos_; }
+
+  // Makes the absolute position even; the pad byte must be there.
   void alignEven() {
-    if (pos_ % 2 != 0 && pos_ < size_) ++pos_;
+    if (absolutePos() % 2 != 0) skip(1);
+  }
+  // The same, but at the end of the data nothing is skipped.
+  void alignEvenIfRoom() {
+    if (absolutePos() % 2 != 0 && pos_ < size_) ++pos_;
   }
 
   std::uint8_t u8() {
@@ -90,7 +97,7 @@ class Reader {
   // A reader over exactly the next n bytes; this reader moves past them.
   Reader sub(std::int64_t n) {
     need(n);
-    Reader r(data_ + pos_, static_cast<std::int32_t>(n));
+    Reader r(data_ + pos_, static_cast<std::int32_t>(n), absolutePos());
     pos_ += static_cast<std::int32_t>(n);
     return r;
   }
@@ -102,6 +109,7 @@ class Reader {
 
   const std::uint8_t* data_ = nullptr;
   std::int32_t size_ = 0;
+  std::int64_t origin_ = 0;
   std::int32_t pos_ = 0;
 };
 

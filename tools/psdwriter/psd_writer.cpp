@@ -1,5 +1,7 @@
 #include "tools/psdwriter/psd_writer.h"
 
+#include <zlib.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -77,6 +79,30 @@ Bytes packBits(const std::uint8_t* row, std::size_t length) {
   return out;
 }
 
+InfoBlock sectionBlock(std::int32_t type) {
+  ByteWriter w;
+  w.i32(type);
+  return {"lsct", w.take()};
+}
+
+Layer boundingDivider(const std::string& name) {
+  Layer layer;
+  layer.name = name;
+  layer.unicodeName = std::u16string(name.begin(), name.end());
+  layer.blocks.push_back(sectionBlock(3));
+  return layer;
+}
+
+Layer groupFolder(const std::string& name, std::uint8_t opacity, bool visible) {
+  Layer layer;
+  layer.name = name;
+  layer.unicodeName = std::u16string(name.begin(), name.end());
+  layer.opacity = opacity;
+  layer.flags = visible ? 0 : 2;
+  layer.blocks.push_back(sectionBlock(1));
+  return layer;
+}
+
 Layer solidLayer(const std::string& name, int left, int top, int width, int height,
                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   Layer layer;
@@ -96,18 +122,58 @@ Layer solidLayer(const std::string& name, int left, int top, int width, int heig
 
 namespace {
 
+Bytes deflate(const Bytes& in) {
+  uLongf length = compressBound(static_cast<uLong>(in.size()));
+  Bytes out(length);
+  compress2(out.data(), &length, in.data(), static_cast<uLong>(in.size()), 6);
+  out.resize(length);
+  return out;
+}
+
+// The reverse of the reader's prediction: each sample minus the one before
+// it in its row (16-bit samples at depth 16).
+Bytes predict(const Bytes& in, int width, int depth) {
+  Bytes out = in;
+  if (width <= 0) return out;
+  if (depth == 16) {
+    const std::size_t row = static_cast<std::size_t>(width) * 2;
+    for (std::size_t start = 0; start + row <= out.size(); start += row) {
+      for (std::size_t i = start + row - 2; i > start; i -= 2) {
+        const unsigned cur = (in[i] << 8) | in[i + 1];
+        const unsigned prev = (in[i - 2] << 8) | in[i - 1];
+        const unsigned d = (cur - prev) & 0xFFFF;
+        out[i] = static_cast<std::uint8_t>(d >> 8);
+        out[i + 1] = static_cast<std::uint8_t>(d);
+      }
+    }
+    return out;
+  }
+  for (std::size_t start = 0; start < out.size(); start += static_cast<std::size_t>(width)) {
+    const std::size_t end = std::min(out.size(), start + static_cast<std::size_t>(width));
+    for (std::size_t i = start + 1; i < end; ++i) out[i] = static_cast<std::uint8_t>(in[i] - in[i - 1]);
+  }
+  return out;
+}
+
 // The stored bytes of one channel: compression, then the data.
-Bytes encodeChannel(const Channel& ch, int width, int height) {
+Bytes encodeChannel(const Channel& ch, int width, int height, int depth) {
   ByteWriter w;
   w.u16(ch.compression);
+  if (ch.width >= 0) width = ch.width;
+  if (ch.height >= 0) height = ch.height;
   if (ch.stored) {
     w.bytes(*ch.stored);
+    return w.take();
+  }
+  if (ch.compression == 2 || ch.compression == 3) {
+    w.bytes(deflate(ch.compression == 3 ? predict(ch.samples, width, depth) : ch.samples));
     return w.take();
   }
   if (ch.compression != 1 || width <= 0 || height <= 0) {
     w.bytes(ch.samples);
     return w.take();
   }
+  width = (width * depth + 7) / 8;
   std::vector<Bytes> rows;
   for (int y = 0; y < height; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -145,7 +211,8 @@ void writeLayerRecord(ByteWriter& w, const Layer& layer, const std::vector<Bytes
   w.u8(layer.flags);
   w.u8(0);
   const std::size_t extra = w.beginLength32();
-  w.u32(0);  // layer mask data
+  w.u32(static_cast<std::uint32_t>(layer.maskData.size()));
+  w.bytes(layer.maskData);
   w.u32(0);  // blending ranges
   w.pascal(layer.name, 4);
   if (layer.unicodeName) {
@@ -157,25 +224,34 @@ void writeLayerRecord(ByteWriter& w, const Layer& layer, const std::vector<Bytes
   w.endLength32(extra);
 }
 
-void writeLayerSection(ByteWriter& w, const Document& doc) {
-  const std::size_t section = w.beginLength32();
-  const std::size_t info = w.beginLength32();
-  const auto count = static_cast<std::int16_t>(doc.layers.size());
-  w.i16(doc.negativeLayerCount ? static_cast<std::int16_t>(-count) : count);
+void writeLayers(ByteWriter& w, const std::vector<Layer>& layers, std::int16_t count, int depth) {
+  w.i16(count);
   std::vector<std::vector<Bytes>> stored;
-  for (const Layer& layer : doc.layers) {
+  for (const Layer& layer : layers) {
     std::vector<Bytes> channels;
-    for (const Channel& ch : layer.channels) channels.push_back(encodeChannel(ch, layer.width(), layer.height()));
+    for (const Channel& ch : layer.channels) {
+      channels.push_back(encodeChannel(ch, layer.width(), layer.height(), depth));
+    }
     writeLayerRecord(w, layer, channels);
     stored.push_back(std::move(channels));
   }
   for (const auto& channels : stored) {
     for (const Bytes& b : channels) w.bytes(b);
   }
+}
+
+void writeLayerSection(ByteWriter& w, const Document& doc) {
+  const std::size_t section = w.beginLength32();
+  const std::size_t info = w.beginLength32();
+  const auto count = static_cast<std::int16_t>(doc.layers.size());
+  const std::int16_t written =
+      doc.layerCount ? *doc.layerCount : doc.negativeLayerCount ? static_cast<std::int16_t>(-count) : count;
+  if (!doc.layers.empty() || doc.layerCount) writeLayers(w, doc.layers, written, doc.depth);
   w.padTo(2);
   w.endLength32(info);
   w.u32(0);  // global layer mask
   for (const InfoBlock& block : doc.globalBlocks) writeBlock(w, block);
+  w.bytes(doc.globalBytes);
   w.endLength32(section);
 }
 
@@ -192,6 +268,12 @@ void writeComposite(ByteWriter& w, const Document& doc) {
 }
 
 }  // namespace
+
+Bytes writeLayerList(const std::vector<Layer>& layers, std::int16_t count, int depth) {
+  ByteWriter w;
+  writeLayers(w, layers, count, depth);
+  return w.take();
+}
 
 Bytes writePsd(const Document& doc) {
   ByteWriter w;

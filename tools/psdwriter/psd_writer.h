@@ -45,10 +45,12 @@ class ByteWriter {
 };
 
 struct Channel {
-  std::int16_t id = 0;            // -1 transparency, 0.. colour
-  std::uint16_t compression = 0;  // 0 raw, 1 PackBits
-  Bytes samples;                  // width * height samples, 8-bit
-  std::optional<Bytes> stored;    // written instead of the encoded samples
+  std::int16_t id = 0;            // -1 transparency, 0.. colour, -2 mask
+  std::uint16_t compression = 0;  // 0 raw, 1 PackBits, 2 ZIP, 3 ZIP with prediction
+  Bytes samples;                  // the decoded rows, as the reader should give them
+  std::optional<Bytes> stored;    // written after the compression field instead
+  std::int32_t width = -1;        // rows for PackBits and prediction; -1: the layer's
+  std::int32_t height = -1;
 };
 
 struct InfoBlock {
@@ -64,6 +66,7 @@ struct Layer {
   std::uint8_t opacity = 255;
   std::uint8_t clipping = 0;
   std::uint8_t flags = 0;      // bit 1: hidden
+  Bytes maskData;              // written with its length as it stands
   std::vector<Channel> channels;
   std::vector<InfoBlock> blocks;
   int width() const { return right - left; }
@@ -85,9 +88,23 @@ struct Document {
   std::vector<Resource> resources;
   std::vector<Layer> layers;     // bottom layer first
   bool negativeLayerCount = true;
+  std::optional<std::int16_t> layerCount;  // written instead of the real count
   std::vector<InfoBlock> globalBlocks;
+  Bytes globalBytes;             // written as they stand after the global blocks
   std::vector<Bytes> composite;  // one plane per channel; empty planes are transparent
 };
+
+// An additional-information block of a section divider of the given type
+// (0 ordinary, 1 open folder, 2 closed folder, 3 bounding divider).
+InfoBlock sectionBlock(std::int32_t type);
+
+// The record that closes a group from below, and the group's folder record
+// (stored above the group's layers).
+Layer boundingDivider(const std::string& name = "</Layer group>");
+Layer groupFolder(const std::string& name, std::uint8_t opacity = 255, bool visible = true);
+
+// A layer list: count, records, channel data; for "Lr16"/"Lr32" blocks.
+Bytes writeLayerList(const std::vector<Layer>& layers, std::int16_t count, int depth);
 
 // PackBits encoding of one row.
 Bytes packBits(const std::uint8_t* row, std::size_t length);

@@ -1,1 +1,192 @@
+#include <random>
+
 #include <gtest/gtest.h>
+
+#include "pictor/psd/channel.h"
+#include "tests/pictor/psd/psd_fixtures.h"
+
+using namespace psdtest;
+using psdwriter::Channel;
+using psdwriter::Layer;
+
+namespace {
+
+Layer layerWith(int width, int height, std::vector<Channel> channels) {
+  Layer l = named("L");
+  l.right = width;
+  l.bottom = height;
+  l.channels = std::move(channels);
+  return l;
+}
+
+// The decoded channels of a one-layer document.
+std::vector<Psd::Channel> decode(const Layer& layer, int depth = 8, std::uint16_t mode = 3, int* rc = nullptr) {
+  psdwriter::Document spec = canvas();
+  spec.depth = static_cast<std::uint16_t>(depth);
+  spec.colourMode = mode;
+  spec.layers = {layer};
+  Loaded l = load(spec);
+  if (rc) *rc = l.rc;
+  if (l.rc != 0 || l.doc->layers.empty()) return {};
+  return l.doc->layers[0]->channels;
+}
+
+Channel stored(std::int16_t id, std::uint16_t compression, Bytes bytes) {
+  Channel c;
+  c.id = id;
+  c.compression = compression;
+  c.stored = std::move(bytes);
+  return c;
+}
+
+Bytes rowCounts(std::vector<std::uint16_t> counts, Bytes data) {
+  psdwriter::ByteWriter w;
+  for (auto c : counts) w.u16(c);
+  w.bytes(data);
+  return w.take();
+}
+
+}  // namespace
+
+TEST(PsdChannels, RawSizes) {
+  const auto ch = decode(layerWith(3, 2, {stored(0, 0, Bytes{1, 2, 3, 4, 5, 6})}));
+  ASSERT_EQ(ch.size(), 1u);
+  EXPECT_EQ(ch[0].size, 6);
+  EXPECT_EQ(ch[0].data, (Bytes{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(ch[0].length, 8);
+
+  // depth 1: a 10-pixel row takes 2 bytes
+  const auto bits = decode(layerWith(10, 1, {stored(0, 0, Bytes{0xFF, 0xC0})}), 1, 0);
+  ASSERT_EQ(bits.size(), 1u);
+  EXPECT_EQ(bits[0].size, 2);
+}
+
+TEST(PsdChannels, PackBitsRows) {
+  struct Case {
+    Bytes row;
+    Bytes expected;  // a 3-byte row
+  };
+  const Case cases[] = {
+      {{0xFE, 0x07}, {7, 7, 7}},
+      {{0x02, 0x01, 0x02, 0x03}, {1, 2, 3}},
+      {{0x80}, {0, 0, 0}},
+      {{0x00, 0x09}, {9, 0, 0}},             // short row: the rest stays unwritten
+      {{0x05, 1, 2, 3, 4, 5, 6}, {1, 2, 3}},  // a long literal is cut at the row
+      {{0x81, 0x04}, {4, 4, 4}},             // a long run is cut at the row
+  };
+  for (const Case& c : cases) {
+    // the second row starts at its own offset whatever the first gave
+    Bytes data = c.row;
+    data.insert(data.end(), {0x02, 7, 8, 9});
+    const auto ch = decode(layerWith(3, 2, {stored(0, 1, rowCounts({static_cast<std::uint16_t>(c.row.size()), 4}, data))}));
+    ASSERT_EQ(ch.size(), 1u);
+    Bytes expected = c.expected;
+    expected.insert(expected.end(), {7, 8, 9});
+    EXPECT_EQ(ch[0].data, expected);
+  }
+}
+
+TEST(PsdChannels, ZipWithPrediction) {
+  Channel c8;
+  c8.id = 0;
+  c8.compression = 3;
+  c8.samples = {1, 2, 3, 4};  // stored as 01 01 01 01
+  EXPECT_EQ(decode(layerWith(4, 1, {c8}))[0].data, (Bytes{1, 2, 3, 4}));
+
+  Channel c16;
+  c16.id = 0;
+  c16.compression = 3;
+  c16.samples = {0x00, 0xFF, 0x01, 0x00};  // stored as 0x00FF, 0x0001
+  EXPECT_EQ(decode(layerWith(2, 1, {c16}), 16)[0].data, (Bytes{0x00, 0xFF, 0x01, 0x00}));
+}
+
+TEST(PsdChannels, EveryCompressionRoundTrips) {
+  std::mt19937 gen(7);
+  for (int depth : {8, 16}) {
+    for (std::uint16_t compression : {0, 1, 2, 3}) {
+      const int w = 37, h = 5;
+      Channel a, b;
+      a.id = -1;
+      b.id = 0;
+      a.compression = b.compression = compression;
+      const std::size_t n = static_cast<std::size_t>(w * h * depth / 8);
+      for (std::size_t i = 0; i < n; ++i) {
+        a.samples.push_back(static_cast<std::uint8_t>(i % 7 < 3 ? 5 : gen()));
+        b.samples.push_back(static_cast<std::uint8_t>(i / 40));
+      }
+      const auto ch = decode(layerWith(w, h, {a, b}), depth);
+      ASSERT_EQ(ch.size(), 2u) << depth << " " << compression;
+      EXPECT_EQ(ch[0].data, a.samples) << depth << " " << compression;
+      EXPECT_EQ(ch[1].data, b.samples) << depth << " " << compression;
+    }
+  }
+}
+
+TEST(PsdChannels, StoredLengthDecidesWhereTheNextChannelStarts) {
+  Channel zip;
+  zip.id = 0;
+  zip.compression = 2;
+  zip.samples = Bytes(16, 3);
+  Channel next;
+  next.id = 1;
+  next.samples = Bytes(16, 9);
+  psdwriter::Document spec = canvas();
+  spec.layers = {layerWith(4, 4, {zip, next})};
+  const Loaded l = load(spec);
+  ASSERT_EQ(l.rc, 0);
+  const auto& ch = l.doc->layers[0]->channels;
+  EXPECT_EQ(ch[0].data, Bytes(16, 3));
+  EXPECT_EQ(ch[1].data, Bytes(16, 9));
+}
+
+TEST(PsdChannels, DamagedZipKeepsWhatCameOut) {
+  Bytes garbage(10, 0x55);
+  const auto ch = decode(layerWith(2, 2, {stored(0, 2, garbage), stored(1, 0, Bytes{1, 2, 3, 4})}));
+  ASSERT_EQ(ch.size(), 2u);
+  EXPECT_EQ(ch[0].size, 4);
+  EXPECT_EQ(ch[1].data, (Bytes{1, 2, 3, 4}));
+}
+
+TEST(PsdChannels, EmptyLayerDecodesNothing) {
+  const auto ch = decode(layerWith(0, 3, {stored(0, 1, rowCounts({0, 0, 0}, {})), stored(1, 0, {})}));
+  ASSERT_EQ(ch.size(), 2u);
+  EXPECT_EQ(ch[0].size, 0);
+  EXPECT_TRUE(ch[1].data.empty());
+}
+
+TEST(PsdChannels, UnknownCompression) {
+  int rc = 0;
+  decode(layerWith(1, 1, {stored(0, 4, {0})}), 8, 3, &rc);
+  EXPECT_EQ(rc, Psd::kUnsupportedCompression);
+}
+
+TEST(PsdChannels, MaskChannelHasTheMasksSize) {
+  Layer l = layerWith(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4})});
+  psdwriter::ByteWriter mask;
+  for (std::int32_t v : {1, 1, 3, 4}) mask.i32(v);  // 3 wide, 2 high
+  mask.zeros(4);
+  l.maskData = mask.take();
+  const auto ch = decode(l);
+  ASSERT_EQ(ch.size(), 2u);
+  EXPECT_EQ(ch[1].size, 6);
+  EXPECT_EQ(ch[1].data, (Bytes{9, 8, 7, 6, 5, 4}));
+}
+
+TEST(PsdChannels, DataThatCannotHoldTheChannel) {
+  struct Case {
+    Channel channel;
+    int width, height;
+  };
+  const Case cases[] = {
+      {stored(0, 0, Bytes{1, 2, 3}), 2, 2},                      // raw, too short
+      {stored(0, 1, Bytes{0, 1}), 2, 2},                          // row counts cut short
+      {stored(0, 1, rowCounts({2, 2}, {0xFE})), 2, 2},            // rows run past the data
+      {stored(0, 1, rowCounts({2}, {0x81, 1})), 30000, 1},        // too large for its data
+      {stored(0, 2, Bytes(4, 0)), 30000, 30000},                  // ZIP too large for its data
+  };
+  for (const Case& c : cases) {
+    int rc = 0;
+    decode(layerWith(c.width, c.height, {c.channel}), 8, 3, &rc);
+    EXPECT_EQ(rc, Psd::kDamagedLayerRecord) << c.width;
+  }
+}

@@ -1,1 +1,262 @@
 #include <gtest/gtest.h>
+
+#include "tests/pictor/psd/psd_fixtures.h"
+
+using namespace psdtest;
+using psdwriter::Layer;
+
+namespace {
+
+psdwriter::Document withLayers(std::vector<Layer> layers) {
+  psdwriter::Document spec = canvas();
+  spec.layers = std::move(layers);
+  return spec;
+}
+
+Layer withBlocks(const std::string& name, std::vector<psdwriter::InfoBlock> blocks) {
+  Layer l = named(name);
+  l.blocks = std::move(blocks);
+  return l;
+}
+
+psdwriter::InfoBlock lnsr(const char* value) { return {"lnsr", Bytes(value, value + 4)}; }
+
+Bytes maskData(std::size_t length, std::uint8_t flags, std::uint8_t realFlags) {
+  psdwriter::ByteWriter w;
+  for (std::int32_t v : {1, 2, 5, 9}) w.i32(v);  // top, left, bottom, right
+  w.u8(255);
+  w.u8(flags);
+  if (length == 36) {
+    w.u8(realFlags);
+    w.u8(0);
+    for (std::int32_t v : {0, 0, 3, 3}) w.i32(v);
+  }
+  while (w.size() < length) w.u8(0);
+  return w.take();
+}
+
+}  // namespace
+
+TEST(PsdLayers, RecordFields) {
+  Layer a = psdwriter::solidLayer("A", -3, 2, 4, 5, 1, 2, 3);
+  a.opacity = 128;
+  a.clipping = 1;
+  a.flags = 3;  // transparency protected, hidden
+  a.blendMode = "mul ";
+  Layer b = psdwriter::solidLayer("B", 0, 0, 1, 1, 1, 2, 3);
+  b.clipping = 0xFF;  // -1 as a signed byte
+  psdwriter::Document spec = withLayers({a, b});
+  spec.negativeLayerCount = true;
+  const Loaded l = load(spec);
+  ASSERT_EQ(l.rc, 0);
+  ASSERT_EQ(l.doc->layers.size(), 2u);
+  const Psd::Layer& la = *l.doc->layers[0];
+  EXPECT_EQ(la.left, -3);
+  EXPECT_EQ(la.top, 2);
+  EXPECT_EQ(la.width, 4);
+  EXPECT_EQ(la.height, 5);
+  EXPECT_EQ(la.opacity, 128);
+  EXPECT_TRUE(la.clipping);
+  EXPECT_EQ(la.flags, 3);
+  EXPECT_TRUE(la.transparencyProtected);
+  EXPECT_FALSE(la.visible);
+  EXPECT_EQ(la.blendKey, "mul ");
+  EXPECT_EQ(la.groupLevel, -1);
+  EXPECT_EQ(la.document, l.doc.get());
+  ASSERT_EQ(la.channels.size(), 4u);
+  EXPECT_EQ(la.channels[0].id, -1);
+  EXPECT_EQ(la.channels[3].id, 2);
+  EXPECT_EQ(la.infoBlocks.size(), 1u);
+  const Psd::Layer& lb = *l.doc->layers[1];
+  EXPECT_FALSE(lb.clipping);
+  EXPECT_TRUE(lb.visible);
+  EXPECT_FALSE(lb.transparencyProtected);
+}
+
+TEST(PsdLayers, LayerCounts) {
+  struct Case {
+    std::int16_t count;
+    std::size_t records, expected;
+  };
+  for (const Case& c : {Case{-3, 3, 3}, Case{3, 3, 3}, Case{-32768, 0, 0}, Case{0, 0, 0}}) {
+    std::vector<Layer> layers;
+    for (std::size_t i = 0; i < c.records; ++i) layers.push_back(named("L" + std::to_string(i)));
+    psdwriter::Document spec = withLayers(layers);
+    spec.layerCount = c.count;
+    const Loaded l = load(spec);
+    EXPECT_EQ(l.rc, 0) << c.count;
+    EXPECT_EQ(l.doc->layers.size(), c.expected) << c.count;
+  }
+}
+
+TEST(PsdLayers, RecordNamesArePaddedToFourBytes) {
+  // Without "luni" the record's name stands; a block after the name is only
+  // found when the padding is right.
+  for (const std::string name : {"", "abc", "abcd", "abcdefg", "Sky 1"}) {
+    Layer l = withBlocks(name, {lnsr("layr")});
+    l.unicodeName.reset();
+    const Loaded r = load(withLayers({l}));
+    ASSERT_EQ(r.rc, 0) << name;
+    EXPECT_EQ(r.doc->layers[0]->name, name);
+    ASSERT_EQ(r.doc->layers[0]->infoBlocks.size(), 1u) << name;
+    EXPECT_EQ(r.doc->layers[0]->infoBlocks[0].key, "lnsr");
+  }
+}
+
+TEST(PsdLayers, UnicodeNames) {
+  struct Case {
+    std::u16string luni;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"Sky", "Sky"},
+      {u"Été €", "\xC9t\xE9 \x80"},
+      {u"aЖb", "a?b"},
+      {u"x\U0001F600", "x??"},  // one byte per code unit
+  };
+  for (const Case& c : cases) {
+    Layer l = named("Sky 1");
+    l.unicodeName = c.luni;
+    const Loaded r = load(withLayers({l}));
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.doc->layers[0]->name, c.expected);
+  }
+  // a count beyond the block is cut to the units present
+  psdwriter::ByteWriter w;
+  w.u32(1000);
+  w.u16('O');
+  w.u16('K');
+  EXPECT_EQ(Psd::unicodeToAnsi(w.data()), "OK");
+  EXPECT_EQ(Psd::unicodeToAnsi({}), "");
+}
+
+TEST(PsdLayers, MaskData) {
+  struct Case {
+    Bytes mask;
+    int rc;
+  };
+  const Case cases[] = {
+      {maskData(20, 0, 0), 0},
+      {maskData(36, 4, 4), 0},
+      {maskData(36, 4, 5), 1003},
+      {maskData(24, 0, 0), 0},  // other writers' lengths read soundly
+      {maskData(28, 0, 0), 0},
+      {Bytes(8, 0), 0},
+  };
+  for (const Case& c : cases) {
+    Layer l = withBlocks("M", {lnsr("layr")});
+    l.maskData = c.mask;
+    const Loaded r = load(withLayers({l, named("next")}));
+    ASSERT_EQ(r.rc, c.rc) << c.mask.size();
+    if (c.rc != 0) continue;
+    EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"M", "next"}));
+    if (c.mask.size() >= 16) {
+      const Psd::Rect m = r.doc->layers[0]->maskRect;
+      EXPECT_EQ(m.top, 1);
+      EXPECT_EQ(m.right, 9);
+    }
+  }
+}
+
+TEST(PsdLayers, PositionEndsAtTheRecordsEnd) {
+  // An odd block's pad byte, then the next record follows at once.
+  Layer odd = withBlocks("odd", {{"abcd", Bytes{1, 2, 3}}});
+  const Loaded r = load(withLayers({odd, named("after")}));
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"odd", "after"}));
+  EXPECT_EQ(r.doc->layers[0]->infoBlocks[1].size, 3);
+}
+
+TEST(PsdGroups, BoundingDividerAndFolderRecord) {
+  const Loaded r = load(withLayers({psdwriter::boundingDivider(), named("B"), named("A"), psdwriter::groupFolder("G", 200, false)}));
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(r.doc->layers[0]->groupLevel, 0);
+  EXPECT_EQ(r.doc->layers[1]->groupLevel, 0);
+  ASSERT_EQ(r.doc->groups.size(), 1u);
+  EXPECT_EQ(r.doc->groups[0].id, 0);
+  EXPECT_EQ(r.doc->groups[0].name, "G");
+  EXPECT_EQ(r.doc->groups[0].opacity, 200);
+  EXPECT_FALSE(r.doc->groups[0].visible);
+  EXPECT_EQ(r.doc->groupLevel, -1);
+}
+
+TEST(PsdGroups, NestedGroups) {
+  const Loaded r = load(withLayers({named("bottom"), psdwriter::boundingDivider(), named("o1"),
+                                    psdwriter::boundingDivider("</Layer set>"), named("i1"),
+                                    psdwriter::groupFolder("Inner"), named("o2"),
+                                    psdwriter::groupFolder("Outer"), named("top")}));
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"bottom", "o1", "i1", "o2", "top"}));
+  std::vector<int> levels;
+  for (const auto& l : r.doc->layers) levels.push_back(l->groupLevel);
+  EXPECT_EQ(levels, (std::vector<int>{-1, 0, 1, 0, -1}));
+  ASSERT_EQ(r.doc->groups.size(), 2u);
+  EXPECT_EQ(r.doc->groups[0].name, "Inner");
+  EXPECT_EQ(r.doc->groups[0].id, 1);
+  EXPECT_EQ(r.doc->groups[1].name, "Outer");
+  EXPECT_EQ(r.doc->groups[1].id, 0);
+}
+
+TEST(PsdGroups, DividerBlocksInFileOrder) {
+  using psdwriter::sectionBlock;
+  struct Case {
+    std::vector<psdwriter::InfoBlock> blocks;
+    bool kept;  // an ordinary layer, not a divider
+  };
+  const Case cases[] = {
+      {{sectionBlock(1), lnsr("layr")}, true},
+      {{lnsr("layr"), sectionBlock(1)}, false},
+      {{sectionBlock(2), lnsr("lset")}, false},
+      {{sectionBlock(0)}, true},  // type 0 is an ordinary layer
+      {{{"lsdk", Bytes{0, 0, 0, 2}}}, false},
+      {{lnsr("lset")}, false},
+  };
+  for (const Case& c : cases) {
+    const Loaded r = load(withLayers({withBlocks("X", c.blocks)}));
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.doc->layers.size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(r.doc->groups.size(), c.kept ? 0u : 1u);
+  }
+}
+
+TEST(PsdGroups, BoundingDividerUnderAnotherName) {
+  // A divider of type 3 closes a group whatever it is called, with or
+  // without a Unicode name.
+  Layer localised = psdwriter::boundingDivider("</Ebenengruppe>");
+  Layer bare = psdwriter::boundingDivider("x");
+  bare.unicodeName.reset();
+  for (const Layer& divider : {localised, bare}) {
+    const Loaded r = load(withLayers({divider, named("A"), psdwriter::groupFolder("G")}));
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(layerNames(*r.doc), std::vector<std::string>{"A"});
+    EXPECT_EQ(r.doc->layers[0]->groupLevel, 0);
+    ASSERT_EQ(r.doc->groups.size(), 1u);
+    EXPECT_EQ(r.doc->groups[0].id, 0);
+    EXPECT_EQ(r.doc->groupLevel, -1);
+  }
+}
+
+TEST(PsdLayers, DamagedRecords) {
+  Layer noBlend = named("B");
+  noBlend.blendMode = "norm";
+  Bytes b = psdwriter::writePsd(withLayers({psdwriter::solidLayer("A", 0, 0, 1, 1, 1, 1, 1), noBlend}));
+  const std::string needle = "8BIMnorm";
+  auto first = std::search(b.begin(), b.end(), needle.begin(), needle.end());
+  auto second = std::search(first + 1, b.end(), needle.begin(), needle.end());
+  ASSERT_NE(second, b.end());
+  *second = 'x';
+  const Loaded r = load(b);
+  EXPECT_EQ(r.rc, Psd::kDamagedLayerRecord);
+  ASSERT_EQ(r.doc->layers.size(), 1u);
+  EXPECT_EQ(r.doc->layers[0]->name, "A");
+  EXPECT_EQ(r.doc->layers[0]->channels[0].size, 0);
+
+  // a block inside a record without the "8BIM" signature
+  Bytes c = psdwriter::writePsd(withLayers({named("A")}));
+  const std::string luni = "8BIMluni";
+  auto at = std::search(c.begin(), c.end(), luni.begin(), luni.end());
+  ASSERT_NE(at, c.end());
+  at[1] = 'X';
+  EXPECT_EQ(load(c).rc, Psd::kDamagedLayerRecord);
+}

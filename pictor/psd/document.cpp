@@ -1,0 +1,184 @@
+#include "pictor/psd/document.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "pictor/psd/animation.h"
+
+namespace Psd {
+
+namespace {
+
+// Reads a whole file with one read call; a load result.
+int readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return kCannotOpen;
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  if (length < 0 || length > std::numeric_limits<std::int32_t>::max() || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return length < 0 ? kCannotOpen : kShortRead;
+  }
+  out.resize(static_cast<std::size_t>(length));
+  const std::size_t got = length > 0 ? std::fread(out.data(), 1, out.size(), f) : 0;
+  std::fclose(f);
+  if (got != out.size()) {
+    out.clear();
+    return kShortRead;
+  }
+  return kLoaded;
+}
+
+}  // namespace
+
+const char* loadResultText(int code) {
+  switch (code) {
+    case kLoaded: return "loaded";
+    case kCannotOpen: return "the file cannot be opened";
+    case kShortRead: return "the file could not be read whole";
+    case kNotPsd: return "not a PSD file of version 1";
+    case kUnsupportedColorMode: return "colour mode neither RGB nor bitmap";
+    case kDamagedResources: return "damaged image-resource section";
+    case kDamagedLayerRecord: return "damaged layer record";
+    case kUnsupportedCompression: return "unsupported channel compression";
+    default: return "unknown result";
+  }
+}
+
+int Document::load(const std::string& path) {
+  std::vector<std::uint8_t> buffer;
+  const int rc = readWholeFile(path, buffer);
+  if (rc != kLoaded) return rc;
+  return loadBytes(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+}
+
+int Document::loadBytes(const std::uint8_t* data, std::int64_t size) {
+  if (size > std::numeric_limits<std::int32_t>::max()) return kShortRead;
+  Reader r(data, static_cast<std::int32_t>(size));
+  int rc = readHeader(r);
+  if (rc == kLoaded) rc = readResources(r);
+  if (rc != kLoaded) return rc;
+  readAnimationFrames();
+  return readLayerAndMaskSection(r);
+}
+
+int Document::readHeader(Reader& r) {
+  if (r.size() < 32 || !r.peekEquals("8BPS")) return kNotPsd;
+  r.skip(4);
+  if (r.u16() != 1) return kNotPsd;
+  r.skip(6);
+  channelCount = r.u16();
+  height = r.i32();
+  width = r.i32();
+  depth = r.i16();
+  colorMode = r.u16();
+  if (colorMode != 3 && colorMode != 0) return kUnsupportedColorMode;
+  return kLoaded;
+}
+
+int Document::readResources(Reader& r) {
+  try {
+    const std::int32_t colourData = r.i32();
+    r.skip(colourData);
+    const std::int32_t length = r.i32();
+    Reader section = r.sub(length);
+    while (!section.atEnd()) {
+      if (section.fourcc() != "8BIM") return kDamagedResources;
+      ImageResource res;
+      res.id = section.u16();
+      res.name = section.bytes(section.u8());
+      section.alignEven();
+      res.size = section.i32();
+      res.data = section.block(res.size);
+      section.alignEven();
+      resources.push_back(std::move(res));
+    }
+    return kLoaded;
+  } catch (const ReadError&) {
+    return kDamagedResources;
+  }
+}
+
+void Document::readAnimationFrames() {
+  for (const ImageResource& res : resources) {
+    const std::vector<Frame> found = animationFrames(res.id, res.data);
+    frames.insert(frames.end(), found.begin(), found.end());
+  }
+}
+
+int Document::readLayerAndMaskSection(Reader& r) {
+  try {
+    const std::int32_t length = r.i32();
+    if (length <= 0) return kLoaded;
+    Reader section = r.sub(length);
+    const std::int32_t layerInfo = section.i32();
+    if (layerInfo > 0) {
+      const int rc = readLayers(section);
+      if (rc != kLoaded) return rc;
+    }
+    const std::int32_t globalMask = section.i32();
+    if (globalMask > 0) section.skip(globalMask);
+    section.alignEven();
+    readGlobalBlocks(section);
+    return kLoaded;
+  } catch (const ReadError&) {
+    return kDamagedLayerRecord;
+  }
+}
+
+void Document::readGlobalBlocks(Reader& r) {
+  try {
+    while (!r.atEnd()) {
+      if (r.has(2) && r.here()[0] == 0 && r.here()[1] == 0) r.skip(2);
+      InfoBlock block = InfoBlock::read(r, false);
+      if (block.key.empty()) return;
+      infoBlocks.push_back(std::move(block));
+      const InfoBlock& kept = infoBlocks.back();
+      if (kept.key == "Lr16" || kept.key == "Lr32") {
+        Reader nested(kept.data);
+        try {
+          readLayers(nested);
+        } catch (const ReadError&) {
+          // a damaged nested list keeps what was read and does not fail the load
+        }
+      }
+    }
+  } catch (const ReadError&) {
+    // a damaged global block ends the scan; the layers are complete
+  }
+}
+
+int Document::readLayers(Reader& r) {
+  const std::int16_t stored = r.i16();
+  const int count = stored == std::numeric_limits<std::int16_t>::min() ? 0 : std::abs(static_cast<int>(stored));
+  const std::size_t first = layers.size();
+  for (int i = 0; i < count; ++i) {
+    auto layer = std::make_unique<Layer>(groupLevel);
+    layer->document = this;
+    int rc = kDamagedLayerRecord;
+    try {
+      rc = layer->read(r);
+    } catch (const ReadError&) {
+      rc = kDamagedLayerRecord;
+    }
+    if (rc != kLoaded) return rc;
+    if (layer->isDivider && !layer->boundingDivider) {
+      groups.push_back({groupLevel, layer->name, layer->opacity, layer->visible, layer->transparencyProtected});
+      --groupLevel;
+    }
+    layers.push_back(std::move(layer));
+  }
+  for (std::size_t i = first; i < layers.size(); ++i) {
+    const int rc = layers[i]->readChannels(r, depth);
+    if (rc != kLoaded) return rc;
+  }
+  std::vector<std::unique_ptr<Layer>> kept;
+  for (auto& layer : layers) {
+    if (!layer->isDivider) kept.push_back(std::move(layer));
+  }
+  layers = std::move(kept);
+  return kLoaded;
+}
+
+}  // namespace Psd

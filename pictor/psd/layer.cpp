@@ -1,0 +1,149 @@
+#include "pictor/psd/layer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "pictor/psd/document.h"
+#include "platform/cp1252.h"
+
+namespace Psd {
+
+namespace {
+
+Rect readRect(Reader& r) {
+  Rect rect;
+  rect.top = r.i32();
+  rect.left = r.i32();
+  rect.bottom = r.i32();
+  rect.right = r.i32();
+  return rect;
+}
+
+bool isBoundingName(const std::string& name) {
+  return name == "</Layer group>" || name == "</Layer set>";
+}
+
+}  // namespace
+
+InfoBlock InfoBlock::read(Reader& r, bool alignStrictly) {
+  InfoBlock block;
+  if (!r.peekEquals("8BIM")) return block;
+  r.skip(4);
+  block.key = r.fourcc();
+  block.size = r.i32();
+  block.data = r.block(block.size);
+  if (alignStrictly) {
+    r.alignEven();
+  } else {
+    r.alignEvenIfRoom();
+  }
+  return block;
+}
+
+std::string unicodeToAnsi(const std::vector<std::uint8_t>& blockData) {
+  Reader r(blockData);
+  if (!r.has(4)) return std::string();
+  const std::int64_t count = r.i32();
+  // A count beyond the block's data is cut to the units that are there.
+  const std::int64_t units = std::clamp<std::int64_t>(count, 0, r.remaining() / 2);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(units));
+  for (std::int64_t i = 0; i < units; ++i) {
+    const int code = platform::ansiCode(r.u16());
+    out += code < 0 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
+
+int Layer::read(Reader& r) {
+  top = r.i32();
+  left = r.i32();
+  const std::int64_t bottom = r.i32();
+  const std::int64_t right = r.i32();
+  if (bottom - top > std::numeric_limits<std::int32_t>::max() || bottom - top < std::numeric_limits<std::int32_t>::min() ||
+      right - left > std::numeric_limits<std::int32_t>::max() || right - left < std::numeric_limits<std::int32_t>::min()) {
+    return kDamagedLayerRecord;
+  }
+  height = static_cast<std::int32_t>(bottom - top);
+  width = static_cast<std::int32_t>(right - left);
+  const std::uint16_t channelCount = r.u16();
+  if (!r.has(6LL * channelCount)) return kDamagedLayerRecord;
+  channels.resize(channelCount);
+  for (Channel& ch : channels) {
+    ch.id = r.i16();
+    ch.length = r.i32();
+  }
+  if (r.fourcc() != "8BIM") return kDamagedLayerRecord;
+  blendKey = r.fourcc();
+  opacity = r.u8();
+  clipping = r.i8() > 0;
+  flags = r.u8();
+  transparencyProtected = (flags & 1) != 0;
+  visible = (flags & 2) == 0;
+  r.skip(1);
+
+  const std::int32_t extraLength = r.i32();
+  Reader record = r.sub(extraLength);
+  const std::int32_t maskLength = record.i32();
+  Reader mask = record.sub(maskLength);
+  if (!readMaskData(mask)) return kDamagedLayerRecord;
+  record.skip(record.i32());  // blending ranges
+  const std::int64_t nameStart = record.pos();
+  name = record.bytes(record.u8());
+  record.skip((4 - (record.pos() - nameStart) % 4) % 4);
+
+  while (!record.atEnd()) {
+    InfoBlock block = InfoBlock::read(record, false);
+    if (block.key.empty()) return kDamagedLayerRecord;
+    applyBlock(block);
+    infoBlocks.push_back(std::move(block));
+  }
+  return kLoaded;
+}
+
+bool Layer::readMaskData(Reader& mask) {
+  // 20 bytes: rectangle, default colour, flags, padding; 36 bytes: the same
+  // 18, then real flags, real background and the real mask's rectangle.
+  // Other lengths come from other writers: the rectangle is read when there.
+  // A 36-byte block whose real flags differ from its flags is damaged.
+  if (mask.size() < 16) return true;
+  maskRect = readRect(mask);
+  if (mask.size() != 36) return true;
+  mask.skip(1);
+  const std::uint8_t maskFlags = mask.u8();
+  const std::uint8_t realFlags = mask.u8();
+  mask.skip(1);
+  if (realFlags != maskFlags) return false;
+  realMaskRect = readRect(mask);
+  return true;
+}
+
+void Layer::markBoundingDivider() {
+  isDivider = true;
+  if (boundingDivider) return;
+  boundingDivider = true;
+  if (document) ++document->groupLevel;
+}
+
+void Layer::applyBlock(const InfoBlock& block) {
+  if (block.key == "lsct" || block.key == "lsdk") {
+    // Type 0 is an ordinary layer, 1 and 2 a group's folder record, 3 the
+    // divider that closes a group from below.
+    const std::int32_t type =
+        block.data.size() >= 4 ? Reader(block.data).i32() : -1;
+    if (type == 0) {
+      isDivider = false;
+    } else if (type == 3) {
+      markBoundingDivider();
+    } else {
+      isDivider = true;
+    }
+  } else if (block.key == "lnsr") {
+    isDivider = block.data.size() >= 4 && std::equal(block.data.begin(), block.data.begin() + 4, "lset");
+  } else if (block.key == "luni") {
+    name = unicodeToAnsi(block.data);
+    if (isBoundingName(name)) markBoundingDivider();
+  }
+}
+
+}  // namespace Psd

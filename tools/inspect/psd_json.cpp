@@ -1,0 +1,107 @@
+#include "tools/inspect/psd_json.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/cp1252.h"
+
+namespace inspect {
+
+namespace {
+
+std::string ansiString(const std::string& ansi) {
+  return jsonString(platform::fromAnsi(QByteArray::fromStdString(ansi)).toUtf8().toStdString());
+}
+
+const char* boolText(bool b) { return b ? "true" : "false"; }
+
+// Writes "[ item, item ]" with one item per line at the given indent.
+template <typename Items, typename Write>
+void writeList(std::ostringstream& out, const Items& items, const char* indent, Write write) {
+  if (items.empty()) {
+    out << "[]";
+    return;
+  }
+  out << "[\n";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out << indent;
+    write(items[i]);
+    out << (i + 1 < items.size() ? ",\n" : "\n");
+  }
+  out << std::string(std::char_traits<char>::length(indent) - 2, ' ') << "]";
+}
+
+void writeLayer(std::ostringstream& out, const Psd::Layer& l) {
+  out << "{\"name\": " << ansiString(l.name) << ", \"left\": " << l.left << ", \"top\": " << l.top
+      << ", \"width\": " << l.width << ", \"height\": " << l.height
+      << ", \"opacity\": " << static_cast<int>(l.opacity) << ", \"clipping\": " << boolText(l.clipping)
+      << ", \"flags\": " << static_cast<int>(l.flags) << ", \"visible\": " << boolText(l.visible)
+      << ", \"groupLevel\": " << l.groupLevel << ", \"blendMode\": " << ansiString(l.blendKey)
+      << ", \"channels\": [";
+  for (std::size_t i = 0; i < l.channels.size(); ++i) {
+    const Psd::Channel& c = l.channels[i];
+    out << (i ? ", " : "") << "{\"id\": " << c.id << ", \"length\": " << c.length << ", \"size\": " << c.size << "}";
+  }
+  out << "], \"blocks\": [";
+  for (std::size_t i = 0; i < l.infoBlocks.size(); ++i) {
+    out << (i ? ", " : "") << ansiString(l.infoBlocks[i].key);
+  }
+  out << "]}";
+}
+
+}  // namespace
+
+std::string jsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string documentJson(const Psd::Document& doc) {
+  std::ostringstream out;
+  out << "{\n  \"width\": " << doc.width << ",\n  \"height\": " << doc.height
+      << ",\n  \"channels\": " << doc.channelCount << ",\n  \"depth\": " << doc.depth
+      << ",\n  \"colorMode\": " << doc.colorMode << ",\n  \"resources\": ";
+  writeList(out, doc.resources, "    ", [&](const Psd::ImageResource& r) {
+    out << "{\"id\": " << r.id << ", \"size\": " << r.size << "}";
+  });
+  out << ",\n  \"frames\": ";
+  writeList(out, doc.frames, "    ", [&](const Psd::Frame& f) {
+    out << "{\"id\": " << f.id << ", \"delayMs\": " << f.delay << "}";
+  });
+  out << ",\n  \"groups\": ";
+  writeList(out, doc.groups, "    ", [&](const Psd::LayerGroup& g) {
+    out << "{\"id\": " << g.id << ", \"name\": " << ansiString(g.name)
+        << ", \"opacity\": " << static_cast<int>(g.opacity) << ", \"visible\": " << boolText(g.visible) << "}";
+  });
+  out << ",\n  \"layers\": ";
+  writeList(out, doc.layers, "    ", [&](const std::unique_ptr<Psd::Layer>& l) { writeLayer(out, *l); });
+  out << ",\n  \"globalBlocks\": [";
+  for (std::size_t i = 0; i < doc.infoBlocks.size(); ++i) {
+    out << (i ? ", " : "") << ansiString(doc.infoBlocks[i].key);
+  }
+  out << "]\n}\n";
+  return out.str();
+}
+
+std::string errorJson(int code) {
+  std::ostringstream out;
+  out << "{\"error\": " << code << ", \"message\": " << jsonString(Psd::loadResultText(code)) << "}\n";
+  return out.str();
+}
+
+}  // namespace inspect
