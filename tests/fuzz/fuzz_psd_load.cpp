@@ -1,0 +1,19 @@
+// libFuzzer target: Psd::Document::loadBytes on arbitrary bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+#include <boost/variant/get.hpp>
+
+#include "pictor/psd/document.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Psd::Document doc;
+  try {
+    doc.loadBytes(data, static_cast<std::int64_t>(size));
+  } catch (const boost::bad_get&) {
+    // a type layer without its required text keys: reported by exception
+  }
+  return 0;
+}
