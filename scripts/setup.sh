@@ -2,6 +2,7 @@
 # One entry for a fresh Debian machine (as root):
 #   bash scripts/setup.sh run    install what is missing, build, start the main program
 #   bash scripts/setup.sh test   install what is missing, build with sanitizers, run all tests
+#   bash scripts/setup.sh bench  install what is missing, build, run the benchmarks
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,8 +55,13 @@ case "$mode" in
     cd "$here/build-test"
     ctest --output-on-failure -j "$jobs" --timeout 300
     ;;
+  bench)
+    install_packages
+    build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
+    "$here/build/bin/psd-load-bench" "$here/build/psd-load-bench.psd"
+    ;;
   *)
-    echo "usage: bash scripts/setup.sh run|test" >&2
+    echo "usage: bash scripts/setup.sh run|test|bench" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,112 @@
+// psd-load-bench: builds a 1920x1080 template with 40 layers (PackBits and
+// ZIP channels, animation frames, type layers), then times our full load
+// (every channel decoded) against ImageMagick reading all images of the
+// same file. The last line is "ratio: X" (ImageMagick's time / ours).
+
+#include <Magick++.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "pictor/psd/document.h"
+#include "tools/psdwriter/psd_writer.h"
+#include "bench/bench_template.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long peakRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+template <typename F>
+double bestOf(int runs, F f) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    f();
+    best = std::min(best, millisecondsSince(start));
+  }
+  return best;
+}
+
+// Runs this program again in a mode that prints its peak memory.
+long childPeakKiB(const std::string& self, const std::string& args) {
+  std::FILE* p = popen(("'" + self + "' " + args).c_str(), "r");
+  if (!p) return -1;
+  long kib = -1;
+  if (std::fscanf(p, "%ld", &kib) != 1) kib = -1;
+  pclose(p);
+  return kib;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Child modes: the peak memory of a process that loads the file, and of
+  // one that only starts.
+  if (argc == 3 && std::string(argv[1]) == "--peak-load") {
+    Psd::Document doc;
+    const int rc = doc.load(argv[2]);
+    std::printf("%ld\n", rc == 0 ? peakRssKiB() : -1L);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--peak-idle") {
+    std::printf("%ld\n", peakRssKiB());
+    return 0;
+  }
+  Magick::InitializeMagick(argv[0]);
+  const std::string path = argc > 1 ? argv[1] : "/tmp/psd-load-bench.psd";
+  const psdwriter::Bytes bytes = psdwriter::writePsd(bench::largeTemplate());
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+      std::cerr << "cannot write " << path << '\n';
+      return 1;
+    }
+    std::fclose(f);
+  }
+
+  long long decoded = 0;
+  int rc = 0;
+  const double ours = bestOf(5, [&] {
+    Psd::Document doc;
+    rc = doc.load(path);
+    decoded = 0;
+    for (const auto& layer : doc.layers) {
+      for (const auto& ch : layer->channels) decoded += ch.size;
+    }
+  });
+  const long rssGrowth = childPeakKiB(argv[0], "--peak-load '" + path + "'") - childPeakKiB(argv[0], "--peak-idle");
+  if (rc != 0) {
+    std::cerr << "load failed: " << rc << '\n';
+    return 1;
+  }
+
+  std::size_t images = 0;
+  const double magick = bestOf(2, [&] {
+    std::vector<Magick::Image> all;
+    Magick::readImages(&all, path);
+    images = all.size();
+  });
+
+  std::printf("file: %.1f MiB, decoded channels: %.1f MiB, together %.1f MiB\n", bytes.size() / 1048576.0,
+              decoded / 1048576.0, (bytes.size() + decoded) / 1048576.0);
+  std::printf("peak memory of our load: %.1f MiB\n", rssGrowth / 1024.0);
+  std::printf("ours: %.1f ms (every channel decoded)\n", ours);
+  std::printf("imagemagick: %.1f ms (%zu images)\n", magick, images);
+  std::printf("ratio: %.2f\n", magick / ours);
+  return 0;
+}
