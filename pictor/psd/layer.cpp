@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "pictor/psd/document.h"
+#include "pictor/psd/frame_states.h"
 #include "platform/cp1252.h"
 
 namespace Psd {
@@ -143,6 +144,10 @@ void Layer::applyBlock(const InfoBlock& block) {
   } else if (block.key == "luni") {
     name = unicodeToAnsi(block.data);
     if (isBoundingName(name)) markBoundingDivider();
+  } else if (block.key == "shmd") {
+    if (document) frameStates = readFrameStates(*this, document->frames, block.data);
+  } else if (block.key == "TySh") {
+    text = readTypeLayer(block.data);
   }
 }
 

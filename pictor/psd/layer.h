@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pictor/psd/reader.h"
+#include "pictor/psd/text.h"
 
 namespace Psd {
 
@@ -78,6 +79,7 @@ class Layer {
   std::vector<Channel> channels;
   std::vector<InfoBlock> infoBlocks;
   std::vector<LayerFrameState> frameStates;
+  std::unique_ptr<TextInfo> text;  // type layers only
   // The layer mask's rectangle and, with 36 bytes of mask data, the real
   // user mask's; their channels (-2, -3) have these sizes.
   Rect maskRect;

@@ -1,1 +1,234 @@
 #include "tools/psdwriter/descriptor_writer.h"
+
+#include <charconv>
+
+namespace psdwriter {
+
+void writeDescKey(ByteWriter& w, const DescKey& key) {
+  if (key.text.size() == 4 && !key.lengthForm) {
+    w.u32(0);
+  } else {
+    w.u32(static_cast<std::uint32_t>(key.text.size()));
+  }
+  w.text(key.text);
+}
+
+Bytes DescValue::bytes() const {
+  ByteWriter w;
+  w.text(type);
+  w.bytes(body);
+  return w.take();
+}
+
+Bytes descriptor(const DescKey& classId, const std::vector<DescMember>& items, const std::u16string& name) {
+  ByteWriter w;
+  w.unicode(name);
+  writeDescKey(w, classId);
+  w.u32(static_cast<std::uint32_t>(items.size()));
+  for (const DescMember& m : items) {
+    writeDescKey(w, m.key);
+    w.bytes(m.value.bytes());
+  }
+  return w.take();
+}
+
+DescValue descObject(const DescKey& classId, const std::vector<DescMember>& items,
+                     const std::u16string& name) {
+  return {"Objc", descriptor(classId, items, name)};
+}
+
+DescValue descListWithCount(std::int32_t count, const std::vector<DescValue>& items) {
+  ByteWriter w;
+  w.i32(count);
+  for (const DescValue& v : items) w.bytes(v.bytes());
+  return {"VlLs", w.take()};
+}
+
+DescValue descList(const std::vector<DescValue>& items) {
+  return descListWithCount(static_cast<std::int32_t>(items.size()), items);
+}
+
+DescValue descUnit(const std::string& unit, double value) {
+  ByteWriter w;
+  w.text(unit);
+  w.f64(value);
+  return {"UntF", w.take()};
+}
+
+DescValue descTextWithCount(std::int32_t count, const std::u16string& units) {
+  ByteWriter w;
+  w.i32(count);
+  for (const char16_t c : units) w.u16(static_cast<std::uint16_t>(c));
+  return {"TEXT", w.take()};
+}
+
+DescValue descText(const std::u16string& text) {
+  return descTextWithCount(static_cast<std::int32_t>(text.size()), text);
+}
+
+DescValue descDoub(double value) {
+  ByteWriter w;
+  w.f64(value);
+  return {"doub", w.take()};
+}
+
+DescValue descLong(std::int32_t value) {
+  ByteWriter w;
+  w.i32(value);
+  return {"long", w.take()};
+}
+
+DescValue descBoolByte(std::uint8_t byte) { return {"bool", Bytes{byte}}; }
+
+DescValue descBool(bool value) { return descBoolByte(value ? 1 : 0); }
+
+DescValue descEnum(const DescKey& type, const DescKey& value) {
+  ByteWriter w;
+  writeDescKey(w, type);
+  writeDescKey(w, value);
+  return {"enum", w.take()};
+}
+
+DescValue descData(const std::string& engineText) {
+  ByteWriter w;
+  w.u32(static_cast<std::uint32_t>(engineText.size()));
+  w.text(engineText);
+  return {"tdta", w.take()};
+}
+
+DescValue descRaw(const std::string& typeCode, Bytes body) { return {typeCode, std::move(body)}; }
+
+// Engine data.
+
+EngineValue EngineValue::integer(std::int32_t v) { return token(std::to_string(v)); }
+
+EngineValue EngineValue::real(double v) { return token(engineReal(v)); }
+
+EngineValue EngineValue::boolean(bool v) { return token(v ? "true" : "false"); }
+
+EngineValue EngineValue::string(const std::u16string& s) {
+  EngineValue v;
+  v.kind = Kind::String;
+  v.text = engineString(s);
+  return v;
+}
+
+EngineValue EngineValue::token(std::string text) {
+  EngineValue v;
+  v.kind = Kind::Token;
+  v.text = std::move(text);
+  return v;
+}
+
+EngineValue EngineValue::dict(std::vector<std::pair<std::string, EngineValue>> members) {
+  EngineValue v;
+  v.kind = Kind::Dict;
+  v.members = std::move(members);
+  return v;
+}
+
+EngineValue EngineValue::array(std::vector<EngineValue> elements) {
+  EngineValue v;
+  v.kind = Kind::Array;
+  v.elements = std::move(elements);
+  return v;
+}
+
+std::string engineString(const std::u16string& s) {
+  std::string out = "(\xFE\xFF";
+  const auto put = [&out](unsigned char b) {
+    if (b == 0x28 || b == 0x29 || b == 0x5C) out.push_back('\\');
+    out.push_back(static_cast<char>(b));
+  };
+  for (const char16_t c : s) {
+    put(static_cast<unsigned char>(c >> 8));
+    put(static_cast<unsigned char>(c & 0xFF));
+  }
+  out.push_back(')');
+  return out;
+}
+
+std::string engineReal(double v) {
+  if (v == 0) return "0.0";
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  std::string s(buf, res.ptr);
+  if (s.find('.') == std::string::npos) s += ".0";
+  if (s.compare(0, 2, "0.") == 0) s.erase(0, 1);
+  if (s.compare(0, 3, "-0.") == 0) s.erase(1, 1);
+  return s;
+}
+
+namespace {
+
+std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
+
+void writeMembers(std::string& out, const EngineMembers& members, int indent);
+
+void writeDictBody(std::string& out, const EngineMembers& members, int indent) {
+  out += tabs(indent) + "<<\n";
+  writeMembers(out, members, indent + 1);
+  out += tabs(indent) + ">>";
+}
+
+bool holdsDict(const EngineValue& v) {
+  for (const EngineValue& e : v.elements) {
+    if (e.kind == EngineValue::Kind::Dict) return true;
+  }
+  return false;
+}
+
+// A value that follows its name on the same line (or an array element).
+void writeInline(std::string& out, const EngineValue& v, int indent) {
+  switch (v.kind) {
+    case EngineValue::Kind::Token:
+    case EngineValue::Kind::String:
+      out += v.text;
+      return;
+    case EngineValue::Kind::Dict:
+      out += "\n";
+      writeDictBody(out, v.members, indent);
+      return;
+    case EngineValue::Kind::Array:
+      if (holdsDict(v)) {
+        out += "[\n";
+        for (const EngineValue& e : v.elements) {
+          if (e.kind == EngineValue::Kind::Dict) {
+            writeDictBody(out, e.members, indent);
+          } else {
+            out += tabs(indent);
+            writeInline(out, e, indent);
+          }
+          out += "\n";
+        }
+        out += tabs(indent) + "]";
+      } else {
+        out += "[";
+        for (const EngineValue& e : v.elements) {
+          out += " ";
+          writeInline(out, e, indent);
+        }
+        out += " ]";
+      }
+      return;
+  }
+}
+
+void writeMembers(std::string& out, const EngineMembers& members, int indent) {
+  for (const auto& [name, value] : members) {
+    out += tabs(indent) + "/" + name;
+    if (value.kind != EngineValue::Kind::Dict) out += " ";
+    writeInline(out, value, indent);
+    out += "\n";
+  }
+}
+
+}  // namespace
+
+std::string engineDataText(const EngineMembers& root) {
+  std::string out = "\n\n";
+  writeDictBody(out, root, 0);
+  return out;
+}
+
+}  // namespace psdwriter
