@@ -60,7 +60,34 @@ QString shortAliasFolder() {
   return withTrailingSeparator(joinPath(base, QStringLiteral("tolsey-zeb/short")));
 }
 
+bool isCommandSafe(const QString& text) {
+  for (const QChar c : text) {
+    if (QStringLiteral("&|<>^%\"").contains(c)) return false;
+  }
+  return true;
+}
+
 QString ShortPath(const QString& path) { return ShortPathIn(path, shortAliasFolder()); }
+
+QString CommandPath(const QString& path) { return CommandPathIn(path, shortAliasFolder()); }
+
+QString CommandPathIn(const QString& path, const QString& aliasFolder) {
+  const QString found = resolveCase(path);
+  if (found.isEmpty()) return QString();
+  if (isBlankFreeAscii(found) && isCommandSafe(found)) return ShortPathIn(found, aliasFolder);
+
+  const bool trailing = found.size() > 1 && found.endsWith(QLatin1Char(kSeparator));
+  const QString absolute = withoutTrailingSeparator(QFileInfo(found).absoluteFilePath());
+  if (!isBlankFreeAscii(aliasFolder) || !isCommandSafe(aliasFolder) || !makeFolders(aliasFolder)) {
+    return QString();
+  }
+  QString name = aliasName(absolute);
+  if (!isCommandSafe(name)) name = name.left(name.indexOf(QLatin1Char('.')));
+  QString alias = joinPath(aliasFolder, name);
+  if (!ensureLink(absolute, alias)) return QString();
+  if (trailing) alias += QLatin1Char(kSeparator);
+  return alias.size() > kMaxShortLength ? QString() : alias;
+}
 
 QString ShortPathIn(const QString& path, const QString& aliasFolder) {
   const QString found = resolveCase(path);

@@ -22,4 +22,13 @@ QString shortAliasFolder();
 // True when the text has only printable ASCII characters and no blank.
 bool isBlankFreeAscii(const QString& text);
 
+// True when the text holds none of the characters that a command
+// interpreter takes as syntax: & | < > ^ % and the double quote.
+bool isCommandSafe(const QString& text);
+
+// Like ShortPath, but a path holding such a character also gets an alias, so
+// that the result can stand in a batch line as one plain word.
+QString CommandPath(const QString& path);
+QString CommandPathIn(const QString& path, const QString& aliasFolder);
+
 }  // namespace platform

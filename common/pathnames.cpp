@@ -1,0 +1,114 @@
+#include "common/pathnames.h"
+
+#include <QFileInfo>
+
+#include "common/foldertree.h"
+#include "common/state.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/shortpath.h"
+
+namespace common {
+
+namespace {
+
+int lastSeparator(const QString& path) {
+  return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+QString joinDisplay(const QString& head, const QString& tail) {
+  if (head.isEmpty()) return tail;
+  return isSeparator(head.back()) ? head + tail : head + QLatin1Char('/') + tail;
+}
+
+}  // namespace
+
+QString GetFolder(const QString& path) {
+  const int pos = lastSeparator(path);
+  if (pos < 0) return QString();
+  const QString folder = path.left(pos);
+  return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+QString SplitFolderFile(QString& path) {
+  const QString folder = GetFolder(path);
+  const int pos = lastSeparator(path);
+  if (pos >= 0) path = path.mid(pos + 1);
+  return folder;
+}
+
+QString GetFileName(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+
+QString AddSlash(const QString& path) {
+  if (!path.isEmpty() && isSeparator(path.back())) return path;
+  return path + QLatin1Char('/');
+}
+
+QString GetExt(const QString& path) {
+  const QString name = GetFileName(path);
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString GetBaseName(const QString& path) {
+  const QString name = GetFileName(path);
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? name : name.left(dot);
+}
+
+QDateTime NoFileDate() { return QDateTime(QDate(1917, 1, 1), QTime(0, 0, 0)); }
+
+QDateTime NewestFileDate(const QString& folder, const QString& pattern, bool withSubfolders) {
+  state().tree.TreeMask = pattern;
+  TreeScan(folder, !withSubfolders, false);
+  QDateTime newest = NoFileDate();
+  for (const QString& file : state().tree.TreeFiles) {
+    const QFileInfo info(file);
+    if (info.exists() && info.lastModified() > newest) newest = info.lastModified();
+  }
+  return newest;
+}
+
+QString ShortenPath(const QString& path, int maximum) {
+  if (path.size() <= maximum) return path;
+  if (maximum <= 6) return path.right(std::max(maximum, 0));
+  QString rest = path;
+  QString head = SplitFolderFile(rest);
+  const QString file = rest;
+  if (file.size() + 6 > maximum) return QStringLiteral("...") + file.left(maximum - 6) + QStringLiteral("...");
+  QString last = head;
+  head = SplitFolderFile(last);
+  QString tail = QStringLiteral(".../") + last + QLatin1Char('/') + file;
+  if (file.size() + last.size() + 4 > maximum || last.isEmpty()) tail = QStringLiteral(".../") + file;
+  while (tail.size() + head.size() + 1 > maximum && head.size() >= 3) head = GetFolder(head);
+  if (!head.isEmpty() && tail.size() + head.size() + 1 <= maximum) return joinDisplay(head, tail);
+  return tail;
+}
+
+QString SafeFileName(const QString& name) {
+  static const QString unsafe = QStringLiteral("\":\\|/?*><{}");
+  QString out = name;
+  for (QChar& c : out) {
+    if (c.unicode() < 32 || unsafe.contains(c)) c = QLatin1Char('_');
+  }
+  return out;
+}
+
+QString ShortPath(const QString& path) {
+  if (path.isEmpty()) return QString();
+  return platform::CommandPath(platform::nativeSeparators(path));
+}
+
+void list_files_to_array(const QString& folder, const QString& pattern) {
+  QString mask = pattern;
+  while (!mask.isEmpty() && isSeparator(mask.front())) mask.remove(0, 1);
+  const QString real = platform::resolveCase(platform::nativeSeparators(folder));
+  if (real.isEmpty()) return;
+  for (const QString& name : platform::listFolder(real, mask, platform::EntryKind::Files)) {
+    if (!name.startsWith(QLatin1Char('.'))) state().ListedFiles.append(name);
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,58 @@
+#pragma once
+// Path splitting, display forms, safe names and blank-free paths. The
+// separator is '/'; stored paths may hold '\', which the splitting routines
+// take as a separator too. There are no drive letters: ':' is an ordinary
+// character.
+
+#include <QDateTime>
+#include <QString>
+
+namespace common {
+
+// The folder part before the last separator, without a final separator;
+// "/" when that leaves nothing; empty when the path has no separator.
+QString GetFolder(const QString& path);
+
+// Returns GetFolder's result and leaves the path holding the part after the
+// last separator (unchanged when there is none).
+QString SplitFolderFile(QString& path);
+
+// The part after the last separator (the whole path when there is none).
+QString GetFileName(const QString& path);
+
+// The path with "/" appended when it does not end with a separator ("" gives
+// "/").
+QString AddSlash(const QString& path);
+
+// The text after the last "." of the file name; empty when it has none.
+QString GetExt(const QString& path);
+
+// The file name without its last "." and what follows; unchanged when it has
+// no "."; empty for a name whose only "." is its first character.
+QString GetBaseName(const QString& path);
+
+// The date that NewestFileDate gives when no file matches: 1917-01-01 00:00:00.
+QDateTime NoFileDate();
+
+// The newest modification time of the files that a folder-tree scan of the
+// folder lists with this pattern (replaces the scan's result lists).
+QDateTime NewestFileDate(const QString& folder, const QString& pattern, bool withSubfolders);
+
+// A display form of at most `maximum` characters that keeps the file name.
+QString ShortenPath(const QString& path, int maximum);
+
+// Every double quote, each of :\|/?*><{} and every control character replaced
+// by "_"; the length stays.
+QString SafeFileName(const QString& name);
+
+// A form of an existing path that stands in a batch line or option text as
+// one plain word: the path itself, or a stable alias without blanks and
+// without the command interpreter's special characters. A trailing separator
+// stays. Empty when the path does not exist.
+QString ShortPath(const QString& path);
+
+// Appends to ListedFiles the names of the files of `folder` that match the
+// pattern (given with its leading separator), in name order.
+void list_files_to_array(const QString& folder, const QString& pattern);
+
+}  // namespace common

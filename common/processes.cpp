@@ -1,0 +1,96 @@
+#include "common/processes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "common/pathnames.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace common {
+
+namespace {
+
+constexpr int32_t kHandedOver = 42;
+constexpr int32_t kNoAssociation = 31;
+
+}  // namespace
+
+int32_t RunAndWait(const QString& application, const QString& commandLine, const QString& workingFolder,
+                   int32_t startFlags, int32_t showValue, int32_t waitInterval) {
+  Q_UNUSED(startFlags)
+  Q_UNUSED(showValue)
+  QString folder;
+  if (!workingFolder.isEmpty()) {
+    folder = platform::resolveCase(platform::nativeSeparators(workingFolder));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 267;
+  }
+  const QString program = platform::resolveProgram(application);
+  if (program.isEmpty()) {
+    const int err = platform::startError(platform::nativeSeparators(application), folder);
+    return err != 0 ? err : 2;
+  }
+  QStringList args = platform::splitCommandLine(commandLine);
+  if (!args.isEmpty()) args.removeFirst();
+  QString run = program;
+  if (platform::isBatchFile(program)) {
+    run = platform::batchRunnerPath();
+    args = QStringList{program};
+  }
+  if (const int err = platform::startError(run, folder)) return err;
+
+  QProcess process;
+  process.setProgram(run);
+  process.setArguments(args);
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) return 2;
+  if (waitInterval < 1) {
+    process.waitForFinished(-1);
+  } else {
+    while (!process.waitForFinished(waitInterval)) {
+      if (process.state() == QProcess::NotRunning) break;
+      QCoreApplication::processEvents();
+    }
+  }
+  return 0;
+}
+
+int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine,
+                            const QString& workingFolder) {
+  return RunAndWait(application, commandLine, workingFolder, STARTF_USESHOWWINDOW + STARTF_USEPOSITION,
+                    SW_SHOWMINNOACTIVE, 100);
+}
+
+int32_t ShellOpen(const QString& file, const QString& baseFolder) {
+  QString name = platform::nativeSeparators(file);
+  const QString part = SplitFolderFile(name);
+  QString dir = platform::nativeSeparators(baseFolder);
+  if (!part.isEmpty()) dir += QLatin1Char('/') + part;
+  if (dir.size() > 2) {
+    QString rest = dir.mid(2);
+    rest.replace(QStringLiteral("//"), QStringLiteral("/"));
+    rest.replace(QStringLiteral("//"), QStringLiteral("/"));
+    dir = dir.left(2) + rest;
+  }
+  if (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
+
+  const QString realDir = dir.isEmpty() ? QStringLiteral(".") : platform::resolveCase(dir);
+  if (realDir.isEmpty() || !QFileInfo(realDir).isDir()) return 3;
+  const QString target = platform::resolveCase(platform::joinPath(realDir, name));
+  if (target.isEmpty()) return 2;
+
+  if (platform::isBatchFile(name)) {
+    const QString runner = platform::batchRunnerPath();
+    if (platform::startError(runner, QString()) != 0) return kNoAssociation;
+    return QProcess::startDetached(runner, {platform::lastComponent(target)}, realDir) ? kHandedOver
+                                                                                     : kNoAssociation;
+  }
+  return platform::openWithDesktop(target) ? kHandedOver : kNoAssociation;
+}
+
+}  // namespace common

@@ -1,0 +1,33 @@
+#include "common/registry.h"
+
+#include "common/strings.h"
+
+namespace common {
+
+int32_t CreateRegKey(uint32_t root, const QString& keyPath) { return platform::regCreateKey(root, keyPath); }
+
+int32_t SetRegValue(uint32_t root, const QString& keyPath, const QString& valueName, const QString& value,
+                    int type) {
+  if (type == REG_SZ) return platform::regSetValue(root, keyPath, valueName, {REG_SZ, value});
+  if (type == REG_DWORD) {
+    const int32_t number = RoundLong(LeadingNumber(value));
+    return platform::regSetValue(root, keyPath, valueName, {REG_DWORD, QString::number(number)});
+  }
+  return 0;
+}
+
+QString GetRegValue(uint32_t root, const QString& keyPath, const QString& valueName) {
+  const auto value = platform::regValue(root, keyPath, valueName);
+  if (!value) return QString();
+  switch (value->type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+      return value->data;
+    case REG_DWORD:
+      return QString::number(RoundLong(LeadingNumber(value->data)));
+    default:
+      return QString();
+  }
+}
+
+}  // namespace common

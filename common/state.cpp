@@ -1,0 +1,10 @@
+#include "common/state.h"
+
+namespace common {
+
+CommonState& state() {
+  static CommonState s;
+  return s;
+}
+
+}  // namespace common

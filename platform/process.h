@@ -1,0 +1,37 @@
+#pragma once
+// Starting programs as the system's command lines expect: Windows splitting
+// rules, program names without ".exe", outside tools from the PATH.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Splits a command line by the Windows rules: blanks and tabs separate,
+// double quotes group, backslashes count only before a double quote
+// (2n backslashes + quote: n backslashes and a grouping quote; 2n + 1: n
+// backslashes and a literal quote), and "" inside a group is one quote.
+QStringList splitCommandLine(const QString& commandLine);
+
+// The program that `path` names: '\' taken as '/', matched without regard to
+// case, a final ".exe" dropped when only the bare name exists. The outside
+// tools pngquant and 7z (7zz, 7za) are looked up on the PATH when they are
+// not at the given place. Empty when no program is found.
+QString resolveProgram(const QString& path);
+
+// The Windows error of starting `program` in `workFolder`: 0 when it can
+// start, 2 when the file is missing, 3 when its folder is missing, 5 when it
+// is not an executable file, 267 when the working folder is missing.
+int startError(const QString& program, const QString& workFolder);
+
+// True for a batch file name (".cmd" or ".bat", without regard to case).
+bool isBatchFile(const QString& name);
+
+// The batch runner: `cmdrun` in the program folder unless set otherwise.
+QString batchRunnerPath();
+void setBatchRunnerPath(const QString& path);
+
+// Hands a file or folder to the desktop's "open"; true when handed over.
+bool openWithDesktop(const QString& path);
+
+}  // namespace platform
