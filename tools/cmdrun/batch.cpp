@@ -1,0 +1,404 @@
+#include "tools/cmdrun/batch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace cmdrun {
+
+namespace {
+
+constexpr int kStepLimit = 100000;
+
+// Internal commands of the command interpreter that the runner does not
+// carry out; a line starting with one of them is refused.
+const QStringList& otherInternalCommands() {
+  static const QStringList names = {
+      QStringLiteral("assoc"),  QStringLiteral("break"),   QStringLiteral("call"),   QStringLiteral("cd"),
+      QStringLiteral("chdir"),  QStringLiteral("cls"),     QStringLiteral("color"),  QStringLiteral("date"),
+      QStringLiteral("dir"),    QStringLiteral("endlocal"), QStringLiteral("exit"),  QStringLiteral("for"),
+      QStringLiteral("ftype"),  QStringLiteral("md"),      QStringLiteral("mkdir"),  QStringLiteral("mklink"),
+      QStringLiteral("move"),   QStringLiteral("path"),    QStringLiteral("pause"),  QStringLiteral("popd"),
+      QStringLiteral("prompt"), QStringLiteral("pushd"),   QStringLiteral("rd"),     QStringLiteral("rem"),
+      QStringLiteral("ren"),    QStringLiteral("rename"),  QStringLiteral("rmdir"),  QStringLiteral("set"),
+      QStringLiteral("setlocal"), QStringLiteral("shift"), QStringLiteral("start"),  QStringLiteral("time"),
+      QStringLiteral("title"),  QStringLiteral("type"),    QStringLiteral("ver"),    QStringLiteral("verify"),
+      QStringLiteral("vol"),
+  };
+  return names;
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QString leftTrimmed(const QString& s) {
+  int i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return s.mid(i);
+}
+
+// Words separated by blanks; double quotes group and are removed.
+QStringList words(const QString& text) {
+  QStringList out;
+  QString current;
+  bool quoted = false;
+  bool any = false;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('"')) {
+      quoted = !quoted;
+      any = true;
+    } else if (isBlank(c) && !quoted) {
+      if (any) out << current;
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) out << current;
+  return out;
+}
+
+QString firstWord(const QString& text) {
+  int i = 0;
+  while (i < text.size() && !isBlank(text[i])) ++i;
+  return text.left(i);
+}
+
+QString labelOf(const QString& line) {
+  const QString t = leftTrimmed(line);
+  if (!t.startsWith(QLatin1Char(':'))) return QString();
+  return firstWord(t.mid(1));
+}
+
+bool hasWildcard(const QString& name) {
+  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+bool isSwitch(const QString& word) { return word.startsWith(QLatin1Char('/')) && word.size() == 2; }
+
+QString whyRefused(const QString& line) {
+  if (line.startsWith(QLatin1Char('@'))) return QStringLiteral("'@' is not supported");
+  for (const QChar c : QStringLiteral("%|&^<")) {
+    if (line.contains(c)) return QStringLiteral("'%1' is not supported").arg(c);
+  }
+  return QString();
+}
+
+}  // namespace
+
+QStringList batchLines(const QByteArray& bytes) {
+  QStringList lines = platform::fromAnsi(bytes).split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  }
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+BatchRunner::BatchRunner(const QString& workFolder)
+    : work_(workFolder.isEmpty() ? QDir::currentPath() : QFileInfo(workFolder).absoluteFilePath()),
+      error_([](const QString& s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }),
+      output_([](const QString& s) {
+        std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
+        std::fflush(stdout);
+      }) {}
+
+int BatchRunner::runFile(const QString& path) {
+  const QString real = platform::resolveCase(inWorkFolder(path));
+  QFile file(real);
+  if (real.isEmpty() || !QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly)) {
+    error_(QStringLiteral("cmdrun: cannot read the batch file %1").arg(path));
+    return 1;
+  }
+  return runLines(batchLines(file.readAll()));
+}
+
+int BatchRunner::runLines(const QStringList& lines) {
+  Flow flow;
+  int steps = 0;
+  while (!flow.stop && flow.next < lines.size()) {
+    if (++steps > kStepLimit) {
+      error_(QStringLiteral("cmdrun: stopped after %1 lines").arg(kStepLimit));
+      errorLevel_ = 1;
+      break;
+    }
+    const int index = flow.next++;
+    executeLine(lines, index, flow);
+  }
+  return errorLevel_;
+}
+
+void BatchRunner::fail(const QString& message) {
+  error_(QStringLiteral("cmdrun: line %1: %2").arg(lineNumber_).arg(message));
+}
+
+void BatchRunner::refuse(const QString& why) {
+  error_(QStringLiteral("cmdrun: line %1: refused, not run (%2): %3").arg(lineNumber_).arg(why, line_));
+  errorLevel_ = kNotRecognized;
+}
+
+QString BatchRunner::inWorkFolder(const QString& name) const {
+  const QString native = platform::nativeSeparators(name);
+  if (native.startsWith(QLatin1Char('/'))) return native;
+  return platform::joinPath(work_, native);
+}
+
+// Existing files that a name or a wildcard pattern names, in name order;
+// hidden files only when the pattern asks for them.
+QStringList BatchRunner::matches(const QString& name) const {
+  const QString path = inWorkFolder(name);
+  if (!hasWildcard(platform::lastComponent(path))) {
+    const QString real = platform::resolveCase(path);
+    return real.isEmpty() ? QStringList() : QStringList{real};
+  }
+  const QString folder = platform::parentFolder(path);
+  const QString pattern = platform::lastComponent(path);
+  const QString realFolder = platform::resolveCase(folder);
+  if (realFolder.isEmpty()) return {};
+  QStringList out;
+  for (const QString& entry : platform::listFolder(realFolder, pattern, platform::EntryKind::Files)) {
+    if (!entry.startsWith(QLatin1Char('.')) || pattern.startsWith(QLatin1Char('.'))) {
+      out << platform::joinPath(realFolder, entry);
+    }
+  }
+  return out;
+}
+
+bool BatchRunner::exists(const QString& name) const {
+  const QString path = inWorkFolder(name);
+  if (!hasWildcard(platform::lastComponent(path))) return platform::pathExists(path);
+  return !platform::listMatching(path, platform::EntryKind::Any).isEmpty();
+}
+
+void BatchRunner::executeLine(const QStringList& lines, int index, Flow& flow) {
+  lineNumber_ = index + 1;
+  line_ = lines[index];
+  const QString line = leftTrimmed(line_);
+  if (line.isEmpty() || line.startsWith(QLatin1Char(':'))) return;
+  const QString why = whyRefused(line);
+  if (!why.isEmpty()) return refuse(why);
+
+  const QString keyword = firstWord(line).toLower();
+  const QString rest = line.mid(firstWord(line).size());
+  if (keyword == QLatin1String("echo")) {
+    if (rest.isEmpty()) return refuse(QStringLiteral("echo without text"));
+    return runEcho(rest.mid(1));
+  }
+  if (line.contains(QLatin1Char('>'))) return refuse(QStringLiteral("'>' is only supported after echo"));
+
+  const QStringList args = words(rest);
+  if (keyword == QLatin1String("goto")) {
+    if (args.isEmpty()) return refuse(QStringLiteral("goto without label"));
+    return gotoLabel(lines, index, args[0], flow);
+  }
+  if (keyword == QLatin1String("if")) {
+    if (args.size() < 4 || args[2].toLower() != QLatin1String("goto")) {
+      return refuse(QStringLiteral("only 'if exist NAME goto LABEL' and 'if errorlevel N goto LABEL'"));
+    }
+    const QString test = args[0].toLower();
+    bool holds = false;
+    if (test == QLatin1String("exist")) {
+      holds = exists(args[1]);
+    } else if (test == QLatin1String("errorlevel")) {
+      bool ok = false;
+      const int n = args[1].toInt(&ok);
+      if (!ok) return refuse(QStringLiteral("errorlevel needs a number"));
+      holds = errorLevel_ >= n;
+    } else {
+      return refuse(QStringLiteral("only 'if exist' and 'if errorlevel'"));
+    }
+    if (holds) gotoLabel(lines, index, args[3], flow);
+    return;
+  }
+  if (keyword == QLatin1String("del") || keyword == QLatin1String("erase")) return runDel(args);
+  if (keyword == QLatin1String("copy")) return runCopy(args);
+  if (otherInternalCommands().contains(keyword)) return refuse(QStringLiteral("'%1' is not supported").arg(keyword));
+  runProgram(line);
+}
+
+void BatchRunner::gotoLabel(const QStringList& lines, int from, const QString& label, Flow& flow) {
+  QString name = label;
+  if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
+  const int n = lines.size();
+  for (int k = 1; k <= n; ++k) {
+    const int i = (from + k) % n;
+    if (labelOf(lines[i]).compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty()) {
+      flow.next = i + 1;
+      return;
+    }
+  }
+  fail(QStringLiteral("The system cannot find the batch label specified - %1").arg(name));
+  errorLevel_ = 1;
+  flow.stop = true;
+}
+
+void BatchRunner::runDel(const QStringList& args) {
+  QStringList names;
+  for (const QString& a : args) {
+    if (isSwitch(a)) {
+      if (a.compare(QLatin1String("/q"), Qt::CaseInsensitive) != 0) {
+        return refuse(QStringLiteral("del supports only /q"));
+      }
+    } else {
+      names << a;
+    }
+  }
+  if (names.isEmpty()) return refuse(QStringLiteral("del without a name"));
+  for (const QString& name : names) {
+    const QStringList found = matches(name);
+    if (found.isEmpty()) {
+      fail(QStringLiteral("Could Not Find %1").arg(inWorkFolder(name)));
+      continue;
+    }
+    for (const QString& file : found) {
+      if (QFileInfo(file).isDir() && !QFileInfo(file).isSymLink()) {
+        fail(QStringLiteral("%1 is a folder; only files are deleted").arg(file));
+      } else if (!QFile::remove(file)) {
+        fail(QStringLiteral("Access is denied - %1").arg(file));
+      }
+    }
+  }
+}
+
+void BatchRunner::runCopy(const QStringList& args) {
+  QStringList names;
+  for (const QString& a : args) {
+    if (isSwitch(a)) {
+      if (a.compare(QLatin1String("/y"), Qt::CaseInsensitive) != 0) {
+        return refuse(QStringLiteral("copy supports only /y"));
+      }
+    } else {
+      names << a;
+    }
+  }
+  if (names.size() != 2) return refuse(QStringLiteral("copy needs a source and a target"));
+  if (names[0].contains(QLatin1Char('+'))) return refuse(QStringLiteral("copy does not join files"));
+  if (hasWildcard(names[1])) return refuse(QStringLiteral("copy needs a target without wildcards"));
+
+  const QString source = inWorkFolder(names[0]);
+  const bool many = hasWildcard(platform::lastComponent(source));
+  QStringList sources = matches(names[0]);
+  if (!many && !sources.isEmpty() && !QFileInfo(sources[0]).isFile()) {
+    return refuse(QStringLiteral("copy copies files, not folders"));
+  }
+  errorLevel_ = 0;
+  if (sources.isEmpty()) {
+    fail(QStringLiteral("The system cannot find the file specified - %1").arg(source));
+    errorLevel_ = 1;
+    return;
+  }
+
+  const QString target = inWorkFolder(names[1]);
+  const QString targetNative = platform::nativeSeparators(names[1]);
+  const bool namedFolder = targetNative.endsWith(QLatin1Char('/')) || targetNative == QLatin1String(".") ||
+                           targetNative == QLatin1String("..");
+  const QString realTarget = platform::resolveCase(target);
+  const bool toFolder = namedFolder || (!realTarget.isEmpty() && QFileInfo(realTarget).isDir());
+  if (toFolder && realTarget.isEmpty()) {
+    fail(QStringLiteral("The system cannot find the path specified - %1").arg(target));
+    errorLevel_ = 1;
+    return;
+  }
+  if (many && !toFolder) return refuse(QStringLiteral("copy of several files needs a target folder"));
+
+  int copied = 0;
+  for (const QString& file : sources) {
+    const QString to = toFolder ? platform::joinPath(realTarget, platform::lastComponent(file))
+                                : platform::resolveForWrite(target);
+    const QFileInfo toInfo(to);
+    if (toInfo.exists() && toInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath()) {
+      fail(QStringLiteral("The file cannot be copied onto itself - %1").arg(file));
+      errorLevel_ = 1;
+      continue;
+    }
+    if (platform::copyFileReplacing(file, to) != 0) {
+      fail(QStringLiteral("Cannot copy %1 to %2").arg(file, to));
+      errorLevel_ = 1;
+      continue;
+    }
+    ++copied;
+  }
+  output_(QStringLiteral("        %1 file(s) copied.").arg(copied));
+}
+
+void BatchRunner::runEcho(const QString& rest) {
+  const int gt = rest.indexOf(QLatin1Char('>'));
+  if (gt < 0) {
+    const QString word = rest.trimmed().toLower();
+    if (word == QLatin1String("off") || word == QLatin1String("on")) {
+      return refuse(QStringLiteral("echo on/off is not supported"));
+    }
+    output_(rest);
+    return;
+  }
+  if (rest.indexOf(QLatin1Char('>'), gt + 1) >= 0) return refuse(QStringLiteral("only one '>' is supported"));
+  const QStringList target = words(rest.mid(gt + 1));
+  if (target.size() != 1 || hasWildcard(target[0])) return refuse(QStringLiteral("echo needs one file after '>'"));
+  const QString text = rest.left(gt);
+  const QString file = platform::resolveForWrite(inWorkFolder(target[0]));
+  if (platform::writeFileReplacing(file, platform::toAnsi(text + QStringLiteral("\r\n"))) != 0) {
+    fail(QStringLiteral("The system cannot find the path specified - %1").arg(file));
+    errorLevel_ = 1;
+  }
+}
+
+void BatchRunner::runProgram(const QString& line) {
+  QStringList args = platform::splitCommandLine(line);
+  if (args.isEmpty()) return;
+  const QString named = args.takeFirst();
+  if (platform::isBatchFile(named)) return refuse(QStringLiteral("batch files do not call other batch files"));
+  const QString program = platform::resolveProgram(inWorkFolder(named));
+  if (program.isEmpty() || platform::startError(program, work_) != 0) {
+    fail(QStringLiteral("'%1' is not recognized as an internal or external command, operable program or batch "
+                        "file.")
+             .arg(named));
+    errorLevel_ = kNotRecognized;
+    return;
+  }
+  // pngquant does not expand its file patterns itself.
+  const QString bare = platform::lastComponent(program).toLower();
+  if (bare == QLatin1String("pngquant") || bare == QLatin1String("pngquant.exe")) {
+    QStringList expanded;
+    for (const QString& a : args) {
+      if (!a.startsWith(QLatin1Char('-')) && hasWildcard(a)) {
+        const QStringList found = matches(a);
+        if (!found.isEmpty()) {
+          for (const QString& f : found) {
+            expanded << (a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'))
+                             ? f
+                             : platform::lastComponent(f));
+          }
+          continue;
+        }
+      }
+      expanded << a;
+    }
+    args = expanded;
+  }
+
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(args);
+  process.setWorkingDirectory(work_);
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    fail(QStringLiteral("cannot start %1").arg(program));
+    errorLevel_ = kNotRecognized;
+    return;
+  }
+  process.waitForFinished(-1);
+  errorLevel_ = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 255;
+}
+
+}  // namespace cmdrun
