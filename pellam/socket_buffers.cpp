@@ -1,0 +1,229 @@
+#include "pellam/socket_buffers.h"
+
+#include "platform/cp1252.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace pellam {
+
+Variant Variant::currency(std::int64_t scaledBy10000) {
+  Variant v;
+  v.type_ = vbCurrency;
+  v.int_ = scaledBy10000;
+  return v;
+}
+
+Variant Variant::date(double oleDate) {
+  Variant v;
+  v.type_ = vbDate;
+  v.real_ = oleDate;
+  return v;
+}
+
+Variant Variant::ofType(int type) {
+  Variant v;
+  v.type_ = type;
+  return v;
+}
+
+bool Variant::toNumber(double* out) const {
+  switch (type_) {
+    case vbInteger:
+    case vbLong:
+    case vbByte:
+      *out = static_cast<double>(int_);
+      return true;
+    case vbBoolean:
+      *out = int_ != 0 ? -1.0 : 0.0;
+      return true;
+    case vbCurrency:
+      *out = static_cast<double>(int_) / 10000.0;
+      return true;
+    case vbSingle:
+    case vbDouble:
+    case vbDate:
+      *out = real_;
+      return true;
+    case vbString: {
+      const QString trimmed = text_.trimmed();
+      if (trimmed.isEmpty()) return false;
+      bool ok = false;
+      const double value = trimmed.toDouble(&ok);
+      if (!ok || !std::isfinite(value)) return false;
+      *out = value;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Variant::isNumeric() const {
+  double unused = 0;
+  return toNumber(&unused);
+}
+
+bool Variant::operator==(const Variant& other) const {
+  return type_ == other.type_ && int_ == other.int_ && real_ == other.real_ && text_ == other.text_ &&
+         bytes_ == other.bytes_;
+}
+
+namespace {
+
+template <typename T>
+QByteArray littleEndian(T value) {
+  QByteArray out(static_cast<int>(sizeof(T)), '\0');
+  qToLittleEndian<T>(value, out.data());
+  return out;
+}
+
+template <typename T>
+T fromLittleEndian(const QByteArray& bytes) {
+  return qFromLittleEndian<T>(bytes.constData());
+}
+
+std::uint32_t floatBits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+std::uint64_t doubleBits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+bool variantToBytes(const Variant& value, QByteArray* out) {
+  switch (value.type()) {
+    case vbInteger:
+      *out = littleEndian<std::int16_t>(static_cast<std::int16_t>(value.toInt64()));
+      return true;
+    case vbLong:
+      *out = littleEndian<std::int32_t>(static_cast<std::int32_t>(value.toInt64()));
+      return true;
+    case vbSingle:
+      *out = littleEndian<std::uint32_t>(floatBits(static_cast<float>(value.toReal())));
+      return true;
+    case vbDouble:
+    case vbDate:
+      *out = littleEndian<std::uint64_t>(doubleBits(value.toReal()));
+      return true;
+    case vbCurrency:
+      *out = littleEndian<std::int64_t>(value.toInt64());
+      return true;
+    case vbString:
+      *out = platform::toAnsi(value.toText());
+      return true;
+    case vbBoolean:
+      *out = littleEndian<std::uint16_t>(value.toBool() ? 0xFFFF : 0x0000);
+      return true;
+    case vbByte:
+      *out = QByteArray(1, static_cast<char>(value.toInt64()));
+      return true;
+    case vbByteArray:
+      *out = value.toBytes();
+      return true;
+    default:
+      return false;
+  }
+}
+
+int fixedSizeOf(int type) {
+  switch (type) {
+    case vbByte:
+      return 1;
+    case vbInteger:
+    case vbBoolean:
+      return 2;
+    case vbLong:
+    case vbSingle:
+      return 4;
+    case vbDouble:
+    case vbCurrency:
+    case vbDate:
+      return 8;
+    case vbString:
+    case vbByteArray:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+Variant variantFromBytes(int type, const QByteArray& bytes) {
+  switch (type) {
+    case vbInteger:
+      return Variant(fromLittleEndian<std::int16_t>(bytes));
+    case vbLong:
+      return Variant(fromLittleEndian<std::int32_t>(bytes));
+    case vbSingle: {
+      const std::uint32_t bits = fromLittleEndian<std::uint32_t>(bytes);
+      float value = 0;
+      std::memcpy(&value, &bits, sizeof value);
+      return Variant(value);
+    }
+    case vbDouble:
+    case vbDate: {
+      const std::uint64_t bits = fromLittleEndian<std::uint64_t>(bytes);
+      double value = 0;
+      std::memcpy(&value, &bits, sizeof value);
+      return type == vbDate ? Variant::date(value) : Variant(value);
+    }
+    case vbCurrency:
+      return Variant::currency(fromLittleEndian<std::int64_t>(bytes));
+    case vbBoolean:
+      return Variant(fromLittleEndian<std::uint16_t>(bytes) != 0);
+    case vbByte:
+      return Variant(static_cast<std::uint8_t>(bytes.at(0)));
+    case vbString:
+      return Variant(platform::fromAnsi(bytes));
+    case vbByteArray:
+      return Variant(bytes);
+    default:
+      return Variant();
+  }
+}
+
+void ByteQueue::append(const QByteArray& bytes) { append(bytes.constData(), static_cast<int>(bytes.size())); }
+
+void ByteQueue::append(const char* bytes, int count) {
+  if (count <= 0) return;
+  // Reclaim the consumed front before it dominates the storage.
+  if (head_ > 0 && head_ >= size()) {
+    data_.remove(0, head_);
+    head_ = 0;
+  }
+  data_.append(bytes, count);
+}
+
+QByteArray ByteQueue::peek(int count) const {
+  if (count > size()) count = size();
+  if (count <= 0) return QByteArray();
+  return QByteArray(data(), count);
+}
+
+void ByteQueue::drop(int count) {
+  if (count > size()) count = size();
+  if (count <= 0) return;
+  head_ += count;
+  if (head_ == static_cast<int>(data_.size())) clear();
+}
+
+QByteArray ByteQueue::take(int count) {
+  QByteArray out = peek(count);
+  drop(static_cast<int>(out.size()));
+  return out;
+}
+
+void ByteQueue::clear() {
+  data_.clear();
+  head_ = 0;
+}
+
+}  // namespace pellam

@@ -1,0 +1,111 @@
+#pragma once
+// Values and bytes of the socket component: a small variant with the
+// Automation type numbers, its conversion to and from bytes, and the byte
+// queue that serves as send and receive buffer.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace pellam {
+
+// Type numbers of values (the Automation variant type codes).
+enum VarType : int {
+  vbEmpty = 0,
+  vbNull = 1,
+  vbInteger = 2,    // int16
+  vbLong = 3,       // int32
+  vbSingle = 4,     // float
+  vbDouble = 5,     // double
+  vbCurrency = 6,   // 64-bit integer, value times 10000
+  vbDate = 7,       // the date's double
+  vbString = 8,     // text, ANSI bytes on the wire
+  vbObject = 9,
+  vbBoolean = 11,   // 16 bits: true FF FF, false 00 00
+  vbVariant = 12,
+  vbByte = 17,
+  vbByteArray = 8209,
+};
+
+// A typed value. A default-constructed Variant is Empty (type 0); a value of
+// any other type, even an empty string, is typed.
+class Variant {
+ public:
+  Variant() = default;
+  Variant(std::int16_t v) : type_(vbInteger), int_(v) {}
+  Variant(std::int32_t v) : type_(vbLong), int_(v) {}
+  Variant(float v) : type_(vbSingle), real_(v) {}
+  Variant(double v) : type_(vbDouble), real_(v) {}
+  Variant(bool v) : type_(vbBoolean), int_(v ? 1 : 0) {}
+  Variant(std::uint8_t v) : type_(vbByte), int_(v) {}
+  Variant(const QString& v) : type_(vbString), text_(v) {}
+  Variant(const char* v) : type_(vbString), text_(QString::fromUtf8(v)) {}
+  Variant(const QByteArray& v) : type_(vbByteArray), bytes_(v) {}
+
+  static Variant currency(std::int64_t scaledBy10000);
+  static Variant date(double oleDate);
+  // A value of a type without content here (Null, Object, ...): for callers
+  // that pass such values through.
+  static Variant ofType(int type);
+
+  int type() const { return type_; }
+  bool isEmpty() const { return type_ == vbEmpty; }
+
+  // Numeric: a number type, or a string that holds one number (blanks
+  // around it allowed). Empty is not numeric.
+  bool isNumeric() const;
+  // The value as a number; false when not numeric.
+  bool toNumber(double* out) const;
+
+  std::int64_t toInt64() const { return int_; }  // int16, int32, byte, bool, currency
+  double toReal() const { return real_; }        // float, double, date
+  bool toBool() const { return int_ != 0; }
+  const QString& toText() const { return text_; }
+  const QByteArray& toBytes() const { return bytes_; }
+
+  bool operator==(const Variant& other) const;
+  bool operator!=(const Variant& other) const { return !(*this == other); }
+
+ private:
+  int type_ = vbEmpty;
+  std::int64_t int_ = 0;
+  double real_ = 0;
+  QString text_;
+  QByteArray bytes_;
+};
+
+// The bytes of a value (little-endian numbers, ANSI text); false for a type
+// that has no byte form.
+bool variantToBytes(const Variant& value, QByteArray* out);
+
+// The size of a fixed-size type, 0 for string and byte array, -1 for a type
+// that cannot be received.
+int fixedSizeOf(int type);
+
+// The value of `type` that `bytes` encode; `bytes` holds exactly the type's
+// size for fixed-size types.
+Variant variantFromBytes(int type, const QByteArray& bytes);
+
+// A first-in first-out byte buffer with cheap removal at the front.
+class ByteQueue {
+ public:
+  int size() const { return static_cast<int>(data_.size()) - head_; }
+  bool isEmpty() const { return size() == 0; }
+  const char* data() const { return data_.constData() + head_; }
+
+  void append(const QByteArray& bytes);
+  void append(const char* bytes, int count);
+  // The first `count` bytes (at most size()).
+  QByteArray peek(int count) const;
+  // Removes the first `count` bytes (at most size()).
+  void drop(int count);
+  QByteArray take(int count);
+  void clear();
+
+ private:
+  QByteArray data_;
+  int head_ = 0;
+};
+
+}  // namespace pellam

@@ -1,0 +1,392 @@
+#include "pellam/socket_module.h"
+
+#include "pellam/socket_api.h"
+#include "pellam/socket_errors.h"
+#include "pellam/socket_unit.h"
+
+#include <QEvent>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QtEndian>
+
+#include <sys/socket.h>
+
+#include <cerrno>
+
+namespace pellam {
+
+namespace {
+
+// A socket notifier that calls a function when the socket is ready.
+class ReadyNotifier final : public QSocketNotifier {
+ public:
+  ReadyNotifier(int socket, Type type, std::function<void(QSocketNotifier*)> onReady)
+      : QSocketNotifier(socket, type), onReady_(std::move(onReady)) {
+    setEnabled(false);
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::SockAct) {
+      const std::function<void(QSocketNotifier*)> call = onReady_;
+      call(this);
+      return true;
+    }
+    return QSocketNotifier::event(e);
+  }
+
+ private:
+  std::function<void(QSocketNotifier*)> onReady_;
+};
+
+bool isListening(int socket) {
+  int value = 0;
+  socklen_t length = sizeof value;
+  return ::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &value, &length) == 0 && value != 0;
+}
+
+bool isDatagram(int socket) {
+  int value = 0;
+  socklen_t length = sizeof value;
+  return ::getsockopt(socket, SOL_SOCKET, SO_TYPE, &value, &length) == 0 && value == SOCK_DGRAM;
+}
+
+}  // namespace
+
+// One registered socket. Read notifications behave as the component expects
+// them: after FD_READ or FD_ACCEPT the next one comes only once the socket has
+// been read from or accepted on again (or the receive buffer has room again);
+// FD_WRITE comes once after a send that would have blocked; FD_CONNECT and
+// FD_CLOSE come once.
+struct modSocketUnit::Slot {
+  int socket = -1;
+  std::uint64_t serial = 0;
+  CSocketUnit* owner = nullptr;
+  bool udp = false;
+  bool readActive = false;  // the socket is listening, connected or a datagram socket
+  bool closeSeen = false;
+  bool connectPending = false;
+  bool writeWanted = false;
+  QSocketNotifier* reader = nullptr;
+  QSocketNotifier* writer = nullptr;
+};
+
+modSocketUnit::modSocketUnit() = default;
+
+modSocketUnit::~modSocketUnit() {
+  for (auto& entry : sockets_) {
+    retire(entry.second->reader);
+    retire(entry.second->writer);
+  }
+  sockets_.clear();
+  dispatchDepth_ = 0;
+  flushRetired();
+}
+
+modSocketUnit& socketModule() {
+  static modSocketUnit state;
+  return state;
+}
+
+QObject* modSocketUnit::context() {
+  if (!context_) context_ = std::make_unique<QObject>();
+  return context_.get();
+}
+
+int modSocketUnit::InitiateProcesses() {
+  ++referenceCount_;
+  if (!started_) started_ = true;
+  return 0;
+}
+
+int modSocketUnit::FinalizeProcesses() {
+  --referenceCount_;
+  if (started_ && referenceCount_ <= 0) {
+    referenceCount_ = 0;
+    for (const auto& entry : lookups_) QHostInfo::abortHostLookup(entry.first);
+    lookups_.clear();
+    started_ = false;
+  }
+  return 0;
+}
+
+bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEvents) {
+  if (dispatchDepth_ == 0) flushRetired();
+  if (sockets_.count(socket)) {
+    sockets_[socket]->owner = owner;
+    return true;
+  }
+  auto slot = std::make_unique<Slot>();
+  slot->socket = socket;
+  slot->serial = nextSerial_++;
+  slot->owner = owner;
+  slot->udp = isDatagram(socket);
+  const std::uint64_t serial = slot->serial;
+  slot->reader = new ReadyNotifier(socket, QSocketNotifier::Read, [this, socket, serial](QSocketNotifier* self) {
+    onReadable(socket, serial, self);
+  });
+  slot->writer = new ReadyNotifier(socket, QSocketNotifier::Write, [this, socket, serial](QSocketNotifier* self) {
+    onWritable(socket, serial, self);
+  });
+  Slot& placed = *slot;
+  sockets_[socket] = std::move(slot);
+  // A datagram socket reads at once; a connection accepted on a listening
+  // socket is connected already; a stream socket waits for connect or listen.
+  if (placed.udp || !wantEvents) {
+    placed.readActive = true;
+    armRead(placed);
+  }
+  return true;
+}
+
+void modSocketUnit::UnregisterSocket(int socket) {
+  auto it = sockets_.find(socket);
+  if (it == sockets_.end()) return;
+  retire(it->second->reader);
+  retire(it->second->writer);
+  sockets_.erase(it);
+  if (dispatchDepth_ == 0) flushRetired();
+}
+
+bool modSocketUnit::IsSocketRegistered(int socket) const { return sockets_.count(socket) != 0; }
+
+CSocketUnit* modSocketUnit::SocketOwner(int socket) const {
+  auto it = sockets_.find(socket);
+  return it == sockets_.end() ? nullptr : it->second->owner;
+}
+
+void modSocketUnit::ChangeSocketOwner(int socket, CSocketUnit* owner) {
+  auto it = sockets_.find(socket);
+  if (it != sockets_.end()) it->second->owner = owner;
+}
+
+int modSocketUnit::StartHostLookup(const QString& host, HostLookupBuffer* buffer, CSocketUnit* owner) {
+  const int task = QHostInfo::lookupHost(host, context(), [this](const QHostInfo& info) {
+    std::vector<std::uint32_t> addresses;
+    for (const QHostAddress& address : info.addresses()) {
+      if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        addresses.push_back(qToBigEndian(address.toIPv4Address()));
+      }
+    }
+    int error = 0;
+    if (info.error() == QHostInfo::HostNotFound) {
+      error = kWsaHostNotFound;
+    } else if (info.error() != QHostInfo::NoError) {
+      error = kWsaNoRecovery;
+    } else if (addresses.empty()) {
+      error = kWsaNoData;
+    }
+    onLookupDone(info.lookupId(), error, addresses);
+  });
+  if (task <= 0) {
+    LastError = kWsaNoRecovery;
+    return 0;
+  }
+  lookups_[task] = Lookup{owner, buffer};
+  return task;
+}
+
+void modSocketUnit::CancelHostLookup(int task) {
+  if (lookups_.count(task)) QHostInfo::abortHostLookup(task);
+}
+
+void modSocketUnit::ForgetHostLookup(int task) { lookups_.erase(task); }
+
+void modSocketUnit::onLookupDone(int task, int error, const std::vector<std::uint32_t>& addresses) {
+  auto it = lookups_.find(task);
+  if (it == lookups_.end()) return;  // cancelled, or its object is gone
+  const Lookup lookup = it->second;
+  // The slot is freed at completion, so no later message can reach an object
+  // that has gone meanwhile.
+  lookups_.erase(it);
+  if (lookup.buffer) lookup.buffer->addresses = addresses;
+  const int lParam = static_cast<int>(static_cast<std::uint32_t>(error & 0xFFFF) << 16);
+  ++dispatchDepth_;
+  try {
+    lookup.owner->WndProc(0, kLookupMessage, task, lParam);
+  } catch (...) {
+    // Failures inside a notification reach nobody.
+  }
+  --dispatchDepth_;
+}
+
+void modSocketUnit::HoldAcceptedSocket(int socket) {
+  handingOver_ = socket;
+  std::shared_ptr<CSocketUnit> holder;
+  try {
+    holder = std::make_shared<CSocketUnit>();
+    holder->Accept(socket);
+  } catch (...) {
+    handingOver_ = -1;
+    throw;
+  }
+  handingOver_ = -1;
+  held_[socket] = std::move(holder);
+}
+
+bool modSocketUnit::IsAcceptedSocketHeld(int socket) const { return held_.count(socket) != 0; }
+
+std::shared_ptr<CSocketUnit> modSocketUnit::GetAcceptedSocketObject(int socket) const {
+  auto it = held_.find(socket);
+  return it == held_.end() ? nullptr : it->second;
+}
+
+void modSocketUnit::ReleaseAcceptedSocket(int socket) {
+  auto it = held_.find(socket);
+  if (it == held_.end()) return;
+  std::shared_ptr<CSocketUnit> last = std::move(it->second);
+  held_.erase(it);
+  last.reset();  // may end the holder; the map is consistent by now
+}
+
+QString modSocketUnit::GetErrorDescription(int code) { return wsaErrorText(code); }
+
+int modSocketUnit::SendRaw(const char* data, int length, int* sent) {
+  if (sent) *sent = 0;
+  if (RawSocketHandle == -1) return kWsaEnotsock;
+  if (length <= 0) return 0;
+  const int result = sockapi::sendSome(RawSocketHandle, data, length);
+  if (result < 0) return LastError;
+  if (sent) *sent = result;
+  return 0;
+}
+
+modSocketUnit::Slot* modSocketUnit::findSlot(int socket, std::uint64_t serial) {
+  auto it = sockets_.find(socket);
+  if (it == sockets_.end() || it->second->serial != serial) return nullptr;
+  return it->second.get();
+}
+
+void modSocketUnit::armRead(Slot& slot) {
+  if (slot.readActive && !slot.closeSeen && slot.reader) slot.reader->setEnabled(true);
+}
+
+void modSocketUnit::disarmRead(Slot& slot) {
+  if (slot.reader) slot.reader->setEnabled(false);
+}
+
+void modSocketUnit::setWrite(Slot& slot, bool enabled) {
+  if (slot.writer) slot.writer->setEnabled(enabled);
+}
+
+void modSocketUnit::NoteConnectStarted(int socket) {
+  auto it = sockets_.find(socket);
+  if (it == sockets_.end()) return;
+  it->second->connectPending = true;
+  setWrite(*it->second, true);
+}
+
+void modSocketUnit::NoteListening(int socket) {
+  auto it = sockets_.find(socket);
+  if (it == sockets_.end()) return;
+  it->second->readActive = true;
+  armRead(*it->second);
+}
+
+void modSocketUnit::NoteReceived(int socket) {
+  auto it = sockets_.find(socket);
+  if (it != sockets_.end()) armRead(*it->second);
+}
+
+void modSocketUnit::ResumeReading(int socket) { NoteReceived(socket); }
+
+void modSocketUnit::NoteSendBlocked(int socket) {
+  auto it = sockets_.find(socket);
+  if (it == sockets_.end()) return;
+  it->second->writeWanted = true;
+  setWrite(*it->second, true);
+}
+
+void modSocketUnit::onReadable(int socket, std::uint64_t serial, QSocketNotifier* self) {
+  if (dispatchDepth_ == 0) flushRetired(self);
+  Slot* slot = findSlot(socket, serial);
+  if (!slot) return;
+  int event = 0;
+  int error = 0;
+  if (slot->udp || isListening(socket)) {
+    event = slot->udp ? FD_READ : FD_ACCEPT;
+    disarmRead(*slot);
+  } else {
+    char probe = 0;
+    const ssize_t got = ::recv(socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got > 0) {
+      event = FD_READ;
+      disarmRead(*slot);
+    } else if (got == 0) {
+      event = FD_CLOSE;
+      slot->closeSeen = true;
+      disarmRead(*slot);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+      return;
+    } else {
+      event = FD_CLOSE;
+      error = wsaFromErrno(errno);
+      slot->closeSeen = true;
+      disarmRead(*slot);
+    }
+  }
+  deliver(socket, event, error);
+}
+
+void modSocketUnit::onWritable(int socket, std::uint64_t serial, QSocketNotifier* self) {
+  if (dispatchDepth_ == 0) flushRetired(self);
+  Slot* slot = findSlot(socket, serial);
+  if (!slot) return;
+  if (slot->connectPending) {
+    int soError = 0;
+    socklen_t length = sizeof soError;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) soError = errno;
+    slot->connectPending = false;
+    setWrite(*slot, slot->writeWanted);
+    if (soError == 0) {
+      slot->readActive = true;
+      armRead(*slot);
+    }
+    deliver(socket, FD_CONNECT, wsaFromErrno(soError));
+    return;
+  }
+  setWrite(*slot, false);
+  if (!slot->writeWanted) return;
+  slot->writeWanted = false;
+  deliver(socket, FD_WRITE, 0);
+}
+
+void modSocketUnit::deliver(int socket, int event, int error) {
+  auto it = sockets_.find(socket);
+  if (it == sockets_.end() || !it->second->owner) return;
+  CSocketUnit* owner = it->second->owner;
+  const int lParam = static_cast<int>((static_cast<std::uint32_t>(error & 0xFFFF) << 16) |
+                                      static_cast<std::uint32_t>(event & 0xFFFF));
+  ++dispatchDepth_;
+  try {
+    owner->WndProc(0, kSocketMessage, socket, lParam);
+  } catch (...) {
+    // Failures inside a notification end its handling and reach nobody.
+  }
+  --dispatchDepth_;
+}
+
+// A notifier that is no longer wanted is disabled at once (so a new notifier
+// for a reused socket number can take its place) and deleted only outside any
+// notification, never while it may be delivering one.
+void modSocketUnit::retire(QSocketNotifier* notifier) {
+  if (!notifier) return;
+  notifier->setEnabled(false);
+  retired_.push_back(notifier);
+}
+
+void modSocketUnit::flushRetired(QSocketNotifier* keep) {
+  std::vector<QSocketNotifier*> doomed;
+  doomed.swap(retired_);
+  for (QSocketNotifier* notifier : doomed) {
+    if (notifier == keep) {
+      retired_.push_back(notifier);
+    } else {
+      delete notifier;
+    }
+  }
+}
+
+}  // namespace pellam

@@ -1,0 +1,770 @@
+#include "pellam/socket_unit.h"
+
+#include "pellam/socket_api.h"
+
+#include <QtGlobal>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace pellam {
+
+namespace {
+
+constexpr int kMaxDatagram = 65507;  // the largest IPv4 UDP payload
+constexpr int kListenBacklog = 5;
+
+int low16(int value) { return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFFF); }
+int high16(int value) { return static_cast<int>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFF); }
+
+// The number of a numeric argument, rounded to an integer; false when the
+// argument is not numeric.
+bool numericArgument(const Variant& value, double* out) {
+  double number = 0;
+  if (!value.isNumeric() || !value.toNumber(&number)) return false;
+  *out = std::nearbyint(number);
+  return true;
+}
+
+QString argumentText(const Variant& value) {
+  if (value.type() == vbString) return value.toText();
+  double number = 0;
+  if (value.toNumber(&number)) return QString::number(number, 'g', 17);
+  return QString();
+}
+
+QString sourceOf(const char* operation) { return QStringLiteral("CSocketUnit.") + QLatin1String(operation); }
+
+}  // namespace
+
+CSocketUnit::CSocketUnit() : alive_(std::make_shared<char>(0)) {
+  socketModule().RawSocketHandle = -1;
+  socketModule().InitiateProcesses();
+}
+
+CSocketUnit::~CSocketUnit() {
+  try {
+    CancelPendingLookups();
+  } catch (...) {
+  }
+  // A holder whose connection was taken over no longer owns the socket.
+  if (socket_ != -1 && (!holdsAcceptedConnection_ || socketModule().SocketOwner(socket_) == this)) {
+    try {
+      DestroySocket();
+    } catch (...) {
+    }
+  }
+  socketModule().FinalizeProcesses();
+}
+
+// --- errors and events ---
+
+void CSocketUnit::Fail(int number, const QString& description, const char* operation) const {
+  throw SocketError(number, description, sourceOf(operation));
+}
+
+void CSocketUnit::FailWsa(int number, const char* operation) const {
+  Fail(number, wsaErrorText(number), operation);
+}
+
+void CSocketUnit::FailLastError(const char* operation) const { FailWsa(socketModule().LastError, operation); }
+
+template <typename F, typename... Args>
+bool CSocketUnit::Raise(const F& handler, Args... args) {
+  if (!handler) return true;
+  const std::weak_ptr<char> alive = alive_;
+  const F call = handler;
+  call(args...);
+  return !alive.expired();
+}
+
+bool CSocketUnit::RaiseError(int number, const char* operation) {
+  if (!events.Error) return true;
+  QString description = wsaErrorText(number);
+  const QString source = sourceOf(operation);
+  bool cancelDisplay = true;
+  const std::weak_ptr<char> alive = alive_;
+  const auto call = events.Error;
+  call(number, description, 0, source, QString(), 0, cancelDisplay);
+  if (!cancelDisplay) {
+    modSocketUnit& module = socketModule();
+    if (module.ShowMessageBox) {
+      module.ShowMessageBox(description, source);
+    } else {
+      qWarning("%s: %s", qPrintable(source), qPrintable(description));
+    }
+  }
+  return !alive.expired();
+}
+
+// --- notifications ---
+
+void CSocketUnit::WndProc(int /*hwnd*/, int uMsg, int wParam, int lParam) {
+  if (uMsg == kLookupMessage) {
+    PostLookupResult(wParam, high16(lParam));
+  } else if (uMsg == kSocketMessage) {
+    PostSocket(low16(lParam), high16(lParam));
+  }
+}
+
+void CSocketUnit::PostSocket(int event, int error) {
+  if (error != 0) {
+    state_ = sckError;
+    RaiseError(error, "PostSocket");
+    return;
+  }
+  switch (event) {
+    case FD_READ:
+      if (protocol_ == sckTCPProtocol && state_ == sckConnected) {
+        if (RecvDataToBuffer() > 0) Raise(events.DataArrival, receiveBuffer_.size());
+      } else if (protocol_ == sckUDPProtocol && state_ == sckOpen) {
+        const int size = DatagramSize();
+        if (size > 0 && !Raise(events.DataArrival, size)) return;
+        DropDatagram();
+      }
+      break;
+    case FD_WRITE:
+      if (state_ == sckConnected && !sendBuffer_.isEmpty()) SendBufferNow();
+      break;
+    case FD_ACCEPT:
+      if (state_ == sckListening) AcceptIncoming();
+      break;
+    case FD_CONNECT:
+      if (state_ == sckConnecting) {
+        std::uint32_t address = 0;
+        int port = 0;
+        if (sockapi::peerName(socket_, &address, &port) == 0) {
+          remotePort_ = port;
+          remoteHostIP_ = sockapi::dottedText(address);
+        }
+        state_ = sckConnected;
+        Raise(events.Connect);
+      }
+      break;
+    case FD_CLOSE:
+      if (state_ == sckConnected) {
+        state_ = sckClosing;
+        Raise(events.CloseSck);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CSocketUnit::AcceptIncoming() {
+  modSocketUnit& module = socketModule();
+  const int accepted = sockapi::acceptFrom(socket_, nullptr, nullptr);
+  if (accepted < 0) FailLastError("PostSocket");
+  module.HoldAcceptedSocket(accepted);
+
+  const int keptPort = remotePort_;
+  const QString keptIP = remoteHostIP_;
+  const QString keptHost = remoteHost_;
+  ReadPeerAddress(accepted);
+
+  const bool survived = Raise(events.ConnectionRequest, accepted);
+  if (survived && state_ == sckListening) {
+    remotePort_ = keptPort;
+    remoteHostIP_ = keptIP;
+    remoteHost_ = keptHost;
+  }
+  // Nobody took the connection: it is closed.
+  if (module.IsAcceptedSocketHeld(accepted)) {
+    module.UnregisterSocket(accepted);
+    module.ReleaseAcceptedSocket(accepted);
+    if (module.RawSocketHandle == accepted) module.RawSocketHandle = -1;
+    sockapi::closeSocket(accepted);
+  }
+}
+
+// --- properties ---
+
+void CSocketUnit::SetRemotePort(int lngPort) {
+  if (protocol_ == sckTCPProtocol && state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "RemotePort");
+  if (lngPort < 0 || lngPort > 65535) Fail(kErrBadArgument, kTextBadArgument, "RemotePort");
+  remotePort_ = lngPort;
+}
+
+void CSocketUnit::SetRemoteHost(const QString& strHost) {
+  if (protocol_ == sckTCPProtocol && state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "RemoteHost");
+  remoteHost_ = strHost;
+}
+
+void CSocketUnit::SetLocalPort(int lngPort) {
+  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "LocalPort");
+  if (lngPort < 0 || lngPort > 65535) Fail(kErrBadArgument, kTextBadArgument, "LocalPort");
+  localPort_ = lngPort;
+}
+
+void CSocketUnit::SetProtocol(int enmProtocol) {
+  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Protocol");
+  if (enmProtocol != sckTCPProtocol && enmProtocol != sckUDPProtocol) {
+    Fail(kErrBadArgument, kTextBadArgument, "Protocol");
+  }
+  protocol_ = enmProtocol;
+}
+
+void CSocketUnit::SetReceiveLimit(int bytes) {
+  receiveLimit_ = std::max(1, bytes);
+  if (socket_ != -1) socketModule().ResumeReading(socket_);
+}
+
+QString CSocketUnit::LocalHostName() const { return GetLocalHostName(); }
+
+QString CSocketUnit::LocalIP() const {
+  if ((state_ == sckOpen || state_ == sckListening) && !localAddressText_.isEmpty()) return localAddressText_;
+  return GetLocalIP();
+}
+
+int CSocketUnit::BytesReceived() const {
+  if (protocol_ == sckUDPProtocol) return DatagramSize();
+  return receiveBuffer_.size();
+}
+
+// --- socket life ---
+
+bool CSocketUnit::SocketExists() {
+  if (socket_ != -1) return true;
+  const int created = sockapi::openSocket(protocol_ == sckUDPProtocol);
+  if (created < 0) {
+    state_ = sckError;
+    RaiseError(socketModule().LastError, "SocketExists");
+    return false;
+  }
+  socket_ = created;
+  socketModule().RawSocketHandle = created;
+  ProcessOptions();
+  return socketModule().RegisterSocket(created, this, true);
+}
+
+void CSocketUnit::DestroySocket() {
+  if (socket_ == -1) return;
+  modSocketUnit& module = socketModule();
+  const int closing = socket_;
+  module.UnregisterSocket(closing);
+  // Linux releases the descriptor even when close reports an error, so the
+  // handle is forgotten in every case.
+  socket_ = -1;
+  if (module.RawSocketHandle == closing) module.RawSocketHandle = -1;
+  if (sockapi::closeSocket(closing) != 0) {
+    state_ = sckError;
+    FailLastError("DestroySocket");
+  }
+}
+
+void CSocketUnit::ResetState() {
+  boundPort_ = 0;
+  remoteHostIP_.clear();
+  receiveBuffer_.clear();
+  sendBuffer_.clear();
+  sendChunkSize_ = 0;
+  receiveSize_ = 0;
+  state_ = sckClosed;
+}
+
+void CSocketUnit::CloseSck() {
+  if (socket_ == -1) {
+    // An object left in a failed state without a socket (socket creation
+    // failed) can be reset as well.
+    if (state_ != sckClosed) {
+      CancelPendingLookups();
+      ResetState();
+    }
+    return;
+  }
+  state_ = sckClosing;
+  CancelPendingLookups();
+  DestroySocket();
+  ResetState();
+}
+
+void CSocketUnit::CancelPendingLookups() {
+  modSocketUnit& module = socketModule();
+  for (const int task : pendingLookups_) {
+    module.CancelHostLookup(task);
+    module.ForgetHostLookup(task);
+  }
+  pendingLookups_.clear();
+  FreeLookupBuffer();
+}
+
+HostLookupBuffer* CSocketUnit::AllocLookupBuffer() {
+  lookupBuffer_.reset(new (std::nothrow) HostLookupBuffer());
+  return lookupBuffer_.get();
+}
+
+void CSocketUnit::FreeLookupBuffer() { lookupBuffer_.reset(); }
+
+QString CSocketUnit::GetLocalHostName() const {
+  QString name;
+  if (sockapi::hostName(&name) != 0) FailLastError("GetLocalHostName");
+  return name;
+}
+
+QString CSocketUnit::GetLocalIP() const {
+  std::uint32_t address = 0;
+  const int error = sockapi::resolveNow(GetLocalHostName(), &address);
+  if (error != 0) FailWsa(error, "GetLocalIP");
+  return sockapi::dottedText(address);
+}
+
+CSocketUnit::Resolved CSocketUnit::LookupHostNow(const QString& host) {
+  Resolved out;
+  if (host.isEmpty()) {
+    out.address = 1;
+    out.error = kWsaEafnosupport;
+    return out;
+  }
+  if (sockapi::parseAddress(host, &out.address)) {
+    out.text = host;
+    return out;
+  }
+  out.error = sockapi::resolveNow(host, &out.address);
+  if (out.error != 0) {
+    out.address = 1;
+  } else {
+    out.text = sockapi::dottedText(out.address);
+  }
+  return out;
+}
+
+int CSocketUnit::QueryBoundPort(int socket) {
+  int port = 0;
+  if (sockapi::localName(socket, nullptr, &port) != 0) return -1;
+  return port;
+}
+
+bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::optional<Variant>& address) {
+  if (state_ == sckOpen) return true;
+
+  int bindPort = localPort_;
+  if (port) {
+    double number = 0;
+    if (!numericArgument(*port, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "BindInternal");
+    if (number < 0 || number > 65535) Fail(kErrBadArgument, kTextBadArgument, "BindInternal");
+    bindPort = static_cast<int>(number);
+  }
+
+  // Without an address: any local address, so that every network the machine
+  // is on can be reached (the host name's first address is often loopback).
+  std::uint32_t bindAddress = htonl(INADDR_ANY);
+  QString addressText;
+  const QString given = address ? argumentText(*address) : QString();
+  if (!given.isEmpty()) {
+    const Resolved resolved = LookupHostNow(given);
+    if (resolved.error != 0) Fail(kErrBadArgument, kTextInvalidArgument, "BindInternal");
+    bindAddress = resolved.address;
+    addressText = sockapi::dottedText(resolved.address);
+  }
+
+  if (!SocketExists()) return false;
+  if (sockapi::bindTo(socket_, bindAddress, bindPort) != 0) FailLastError("BindInternal");
+
+  localAddressText_ = addressText;
+  if (bindPort != 0) {
+    localPort_ = bindPort;
+  } else {
+    boundPort_ = QueryBoundPort(socket_);
+    if (boundPort_ == -1) {
+      boundPort_ = 0;
+      FailLastError("BindInternal");
+    }
+  }
+  return true;
+}
+
+void CSocketUnit::Bind(std::optional<Variant> localPort, std::optional<Variant> localIP) {
+  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Bind");
+  if (BindInternal(localPort, localIP)) state_ = sckOpen;
+}
+
+void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Variant> remotePort) {
+  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Connect");
+  if (remoteHost) remoteHost_ = argumentText(*remoteHost);
+  if (remotePort) {
+    double number = 0;
+    if (!numericArgument(*remotePort, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "Connect");
+    if (number < 1 || number > 65535) Fail(kErrBadArgument, kTextBadArgument, "Connect");
+    remotePort_ = static_cast<int>(number);
+  }
+  if (!SocketExists()) return;
+  if (protocol_ == sckUDPProtocol) {
+    if (BindInternal()) state_ = sckOpen;
+    return;
+  }
+  const LookupResult resolved = ResolveIfHostname(remoteHost_);
+  if (!resolved.started) ConnectToIP(resolved.address, 0);
+}
+
+CSocketUnit::LookupResult CSocketUnit::ResolveIfHostname(const QString& host) {
+  LookupResult out;
+  if (sockapi::parseAddress(host, &out.address)) return out;
+  state_ = sckResolvingHost;
+  HostLookupBuffer* buffer = AllocLookupBuffer();
+  if (!buffer) {
+    state_ = sckError;
+    Fail(kErrOutOfMemory, kTextOutOfMemory, "ResolveIfHostname");
+  }
+  out.started = true;
+  const int task = socketModule().StartHostLookup(host, buffer, this);
+  if (task == 0) {
+    FreeLookupBuffer();
+    state_ = sckError;
+    RaiseError(socketModule().LastError, "ResolveIfHostname");
+    return out;
+  }
+  pendingLookups_.insert(task);
+  return out;
+}
+
+void CSocketUnit::PostLookupResult(int task, int error) {
+  if (state_ != sckResolvingHost) return;
+  pendingLookups_.erase(task);
+  if (error != 0) {
+    FreeLookupBuffer();
+    ConnectToIP(1, error);
+    return;
+  }
+  state_ = sckHostResolved;
+  std::uint32_t address = 1;
+  if (lookupBuffer_ && !lookupBuffer_->addresses.empty()) address = lookupBuffer_->addresses.front();
+  FreeLookupBuffer();
+  ConnectToIP(address, 0);
+}
+
+void CSocketUnit::ConnectToIP(std::uint32_t address, int error) {
+  if (error != 0) {
+    state_ = sckError;
+    RaiseError(error, "ConnectToIP");
+    return;
+  }
+  if (!BindInternal()) return;
+  state_ = sckConnecting;
+  if (sockapi::connectTo(socket_, address, remotePort_) != -1) return;
+  const int failure = socketModule().LastError;
+  if (failure == kWsaEwouldblock) return;
+  if (failure == kWsaEaddrnotavail) FailWsa(failure, "ConnectToIP");
+  state_ = sckError;
+  RaiseError(failure, "ConnectToIP");
+}
+
+void CSocketUnit::Listen() {
+  if (state_ != sckClosed && state_ != sckOpen) Fail(kErrInvalidOperation, kTextInvalidOperation, "Listen");
+  if (!SocketExists()) return;
+  if (!BindInternal()) return;
+  if (sockapi::listenOn(socket_, kListenBacklog) != 0) FailLastError("Listen");
+  state_ = sckListening;
+}
+
+void CSocketUnit::Accept(int requestID) {
+  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Accept");
+  modSocketUnit& module = socketModule();
+
+  if (!module.IsAcceptedSocketHeld(requestID)) {
+    // Only a connection that the dispatcher is handing to its holder may be
+    // adopted; any other handle would be a socket of someone else.
+    if (module.IsSocketRegistered(requestID) || requestID != module.SocketBeingHeld()) {
+      Fail(kErrWrongState, kTextWrongState, "Accept");
+    }
+    socket_ = requestID;
+    module.RawSocketHandle = requestID;
+    protocol_ = sckTCPProtocol;
+    ProcessOptions();
+    holdsAcceptedConnection_ = true;
+    state_ = sckConnected;
+    module.RegisterSocket(requestID, this, false);
+    return;
+  }
+
+  // The application takes a held connection. Its notifications come to this
+  // object from here on, whatever fails below.
+  const std::shared_ptr<CSocketUnit> holder = module.GetAcceptedSocketObject(requestID);
+  module.ChangeSocketOwner(requestID, this);
+  module.ReleaseAcceptedSocket(requestID);
+  socket_ = requestID;
+  module.RawSocketHandle = requestID;
+  protocol_ = sckTCPProtocol;
+  ProcessOptions();
+
+  std::uint32_t localAddress = 0;
+  int localPort = 0;
+  if (sockapi::localName(requestID, &localAddress, &localPort) != 0) FailLastError("Accept");
+  boundPort_ = localPort;
+  localAddressText_ = sockapi::dottedText(localAddress);
+  ReadPeerAddress(requestID);
+  state_ = sckConnected;
+
+  if (holder && holder->BytesReceived() > 0) {
+    Variant bytes{QByteArray()};
+    holder->GetData(bytes);
+    receiveBuffer_.append(bytes.toBytes());
+  }
+  if (!receiveBuffer_.isEmpty() && !Raise(events.DataArrival, receiveBuffer_.size())) return;
+  if (holder && holder->State() == sckClosing) {
+    state_ = sckClosing;
+    Raise(events.CloseSck);
+  }
+}
+
+bool CSocketUnit::ReadPeerAddress(int socket) {
+  std::uint32_t address = 0;
+  int port = 0;
+  if (sockapi::peerName(socket, &address, &port) != 0) {
+    remotePort_ = 0;
+    remoteHostIP_.clear();
+    remoteHost_.clear();
+    return false;
+  }
+  StorePeerAddress(address, port);
+  return true;
+}
+
+void CSocketUnit::StorePeerAddress(std::uint32_t address, int port) {
+  remotePort_ = port;
+  remoteHostIP_ = sockapi::dottedText(address);
+  remoteHost_.clear();
+}
+
+// --- data transfer ---
+
+void CSocketUnit::ProcessOptions() {
+  if (protocol_ == sckUDPProtocol) {
+    sockapi::setIntOption(socket_, SOL_SOCKET, SO_BROADCAST, 1);
+    sendChunkSize_ = kMaxDatagram;
+    receiveSize_ = kMaxDatagram;
+    return;
+  }
+  int value = 0;
+  if (sockapi::getIntOption(socket_, SOL_SOCKET, SO_RCVBUF, &value) != 0) FailLastError("ProcessOptions");
+  receiveSize_ = std::max(1, value);
+  if (sockapi::getIntOption(socket_, SOL_SOCKET, SO_SNDBUF, &value) != 0) FailLastError("ProcessOptions");
+  sendChunkSize_ = std::max(1, value);
+}
+
+void CSocketUnit::SendData(const Variant& data) {
+  if (protocol_ == sckUDPProtocol) {
+    if (!SocketExists()) return;
+    if (!BindInternal()) return;
+    state_ = sckOpen;
+  } else if (state_ != sckConnected) {
+    Fail(kErrWrongState, kTextWrongState, "SendData");
+  }
+  QByteArray bytes;
+  if (!variantToBytes(data, &bytes)) Fail(kErrUnsupportedType, kTextUnsupportedType, "SendData");
+  if (bytes.isEmpty()) return;
+  const bool wasEmpty = sendBuffer_.isEmpty();
+  sendBuffer_.append(bytes);
+  if (wasEmpty) SendBufferNow();
+}
+
+void CSocketUnit::SendBufferNow() {
+  if (protocol_ == sckUDPProtocol) {
+    SendBufferedDataUDP();
+  } else {
+    SendBufferedData();
+  }
+}
+
+void CSocketUnit::SendBufferedData() {
+  int total = 0;
+  while (!sendBuffer_.isEmpty() && socket_ != -1) {
+    const int count = std::min(sendBuffer_.size(), sendChunkSize_);
+    const int sent = sockapi::sendSome(socket_, sendBuffer_.data(), count);
+    if (sent != -1) {
+      total += sent;
+      if (sent >= sendBuffer_.size()) {
+        sendBuffer_.clear();
+        if (!Raise(events.SendProgress, total, 0)) return;
+        total = 0;
+        if (!Raise(events.SendComplete)) return;
+      } else {
+        sendBuffer_.drop(sent);
+      }
+      continue;
+    }
+    const int failure = socketModule().LastError;
+    if (failure == kWsaEwouldblock) {
+      // The rest goes on FD_WRITE.
+      if (total >= 1) Raise(events.SendProgress, total, sendBuffer_.size());
+      return;
+    }
+    state_ = sckError;
+    RaiseError(failure, "SendBufferedData");
+    return;
+  }
+}
+
+void CSocketUnit::SendBufferedDataUDP() {
+  const Resolved destination = LookupHostNow(remoteHost_);
+  if (destination.error != 0) {
+    sendBuffer_.clear();
+    if (destination.error == kWsaEafnosupport) FailWsa(kWsaEafnosupport, "SendBufferedDataUDP");
+    Fail(kErrBadArgument, kTextInvalidArgument, "SendBufferedDataUDP");
+  }
+  const QByteArray datagram = sendBuffer_.take(sendBuffer_.size());
+  if (sockapi::sendDatagram(socket_, datagram.constData(), static_cast<int>(datagram.size()),
+                            destination.address, remotePort_) == -1) {
+    state_ = sckError;
+    RaiseError(socketModule().LastError, "SendBufferedDataUDP");
+  }
+}
+
+int CSocketUnit::RecvDataToBuffer() {
+  const int room = receiveLimit_ - receiveBuffer_.size();
+  if (room <= 0) return 0;  // reading resumes when GetData makes room
+  const int count = std::min(receiveSize_, room);
+  if (static_cast<int>(scratch_.size()) < count) scratch_.resize(static_cast<size_t>(count));
+  const int got = sockapi::receive(socket_, scratch_.data(), count, false);
+  if (got < 0) {
+    if (socketModule().LastError == kWsaEwouldblock) return 0;
+    state_ = sckError;
+    FailLastError("RecvDataToBuffer");
+  }
+  if (got > 0) receiveBuffer_.append(scratch_.data(), got);
+  return got;
+}
+
+int CSocketUnit::DatagramSize() const {
+  if (socket_ == -1) return 0;
+  int count = 0;
+  if (sockapi::pendingBytes(socket_, &count) != 0) return 0;
+  return count;
+}
+
+void CSocketUnit::DropDatagram() {
+  if (socket_ == -1) return;
+  char unused = 0;
+  sockapi::receive(socket_, &unused, 1, false);
+}
+
+int CSocketUnit::GetData(Variant& data, Variant* varType, Variant* maxLen) {
+  return GetOrPeek(data, varType, maxLen, false);
+}
+
+int CSocketUnit::PeekData(Variant& data, Variant* varType, Variant* maxLen) {
+  return GetOrPeek(data, varType, maxLen, true);
+}
+
+int CSocketUnit::GetData(QString& text) {
+  Variant data{QString()};
+  Variant type{static_cast<std::int32_t>(vbString)};
+  const int taken = GetData(data, &type);
+  text = data.toText();
+  return taken;
+}
+
+int CSocketUnit::GetOrPeek(Variant& data, Variant* varType, Variant* maxLen, bool peek) {
+  const char* operation = peek ? "PeekData" : "GetData";
+  int available = 0;
+  if (protocol_ == sckUDPProtocol) {
+    if (state_ != sckOpen) Fail(kErrWrongState, kTextWrongState, operation);
+    available = DatagramSize();
+    if (available == 0) return 0;
+  } else {
+    // After the peer closed (state 8), what arrived before the close can
+    // still be taken.
+    const bool readable = state_ == sckConnected || state_ == sckClosing || (!peek && holdsAcceptedConnection_);
+    if (!readable) Fail(kErrWrongState, kTextWrongState, operation);
+    available = receiveBuffer_.size();
+  }
+  if (maxLen) {
+    double number = 0;
+    if (!numericArgument(*maxLen, &number)) {
+      *maxLen = Variant(static_cast<std::int32_t>(available));
+    } else if (number < 0) {
+      Fail(kErrBadArgument, kTextBadArgument, operation);
+    }
+  }
+  return RecvData(data, peek, varType, maxLen);
+}
+
+int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* maxLen) {
+  const int available = protocol_ == sckUDPProtocol ? DatagramSize() : receiveBuffer_.size();
+
+  int type = vbByteArray;
+  if (!data.isEmpty()) {
+    type = data.type();
+    if (varType) *varType = Variant(static_cast<std::int32_t>(type));
+  } else if (!varType) {
+    type = vbByteArray;
+  } else {
+    double number = 0;
+    type = numericArgument(*varType, &number) ? static_cast<int>(number) : vbEmpty;
+  }
+
+  const int fixedSize = fixedSizeOf(type);
+  if (fixedSize < 0) Fail(kErrUnsupportedType, kTextUnsupportedType, "RecvData");
+
+  int error = 0;
+  int taken = 0;
+  if (fixedSize == 0) {
+    int count = available;
+    bool empty = available == 0;
+    if (maxLen) {
+      double number = 0;
+      numericArgument(*maxLen, &number);
+      const double limit = std::min<double>(number, 2147483647.0);
+      if (limit == 0 || available == 0) {
+        empty = true;
+      } else {
+        count = static_cast<int>(std::min<double>(available, limit));
+      }
+      if (empty) {
+        data = type == vbString ? Variant(QString()) : Variant(QByteArray());
+        if (protocol_ == sckUDPProtocol) {
+          DropDatagram();
+          FailWsa(kWsaEmsgsize, "RecvData");
+        }
+        return 0;
+      }
+    }
+    if (empty) {
+      data = type == vbString ? Variant(QString()) : Variant(QByteArray());
+      return 0;
+    }
+    const QByteArray bytes = TakeBytes(count, peek, &error);
+    data = variantFromBytes(type, bytes);
+    taken = static_cast<int>(bytes.size());
+  } else {
+    if (available < fixedSize) return 0;
+    const QByteArray bytes = TakeBytes(fixedSize, peek, &error);
+    if (bytes.size() < fixedSize) {
+      if (error != 0) FailWsa(error, "RecvData");
+      return 0;
+    }
+    data = variantFromBytes(type, bytes);
+    taken = fixedSize;
+  }
+  if (error != 0) FailWsa(error, "RecvData");
+  return taken;
+}
+
+QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
+  *error = 0;
+  if (protocol_ != sckUDPProtocol) {
+    if (peek) return receiveBuffer_.peek(count);
+    QByteArray bytes = receiveBuffer_.take(count);
+    if (!bytes.isEmpty() && socket_ != -1) socketModule().ResumeReading(socket_);
+    return bytes;
+  }
+  QByteArray bytes(count, '\0');
+  std::uint32_t from = 0;
+  int fromPort = 0;
+  bool truncated = false;
+  const int got = sockapi::receiveFrom(socket_, bytes.data(), count, peek, &from, &fromPort, &truncated);
+  if (got < 0) {
+    *error = socketModule().LastError;
+    return QByteArray();
+  }
+  bytes.resize(got);
+  if (truncated) *error = kWsaEmsgsize;
+  StorePeerAddress(from, fromPort);
+  return bytes;
+}
+
+}  // namespace pellam

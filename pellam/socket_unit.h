@@ -1,0 +1,186 @@
+#pragma once
+// CSocketUnit: one IPv4 socket, TCP or UDP, in non-blocking mode, that reports
+// to its owner through events. Failed calls throw SocketError (number,
+// description, source "CSocketUnit." + operation); failures that happen while
+// a notification is handled reach the owner only through the Error event.
+//
+// Notifications are handled when the thread runs its Qt event loop (or
+// QCoreApplication::processEvents); events are raised synchronously from
+// there and from inside member calls. Handlers may call members of the same
+// object, and may even destroy it.
+
+#include "pellam/socket_buffers.h"
+#include "pellam/socket_errors.h"
+#include "pellam/socket_module.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace pellam {
+
+// Values of State.
+enum SocketState : int {
+  sckClosed = 0,
+  sckOpen = 1,
+  sckListening = 2,
+  sckResolvingHost = 4,
+  sckHostResolved = 5,
+  sckConnecting = 6,
+  sckConnected = 7,
+  sckClosing = 8,
+  sckError = 9,
+};
+
+// Values of Protocol.
+enum SocketProtocol : int {
+  sckTCPProtocol = 0,
+  sckUDPProtocol = 1,
+};
+
+class CSocketUnit {
+ public:
+  // The events, in their order. Unset events are not raised.
+  struct Events {
+    std::function<void()> CloseSck;
+    std::function<void()> Connect;
+    std::function<void(int requestID)> ConnectionRequest;
+    std::function<void(int bytesTotal)> DataArrival;
+    // Raised with sCode 0, HelpFile empty, HelpContext 0 and CancelDisplay
+    // true; a handler that sets CancelDisplay to false gets a message box with
+    // the description as text and the source as title.
+    std::function<void(int Number, QString& Description, int sCode, const QString& Source,
+                       const QString& HelpFile, int HelpContext, bool& CancelDisplay)>
+        Error;
+    std::function<void()> SendComplete;
+    std::function<void(int bytesSent, int bytesRemaining)> SendProgress;
+  };
+  Events events;
+
+  // Received bytes held for the owner, TCP: reading from the socket pauses
+  // while this many bytes wait for GetData.
+  static constexpr int kDefaultReceiveLimit = 1 << 20;
+
+  CSocketUnit();
+  ~CSocketUnit();
+  CSocketUnit(const CSocketUnit&) = delete;
+  CSocketUnit& operator=(const CSocketUnit&) = delete;
+
+  // Notification entry, called by the dispatcher: message 2048 (lookup done,
+  // wParam = task, error in the high 16 bits of lParam) and 2049 (socket
+  // event in the low 16 bits, error in the high 16 bits).
+  void WndProc(int hwnd, int uMsg, int wParam, int lParam);
+
+  int RemotePort() const { return remotePort_; }
+  void SetRemotePort(int lngPort);
+  QString RemoteHost() const { return remoteHost_; }
+  void SetRemoteHost(const QString& strHost);
+  QString RemoteHostIP() const { return remoteHostIP_; }
+  int LocalPort() const { return boundPort_ != 0 ? boundPort_ : localPort_; }
+  void SetLocalPort(int lngPort);
+  int State() const { return state_; }
+  QString LocalHostName() const;
+  QString LocalIP() const;
+  int BytesReceived() const;
+  int SocketHandle() const { return socket_; }
+  QString Tag() const { return tag_; }
+  void SetTag(const QString& strTag) { tag_ = strTag; }
+  int Protocol() const { return protocol_; }
+  void SetProtocol(int enmProtocol);
+  int ReceiveLimit() const { return receiveLimit_; }
+  void SetReceiveLimit(int bytes);
+
+  void CloseSck();
+  // RemoteHost: name or dotted address; RemotePort: a number or numeric text.
+  void Connect(std::optional<Variant> remoteHost = std::nullopt,
+               std::optional<Variant> remotePort = std::nullopt);
+  // Without an address the socket is bound to any local address.
+  void Bind(std::optional<Variant> localPort = std::nullopt,
+            std::optional<Variant> localIP = std::nullopt);
+  void SendData(const Variant& data);
+  // Takes received bytes into `data`; see RecvData for the rules. Returns the
+  // number of bytes taken.
+  int GetData(Variant& data, Variant* varType = nullptr, Variant* maxLen = nullptr);
+  int PeekData(Variant& data, Variant* varType = nullptr, Variant* maxLen = nullptr);
+  // GetData into a text (type 8): everything received, as ANSI text.
+  int GetData(QString& text);
+  void Listen();
+  void Accept(int requestID);
+
+ private:
+  struct LookupResult {
+    bool started = false;  // a lookup is running; no address yet
+    std::uint32_t address = 0;
+  };
+  struct Resolved {
+    std::uint32_t address = 0;
+    QString text;
+    int error = 0;
+  };
+
+  void DestroySocket();
+  bool SocketExists();
+  void PostLookupResult(int task, int error);
+  void PostSocket(int event, int error);
+  void ConnectToIP(std::uint32_t address, int error);
+  bool BindInternal(const std::optional<Variant>& port = std::nullopt,
+                    const std::optional<Variant>& address = std::nullopt);
+  HostLookupBuffer* AllocLookupBuffer();
+  void FreeLookupBuffer();
+  QString GetLocalHostName() const;
+  QString GetLocalIP() const;
+  LookupResult ResolveIfHostname(const QString& host);
+  static Resolved LookupHostNow(const QString& host);
+  static int QueryBoundPort(int socket);
+  void SendBufferNow();
+  void SendBufferedDataUDP();
+  void SendBufferedData();
+  int RecvDataToBuffer();
+  void ProcessOptions();
+  int RecvData(Variant& data, bool peek, Variant* varType, Variant* maxLen);
+  QByteArray TakeBytes(int count, bool peek, int* error);
+  void CancelPendingLookups();
+  bool ReadPeerAddress(int socket);
+  void StorePeerAddress(std::uint32_t address, int port);
+  int DatagramSize() const;
+  void DropDatagram();
+
+  int GetOrPeek(Variant& data, Variant* varType, Variant* maxLen, bool peek);
+  void AcceptIncoming();
+  void ResetState();
+  [[noreturn]] void Fail(int number, const QString& description, const char* operation) const;
+  [[noreturn]] void FailWsa(int number, const char* operation) const;
+  [[noreturn]] void FailLastError(const char* operation) const;
+  // Raising an event answers false when the object did not survive it.
+  bool RaiseError(int number, const char* operation);
+  template <typename F, typename... Args>
+  bool Raise(const F& handler, Args... args);
+
+  int socket_ = -1;
+  int state_ = sckClosed;
+  QString tag_;
+  QString remoteHost_;
+  int remotePort_ = 0;
+  QString remoteHostIP_;
+  int localPort_ = 0;
+  int boundPort_ = 0;
+  QString localAddressText_;
+  int protocol_ = sckTCPProtocol;
+  std::unique_ptr<HostLookupBuffer> lookupBuffer_;
+  int sendChunkSize_ = 0;
+  int receiveSize_ = 0;
+  ByteQueue sendBuffer_;
+  ByteQueue receiveBuffer_;
+  int receiveLimit_ = kDefaultReceiveLimit;
+  std::vector<char> scratch_;
+  bool holdsAcceptedConnection_ = false;
+  std::set<int> pendingLookups_;
+  std::shared_ptr<char> alive_;
+};
+
+}  // namespace pellam
