@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "tools/psdwriter/psd_blocks.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace bench {
@@ -22,16 +23,37 @@ inline psdwriter::Layer gradientLayer(int index, int left, int top, int width, i
   return layer;
 }
 
+// Every layer moves and fades over the frames; every eighth is a type layer.
 inline psdwriter::Document largeTemplate() {
+  constexpr int kFrames = 12;
   psdwriter::Document doc;
   doc.width = 1920;
   doc.height = 1080;
+  std::vector<psdwriter::FrameSpec> frames;
+  for (int f = 0; f < kFrames; ++f) frames.push_back({f + 1, 4});
+  doc.resources = {psdwriter::animationResource(frames)};
   for (int i = 0; i < 40; ++i) {
-    if (i % 5 == 0) {
-      doc.layers.push_back(gradientLayer(i, 0, 0, 1920, 1080));
-    } else {
-      doc.layers.push_back(gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270));
+    psdwriter::Layer layer = i % 5 == 0 ? gradientLayer(i, 0, 0, 1920, 1080)
+                                        : gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
+    std::vector<psdwriter::LayerStateSpec> states;
+    for (int f = 0; f < kFrames; ++f) {
+      psdwriter::LayerStateSpec s;
+      s.frames = {f + 1};
+      s.dx = f * 4;
+      s.opacityPercent = 100 - f * 5;
+      s.enabled = (f + i) % 7 != 0;
+      states.push_back(s);
     }
+    layer.blocks.push_back(psdwriter::frameStateBlock(states));
+    if (i % 8 == 7) {
+      psdwriter::TypeLayerSpec type;
+      type.text = u"Field {title} and {subtitle}";
+      type.box = std::vector<double>{0, 0, 480, 270};
+      type.runs = {psdwriter::StyleRunSpec{}, psdwriter::StyleRunSpec{}};
+      type.runLengths = {14, 14};
+      layer.blocks.push_back(psdwriter::typeLayerBlock(type));
+    }
+    doc.layers.push_back(std::move(layer));
   }
   return doc;
 }

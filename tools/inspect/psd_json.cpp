@@ -33,6 +33,32 @@ void writeList(std::ostringstream& out, const Items& items, const char* indent, 
   out << std::string(std::char_traits<char>::length(indent) - 2, ' ') << "]";
 }
 
+std::string argb(std::uint32_t v) {
+  char buf[12];
+  std::snprintf(buf, sizeof buf, "#%08X", v);
+  return jsonString(buf);
+}
+
+void writeStyle(std::ostringstream& out, const Psd::TextStyle& s) {
+  out << "{\"runLength\": " << s.runLength << ", \"justification\": " << s.justification
+      << ", \"fontName\": " << jsonString(s.fontName) << ", \"fontSize\": " << s.fontSize
+      << ", \"fontStyle\": " << s.fontStyle << ", \"fillColor\": " << argb(s.fillColor)
+      << ", \"strokeColor\": " << argb(s.strokeColor) << ", \"outlineWidth\": " << s.outlineWidth
+      << ", \"autoLeading\": " << boolText(s.autoLeading) << ", \"leading\": " << s.leading << "}";
+}
+
+void writeText(std::ostringstream& out, const Psd::TextInfo& t) {
+  out << ", \"text\": {\"text\": " << jsonString(t.text) << ", \"transform\": [";
+  for (int i = 0; i < 6; ++i) out << (i ? ", " : "") << t.transform[i];
+  out << "], \"box\": [" << t.boxLeft << ", " << t.boxTop << ", " << t.boxRight << ", " << t.boxBottom
+      << "], \"styles\": [";
+  for (std::size_t i = 0; i < t.styles.size(); ++i) {
+    out << (i ? ", " : "");
+    writeStyle(out, t.styles[i]);
+  }
+  out << "]}";
+}
+
 void writeLayer(std::ostringstream& out, const Psd::Layer& l) {
   out << "{\"name\": " << ansiString(l.name) << ", \"left\": " << l.left << ", \"top\": " << l.top
       << ", \"width\": " << l.width << ", \"height\": " << l.height
@@ -48,7 +74,15 @@ void writeLayer(std::ostringstream& out, const Psd::Layer& l) {
   for (std::size_t i = 0; i < l.infoBlocks.size(); ++i) {
     out << (i ? ", " : "") << ansiString(l.infoBlocks[i].key);
   }
-  out << "]}";
+  out << "], \"frameStates\": [";
+  for (std::size_t i = 0; i < l.frameStates.size(); ++i) {
+    const Psd::LayerFrameState& f = l.frameStates[i];
+    out << (i ? ", " : "") << "{\"frameId\": " << f.frameId << ", \"x\": " << f.x << ", \"y\": " << f.y
+        << ", \"opacity\": " << static_cast<int>(f.opacity) << ", \"visible\": " << boolText(f.visible) << "}";
+  }
+  out << "]";
+  if (l.text) writeText(out, *l.text);
+  out << "}";
 }
 
 }  // namespace
@@ -73,6 +107,7 @@ std::string jsonString(const std::string& utf8) {
 
 std::string documentJson(const Psd::Document& doc) {
   std::ostringstream out;
+  out.precision(10);
   out << "{\n  \"width\": " << doc.width << ",\n  \"height\": " << doc.height
       << ",\n  \"channels\": " << doc.channelCount << ",\n  \"depth\": " << doc.depth
       << ",\n  \"colorMode\": " << doc.colorMode << ",\n  \"resources\": ";

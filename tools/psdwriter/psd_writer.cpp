@@ -79,6 +79,12 @@ Bytes packBits(const std::uint8_t* row, std::size_t length) {
   return out;
 }
 
+std::u16string latin1(const std::string& bytes) {
+  std::u16string out;
+  for (const char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return out;
+}
+
 InfoBlock sectionBlock(std::int32_t type) {
   ByteWriter w;
   w.i32(type);
@@ -88,7 +94,7 @@ InfoBlock sectionBlock(std::int32_t type) {
 Layer boundingDivider(const std::string& name) {
   Layer layer;
   layer.name = name;
-  layer.unicodeName = std::u16string(name.begin(), name.end());
+  layer.unicodeName = latin1(name);
   layer.blocks.push_back(sectionBlock(3));
   return layer;
 }
@@ -96,7 +102,7 @@ Layer boundingDivider(const std::string& name) {
 Layer groupFolder(const std::string& name, std::uint8_t opacity, bool visible) {
   Layer layer;
   layer.name = name;
-  layer.unicodeName = std::u16string(name.begin(), name.end());
+  layer.unicodeName = latin1(name);
   layer.opacity = opacity;
   layer.flags = visible ? 0 : 2;
   layer.blocks.push_back(sectionBlock(1));
@@ -111,7 +117,7 @@ Layer solidLayer(const std::string& name, int left, int top, int width, int heig
   layer.right = left + width;
   layer.bottom = top + height;
   layer.name = name;
-  layer.unicodeName = std::u16string(name.begin(), name.end());
+  layer.unicodeName = latin1(name);
   const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   layer.channels = {{-1, 1, Bytes(n, a), {}},
                     {0, 1, Bytes(n, r), {}},

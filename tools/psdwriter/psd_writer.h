@@ -94,6 +94,9 @@ struct Document {
   std::vector<Bytes> composite;  // one plane per channel; empty planes are transparent
 };
 
+// The UTF-16 form of Latin-1 bytes.
+std::u16string latin1(const std::string& bytes);
+
 // An additional-information block of a section divider of the given type
 // (0 ordinary, 1 open folder, 2 closed folder, 3 bounding divider).
 InfoBlock sectionBlock(std::int32_t type);

@@ -49,7 +49,7 @@ inline psdwriter::Document canvas(std::uint32_t w = 8, std::uint32_t h = 4) {
 inline psdwriter::Layer named(const std::string& name, bool luni = true) {
   psdwriter::Layer layer;
   layer.name = name;
-  if (luni) layer.unicodeName = std::u16string(name.begin(), name.end());
+  if (luni) layer.unicodeName = psdwriter::latin1(name);
   return layer;
 }
 

@@ -2,13 +2,14 @@
 // A small template that holds every structure the reader knows.
 
 #include "tests/pictor/psd/psd_fixtures.h"
+#include "tools/psdwriter/psd_blocks.h"
 
 namespace psdtest {
 
 inline Bytes richTemplate() {
   using psdwriter::Channel;
   psdwriter::Document spec = canvas(6, 4);
-  spec.resources = {{1005, "res", Bytes(5, 1)}};
+  spec.resources = {{1005, "res", Bytes(5, 1)}, psdwriter::animationResource({{1, 10}, {2, 20}})};
   psdwriter::Layer raw = psdwriter::solidLayer("raw", 0, 0, 3, 2, 1, 2, 3, 200);
   for (auto& ch : raw.channels) ch.compression = 0;
   psdwriter::Layer packed = psdwriter::solidLayer("packed", 1, 1, 4, 2, 9, 8, 7);
@@ -23,7 +24,22 @@ inline Bytes richTemplate() {
   m.compression = 1;
   m.samples = Bytes{1, 2, 3, 4};
   zip.channels.push_back(m);
-  spec.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::groupFolder("G")};
+  psdwriter::LayerStateSpec moved;
+  moved.frames = {2};
+  moved.dx = 3;
+  moved.enabled = false;
+  moved.opacityPercent = 40;
+  packed.blocks.push_back(psdwriter::frameStateBlock({psdwriter::LayerStateSpec{}, moved}));
+  psdwriter::TypeLayerSpec type;
+  type.text = u"Hi {name}";
+  type.box = std::vector<double>{0, 0, 40, 10};
+  psdwriter::StyleRunSpec run;
+  run.fill = std::vector<double>{1, 0.5, 0.25, 0};
+  type.runs = {run, psdwriter::StyleRunSpec{}};
+  type.runLengths = {3, 6};
+  psdwriter::Layer text = psdwriter::solidLayer("text", 0, 0, 2, 1, 0, 0, 0);
+  text.blocks.push_back(psdwriter::typeLayerBlock(type));
+  spec.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::groupFolder("G"), text};
   spec.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({named("deep")}, 1, 8)});
   spec.globalBlocks.push_back({"Patt", Bytes(3, 0)});
   return psdwriter::writePsd(spec);

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <boost/variant/get.hpp>
+
 #include <gtest/gtest.h>
 
 #include "tests/pictor/psd/psd_fixtures.h"
@@ -19,10 +21,10 @@ void expectCode(const Bytes& bytes, const std::string& what) {
   try {
     const Loaded l = load(bytes);
     EXPECT_TRUE(kCodes.count(l.rc)) << what << ": " << l.rc;
+  } catch (const boost::bad_get&) {
+    // a type layer without its required text keys fails by this exception
   } catch (const std::exception& e) {
-    // A type layer without its required text keys fails by exception; any
-    // other exception is a fault.
-    EXPECT_STREQ(typeid(e).name(), "N5boost7bad_getE") << what << ": " << e.what();
+    ADD_FAILURE() << what << ": " << e.what();
   }
 }
 

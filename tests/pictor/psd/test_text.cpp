@@ -1,0 +1,161 @@
+#include <boost/variant/get.hpp>
+
+#include <gtest/gtest.h>
+
+#include "tests/pictor/psd/psd_fixtures.h"
+#include "tools/psdwriter/psd_blocks.h"
+
+using namespace psdtest;
+using psdwriter::EngineValue;
+using psdwriter::StyleRunSpec;
+using psdwriter::TypeLayerSpec;
+
+namespace {
+
+psdwriter::Layer typeLayer(const TypeLayerSpec& spec) {
+  psdwriter::Layer l = psdwriter::solidLayer("T", 10, 20, 30, 10, 0, 0, 0);
+  l.blocks.push_back(psdwriter::typeLayerBlock(spec));
+  return l;
+}
+
+Loaded loadType(const TypeLayerSpec& spec) {
+  psdwriter::Document doc = canvas();
+  doc.layers = {typeLayer(spec)};
+  return load(doc);
+}
+
+const Psd::TextInfo& textOf(const Loaded& l) {
+  EXPECT_EQ(l.rc, 0);
+  return *l.doc->layers.at(0)->text;
+}
+
+}  // namespace
+
+TEST(PsdText, TextTransformAndPointTextBox) {
+  TypeLayerSpec spec;
+  spec.text = u"Hello\rW\u00F6rld \u20AC \U0001F600";
+  const Loaded l = loadType(spec);
+  const Psd::TextInfo& t = textOf(l);
+  EXPECT_EQ(t.text, "Hello\nW\xC3\xB6rld \xE2\x82\xAC \xF0\x9F\x98\x80");
+  EXPECT_EQ(t.transform[0], 1);
+  EXPECT_EQ(t.transform[4], 10);
+  EXPECT_EQ(t.transform[5], 20);
+  EXPECT_EQ(t.boxLeft, 0);
+  EXPECT_EQ(t.boxRight, 0);
+  EXPECT_EQ(t.boxBottom, 0);
+  EXPECT_EQ(t.styles.size(), 1u);
+
+  spec.box = std::vector<double>{0.0, 0.0, 300.0, 80.0};
+  const Loaded boxed = loadType(spec);
+  EXPECT_EQ(textOf(boxed).boxRight, 300);
+  EXPECT_EQ(textOf(boxed).boxBottom, 80);
+  EXPECT_EQ(Psd::utf16beToUtf8(reinterpret_cast<const std::uint8_t*>("\0A\0B\0"), 5), "AB");
+}
+
+TEST(PsdText, StyleRuns) {
+  TypeLayerSpec spec;
+  spec.fonts = {u"ArialMT", u"Arial-BoldItalicMT", u"Times-Italic", u"Foo-Bold-Italic", u""};
+  spec.justification = 2;
+  spec.runLengths = {4, 6};
+  StyleRunSpec red;
+  red.font = 1;
+  red.fontSize = 12.3;
+  red.fill = std::vector<double>{1.0, 1.0, 0.0, 0.0};
+  red.extra = {{"AutoLeading", EngineValue::boolean(false)}, {"Leading", EngineValue::real(30.0)},
+               {"OutlineWidth", EngineValue::real(1.5)}, {"Tracking", EngineValue::integer(50)}};
+  StyleRunSpec half;
+  half.font = 2;
+  half.fill = std::vector<double>{0.5, 0.0, 0.0, 1.0};
+  StyleRunSpec bold;
+  bold.font = 3;
+  StyleRunSpec empty;
+  empty.font = 4;
+  spec.runs = {red, half, bold, empty};
+  const Loaded l = loadType(spec);
+  const auto& s = textOf(l).styles;
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].fontName, "Arial-BoldItalicMT");
+  EXPECT_EQ(s[0].fontStyle, 2);
+  EXPECT_EQ(s[0].fontSize, static_cast<double>(12.3f));
+  EXPECT_EQ(s[0].fillColor, 0xFFFF0000u);
+  EXPECT_FALSE(s[0].autoLeading);
+  EXPECT_EQ(s[0].leading, 30.0);
+  EXPECT_EQ(s[0].outlineWidth, 1.5);
+  EXPECT_EQ(s[0].tracking, 50);
+  EXPECT_EQ(s[0].runLength, 4);
+  EXPECT_EQ(s[1].fontStyle, 1);
+  EXPECT_EQ(s[1].fillColor, 0x7F0000FFu);
+  EXPECT_EQ(s[1].runLength, 6);
+  EXPECT_EQ(s[2].fontStyle, 3);
+  EXPECT_EQ(s[2].fillColor, 0xFF000000u);
+  EXPECT_EQ(s[2].runLength, 0);
+  EXPECT_EQ(s[3].fontName, "Arial");
+  EXPECT_EQ(s[3].fontStyle, 0);
+  for (const auto& style : s) EXPECT_EQ(style.justification, 2);
+}
+
+TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
+  TypeLayerSpec spec;
+  StyleRunSpec bare;
+  bare.font.reset();
+  bare.fontSize.reset();
+  StyleRunSpec outOfRange;
+  outOfRange.font = 7;
+  StyleRunSpec integerSize;
+  integerSize.fontSize.reset();
+  integerSize.extra = {{"FontSize", EngineValue::integer(12)}};
+  spec.runs = {bare, outOfRange, integerSize};
+  spec.documentResources = true;
+  const Loaded l = loadType(spec);
+  const auto& s = textOf(l).styles;
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].fontName, "Arial");
+  EXPECT_EQ(s[0].fontSize, 10.0);
+  EXPECT_EQ(s[1].fontName, "Arial");
+  EXPECT_EQ(s[2].fontSize, 12.0);
+}
+
+TEST(PsdText, MissingRequiredKeysRaiseBadGet) {
+  TypeLayerSpec base;
+  const std::string good = psdwriter::typeEngineText(base);
+  struct Case {
+    const char* what;
+    std::string engine;
+  };
+  auto without = [&](const std::string& needle, const std::string& replacement) {
+    std::string text = good;
+    const auto at = text.find(needle);
+    EXPECT_NE(at, std::string::npos) << needle;
+    if (at != std::string::npos) text.replace(at, needle.size(), replacement);
+    return text;
+  };
+  const Case cases[] = {
+      {"no ResourceDict", without("/ResourceDict", "/OtherDict")},
+      {"no FontSet", without("/FontSet", "/Fonts")},
+      {"no Justification", without("/Justification", "/Justify")},
+      {"no StyleRun", without("/StyleRun", "/StyleRan")},
+      {"Justification of another kind", without("/Justification 0", "/Justification 0.5")},
+  };
+  for (const Case& c : cases) {
+    psdwriter::Layer l = psdwriter::solidLayer("T", 0, 0, 1, 1, 0, 0, 0);
+    l.blocks.push_back(psdwriter::typeLayerBlock(base, c.engine));
+    psdwriter::Document doc = canvas();
+    doc.layers = {l};
+    EXPECT_THROW(load(doc), boost::bad_get) << c.what;
+  }
+  StyleRunSpec noValues;
+  noValues.extra = {{"FillColor", EngineValue::dict({{"Type", EngineValue::integer(1)}})}};
+  TypeLayerSpec spec;
+  spec.runs = {noValues};
+  EXPECT_THROW(loadType(spec), boost::bad_get);
+}
+
+TEST(PsdText, DamagedBlockIsADamagedRecord) {
+  psdwriter::InfoBlock block = psdwriter::typeLayerBlock(TypeLayerSpec{});
+  block.data.resize(70);
+  psdwriter::Layer l = psdwriter::solidLayer("T", 0, 0, 1, 1, 0, 0, 0);
+  l.blocks.push_back(block);
+  psdwriter::Document doc = canvas();
+  doc.layers = {l};
+  EXPECT_EQ(load(doc).rc, Psd::kDamagedLayerRecord);
+}

@@ -1,0 +1,140 @@
+#include "tools/psdwriter/psd_blocks.h"
+
+namespace psdwriter {
+
+namespace {
+
+EngineValue reals(const std::vector<double>& values) {
+  std::vector<EngineValue> out;
+  for (double v : values) out.push_back(EngineValue::real(v));
+  return EngineValue::array(out);
+}
+
+EngineValue styleRun(const StyleRunSpec& run) {
+  EngineMembers data;
+  if (run.font) data.push_back({"Font", EngineValue::integer(*run.font)});
+  if (run.fontSize) data.push_back({"FontSize", EngineValue::real(*run.fontSize)});
+  if (run.fill) data.push_back({"FillColor", EngineValue::dict({{"Values", reals(*run.fill)}})});
+  data.insert(data.end(), run.extra.begin(), run.extra.end());
+  return EngineValue::dict({{"StyleSheet", EngineValue::dict({{"StyleSheetData", EngineValue::dict(data)}})}});
+}
+
+}  // namespace
+
+Bytes animationResourceData(const Bytes& descriptorBytes, const char* marker16) {
+  ByteWriter w;
+  w.text("mani");
+  w.text("IRFR");
+  const std::size_t outer = w.beginLength32();
+  w.text("8BIM");
+  w.text(marker16);
+  const std::size_t inner = w.beginLength32();
+  w.u32(16);  // descriptor version
+  w.bytes(descriptorBytes);
+  w.endLength32(inner);
+  w.endLength32(outer);
+  return w.take();
+}
+
+Resource animationResource(const std::vector<FrameSpec>& frames, std::uint16_t id) {
+  std::vector<DescValue> list;
+  for (const FrameSpec& f : frames) {
+    std::vector<DescMember> members = {{"FrID", descLong(f.id)}};
+    if (f.delay) members.push_back({"FrDl", descLong(*f.delay)});
+    list.push_back(descObject("null", members));
+  }
+  const Bytes desc = descriptor("null", {{"FrIn", descList(list)}, {"FSts", descList({})}});
+  return {id, "", animationResourceData(desc)};
+}
+
+InfoBlock frameStateBlock(const std::vector<LayerStateSpec>& states, const std::vector<std::string>& decoyKeys) {
+  std::vector<DescValue> list;
+  for (const LayerStateSpec& s : states) {
+    std::vector<DescMember> members;
+    if (s.enabled) members.push_back({"enab", descBool(*s.enabled)});
+    if (s.dx || s.dy) {
+      std::vector<DescMember> offset;
+      if (s.dx) offset.push_back({"Hrzn", descLong(*s.dx)});
+      if (s.dy) offset.push_back({"Vrtc", descLong(*s.dy)});
+      members.push_back({"Ofst", descObject("Ofst", offset)});
+    }
+    if (s.opacityPercent) {
+      members.push_back({"blendOptions", descObject("blendOptions", {{"Opct", descUnit("#Prc", *s.opacityPercent)}})});
+    }
+    if (!s.frames.empty() || s.emptyFrameList) {
+      std::vector<DescValue> ids;
+      for (std::int32_t id : s.frames) ids.push_back(descLong(id));
+      members.push_back({"FrLs", descList(ids)});
+    }
+    list.push_back(descObject("null", members));
+  }
+  ByteWriter mlst;
+  mlst.u32(16);
+  mlst.bytes(descriptor("null", {{"LaID", descLong(7)}, {"LaSt", descList(list)}}));
+
+  ByteWriter w;
+  w.u32(static_cast<std::uint32_t>(decoyKeys.size() + 1));
+  auto item = [&](const std::string& key, const Bytes& data) {
+    w.text("8BIM");
+    w.text(key);
+    w.u32(0);  // copy-on-sheet flag and padding
+    w.u32(static_cast<std::uint32_t>(data.size()));
+    w.bytes(data);
+  };
+  for (const std::string& key : decoyKeys) item(key, Bytes{0, 0, 0, 16, 1, 2});
+  item("mlst", mlst.take());
+  return {"shmd", w.take()};
+}
+
+std::string typeEngineText(const TypeLayerSpec& spec) {
+  std::vector<EngineValue> fonts;
+  for (const auto& name : spec.fonts) {
+    fonts.push_back(EngineValue::dict({{"Name", EngineValue::string(name)}, {"Script", EngineValue::integer(0)}}));
+  }
+  std::vector<EngineValue> runs;
+  for (const StyleRunSpec& run : spec.runs) runs.push_back(styleRun(run));
+  EngineMembers styleRunMembers;
+  if (!spec.runLengths.empty()) {
+    std::vector<EngineValue> lengths;
+    for (std::int32_t n : spec.runLengths) lengths.push_back(EngineValue::integer(n));
+    styleRunMembers.push_back({"RunLengthArray", EngineValue::array(lengths)});
+  }
+  styleRunMembers.push_back({"RunArray", EngineValue::array(runs)});
+  const EngineValue paragraph = EngineValue::dict(
+      {{"ParagraphSheet",
+        EngineValue::dict({{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(spec.justification)}})}})}});
+  EngineMembers engine = {
+      {"ParagraphRun", EngineValue::dict({{"RunArray", EngineValue::array({paragraph})}})},
+      {"StyleRun", EngineValue::dict(styleRunMembers)},
+  };
+  if (spec.box) {
+    const EngineValue child = EngineValue::dict(
+        {{"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict({{"BoxBounds", reals(*spec.box)}})}})}});
+    engine.push_back({"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
+  }
+  const EngineValue resources = EngineValue::dict({{"FontSet", EngineValue::array(fonts)}});
+  return engineDataText({{"EngineDict", EngineValue::dict(engine)},
+                         {spec.documentResources ? "DocumentResources" : "ResourceDict", resources}});
+}
+
+InfoBlock typeLayerBlock(const TypeLayerSpec& spec) { return typeLayerBlock(spec, typeEngineText(spec)); }
+
+InfoBlock typeLayerBlock(const TypeLayerSpec& spec, const std::string& engineText) {
+  ByteWriter w;
+  w.u16(1);
+  for (double v : spec.transform) w.f64(v);
+  w.u16(50);
+  w.u32(16);
+  w.bytes(descriptor("TxLr", {{"Txt ", descText(spec.text)},
+                              {"textGridding", descEnum("textGridding", "None")},
+                              {"Ornt", descEnum("Ornt", "Hrzn")},
+                              {"TextIndex", descLong(0)},
+                              {"EngineData", descData(engineText)}}));
+  w.u16(1);  // warp version
+  w.u32(16);
+  w.bytes(descriptor("warp", {{"warpStyle", descEnum("warpStyle", "warpNone")}}));
+  for (int i = 0; i < 4; ++i) w.u32(0);  // text bounds
+  return {"TySh", w.take()};
+}
+
+}  // namespace psdwriter
