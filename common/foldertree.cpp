@@ -36,8 +36,13 @@ struct Walk {
 
 Walk g_walk;
 
+// Lets the event loop run; what handlers leave in the error state (a
+// refused second walk, say) does not reach this walk.
 void yieldIfAsked() {
-  if (g_walk.yield) QCoreApplication::processEvents();
+  if (!g_walk.yield) return;
+  const int err = ErrNumber();
+  QCoreApplication::processEvents();
+  SetErr(err);
 }
 
 QString relative(const QString& path) { return path.mid(g_walk.prefixLength); }

@@ -1,0 +1,49 @@
+// A stand-in program for tests. Its behaviour follows the name it is called
+// by (argv[0] without folder and ".exe") and files in its working folder:
+//   standin.log         one line per call: name, then each argument, TAB-separated
+//   NAME.exitcode       exit with this code
+//   NAME.sleep          sleep this many milliseconds first
+//   NAME.writes         lines "FILE<TAB>TEXT": write TEXT + CR LF to FILE
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string nameOf(const char* argv0) {
+  std::string name = argv0;
+  const auto slash = name.find_last_of('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+  return name;
+}
+
+bool readNumber(const std::string& file, long& value) {
+  std::ifstream in(file);
+  return static_cast<bool>(in >> value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string name = nameOf(argv[0]);
+  long value = 0;
+  if (readNumber(name + ".sleep", value)) std::this_thread::sleep_for(std::chrono::milliseconds(value));
+  {
+    std::ofstream log("standin.log", std::ios::app | std::ios::binary);
+    log << name;
+    for (int i = 1; i < argc; ++i) log << '\t' << argv[i];
+    log << '\n';
+  }
+  std::ifstream writes(name + ".writes");
+  std::string line;
+  while (std::getline(writes, line)) {
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    std::ofstream out(line.substr(0, tab), std::ios::binary | std::ios::trunc);
+    out << line.substr(tab + 1) << "\r\n";
+  }
+  return readNumber(name + ".exitcode", value) ? static_cast<int>(value) : 0;
+}

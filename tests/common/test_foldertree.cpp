@@ -1,0 +1,249 @@
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "common/foldertree.h"
+#include "common/strings.h"
+#include "common/state.h"
+#include "tests/support/test_support.h"
+
+using namespace common;
+
+namespace {
+
+QStringList toList(const StringList& list) {
+  QStringList out;
+  for (const QString& s : list) out << s;
+  return out;
+}
+
+// Fails every operation on a path that ends with one of the given names.
+class FailingFileSystem : public TreeFileSystem {
+ public:
+  QStringList failing;
+  bool failAll = false;
+  int errorNumber = kErrPathFileAccess;
+  int removeFile(const QString& path) override {
+    return failsOn(path) ? errorNumber : TreeFileSystem::removeFile(path);
+  }
+  int removeFolder(const QString& path) override {
+    return failAll ? errorNumber : TreeFileSystem::removeFolder(path);
+  }
+  int copyFile(const QString& source, const QString& target) override {
+    return failsOn(source) ? errorNumber : TreeFileSystem::copyFile(source, target);
+  }
+
+ private:
+  bool failsOn(const QString& path) const {
+    if (failAll) return true;
+    for (const QString& f : failing) {
+      if (path.endsWith('/' + f)) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+class FolderTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    base = dir.path() + "/";
+    root = base + "root";
+    for (const char* f : {"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini", ".git/config",
+                          ".dotfile", "sub2/.hidden"}) {
+      make(root + "/" + f);
+    }
+    QDir().mkpath(root + "/empty");
+    state().tree.TreeMask = QStringLiteral("*.*");
+    ClearErr();
+  }
+  void TearDown() override { setTreeFileSystem(nullptr); }
+  static void make(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(testsupport::writeFile(path, path.toUtf8()));
+  }
+  QTemporaryDir dir;
+  QString base;
+  QString root;
+};
+
+TEST_F(FolderTree, ScanListsFilesBeforeSubfoldersInNameOrder) {
+  TreeScan(root + "/", false, false);
+  const TreeState& t = state().tree;
+  EXPECT_EQ(toList(t.TreeFilesRel),
+            QStringList({"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini"}));
+  EXPECT_EQ(t.TreeFiles[1], root + "/a.png");
+  EXPECT_EQ(toList(t.TreeDirsRel), QStringList({"empty", "sub1", "sub2", "sub1/deep"}));
+  EXPECT_EQ(t.TreeDirs[1], root + "/empty");
+  // Index 0 is the root; then the folders in TreeDirs order.
+  EXPECT_EQ(t.TreeDirFileCount[0], 2);
+  EXPECT_EQ(t.TreeDirSubCount[0], 3);
+  EXPECT_EQ(t.TreeDirFileCount[1], 0);  // empty
+  EXPECT_EQ(t.TreeDirSubCount[1], 0);
+  EXPECT_EQ(t.TreeDirFileCount[2], 1);  // sub1
+  EXPECT_EQ(t.TreeDirSubCount[2], 1);
+}
+
+TEST_F(FolderTree, ScanWithMaskAndWithoutSubfolders) {
+  state().tree.TreeMask = QStringLiteral("*.PNG");
+  TreeScan(root, false, false);
+  EXPECT_EQ(toList(state().tree.TreeFilesRel), QStringList({"a.png", "sub1/c.png", "sub1/deep/d.png"}));
+  TreeScan(root, true, false);
+  EXPECT_EQ(toList(state().tree.TreeFilesRel), QStringList({"a.png"}));
+  EXPECT_EQ(toList(state().tree.TreeDirsRel), QStringList({"empty", "sub1", "sub2"}));
+  TreeScan(base + "missing", false, false);
+  EXPECT_EQ(state().tree.TreeFiles.upperBound(), 0);
+  EXPECT_EQ(state().tree.TreeDirs.upperBound(), 0);
+}
+
+TEST_F(FolderTree, CopyMakesEveryFolderAndKeepsTimes) {
+  const QDateTime when(QDate(2019, 5, 4), QTime(3, 2, 1));
+  {
+    QFile f(root + "/a.png");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  }
+  state().tree.TreeMask = QStringLiteral("*.png");
+  TreeCopy(root, base + "copy/", false, false);
+  EXPECT_EQ(state().tree.TreeCopiedCount, 3);
+  EXPECT_EQ(state().tree.TreeFailedCount, 0);
+  EXPECT_EQ(testsupport::entries(base + "copy"), QStringList({"a.png", "empty", "sub1", "sub2"}));
+  EXPECT_EQ(testsupport::entries(base + "copy/sub2"), QStringList());
+  EXPECT_EQ(testsupport::readFile(base + "copy/sub1/deep/d.png"), testsupport::readFile(root + "/sub1/deep/d.png"));
+  EXPECT_EQ(QFileInfo(base + "copy/a.png").lastModified(), when);
+}
+
+TEST_F(FolderTree, CopyReplacesAndSkipsPermissionFailuresOnly) {
+  make(base + "copy/b.ini");
+  FailingFileSystem fs;
+  setTreeFileSystem(&fs);
+  fs.failing = QStringList{"a.png"};
+  fs.errorNumber = kErrPermissionDenied;
+  TreeCopy(root, base + "copy", false, false);
+  EXPECT_EQ(testsupport::readFile(base + "copy/b.ini"), testsupport::readFile(root + "/b.ini"));
+  EXPECT_TRUE(QFileInfo::exists(base + "copy/sub2/e.ini"));
+  EXPECT_EQ(state().tree.TreeCopiedCount, 5);
+  EXPECT_EQ(state().tree.TreeFailedCount, 1);
+
+  // Any other failure ends the work on that folder: later files and its
+  // sub-folders stay behind; sibling folders are copied.
+  fs.failing = QStringList{"sub1/c.png"};
+  fs.errorNumber = kErrPathFileAccess;
+  TreeCopy(root, base + "copy2", false, false);
+  EXPECT_TRUE(QFileInfo::exists(base + "copy2/b.ini"));
+  EXPECT_FALSE(QFileInfo::exists(base + "copy2/sub1/deep"));
+  EXPECT_TRUE(QFileInfo::exists(base + "copy2/sub2/e.ini"));
+  EXPECT_EQ(state().tree.TreeFailedCount, 1);
+}
+
+TEST_F(FolderTree, CopyListedCopiesOnlyListedFiles) {
+  TreeScan(root, false, false);
+  StringList& files = state().tree.TreeFiles;
+  files[1] = QString();                      // leave a.png out
+  files[3] = files[3].toUpper();             // sub1/c.png, compared without regard to case
+  files[5] = QString();                      // sub2/e.ini
+  files[4] = QString();                      // sub1/deep/d.png
+  make(root + "/sub1/deep/more.png");
+  AddString(files, root + "/sub1/deep/more.png");
+  TreeCopyListed(root, base + "out", false, false);
+  EXPECT_EQ(state().tree.TreeCopiedCount, 3);
+  EXPECT_EQ(testsupport::entries(base + "out"), QStringList({"b.ini", "sub1"}));
+  EXPECT_EQ(testsupport::entries(base + "out/sub1"), QStringList({"c.png", "deep"}));
+  EXPECT_EQ(testsupport::entries(base + "out/sub1/deep"), QStringList({"more.png"}));
+}
+
+TEST_F(FolderTree, DeleteRemovesTheTreeButNotHiddenEntries) {
+  make(base + "outside/keep.txt");
+  ASSERT_TRUE(QFile::link(base + "outside", root + "/sub1/linked"));
+  TreeDelete(root, false, false);
+  // .git and .dotfile keep the root; sub2 keeps its hidden file.
+  EXPECT_EQ(testsupport::entries(root), QStringList({".dotfile", ".git", "sub2"}));
+  EXPECT_EQ(testsupport::entries(root + "/sub2"), QStringList({".hidden"}));
+  EXPECT_TRUE(QFileInfo::exists(base + "outside/keep.txt"));
+
+  QDir().mkpath(base + "plain/a/b");
+  make(base + "plain/a/b/x.txt");
+  TreeDelete(base + "plain/", false, false);
+  EXPECT_FALSE(QFileInfo::exists(base + "plain"));
+}
+
+TEST_F(FolderTree, DeleteStopsInTheFolderOfAFileInUse) {
+  make(root + "/sub1/z.png");
+  FailingFileSystem fs;
+  fs.failing = QStringList{"sub1/c.png"};
+  setTreeFileSystem(&fs);
+  TreeDelete(root, false, false);
+  // In sub1: c.png stays, z.png after it and deep below it stay too; sub2 goes.
+  EXPECT_EQ(testsupport::entries(root + "/sub1"), QStringList({"c.png", "deep", "z.png"}));
+  EXPECT_FALSE(QFileInfo::exists(root + "/sub2/e.ini"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/a.png"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/empty"));
+  EXPECT_TRUE(QFileInfo::exists(root));
+  EXPECT_EQ(state().tree.TreeFailedCount, 1);
+}
+
+TEST_F(FolderTree, KillFilesKeepsFolders) {
+  state().tree.TreeMask = QStringLiteral("*.png");
+  TreeKillFiles(root, false, false);
+  EXPECT_EQ(testsupport::entries(root), QStringList({".dotfile", ".git", "b.ini", "empty", "sub1", "sub2"}));
+  EXPECT_EQ(testsupport::entries(root + "/sub1"), QStringList({"deep"}));
+  EXPECT_EQ(testsupport::entries(root + "/sub1/deep"), QStringList());
+}
+
+TEST_F(FolderTree, ProtectedFoldersAreRefused) {
+  FailingFileSystem nothingGoes;  // should the guard fail, nothing is deleted
+  nothingGoes.failAll = true;
+  setTreeFileSystem(&nothingGoes);
+  const QString home = QDir::homePath();
+  for (const QString& target : {QString(), QStringLiteral("/"), home, home + "/", QFileInfo(home).path(),
+                                QStringLiteral("  ")}) {
+    ClearErr();
+    TreeDelete(target, false, false);
+    EXPECT_EQ(ErrNumber(), kErrProtectedFolder) << target.toStdString();
+    ClearErr();
+    TreeKillFiles(target, true, false);
+    EXPECT_EQ(ErrNumber(), kErrProtectedFolder) << target.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(home).isDir());
+}
+
+TEST_F(FolderTree, EventsRunDuringAWalkAndASecondWalkIsRefused) {
+  int ticks = 0;
+  int nestedError = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    if (ticks == 1) {
+      TreeScan(base, false, false);
+      nestedError = ErrNumber();
+    }
+  });
+  timer.start(0);
+  for (int i = 0; i < 50; ++i) make(root + QStringLiteral("/many/f%1.txt").arg(i));
+  TreeScan(root, false, true);
+  timer.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(nestedError, kErrTreeBusy);
+  EXPECT_EQ(state().tree.TreeFilesRel[1], QStringLiteral("a.png"));
+  EXPECT_EQ(state().tree.TreeFiles.upperBound(), 55);
+}
+
+TEST_F(FolderTree, MakePath) {
+  MakePath(base + "a/b/c");
+  EXPECT_TRUE(QFileInfo(base + "a/b/c").isDir());
+  MakePath(base + "A/b/d/");  // existing levels in another case are used
+  EXPECT_TRUE(QFileInfo(base + "a/b/d").isDir());
+  EXPECT_EQ(ErrNumber(), 0);
+  make(base + "file");
+  MakePath(base + "file/x");
+  EXPECT_NE(ErrNumber(), 0);
+  EXPECT_FALSE(QFileInfo::exists(base + "file/x"));
+}

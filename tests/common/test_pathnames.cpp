@@ -1,0 +1,120 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "tests/support/test_support.h"
+
+using namespace common;
+
+TEST(Pathnames, SplittingTable) {
+  struct Case { const char* path; const char* folder; const char* file; };
+  for (const Case& c : {Case{"/a/b.txt", "/a", "b.txt"}, Case{"/b.txt", "/", "b.txt"}, Case{"b.txt", "", "b.txt"},
+                        Case{"a/b/", "a/b", ""}, Case{"C:\\a\\b.txt", "C:\\a", "b.txt"},
+                        Case{"temp\\raster.cmd", "temp", "raster.cmd"}, Case{"12:30 show.png", "", "12:30 show.png"}}) {
+    const QString path = QString::fromUtf8(c.path);
+    EXPECT_EQ(GetFolder(path), QString::fromUtf8(c.folder)) << c.path;
+    EXPECT_EQ(GetFileName(path), QString::fromUtf8(c.file)) << c.path;
+    QString rest = path;
+    EXPECT_EQ(SplitFolderFile(rest), QString::fromUtf8(c.folder)) << c.path;
+    EXPECT_EQ(rest, QString::fromUtf8(c.file)) << c.path;
+  }
+}
+
+TEST(Pathnames, SlashExtensionBaseName) {
+  EXPECT_EQ(AddSlash(QStringLiteral("/a")), QStringLiteral("/a/"));
+  EXPECT_EQ(AddSlash(QStringLiteral("/a/")), QStringLiteral("/a/"));
+  EXPECT_EQ(AddSlash(QString()), QStringLiteral("/"));
+  struct Case { const char* path; const char* ext; const char* base; };
+  for (const Case& c : {Case{"/x/name.tar.gz", "gz", "name.tar"}, Case{"/a.b/file", "", "file"},
+                        Case{".hidden", "hidden", ""}, Case{"a.", "", "a"}, Case{"plain", "", "plain"}}) {
+    EXPECT_EQ(GetExt(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
+    EXPECT_EQ(GetBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
+  }
+}
+
+TEST(Pathnames, ShortenPath) {
+  const QString p = QStringLiteral("C:/Users/x/Documents/Work/001/LABELS/shop/overlay1/programme.ini");
+  EXPECT_EQ(ShortenPath(p, 40), QStringLiteral("C:/Users/x/.../overlay1/programme.ini"));
+  EXPECT_EQ(ShortenPath(p, 200), p);
+  EXPECT_EQ(ShortenPath(QStringLiteral("/a/averyveryverylongfilename.png"), 20), QStringLiteral("...averyveryveryl..."));
+  const QString home = QStringLiteral("/home/user/Documents/Tolsey ZEB Setup/LABELS/o1/programme.ini");
+  const QString s = ShortenPath(home, 30);
+  EXPECT_LE(s.size(), 30);
+  EXPECT_TRUE(s.endsWith(QStringLiteral("programme.ini"))) << s.toStdString();
+  EXPECT_FALSE(s.contains(QStringLiteral("//"))) << s.toStdString();
+}
+
+TEST(Pathnames, SafeFileName) {
+  EXPECT_EQ(SafeFileName(QStringLiteral("a\tb?c")), QStringLiteral("a_b_c"));
+  EXPECT_EQ(SafeFileName(QStringLiteral("\"x:y\\z|/?*><{}")), QStringLiteral("_x_y_z________"));
+  EXPECT_EQ(SafeFileName(QStringLiteral("Ok name-1.png")), QStringLiteral("Ok name-1.png"));
+}
+
+class PathFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    root = dir.path() + "/";
+  }
+  void touch(const QString& rel, const QDateTime& when = QDateTime()) {
+    QDir().mkpath(QFileInfo(root + rel).path());
+    QFile f(root + rel);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    if (when.isValid()) {
+      ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+  }
+  QTemporaryDir dir;
+  QString root;
+};
+
+TEST_F(PathFiles, NewestFileDate) {
+  const QDateTime older(QDate(2020, 1, 1), QTime(10, 0));
+  const QDateTime newer(QDate(2021, 6, 1), QTime(12, 0));
+  const QDateTime newest(QDate(2022, 6, 1), QTime(12, 0));
+  touch("a.png", older);
+  touch("B.PNG", newer);
+  touch("c.times", newest);
+  touch("sub/d.png", newest);
+  EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.png"), false), newer);
+  EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.png"), true), newest);
+  EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.gif"), true), NoFileDate());
+  EXPECT_EQ(NoFileDate().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")), QStringLiteral("01/01/1917 00:00:00"));
+  EXPECT_EQ(NewestFileDate(root + "missing", QStringLiteral("*.*"), true), NoFileDate());
+}
+
+TEST_F(PathFiles, ListFilesToArray) {
+  touch("b.ttf");
+  touch("A.TTF");
+  touch(".hidden.ttf");
+  touch("c.otf");
+  touch("sub/d.ttf");
+  state().ListedFiles.clear();
+  list_files_to_array(root, QStringLiteral("/*.ttf"));
+  list_files_to_array(root, QStringLiteral("\\*.otf"));
+  ASSERT_EQ(state().ListedFiles.upperBound(), 3);
+  EXPECT_EQ(state().ListedFiles[1], QStringLiteral("A.TTF"));
+  EXPECT_EQ(state().ListedFiles[2], QStringLiteral("b.ttf"));
+  EXPECT_EQ(state().ListedFiles[3], QStringLiteral("c.otf"));
+}
+
+TEST_F(PathFiles, ShortPathIsOnePlainWord) {
+  touch("Tolsey ZEB Setup/R&D 100%/programme.ini");
+  touch("plain/file.ini");
+  EXPECT_EQ(ShortPath(root + "missing"), QString());
+  const QString folder = ShortPath(root + "Tolsey ZEB Setup/R&D 100%/");
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_TRUE(folder.endsWith('/'));
+  for (const QChar c : QStringLiteral(" &%|<>^\"")) EXPECT_FALSE(folder.contains(c)) << folder.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + "programme.ini"));
+  EXPECT_EQ(ShortPath(root + "Tolsey ZEB Setup/R&D 100%/"), folder);  // stable
+  EXPECT_EQ(ShortPath(root + "tolsey zeb setup/r&d 100%/"), folder);  // case does not matter
+  if (!root.contains(' ')) {
+    EXPECT_EQ(ShortPath(root + "plain/file.ini"), root + "plain/file.ini");
+  }
+}
