@@ -4,11 +4,15 @@
 //   NAME.exitcode       exit with this code
 //   NAME.sleep          sleep this many milliseconds first
 //   NAME.writes         lines "FILE<TAB>TEXT": write TEXT + CR LF to FILE
+//   NAME.snapshot       also log "files" and the sorted names in the folder
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,14 @@ int main(int argc, char** argv) {
     log << name;
     for (int i = 1; i < argc; ++i) log << '\t' << argv[i];
     log << '\n';
+    if (std::filesystem::exists(name + ".snapshot")) {
+      std::vector<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+      std::sort(names.begin(), names.end());
+      log << "files";
+      for (const auto& n : names) log << '\t' << n;
+      log << '\n';
+    }
   }
   std::ifstream writes(name + ".writes");
   std::string line;

@@ -87,6 +87,7 @@ bool isSwitch(const QString& word) { return word.startsWith(QLatin1Char('/')) &&
 
 QString whyRefused(const QString& line) {
   if (line.startsWith(QLatin1Char('@'))) return QStringLiteral("'@' is not supported");
+  if (line.startsWith(QLatin1Char('('))) return QStringLiteral("blocks are not supported");
   for (const QChar c : QStringLiteral("%|&^<")) {
     if (line.contains(c)) return QStringLiteral("'%1' is not supported").arg(c);
   }

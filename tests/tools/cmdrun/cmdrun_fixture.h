@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+#include "tools/cmdrun/batch.h"
+
+// A working folder, a runner in it that records its error and output lines,
+// and stand-in programs.
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    work = dir.path() + "/";
+  }
+
+  static QString standin() { return QCoreApplication::applicationDirPath() + "/kx-standin"; }
+
+  // Puts a stand-in named `name` into `folder`.
+  static void addProgram(const QString& folder, const QString& name) {
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::link(standin(), folder + name));
+  }
+
+  int run(const QStringList& lines, const QString& folder = QString()) {
+    cmdrun::BatchRunner runner(folder.isEmpty() ? work : folder);
+    runner.setErrorSink([this](const QString& s) { errors << s; });
+    runner.setOutputSink([this](const QString& s) { output << s; });
+    return runner.runLines(lines);
+  }
+
+  void put(const QString& rel, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(work + rel).path());
+    ASSERT_TRUE(testsupport::writeFile(work + rel, bytes));
+  }
+  QByteArray get(const QString& rel) const { return testsupport::readFile(work + rel); }
+  bool has(const QString& rel) const { return QFileInfo::exists(work + rel); }
+  QStringList log(const QString& folder = QString()) const {
+    return QString::fromUtf8(testsupport::readFile((folder.isEmpty() ? work : folder) + "standin.log"))
+        .split('\n', Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir dir;
+  QString work;
+  QStringList errors;
+  QStringList output;
+};
