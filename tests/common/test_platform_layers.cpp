@@ -1,0 +1,44 @@
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "tests/support/test_support.h"
+
+TEST(CommandLine, SplitByWindowsRules) {
+  struct Case { const char* line; QStringList words; };
+  for (const Case& c : {Case{"a b\tc", {"a", "b", "c"}}, Case{"  a   b  ", {"a", "b"}}, Case{"\"a b\" c", {"a b", "c"}},
+                        Case{"a\"b c\"d", {"ab cd"}}, Case{"\"\"", {""}}, Case{"a\\b\\c", {"a\\b\\c"}},
+                        Case{"a\\\"b", {"a\"b"}}, Case{"a\\\\\"b c\"", {"a\\b c"}}, Case{"\"a\"\"b\"", {"a\"b"}},
+                        Case{"/x:.\\ /a", {"/x:.\\", "/a"}}, Case{"", {}}}) {
+    EXPECT_EQ(platform::splitCommandLine(QString::fromUtf8(c.line)), c.words) << c.line;
+  }
+}
+
+TEST(Files, ProtectedFolders) {
+  QTemporaryDir dir;
+  EXPECT_TRUE(platform::isProtectedFolder(""));
+  EXPECT_TRUE(platform::isProtectedFolder("/"));
+  EXPECT_TRUE(platform::isProtectedFolder(QDir::homePath() + "/"));
+  EXPECT_TRUE(platform::isProtectedFolder(QDir::homePath() + "/."));
+  EXPECT_FALSE(platform::isProtectedFolder(dir.path()));
+  EXPECT_FALSE(platform::isProtectedFolder(QDir::homePath() + "/surely-not-there/x"));
+  const QString link = dir.path() + "/home-link";
+  ASSERT_TRUE(QFile::link(QDir::homePath(), link));
+  EXPECT_TRUE(platform::isProtectedFolder(link));
+}
+
+TEST(Files, ResolveProgram) {
+  QTemporaryDir dir;
+  const QString bin = dir.path() + "/bin/";
+  QDir().mkpath(bin);
+  ASSERT_TRUE(testsupport::writeFile(bin + "Pellam", "#!/bin/sh\n"));
+  EXPECT_EQ(platform::resolveProgram(bin + "Pellam.exe"), bin + "Pellam");
+  EXPECT_EQ(platform::resolveProgram(dir.path() + "\\BIN\\pellam.EXE"), bin + "Pellam");
+  EXPECT_EQ(platform::resolveProgram(bin + "missing.exe"), QString());
+  EXPECT_EQ(platform::resolveProgram(bin + "pngquant.exe"),
+            QStandardPaths::findExecutable("pngquant"));  // from the PATH, when there
+}
