@@ -105,7 +105,6 @@ int modSocketUnit::FinalizeProcesses() {
   --referenceCount_;
   if (started_ && referenceCount_ <= 0) {
     referenceCount_ = 0;
-    for (const auto& entry : lookups_) QHostInfo::abortHostLookup(entry.first);
     lookups_.clear();
     started_ = false;
   }
@@ -188,9 +187,9 @@ int modSocketUnit::StartHostLookup(const QString& host, HostLookupBuffer* buffer
   return task;
 }
 
-void modSocketUnit::CancelHostLookup(int task) {
-  if (lookups_.count(task)) QHostInfo::abortHostLookup(task);
-}
+// The lookup itself runs to its end (a running system lookup cannot be
+// stopped); its result is dropped because its slot is freed.
+void modSocketUnit::CancelHostLookup(int task) { lookups_.erase(task); }
 
 void modSocketUnit::ForgetHostLookup(int task) { lookups_.erase(task); }
 

@@ -122,9 +122,12 @@ void CSocketUnit::PostSocket(int event, int error) {
       if (protocol_ == sckTCPProtocol && state_ == sckConnected) {
         if (RecvDataToBuffer() > 0) Raise(events.DataArrival, receiveBuffer_.size());
       } else if (protocol_ == sckUDPProtocol && state_ == sckOpen) {
+        // A datagram the handler left unread is dropped; one it took is not
+        // followed by dropping the next one.
         const int size = DatagramSize();
+        const int takenBefore = datagramsTaken_;
         if (size > 0 && !Raise(events.DataArrival, size)) return;
-        DropDatagram();
+        if (datagramsTaken_ == takenBefore) DropDatagram();
       }
       break;
     case FD_WRITE:
@@ -638,6 +641,7 @@ int CSocketUnit::DatagramSize() const {
 
 void CSocketUnit::DropDatagram() {
   if (socket_ == -1) return;
+  ++datagramsTaken_;
   char unused = 0;
   sockapi::receive(socket_, &unused, 1, false);
 }
@@ -762,6 +766,7 @@ QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
     return QByteArray();
   }
   bytes.resize(got);
+  if (!peek) ++datagramsTaken_;
   if (truncated) *error = kWsaEmsgsize;
   StorePeerAddress(from, fromPort);
   return bytes;

@@ -178,6 +178,7 @@ class CSocketUnit {
   ByteQueue receiveBuffer_;
   int receiveLimit_ = kDefaultReceiveLimit;
   std::vector<char> scratch_;
+  int datagramsTaken_ = 0;
   bool holdsAcceptedConnection_ = false;
   std::set<int> pendingLookups_;
   std::shared_ptr<char> alive_;

@@ -1,0 +1,130 @@
+// Listening and accepting: connections taken over by the application, and
+// connections nobody takes.
+
+#include <gtest/gtest.h>
+
+#include "loopback.h"
+#include "pellam/socket_unit.h"
+
+#include <atomic>
+
+using namespace pellam;
+using loopback::pumpUntil;
+using Log = std::vector<std::string>;
+
+namespace {
+
+void listenOnLoopback(CSocketUnit& server) {
+  server.Bind(0, "127.0.0.1");
+  ASSERT_EQ(server.State(), sckOpen);
+  server.Listen();
+  ASSERT_EQ(server.State(), sckListening);
+  ASSERT_GT(server.LocalPort(), 0);
+  ASSERT_EQ(server.LocalIP(), QStringLiteral("127.0.0.1"));
+}
+
+}  // namespace
+
+TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
+  // The peer either stays connected or closes right after sending.
+  for (const bool peerCloses : {false, true}) {
+    SCOPED_TRACE(peerCloses ? "peer closes" : "peer stays");
+    CSocketUnit server;
+    listenOnLoopback(server);
+    CSocketUnit app;
+    loopback::EventLog serverLog;
+    serverLog.attach(server);
+    loopback::EventLog appLog;
+    appLog.attach(app);
+    QString takenText;
+    app.events.DataArrival = [&](int total) {
+      takenText = QStringLiteral("(") + QString::number(total) + QStringLiteral(")");
+    };
+
+    int requestID = -1;
+    int requests = 0;
+    server.events.ConnectionRequest = [&](int id) {
+      ++requests;
+      requestID = id;
+      EXPECT_EQ(server.State(), sckListening);
+      const auto holder = socketModule().GetAcceptedSocketObject(id);
+      ASSERT_NE(holder, nullptr);
+      // While held, the connection collects what arrives (and the close).
+      pumpUntil([&] { return holder->BytesReceived() == 3 && (!peerCloses || holder->State() == sckClosing); });
+      EXPECT_EQ(server.RemoteHostIP(), QStringLiteral("127.0.0.1"));
+      app.Accept(id);
+    };
+
+    std::atomic<int> clientPort{0};
+    QByteArray reply;
+    loopback::TcpClient client(server.LocalPort(), [&](int fd) {
+      clientPort = loopback::localPort(fd);
+      loopback::sendAll(fd, QByteArray("abc"));
+      if (peerCloses) return;
+      reply = loopback::recvExactly(fd, 3);
+      loopback::waitClosed(fd);
+    });
+
+    ASSERT_TRUE(pumpUntil([&] { return app.State() == (peerCloses ? sckClosing : sckConnected); }));
+    EXPECT_EQ(app.SocketHandle(), requestID);
+    EXPECT_EQ(socketModule().SocketOwner(requestID), &app);
+    EXPECT_FALSE(socketModule().IsAcceptedSocketHeld(requestID));
+    EXPECT_EQ(takenText, QStringLiteral("(3)"));
+    EXPECT_EQ(app.RemoteHostIP(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(app.RemotePort(), clientPort.load());
+    EXPECT_EQ(app.LocalPort(), server.LocalPort());
+    // The listener keeps its own peer fields.
+    EXPECT_EQ(server.RemotePort(), 0);
+    EXPECT_EQ(server.RemoteHostIP(), QString());
+    EXPECT_EQ(server.State(), sckListening);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(serverLog.entries().empty());
+    EXPECT_EQ(appLog.entries(), peerCloses ? Log{"CloseSck@8"} : Log{});
+
+    QString text;
+    EXPECT_EQ(app.GetData(text), 3);
+    EXPECT_EQ(text, QStringLiteral("abc"));
+    if (!peerCloses) {
+      app.SendData("xyz");
+      app.CloseSck();
+    }
+    client.join();
+    if (!peerCloses) {
+      EXPECT_EQ(reply, QByteArray("xyz"));
+    }
+  }
+}
+
+TEST(SocketListen, ConnectionNobodyAcceptsIsClosed) {
+  CSocketUnit server;
+  listenOnLoopback(server);
+  server.SetTag("listener");
+  int requests = 0;
+  server.events.ConnectionRequest = [&](int) { ++requests; };
+  std::atomic<bool> closed{false};
+  loopback::TcpClient client(server.LocalPort(), [&](int fd) { closed = loopback::waitClosed(fd); });
+  ASSERT_TRUE(pumpUntil([&] { return closed.load(); }));
+  client.join();
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(server.State(), sckListening);
+  EXPECT_EQ(server.RemotePort(), 0);
+  EXPECT_EQ(server.RemoteHostIP(), QString());
+  EXPECT_EQ(server.Tag(), QStringLiteral("listener"));
+  EXPECT_EQ(socketModule().ReferenceCount(), 1);  // the holder is gone
+}
+
+TEST(SocketListen, AcceptRefusesHandlesItWasNotOffered) {
+  CSocketUnit server;
+  listenOnLoopback(server);
+  CSocketUnit other;
+  const std::string wrongState =
+      "40006|Wrong protocol or connection state for the requested transaction or request|CSocketUnit.Accept";
+  EXPECT_EQ(loopback::raised([&] { other.Accept(server.SocketHandle()); }), wrongState);
+  EXPECT_EQ(loopback::raised([&] { other.Accept(0); }), wrongState);
+  EXPECT_EQ(other.SocketHandle(), -1);
+  EXPECT_EQ(other.State(), sckClosed);
+  EXPECT_EQ(loopback::raised([&] { server.Accept(0); }),
+            "40020|Invalid operation at current state|CSocketUnit.Accept");
+  EXPECT_EQ(loopback::raised([&] { server.Listen(); }),
+            "40020|Invalid operation at current state|CSocketUnit.Listen");
+}

@@ -1,0 +1,80 @@
+// The process-wide half: object count, socket registry, dispatcher life.
+
+#include <gtest/gtest.h>
+
+#include "loopback.h"
+#include "pellam/socket_unit.h"
+
+#include <memory>
+
+using namespace pellam;
+
+TEST(SocketModule, CountsObjectsAndStopsWithTheLast) {
+  modSocketUnit& module = socketModule();
+  const int before = module.ReferenceCount();
+  {
+    CSocketUnit a;
+    CSocketUnit b;
+    EXPECT_EQ(module.ReferenceCount(), before + 2);
+    EXPECT_TRUE(module.Started());
+    EXPECT_EQ(module.RawSocketHandle, -1);
+  }
+  EXPECT_EQ(module.ReferenceCount(), before);
+  if (before == 0) {
+    EXPECT_FALSE(module.Started());
+  }
+  CSocketUnit again;
+  EXPECT_TRUE(module.Started());
+}
+
+TEST(SocketModule, DispatcherLivesWhileAnySocketIsRegistered) {
+  modSocketUnit& module = socketModule();
+  ASSERT_FALSE(module.DispatcherExists());
+  CSocketUnit a;
+  CSocketUnit b;
+  a.Bind(0, "127.0.0.1");
+  b.Bind(0, "127.0.0.1");
+  ASSERT_NE(a.SocketHandle(), -1);
+  EXPECT_TRUE(module.IsSocketRegistered(a.SocketHandle()));
+  EXPECT_EQ(module.SocketOwner(b.SocketHandle()), &b);
+  EXPECT_TRUE(module.DispatcherExists());
+
+  module.UnregisterSocket(987654);  // never registered: no effect
+  EXPECT_TRUE(module.DispatcherExists());
+
+  const int first = a.SocketHandle();
+  a.CloseSck();
+  EXPECT_FALSE(module.IsSocketRegistered(first));
+  EXPECT_TRUE(module.DispatcherExists());
+  b.CloseSck();
+  EXPECT_FALSE(module.DispatcherExists());
+
+  CSocketUnit c;
+  c.Bind(0, "127.0.0.1");
+  EXPECT_TRUE(module.DispatcherExists());
+  EXPECT_EQ(module.RawSocketHandle, c.SocketHandle());
+}
+
+TEST(SocketModule, DestroyingObjectsDuringLookupsAndEventsIsSafe) {
+  // A lookup still running when its object goes must never reach it.
+  auto resolving = std::make_unique<CSocketUnit>();
+  resolving->Connect("localhost", 9);
+  EXPECT_EQ(resolving->State(), sckResolvingHost);
+  resolving.reset();
+  loopback::pumpFor(300);
+
+  // An owner that destroys the object from inside an event.
+  loopback::TcpPeer peer;
+  peer.start([](int fd) { ::shutdown(fd, SHUT_RDWR); });
+  auto socket = std::make_unique<CSocketUnit>();
+  bool closed = false;
+  socket->events.CloseSck = [&] {
+    closed = true;
+    socket.reset();
+  };
+  socket->Connect("127.0.0.1", peer.port());
+  EXPECT_TRUE(loopback::pumpUntil([&] { return closed; }));
+  EXPECT_EQ(socket, nullptr);
+  loopback::pumpFor(50);
+  EXPECT_FALSE(socketModule().DispatcherExists());
+}
