@@ -509,3 +509,64 @@ TEST(SocketTcp, FailedSocketCreationCanBeClosedAndRetried) {
   EXPECT_TRUE(connectTo(socket, peer.port()));
   socket.CloseSck();
 }
+
+TEST(SocketTcp, LoaderStyleExchangeWithRawPackets) {
+  // Requests through SendData, packets through the raw handle, replies taken
+  // inside DataArrival.
+  loopback::TcpPeer peer;
+  QByteArray request;
+  QByteArray packet;
+  peer.start([&](int fd) {
+    request = loopback::recvExactly(fd, 7);
+    loopback::sendAll(fd, QByteArray("OK\r"));
+    packet = loopback::recvExactly(fd, 6);
+    loopback::sendAll(fd, QByteArray("ACK\r"));
+    loopback::waitClosed(fd);
+  });
+
+  CSocketUnit socket;
+  QString replies;
+  std::vector<int> totals;
+  socket.events.DataArrival = [&](int total) {
+    totals.push_back(total);
+    QString text;
+    socket.GetData(text);
+    replies += text;
+  };
+  ASSERT_TRUE(connectTo(socket, peer.port()));
+  socket.SendData(QStringLiteral("START\r\n"));
+  ASSERT_TRUE(pumpUntil([&] { return replies == QStringLiteral("OK\r"); }));
+
+  const QByteArray raw("\x00\x01\x00\x04\x00\x00", 6);
+  int sent = 0;
+  EXPECT_EQ(socketModule().SendRaw(raw.constData(), static_cast<int>(raw.size()), &sent), 0);
+  EXPECT_EQ(sent, 6);
+  ASSERT_TRUE(pumpUntil([&] { return replies == QStringLiteral("OK\rACK\r"); }));
+  EXPECT_EQ(totals, (std::vector<int>{3, 4}));
+  socket.CloseSck();
+  peer.join();
+  EXPECT_EQ(request, QByteArray("START\r\n"));
+  EXPECT_EQ(packet, raw);
+}
+
+TEST(SocketTcp, ErrorHandlerMayAskForTheMessageBox) {
+  std::vector<std::string> boxes;
+  socketModule().ShowMessageBox = [&](const QString& text, const QString& title) {
+    boxes.push_back(title.toStdString() + ": " + text.toStdString());
+  };
+  for (const bool showBox : {false, true}) {
+    CSocketUnit socket;
+    socket.events.Error = [&](int, QString&, int, const QString&, const QString&, int, bool& cancelDisplay) {
+      if (showBox) cancelDisplay = false;
+    };
+    socket.Connect("127.0.0.1", loopback::closedPort());
+    ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+  }
+  {
+    CSocketUnit socket;  // no handler: no box
+    socket.Connect("127.0.0.1", loopback::closedPort());
+    ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+  }
+  socketModule().ShowMessageBox = nullptr;
+  EXPECT_EQ(boxes, std::vector<std::string>{"CSocketUnit.PostSocket: Connection refused."});
+}
