@@ -50,7 +50,7 @@ enum WsaCode : int {
   kWsaNoData = 11004,
 };
 
-// An errno without a Windows Sockets counterpart is reported as this base plus
+// An errno without a Windows Sockets equivalent is reported as this base plus
 // the errno: never a Windows Sockets code, and its text is "Unknown error.".
 constexpr int kUnmappedErrnoBase = 20000;
 

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <exception>
 
 namespace pellam {
 
@@ -205,8 +206,12 @@ void modSocketUnit::onLookupDone(int task, int error, const std::vector<std::uin
   ++dispatchDepth_;
   try {
     lookup.owner->WndProc(0, kLookupMessage, task, lParam);
-  } catch (...) {
+  } catch (const SocketError&) {
     // Failures inside a notification reach nobody.
+  } catch (const std::exception& e) {
+    qWarning("socket event handler failed: %s", e.what());
+  } catch (...) {
+    qWarning("socket event handler failed");
   }
   --dispatchDepth_;
 }
@@ -361,8 +366,12 @@ void modSocketUnit::deliver(int socket, int event, int error) {
   ++dispatchDepth_;
   try {
     owner->WndProc(0, kSocketMessage, socket, lParam);
-  } catch (...) {
+  } catch (const SocketError&) {
     // Failures inside a notification end its handling and reach nobody.
+  } catch (const std::exception& e) {
+    qWarning("socket event handler failed: %s", e.what());
+  } catch (...) {
+    qWarning("socket event handler failed");
   }
   --dispatchDepth_;
 }

@@ -8,6 +8,15 @@
 // QCoreApplication::processEvents); events are raised synchronously from
 // there and from inside member calls. Handlers may call members of the same
 // object, and may even destroy it.
+//
+// Typical client use:
+//   CSocketUnit link;
+//   link.events.DataArrival = [&](int) { QString text; link.GetData(text); ... };
+//   link.Connect("192.168.1.20", "5000");        // state 6, then 7 on success
+//   ... run the event loop until link.State() == sckConnected ...
+//   link.SendData(QStringLiteral("request\r\n"));  // text goes out as ANSI bytes
+//   socketModule().SendRaw(bytes, length, &sent);  // raw bytes on the same socket
+//   link.CloseSck();
 
 #include "pellam/socket_buffers.h"
 #include "pellam/socket_errors.h"

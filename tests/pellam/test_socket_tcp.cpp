@@ -1,5 +1,5 @@
 // TCP against a loopback peer in its own thread: connection life, data both
-// ways, sending in pieces, close and reset, failure numbers and sources.
+// ways, sending in chunks, close and reset, failure numbers and sources.
 
 #include <gtest/gtest.h>
 
@@ -297,7 +297,7 @@ TEST(SocketTcp, TakingValuesOfEachKind) {
   socket.CloseSck();
 }
 
-TEST(SocketTcp, LargeSendGoesOutInPieces) {
+TEST(SocketTcp, LargeSendGoesOutInChunks) {
   const int size = 32 << 20;
   QByteArray payload(size, '\0');
   for (int i = 0; i < size; ++i) payload[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
