@@ -10,6 +10,7 @@
 
 #include "pictor/options.h"
 #include "pictor/run.h"
+#include "pictor/statelog.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {
@@ -29,5 +30,7 @@ int main(int argc, char** argv) {
   const int rc = pictor::readGeneratorOptions(args, options, std::cout);
   std::cout.flush();
   if (rc != 0) return rc;
-  return pictor::runGenerator(argc > 0 ? argv[0] : "", options);
+  const int exitCode = pictor::runGenerator(argc > 0 ? argv[0] : "", options);
+  morvo::theStatelog().finish();
+  return exitCode;
 }

@@ -1,15 +1,307 @@
 #include "pictor/run.h"
 
+#include <Magick++.h>
+
+#include <QFile>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "pictor/console.h"
+#include "pictor/errors.h"
+#include "pictor/ini_section.h"
+#include "pictor/progress.h"
+#include "pictor/raster.h"
 #include "pictor/statelog.h"
+#include "pictor/visibility.h"
+#include "pictor/psd/document.h"
+#include "platform/names.h"
 
 namespace pictor {
 
-int runGenerator(const std::string& programPath, const GeneratorOptions& /*options*/) {
-  morvo::StatelogFile& log = morvo::theStatelog();
-  log.open("", "pictor");
-  log.writeLine("START: " + programPath);
-  morvo::Statelog(morvo::LOG_END);
+namespace {
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// Joins a name to a folder as the run does: an empty folder is ".".
+QString inFolder(const QString& folder, const QString& name) {
+  const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
+  return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+QString existingOr(const QString& path) {
+  const QString found = platform::resolveCase(path);
+  return found.isEmpty() ? path : found;
+}
+
+// Writes a whole file under a temporary name and renames it into place.
+void writeWholeFile(const QString& path, const std::string& bytes) {
+  const QString part = path + QStringLiteral(".part");
+  QFile file(part);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    file.remove();
+    throw std::runtime_error("cannot write " + utf8(path));
+  }
+  file.close();
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+    QFile::remove(part);
+    throw std::runtime_error("cannot write " + utf8(path));
+  }
+}
+
+class Run {
+ public:
+  Run(const std::string& programPath, const GeneratorOptions& options)
+      : programPath_(programPath), options_(options), log_(morvo::theStatelog()) {}
+
+  int execute();
+
+ private:
+  int readDescriptor();
+  void setUpProgress();
+  void renderTemplate(const QString& fileName);
+  void renderFrame(const Psd::Document& doc, const std::string& fileName, int frame, int frameCount);
+  bool drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc,
+                 Magick::Image& canvas, int& counter);
+  void reportTemplateError(const char* heading, int code, const std::string& text);
+  void reportRunError(const char* banner, int code, const std::string& text);
+  void endRun();
+
+  std::string programPath_;
+  const GeneratorOptions& options_;
+  morvo::StatelogFile& log_;
+  std::ostream& out_ = std::cout;
+  IniSection fields_;
+  QString templateFolder_;
+  QStringList templateFiles_;
+  ProgressMeter progress_;
+  RasterCache raster_;
+};
+
+int Run::execute() {
+  try {
+    Magick::InitializeMagick(programPath_.c_str());
+    log_.open("", "pictor");
+    log_.writeLine("START: " + programPath_);
+    const int rc = readDescriptor();
+    if (rc != 0) return rc;
+    log_.writeLine("TEMPL: " + utf8(templateFolder_));
+    templateFiles_ = platform::listFolder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
+    if (!options_.automatic) {
+      out_ << "start? (y/n): " << std::flush;
+      const char answer = readAnswer();
+      if (answer != 'y' && answer != 'Y') {
+        endRun();
+        return 0;
+      }
+    }
+    if (templateFiles_.isEmpty()) out_ << "No template file(-s) at " << utf8(templateFolder_) << '\n';
+    setUpProgress();
+    for (const QString& name : templateFiles_) renderTemplate(name);
+  } catch (const Magick::Exception& e) {
+    reportRunError("*** MAGICK ERROR ***", 3000, e.what());
+  } catch (const morvo::Exception& e) {
+    reportRunError("*** MORVO ERROR ***", e.code, e.what());
+  } catch (const std::exception& e) {
+    reportRunError("*** SYSTEM ERROR ***", -1, e.what());
+  }
+  endRun();
   return 0;
+}
+
+int Run::readDescriptor() {
+  const QString path = inFolder(options_.descriptorFolder, QStringLiteral("tv_descr.ini"));
+  fields_.load(existingOr(path), QStringLiteral("DATA"));
+  if (fields_.isEmpty()) {
+    out_ << utf8(path) << " was not found" << std::endl;
+    return kExitNoTemplate;
+  }
+  const QString value = fields_.value(QStringLiteral("Template"));
+  if (value.isEmpty()) {
+    out_ << "No information about template in tv-descr.ini. Aborting" << std::endl;
+    return kExitNoTemplate;
+  }
+  templateFolder_ = templateFolderFor(options_.templateRoot, value);
+  if (templateFolder_.isEmpty()) {
+    const std::string text = "Template " + utf8(value) + " lies outside the template root";
+    out_ << text << ". Aborting" << std::endl;
+    log_.error(kExitNoTemplate, text);
+    return kExitNoTemplate;
+  }
+  templateFolder_ = existingOr(templateFolder_);
+  return 0;
+}
+
+void Run::setUpProgress() {
+  const int templates = templateFiles_.size();
+  int units = templates;
+  if (templates <= 10) {
+    units = 0;
+    for (const QString& name : templateFiles_) {
+      try {
+        Psd::Document doc;
+        if (doc.load(QFile::encodeName(inFolder(templateFolder_, name)).toStdString()) != 0) continue;
+        units += doc.frames.size() >= 2 ? static_cast<int>(doc.frames.size()) : static_cast<int>(doc.layers.size());
+      } catch (...) {
+      }
+    }
+  }
+  progress_.setUp(units, [](int percent) { morvo::Statelog(percent); });
+}
+
+void Run::renderTemplate(const QString& fileName) {
+  const bool manyTemplates = templateFiles_.size() > 10;
+  try {
+    log_.writeLine("FILE: " + utf8(fileName));
+    const std::string loadPath = utf8(inFolder(templateFolder_, fileName));
+    auto doc = std::make_unique<Psd::Document>();
+    if (doc->load(QFile::encodeName(QString::fromStdString(loadPath)).toStdString()) != 0) {
+      throw morvo::Exception(2001, loadPath);
+    }
+    raster_.reset(loadPath);
+    const int frameCount = doc->frames.empty() ? 1 : static_cast<int>(doc->frames.size());
+    out_ << "\n\nPsd: " << loadPath << "\nLayers: " << doc->layers.size();
+    if (frameCount > 1) out_ << "; Frames: " << frameCount;
+    std::vector<int> delays;
+    for (const Psd::Frame& f : doc->frames) delays.push_back(f.delay);
+    const std::string name = utf8(fileName);
+    writeWholeFile(inFolder(options_.descriptorFolder, QString::fromStdString(baseName(name) + ".times")),
+                   timesFileText(doc->width, doc->height, delays));
+    if (!options_.analysis) {
+      for (int i = 0; i < frameCount; ++i) renderFrame(*doc, name, i, frameCount);
+      if (manyTemplates) progress_.tick();
+    }
+    return;
+  } catch (const Magick::Exception& e) {
+    reportTemplateError("Caught magick++ exception: ", 3000, e.what());
+  } catch (const morvo::Exception& e) {
+    reportTemplateError("Caught morvo exception: ", e.code, e.what());
+  } catch (const std::exception& e) {
+    reportTemplateError("Caught std exception: ", 0, e.what());
+  }
+  if (manyTemplates && !options_.analysis) progress_.tick();
+}
+
+void Run::renderFrame(const Psd::Document& doc, const std::string& fileName, int frame, int frameCount) {
+  if (frameCount > 1) out_ << "\nFrame: " << frame;
+  Magick::Image canvas = makeCanvas(doc.width, doc.height);
+  bool drawnAny = false;
+  int counter = 0;
+  for (const auto& layer : doc.layers) {
+    if (frameCount < 2) out_ << "\nLayer #" << counter;
+    if (drawLayer(*layer, frame, frameCount, doc, canvas, counter)) drawnAny = true;
+  }
+  (void)drawnAny;  // drawn or not, every frame is an 8-bit RGBA PNG
+  if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();
+  writeWholeFile(inFolder(options_.descriptorFolder, QString::fromStdString(frameFileName(fileName, frame))),
+                 encodePng32(canvas));
+}
+
+bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc,
+                    Magick::Image& canvas, int& counter) {
+  if (layer.width == 0 || layer.height == 0) return false;
+  int x = layer.left;
+  int y = layer.top;
+  int opacity = layer.opacity;
+  bool visible = layer.visible;
+  if (frameCount >= 2) {
+    // The state made for this frame's id; a frame without one keeps the
+    // layer's own values.
+    const std::int32_t id = doc.frames[static_cast<std::size_t>(frame)].id;
+    for (const Psd::LayerFrameState& s : layer.frameStates) {
+      if (s.frameId != id) continue;
+      x = s.x;
+      y = s.y;
+      opacity = s.opacity;
+      visible = s.visible;
+      break;
+    }
+  }
+  ++counter;
+  if (!layerIsDrawn(layer.name, visible, fields_)) return false;
+
+  const std::string failed = " layer '" + layer.name + "s' failed: ";
+  Magick::Image image;
+  try {
+    image = withAlpha(raster_.image(counter), layerAlpha(layer, opacity));
+  } catch (const Magick::Exception& e) {
+    log_.warning(2000, failed + e.what());
+    return false;
+  } catch (const std::exception& e) {
+    log_.warning(1, failed + e.what());
+    return false;
+  } catch (...) {
+    log_.error(-1, failed);
+    return false;
+  }
+  canvas.composite(image, x, y, Magick::OverCompositeOp);
+  if (frameCount < 2) {
+    if (templateFiles_.size() <= 10) progress_.tick();
+    out_ << " - copied.";
+  }
+  return true;
+}
+
+void Run::reportTemplateError(const char* heading, int code, const std::string& text) {
+  out_ << '\n' << heading << text << '\n';
+  log_.error(code, text);
+  if (!options_.automatic) {
+    out_ << "\nPress a key to continue...\n" << std::flush;
+    waitForKey();
+  }
+}
+
+void Run::reportRunError(const char* banner, int code, const std::string& text) {
+  out_ << '\n' << banner << '\n' << text << '\n';
+  log_.error(code, text);
+}
+
+void Run::endRun() {
+  morvo::Statelog(morvo::LOG_END);
+  if (!options_.automatic) {
+    out_ << "\nPress a key to exit...\n" << std::flush;
+    waitForKey();
+  }
+  out_.flush();
+}
+
+}  // namespace
+
+std::string baseName(const std::string& fileName) {
+  const auto dot = fileName.rfind('.');
+  return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+std::string timesFileText(int width, int height, const std::vector<int>& delays) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%04d %04d\r\n", width, height);
+  std::string text = size;
+  if (delays.size() < 2) return text + "0\r\n";
+  for (int d : delays) text += std::to_string(d) + "\r\n";
+  return text;
+}
+
+std::string frameFileName(const std::string& templateFile, int frame) {
+  char number[24];
+  std::snprintf(number, sizeof number, "%04d.png", frame);
+  return baseName(templateFile) + "." + number;
+}
+
+QString templateFolderFor(const QString& templateRoot, const QString& value) {
+  QString relative = value;
+  relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (relative.startsWith(QLatin1Char('/'))) return QString();
+  for (const QString& part : relative.split(QLatin1Char('/'))) {
+    if (part == QLatin1String("..")) return QString();
+  }
+  return inFolder(templateRoot, relative);
+}
+
+int runGenerator(const std::string& programPath, const GeneratorOptions& options) {
+  Run run(programPath, options);
+  return run.execute();
 }
 
 }  // namespace pictor

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <ctime>
 
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -77,7 +78,7 @@ void StatelogFile::writeLine(const std::string& text) {
   if (path_.empty()) return;
   QFile file(fsName(path_));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-  const std::string line = timestampText(QDateTime::currentDateTime()) + text + "\r\n";
+  const std::string line = timestampNow() + text + "\r\n";
   file.write(line.data(), static_cast<qint64>(line.size()));
 }
 
@@ -103,7 +104,23 @@ bool Statelog(int stage) { return theStatelog().statelog(stage); }
 std::string intToString(int value) { return std::to_string(value); }
 
 std::string timestampText(const QDateTime& localTime) {
-  return localTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")).toStdString();
+  char text[32];
+  const QDate d = localTime.date();
+  const QTime t = localTime.time();
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", d.year(), d.month(), d.day(), t.hour(),
+                t.minute(), t.second());
+  return text;
+}
+
+std::string timestampNow() {
+  // The C library's clock, so a line written at program exit still has its
+  // time after Qt's own state is gone.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S ", &local);
+  return text;
 }
 
 }  // namespace morvo

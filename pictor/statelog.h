@@ -56,5 +56,6 @@ std::string intToString(int value);
 
 // "YYYY-MM-DD HH:MM:SS " (with the trailing blank).
 std::string timestampText(const QDateTime& localTime);
+std::string timestampNow();
 
 }  // namespace morvo

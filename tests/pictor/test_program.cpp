@@ -1,94 +1,283 @@
-// KX-Pictor run as a whole program in a temporary folder.
+// KX-Pictor run as a whole program in a temporary overlay folder.
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "common/entangle.h"
+#include "platform/shortpath.h"
 #include "tests/support/test_support.h"
+#include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::entries;
+using testsupport::readFile;
 using testsupport::runProgram;
 
 namespace {
 
 const char kParseError[] = "An Error occurred during parsing command line options... Won't work.\n";
 
+// The state file's lines without their time stamps.
+QStringList stateLines(const QString& path) {
+  QStringList out;
+  const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$");
+  for (const QString& line : QString::fromUtf8(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
+    const auto m = stamp.match(line);
+    EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+    out << m.captured(1);
+  }
+  return out;
+}
+
+// Bit depth and colour type of a PNG file (IHDR).
+std::pair<int, int> pngFormat(const QString& path) {
+  const QByteArray b = readFile(path);
+  if (b.size() < 26) return {-1, -1};
+  return {static_cast<unsigned char>(b[24]), static_cast<unsigned char>(b[25])};
+}
+
 class KxPictorProgram : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-  void writeCommandFile(const QString& name, const QString& text) {
-    const std::string line = entangle::scrambleBytes(text.toUtf8().toStdString());
-    ASSERT_TRUE(testsupport::writeFile(dir.filePath(name), QByteArray::fromStdString(line)));
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    overlay = dir.filePath("overlay");
+    templates = dir.filePath("tpl root");
+    ASSERT_TRUE(QDir().mkpath(overlay));
+    ASSERT_TRUE(QDir().mkpath(templates));
   }
+  void writeCommandFile(const QString& text, const QString& name = "pictor.bin") {
+    const std::string line = entangle::scrambleBytes(text.toUtf8().toStdString());
+    ASSERT_TRUE(testsupport::writeFile(QDir(overlay).filePath(name), QByteArray::fromStdString(line)));
+  }
+  // The usual options: automatic, this overlay, the template root through
+  // its blank-free alias (option values cannot hold blanks).
+  void writeRenderOptions() { writeCommandFile("/a /f:. /t:" + platform::ShortPath(templates + "/")); }
+  void writeDescriptor(const QString& lines) {
+    ASSERT_TRUE(testsupport::writeFile(QDir(overlay).filePath("tv_descr.ini"),
+                                       (";Product description for Tavrin - this file was generated automatically\r\n[DATA]\r\n" + lines)
+                                           .toUtf8()));
+  }
+  void writeTemplate(const QString& folder, const QString& file, const psdwriter::Document& doc) {
+    const QString path = QDir(templates).filePath(folder);
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(QDir(path).filePath(file)).toStdString()));
+  }
+  testsupport::RunResult run(const QStringList& args = {"/c", "pictor.bin"}) {
+    return runProgram("KX-Pictor", args, overlay);
+  }
+  QString at(const QString& name) const { return QDir(overlay).filePath(name); }
+
   QTemporaryDir dir;
+  QString overlay;
+  QString templates;
 };
+
+psdwriter::Document canvas(int w = 16, int h = 8) {
+  psdwriter::Document doc;
+  doc.width = static_cast<std::uint32_t>(w);
+  doc.height = static_cast<std::uint32_t>(h);
+  return doc;
+}
 
 }  // namespace
 
 TEST_F(KxPictorProgram, WithoutArgumentsExits22) {
-  const auto r = runProgram("KX-Pictor", {}, dir.path());
+  const auto r = run({});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 22);
   EXPECT_EQ(r.out, "No command line parameter... Won't work.\n");
-  EXPECT_TRUE(entries(dir.path()).isEmpty());
+  EXPECT_TRUE(entries(overlay).isEmpty());
 }
 
-TEST_F(KxPictorProgram, EchoesOptionsAndLeavesOneEndState) {
-  writeCommandFile("pictor.bin", "/a /m /f:. /t:/tpl/ /o:/root/");
-  ASSERT_TRUE(testsupport::writeFile(dir.filePath("pictor.037.state"), "old"));
-  const auto r = runProgram("KX-Pictor", {"/c", "pictor.bin"}, dir.path());
-  ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0);
+TEST_F(KxPictorProgram, DamagedOrMissingCommandFileExits22) {
+  writeCommandFile("/a /f:.");
+  QByteArray line = readFile(at("pictor.bin"));
+  line[line.size() - 1] = line.back() == 'G' ? 'H' : 'G';
+  ASSERT_TRUE(testsupport::writeFile(at("damaged.bin"), line));
+  ASSERT_TRUE(testsupport::writeFile(at("pictor.end.state"), "earlier\r\n"));
+  for (const QStringList& args : {QStringList{"/c", "damaged.bin"}, QStringList{"/c", "missing.bin"}, QStringList{"/c"}}) {
+    const auto r = run(args);
+    EXPECT_EQ(r.exitCode, 22) << args.join(' ').toStdString();
+    EXPECT_EQ(r.out, kParseError);
+  }
+  // no run took place: an earlier end state stays as it was
+  EXPECT_EQ(readFile(at("pictor.end.state")), "earlier\r\n");
+}
+
+TEST_F(KxPictorProgram, EchoesOptionsAndEndsWith64WithoutADescriptor) {
+  writeCommandFile("/a /m /f:. /t:/tpl/ /o:/root/", "Pictor.BIN");
+  ASSERT_TRUE(testsupport::writeFile(at("pictor.037.state"), "old"));
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 64);
   EXPECT_EQ(r.out,
             "Debuggable: yes\n"
             "Interactive: no\n"
             "Descriptor path: .\n"
             "Template path: /tpl/\n"
             "Don't generate png: no\n"
-            "System font dictionary path: /root/\n");
-  EXPECT_EQ(entries(dir.path()), (QStringList{"pictor.bin", "pictor.end.state"}));
-
-  const QByteArray state = testsupport::readFile(dir.filePath("pictor.end.state"));
+            "System font dictionary path: /root/\n"
+            "./tv_descr.ini was not found\n");
+  EXPECT_EQ(entries(overlay), (QStringList{"Pictor.BIN", "pictor.end.state"}));
   const QString program = QDir(testsupport::binDir()).filePath("KX-Pictor");
-  const QRegularExpression expected(
-      "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d START: " + QRegularExpression::escape(program) +
-      "\r\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d END\r\n$");
-  EXPECT_TRUE(expected.match(QString::fromUtf8(state)).hasMatch()) << state.toStdString();
+  EXPECT_EQ(stateLines(at("pictor.end.state")), (QStringList{"START: " + program, "END"}));
 }
 
-TEST_F(KxPictorProgram, ShortFormAndDefaultDictionaryFolder) {
-  writeCommandFile("pictor.bin", "/f:.");
-  const auto r = runProgram("KX-Pictor", {"/cpictor.bin"}, dir.path());
-  ASSERT_TRUE(r.finished);
+TEST_F(KxPictorProgram, DefaultsAndDescriptorWithoutTemplate) {
+  writeCommandFile("/a /f:");
+  writeDescriptor("TemplateTID = x\r\nNAME = y\r\n");
+  const auto r = run({"/cpictor.bin"});
+  EXPECT_EQ(r.exitCode, 64);
+  EXPECT_TRUE(r.out.contains("System font dictionary path: " + QFile::encodeName(testsupport::binDir()) + "/\n"));
+  EXPECT_TRUE(r.out.endsWith("No information about template in tv-descr.ini. Aborting\n"));
+  EXPECT_EQ(stateLines(at("pictor.end.state")).size(), 2);
+}
+
+TEST_F(KxPictorProgram, TemplateOutsideTheRootIsRefused) {
+  writeRenderOptions();
+  writeTemplate("good", "t.psd", canvas());
+  for (const QString& value : {QString("../overlay"), QString("good/../../overlay"), QString("/etc"), QString("..\\x")}) {
+    writeDescriptor("Template = " + value + "\r\n");
+    const auto r = run();
+    EXPECT_EQ(r.exitCode, 64) << value.toStdString();
+    EXPECT_TRUE(r.out.contains("lies outside the template root. Aborting")) << value.toStdString();
+    const QStringList lines = stateLines(at("pictor.end.state"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("ERROR: 64 Template ")) << lines[1].toStdString();
+    EXPECT_FALSE(entries(overlay).contains("overlay.times"));
+  }
+}
+
+TEST_F(KxPictorProgram, StillTemplate) {
+  psdwriter::Document doc = canvas(1920, 1080);
+  doc.layers.push_back(psdwriter::solidLayer("back", 0, 0, 4, 4, 255, 0, 0));
+  psdwriter::Layer half = psdwriter::solidLayer("half", 10, 10, 2, 1, 0, 0, 255);
+  half.opacity = 128;
+  half.channels[0].samples = {255, 1};  // transparency: full, almost none
+  doc.layers.push_back(half);
+  doc.layers.push_back(psdwriter::solidLayer("hidden {SHOW=}", 20, 20, 2, 2, 0, 255, 0));
+  writeTemplate("label set", "label.psd", doc);
+  writeRenderOptions();
+  writeDescriptor("Template = LABEL SET\r\nSHOW =\r\n");
+  const auto r = run();
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_EQ(readFile(at("label.times")), "1920 1080\r\n0\r\n");
+  EXPECT_EQ(pngFormat(at("label.0000.png")), std::make_pair(8, 6));
+  const QImage frame(at("label.0000.png"));
+  ASSERT_EQ(frame.size(), QSize(1920, 1080));
+  EXPECT_EQ(frame.pixelColor(1, 1), QColor(255, 0, 0, 255));
+  EXPECT_EQ(frame.pixelColor(10, 10).alpha(), 128);  // 255 * 128 / 255
+  EXPECT_EQ(frame.pixelColor(10, 10).blue(), 255);
+  EXPECT_EQ(frame.pixelColor(11, 10).alpha(), 0);    // 1 * 128 / 255
+  EXPECT_EQ(frame.pixelColor(21, 21).alpha(), 0);    // hidden: SHOW is empty
+  EXPECT_EQ(frame.pixelColor(100, 100).alpha(), 0);
+  EXPECT_TRUE(r.out.contains("Layer #0 - copied.\nLayer #1 - copied.\nLayer #2"));
+  const QStringList lines = stateLines(at("pictor.end.state"));
+  EXPECT_EQ(lines.first(), "START: " + QDir(testsupport::binDir()).filePath("KX-Pictor"));
+  EXPECT_TRUE(lines[1].startsWith("TEMPL: ") && lines[1].endsWith("label set")) << lines[1].toStdString();
+  EXPECT_EQ(lines[2], "FILE: label.psd");
+  EXPECT_EQ(lines.last(), "END");
+  EXPECT_EQ(entries(overlay).filter(".state").size(), 1);
+}
+
+TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
+  psdwriter::Document doc = canvas(64, 32);
+  doc.resources = {psdwriter::animationResource({{11, 10}, {12, 10}, {13, 50}})};
+  psdwriter::Layer box = psdwriter::solidLayer("box", 0, 0, 4, 4, 0, 255, 0);
+  psdwriter::LayerStateSpec first, moved, gone;
+  first.frames = {11};
+  moved.frames = {12};
+  moved.dx = 10;
+  moved.opacityPercent = 50;
+  gone.frames = {13};
+  gone.enabled = false;
+  box.blocks.push_back(psdwriter::frameStateBlock({first, moved, gone}));
+  doc.layers = {box};
+  writeTemplate("anim", "a.b.psd", doc);
+  writeRenderOptions();
+  writeDescriptor("Template = anim\r\n");
+  const auto r = run();
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readFile(at("a.b.times")), "0064 0032\r\n100\r\n100\r\n500\r\n");
+  const QImage f0(at("a.b.0000.png")), f1(at("a.b.0001.png")), f2(at("a.b.0002.png"));
+  EXPECT_EQ(f0.pixelColor(1, 1), QColor(0, 255, 0, 255));
+  EXPECT_EQ(f0.pixelColor(11, 1).alpha(), 0);
+  EXPECT_EQ(f1.pixelColor(1, 1).alpha(), 0);
+  EXPECT_NEAR(f1.pixelColor(11, 1).alpha(), 128, 1);
+  // every layer hidden: a fully transparent 8-bit RGBA frame
+  EXPECT_EQ(pngFormat(at("a.b.0002.png")), std::make_pair(8, 6));
+  ASSERT_EQ(f2.size(), QSize(64, 32));
+  for (int y = 0; y < 32; y += 3) {
+    for (int x = 0; x < 64; x += 3) ASSERT_EQ(f2.pixelColor(x, y).alpha(), 0);
+  }
+  EXPECT_TRUE(r.out.contains("Layers: 1; Frames: 3"));
+  EXPECT_TRUE(r.out.contains("\nFrame: 2"));
+}
+
+TEST_F(KxPictorProgram, VisibilityRulesFromTheDescriptor) {
+  psdwriter::Document doc = canvas(8, 2);
+  psdwriter::Layer logo = psdwriter::solidLayer("Logo {brand=acme}", 0, 0, 1, 1, 255, 255, 255);
+  logo.flags = 2;  // hidden in the file
+  psdwriter::Layer both = psdwriter::solidLayer("{A=*}{B=*}", 1, 0, 1, 1, 255, 255, 255);
+  psdwriter::Layer price = psdwriter::solidLayer("Price {SHOW=}", 2, 0, 1, 1, 255, 255, 255);
+  doc.layers = {logo, both, price};
+  writeTemplate("v", "v.psd", doc);
+  writeRenderOptions();
+  struct Case {
+    QString fields;
+    int logo, both, price;  // expected alpha
+  };
+  const Case cases[] = {
+      {"BRAND = Acme\r\nA = 1\r\nB = 2\r\nSHOW = x\r\n", 255, 255, 255},
+      {"BRAND = other\r\nA = 1\r\n", 0, 0, 0},
+      {"", 0, 255, 0},
+  };
+  for (const Case& c : cases) {
+    writeDescriptor("Template = v\r\n" + c.fields);
+    ASSERT_EQ(run().exitCode, 0);
+    const QImage f(at("v.0000.png"));
+    EXPECT_EQ(f.pixelColor(0, 0).alpha(), c.logo) << c.fields.toStdString();
+    EXPECT_EQ(f.pixelColor(1, 0).alpha(), c.both) << c.fields.toStdString();
+    EXPECT_EQ(f.pixelColor(2, 0).alpha(), c.price) << c.fields.toStdString();
+  }
+}
+
+TEST_F(KxPictorProgram, DamagedTemplateBesideGoodOnes) {
+  psdwriter::Document doc = canvas(4, 4);
+  doc.layers.push_back(psdwriter::solidLayer("L", 0, 0, 2, 2, 1, 2, 3));
+  writeTemplate("mixed", "a good.psd", doc);
+  writeTemplate("mixed", "pct%03d.psd", doc);
+  writeTemplate("mixed", "x[1] été.psd", doc);
+  ASSERT_TRUE(testsupport::writeFile(QDir(templates).filePath("mixed/b broken.psd"), "8BPS not really"));
+  writeRenderOptions();
+  writeDescriptor("Template = mixed\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* name : {"a good.0000.png", "pct%03d.0000.png", "x[1] été.0000.png"}) {
+    EXPECT_EQ(QImage(at(QString::fromUtf8(name))).size(), QSize(4, 4)) << name;
+  }
+  EXPECT_EQ(readFile(at("a good.times")), "0004 0004\r\n0\r\n");
+  EXPECT_FALSE(entries(overlay).contains("b broken.times"));
+  const QStringList lines = stateLines(at("pictor.end.state"));
+  const QStringList errors = lines.filter("ERROR:");
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith("ERROR: 2001 Psd open error")) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].endsWith("mixed/b broken.psd"));
+  EXPECT_TRUE(r.out.contains("Caught morvo exception: Psd open error"));
+  EXPECT_EQ(lines.filter("FILE: ").size(), 4);
+}
+
+TEST_F(KxPictorProgram, InteractiveRunWithoutAnAnswerRendersNothing) {
+  writeTemplate("t", "t.psd", canvas());
+  writeCommandFile("/f:. /t:" + platform::ShortPath(templates + "/"));
+  writeDescriptor("Template = t\r\n");
+  const auto r = run();
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out.contains("Interactive: yes\n"));
-  EXPECT_TRUE(r.out.contains("System font dictionary path: " + QFile::encodeName(testsupport::binDir()) + "/\n"));
-}
-
-TEST_F(KxPictorProgram, DamagedOrMissingCommandFileExits22) {
-  writeCommandFile("pictor.bin", "/a /f:.");
-  QByteArray line = testsupport::readFile(dir.filePath("pictor.bin"));
-  line[line.size() - 1] = line.back() == 'G' ? 'H' : 'G';
-  ASSERT_TRUE(testsupport::writeFile(dir.filePath("damaged.bin"), line));
-  ASSERT_TRUE(testsupport::writeFile(dir.filePath("pictor.end.state"), "earlier\r\n"));
-
-  for (const QStringList& args : {QStringList{"/c", "damaged.bin"}, QStringList{"/c", "missing.bin"},
-                                  QStringList{"/c"}}) {
-    const auto r = runProgram("KX-Pictor", args, dir.path());
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 22) << args.join(' ').toStdString();
-    EXPECT_EQ(r.out, kParseError);
-  }
-  // No run took place: an earlier end state stays as it was.
-  EXPECT_EQ(testsupport::readFile(dir.filePath("pictor.end.state")), "earlier\r\n");
-}
-
-TEST_F(KxPictorProgram, CommandFileNameMatchesWithoutRegardToCase) {
-  writeCommandFile("Pictor.BIN", "/a /f:.");
-  const auto r = runProgram("KX-Pictor", {"/c", "pictor.bin"}, dir.path());
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(entries(dir.path()).contains("pictor.end.state"));
+  EXPECT_TRUE(r.out.contains("start? (y/n): "));
+  EXPECT_TRUE(r.out.endsWith("\nPress a key to exit...\n"));
+  EXPECT_FALSE(entries(overlay).contains("t.times"));
+  EXPECT_EQ(stateLines(at("pictor.end.state")).last(), "END");
 }

@@ -16,8 +16,9 @@ TEST(EntangleTool, WritesACommandFileThatStartsKxPictor) {
   EXPECT_EQ(entangle::unscrambleBytes(made.out.toStdString()), std::string("/a /f:. /t:/tpl/été"));
   ASSERT_TRUE(testsupport::writeFile(dir.filePath("pictor.bin"), made.out));
 
+  // the options are read; the run then finds no descriptor
   const auto run = runProgram("KX-Pictor", {"/c", "pictor.bin"}, dir.path());
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 64);
   EXPECT_TRUE(run.out.contains(QString::fromUtf8("Template path: /tpl/été\n").toUtf8()));
 
   const auto read = runProgram("entangle", {"-d", "pictor.bin"}, dir.path());

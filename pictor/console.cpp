@@ -1,0 +1,47 @@
+#include "pictor/console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+
+namespace pictor {
+
+namespace {
+
+// The next byte of standard input, or -1 at its end; without a terminal only
+// what is already there (or arrives at once) is read.
+int nextByte() {
+  if (!isatty(STDIN_FILENO)) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return -1;
+  }
+  unsigned char c = 0;
+  return read(STDIN_FILENO, &c, 1) == 1 ? c : -1;
+}
+
+}  // namespace
+
+char readAnswer() {
+  for (int c = nextByte(); c >= 0; c = nextByte()) {
+    if (!std::isspace(c)) return static_cast<char>(c);
+  }
+  return 0;
+}
+
+void waitForKey() {
+  if (!isatty(STDIN_FILENO)) return;
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  unsigned char c = 0;
+  (void)!read(STDIN_FILENO, &c, 1);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace pictor

@@ -1,0 +1,143 @@
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "pictor/errors.h"
+#include "pictor/ini_section.h"
+#include "pictor/progress.h"
+#include "pictor/run.h"
+#include "pictor/visibility.h"
+#include "tests/support/test_support.h"
+
+TEST(GeneratorErrors, CodeTextsAndDetail) {
+  struct Case {
+    int code;
+    const char* detail;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2001, "C:\\t\\a.psd", "Psd open errorC:\\t\\a.psd"},
+      {0, "", "Success"},
+      {7, "x", "Unknown errorx"},
+      {-1, "", "Unknown error"},
+      {2000, "", "Unknown psd error"},
+      {2002, "", "Psd has animation frames but it is saved not on first frame!"},
+      {3000, "!", "Magick error!"},
+  };
+  for (const Case& c : cases) {
+    const morvo::Exception e(c.code, c.detail);
+    EXPECT_EQ(e.code, c.code);
+    EXPECT_STREQ(e.what(), c.message);
+  }
+}
+
+TEST(DescriptorSection, ReadsTheDataSection) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tv_descr.ini");
+  ASSERT_TRUE(testsupport::writeFile(path,
+                                     "\xEF\xBB\xBF;comment\r\n"
+                                     "  [DATA]  \r\n"
+                                     "template = Gift Box\r\n"
+                                     "NAME = a=b\r\n"
+                                     "TEXT = 10; 20\r\n"
+                                     "PRICE = 1\r\n"
+                                     "PRICE = 2\r\n"
+                                     "Stra\xC3\x9F" "e = K\xC3\xB6ln\r\n"
+                                     "[OTHER]\r\n"
+                                     "LATER = x\r\n"));
+  IniSection s;
+  s.load(path, "DATA");
+  EXPECT_EQ(s.value("Template"), "Gift Box");
+  EXPECT_EQ(s.value("NAME"), "");
+  EXPECT_EQ(s.value("text"), "10");
+  EXPECT_EQ(s.value("PRICE"), "2");
+  EXPECT_EQ(s.value(QString::fromUtf8("STRASSE")), QString::fromUtf8("Köln"));
+  EXPECT_EQ(s.value("LATER"), "");
+
+  ASSERT_TRUE(testsupport::writeFile(path, "[data]\r\nA = 1\r\n"));
+  s.load(path, "DATA");
+  EXPECT_TRUE(s.isEmpty());
+  s.load(dir.filePath("missing.ini"), "DATA");
+  EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(VisibilityRules, Tokens) {
+  EXPECT_EQ(pictor::splitFieldToken(" brand = acme "), std::make_pair(std::string("BRAND"), std::string("ACME")));
+  EXPECT_EQ(pictor::splitFieldToken("noequals"), std::make_pair(std::string(), std::string()));
+  EXPECT_EQ(pictor::splitFieldToken("a=b=c"), std::make_pair(std::string("A"), std::string("B=C")));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("d.ini");
+  struct Case {
+    const char* name;
+    bool visible;
+    const char* fields;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"Price {SHOW=}", true, "", false},
+      {"Price {SHOW=}", true, "SHOW = 1", true},
+      {"Logo {BRAND=acme}", false, "BRAND = ACME", true},
+      {"Logo {BRAND=acme}", false, "BRAND = Acme", true},
+      {"Logo {BRAND=acme}", false, "BRAND = other", false},
+      {"Logo {BRAND=acme}", true, "BRAND = other", true},
+      {"{A=*}{B=*}", true, "A = 1\r\nB = 2", true},
+      {"{A=*}{B=*}", true, "A = 1", false},
+      {"{A=*}{B=*}", true, "", true},
+      {"{a=x}", false, "A = X", true},
+      {"Plain {token}", false, "TOKEN = 1", false},
+      {"Open {A=1", false, "A = 1", false},
+      {"Caf\xE9 {ORT=k\xF6ln}", false, "ORT = K\xC3\xB6ln", true},  // Windows-1252 name, UTF-8 field
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(testsupport::writeFile(path, QByteArray("[DATA]\r\n") + c.fields + "\r\n"));
+    IniSection fields;
+    fields.load(path, "DATA");
+    EXPECT_EQ(pictor::layerIsDrawn(c.name, c.visible, fields), c.drawn) << c.name << " / " << c.fields;
+  }
+}
+
+TEST(Progress, StagesReported) {
+  struct Case {
+    int units, ticks;
+    std::vector<int> stages;
+  };
+  std::vector<int> every5, every10, twelve;
+  for (int p = 5; p <= 100; p += 5) every5.push_back(p);
+  for (int p = 10; p <= 100; p += 10) every10.push_back(p);
+  for (int i = 1; i <= 12; ++i) twelve.push_back(static_cast<int>(std::lround(i * (100.0f / 12))));
+  const Case cases[] = {
+      {40, 40, every5},   // 40 frames: step 2.5, a stage every second frame
+      {10, 10, every10},  // 4 + 0 + 6 layers
+      {12, 12, twelve},   // 8, 17, 25, ..., 100
+      {0, 1, {100}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> seen;
+    pictor::ProgressMeter meter;
+    meter.setUp(c.units, [&](int p) { seen.push_back(p); });
+    for (int i = 0; i < c.ticks; ++i) meter.tick();
+    EXPECT_EQ(seen, c.stages) << c.units;
+  }
+  EXPECT_EQ(twelve[0], 8);
+  EXPECT_EQ(twelve[1], 17);
+}
+
+TEST(RunNames, TimesAndFrameFiles) {
+  EXPECT_EQ(pictor::baseName("label.psd"), "label");
+  EXPECT_EQ(pictor::baseName("a.b.psd"), "a.b");
+  EXPECT_EQ(pictor::baseName("noext"), "noext");
+  EXPECT_EQ(pictor::frameFileName("label.psd", 3), "label.0003.png");
+  EXPECT_EQ(pictor::frameFileName("a.b.psd", 10000), "a.b.10000.png");
+  EXPECT_EQ(pictor::timesFileText(1920, 1080, {}), "1920 1080\r\n0\r\n");
+  EXPECT_EQ(pictor::timesFileText(720, 576, {40}), "0720 0576\r\n0\r\n");
+  EXPECT_EQ(pictor::timesFileText(12345, 7, {100, 100, 500}), "12345 0007\r\n100\r\n100\r\n500\r\n");
+  EXPECT_EQ(pictor::templateFolderFor("/root/", "gift box"), "/root/gift box");
+  EXPECT_EQ(pictor::templateFolderFor("", "a\\b"), "./a/b");
+  EXPECT_EQ(pictor::templateFolderFor("/root", "x"), "/root/x");
+  for (const char* bad : {"/etc", "..", "a/../..", "..\\x", "x/.."}) {
+    EXPECT_EQ(pictor::templateFolderFor("/root/", bad), "") << bad;
+  }
+}
