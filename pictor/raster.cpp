@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 using MagickCore::Quantum;
@@ -19,6 +20,17 @@ void RasterCache::reset(const std::string& path) {
   path_ = path;
   decoded_ = false;
   images_.clear();
+  masked_.clear();
+}
+
+const LayerPixels& RasterCache::masked(int index, const Psd::Layer& layer, int opacity) {
+  Masked& slot = masked_[index];
+  if (slot.opacity != opacity) {
+    slot.opacity = -1;
+    slot.pixels = withAlpha(image(index), layerAlpha(layer, opacity));
+    slot.opacity = opacity;
+  }
+  return slot.pixels;
 }
 
 const Magick::Image& RasterCache::image(int index) {
@@ -58,19 +70,67 @@ std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer, int opacity) {
   return alpha;
 }
 
-Magick::Image withAlpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha) {
-  Magick::Image layer = layerImage;
-  layer.modifyImage();
-  layer.matte(true);
-  const std::size_t w = layer.columns();
-  const std::size_t h = layer.rows();
-  if (alpha.size() < w * h) throw std::runtime_error("layer image larger than its layer");
-  Magick::PixelPacket* px = layer.getPixels(0, 0, w, h);
-  for (std::size_t i = 0; i < w * h; ++i) {
-    px[i].opacity = static_cast<Magick::Quantum>(QuantumRange - fromByte(alpha[i]));
+void clearCanvas(Magick::Image& canvas) {
+  canvas.modifyImage();
+  const std::size_t n = canvas.columns() * canvas.rows();
+  Magick::PixelPacket* px = canvas.getPixels(0, 0, canvas.columns(), canvas.rows());
+  for (std::size_t i = 0; i < n; ++i) px[i].red = px[i].green = px[i].blue = px[i].opacity = QuantumRange;
+  canvas.syncPixels();
+}
+
+LayerPixels withAlpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha) {
+  LayerPixels out;
+  out.width = static_cast<int>(layerImage.columns());
+  out.height = static_cast<int>(layerImage.rows());
+  const std::size_t n = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+  if (alpha.size() < n) throw std::runtime_error("layer image larger than its layer");
+  out.rgba.resize(n * 4);
+  Magick::Image source = layerImage;  // a shared handle; write() is not const
+  source.write(0, 0, source.columns(), source.rows(), "RGBA", Magick::CharPixel, out.rgba.data());
+  for (std::size_t i = 0; i < n; ++i) out.rgba[i * 4 + 3] = alpha[i];
+  return out;
+}
+
+void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y) {
+  const int cw = static_cast<int>(canvas.columns());
+  const int ch = static_cast<int>(canvas.rows());
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + layer.width, cw), y1 = std::min(y + layer.height, ch);
+  if (x0 >= x1 || y0 >= y1) return;
+  canvas.modifyImage();
+  const std::size_t w = static_cast<std::size_t>(x1 - x0);
+  Magick::PixelPacket* px = canvas.getPixels(x0, y0, w, static_cast<std::size_t>(y1 - y0));
+  constexpr float kQ = QuantumRange;
+  for (int row = y0; row < y1; ++row) {
+    const std::uint8_t* src =
+        layer.rgba.data() + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(layer.width) +
+                             static_cast<std::size_t>(x0 - x)) * 4;
+    Magick::PixelPacket* dst = px + static_cast<std::size_t>(row - y0) * w;
+    for (std::size_t i = 0; i < w; ++i, src += 4, ++dst) {
+      const std::uint8_t a = src[3];
+      if (a == 0) continue;
+      if (a == 255) {
+        dst->red = fromByte(src[0]);
+        dst->green = fromByte(src[1]);
+        dst->blue = fromByte(src[2]);
+        dst->opacity = 0;
+        continue;
+      }
+      const float sa = a / 255.0f;
+      const float da = (kQ - dst->opacity) / kQ;
+      const float outA = sa + da * (1 - sa);
+      const float keep = da * (1 - sa) / outA;
+      const float take = sa / outA;
+      auto mix = [&](std::uint8_t s8, Quantum d) {
+        return static_cast<Quantum>(fromByte(s8) * take + d * keep + 0.5f);
+      };
+      dst->red = mix(src[0], dst->red);
+      dst->green = mix(src[1], dst->green);
+      dst->blue = mix(src[2], dst->blue);
+      dst->opacity = static_cast<Quantum>(kQ - outA * kQ + 0.5f);
+    }
   }
-  layer.syncPixels();
-  return layer;
+  canvas.syncPixels();
 }
 
 std::string encodePng32(Magick::Image& canvas) {

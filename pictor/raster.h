@@ -4,12 +4,23 @@
 #include <Magick++.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "pictor/psd/layer.h"
 
 namespace pictor {
+
+// Makes every pixel of the canvas fully transparent white again.
+void clearCanvas(Magick::Image& canvas);
+
+// A layer's pixels as 8-bit RGBA, its transparency applied.
+struct LayerPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
 
 // The decoded images of one template's file: image 0 is the composite, then
 // one image per layer with a non-empty rectangle, in file order. The file is
@@ -20,10 +31,19 @@ class RasterCache {
   void reset(const std::string& path);
   const Magick::Image& image(int index);
 
+  // The layer image with its transparency at this opacity; the last one made
+  // for each layer is kept, so a layer that does not fade is masked once.
+  const LayerPixels& masked(int index, const Psd::Layer& layer, int opacity);
+
  private:
+  struct Masked {
+    int opacity = -1;
+    LayerPixels pixels;
+  };
   std::string path_;
   bool decoded_ = false;
   std::vector<Magick::Image> images_;
+  std::map<int, Masked> masked_;
 };
 
 // A fully transparent white canvas.
@@ -33,8 +53,12 @@ Magick::Image makeCanvas(int width, int height);
 // opacity (truncating); fully opaque when it has none.
 std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer, int opacity);
 
-// A copy of the layer image whose alpha is `alpha`.
-Magick::Image withAlpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha);
+// The layer image's colours with `alpha` as their transparency.
+LayerPixels withAlpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha);
+
+// Composites the pixels over the canvas with their top left at (x, y);
+// what lies outside the canvas is cut off.
+void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y);
 
 // The frame as an 8-bit RGBA PNG.
 std::string encodePng32(Magick::Image& canvas);

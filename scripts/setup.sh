@@ -59,6 +59,7 @@ case "$mode" in
     install_packages
     build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
     "$here/build/bin/psd-load-bench" "$here/build/psd-load-bench.psd"
+    "$here/build/bin/render-bench"
     ;;
   *)
     echo "usage: bash scripts/setup.sh run|test|bench" >&2
