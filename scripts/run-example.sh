@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the example overlay below BUILD/example and runs KX-Pictor on it.
 set -euo pipefail
-build="$1"
+build="$(cd "$1" && pwd)"
 bin="$build/bin"
 example="$build/example"
 rm -rf "$example"
