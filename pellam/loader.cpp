@@ -1,0 +1,657 @@
+#include "pellam/loader.h"
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "pellam/socket_module.h"
+#include "pellam/socket_unit.h"
+#include "platform/names.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
+#include <QTimer>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pellam {
+
+namespace {
+
+QElapsedTimer& RunClock() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock;
+}
+
+int32_t Percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
+
+QString NowText() { return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
+
+}  // namespace
+
+Loader::Loader(MessageBoxes& boxes, LoaderView* view, LoaderTiming timing)
+    : boxes_(boxes), view_(view ? view : &nullView_), timing_(timing) {
+  if (timing_.msPerSecond < 1) timing_.msPerSecond = 1;
+  RunClock();
+  poll_ = std::make_unique<QTimer>();
+  poll_->setInterval(10);
+  QObject::connect(poll_.get(), &QTimer::timeout, [this] { Poll(); });
+  files_ = std::make_unique<StateFiles>(QString(), QStringLiteral("pellam"), false);
+}
+
+Loader::~Loader() {
+  poll_->stop();
+  if (socket_) {
+    socket_->events = CSocketUnit::Events();
+    try {
+      socket_->CloseSck();
+    } catch (...) {
+    }
+  }
+}
+
+qint64 Loader::Now() const { return RunClock().elapsed(); }
+
+void Loader::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Loader::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+void Loader::StartUp(const QString& commandLine) {
+  commandLine_ = commandLine;
+  rs_ = LoaderRunState();
+  ResetCounters();
+  socket_ = std::make_unique<CSocketUnit>();
+  socket_->events.DataArrival = [this](int) { DataArrival(); };
+  options_ = ParseCommandLine(commandLine);
+  DeriveFileSettings(options_);
+  files_ = std::make_unique<StateFiles>(options_.Folder, options_.StatePrefix, options_.LogEnabled);
+  files_->WriteLog(QStringLiteral(" Pellam started"));
+  files_->WriteStartState(commandLine);
+  DeriveLinkSettings(options_);
+  rs_.TotalBytes = 0;
+  rs_.FileSizes.clear();
+  for (const QString& name : options_.Files) {
+    const QString path = platform::resolveCase(options_.Folder + name);
+    const QFileInfo info(path);
+    const qint64 size = !path.isEmpty() && info.isFile() ? info.size() : 0;
+    rs_.FileSizes.push_back(size);
+    rs_.TotalBytes += size;
+  }
+}
+
+QString Loader::InfoLine() const {
+  QString line = options_.LinkAddress + QLatin1Char(' ');
+  if (options_.Channel != 0) line += Msg(33) + QLatin1Char(' ') + QString::number(options_.Channel);
+  if (options_.PacketLength != 1024) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
+  return line;
+}
+
+QString Loader::FileSummary() const {
+  return Msg(34) + QLatin1Char(' ') + QString::number(options_.Files.size()) + QStringLiteral(". ") + Msg(35) +
+         QLatin1Char(' ') + QString::number(rs_.TotalBytes) + QStringLiteral(" (") +
+         FormatSize(static_cast<double>(rs_.TotalBytes)) + QLatin1Char(')');
+}
+
+void Loader::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  poll_->stop();
+  files_->WriteState(QStringLiteral("end"), QStringLiteral("finished"));
+}
+
+void Loader::ResetCounters() {
+  rs_.FileStart = -1;
+  rs_.TransferStart = -1;
+  rs_.CommandsSent = 0;
+  rs_.CommandReplies = 0;
+  rs_.PacketsSent = 0;
+  rs_.ReplyLines = 0;
+}
+
+void Loader::SetRunning(bool running) {
+  rs_.Running = running;
+  view_->RunningChanged(running);
+}
+
+void Loader::ShowLog(const QString& text, int line) {
+  rs_.LogCalls = (rs_.LogCalls + 1) % 65536;
+  if (options_.DebugView) view_->ShowDebug(text, line);
+}
+
+// ---- the run ---------------------------------------------------------------
+
+void Loader::Run() {
+  if (rs_.Running) {
+    if (boxes_.Confirm(Msg(9), Msg(8))) {
+      rs_.AbortFlag = true;
+      rs_.ErrorCode = 3;
+      ReportError();
+    }
+    return;
+  }
+  if (inRun_) return;
+  inRun_ = true;
+  RunBody();
+  inRun_ = false;
+}
+
+void Loader::RunBody() {
+  view_->ShowReport(QString());
+  view_->ShowFileRead(QString(), false);
+  if (rs_.TotalBytes == 0) {
+    if (!options_.AutoStart) {
+      boxes_.Inform(Msg(26), Msg(15));
+    } else {
+      // Nothing to load is a failure, not a load without error.
+      rs_.ErrorCode = 5;
+      ReportError();
+    }
+    rs_.AbortFlag = true;
+    return;
+  }
+  if (!options_.AutoStart && !boxes_.Confirm(Msg(23), Msg(15))) {
+    rs_.AbortFlag = true;
+    return;
+  }
+  rs_.LogCalls = 0;
+  rs_.DoneBytes = 0;
+  ResetCounters();
+  Sleep(100);
+  ConnectLink();
+  poll_->start();
+  const QString channel = QString::number(options_.Channel);
+  SendRequest(QStringLiteral("#Y 0,150,0,") + channel);
+  WaitReply(5, QString());
+  rs_.TransferActive = false;
+  if (rs_.ErrorCode != 0) {
+    ReportError();
+    files_->WriteState(QStringLiteral("100"), QStringLiteral("stopped at preamble commands"));
+    return;
+  }
+  const int count = options_.Files.size();
+  for (int i = 0; i < count; ++i) {
+    if (i >= static_cast<int>(options_.Banks.size())) break;
+    rs_.AbortFlag = false;
+    SetRunning(true);
+    const double total = static_cast<double>(rs_.TotalBytes);
+    const double size = static_cast<double>(rs_.FileSizes[static_cast<size_t>(i)]);
+    rs_.ProgressStart = Percent(100.0 - (total - rs_.DoneBytes) / total * 100.0);
+    rs_.ProgressEnd = Percent(100.0 - (total - rs_.DoneBytes - size) / total * 100.0);
+    ShowProgress(-2);
+    view_->ShowJob(Msg(1));
+    const QString name = options_.Files[i];
+    files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
+    QString bare = name;
+    common::SplitFolderFile(bare);
+    const int bank = options_.Banks[static_cast<size_t>(i)];
+    const QString bankText = bank < 1024 ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
+                                         : Msg(40) + QLatin1Char(' ') + QString::number(bank - 1024);
+    view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
+                        QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
+                        QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
+                        QString::number(static_cast<qint64>(size)) + QStringLiteral(" (") + FormatSize(size) +
+                        QStringLiteral(")\r\n") + bankText);
+    const qint64 bytes = rs_.FileSizes[static_cast<size_t>(i)];
+    if (name.isEmpty() || bytes < 1 || bytes > kMaxFileSize) {
+      if (!(options_.AutoStart && options_.ExitWhenDone)) {
+        boxes_.Inform(Msg(26), Msg(17));
+        boxes_.Inform(Msg(20), Msg(29));
+      }
+      rs_.ErrorCode = 5;
+      ReportError();
+      SetRunning(false);
+      poll_->stop();
+      Disconnect();
+      quitRequested_ = true;
+      return;
+    }
+    Pump();
+    LoadFile(i);
+    SetRunning(false);
+    view_->ShowFileRead(QString(), false);
+    if (!rs_.AbortFlag && rs_.ErrorCode == 0) {
+      files_->WriteLog(QStringLiteral(" file loaded OK"));
+      files_->WriteState(QString(), QStringLiteral("loaded OK"));
+    } else if (rs_.ErrorCode != 0) {
+      ReportError();
+    }
+    if (rs_.ErrorCode != 0 || rs_.AbortFlag) break;
+    rs_.DoneBytes += bytes;
+  }
+  if (!rs_.AbortFlag && count > 0 && options_.PlayAfterLoad) {
+    Sleep(200);
+    SendRequest(QStringLiteral("#Y 0,150,1,") + channel);
+    WaitReply(5, QString());
+  }
+  ExecuteCommands();
+  poll_->stop();
+  Disconnect();
+  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.Inform(Msg(24), Msg(24));
+  const qint64 took = rs_.FileStart < 0 ? Now() : Now() - rs_.FileStart;
+  ResetCounters();
+  const qint64 seconds = took / 1000;
+  view_->ShowReport(Msg(27) + QStringLiteral(" - ") + QStringLiteral("%1:%2")
+                                                          .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                                                          .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+void Loader::ShowProgress(int percent) {
+  if (percent == rs_.LastPercent) {
+    Pump();
+    return;
+  }
+  rs_.LastPercent = common::ClampLong(0, 100, percent);
+  const float overall = static_cast<float>(rs_.ProgressStart) +
+                        static_cast<float>(rs_.ProgressEnd - rs_.ProgressStart) * rs_.LastPercent / 100.0f;
+  const int n = common::RoundLong(overall);
+  const int stage = n / 10;
+  if (percent < 0 || stage != rs_.LastStage) {
+    rs_.LastStage = stage;
+    files_->WriteState(QString::number(stage * 10), QString());
+  }
+  view_->ShowProgress(n);
+  Pump();
+}
+
+void Loader::ReportError() {
+  const QString text = ErrorText(rs_.ErrorCode);
+  view_->ShowJob(text);
+  files_->WriteLog(text);
+  files_->WriteState(QStringLiteral("100"), text);
+}
+
+// ---- the link and the text protocol -----------------------------------------
+
+void Loader::ConnectLink() {
+  rs_.ErrorCode = 0;
+  rs_.PendingText.clear();
+  rs_.LastLine.clear();
+  rs_.ReceiveBuffer.clear();
+  try {
+    socket_->CloseSck();
+  } catch (...) {
+  }
+  QString port = options_.LinkAddress;
+  QString host;
+  common::TakeToken(port, host, QStringLiteral(":"));
+  int number = 0;
+  QString description;
+  bool raised = false;
+  try {
+    socket_->SetRemotePort(static_cast<int>(common::LeadingNumber(port)));
+    socket_->SetRemoteHost(host);
+    socket_->SetLocalPort(0);
+    if (options_.UseTcp) {
+      socket_->SetProtocol(sckTCPProtocol);
+      socket_->Connect(host, port);
+    } else {
+      socket_->SetProtocol(sckUDPProtocol);
+      socket_->Bind(port);
+    }
+  } catch (const SocketError& e) {
+    raised = true;
+    number = e.number();
+    description = e.description();
+  } catch (const std::exception& e) {
+    raised = true;
+    description = QString::fromLocal8Bit(e.what());
+  }
+  rs_.ErrorCode = 1;
+  if (!raised) {
+    for (int pass = 0; pass < 100; ++pass) {
+      if (socket_->State() == sckConnected) {
+        rs_.ErrorCode = 0;
+        return;
+      }
+      Pump();
+      Sleep(10);
+    }
+  }
+  if (!(options_.AutoStart && options_.ExitWhenDone)) {
+    boxes_.Inform(Msg(5) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
+                      (options_.UseTcp ? QStringLiteral(" TCP") : QStringLiteral(" UDP")) + QStringLiteral(" - ") +
+                      QString::number(number) + QStringLiteral(" - ") + description,
+                  Msg(4));
+  }
+}
+
+void Loader::Disconnect() {
+  try {
+    if (socket_) socket_->CloseSck();
+  } catch (...) {
+  }
+}
+
+void Loader::SendStrMV5(const QString& request) {
+  ShowLog(QStringLiteral("(sent) ") + request, 1);
+  ShowLog(QStringLiteral("(sent ") + QString::number(request.size()) + QStringLiteral(") ") + HexDump(request), 2);
+  files_->WriteLog(QStringLiteral("(sent") + QString::number(request.size()) + QStringLiteral(") ") +
+                   HexDump(request.left(16)));
+  try {
+    socket_->SendData(Variant(request));
+  } catch (...) {
+  }
+}
+
+void Loader::DataArrival() {
+  QString text;
+  try {
+    socket_->GetData(text);
+  } catch (...) {
+  }
+  rs_.ReceiveBuffer += text;
+  ParseReplies();
+}
+
+void Loader::Poll() {
+  if (rs_.ReceiveBuffer.isEmpty() && socket_) {
+    QString text;
+    try {
+      if (socket_->State() == sckConnected) socket_->GetData(text);
+    } catch (...) {
+    }
+    rs_.ReceiveBuffer = text;
+  }
+  ParseReplies();
+}
+
+void Loader::ParseReplies() {
+  if (parsing_) return;
+  parsing_ = true;
+  rs_.PendingText += rs_.ReceiveBuffer;
+  rs_.ReceiveBuffer.clear();
+  QString& pending = rs_.PendingText;
+  pending.replace(QLatin1Char('\r'), QLatin1Char('|'));
+  pending.remove(QLatin1Char('\n'));
+  pending.remove(QChar(0));
+  const int bar = pending.indexOf(QLatin1Char('|'));
+  // Outside a transfer a line waits until the one before it was taken.
+  if (bar >= 0 && (rs_.TransferActive || rs_.LastLine.isEmpty())) {
+    rs_.LastLine = pending.left(bar).trimmed();
+    pending = pending.mid(bar + 1);
+    if (!rs_.LastLine.isEmpty()) {
+      ++rs_.ReplyLines;
+      if (rs_.TransferActive && rs_.PacketIndex <= rs_.PacketCount) {
+        pending.clear();
+        ReleaseNext();
+      }
+    }
+  }
+  parsing_ = false;
+}
+
+void Loader::ReleaseNext() {
+  // No event processing here: the transfer loop does it, so releases never nest.
+  const bool sent = SendPacket(rs_.Packets[static_cast<size_t>(rs_.PacketIndex - 1)]);
+  rs_.LastSend = Now();
+  ++rs_.PacketIndex;
+  ++rs_.PacketsSent;
+  if (!sent) {
+    rs_.ErrorCode = 6;
+    rs_.AbortFlag = true;
+  }
+}
+
+bool Loader::WaitReply(int seconds, const QString& prefix) {
+  rs_.MatchedReply.clear();
+  const qint64 deadline = Now() + Seconds(seconds > 0 ? seconds : 10);
+  const QString deadlineText =
+      QLocale::system().toString(QDateTime::currentDateTime().addMSecs(deadline - Now()), QLocale::ShortFormat);
+  for (;;) {
+    if (Now() > deadline) break;
+    view_->ShowOsInfo(QStringLiteral("e: ") + NowText() + QStringLiteral("  ") + deadlineText +
+                      QStringLiteral("  ") + prefix);
+    Pump();
+    if (rs_.LastLine.isEmpty() && !rs_.PendingText.isEmpty()) ParseReplies();
+    if (!rs_.LastLine.isEmpty()) {
+      if (prefix.isEmpty() || rs_.LastLine.startsWith(prefix)) {
+        rs_.MatchedReply = rs_.LastLine.trimmed();
+        rs_.LastLine.clear();
+        files_->WriteLog(rs_.MatchedReply);
+        return true;
+      }
+      rs_.LastLine.clear();
+      continue;
+    }
+    Sleep(1);
+    if (rs_.AbortFlag) break;
+  }
+  ++rs_.WaitFailures;
+  rs_.ErrorCode = 2;
+  rs_.AbortFlag = true;
+  return false;
+}
+
+QString Loader::CommandRequest(const LoaderCommand& c) {
+  const QString n = c.Name;
+  if (n == QLatin1String("stop")) return QStringLiteral("#Y 0,150,0");
+  if (n == QLatin1String("start") || n == QLatin1String("play")) return QStringLiteral("#Y 0,150,1");
+  if (n == QLatin1String("resume")) return QStringLiteral("#Y 0,150,2");
+  if (n == QLatin1String("pause")) return QStringLiteral("#Y 0,150,3");
+  const QString operand = QString::number(c.Operand);
+  if (n == QLatin1String("limit1")) return QStringLiteral("#Y 0,152,") + operand;
+  if (n == QLatin1String("limit2")) return QStringLiteral("#Y 0,153,") + operand;
+  if (n == QLatin1String("prog")) return QStringLiteral("#Y 0,154,") + operand;
+  if (n == QLatin1String("planprog")) return QStringLiteral("#Y 0,155,") + operand;
+  return QString();
+}
+
+void Loader::ExecuteCommands() {
+  for (const LoaderCommand& command : options_.Commands) {
+    const QString request = CommandRequest(command);
+    if (request.isEmpty()) continue;  // an unknown name sends nothing
+    SendRequest(request + QLatin1Char(',') + QString::number(options_.Channel));
+    WaitReply(5, QString());
+  }
+}
+
+QString Loader::HexDump(const QString& text) {
+  QString out;
+  for (QChar c : text) out += QStringLiteral("%1 ").arg(c.unicode() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+  return out;
+}
+
+// ---- the upload --------------------------------------------------------------
+
+QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
+  QByteArray packet(length + 6, '\0');
+  packet[0] = static_cast<char>((sequence / 256) % 256);
+  packet[1] = static_cast<char>(sequence % 256);
+  packet[2] = static_cast<char>(((length + 2) / 256) % 256);
+  packet[3] = static_cast<char>((length + 2) % 256);
+  if (length > 0) std::memcpy(packet.data() + 4, data, static_cast<size_t>(length));
+  return packet;
+}
+
+int Loader::AckTimeoutSeconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
+
+QString Loader::UploadCommand(int bank, int channel, qint64 size) {
+  if (bank >= 1024) return QStringLiteral("#LDAUX %1,%2").arg(size).arg(bank - 1024);
+  QString text = QStringLiteral("#LDIM %1,%2").arg(size).arg(bank);
+  if (channel != 0) text += QLatin1Char(',') + QString::number(channel);
+  return text;
+}
+
+void Loader::PreparePackets(qint64 size) {
+  rs_.PacketCount = static_cast<int32_t>(size / options_.PacketLength);
+  rs_.RemainderLength = static_cast<int32_t>(size % options_.PacketLength);
+  rs_.Packets.clear();
+  rs_.Packets.reserve(static_cast<size_t>(rs_.PacketCount));
+  rs_.RemainderPacket.clear();
+}
+
+void Loader::ReadPackets(const QString& path) {
+  QFile file(path);
+  const bool open = !path.isEmpty() && file.open(QIODevice::ReadOnly);
+  // A read that leaves bytes out leaves zeros, never stale memory.
+  QByteArray buffer;
+  auto read = [&](int length) {
+    buffer.fill('\0', length);
+    if (open) file.read(buffer.data(), length);
+  };
+  const int length = options_.PacketLength;
+  for (int k = 1; k <= rs_.PacketCount; ++k) {
+    read(length);
+    rs_.Packets.push_back(BuildPacket(buffer.constData(), length, k % 65536));
+    if (k % 32 == 31) {
+      view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount), true);
+      Pump();
+    }
+  }
+  if (rs_.RemainderLength > 0) {
+    read(rs_.RemainderLength);
+    rs_.RemainderPacket = BuildPacket(buffer.constData(), rs_.RemainderLength, (rs_.PacketCount + 1) % 65536);
+  }
+}
+
+bool Loader::SendPacket(const QByteArray& packet) {
+  if (options_.DebugView) {
+    QString text = QStringLiteral("(sent ") + QString::number(packet.size()) + QStringLiteral(") ");
+    for (int i = 0; i < packet.size() && i < 100; ++i)
+      text += QString::number(static_cast<unsigned char>(packet[i]), 16).toUpper() + QLatin1Char(' ');
+    ShowLog(text, 2);
+    files_->WriteLog(text);
+  }
+  // The whole packet goes out, or the upload fails: a part would shift every
+  // later packet.
+  const qint64 deadline = Now() + Seconds(10);
+  int done = 0;
+  while (done < packet.size()) {
+    int sent = 0;
+    const int result = socketModule().SendRaw(packet.constData() + done, packet.size() - done, &sent);
+    if (result != 0 && result != 10035) return false;  // 10035: would block
+    done += sent;
+    if (done >= packet.size()) break;
+    const qint64 left = deadline - Now();
+    if (left <= 0 || socketModule().RawSocketHandle < 0) return false;
+    pollfd p{socketModule().RawSocketHandle, POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, 100)));
+  }
+  return true;
+}
+
+void Loader::TransferCheck() {
+  rs_.LastCheck = Now();
+  Sleep(1);
+  rs_.CheckCountdown = 100;
+  ShowProgress(common::RoundLong(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
+  if (!platform::resolveCase(options_.AbortRequestPath).isEmpty()) {
+    rs_.ErrorCode = 3;
+    rs_.AbortFlag = true;
+  }
+  view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") + QString::number(rs_.LastSend) +
+                    QStringLiteral("  ") + QString::number(rs_.PacketIndex));
+  if (Now() - rs_.LastSend >= Seconds(10)) {
+    rs_.ErrorCode = 6;
+    rs_.AbortFlag = true;
+  }
+}
+
+void Loader::LoadFile(int index) {
+  if (rs_.AbortFlag) return;
+  const qint64 size = rs_.FileSizes[static_cast<size_t>(index)];
+  const int bank = options_.Banks[static_cast<size_t>(index)];
+  ResetCounters();
+  rs_.FileStart = Now();
+  rs_.PendingText.clear();
+  rs_.LastLine.clear();
+  rs_.ReceiveBuffer.clear();
+  view_->ShowJob(Msg(6));
+  Pump();
+  rs_.TransferActive = false;
+
+  SendRequest(QStringLiteral("# "));
+  ++rs_.CommandsSent;
+  WaitReply(0, QString());
+  ++rs_.CommandReplies;
+  if (rs_.AbortFlag) return;
+
+  SendRequest(UploadCommand(bank, options_.Channel, size));
+  ++rs_.CommandsSent;
+  view_->ShowFileRead(QString(), true);
+  PreparePackets(size);
+  ReadPackets(platform::resolveCase(options_.Folder + options_.Files[index]));
+  const QString prefix = bank < 1024 ? QStringLiteral("~01@LDIM") : QStringLiteral("~01@LDAUX");
+  WaitReply(AckTimeoutSeconds(size), prefix);
+  ++rs_.CommandReplies;
+  if (rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
+    rs_.ErrorCode = 4;
+    rs_.AbortFlag = true;
+    return;
+  }
+  if (rs_.AbortFlag) return;
+
+  ShowProgress(0);
+  view_->ShowJob(Msg(2));
+  Pump();
+  view_->ShowPacketLabel(QStringLiteral("maxpacket: ") + QString::number(rs_.PacketCount, 16).toUpper());
+  rs_.PendingText.clear();
+  rs_.LastLine.clear();
+  rs_.ReceiveBuffer.clear();
+  rs_.TransferStart = Now();
+  rs_.LastCheck = rs_.TransferStart;
+  rs_.CheckCountdown = 500;
+  if (rs_.PacketCount > 0) {
+    rs_.PacketIndex = 1;
+    ShowProgress(common::RoundLong(100.0 / rs_.PacketCount));
+    rs_.TransferActive = true;
+    ReleaseNext();
+    while (rs_.PacketIndex <= rs_.PacketCount) {
+      Poll();
+      Pump();
+      if (rs_.Is64BitSystem) {
+        if (Now() - rs_.LastCheck >= Seconds(1)) rs_.CheckCountdown = 0;
+      } else {
+        --rs_.CheckCountdown;
+      }
+      if (rs_.CheckCountdown < 1) TransferCheck();
+      if (rs_.AbortFlag) break;
+    }
+  }
+  rs_.TransferActive = false;
+  view_->ShowFileRead(QString(), false);
+  if (rs_.AbortFlag) return;
+  ShowProgress(100);
+  if (rs_.RemainderLength > 0) {
+    ++rs_.PacketsSent;
+    if (!SendPacket(rs_.RemainderPacket)) {
+      rs_.ErrorCode = 6;
+      rs_.AbortFlag = true;
+      return;
+    }
+    rs_.LastSend = Now();
+    WaitReply(0, QString());
+    ++rs_.ReplyLines;
+  }
+  WaitReply(10, prefix);
+  ++rs_.CommandReplies;
+  // A flash error reported at the end is a failed load.
+  if (!rs_.AbortFlag && rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
+    rs_.ErrorCode = 4;
+    rs_.AbortFlag = true;
+  }
+}
+
+QString Loader::FormatSize(double v) {
+  const QLocale locale = QLocale::system();
+  if (v < 10240) return QString::number(static_cast<qint64>(v));
+  if (v < 102400) return locale.toString(v / 1024, 'f', 1) + QStringLiteral(" KB");
+  if (v < 1024000) return QString::number(static_cast<qint64>(std::nearbyint(v)) / 1024) + QStringLiteral(" KB");
+  if (v < 1048576) return locale.toString(v / 1048576, 'f', 3) + QStringLiteral(" MB");
+  if (v < 10485760) return locale.toString(v / 1048576, 'f', 2) + QStringLiteral(" MB");
+  if (v < 104857600) return locale.toString(v / 1048576, 'f', 1) + QStringLiteral(" MB");
+  if (v < 1048576000) return locale.toString(v / 1048576, 'f', 0) + QStringLiteral(" MB");
+  return locale.toString(v / 1073741824, 'f', 2) + QStringLiteral(" GB");
+}
+
+}  // namespace pellam

@@ -1,0 +1,220 @@
+#include "pellam/loader_options.h"
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace pellam {
+
+const char* const kDefaultDeviceAddress = "192.168.1.100";
+
+namespace {
+
+// A value read as a 32-bit integer (blanks allowed, halves to even); nothing
+// when it is not a number or out of range.
+std::optional<int32_t> ReadNumber(const QString& value) {
+  bool ok = false;
+  const double number = value.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(number)) return std::nullopt;
+  const double rounded = std::nearbyint(number);
+  if (rounded < std::numeric_limits<int32_t>::min() ||
+      rounded > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int32_t>(rounded);
+}
+
+QString Unquoted(const QString& value) {
+  QString text = value;
+  text.replace(QLatin1Char('"'), QLatin1Char(' '));
+  text = text.trimmed();
+  text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return text;
+}
+
+// An option starts at a "/" at the start of the line or after a blank; a "/"
+// inside a value belongs to the value.
+QStringList SplitOptions(const QString& line) {
+  QStringList tokens;
+  QString current;
+  for (int i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    const bool boundary = c == QLatin1Char('/') && (i == 0 || line.at(i - 1) == QLatin1Char(' '));
+    if (boundary) {
+      tokens << current;
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  tokens << current;
+  return tokens;
+}
+
+}  // namespace
+
+LoaderOptions ParseCommandLine(const QString& commandLine) {
+  LoaderOptions o;
+  o.LinkSettings = QString::fromLatin1(kDefaultDeviceAddress) + QStringLiteral(":5000 TCP");
+  for (const QString& raw : SplitOptions(commandLine)) {
+    const QString token = raw.toLower().trimmed();
+    if (token.isEmpty()) continue;
+    const QString key = token.left(2);
+    const QString value = token.mid(2);
+    if (key == QLatin1String("a")) {
+      o.AutoStart = true;
+    } else if (key == QLatin1String("s")) {
+      o.PlayAfterLoad = false;
+    } else if (key == QLatin1String("e")) {
+      o.ExitWhenDone = true;
+    } else if (key == QLatin1String("l")) {
+      o.LogEnabled = true;
+    } else if (key == QLatin1String("h") || key == QLatin1String("?")) {
+      o.HelpRequested = true;
+    } else if (key == QLatin1String("d")) {
+      o.DebugView = true;
+    } else if (key == QLatin1String("k:")) {
+      const auto n = ReadNumber(value);
+      if (!n) break;
+      o.Channel = common::ClampLong(0, 15, *n);
+    } else if (key == QLatin1String("p:")) {
+      const auto n = ReadNumber(value);
+      if (!n) break;
+      o.PacketLength = common::ClampLong(144, 1024, *n) / 4 * 4;
+    } else if (key == QLatin1String("b:")) {
+      const auto n = ReadNumber(value);
+      if (!n) {
+        o.Banks.push_back(0);
+        break;
+      }
+      o.Banks.push_back(common::LeadingNumber(value) < 1024 ? common::ClampLong(0, 127, *n)
+                                                             : common::ClampLong(1024, 1056, *n));
+    } else if (key == QLatin1String("x:")) {
+      QString folder = Unquoted(value);
+      if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+      o.Folder = folder;
+    } else if (key == QLatin1String("f:")) {
+      o.Files << Unquoted(value);
+    } else if (key == QLatin1String("c:")) {
+      QString rest = value;
+      QString name;
+      common::TakeToken(rest, name, QStringLiteral(":"));
+      LoaderCommand command;
+      command.Name = name.toLower();
+      command.Operand = common::RoundLong(common::LeadingNumber(rest));
+      o.Commands.push_back(command);
+    } else if (key == QLatin1String("i:")) {
+      o.LinkSettings = value.trimmed().toUpper();
+    } else if (key == QLatin1String("r:")) {
+      o.Room = value.trimmed();
+    } else if (key == QLatin1String("m:")) {
+      o.Machine = value.trimmed();
+    }
+  }
+  return o;
+}
+
+void DeriveFileSettings(LoaderOptions& o) {
+  if (o.Folder.isEmpty() && !o.Files.isEmpty()) {
+    const QString folder = common::GetFolder(o.Files.first());
+    if (!folder.isEmpty()) o.Folder = folder.endsWith(QLatin1Char('/')) ? folder : folder + '/';
+  }
+  // The folder was lower-cased with the line: find it as it is spelt.
+  if (!o.Folder.isEmpty()) {
+    const QString found = platform::resolveCase(o.Folder);
+    if (!found.isEmpty()) o.Folder = found.endsWith(QLatin1Char('/')) ? found : found + QLatin1Char('/');
+  }
+  // The tag reaches file names: separators and wildcard characters never do.
+  o.StatePrefix = QStringLiteral("pellam") + common::SafeFileName(o.Machine);
+  o.AbortRequestPath = o.Folder + o.StatePrefix + QStringLiteral(".abort.request");
+}
+
+void DeriveLinkSettings(LoaderOptions& o) {
+  QString rest = o.LinkSettings;
+  QString address;
+  common::TakeToken(rest, address, QStringLiteral(" "));
+  QString transport;
+  common::TakeToken(rest, transport, QStringLiteral(" "));
+  o.LinkAddress = address;
+  o.UseTcp = transport.toLower() != QLatin1String("udp");
+}
+
+int VersionMajor() { return 6; }
+int VersionRevision() { return 77; }
+
+QString ProgramTitleLine() {
+  return QStringLiteral("Pellam application v%1.%2").arg(VersionMajor()).arg(VersionRevision());
+}
+
+QString JoinArguments(const QStringList& arguments) { return arguments.join(QLatin1Char(' ')); }
+
+const QStringList& Messages() {
+  static const QStringList table = [] {
+    QStringList t;
+    for (int i = 0; i <= 40; ++i) t << QString();
+    const QString address = QString::fromLatin1(kDefaultDeviceAddress);
+    const QStringList help = {
+        QStringLiteral("Command line options for Pellam application:"),
+        QString(),
+        QStringLiteral("Pellam.exe /f:filename [/b:bank] [/k:channel] [/p:packlen] [/c:use-com-port] "
+                       "[/i:comm-settings] [/a] [/e] [/r:room] [/m:machine] [/l]"),
+        QString(),
+        QStringLiteral("  /x:path - full target path for all files defined by /f key"),
+        QStringLiteral("  /f:filename - full target filename (including optional path) to load to bank "
+                       "inside machine. Multiple files allowed by multiple /f keys"),
+        QStringLiteral("  /b:bank - memory bank number to load file to "),
+        QStringLiteral("            (0 to 127 for image memory, 1024 to 1056 for AUX memory channels). "),
+        QStringLiteral("            Default=0. Multiple banks by /b keys to be defined for multiple files"),
+        QStringLiteral("  /k:channel - channel number (0 to 15) to load file to. Default=0"),
+        QStringLiteral("  /p:packlen - data packet length (144 to 1024). Use smaller for problematic LANs. "
+                       "Default=1024"),
+        QStringLiteral("  /c:protocol_command[:operand] - execute a command with optional operand"),
+        QStringLiteral("            Commands: play stop pause resume limit1:n limit2:n prog:n planprog:n"),
+        QStringLiteral("            Multiple commands, each with separate /c key are allowed. Executed in the "
+                       "command-lne order after all loadings."),
+        QStringLiteral("  /i:comm-settings - like 115200,n,8,1 for com port, or like ") + address +
+            QStringLiteral(":5000 TCP (or UDP) for IP link"),
+        QStringLiteral("  /a - auto start loading file. Without /a application needs user click at Load"),
+        QStringLiteral("  /s - no playback. Without /s, automatically play the default loaded programme"),
+        QStringLiteral("  /e - exit application after the file is loaded. Without /e application keeps "
+                       "running normally"),
+        QStringLiteral("  /m:machine - Machine name to be shown at the window and added to protocol file name"),
+        QStringLiteral("  /r:dest - Destination name (to be shown at the window) - for user info only"),
+        QStringLiteral("  /l - enable logging to pellam.log at the target file folder"),
+    };
+    t[1] = QStringLiteral("Preparing image...");
+    t[2] = QStringLiteral("Loading machine");
+    t[4] = QStringLiteral("Communication failure");
+    t[5] = QStringLiteral("IP link failure");
+    t[6] = QStringLiteral("Erasing the bank...");
+    t[7] = QStringLiteral("Stop");
+    t[8] = QStringLiteral("Stop loading file");
+    t[9] = QStringLiteral("Cancelling will hang machine and leave the bank image undefined. Are you sure?");
+    t[15] = QStringLiteral("Loading an image");
+    t[17] = QStringLiteral("Can't load image");
+    t[20] = help.join(QStringLiteral("\r\n"));
+    t[23] = QStringLiteral("Loading an image into bank will take a long time. Are you sure?");
+    t[24] = QStringLiteral("Loading done");
+    t[26] = QStringLiteral("Invalid file(s) to load");
+    t[27] = QStringLiteral("Done in");
+    t[28] = QStringLiteral("Elapsed");
+    t[29] = ProgramTitleLine();
+    t[31] = QStringLiteral("overall");
+    t[32] = QStringLiteral("raw");
+    t[33] = QStringLiteral("Channel:");
+    t[34] = QStringLiteral("Files:");
+    t[35] = QStringLiteral("Overall:");
+    t[36] = QStringLiteral("Folder:");
+    t[37] = QStringLiteral("Loading file:");
+    t[38] = QStringLiteral("Length:");
+    t[39] = QStringLiteral("Bank:");
+    t[40] = QStringLiteral("AUX:");
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace pellam

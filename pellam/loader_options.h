@@ -1,0 +1,64 @@
+#pragma once
+// Pellam's command line, the settings derived from it and its message table.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace pellam {
+
+struct LoaderCommand {
+  QString Name;  // lower case
+  int32_t Operand = 0;
+};
+
+struct LoaderOptions {
+  QStringList Files;
+  std::vector<int32_t> Banks;
+  int32_t Channel = 0;
+  int32_t PacketLength = 1024;
+  std::vector<LoaderCommand> Commands;
+  QString LinkSettings;
+  bool AutoStart = false;
+  bool ExitWhenDone = false;
+  bool PlayAfterLoad = true;
+  QString Room;
+  QString Machine;
+  QString Folder;  // ends with "/" when not empty
+  bool LogEnabled = false;
+  bool HelpRequested = false;
+  bool DebugView = false;
+
+  // Derived at start-up.
+  QString StatePrefix;
+  QString AbortRequestPath;
+  QString LinkAddress;
+  bool UseTcp = true;
+};
+
+// The address a machine has when "/i:" names none.
+extern const char* const kDefaultDeviceAddress;
+
+// Reads the text that follows the program name into a fresh LoaderOptions.
+LoaderOptions ParseCommandLine(const QString& commandLine);
+
+// Derived settings 1 to 3: Folder, StatePrefix, AbortRequestPath.
+void DeriveFileSettings(LoaderOptions& options);
+// Derived setting 4: LinkAddress and UseTcp.
+void DeriveLinkSettings(LoaderOptions& options);
+
+// The message table, slots 0 to 40; slots without text are empty.
+const QStringList& Messages();
+inline QString Msg(int slot) { return Messages().value(slot); }
+
+// The program's version numbers and the title line "Pellam application v6.77".
+int VersionMajor();
+int VersionRevision();
+QString ProgramTitleLine();
+
+// The command line as Windows passes it: the arguments joined by blanks.
+QString JoinArguments(const QStringList& arguments);
+
+}  // namespace pellam

@@ -1,0 +1,96 @@
+// Pellam's state file, log and error texts.
+
+#include <gtest/gtest.h>
+
+#include "pellam/loader_files.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace pellam;
+using testsupport::entries;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// The lines of a file without their time stamps; false entries fail.
+QStringList linesOf(const QString& path) {
+  QStringList out;
+  const QString text = QString::fromLatin1(readFile(path));
+  EXPECT_TRUE(text.endsWith("\r\n")) << path.toStdString();
+  static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
+  for (QString line : text.split("\r\n", Qt::SkipEmptyParts)) {
+    if (!line.startsWith(';')) {
+      EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
+      line.remove(stamp);
+    }
+    out << line;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(LoaderFiles, ErrorTexts) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "ERROR:01 socket error"},         {2, "ERROR:02 communication error"},
+      {3, "ERROR:03 loading cancelled"},    {4, "ERROR:04 KX machine flash memory error"},
+      {5, "ERROR:05 invalid file"},         {6, "ERROR:02 communication error"},
+      {0, "ERROR:02 communication error"},  {9, "ERROR:02 communication error"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorText(c.first), c.second) << c.first;
+}
+
+TEST(LoaderFiles, StagesRenameOneFileThatCollectsLines) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  // Leftovers of earlier runs, in any case: all go.
+  writeFile(folder + "pellamm1.100.state", "old\r\n");
+  writeFile(folder + "PELLAMM1.end.State", "old\r\n");
+  writeFile(folder + "pellamm2.end.state", "other machine\r\n");
+  StateFiles files(folder, "pellamm1", false);
+  files.WriteStartState("/a /e /m:M1");
+  EXPECT_EQ(entries(folder), QStringList({"pellamm1.start.state", "pellamm2.end.state"}));
+  files.WriteState("0", QString());
+  files.WriteState("0", "same stage");
+  files.WriteState(QString(), "no stage");
+  files.WriteState("100", ErrorText(6));
+  files.WriteState("end", "finished");
+  EXPECT_EQ(entries(folder), QStringList({"pellamm1.end.state", "pellamm2.end.state"}));
+  EXPECT_EQ(linesOf(folder + "pellamm1.end.state"),
+            QStringList({";Pellam state mark - this file was generated automatically",
+                         "launched ok, command_line: /a /e /m:M1", "same stage", "no stage",
+                         "ERROR:02 communication error", "finished"}));
+  EXPECT_FALSE(QFile::exists(files.LogPath()));
+}
+
+TEST(LoaderFiles, NoCommandLineAndNoPrefixTag) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  StateFiles files(folder, "pellam", true);
+  files.WriteLog(" Pellam started");
+  files.WriteStartState("  ");
+  EXPECT_EQ(linesOf(folder + "pellam.start.state").value(1), "launched ok, no command_line");
+  EXPECT_EQ(linesOf(folder + "pellam.log"), QStringList({" Pellam started"}));
+}
+
+TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesGoThere) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  StateFiles files(folder, "pellamx", false);
+  files.WriteStartState("x");
+  writeFile(folder + "pellamx.zz.state", "\r\n");
+  files.WriteState("zz", "line");
+  EXPECT_TRUE(QFile::exists(folder + "pellamx.start.state"));
+  EXPECT_EQ(linesOf(folder + "pellamx.zz.state").value(0), "line");
+}
+
+TEST(LoaderFiles, MissingFolderIsIgnored) {
+  StateFiles files("/nonexistent/kx/", "pellam", true);
+  files.WriteStartState("x");
+  files.WriteState("end", "finished");
+  files.WriteLog("x");
+  SUCCEED();
+}

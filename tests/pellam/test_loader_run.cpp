@@ -1,0 +1,340 @@
+// Whole runs of the loader against the simulator in a thread of its own:
+// uploads byte for byte, the state file and log, and every fault switch.
+
+#include <gtest/gtest.h>
+
+#include "pellam/loader.h"
+#include "tests/support/test_support.h"
+#include "tools/kx-sim/simulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace pellam;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// One "second" of Pellam's time-outs, so that 10 s take 0.8 s.
+constexpr int kSecondMs = 80;
+
+QByteArray pattern(qint64 size, int seed = 0) {
+  QByteArray bytes(static_cast<int>(size), '\0');
+  for (qint64 i = 0; i < size; ++i) bytes[static_cast<int>(i)] = static_cast<char>((i * 7 + seed + i / 251) & 0xFF);
+  return bytes;
+}
+
+QStringList stateLines(const QString& path) {
+  static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
+  QStringList out;
+  for (QString line : QString::fromLatin1(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
+    line.remove(stamp);
+    out << line;
+  }
+  return out;
+}
+
+std::vector<std::string> requests(const kxsim::Simulator& sim) {
+  std::vector<std::string> out;
+  for (const std::string& line : sim.transcript())
+    if (line.rfind("REQ ", 0) == 0) out.push_back(line.substr(4));
+  return out;
+}
+
+int count(const std::vector<std::string>& lines, const std::string& prefix) {
+  int n = 0;
+  for (const std::string& line : lines) n += line.rfind(prefix, 0) == 0;
+  return n;
+}
+
+struct LoadRun {
+  QTemporaryDir dir;
+  QString folder = dir.path() + "/";
+  kxsim::Options simOptions;
+  std::unique_ptr<kxsim::Simulator> sim;
+  ScriptedBoxes boxes;
+  std::unique_ptr<Loader> loader;
+  qint64 elapsedMs = 0;
+
+  void file(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeFile(folder + name, bytes)); }
+  void sparse(const QString& name, qint64 size) {
+    QFile f(folder + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(size));
+  }
+  // Starts the simulator (unless `listen` is off) and runs the loader once.
+  void go(const QString& options, bool listen = true) {
+    int port = 1;
+    if (listen) {
+      sim = std::make_unique<kxsim::Simulator>(simOptions);
+      ASSERT_TRUE(sim->start());
+      port = sim->port();
+    }
+    loader = std::make_unique<Loader>(boxes, nullptr, LoaderTiming{kSecondMs});
+    loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
+    QElapsedTimer t;
+    t.start();
+    loader->Run();
+    elapsedMs = t.elapsed();
+    loader->Finish();
+    if (sim) {
+      // The simulator records the close before the run's results are read.
+      QElapsedTimer wait;
+      wait.start();
+      while (wait.elapsed() < 2000 && count(sim->transcript(), "CLOSE") < sim->connections()) usleep(2000);
+      sim->stop();
+    }
+  }
+  QStringList state(const QString& tag = "pellam") const {
+    const QStringList found = QDir(folder).entryList({tag + ".*.state"}, QDir::Files);
+    EXPECT_EQ(found.size(), 1);
+    return stateLines(folder + found.value(0));
+  }
+  QString stateName(const QString& tag = "pellam") const {
+    return QDir(folder).entryList({tag + ".*.state"}, QDir::Files).value(0);
+  }
+};
+
+}  // namespace
+
+TEST(LoaderRun, LoadsTwoBanksAndAnAuxChannel) {
+  LoadRun r;
+  const QByteArray image = pattern(2100, 1), markup = pattern(100, 2), catalogue = pattern(2048, 3);
+  r.file("temp.image", image);
+  r.file("temp.markup", markup);
+  r.file("temp.ppcat", catalogue);
+  const QString tail = "/a /e /k:3 /m:Stage1 /l /f:temp.image /b:0 /f:temp.markup /b:127 /f:temp.ppcat /b:1027";
+  r.go(tail);
+  const auto banks = r.sim->banks();
+  EXPECT_EQ(banks.at("bank0.ch3"), image.toStdString());
+  EXPECT_EQ(banks.at("bank127.ch3"), markup.toStdString());
+  EXPECT_EQ(banks.at("aux3"), catalogue.toStdString());
+  EXPECT_EQ(r.sim->transcript(),
+            (std::vector<std::string>{
+                "CONNECT", "REQ #Y 0,150,0,3 nul=1",
+                "REQ #  nul=1", "REQ #LDIM 2100,0,3 nul=1", "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok",
+                "PKT 3 54 52 ok", "DATA bank0.ch3 2100 complete",
+                "REQ #  nul=1", "REQ #LDIM 100,127,3 nul=1", "PKT 1 102 100 ok", "DATA bank127.ch3 100 complete",
+                "REQ #  nul=1", "REQ #LDAUX 2048,3 nul=1", "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok",
+                "DATA aux3 2048 complete", "REQ #Y 0,150,1,3 nul=1", "CLOSE client"}));
+  EXPECT_EQ(r.stateName("pellamstage1"), "pellamstage1.end.state");
+  const QString launched = "launched ok, command_line: /x:" + r.folder + " /i:127.0.0.1:" +
+                           QString::number(r.sim->port()) + " TCP " + tail;
+  EXPECT_EQ(r.state("pellamstage1"),
+            QStringList({";Pellam state mark - this file was generated automatically", launched,
+                         "loading temp.image len 2100", "loaded OK", "loading temp.markup len 100", "loaded OK",
+                         "loading temp.ppcat len 2048", "loaded OK", "finished"}));
+  const QStringList log = stateLines(r.folder + "pellamstage1.log");
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(log.first(), " Pellam started");
+  EXPECT_TRUE(log.contains("(sent15) 23 59 20 30 2C 31 35 30 2C 30 2C 33 0D 0A 00 "));
+  EXPECT_TRUE(log.contains("(sent17) 23 4C 44 49 4D 20 32 31 30 30 2C 30 2C 33 0D 0A "));
+  EXPECT_TRUE(log.contains("~01@LDIM 2100,0,3"));
+  EXPECT_EQ(log.count(" file loaded OK"), 3);
+  EXPECT_EQ(r.boxes.count, 0);
+}
+
+TEST(LoaderRun, PacketLengthsAndBoundarySizes) {
+  struct Case {
+    int packet;
+    qint64 size;
+    int packets;
+  } cases[] = {{144, 144, 1}, {144, 145, 2}, {1024, 1024, 1}, {1024, 1025, 2}, {144, 1, 1}, {1024, 300000, 293}};
+  for (const Case& c : cases) {
+    LoadRun r;
+    const QByteArray data = pattern(c.size, c.packet);
+    r.file("f.bin", data);
+    r.go(QStringLiteral("/a /e /s /p:%1 /f:f.bin /b:9").arg(c.packet));
+    EXPECT_EQ(r.sim->banks()["bank9.ch0"], data.toStdString()) << c.packet << " " << c.size;
+    EXPECT_EQ(count(r.sim->transcript(), "PKT "), c.packets) << c.size;
+    EXPECT_EQ(r.state().count("loaded OK"), 1) << c.size;
+  }
+}
+
+TEST(LoaderRun, PlaybackOptions) {
+  struct Case {
+    const char* options;
+    std::vector<std::string> after;  // requests after the upload
+  } cases[] = {
+      {"/s", {}},
+      {"/k:2 /c:prog:3 /c:stop", {"#Y 0,150,1,2 nul=1", "#Y 0,154,3,2 nul=1", "#Y 0,150,0,2 nul=1"}},
+      {"/s /c:rewind /c:pause", {"#Y 0,150,3,0 nul=1"}},
+  };
+  for (const Case& c : cases) {
+    LoadRun r;
+    r.file("a.bin", pattern(10));
+    r.go(QStringLiteral("/a /e /f:a.bin /b:0 ") + c.options);
+    auto req = requests(*r.sim);
+    ASSERT_GE(req.size(), 3u) << c.options;
+    EXPECT_EQ(std::vector<std::string>(req.begin() + 3, req.end()), c.after) << c.options;
+  }
+}
+
+TEST(LoaderRun, RepliesSplitJoinedOrSlowStillLoad) {
+  const std::function<void(kxsim::Faults&)> setups[] = {
+      [](kxsim::Faults& f) { f.splitBytes = true; },
+      [](kxsim::Faults& f) { f.joined = true; },
+      [](kxsim::Faults& f) { f.replyDelayMs = 15; },
+      [](kxsim::Faults& f) { f.ackDelayMs = kSecondMs * 12; },  // beyond 10 s, within the 20 s of the ack
+  };
+  int n = 0;
+  for (const auto& setup : setups) {
+    LoadRun r;
+    setup(r.simOptions.faults);
+    const QByteArray data = pattern(5000);
+    r.file("a.bin", data);
+    r.file("b.bin", pattern(3000));
+    r.go("/a /e /f:a.bin /b:1 /f:b.bin /b:2");
+    EXPECT_EQ(r.sim->banks()["bank1.ch0"], data.toStdString()) << n;
+    EXPECT_EQ(r.state().count("loaded OK"), 2) << n;
+    EXPECT_EQ(r.state().filter("ERROR").size(), 0) << n;
+    ++n;
+  }
+}
+
+TEST(LoaderRun, FaultsEndInTheirErrorLine) {
+  struct Case {
+    const char* name;
+    std::function<void(kxsim::Faults&)> setup;
+    const char* error;
+    int loaded;       // files loaded before the failure
+    bool preamble;    // "stopped at preamble commands"
+  } cases[] = {
+      {"silent stop", [](kxsim::Faults& f) { f.silentAt = {"stop"}; }, "ERROR:02 communication error", 0, true},
+      {"silent probe", [](kxsim::Faults& f) { f.silentAt = {"probe"}; }, "ERROR:02 communication error", 0, false},
+      {"silent ack", [](kxsim::Faults& f) { f.silentAt = {"ack"}; }, "ERROR:02 communication error", 0, false},
+      {"ack error", [](kxsim::Faults& f) { f.ackError = true; }, "ERROR:04 KX machine flash memory error", 0, false},
+      {"silent mid-transfer", [](kxsim::Faults& f) { f.silentAfterPacket = 3; }, "ERROR:02 communication error", 0,
+       false},
+      {"closed after packet 2", [](kxsim::Faults& f) { f.closeAfterPacket = 2; }, "ERROR:02 communication error", 0,
+       false},
+      {"silent final", [](kxsim::Faults& f) { f.silentAt = {"final"}; }, "ERROR:02 communication error", 0, false},
+      {"final error", [](kxsim::Faults& f) { f.finalError = true; }, "ERROR:04 KX machine flash memory error", 0,
+       false},
+      {"second file closed", [](kxsim::Faults& f) { f.closeAfterPacket = 12; }, "ERROR:02 communication error", 1,
+       false},
+  };
+  for (const Case& c : cases) {
+    LoadRun r;
+    c.setup(r.simOptions.faults);
+    r.file("a.bin", pattern(10 * 1024));
+    r.file("b.bin", pattern(10 * 1024, 5));
+    r.go("/a /e /f:a.bin /b:1 /f:b.bin /b:2 /c:prog:2");
+    const QStringList lines = r.state();
+    EXPECT_EQ(r.stateName(), "pellam.end.state") << c.name;
+    EXPECT_EQ(lines.filter("ERROR:").value(0), c.error) << c.name;
+    EXPECT_EQ(lines.count("loaded OK"), c.loaded) << c.name;
+    EXPECT_EQ(lines.contains("stopped at preamble commands"), c.preamble) << c.name;
+    EXPECT_EQ(lines.last(), "finished") << c.name;
+    const auto req = requests(*r.sim);
+    EXPECT_EQ(std::count(req.begin(), req.end(), "#Y 0,150,1,0 nul=1"), 0) << c.name;
+    // The playback commands still follow a failure during the files (unless
+    // the machine has closed the link).
+    const bool reachable = !c.preamble && r.simOptions.faults.closeAfterPacket == 0;
+    EXPECT_EQ(std::count(req.begin(), req.end(), "#Y 0,154,2,0 nul=1"), reachable ? 1 : 0) << c.name;
+    EXPECT_LT(r.elapsedMs, 40 * kSecondMs) << c.name;
+  }
+}
+
+TEST(LoaderRun, AbortRequestEndsTheTransfer) {
+  LoadRun r;
+  r.simOptions.faults.replyDelayMs = 3;
+  r.simOptions.faults.abortFile = (r.folder + "PELLAMStage1.abort.request").toStdString();
+  r.simOptions.faults.abortAfterPacket = 2;
+  r.file("a.bin", pattern(200 * 1024));
+  r.go("/a /e /m:Stage1 /f:a.bin /b:0");
+  const QStringList lines = r.state("pellamstage1");
+  EXPECT_EQ(lines.filter("ERROR:"), QStringList({"ERROR:03 loading cancelled"}));
+  EXPECT_LT(count(r.sim->transcript(), "PKT "), 100);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(r.simOptions.faults.abortFile)));
+}
+
+TEST(LoaderRun, NoListenerIsACommunicationError) {
+  LoadRun r;
+  r.file("a.bin", pattern(10));
+  r.go("/a /e /f:a.bin /b:0", false);
+  EXPECT_EQ(r.state(), QStringList({";Pellam state mark - this file was generated automatically",
+                                    r.state().value(1), "ERROR:02 communication error",
+                                    "stopped at preamble commands", "finished"}));
+  EXPECT_EQ(r.boxes.count, 0);
+}
+
+TEST(LoaderRun, InvalidFiles) {
+  {  // A missing second file: the first is loaded, then the program ends.
+    LoadRun r;
+    r.file("a.bin", pattern(10));
+    r.go("/a /e /f:a.bin /b:0 /f:gone.bin /b:1");
+    EXPECT_TRUE(r.loader->QuitRequested());
+    const QStringList lines = r.state();
+    EXPECT_EQ(lines.count("loaded OK"), 1);
+    EXPECT_EQ(lines.filter("ERROR:"), QStringList({"ERROR:05 invalid file"}));
+  }
+  {  // One byte above the largest file is refused before any upload.
+    LoadRun r;
+    r.sparse("big.bin", kMaxFileSize + 1);
+    r.go("/a /e /f:big.bin /b:0");
+    EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:05 invalid file"}));
+    EXPECT_EQ(count(requests(*r.sim), "#LDIM"), 0);
+  }
+  {  // Nothing to load at all is a failure too.
+    LoadRun r;
+    r.go("/a /e /f:none.bin /b:0");
+    EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:05 invalid file"}));
+    EXPECT_EQ(r.sim->connections(), 0);
+  }
+  {  // Interactive: a box, and nothing in the state file.
+    LoadRun r;
+    r.go("/f:none.bin /b:0");
+    EXPECT_EQ(r.boxes.shown, "Loading an image|Invalid file(s) to load\n");
+    EXPECT_EQ(r.state().filter("ERROR:").size(), 0);
+  }
+}
+
+TEST(LoaderRun, InteractiveCancelAndStopDuringAFile) {
+  {
+    LoadRun r;
+    r.file("a.bin", pattern(10));
+    r.boxes.answer = false;
+    r.go("/f:a.bin /b:0");
+    EXPECT_EQ(r.sim->connections(), 0);
+  }
+  {  // Load pressed again while a file loads: the stop confirmation, no second run.
+    LoadRun r;
+    r.simOptions.faults.replyDelayMs = 3;
+    r.file("a.bin", pattern(300 * 1024));
+    int presses = 0;
+    QTimer press;
+    press.setInterval(150);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+      if (r.loader && r.loader->State().Running && presses == 0) {
+        ++presses;
+        r.loader->Run();
+      }
+    });
+    press.start();
+    r.go("/a /f:a.bin /b:0");
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(r.sim->connections(), 1);
+    EXPECT_GE(r.state().filter("ERROR:").count("ERROR:03 loading cancelled"), 1);
+    EXPECT_TRUE(r.boxes.shown.contains("Stop loading file|Cancelling will hang machine"));
+  }
+}
+
+TEST(LoaderRun, LargestFileWithSmallestPacketsDoesNotNest) {
+  LoadRun r;
+  QByteArray data = pattern(kMaxFileSize);
+  r.file("big.bin", data);
+  r.go("/a /e /s /p:144 /f:big.bin /b:3");
+  EXPECT_EQ(r.state().count("loaded OK"), 1);
+  const auto banks = r.sim->banks();
+  ASSERT_EQ(banks.count("bank3.ch0"), 1u);
+  EXPECT_TRUE(banks.at("bank3.ch0") == data.toStdString());
+  // Sequence numbers wrap after 65535.
+  EXPECT_EQ(count(r.sim->transcript(), "PKT 0 146 144 ok"), 3);
+}
