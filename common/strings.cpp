@@ -1,5 +1,7 @@
 #include "common/strings.h"
 
+#include "platform/names.h"
+
 #include <cmath>
 #include <limits>
 
@@ -119,26 +121,7 @@ QString HexPad(int32_t value, int width) {
 }
 
 bool MatchWildcard(const QString& pattern, const QString& text) {
-  int p = 0;
-  int t = 0;
-  int starP = -1;
-  int starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-      starP = p++;
-      starT = t;
-    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (starP >= 0) {
-      p = starP + 1;
-      t = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
-  return p == pattern.size();
+  return platform::wildcardMatchExact(pattern, text);
 }
 
 void AddString(StringList& list, const QString& value) { list.append(value); }

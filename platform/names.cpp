@@ -46,8 +46,10 @@ QStringList entriesOf(const QString& folder, EntryKind kind) {
 
 bool wildcardMatch(const QString& pattern, const QString& name) {
   if (pattern == QLatin1String("*.*")) return true;
-  return matchFrom(pattern.toCaseFolded(), 0, name.toCaseFolded(), 0);
+  return wildcardMatchExact(pattern.toCaseFolded(), name.toCaseFolded());
 }
+
+bool wildcardMatchExact(const QString& pattern, const QString& name) { return matchFrom(pattern, 0, name, 0); }
 
 bool nameLess(const QString& a, const QString& b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);

@@ -11,6 +11,9 @@ namespace platform {
 // regard to case. "*.*" matches every name, also one without a dot.
 bool wildcardMatch(const QString& pattern, const QString& name);
 
+// The same glob with regard to case and without the "*.*" rule.
+bool wildcardMatchExact(const QString& pattern, const QString& name);
+
 // Name order of folder listings: without regard to case, ties by exact text.
 bool nameLess(const QString& a, const QString& b);
 
