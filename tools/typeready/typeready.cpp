@@ -1,0 +1,139 @@
+// Typeready stand-in: writes the system font dictionary "fonts-dic.ini" into
+// the working folder (or the folder given as the only argument) from
+// fontconfig: each font's PostScript name = its file, plus the usual Windows
+// names (ArialMT, ...) mapped to the fonts fontconfig substitutes for them.
+// Entries of an existing file that fontconfig does not give are kept; the
+// file is rewritten only when its content changes.
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
+const char kHeader[] = ";fonts-dic.ini written by Typeready from fontconfig: font name=font file";
+
+struct Alias {
+  const char* name;
+  const char* pattern;
+};
+
+const Alias kAliases[] = {
+    {"ArialMT", "Arial:style=Regular"},
+    {"Arial-BoldMT", "Arial:style=Bold"},
+    {"Arial-ItalicMT", "Arial:style=Italic"},
+    {"Arial-BoldItalicMT", "Arial:style=Bold Italic"},
+    {"TimesNewRomanPSMT", "Times New Roman:style=Regular"},
+    {"TimesNewRomanPS-BoldMT", "Times New Roman:style=Bold"},
+    {"TimesNewRomanPS-ItalicMT", "Times New Roman:style=Italic"},
+    {"TimesNewRomanPS-BoldItalicMT", "Times New Roman:style=Bold Italic"},
+    {"CourierNewPSMT", "Courier New:style=Regular"},
+    {"CourierNewPS-BoldMT", "Courier New:style=Bold"},
+    {"CourierNewPS-ItalicMT", "Courier New:style=Italic"},
+    {"CourierNewPS-BoldItalicMT", "Courier New:style=Bold Italic"},
+};
+
+std::string text(FcPattern* p, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+// A name usable as a dictionary key: no "=", ";" or line break.
+bool usableName(const std::string& s) { return !s.empty() && s.find_first_of("=;\r\n") == std::string::npos; }
+
+std::map<std::string, std::string> fontconfigEntries() {
+  std::map<std::string, std::string> out;
+  FcPattern* all = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_POSTSCRIPT_NAME, nullptr);
+  FcFontSet* set = FcFontList(nullptr, all, objects);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    const std::string name = text(set->fonts[i], FC_POSTSCRIPT_NAME);
+    const std::string file = text(set->fonts[i], FC_FILE);
+    if (!usableName(name) || file.empty() || file.find_first_of(";\r\n") != std::string::npos) continue;
+    auto it = out.find(name);
+    if (it == out.end() || file < it->second) out[name] = file;  // stable when a name has several files
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(all);
+
+  for (const Alias& alias : kAliases) {
+    if (out.count(alias.name)) continue;
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(alias.pattern));
+    if (!p) continue;
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
+      const std::string file = text(match, FC_FILE);
+      if (!file.empty()) out[alias.name] = file;
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(p);
+  }
+  return out;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The name=value lines of an existing dictionary.
+std::map<std::string, std::string> existingEntries(const std::string& content) {
+  std::map<std::string, std::string> out;
+  std::string body = content.compare(0, 3, kBom) == 0 ? content.substr(3) : content;
+  std::istringstream lines(body);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto comment = line.find(';');
+    if (comment != std::string::npos) line.resize(comment);
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || eq == 0 || line.find('=', eq + 1) != std::string::npos) continue;
+    out[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = argc > 1 ? argv[1] : ".";
+  if (folder.empty()) folder = ".";
+  if (folder.back() != '/') folder += '/';
+  const std::string path = folder + "fonts-dic.ini";
+
+  const std::string before = readAll(path);
+  std::map<std::string, std::string> entries = existingEntries(before);
+  for (const auto& [name, file] : fontconfigEntries()) entries[name] = file;
+  FcFini();
+
+  std::string content = std::string(kBom) + kHeader + "\r\n";
+  for (const auto& [name, file] : entries) content += name + "=" + file + "\r\n";
+  if (content == before) return 0;
+
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out.flush()) {
+      std::remove(part.c_str());
+      std::fprintf(stderr, "Typeready: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    std::remove(part.c_str());
+    std::fprintf(stderr, "Typeready: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
