@@ -8,12 +8,15 @@
 #include <iostream>
 #include <memory>
 
+#include "pictor/analysis.h"
 #include "pictor/console.h"
 #include "pictor/errors.h"
+#include "pictor/fonts.h"
 #include "pictor/ini_section.h"
 #include "pictor/progress.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
+#include "pictor/text_layer.h"
 #include "pictor/visibility.h"
 #include "pictor/psd/document.h"
 #include "platform/names.h"
@@ -79,6 +82,8 @@ class Run {
   QStringList templateFiles_;
   ProgressMeter progress_;
   RasterCache raster_;
+  FontDictionaries fonts_;
+  QStringList keyList_;
 };
 
 int Run::execute() {
@@ -88,6 +93,8 @@ int Run::execute() {
     log_.writeLine("START: " + programPath_);
     const int rc = readDescriptor();
     if (rc != 0) return rc;
+    fonts_.load(options_.systemDictionaryFolder.isEmpty() ? QStringLiteral(".") : options_.systemDictionaryFolder,
+                templateFolder_);
     log_.writeLine("TEMPL: " + utf8(templateFolder_));
     templateFiles_ = platform::listFolder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
     if (!options_.automatic) {
@@ -170,7 +177,9 @@ void Run::renderTemplate(const QString& fileName) {
     const std::string name = utf8(fileName);
     writeWholeFile(inFolder(options_.descriptorFolder, QString::fromStdString(baseName(name) + ".times")),
                    timesFileText(doc->width, doc->height, delays));
-    if (!options_.analysis) {
+    if (options_.analysis) {
+      collectTemplate(*doc, fonts_, keyList_);
+    } else {
       // One canvas for all frames, cleared before each.
       Magick::Image canvas = makeCanvas(doc->width, doc->height);
       for (int i = 0; i < frameCount; ++i) renderFrame(*doc, name, i, frameCount, canvas);
@@ -210,12 +219,14 @@ bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Ps
   int y = layer.top;
   int opacity = layer.opacity;
   bool visible = layer.visible;
+  bool reRender = false;
   if (frameCount >= 2) {
     // The state made for this frame's id; a frame without one keeps the
     // layer's own values.
     const std::int32_t id = doc.frames[static_cast<std::size_t>(frame)].id;
     for (const Psd::LayerFrameState& s : layer.frameStates) {
       if (s.frameId != id) continue;
+      reRender = s.x != layer.left || s.y != layer.top || s.opacity != layer.opacity;
       x = s.x;
       y = s.y;
       opacity = s.opacity;
@@ -225,6 +236,17 @@ bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Ps
   }
   ++counter;
   if (!layerIsDrawn(layer.name, visible, fields_)) return false;
+
+  if (layer.text) {
+    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height};
+    if (drawTextLayer(layer, x, y, opacity, reRender, canvas, context)) {
+      if (frameCount < 2) {
+        if (templateFiles_.size() <= 10) progress_.tick();
+        out_ << " - processed.";
+      }
+      return true;
+    }
+  }
 
   const std::string failed = " layer '" + layer.name + "s' failed: ";
   const LayerPixels* image = nullptr;
@@ -263,6 +285,10 @@ void Run::reportRunError(const char* banner, int code, const std::string& text) 
 }
 
 void Run::endRun() {
+  if (options_.analysis && !templateFolder_.isEmpty()) {
+    writeUsedFonts(templateFolder_, fonts_.used());
+    writeUsedKeys(templateFolder_, keyList_);
+  }
   morvo::Statelog(morvo::LOG_END);
   if (!options_.automatic) {
     out_ << "\nPress a key to exit...\n" << std::flush;

@@ -1,0 +1,53 @@
+#include "pictor/analysis.h"
+
+#include "platform/cp1252.h"
+
+namespace pictor {
+
+namespace {
+
+bool hasBracePair(const std::string& t) {
+  const auto open = t.find('{');
+  return open != std::string::npos && t.find('}', open + 1) != std::string::npos;
+}
+
+bool movedOrFaded(const Psd::Layer& layer, const Psd::Document& doc) {
+  if (doc.frames.size() < 2) return false;
+  for (const Psd::LayerFrameState& s : layer.frameStates) {
+    if (s.x != layer.left || s.y != layer.top || s.opacity != layer.opacity) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void collectTokens(const std::string& text, const char* scope, QStringList& keys) {
+  std::size_t open = text.find('{');
+  while (open != std::string::npos) {
+    const std::size_t close = text.find('}', open + 1);
+    if (close == std::string::npos) break;
+    const QString inner = QString::fromUtf8(text.substr(open + 1, close - open - 1).c_str());
+    const QStringList parts = inner.split(QLatin1Char('='));
+    if (!parts[0].isEmpty()) {
+      keys << QStringLiteral("Field=") + parts[0] << QStringLiteral("Scope=") + QLatin1String(scope)
+           << QStringLiteral("Value=") + (parts.size() >= 2 ? parts[1] : QString());
+    }
+    open = text.find('{', close + 1);
+  }
+}
+
+void collectTemplate(const Psd::Document& doc, FontDictionaries& fonts, QStringList& keys) {
+  for (const auto& layer : doc.layers) {
+    // Layer names are Windows-1252 bytes; tokens are read as UTF-8 text.
+    collectTokens(platform::fromAnsi(QByteArray::fromStdString(layer->name)).toUtf8().toStdString(), "Name", keys);
+    if (!layer->text) continue;
+    const std::string& t = layer->text->text;
+    const bool tokens = hasBracePair(t);
+    if (tokens || movedOrFaded(*layer, doc)) {
+      fonts.lookup(layer->text->styles.empty() ? std::string("Arial") : layer->text->styles.front().fontName);
+    }
+    if (tokens) collectTokens(t, "Text", keys);
+  }
+}
+
+}  // namespace pictor

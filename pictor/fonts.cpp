@@ -1,0 +1,90 @@
+#include "pictor/fonts.h"
+
+#include <QFile>
+
+namespace pictor {
+
+namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+void writeLinesFile(const QString& path, const std::string& text) {
+  QFile::remove(path);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+}  // namespace
+
+QString withSeparator(const QString& folder) {
+  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
+  return folder + QLatin1Char('/');
+}
+
+FontDictionary readFontDictionary(const QString& path) {
+  FontDictionary dict;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return dict;
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith(kBom)) bytes.remove(0, 3);
+  std::string all = bytes.toStdString();
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(start, end - start);
+    start = end + 1;
+    const auto comment = line.find(';');
+    if (comment != std::string::npos) line.resize(comment);
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || line.find('=', eq + 1) != std::string::npos) continue;
+    dict[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return dict;
+}
+
+void FontDictionaries::load(const QString& systemFolder, const QString& templateFolder) {
+  used_.clear();
+  templateFolder_ = withSeparator(templateFolder);
+  system_ = readFontDictionary(withSeparator(systemFolder) + QStringLiteral("fonts-dic.ini"));
+  local_ = readFontDictionary(templateFolder_ + QStringLiteral("fonts-dic.ini"));
+}
+
+std::string FontDictionaries::lookup(const std::string& fontName) {
+  std::string value;
+  std::string result;
+  const auto local = local_.find(fontName);
+  if (local != local_.end() && !local->second.empty()) {
+    value = local->second;
+    result = templateFolder_.toStdString() + value;
+  } else {
+    const auto sys = system_.find(fontName);
+    if (sys != system_.end()) value = sys->second;
+    result = value;
+  }
+  used_[fontName] = value;
+  return result;
+}
+
+std::string usedFontsText(const FontDictionary& used) {
+  std::string text = std::string(kBom) + ";fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
+  for (const auto& [name, value] : used) text += name + "=" + value + "\r\n";
+  return text;
+}
+
+std::string usedKeysText(const QStringList& keys) {
+  std::string text = std::string(kBom) + ";keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
+  for (const QString& k : keys) text += k.toUtf8().toStdString() + "\r\n";
+  return text;
+}
+
+void writeUsedFonts(const QString& templateFolder, const FontDictionary& used) {
+  writeLinesFile(withSeparator(templateFolder) + QStringLiteral("fonts-dic.used"), usedFontsText(used));
+}
+
+void writeUsedKeys(const QString& templateFolder, const QStringList& keys) {
+  writeLinesFile(withSeparator(templateFolder) + QStringLiteral("keys.used"), usedKeysText(keys));
+}
+
+}  // namespace pictor

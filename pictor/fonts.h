@@ -1,0 +1,54 @@
+#pragma once
+// Font dictionaries ("fonts-dic.ini" of the system and of the template), the
+// lookup of font names, the record of the names looked up, and the analysis
+// output files "fonts-dic.used" and "keys.used".
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <string>
+
+namespace pictor {
+
+using FontDictionary = std::map<std::string, std::string>;
+
+// The name=value lines of a dictionary file (UTF-8, a byte-order mark
+// skipped): each line is cut at its first ";" and kept when it splits at "="
+// into exactly two parts, taken as written; a later line wins. A file that
+// cannot be opened gives an empty dictionary.
+FontDictionary readFontDictionary(const QString& path);
+
+class FontDictionaries {
+ public:
+  // Empties the used fonts and reads both dictionaries.
+  void load(const QString& systemFolder, const QString& templateFolder);
+
+  // The template folder + the local value when it is not empty, else the
+  // system value (possibly empty); records the name with the value found.
+  std::string lookup(const std::string& fontName);
+
+  const FontDictionary& used() const { return used_; }
+  const QString& templateFolder() const { return templateFolder_; }
+
+ private:
+  QString templateFolder_;
+  FontDictionary system_;
+  FontDictionary local_;
+  FontDictionary used_;
+};
+
+// Writes "fonts-dic.used" / "keys.used" into the folder: an existing file is
+// deleted, then the byte-order mark, the header line and the entries follow,
+// each line ending with CR LF. Failures are silent.
+void writeUsedFonts(const QString& templateFolder, const FontDictionary& used);
+void writeUsedKeys(const QString& templateFolder, const QStringList& keys);
+
+// The text of those files.
+std::string usedFontsText(const FontDictionary& used);
+std::string usedKeysText(const QStringList& keys);
+
+// A folder with "/" at its end ("\" also counts as an end).
+QString withSeparator(const QString& folder);
+
+}  // namespace pictor

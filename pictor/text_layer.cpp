@@ -1,0 +1,373 @@
+#include "pictor/text_layer.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "pictor/ini_section.h"
+#include "pictor/raster.h"
+#include "pictor/statelog.h"
+#include "platform/names.h"
+
+namespace pictor {
+
+namespace {
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string trimmed(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && isSeparator(s[b])) ++b;
+  while (e > b && isSeparator(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Line breaks: CR, LF, and CR LF as one.
+int lineBreaks(const std::string& s) {
+  int n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' && i > 0 && s[i - 1] == '\r') continue;
+    n += (s[i] == '\r' || s[i] == '\n') ? 1 : 0;
+  }
+  return n;
+}
+
+// A layout value cut toward zero; a value no image can hold ends the layer.
+int toInt(double v) {
+  if (!(std::fabs(v) < 1e6)) throw std::runtime_error("text layout value out of range");
+  return static_cast<int>(v);
+}
+
+[[noreturn]] void unreadableFont(const std::string& path, const std::string& detail) {
+  throw Magick::ErrorType("unable to read font: UnableToReadFont `" + path + "'" +
+                          (detail.empty() ? std::string() : " (" + detail + ")"));
+}
+
+// A fontconfig configuration of our own, released at exit (the library's
+// default one would stay allocated).
+FcConfig* fontConfig() {
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+  return config.get();
+}
+
+// Every font file fontconfig knows, by lower-cased file name.
+const std::map<QString, std::string>& fontconfigFiles() {
+  static const std::map<QString, std::string> files = [] {
+    std::map<QString, std::string> out;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(fontConfig(), pattern, objects);
+    for (int i = 0; set && i < set->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+      const std::string path = reinterpret_cast<const char*>(file);
+      out.emplace(QFileInfo(QString::fromStdString(path)).fileName().toLower(), path);
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return out;
+  }();
+  return files;
+}
+
+// A bare font file name, searched in the folders (recursively), then among
+// fontconfig's fonts; without regard to case.
+std::string findFontFile(const std::string& name, const QStringList& folders) {
+  static std::map<std::string, std::string> found;
+  const auto cached = found.find(name);
+  if (cached != found.end()) return cached->second;
+  const QString wanted = QString::fromUtf8(name.c_str()).toLower();
+  std::string result;
+  for (const QString& folder : folders) {
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (result.empty() && it.hasNext()) {
+      it.next();
+      if (it.fileName().toLower() == wanted) result = it.filePath().toUtf8().toStdString();
+    }
+    if (!result.empty()) break;
+  }
+  if (result.empty()) {
+    const auto& files = fontconfigFiles();
+    const auto f = files.find(wanted);
+    if (f != files.end()) result = f->second;
+  }
+  found[name] = result;
+  return result;
+}
+
+struct Metrics {
+  double width = 0, height = 0, ascent = 0, descent = 0, boundsY1 = 0;
+};
+
+// Font settings of one layer, measured and drawn through MagickCore (Magick++
+// keeps a dangling font string after a failed measurement).
+class TextPen {
+ public:
+  TextPen(const std::string& fontFile, double pointSize, const MagickCore::PixelPacket& fill, double strokeWidth,
+          const MagickCore::PixelPacket* stroke)
+      : info_(MagickCore::AcquireDrawInfo(), &MagickCore::DestroyDrawInfo), fontFile_(fontFile) {
+    MagickCore::DrawInfo* d = info_.get();
+    MagickCore::CloneString(&d->font, fontFile.c_str());
+    MagickCore::CloneString(&d->encoding, "UTF-8");
+    d->pointsize = pointSize;
+    d->fill = fill;
+    d->stroke_width = strokeWidth;
+    if (stroke) d->stroke = *stroke;
+  }
+
+  // A failure to measure means the font cannot be read.
+  Metrics measure(Magick::Image& image, const std::string& text) {
+    Metrics m;
+    if (text.empty()) return m;
+    MagickCore::DrawInfo* d = info_.get();
+    MagickCore::CloneString(&d->text, text.c_str());
+    MagickCore::TypeMetric tm{};
+    image.modifyImage();
+    MagickCore::Image* core = image.image();
+    const bool ok = MagickCore::GetTypeMetrics(core, d, &tm) != MagickCore::MagickFalse;
+    const std::string detail = takeException(core);
+    if (!ok || !detail.empty()) unreadableFont(fontFile_, detail);
+    m.width = tm.width;
+    m.height = tm.height;
+    m.ascent = tm.ascent;
+    m.descent = tm.descent;
+    m.boundsY1 = tm.bounds.y1;
+    return m;
+  }
+
+  // Draws a line in the area; false (with the library's text) on failure.
+  bool annotate(Magick::Image& image, const std::string& text, int width, int height, int x, int y,
+                MagickCore::GravityType gravity, std::string& failure) {
+    if (text.empty()) return true;
+    MagickCore::DrawInfo* d = info_.get();
+    MagickCore::CloneString(&d->text, text.c_str());
+    char geometry[96];
+    std::snprintf(geometry, sizeof geometry, "%dx%d%+d%+d", width, height, x, y);
+    MagickCore::CloneString(&d->geometry, geometry);
+    d->gravity = gravity;
+    image.modifyImage();
+    MagickCore::Image* core = image.image();
+    const bool ok = MagickCore::AnnotateImage(core, d) != MagickCore::MagickFalse;
+    failure = takeException(core);
+    if (!ok && failure.empty()) failure = "unable to draw text";
+    return failure.empty();
+  }
+
+ private:
+  static std::string takeException(MagickCore::Image* core) {
+    std::string text;
+    if (core->exception.severity != MagickCore::UndefinedException) {
+      text = core->exception.reason ? core->exception.reason : "font error";
+      if (core->exception.description) text += std::string(" (") + core->exception.description + ")";
+      MagickCore::ClearMagickException(&core->exception);
+    }
+    return text;
+  }
+
+  std::unique_ptr<MagickCore::DrawInfo, MagickCore::DrawInfo* (*)(MagickCore::DrawInfo*)> info_;
+  std::string fontFile_;
+};
+
+MagickCore::PixelPacket packet(std::uint32_t argb, int opacity) {
+  MagickCore::PixelPacket p{};
+  p.red = static_cast<MagickCore::Quantum>(((argb >> 16) & 0xFF) * 257);
+  p.green = static_cast<MagickCore::Quantum>(((argb >> 8) & 0xFF) * 257);
+  p.blue = static_cast<MagickCore::Quantum>((argb & 0xFF) * 257);
+  p.opacity = static_cast<MagickCore::Quantum>((255 - opacity) * 257);
+  return p;
+}
+
+}  // namespace
+
+QString replaceFields(const QString& text, const IniSection& fields, bool& replaced) {
+  QString out = text;
+  replaced = false;
+  int open = out.indexOf(QLatin1Char('{'));
+  while (open >= 0) {
+    const int close = out.indexOf(QLatin1Char('}'), open + 1);
+    if (close < 0) break;
+    const QString value = fields.value(out.mid(open + 1, close - open - 1));
+    out.replace(open, close - open + 1, value);
+    replaced = true;
+    open = out.indexOf(QLatin1Char('{'), open + value.size());
+  }
+  return out;
+}
+
+std::vector<std::string> wrapText(const std::string& text, double boxWidth,
+                                  const std::function<double(const std::string&)>& width) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size() && isSeparator(text[i])) ++i;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && !isSeparator(text[i])) ++i;
+    while (i < text.size() && isSeparator(text[i])) ++i;
+    words.push_back(text.substr(start, i - start));
+  }
+
+  std::vector<std::string> lines;
+  std::string line;
+  // A line that took a word ending in line breaks: the line, then one empty
+  // line per further break.
+  auto closeLine = [&](int breaks) {
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+    for (int k = 1; k < breaks; ++k) lines.emplace_back();
+    line.clear();
+  };
+  for (std::size_t w = 0; w < words.size();) {
+    const std::string& word = words[w];
+    if (width(line + word) <= boxWidth) {
+      line += word;
+      if (const int n = lineBreaks(line)) closeLine(n);
+      ++w;
+      continue;
+    }
+    const std::string t = trimmed(word);
+    if (width(line + t) <= boxWidth || line.empty()) {
+      // The line is full: it ends here, keeping the word's line breaks.
+      line += t;
+      closeLine(std::max(1, lineBreaks(word)));
+      ++w;
+      continue;
+    }
+    closeLine(1);
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string fallbackFontFile() {
+  static const std::string file = [] {
+    std::string out;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans"));
+    if (!pattern) return out;
+    FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(fontConfig(), pattern, &result)) {
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) out = reinterpret_cast<const char*>(path);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return out;
+  }();
+  return file;
+}
+
+std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders) {
+  std::string f = fonts.lookup(fontName);
+  if (f.empty()) f = fonts.lookup("ArialMT");
+  if (f.empty()) return fallbackFontFile();
+  if (f.find('/') != std::string::npos || f.find('\\') != std::string::npos) {
+    QString path = QString::fromUtf8(f.c_str());
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString found = platform::resolveCase(path);
+    const QFileInfo info(found.isEmpty() ? path : found);
+    if (!info.isFile() || !info.isReadable()) unreadableFont(path.toUtf8().toStdString(), "no such file");
+    return info.filePath().toUtf8().toStdString();
+  }
+  const std::string file = findFontFile(f, fontFolders);
+  return file.empty() ? fallbackFontFile() : file;
+}
+
+bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
+                   const TextLayerContext& context) {
+  const Psd::TextInfo& info = *layer.text;
+  bool replaced = false;
+  const QString text = replaceFields(QString::fromUtf8(info.text.c_str()), context.fields, replaced);
+  if (!replaced && !reRender) return false;
+
+  const bool boxText = info.boxRight != 0 && info.boxBottom != 0;
+  const int boxWidth = boxText ? toInt(info.boxRight - info.boxLeft + 1) : context.documentWidth;
+  const int boxHeight = boxText ? toInt(info.boxBottom - info.boxTop + 1) : context.documentHeight;
+  if (boxWidth <= 0 || boxHeight <= 0) throw std::runtime_error("text box of layer '" + layer.name + "' is empty");
+  Magick::Image image = makeCanvas(boxWidth, boxHeight);
+
+  const Psd::TextStyle style = info.styles.empty() ? Psd::TextStyle{} : info.styles.front();
+  const double xx = info.transform[0];
+  const double yy = info.transform[3];
+  const double tx = info.transform[4];
+  const double ty = info.transform[5];
+
+  enum class Align { Left, Right, Centre };
+  const Align align = style.justification == 1 ? Align::Right : style.justification == 2 ? Align::Centre : Align::Left;
+  MagickCore::GravityType gravity = MagickCore::NorthWestGravity;
+  if (boxText) {
+    if (align == Align::Right) gravity = MagickCore::NorthEastGravity;
+    if (align == Align::Centre) gravity = MagickCore::NorthGravity;
+  }
+
+  const MagickCore::PixelPacket fill = packet(style.fillColor, opacity);
+  const MagickCore::PixelPacket stroke = packet(style.strokeColor, opacity);
+  TextPen pen(chooseFontFile(context.fonts, style.fontName, context.fontFolders),
+              static_cast<double>(toInt(style.fontSize)), fill, style.outlineWidth,
+              style.strokeFlag ? &stroke : nullptr);
+
+  std::string s = text.toUtf8().toStdString();
+  const auto nul = s.find('\0');
+  if (nul != std::string::npos) s.resize(nul);
+  if (!s.empty() && s.front() == '"' && s.back() == '"') s = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string();
+
+  Metrics last = pen.measure(image, s);
+  const double textHeight = last.height;
+  const std::vector<std::string> lines =
+      wrapText(s, boxWidth, [&](const std::string& candidate) { return pen.measure(image, candidate).width; });
+  const double lineHeight = style.autoLeading ? textHeight : std::max(style.leading, textHeight);
+  const double lineStep = lineHeight * yy;
+
+  std::vector<double> widths;
+  double maxWidth = 0;
+  for (const std::string& line : lines) {
+    last = pen.measure(image, line);
+    widths.push_back(last.width);
+    maxWidth = std::max(maxWidth, last.width);
+  }
+
+  int lineY = boxText ? 0 : (last.boundsY1 < 0 ? toInt(-last.boundsY1) : 0);
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    std::string failure;
+    bool ok = true;
+    if (boxText) {
+      ok = pen.annotate(image, lines[j], boxWidth, boxHeight, 0, lineY, gravity, failure);
+    } else {
+      // Every line of the block aligned within its widest line.
+      double lineX = 0;
+      if (align == Align::Right) lineX = maxWidth - widths[j];
+      if (align == Align::Centre) lineX = (maxWidth - widths[j]) / 2;
+      ok = pen.annotate(image, lines[j], std::max(1, toInt(widths[j])), boxHeight, toInt(lineX), lineY,
+                        MagickCore::NorthWestGravity, failure);
+    }
+    if (!ok) {
+      image.erase();
+      context.log.warning(3000, failure);
+    }
+    lineY = toInt(lineY + lineStep);
+  }
+
+  const int scaledWidth = toInt(boxWidth * std::fabs(xx));
+  const int scaledHeight = toInt(std::fabs(boxHeight * yy));
+  if (scaledWidth > 0 && scaledHeight > 0 && (scaledWidth != boxWidth || scaledHeight != boxHeight)) {
+    image.resize(Magick::Geometry(static_cast<std::size_t>(scaledWidth), static_cast<std::size_t>(scaledHeight)));
+  }
+
+  const double dx = x - layer.left;
+  const double dy = y - layer.top;
+  const double vertical = boxText ? dy + last.descent : dy - last.ascent * yy;
+  double horizontal = dx;
+  if (!boxText && align == Align::Centre) horizontal = dx - maxWidth * std::fabs(xx) / 2;
+  if (!boxText && align == Align::Right) horizontal = dx - maxWidth * std::fabs(xx);
+  canvas.composite(image, toInt(horizontal + tx), toInt(vertical + ty), Magick::OverCompositeOp);
+  return true;
+}
+
+}  // namespace pictor

@@ -1,0 +1,61 @@
+#pragma once
+// Type layers drawn as text: field tokens replaced by the descriptor's
+// values, the font found through the font dictionaries, the text wrapped
+// into its box and composited onto the frame.
+
+#include <Magick++.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pictor/fonts.h"
+#include "pictor/psd/layer.h"
+
+class IniSection;
+
+namespace morvo {
+class StatelogFile;
+}
+
+namespace pictor {
+
+// Replaces every "{key}" of the text by the field's value (nothing when the
+// field is missing); `replaced` tells whether any token was found.
+QString replaceFields(const QString& text, const IniSection& fields, bool& replaced);
+
+// Breaks UTF-8 text into lines whose width, as `width` measures it, fits
+// `boxWidth`; a word wider than the box stands alone on its line.
+std::vector<std::string> wrapText(const std::string& text, double boxWidth,
+                                  const std::function<double(const std::string&)>& width);
+
+// The font file for a template's font name: the dictionaries' entry (a path,
+// or a file name searched in the font folders and through fontconfig), else
+// the fallback family's file. A named file that cannot be read throws a
+// Magick::Error whose text holds " UnableToReadFont ".
+std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders);
+
+// The file of the fallback family, Liberation Sans (empty when fontconfig
+// has no font at all).
+std::string fallbackFontFile();
+
+struct TextLayerContext {
+  const IniSection& fields;
+  FontDictionaries& fonts;
+  const QStringList& fontFolders;
+  morvo::StatelogFile& log;
+  int documentWidth = 0;
+  int documentHeight = 0;
+};
+
+// Draws a visible type layer as text when its text holds a field token or
+// the frame moves or fades it (`reRender`); false when it is to be drawn as
+// pixels. Failures throw, except a line that cannot be drawn, which blanks
+// the layer's text with a warning.
+bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
+                   const TextLayerContext& context);
+
+}  // namespace pictor

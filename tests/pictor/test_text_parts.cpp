@@ -1,0 +1,103 @@
+// Text wrapping, field replacement, font dictionaries and the analysis
+// collection, each on its own.
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "pictor/analysis.h"
+#include "pictor/fonts.h"
+#include "pictor/ini_section.h"
+#include "pictor/text_layer.h"
+#include "tests/support/test_support.h"
+
+using pictor::wrapText;
+using testsupport::writeFile;
+
+namespace {
+
+// One pixel per byte.
+double bytesWide(const std::string& s) { return static_cast<double>(s.size()); }
+
+}  // namespace
+
+TEST(WrapText, Cases) {
+  struct Case {
+    const char* text;
+    double box;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"aa bb cc dd", 6, {"aa bb ", "cc dd"}},
+      {"  aa bb", 20, {"aa bb"}},                     // leading separators dropped
+      {"aa verylongword bb", 6, {"aa ", "verylongword", "bb"}},  // too wide: alone, uncut
+      {"aa\nbb", 20, {"aa", "bb"}},
+      {"aa\n\n\nbb", 20, {"aa", "", "", "bb"}},        // one empty line per further break
+      {"aa\r\nbb", 20, {"aa\r", "bb"}},               // a CR stays in the line; CR LF is one break
+      {"aaaa bb", 4, {"aaaa", "bb"}},                 // the word fits only without its blank
+      {"aaa b c", 5, {"aaa b", "c"}},                 // ... and then ends its line
+      {"", 10, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytesWide), c.lines) << c.text;
+}
+
+TEST(ReplaceFields, Cases) {
+  IniSection fields;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tv_descr.ini");
+  ASSERT_TRUE(writeFile(path, "[DATA]\r\nPRICE=12345\r\nA=x{B}\r\nB=2\r\n"));
+  fields.load(path, "DATA");
+  struct Case {
+    const char* text;
+    const char* out;
+    bool replaced;
+  } cases[] = {
+      {"Price {PRICE}", "Price 12345", true}, {"Price {price}", "Price 12345", true},
+      {"{MISSING}!", "!", true},              {"{A}{B}", "x{B}2", true},  // values are not searched again
+      {"no tokens {", "no tokens {", false},  {"{}", "", true},
+  };
+  for (const Case& c : cases) {
+    bool replaced = false;
+    EXPECT_EQ(pictor::replaceFields(QString::fromUtf8(c.text), fields, replaced), QString::fromUtf8(c.out)) << c.text;
+    EXPECT_EQ(replaced, c.replaced) << c.text;
+  }
+}
+
+TEST(FontDictionaries, ReadAndLookUp) {
+  QTemporaryDir dir;
+  const QString sys = dir.filePath("sys"), tpl = dir.filePath("tpl");
+  QDir().mkpath(sys);
+  QDir().mkpath(tpl);
+  ASSERT_TRUE(writeFile(sys + "/fonts-dic.ini",
+                        "\xEF\xBB\xBF;comment\r\nTitle=C:\\Fonts\\title.ttf\r\nBody=body.ttf ; note\r\n"
+                        "Two=a=b\r\nSpaced = x.ttf\r\nBody=later.ttf\r\n"));
+  ASSERT_TRUE(writeFile(tpl + "/fonts-dic.ini", "Local=local.ttf\r\nEmpty=\r\n"));
+  pictor::FontDictionaries fonts;
+  fonts.load(sys, tpl);
+  EXPECT_EQ(fonts.lookup("Local"), (tpl + "/local.ttf").toStdString());
+  EXPECT_EQ(fonts.lookup("Title"), "C:\\Fonts\\title.ttf");
+  EXPECT_EQ(fonts.lookup("Body"), "later.ttf");
+  EXPECT_EQ(fonts.lookup("Two"), "");
+  EXPECT_EQ(fonts.lookup("Spaced"), "");
+  EXPECT_EQ(fonts.lookup("Empty"), "");
+  const pictor::FontDictionary expected = {{"Body", "later.ttf"}, {"Empty", ""},       {"Local", "local.ttf"},
+                                           {"Spaced", ""},        {"Title", "C:\\Fonts\\title.ttf"}, {"Two", ""}};
+  EXPECT_EQ(fonts.used(), expected);
+  EXPECT_EQ(pictor::readFontDictionary(sys + "/fonts-dic.ini").count("Spaced "), 1u);
+  fonts.load(sys, tpl);
+  EXPECT_TRUE(fonts.used().empty());
+}
+
+TEST(Analysis, TokensAsWritten) {
+  QStringList keys;
+  pictor::collectTokens("Logo {A=b=c} {=x} {k} { sp = v }{open", "Name", keys);
+  EXPECT_EQ(keys, QStringList({"Field=A", "Scope=Name", "Value=b", "Field=k", "Scope=Name", "Value=",
+                               "Field= sp ", "Scope=Name", "Value= v "}));
+}
+
+TEST(Analysis, UsedFilesFailSilently) {
+  // a folder that does not exist: nothing is written, nothing thrown
+  pictor::writeUsedKeys("/nonexistent-folder-kx", {"Field=A"});
+  pictor::writeUsedFonts("/nonexistent-folder-kx", {{"A", "b"}});
+  SUCCEED();
+}
