@@ -21,8 +21,10 @@ using testsupport::writeFile;
 
 namespace {
 
-// One "second" of Pellam's time-outs, so that 10 s take 0.8 s.
-constexpr int kSecondMs = 80;
+// One "second" of Pellam's time-outs in runs that wait for them: 10 s take
+// 1.5 s. Runs that should succeed keep real seconds, so a busy machine does
+// not turn them into time-outs.
+constexpr int kSecondMs = 150;
 
 QByteArray pattern(qint64 size, int seed = 0) {
   QByteArray bytes(static_cast<int>(size), '\0');
@@ -61,6 +63,7 @@ struct LoadRun {
   ScriptedBoxes boxes;
   std::unique_ptr<Loader> loader;
   qint64 elapsedMs = 0;
+  int secondMs = 1000;
 
   void file(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeFile(folder + name, bytes)); }
   void sparse(const QString& name, qint64 size) {
@@ -76,7 +79,7 @@ struct LoadRun {
       ASSERT_TRUE(sim->start());
       port = sim->port();
     }
-    loader = std::make_unique<Loader>(boxes, nullptr, LoaderTiming{kSecondMs});
+    loader = std::make_unique<Loader>(boxes, nullptr, LoaderTiming{secondMs});
     loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
     QElapsedTimer t;
     t.start();
@@ -186,6 +189,7 @@ TEST(LoaderRun, RepliesSplitJoinedOrSlowStillLoad) {
   int n = 0;
   for (const auto& setup : setups) {
     LoadRun r;
+    r.secondMs = kSecondMs;
     setup(r.simOptions.faults);
     const QByteArray data = pattern(5000);
     r.file("a.bin", data);
@@ -222,6 +226,7 @@ TEST(LoaderRun, FaultsEndInTheirErrorLine) {
   };
   for (const Case& c : cases) {
     LoadRun r;
+    r.secondMs = kSecondMs;
     c.setup(r.simOptions.faults);
     r.file("a.bin", pattern(10 * 1024));
     r.file("b.bin", pattern(10 * 1024, 5));
@@ -244,6 +249,7 @@ TEST(LoaderRun, FaultsEndInTheirErrorLine) {
 
 TEST(LoaderRun, AbortRequestEndsTheTransfer) {
   LoadRun r;
+  r.secondMs = kSecondMs;
   r.simOptions.faults.replyDelayMs = 3;
   r.simOptions.faults.abortFile = (r.folder + "PELLAMStage1.abort.request").toStdString();
   r.simOptions.faults.abortAfterPacket = 2;
@@ -257,6 +263,7 @@ TEST(LoaderRun, AbortRequestEndsTheTransfer) {
 
 TEST(LoaderRun, NoListenerIsACommunicationError) {
   LoadRun r;
+  r.secondMs = kSecondMs;
   r.file("a.bin", pattern(10));
   r.go("/a /e /f:a.bin /b:0", false);
   EXPECT_EQ(r.state(), QStringList({";Pellam state mark - this file was generated automatically",

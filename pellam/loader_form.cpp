@@ -1,0 +1,236 @@
+#include "pellam/loader_form.h"
+
+#include "common/strings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace pellam {
+
+void WidgetBoxes::Inform(const QString& text, const QString& title) {
+  QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+}
+
+bool WidgetBoxes::Confirm(const QString& text, const QString& title) {
+  return QMessageBox::question(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+namespace {
+constexpr int kWidth = 420;
+constexpr int kLogWidth = 360;
+constexpr int kBarLeft = 12;
+constexpr int kBarRight = kWidth - 12;
+}  // namespace
+
+QLabel* Loader_Form::label(const char* name, const QString& text, int x, int y, int w, int h) {
+  auto* l = new QLabel(text, this);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* parent)
+    : QWidget(parent), boxes_(boxes) {
+  setObjectName(QStringLiteral("Loader_Form"));
+  setWindowTitle(QStringLiteral("Pellam"));
+  setFixedSize(kWidth, 330);
+  cmdLOAD = new QPushButton(QStringLiteral("&Load"), this);
+  cmdLOAD->setObjectName(QStringLiteral("cmdLOAD"));
+  cmdLOAD->setGeometry(12, 290, 90, 28);
+  cmdCANCEL = new QPushButton(QStringLiteral("E&xit"), this);
+  cmdCANCEL->setObjectName(QStringLiteral("cmdCANCEL"));
+  cmdCANCEL->setGeometry(kWidth - 102, 290, 90, 28);
+  txtJOB = label("txtJOB", "-", 12, 8, 300);
+  txtPROGRESS = label("txtPROGRESS", "0%", kWidth - 60, 8, 48);
+  lineDONE = new QFrame(this);
+  lineDONE->setObjectName(QStringLiteral("lineDONE"));
+  lineDONE->setStyleSheet(QStringLiteral("background: white"));
+  lineNOTDONE = new QFrame(this);
+  lineNOTDONE->setObjectName(QStringLiteral("lineNOTDONE"));
+  lineNOTDONE->setStyleSheet(QStringLiteral("background: grey"));
+  lineDONE->setGeometry(kBarLeft, 30, 0, 3);
+  lineNOTDONE->setGeometry(kBarLeft, 30, kBarRight - kBarLeft, 3);
+  lineDONE->hide();
+  lineNOTDONE->hide();
+  labFILE = label("labFILE", "-", 12, 40, kWidth - 24, 68);
+  labFILE->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  labFILE_READ = label("labFILE_READ", "File read:", 12, 112, 90);
+  txtFILE_READ = label("txtFILE_READ", QString(), 104, 112, 200);
+  labINTERFACE = label("labINTERFACE", "Interface:", 12, 132, 90);
+  labINFO = label("labINFO", QString(), 104, 132, 300);
+  labMACHINE = label("labMACHINE", "Machine:", 12, 152, 90);
+  txtMACHINE = label("txtMACHINE", QString(), 104, 152, 120);
+  labROOM = label("labROOM", "Job:", 230, 152, 40);
+  txtROOM = label("txtROOM", QString(), 272, 152, 130);
+  labPACKETS = label("labPACKETS", "Packets:", 12, 172, 90);
+  txtPACKETS = label("txtPACKETS", QString(), 104, 172, 120);
+  labCMD = label("labCMD", "Commands:", 230, 172, 80);
+  txtCMD = label("txtCMD", QString(), 312, 172, 90);
+  labSPEED = label("labSPEED", "Speed (kBps):", 12, 192, 90);
+  txtSPEED = label("txtSPEED", QString(), 104, 192, 200, 34);
+  labREPORT = label("labREPORT", QString(), 12, 228, 300);
+  labABOUT = label("labABOUT", "-", 12, 248, kWidth - 24);
+  txtOS_INFO = label("txtOS_INFO", "-", 12, 268, kWidth - 24);
+  lab = label("lab", "-", 110, 296, 100);
+  labnn = label("labnn", QString(), 214, 296, 90);
+  lab1 = label("lab1", "-", kWidth + 8, 8, kLogWidth - 16);
+  lab2 = label("lab2", "-", kWidth + 8, 28, kLogWidth - 16);
+  labN = label("labN", "0", kWidth + 8, 48, 80);
+  chkLOGLIST = new QCheckBox(QStringLiteral("Log to list"), this);
+  chkLOGLIST->setObjectName(QStringLiteral("chkLOGLIST"));
+  chkLOGLIST->setGeometry(kWidth + 100, 48, 120, 20);
+  lstLOG = new QListWidget(this);
+  lstLOG->setObjectName(QStringLiteral("lstLOG"));
+  lstLOG->setGeometry(kWidth + 8, 72, kLogWidth - 16, 246);
+  lstLOG->hide();
+  for (QLabel* l : {labPACKETS, labCMD, labSPEED}) l->hide();
+
+  Timer_start = new QTimer(this);
+  Timer_start->setObjectName(QStringLiteral("Timer_start"));
+  Timer_start->setInterval(500);
+  Timer_start->setSingleShot(true);
+  Timer_time = new QTimer(this);
+  Timer_time->setObjectName(QStringLiteral("Timer_time"));
+  Timer_time->setInterval(500);
+  connect(Timer_start, &QTimer::timeout, this, [this] { Timer_start_Timer(); });
+  connect(Timer_time, &QTimer::timeout, this, [this] { Timer_time_Timer(); });
+  connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { close(); });
+  loader_ = std::make_unique<Loader>(boxes_, static_cast<LoaderView*>(this), timing);
+}
+
+Loader_Form::~Loader_Form() = default;
+
+void Loader_Form::Form_Load(const QString& commandLine) {
+  labREPORT->clear();
+  txtFILE_READ->clear();
+  savedCaption_ = windowTitle();
+  txtOS_INFO->setText(QStringLiteral("64-bit OS"));
+  loader_->StartUp(commandLine);
+  const LoaderOptions& o = loader_->Options();
+  if (o.AutoStart && !o.DebugView) showMinimized();
+  labABOUT->setText(QStringLiteral("Pellam v%1.%2 - KX machine bank loader").arg(VersionMajor()).arg(VersionRevision()));
+  if (o.DebugView) {
+    setFixedSize(kWidth + kLogWidth, height());
+    lstLOG->clear();
+    lstLOG->show();
+  }
+  txtMACHINE->setText(o.Machine);
+  labMACHINE->setVisible(!o.Machine.isEmpty());
+  QString room = o.Room;
+  const QString firstWord = common::GetToken(room, QStringLiteral(" "));
+  txtROOM->setText(firstWord);
+  labROOM->setVisible(!firstWord.isEmpty());
+  labINFO->setText(loader_->InfoLine());
+  labFILE->setText(loader_->FileSummary());
+  if (o.HelpRequested) boxes_.Inform(Msg(20), Msg(29));
+  Timer_time->start();
+  if (!o.AutoStart) return;
+  if (!o.DebugView) showMinimized();
+  Timer_start->start();
+}
+
+void Loader_Form::Timer_start_Timer() {
+  Timer_start->stop();
+  cmdLOAD_Click();
+  if (loader_->Options().ExitWhenDone && depth_ == 0) close();
+}
+
+void Loader_Form::cmdLOAD_Click() {
+  ++depth_;
+  loader_->Run();
+  --depth_;
+  if (depth_ == 0) AfterRun();
+}
+
+void Loader_Form::AfterRun() {
+  cmdCANCEL->setDefault(true);
+  if (closePending_ || loader_->QuitRequested()) close();
+}
+
+void Loader_Form::closeEvent(QCloseEvent* event) {
+  if (loader_->InRun()) {
+    // The run is on the stack: the window closes once it has ended.
+    event->ignore();
+    closePending_ = true;
+    if (loader_->State().Running) loader_->Run();  // asks whether to stop
+    return;
+  }
+  if (!unloaded_) {
+    unloaded_ = true;
+    loader_->Finish();
+  }
+  event->accept();
+}
+
+void Loader_Form::Timer_time_Timer() {
+  const LoaderRunState& s = loader_->State();
+  if (s.FileStart >= 0) {
+    labPACKETS->show();
+    txtPACKETS->setText(QStringLiteral("%1/%2").arg(s.PacketsSent).arg(s.ReplyLines));
+    labCMD->show();
+    txtCMD->setText(QStringLiteral("%1/%2").arg(s.CommandsSent).arg(s.CommandReplies));
+  } else {
+    for (QLabel* l : {labPACKETS, labCMD, labSPEED}) l->hide();
+    for (QLabel* l : {txtPACKETS, txtCMD, txtSPEED, labREPORT}) l->clear();
+  }
+}
+
+void Loader_Form::ShowJob(const QString& text) {
+  txtJOB->setText(text);
+  txtJOB->show();
+}
+
+void Loader_Form::ShowProgress(int n) {
+  const int split = kBarLeft + common::RoundLong((kBarRight - kBarLeft) / 100.0 * n);
+  lineDONE->setGeometry(kBarLeft, 30, split - kBarLeft, 3);
+  lineNOTDONE->setGeometry(split, 30, kBarRight - split, 3);
+  txtPROGRESS->setText(QString::number(n) + QLatin1Char('%'));
+  setWindowTitle(QString::number(n) + QStringLiteral("% ") + savedCaption_);
+}
+
+void Loader_Form::ShowFileText(const QString& text) { labFILE->setText(text); }
+
+void Loader_Form::ShowFileRead(const QString& text, bool visible) {
+  if (!text.isEmpty()) txtFILE_READ->setText(text);
+  labFILE_READ->setVisible(visible);
+  txtFILE_READ->setVisible(visible);
+}
+
+void Loader_Form::ShowOsInfo(const QString& text) { txtOS_INFO->setText(text); }
+
+void Loader_Form::ShowPacketLabel(const QString& text) { lab->setText(text); }
+
+void Loader_Form::ShowDebug(const QString& text, int line) {
+  const LoaderRunState& s = loader_->State();
+  labnn->setText(s.WaitFailures > 1 ? QStringLiteral("%1  err%2").arg(s.LogCalls).arg(s.WaitFailures)
+                                    : QString::number(s.LogCalls));
+  labN->setText(QString::number(s.LogCalls));
+  if (chkLOGLIST->isChecked()) {
+    if (lstLOG->count() > 10000) lstLOG->clear();
+    lstLOG->addItem(text);
+    lstLOG->setCurrentRow(lstLOG->count() - 1);
+  }
+  (line == 1 ? lab1 : lab2)->setText(text);
+}
+
+void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }
+
+void Loader_Form::RunningChanged(bool running) {
+  cmdLOAD->setText(running ? Msg(7) : QStringLiteral("&Load"));
+  cmdCANCEL->setEnabled(!running);
+  for (QWidget* w : std::initializer_list<QWidget*>{txtPROGRESS, lineDONE, lineNOTDONE, txtJOB, labnn})
+    w->setVisible(running || w == txtJOB);
+  if (running) {
+    txtPROGRESS->clear();
+    txtJOB->setText(Msg(1));
+  }
+}
+
+}  // namespace pellam

@@ -1,0 +1,23 @@
+// Pellam: loads bank files into a KX machine. The exit code is always 0; the
+// outcome is in the state file.
+
+#include "pellam/loader_form.h"
+#include "pellam/loader_options.h"
+#include "pellam/socket_module.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  pellam::WidgetBoxes boxes;
+  pellam::socketModule().ShowMessageBox = [&boxes](const QString& text, const QString& title) {
+    boxes.Inform(text, title);
+  };
+  // Length of one second of the time-outs; only tests shorten it.
+  const int secondMs = qEnvironmentVariableIntValue("KX_PELLAM_SECOND_MS");
+  pellam::Loader_Form form(boxes, pellam::LoaderTiming{secondMs > 0 ? secondMs : 1000});
+  form.show();
+  form.Form_Load(pellam::JoinArguments(app.arguments().mid(1)));
+  app.exec();
+  return 0;
+}

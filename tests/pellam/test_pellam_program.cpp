@@ -1,0 +1,188 @@
+// The Pellam program against the kx-sim program, as ZEB-Setup starts it:
+// automatic start, exit when done, offscreen.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+using testsupport::binDir;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// One "second" of Pellam's time-outs in runs that wait for them.
+constexpr int kSecondMs = 150;
+
+QByteArray pattern(int size, int seed) {
+  QByteArray bytes(size, '\0');
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + seed + i / 509) & 0xFF);
+  return bytes;
+}
+
+QStringList stateLines(const QString& path) {
+  static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
+  QStringList out;
+  for (QString line : QString::fromLatin1(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
+    line.remove(stamp);
+    out << line;
+  }
+  return out;
+}
+
+// kx-sim as a child process on a port the system chose.
+class SimProcess {
+ public:
+  SimProcess(const QString& folder, const QStringList& faults) : folder_(folder) {
+    QDir().mkpath(folder + "store");
+    process_.setProgram(binDir() + "/kx-sim");
+    process_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--transcript", folder + "transcript.txt",
+                                      "--store", folder + "store"} +
+                          faults);
+    process_.start();
+    if (!process_.waitForStarted(5000)) return;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && !process_.canReadLine()) process_.waitForReadyRead(100);
+    const QString line = QString::fromLatin1(process_.readLine()).trimmed();
+    if (line.startsWith("listening 127.0.0.1:")) port_ = line.section(':', 1).toInt();
+  }
+  ~SimProcess() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(2000);
+  }
+  int port() const { return port_; }
+  QStringList transcript() const {
+    return QString::fromLatin1(readFile(folder_ + "transcript.txt")).split('\n', Qt::SkipEmptyParts);
+  }
+  QByteArray bank(const QString& name) const { return readFile(folder_ + "store/" + name + ".bin"); }
+
+ private:
+  QString folder_;
+  QProcess process_;
+  int port_ = 0;
+};
+
+struct ProgramRun {
+  int exitCode = -1;
+  bool finished = false;
+  qint64 ms = 0;
+};
+
+ProgramRun runPellam(const QString& folder, const QString& options, int secondMs = 1000) {
+  QProcess p;
+  p.setProgram(binDir() + "/Pellam");
+  p.setArguments(options.split(' ', Qt::SkipEmptyParts));
+  p.setWorkingDirectory(folder);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("KX_PELLAM_SECOND_MS", QString::number(secondMs));
+  env.insert("LSAN_OPTIONS", "suppressions=" KX_QT_LEAK_SUPPRESSIONS ":print_suppressions=0");
+  p.setProcessEnvironment(env);
+  p.setStandardInputFile(QProcess::nullDevice());
+  QElapsedTimer t;
+  t.start();
+  p.start();
+  ProgramRun r;
+  r.finished = p.waitForFinished(120000);
+  if (!r.finished) {
+    p.kill();
+    p.waitForFinished(2000);
+  }
+  r.exitCode = p.exitCode();
+  r.ms = t.elapsed();
+  return r;
+}
+
+}  // namespace
+
+TEST(PellamProgram, LoadsThreeFilesAutomatically) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  const QByteArray image = pattern(2100, 1), markup = pattern(100, 2), catalogue = pattern(2048, 3);
+  writeFile(folder + "temp.image", image);
+  writeFile(folder + "temp.markup", markup);
+  writeFile(folder + "temp.ppcat", catalogue);
+  SimProcess sim(folder, {});
+  ASSERT_GT(sim.port(), 0);
+  const QString options = QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /k:3 /m:Stage1 /l /f:temp.image /b:0 "
+                                         "/f:temp.markup /b:127 /f:temp.ppcat /b:1027")
+                              .arg(sim.port());
+  const ProgramRun run = runPellam(folder, options);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(QDir(folder).entryList({"*.state"}, QDir::Files), QStringList({"pellamstage1.end.state"}));
+  EXPECT_EQ(stateLines(folder + "pellamstage1.end.state"),
+            QStringList({";Pellam state mark - this file was generated automatically",
+                         "launched ok, command_line: " + options, "loading temp.image len 2100", "loaded OK",
+                         "loading temp.markup len 100", "loaded OK", "loading temp.ppcat len 2048", "loaded OK",
+                         "finished"}));
+  const QStringList log = stateLines(folder + "pellamstage1.log");
+  EXPECT_EQ(log.value(0), " Pellam started");
+  EXPECT_EQ(log.count(" file loaded OK"), 3);
+  EXPECT_EQ(sim.bank("bank0.ch3"), image);
+  EXPECT_EQ(sim.bank("bank127.ch3"), markup);
+  EXPECT_EQ(sim.bank("aux3"), catalogue);
+  const QStringList requests = sim.transcript().filter(QRegularExpression("^REQ "));
+  EXPECT_EQ(requests, QStringList({"REQ #Y 0,150,0,3 nul=1", "REQ #  nul=1", "REQ #LDIM 2100,0,3 nul=1",
+                                   "REQ #  nul=1", "REQ #LDIM 100,127,3 nul=1", "REQ #  nul=1",
+                                   "REQ #LDAUX 2048,3 nul=1", "REQ #Y 0,150,1,3 nul=1"}));
+}
+
+TEST(PellamProgram, FaultsAndAbortEndWithTheirErrorLine) {
+  struct Case {
+    QStringList faults;
+    QString error;
+  } cases[] = {
+      {{"--ack-error"}, "ERROR:04 KX machine flash memory error"},
+      {{"--silent", "probe"}, "ERROR:02 communication error"},
+      {{"--close-after-packet", "3"}, "ERROR:02 communication error"},
+      {{"--delay", "3", "--abort-after-packet", "2", "--abort-file", "@pellamm1.abort.request"},
+       "ERROR:03 loading cancelled"},
+  };
+  for (Case& c : cases) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    for (QString& f : c.faults) f.replace("@", folder);
+    writeFile(folder + "temp.image", pattern(200 * 1024, 4));
+    SimProcess sim(folder, c.faults);
+    ASSERT_GT(sim.port(), 0);
+    const ProgramRun run = runPellam(
+        folder, QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()),
+        kSecondMs);
+    ASSERT_TRUE(run.finished) << c.error.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList lines = stateLines(folder + "pellamm1.end.state");
+    EXPECT_EQ(lines.filter("ERROR:").value(0), c.error) << c.faults.join(' ').toStdString();
+    EXPECT_EQ(lines.count("loaded OK"), 0);
+    EXPECT_EQ(lines.last(), "finished");
+    EXPECT_LT(run.ms, 40 * kSecondMs + 10000);
+  }
+}
+
+TEST(PellamProgram, LargestFileSparse) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  {
+    QFile f(folder + "big.bin");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(33292288));
+    ASSERT_TRUE(f.seek(33292288 - 3));
+    f.write("end");
+  }
+  SimProcess sim(folder, {});
+  ASSERT_GT(sim.port(), 0);
+  const ProgramRun run =
+      runPellam(folder, QStringLiteral("/x:.\\ /a /e /s /i:127.0.0.1:%1 TCP /f:big.bin /b:1").arg(sim.port()));
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(stateLines(folder + "pellam.end.state").count("loaded OK"), 1);
+  EXPECT_EQ(sim.bank("bank1.ch0"), readFile(folder + "big.bin"));
+}
