@@ -99,6 +99,8 @@ class Loader {
   void Finish();
 
   bool InRun() const { return inRun_; }
+  // Milliseconds of the run clock, the clock of FileStart and TransferStart.
+  qint64 Elapsed() const { return Now(); }
   // An invalid file ended the run: the program is to end.
   bool QuitRequested() const { return quitRequested_; }
   const LoaderOptions& Options() const { return options_; }

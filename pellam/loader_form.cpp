@@ -176,6 +176,22 @@ void Loader_Form::Timer_time_Timer() {
     txtPACKETS->setText(QStringLiteral("%1/%2").arg(s.PacketsSent).arg(s.ReplyLines));
     labCMD->show();
     txtCMD->setText(QStringLiteral("%1/%2").arg(s.CommandsSent).arg(s.CommandReplies));
+    const qint64 now = loader_->Elapsed();
+    const qint64 sinceTransfer = (now - (s.TransferStart < 0 ? 0 : s.TransferStart)) / 1000;
+    const qint64 sinceFile = (now - s.FileStart) / 1000;
+    if (sinceTransfer > 5 && sinceFile > 0) {
+      const float bytes = static_cast<float>(s.PacketIndex) * static_cast<float>(loader_->Options().PacketLength);
+      const float raw = bytes / static_cast<float>(sinceTransfer) / 1024.0f;
+      const float overall = bytes / static_cast<float>(sinceFile) / 1024.0f;
+      labSPEED->show();
+      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + QString::number(overall, 'f', 2) + QStringLiteral("\r\n") +
+                        Msg(32) + QLatin1Char(' ') + QString::number(raw, 'f', 2));
+      labREPORT->setText(Msg(28) + QStringLiteral(" - ") +
+                         QStringLiteral("%1:%2:%3")
+                             .arg(sinceFile / 3600)
+                             .arg(sinceFile / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(sinceFile % 60, 2, 10, QLatin1Char('0')));
+    }
   } else {
     for (QLabel* l : {labPACKETS, labCMD, labSPEED}) l->hide();
     for (QLabel* l : {txtPACKETS, txtCMD, txtSPEED, labREPORT}) l->clear();
