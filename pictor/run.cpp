@@ -83,6 +83,7 @@ class Run {
   ProgressMeter progress_;
   RasterCache raster_;
   FontDictionaries fonts_;
+  TextImageCache textImages_;
   QStringList keyList_;
 };
 
@@ -169,6 +170,7 @@ void Run::renderTemplate(const QString& fileName) {
       throw morvo::Exception(2001, loadPath);
     }
     raster_.reset(loadPath);
+    textImages_.clear();
     const int frameCount = doc->frames.empty() ? 1 : static_cast<int>(doc->frames.size());
     out_ << "\n\nPsd: " << loadPath << "\nLayers: " << doc->layers.size();
     if (frameCount > 1) out_ << "; Frames: " << frameCount;
@@ -238,7 +240,7 @@ bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Ps
   if (!layerIsDrawn(layer.name, visible, fields_)) return false;
 
   if (layer.text) {
-    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height};
+    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_};
     if (drawTextLayer(layer, x, y, opacity, reRender, canvas, context)) {
       if (frameCount < 2) {
         if (templateFiles_.size() <= 10) progress_.tick();

@@ -103,7 +103,7 @@ std::string findFontFile(const std::string& name, const QStringList& folders) {
 }
 
 struct Metrics {
-  double width = 0, height = 0, ascent = 0, descent = 0, boundsY1 = 0;
+  double width = 0, height = 0, ascent = 0, descent = 0;
 };
 
 // Font settings of one layer, measured and drawn through MagickCore (Magick++
@@ -138,7 +138,6 @@ class TextPen {
     m.height = tm.height;
     m.ascent = tm.ascent;
     m.descent = tm.descent;
-    m.boundsY1 = tm.bounds.y1;
     return m;
   }
 
@@ -280,12 +279,10 @@ std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName,
   return file.empty() ? fallbackFontFile() : file;
 }
 
-bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
-                   const TextLayerContext& context) {
+namespace {
+
+TextImage renderText(const Psd::Layer& layer, const QString& text, int opacity, const TextLayerContext& context) {
   const Psd::TextInfo& info = *layer.text;
-  bool replaced = false;
-  const QString text = replaceFields(QString::fromUtf8(info.text.c_str()), context.fields, replaced);
-  if (!replaced && !reRender) return false;
 
   const bool boxText = info.boxRight != 0 && info.boxBottom != 0;
   const int boxWidth = boxText ? toInt(info.boxRight - info.boxLeft + 1) : context.documentWidth;
@@ -296,8 +293,6 @@ bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRe
   const Psd::TextStyle style = info.styles.empty() ? Psd::TextStyle{} : info.styles.front();
   const double xx = info.transform[0];
   const double yy = info.transform[3];
-  const double tx = info.transform[4];
-  const double ty = info.transform[5];
 
   enum class Align { Left, Right, Centre };
   const Align align = style.justification == 1 ? Align::Right : style.justification == 2 ? Align::Centre : Align::Left;
@@ -333,7 +328,9 @@ bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRe
     maxWidth = std::max(maxWidth, last.width);
   }
 
-  int lineY = boxText ? 0 : (last.boundsY1 < 0 ? toInt(-last.boundsY1) : 0);
+  // Point text: the first baseline lies at the layer's origin, whatever the
+  // descenders of the lines.
+  int lineY = 0;
   for (std::size_t j = 0; j < lines.size(); ++j) {
     std::string failure;
     bool ok = true;
@@ -360,13 +357,53 @@ bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRe
     image.resize(Magick::Geometry(static_cast<std::size_t>(scaledWidth), static_cast<std::size_t>(scaledHeight)));
   }
 
+  TextImage out;
+  out.vertical = boxText ? last.descent : -last.ascent * yy;
+  if (!boxText && align == Align::Centre) out.horizontal = -maxWidth * std::fabs(xx) / 2;
+  if (!boxText && align == Align::Right) out.horizontal = -maxWidth * std::fabs(xx);
+  // The ink's box; the library warns when there is no ink at all.
+  MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+  const MagickCore::RectangleInfo ink = MagickCore::GetImageBoundingBox(image.constImage(), exception);
+  const bool blank = exception->severity != MagickCore::UndefinedException;
+  MagickCore::DestroyExceptionInfo(exception);
+  out.empty = blank || ink.width == 0 || ink.height == 0;
+  if (!out.empty) {
+    out.cropX = static_cast<int>(ink.x);
+    out.cropY = static_cast<int>(ink.y);
+    image.crop(Magick::Geometry(ink.width, ink.height, ink.x, ink.y));
+    image.page(Magick::Geometry(0, 0));
+    out.image = image;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
+                   const TextLayerContext& context) {
+  bool replaced = false;
+  const QString text = replaceFields(QString::fromUtf8(layer.text->text.c_str()), context.fields, replaced);
+  if (!replaced && !reRender) return false;
+
+  TextImage fresh;
+  const TextImage* drawn = &fresh;
+  if (context.cache) {
+    auto& images = context.cache->images();
+    const auto key = std::make_pair(&layer, opacity);
+    auto found = images.find(key);
+    if (found == images.end()) found = images.emplace(key, renderText(layer, text, opacity, context)).first;
+    drawn = &found->second;
+  } else {
+    fresh = renderText(layer, text, opacity, context);
+  }
+  if (drawn->empty) return true;
+  // Left-aligned text follows the frame's horizontal shift like any other.
   const double dx = x - layer.left;
   const double dy = y - layer.top;
-  const double vertical = boxText ? dy + last.descent : dy - last.ascent * yy;
-  double horizontal = dx;
-  if (!boxText && align == Align::Centre) horizontal = dx - maxWidth * std::fabs(xx) / 2;
-  if (!boxText && align == Align::Right) horizontal = dx - maxWidth * std::fabs(xx);
-  canvas.composite(image, toInt(horizontal + tx), toInt(vertical + ty), Magick::OverCompositeOp);
+  const double tx = layer.text->transform[4];
+  const double ty = layer.text->transform[5];
+  canvas.composite(drawn->image, toInt(dx + drawn->horizontal + tx) + drawn->cropX,
+                   toInt(dy + drawn->vertical + ty) + drawn->cropY, Magick::OverCompositeOp);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,26 @@ std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName,
 // has no font at all).
 std::string fallbackFontFile();
 
+// A type layer's text image, cut to its ink, with the offsets that place it
+// (the frame's shift added when it is composited).
+struct TextImage {
+  Magick::Image image;
+  bool empty = true;
+  int cropX = 0, cropY = 0;
+  double horizontal = 0, vertical = 0;
+};
+
+// Text images of the current template by layer and opacity: a layer whose
+// text and opacity stay the same is drawn once for all its frames.
+class TextImageCache {
+ public:
+  void clear() { images_.clear(); }
+  std::map<std::pair<const Psd::Layer*, int>, TextImage>& images() { return images_; }
+
+ private:
+  std::map<std::pair<const Psd::Layer*, int>, TextImage> images_;
+};
+
 struct TextLayerContext {
   const IniSection& fields;
   FontDictionaries& fonts;
@@ -49,6 +71,7 @@ struct TextLayerContext {
   morvo::StatelogFile& log;
   int documentWidth = 0;
   int documentHeight = 0;
+  TextImageCache* cache = nullptr;
 };
 
 // Draws a visible type layer as text when its text holds a field token or

@@ -374,3 +374,58 @@ TEST_F(KxPictorText, AnalysisOfATemplateWithoutTokensWritesHeadersOnly) {
   EXPECT_EQ(readFile(QDir(folder()).filePath("fonts-dic.used")).toStdString(),
             std::string("\xEF\xBB\xBF;fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
 }
+
+TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
+  ASSERT_TRUE(writeFile(QDir(system).filePath("fonts-dic.ini"),
+                        "DejaVuSans=" + dejavu.toUtf8() + "\r\nArialMT=" + dejavu.toUtf8() + "\r\n"));
+  struct Case {
+    const char* file;
+    std::u16string text;
+    std::u16string font;
+  } cases[] = {
+      {"1plain.psd", u"{A}Quoted", u"DejaVuSans"},
+      {"2quoted.psd", u"\"{A}Quoted\"", u"DejaVuSans"},
+      {"3unknown.psd", u"{A}Quoted", u"NoSuchFont"},  // falls back to the ArialMT entry
+      {"4quote.psd", u"{A}\"", u"DejaVuSans"},        // a single double quote draws nothing
+  };
+  for (const Case& c : cases) {
+    auto doc = document(200, 60);
+    psdwriter::TypeLayerSpec spec = boxSpec(c.text);
+    spec.fonts = {c.font};
+    doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, spec));
+    writeTemplate(c.file, doc);
+  }
+  writeOptions();
+  writeDescriptor("");
+  const auto r = run();
+  EXPECT_EQ(r.out.count("- processed."), 4) << r.out.toStdString();
+  const Ink plain = inkOf(at("1plain.0000.png"));
+  ASSERT_TRUE(plain.any());
+  for (const char* name : {"2quoted.0000.png", "3unknown.0000.png"}) {
+    const Ink ink = inkOf(at(name));
+    EXPECT_EQ(ink.left, plain.left) << name;
+    EXPECT_EQ(ink.right, plain.right) << name;
+    EXPECT_EQ(ink.top, plain.top) << name;
+  }
+  EXPECT_FALSE(inkOf(at("4quote.0000.png")).any());
+}
+
+TEST_F(KxPictorText, PointTextKeepsItsBaselineWithDescenders) {
+  for (const char* file : {"1flat.psd", "2deep.psd"}) {
+    auto doc = document(200, 80);
+    psdwriter::TypeLayerSpec spec = boxSpec(file[0] == '1' ? u"Ma {A}xx" : u"Ma {A}gy");
+    spec.box.reset();
+    spec.transform[4] = 20;
+    spec.transform[5] = 50;
+    doc.layers.push_back(typeLayer("t", 0, 0, 10, 10, spec));
+    writeTemplate(file, doc);
+  }
+  writeOptions();
+  writeDescriptor("");
+  run();
+  const Ink flat = inkOf(at("1flat.0000.png"));
+  const Ink deep = inkOf(at("2deep.0000.png"));
+  EXPECT_NEAR(flat.bottom, 50, 2);
+  EXPECT_EQ(deep.top, flat.top);
+  EXPECT_GT(deep.bottom, flat.bottom + 3);
+}
