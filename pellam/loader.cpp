@@ -163,6 +163,8 @@ void Loader::RunBody() {
     rs_.AbortFlag = true;
     return;
   }
+  // A cancelled or failed earlier run must not end this one's first wait.
+  rs_.AbortFlag = false;
   rs_.LogCalls = 0;
   rs_.DoneBytes = 0;
   ResetCounters();

@@ -1,0 +1,126 @@
+// Pellam's window on the offscreen platform: controls by name, the
+// interactive run with its boxes, and closing the window during a run.
+
+#include <gtest/gtest.h>
+
+#include "pellam/loader_form.h"
+#include "tests/support/test_support.h"
+#include "tools/kx-sim/simulator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace pellam;
+
+namespace {
+
+void pumpFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString text(QWidget& w, const char* name) {
+  auto* l = w.findChild<QLabel*>(QString::fromLatin1(name));
+  return l ? l->text() : QStringLiteral("<missing>");
+}
+
+struct FormRun {
+  QTemporaryDir dir;
+  QString folder = dir.path() + "/";
+  kxsim::Simulator sim{kxsim::Options{}};
+  ScriptedBoxes boxes;
+  std::unique_ptr<Loader_Form> form;
+
+  void start(const QString& options, int size = 10) {
+    testsupport::writeFile(folder + "a.bin", QByteArray(size, 'a'));
+    ASSERT_TRUE(sim.start());
+    form = std::make_unique<Loader_Form>(boxes, LoaderTiming{});
+    form->show();
+    form->Form_Load(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /f:a.bin /b:0 ").arg(folder).arg(sim.port()) + options);
+  }
+  QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QString::fromLatin1(name)); }
+  QStringList stateFiles() const { return QDir(folder).entryList({"*.state"}, QDir::Files); }
+  QString state() const {
+    return QString::fromLatin1(testsupport::readFile(folder + stateFiles().value(0)));
+  }
+};
+
+}  // namespace
+
+TEST(LoaderForm, ControlsAndInteractiveRun) {
+  FormRun r;
+  r.start("/m:Tag /r:Studio one /k:3 /p:512");
+  ASSERT_NE(r.button("cmdLOAD"), nullptr);
+  EXPECT_EQ(r.button("cmdLOAD")->text(), "&Load");
+  EXPECT_EQ(r.button("cmdCANCEL")->text(), "E&xit");
+  EXPECT_EQ(r.form->objectName(), "Loader_Form");
+  EXPECT_EQ(text(*r.form, "labINFO"), "127.0.0.1:" + QString::number(r.sim.port()) + " Channel: 3Packlength: 512");
+  EXPECT_EQ(text(*r.form, "labFILE"), "Files: 1. Overall: 10 (10)");
+  EXPECT_EQ(text(*r.form, "txtMACHINE"), "tag");
+  EXPECT_EQ(text(*r.form, "txtROOM"), "studio");
+  for (const char* name : {"txtJOB", "txtPROGRESS", "labFILE_READ", "txtFILE_READ", "labPACKETS", "txtPACKETS",
+                           "labCMD", "txtCMD", "labSPEED", "txtSPEED", "labREPORT", "labABOUT", "txtOS_INFO",
+                           "lab", "labnn", "lab1", "lab2", "labN"})
+    EXPECT_NE(text(*r.form, name), "<missing>") << name;
+
+  pumpFor(700);  // without "/a" nothing starts by itself
+  EXPECT_EQ(r.sim.connections(), 0);
+  r.boxes.answer = false;
+  r.button("cmdLOAD")->click();
+  EXPECT_EQ(r.boxes.shown, "Loading an image|Loading an image into bank will take a long time. Are you sure?\n");
+  EXPECT_EQ(r.sim.connections(), 0);
+
+  r.boxes.answer = true;
+  r.boxes.shown.clear();
+  r.button("cmdLOAD")->click();
+  EXPECT_TRUE(r.boxes.shown.endsWith("Loading done|Loading done\n"));
+  EXPECT_TRUE(r.state().contains("loaded OK"));
+  EXPECT_TRUE(r.form->isVisible());
+  EXPECT_EQ(r.sim.banks().at("bank0.ch3"), std::string(10, 'a'));
+  r.form->close();
+  EXPECT_EQ(r.stateFiles(), QStringList({"pellamtag.end.state"}));
+}
+
+TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
+  FormRun r;
+  r.start("/a", 400 * 1024);
+  bool closedWhileRunning = false;
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (!closedWhileRunning && r.form->Run().State().Running) {
+      closedWhileRunning = true;
+      r.form->close();
+      EXPECT_TRUE(r.form->isVisible());  // not while the run is on the stack
+    }
+  });
+  closer.start();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 30000 && (r.form->isVisible() || r.form->Run().InRun()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(closedWhileRunning);
+  EXPECT_FALSE(r.form->isVisible());
+  EXPECT_TRUE(r.boxes.shown.contains("Stop loading file|"));
+  EXPECT_EQ(r.stateFiles(), QStringList({"pellam.end.state"}));
+  EXPECT_TRUE(r.state().contains("ERROR:03 loading cancelled"));
+  EXPECT_TRUE(r.state().contains("finished"));
+}
+
+// Objects Qt's offscreen platform keeps until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
