@@ -101,3 +101,35 @@ TEST(Analysis, UsedFilesFailSilently) {
   pictor::writeUsedFonts("/nonexistent-folder-kx", {{"A", "b"}});
   SUCCEED();
 }
+
+TEST(Analysis, FontsOfTextLayersDrawnAsText) {
+  // layers: a token text, a moved text without tokens, a still text without tokens
+  Psd::Document doc;
+  doc.frames.resize(2);
+  auto add = [&](const std::string& text, const std::string& font, int movedX) {
+    auto layer = std::make_unique<Psd::Layer>(0);
+    layer->left = 5;
+    layer->text = std::make_unique<Psd::TextInfo>();
+    layer->text->text = text;
+    Psd::TextStyle style;
+    style.fontName = font;
+    layer->text->styles.push_back(style);
+    Psd::LayerFrameState state;
+    state.x = movedX;
+    layer->frameStates.push_back(state);
+    doc.layers.push_back(std::move(layer));
+  };
+  add("Sum {SUM}", "Token", 5);
+  add("Fixed", "Moved", 9);
+  add("Fixed", "Still", 5);
+  doc.layers.push_back(std::make_unique<Psd::Layer>(0));  // a pixel layer
+  doc.layers.back()->name = "Logo {BRAND=acme}";
+  QTemporaryDir dir;
+  pictor::FontDictionaries fonts;
+  fonts.load(dir.path(), dir.path());
+  QStringList keys;
+  pictor::collectTemplate(doc, fonts, keys);
+  EXPECT_EQ(keys, QStringList({"Field=SUM", "Scope=Text", "Value=", "Field=BRAND", "Scope=Name", "Value=acme"}));
+  const pictor::FontDictionary expected = {{"Moved", ""}, {"Token", ""}};
+  EXPECT_EQ(fonts.used(), expected);
+}

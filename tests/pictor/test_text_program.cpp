@@ -429,3 +429,37 @@ TEST_F(KxPictorText, PointTextKeepsItsBaselineWithDescenders) {
   EXPECT_EQ(deep.top, flat.top);
   EXPECT_GT(deep.bottom, flat.bottom + 3);
 }
+
+TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
+  struct Case {
+    const char* file;
+    std::vector<double> box;
+    double xx;
+    bool fails;
+  } cases[] = {
+      {"1huge.psd", {0, 0, 1e12, 30}, 1, true},
+      {"2negative.psd", {0, 0, -50, -50}, 1, true},
+      {"3scale.psd", {0, 0, 99, 39}, 1e300, true},
+      {"4mirrored.psd", {0, 0, 99, 39}, -1, false},
+      {"5good.psd", {0, 0, 99, 39}, 1, false},
+  };
+  for (const Case& c : cases) {
+    auto doc = document(120, 60);
+    psdwriter::TypeLayerSpec spec = boxSpec(u"Text {A}");
+    spec.box = c.box;
+    spec.transform[0] = c.xx;
+    doc.layers.push_back(typeLayer("t", 10, 10, 100, 40, spec));
+    writeTemplate(c.file, doc);
+  }
+  writeOptions();
+  writeDescriptor("A=1\r\n");
+  run();
+  const QStringList lines = state();
+  EXPECT_EQ(lines.filter("ERROR: ").size(), 3) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.last(), "END");
+  for (const Case& c : cases) {
+    if (!c.fails) {
+      EXPECT_TRUE(inkOf(at(QString(c.file).replace(".psd", ".0000.png"))).any()) << c.file;
+    }
+  }
+}
