@@ -1,5 +1,6 @@
-// render-bench: renders a 1920x1080 template with 20 pixel layers and 30
-// frames in which layers move and fade (KX-Pictor as a child process), then
+// render-bench: renders a 1920x1080 template with 20 pixel layers and three
+// type layers with field tokens over 30 frames in which layers move and fade
+// (KX-Pictor as a child process), then
 // does the floor of the same work: one ImageMagick decode of the file and 30
 // PNG writes of a 1920x1080 RGBA frame. The last line is "ratio: X"
 // (render time / floor).
@@ -46,6 +47,22 @@ psdwriter::Document renderTemplate() {
     layer.blocks.push_back(psdwriter::frameStateBlock(states));
     doc.layers.push_back(std::move(layer));
   }
+  // Three type layers filled from the descriptor's fields.
+  const std::u16string texts[] = {u"{TITLE}", u"{NAME} - {ROLE}", u"Price: {PRICE}"};
+  for (int t = 0; t < 3; ++t) {
+    psdwriter::Layer layer = psdwriter::solidLayer("text " + std::to_string(t), 100, 700 + t * 100, 900, 80, 0, 0, 0, 0);
+    psdwriter::TypeLayerSpec type;
+    type.text = texts[t];
+    type.transform[4] = 100;
+    type.transform[5] = 700 + t * 100;
+    type.box = std::vector<double>{0, 0, 900, 80};
+    psdwriter::StyleRunSpec run;
+    run.fontSize = 48;
+    run.fill = std::vector<double>{1, 1, 1, 1};
+    type.runs = {run};
+    layer.blocks.push_back(psdwriter::typeLayerBlock(type));
+    doc.layers.push_back(std::move(layer));
+  }
   return doc;
 }
 
@@ -68,7 +85,9 @@ int main(int argc, char** argv) {
   QDir().mkpath(templates + "/bench");
   const QString psd = templates + "/bench/bench.psd";
   if (!psdwriter::writePsdFile(renderTemplate(), QFile::encodeName(psd).toStdString()) ||
-      !writeFile(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = bench\r\n") ||
+      !writeFile(overlay + "/tv_descr.ini",
+                 "[DATA]\r\nTemplate = bench\r\nTITLE = Evening news\r\nNAME = Ada Lovelace\r\n"
+                 "ROLE = Analyst\r\nPRICE = 12.50\r\n") ||
       !writeFile(overlay + "/pictor.bin",
                  QByteArray::fromStdString(entangle::scrambleBytes("/a /f:. /t:" + templates.toStdString() + "/")))) {
     std::cerr << "cannot write the benchmark's files\n";
@@ -99,7 +118,7 @@ int main(int argc, char** argv) {
   }
   const double floor = static_cast<double>(timer.elapsed());
 
-  std::printf("render: %.0f ms (1920x1080, 20 pixel layers, 30 frames)\n", render);
+  std::printf("render: %.0f ms (1920x1080, 20 pixel layers, 3 type layers, 30 frames)\n", render);
   std::printf("floor: %.0f ms (one decode, 30 PNG writes)\n", floor);
   std::printf("ratio: %.2f\n", render / floor);
   return 0;
