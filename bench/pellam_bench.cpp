@@ -1,0 +1,279 @@
+// pellam-bench: uploads the largest bank file Pellam accepts (32 MiB less
+// 256 KiB, packet length 1024) into bank 0 of the KX machine simulator on
+// 127.0.0.1, once with Pellam's loader in this process and once with a
+// minimal client of its own (a plain POSIX socket that sends the next packet
+// as soon as a reply line arrives). Both times span the upload
+// acknowledgement to the final acknowledgement. The last line is "ratio: X"
+// (Pellam's throughput / the minimal client's).
+
+#include "pellam/loader.h"
+#include "tools/kx-sim/simulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kFileSize = pellam::kMaxFileSize;
+constexpr int kPacketLength = 1024;
+constexpr int kReplyTimeoutMs = 10000;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+QByteArray pattern(qint64 size) {
+  QByteArray bytes(static_cast<int>(size), '\0');
+  for (qint64 i = 0; i < size; ++i) bytes[static_cast<int>(i)] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+// Marks the span of Pellam's upload: the transfer message follows the upload
+// acknowledgement, the end of "running" follows the final acknowledgement.
+class TimingView : public pellam::LoaderView {
+ public:
+  Clock::time_point transferStart{};
+  Clock::time_point transferEnd{};
+  bool started = false;
+  bool ended = false;
+  void ShowJob(const QString& text) override {
+    if (!started && text == pellam::Msg(2)) {
+      started = true;
+      transferStart = Clock::now();
+    }
+  }
+  void RunningChanged(bool running) override {
+    if (!running && started && !ended) {
+      ended = true;
+      transferEnd = Clock::now();
+    }
+  }
+};
+
+// The minimal client: the upload command, then one packet per reply line.
+class MinimalClient {
+ public:
+  explicit MinimalClient(int port) : port_(port) {}
+  ~MinimalClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  MinimalClient(const MinimalClient&) = delete;
+  MinimalClient& operator=(const MinimalClient&) = delete;
+
+  // The seconds from the upload acknowledgement to the final one; negative
+  // on failure, with the reason in `error`.
+  double upload(const std::vector<std::string>& packets, qint64 size, std::string& error) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(port_));
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+      error = "cannot connect";
+      return -1;
+    }
+    const std::string command = "#LDIM " + std::to_string(size) + ",0\r\n";
+    if (!sendAll(command + std::string(1, '\0'))) {
+      error = "cannot send the upload command";
+      return -1;
+    }
+    std::string line;
+    if (!readLine(line) || line.rfind("~01@LDIM", 0) != 0 || line.find("ERROR") != std::string::npos) {
+      error = "no upload acknowledgement: " + line;
+      return -1;
+    }
+    const Clock::time_point start = Clock::now();
+    for (size_t k = 0; k < packets.size(); ++k) {
+      if (!sendAll(packets[k])) {
+        error = "cannot send packet " + std::to_string(k + 1);
+        return -1;
+      }
+      if (!readLine(line)) {
+        error = "no reply to packet " + std::to_string(k + 1);
+        return -1;
+      }
+    }
+    for (;;) {
+      if (!readLine(line)) {
+        error = "no final acknowledgement";
+        return -1;
+      }
+      if (line.rfind("~01@LDIM", 0) == 0) break;
+    }
+    const double seconds = secondsSince(start);
+    if (line.find("ERROR") != std::string::npos) {
+      error = "final acknowledgement: " + line;
+      return -1;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return seconds;
+  }
+
+ private:
+  bool sendAll(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        pollfd p{fd_, POLLOUT, 0};
+        if (::poll(&p, 1, kReplyTimeoutMs) <= 0) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // One reply line, ended by CR; the LF after it is dropped.
+  bool readLine(std::string& line) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+      while (!buffer_.empty() && (buffer_[0] == '\n' || buffer_[0] == '\0')) buffer_.erase(0, 1);
+      const size_t cr = buffer_.find('\r');
+      if (cr != std::string::npos) {
+        line = buffer_.substr(0, cr);
+        buffer_.erase(0, cr + 1);
+        if (!line.empty()) return true;
+        continue;
+      }
+      const int left = kReplyTimeoutMs - static_cast<int>(secondsSince(start) * 1000);
+      if (left <= 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, left);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      char chunk[4096];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+  int port_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// The load packets: sequence number and length field (data + 2) high byte
+// first, the data, two zero bytes.
+std::vector<std::string> buildPackets(const QByteArray& data, int length) {
+  std::vector<std::string> packets;
+  for (qint64 offset = 0; offset < data.size(); offset += length) {
+    const int n = static_cast<int>(std::min<qint64>(length, data.size() - offset));
+    const int sequence = static_cast<int>(packets.size() + 1) % 65536;
+    std::string packet(static_cast<size_t>(n) + 6, '\0');
+    packet[0] = static_cast<char>((sequence >> 8) & 0xFF);
+    packet[1] = static_cast<char>(sequence & 0xFF);
+    packet[2] = static_cast<char>(((n + 2) >> 8) & 0xFF);
+    packet[3] = static_cast<char>((n + 2) & 0xFF);
+    std::memcpy(&packet[4], data.constData() + offset, static_cast<size_t>(n));
+    packets.push_back(std::move(packet));
+  }
+  return packets;
+}
+
+bool receivedWhole(const kxsim::Simulator& sim, const QByteArray& data) {
+  const auto banks = sim.banks();
+  const auto found = banks.find("bank0.ch0");
+  return found != banks.end() && found->second.size() == static_cast<size_t>(data.size()) &&
+         std::memcmp(found->second.data(), data.constData(), found->second.size()) == 0;
+}
+
+// Waits (bounded) until the simulator has seen the client close, so the
+// next connection is served.
+void waitClosed(const kxsim::Simulator& sim) {
+  const Clock::time_point start = Clock::now();
+  for (;;) {
+    int closes = 0;
+    for (const std::string& line : sim.transcript()) closes += line.rfind("CLOSE", 0) == 0;
+    if (closes >= sim.connections() || secondsSince(start) > 5) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+double mibPerSecond(double seconds) { return static_cast<double>(kFileSize) / (1024.0 * 1024.0) / seconds; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  const QByteArray data = pattern(kFileSize);
+  {
+    QFile f(folder + "bench.bin");
+    if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) {
+      std::fprintf(stderr, "cannot write the bank file\n");
+      return 1;
+    }
+  }
+
+  kxsim::Simulator sim(kxsim::Options{});
+  if (!sim.start()) {
+    std::fprintf(stderr, "the simulator does not start\n");
+    return 1;
+  }
+
+  // Pellam's loader, in automatic mode, playback not restarted.
+  TimingView view;
+  pellam::ScriptedBoxes boxes;
+  pellam::Loader loader(boxes, &view);
+  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /p:%3 /f:bench.bin /b:0")
+                     .arg(folder)
+                     .arg(sim.port())
+                     .arg(kPacketLength));
+  const Clock::time_point runStart = Clock::now();
+  loader.Run();
+  const double pellamRun = secondsSince(runStart);
+  const int pellamError = loader.State().ErrorCode;
+  loader.Finish();
+  waitClosed(sim);
+  if (pellamError != 0 || !view.ended || !receivedWhole(sim, data)) {
+    std::fprintf(stderr, "Pellam's upload failed (error code %d)\n", pellamError);
+    return 1;
+  }
+  const double pellam = std::chrono::duration<double>(view.transferEnd - view.transferStart).count();
+
+  // The minimal client: the same packets on a connection of its own.
+  const std::vector<std::string> packets = buildPackets(data, kPacketLength);
+  std::string error;
+  double minimal = -1;
+  {
+    MinimalClient client(sim.port());
+    minimal = client.upload(packets, kFileSize, error);
+  }
+  waitClosed(sim);
+  if (minimal < 0 || !receivedWhole(sim, data)) {
+    std::fprintf(stderr, "the minimal client's upload failed: %s\n", error.c_str());
+    return 1;
+  }
+  sim.stop();
+
+  std::printf("file: %lld bytes, packet length %d, %zu packets, bank 0\n", static_cast<long long>(kFileSize),
+              kPacketLength, packets.size());
+  std::printf("Pellam: %.2f MiB/s (%.3f s from acknowledgement to final acknowledgement, %.3f s whole run)\n",
+              mibPerSecond(pellam), pellam, pellamRun);
+  std::printf("minimal client: %.2f MiB/s (%.3f s)\n", mibPerSecond(minimal), minimal);
+  std::printf("ratio: %.2f\n", minimal / pellam);
+  return 0;
+}
