@@ -114,25 +114,25 @@ psdwriter::Document document(int w, int h) {
 
 // A type layer whose stored pixels are a blue block over its rectangle.
 psdwriter::Layer typeLayer(const std::string& name, int left, int top, int w, int h,
-                           const psdwriter::TypeLayerSpec& spec) {
+                           const psdwriter::TypeLayerSpec& layout) {
   psdwriter::Layer layer = psdwriter::solidLayer(name, left, top, w, h, 0, 0, 255);
-  layer.blocks.push_back(psdwriter::typeLayerBlock(spec));
+  layer.blocks.push_back(psdwriter::typeLayerBlock(layout));
   return layer;
 }
 
 // Red DejaVu Sans text in a box at (10, 10).
 psdwriter::TypeLayerSpec boxSpec(const std::u16string& text, double width = 180, double height = 40,
                                  int justification = 0) {
-  psdwriter::TypeLayerSpec spec;
-  spec.text = text;
-  spec.fonts = {u"DejaVuSans"};
-  spec.justification = justification;
-  spec.runs[0].fontSize = 20;
-  spec.runs[0].fill = std::vector<double>{1, 1, 0, 0};
-  spec.transform[4] = 10;
-  spec.transform[5] = 10;
-  spec.box = std::vector<double>{0, 0, width - 1, height - 1};
-  return spec;
+  psdwriter::TypeLayerSpec layout;
+  layout.text = text;
+  layout.fonts = {u"DejaVuSans"};
+  layout.justification = justification;
+  layout.runs[0].fontSize = 20;
+  layout.runs[0].fill = std::vector<double>{1, 1, 0, 0};
+  layout.transform[4] = 10;
+  layout.transform[5] = 10;
+  layout.box = std::vector<double>{0, 0, width - 1, height - 1};
+  return layout;
 }
 
 }  // namespace
@@ -221,13 +221,13 @@ TEST_F(KxPictorText, JustificationPlacesTheInk) {
   int n = 0;
   for (const Case& c : cases) {
     auto doc = document(300, 80);
-    psdwriter::TypeLayerSpec spec = boxSpec(u"{A}WIW", 200, 40, c.justification);
+    psdwriter::TypeLayerSpec layout = boxSpec(u"{A}WIW", 200, 40, c.justification);
     if (!c.box) {
-      spec.box.reset();
-      spec.transform[4] = 150;
-      spec.transform[5] = 50;
+      layout.box.reset();
+      layout.transform[4] = 150;
+      layout.transform[5] = 50;
     }
-    doc.layers.push_back(typeLayer("t", 10, 10, 200, 40, spec));
+    doc.layers.push_back(typeLayer("t", 10, 10, 200, 40, layout));
     writeTemplate("j" + QString::number(n++) + ".psd", doc);
   }
   writeOptions();
@@ -296,9 +296,9 @@ TEST_F(KxPictorText, UnreadableFontsAreReportedAndUnknownFontsFallBack) {
   } cases[] = {{"1bad.psd", u"Bad"}, {"2gone.psd", u"Gone"}, {"3lib.psd", u"Lib"}, {"4unknown.psd", u"NoSuchFont"}};
   for (const Case& c : cases) {
     auto doc = document(200, 60);
-    psdwriter::TypeLayerSpec spec = boxSpec(u"Font {A}");
-    spec.fonts = {c.font};
-    doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, spec));
+    psdwriter::TypeLayerSpec layout = boxSpec(u"Font {A}");
+    layout.fonts = {c.font};
+    doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, layout));
     writeTemplate(c.file, doc);
   }
   writeOptions();
@@ -390,9 +390,9 @@ TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
   };
   for (const Case& c : cases) {
     auto doc = document(200, 60);
-    psdwriter::TypeLayerSpec spec = boxSpec(c.text);
-    spec.fonts = {c.font};
-    doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, spec));
+    psdwriter::TypeLayerSpec layout = boxSpec(c.text);
+    layout.fonts = {c.font};
+    doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, layout));
     writeTemplate(c.file, doc);
   }
   writeOptions();
@@ -413,11 +413,11 @@ TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
 TEST_F(KxPictorText, PointTextKeepsItsBaselineWithDescenders) {
   for (const char* file : {"1flat.psd", "2deep.psd"}) {
     auto doc = document(200, 80);
-    psdwriter::TypeLayerSpec spec = boxSpec(file[0] == '1' ? u"Ma {A}xx" : u"Ma {A}gy");
-    spec.box.reset();
-    spec.transform[4] = 20;
-    spec.transform[5] = 50;
-    doc.layers.push_back(typeLayer("t", 0, 0, 10, 10, spec));
+    psdwriter::TypeLayerSpec layout = boxSpec(file[0] == '1' ? u"Ma {A}xx" : u"Ma {A}gy");
+    layout.box.reset();
+    layout.transform[4] = 20;
+    layout.transform[5] = 50;
+    doc.layers.push_back(typeLayer("t", 0, 0, 10, 10, layout));
     writeTemplate(file, doc);
   }
   writeOptions();
@@ -445,10 +445,10 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
   };
   for (const Case& c : cases) {
     auto doc = document(120, 60);
-    psdwriter::TypeLayerSpec spec = boxSpec(u"Text {A}");
-    spec.box = c.box;
-    spec.transform[0] = c.xx;
-    doc.layers.push_back(typeLayer("t", 10, 10, 100, 40, spec));
+    psdwriter::TypeLayerSpec layout = boxSpec(u"Text {A}");
+    layout.box = c.box;
+    layout.transform[0] = c.xx;
+    doc.layers.push_back(typeLayer("t", 10, 10, 100, 40, layout));
     writeTemplate(c.file, doc);
   }
   writeOptions();

@@ -79,10 +79,10 @@ TEST(Typeready, KxPictorFindsArialMtThroughIt) {
   psdwriter::Document doc;
   doc.width = 100;
   doc.height = 40;
-  psdwriter::TypeLayerSpec spec;  // font ArialMT
-  spec.text = u"Hello {NAME}";
+  psdwriter::TypeLayerSpec layout;  // font ArialMT
+  layout.text = u"Hello {NAME}";
   psdwriter::Layer layer = psdwriter::solidLayer("t", 0, 0, 10, 10, 0, 0, 255);
-  layer.blocks.push_back(psdwriter::typeLayerBlock(spec));
+  layer.blocks.push_back(psdwriter::typeLayerBlock(layout));
   doc.layers = {layer};
   ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(tpl + "/a.psd").toStdString()));
   ASSERT_TRUE(writeFile(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate=t\r\nNAME=x\r\n"));

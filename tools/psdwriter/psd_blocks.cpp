@@ -86,46 +86,46 @@ InfoBlock frameStateBlock(const std::vector<LayerStateSpec>& states, const std::
   return {"shmd", w.take()};
 }
 
-std::string typeEngineText(const TypeLayerSpec& spec) {
+std::string typeEngineText(const TypeLayerSpec& layout) {
   std::vector<EngineValue> fonts;
-  for (const auto& name : spec.fonts) {
+  for (const auto& name : layout.fonts) {
     fonts.push_back(EngineValue::dict({{"Name", EngineValue::string(name)}, {"Script", EngineValue::integer(0)}}));
   }
   std::vector<EngineValue> runs;
-  for (const StyleRunSpec& run : spec.runs) runs.push_back(styleRun(run));
+  for (const StyleRunSpec& run : layout.runs) runs.push_back(styleRun(run));
   EngineMembers styleRunMembers;
-  if (!spec.runLengths.empty()) {
+  if (!layout.runLengths.empty()) {
     std::vector<EngineValue> lengths;
-    for (std::int32_t n : spec.runLengths) lengths.push_back(EngineValue::integer(n));
+    for (std::int32_t n : layout.runLengths) lengths.push_back(EngineValue::integer(n));
     styleRunMembers.push_back({"RunLengthArray", EngineValue::array(lengths)});
   }
   styleRunMembers.push_back({"RunArray", EngineValue::array(runs)});
   const EngineValue paragraph = EngineValue::dict(
       {{"ParagraphSheet",
-        EngineValue::dict({{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(spec.justification)}})}})}});
+        EngineValue::dict({{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(layout.justification)}})}})}});
   EngineMembers engine = {
       {"ParagraphRun", EngineValue::dict({{"RunArray", EngineValue::array({paragraph})}})},
       {"StyleRun", EngineValue::dict(styleRunMembers)},
   };
-  if (spec.box) {
+  if (layout.box) {
     const EngineValue child = EngineValue::dict(
-        {{"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict({{"BoxBounds", reals(*spec.box)}})}})}});
+        {{"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict({{"BoxBounds", reals(*layout.box)}})}})}});
     engine.push_back({"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
   }
   const EngineValue resources = EngineValue::dict({{"FontSet", EngineValue::array(fonts)}});
   return engineDataText({{"EngineDict", EngineValue::dict(engine)},
-                         {spec.documentResources ? "DocumentResources" : "ResourceDict", resources}});
+                         {layout.documentResources ? "DocumentResources" : "ResourceDict", resources}});
 }
 
-InfoBlock typeLayerBlock(const TypeLayerSpec& spec) { return typeLayerBlock(spec, typeEngineText(spec)); }
+InfoBlock typeLayerBlock(const TypeLayerSpec& layout) { return typeLayerBlock(layout, typeEngineText(layout)); }
 
-InfoBlock typeLayerBlock(const TypeLayerSpec& spec, const std::string& engineText) {
+InfoBlock typeLayerBlock(const TypeLayerSpec& layout, const std::string& engineText) {
   ByteWriter w;
   w.u16(1);
-  for (double v : spec.transform) w.f64(v);
+  for (double v : layout.transform) w.f64(v);
   w.u16(50);
   w.u32(16);
-  w.bytes(descriptor("TxLr", {{"Txt ", descText(spec.text)},
+  w.bytes(descriptor("TxLr", {{"Txt ", descText(layout.text)},
                               {"textGridding", descEnum("textGridding", "None")},
                               {"Ornt", descEnum("Ornt", "Hrzn")},
                               {"TextIndex", descLong(0)},

@@ -56,11 +56,11 @@ struct TypeLayerSpec {
 };
 
 // The engine-data text of a type layer.
-std::string typeEngineText(const TypeLayerSpec& spec);
+std::string typeEngineText(const TypeLayerSpec& layout);
 
 // A "TySh" block: version, transform, versions, the text descriptor with
 // "Txt" and "EngineData", then a warp descriptor as image editors write it.
-InfoBlock typeLayerBlock(const TypeLayerSpec& spec);
-InfoBlock typeLayerBlock(const TypeLayerSpec& spec, const std::string& engineText);
+InfoBlock typeLayerBlock(const TypeLayerSpec& layout);
+InfoBlock typeLayerBlock(const TypeLayerSpec& layout, const std::string& engineText);
 
 }  // namespace psdwriter

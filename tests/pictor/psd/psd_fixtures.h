@@ -24,7 +24,7 @@ inline Loaded load(const Bytes& bytes) {
   return out;
 }
 
-inline Loaded load(const psdwriter::Document& spec) { return load(psdwriter::writePsd(spec)); }
+inline Loaded load(const psdwriter::Document& layout) { return load(psdwriter::writePsd(layout)); }
 
 inline void put32(Bytes& b, std::size_t at, std::uint32_t v) {
   b[at] = static_cast<std::uint8_t>(v >> 24);

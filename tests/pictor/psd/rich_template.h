@@ -8,8 +8,8 @@ namespace psdtest {
 
 inline Bytes richTemplate() {
   using psdwriter::Channel;
-  psdwriter::Document spec = canvas(6, 4);
-  spec.resources = {{1005, "res", Bytes(5, 1)}, psdwriter::animationResource({{1, 10}, {2, 20}})};
+  psdwriter::Document layout = canvas(6, 4);
+  layout.resources = {{1005, "res", Bytes(5, 1)}, psdwriter::animationResource({{1, 10}, {2, 20}})};
   psdwriter::Layer raw = psdwriter::solidLayer("raw", 0, 0, 3, 2, 1, 2, 3, 200);
   for (auto& ch : raw.channels) ch.compression = 0;
   psdwriter::Layer packed = psdwriter::solidLayer("packed", 1, 1, 4, 2, 9, 8, 7);
@@ -39,10 +39,10 @@ inline Bytes richTemplate() {
   type.runLengths = {3, 6};
   psdwriter::Layer text = psdwriter::solidLayer("text", 0, 0, 2, 1, 0, 0, 0);
   text.blocks.push_back(psdwriter::typeLayerBlock(type));
-  spec.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::groupFolder("G"), text};
-  spec.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({named("deep")}, 1, 8)});
-  spec.globalBlocks.push_back({"Patt", Bytes(3, 0)});
-  return psdwriter::writePsd(spec);
+  layout.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::groupFolder("G"), text};
+  layout.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({named("deep")}, 1, 8)});
+  layout.globalBlocks.push_back({"Patt", Bytes(3, 0)});
+  return psdwriter::writePsd(layout);
 }
 
 }  // namespace psdtest

@@ -16,10 +16,10 @@ std::vector<std::pair<int, int>> framesOf(const Psd::Document& doc) {
 }
 
 psdwriter::Document animated(const std::vector<FrameSpec>& frames, std::vector<psdwriter::Layer> layers) {
-  psdwriter::Document spec = canvas();
-  spec.resources = {{1005, "", Bytes(4, 0)}, psdwriter::animationResource(frames)};
-  spec.layers = std::move(layers);
-  return spec;
+  psdwriter::Document layout = canvas();
+  layout.resources = {{1005, "", Bytes(4, 0)}, psdwriter::animationResource(frames)};
+  layout.layers = std::move(layers);
+  return layout;
 }
 
 psdwriter::Layer statefulLayer(const std::vector<LayerStateSpec>& states) {
@@ -73,18 +73,18 @@ TEST(PsdAnimation, OnlyMarkedResourcesCarryFrames) {
       {{4000, "", psdwriter::animationResourceData(Bytes(desc.begin(), desc.end() - 3))}, 0},
   };
   for (const Case& c : cases) {
-    psdwriter::Document spec = canvas();
-    spec.resources = {c.resource};
-    const Loaded l = load(spec);
+    psdwriter::Document layout = canvas();
+    layout.resources = {c.resource};
+    const Loaded l = load(layout);
     ASSERT_EQ(l.rc, 0);
     EXPECT_EQ(l.doc->frames.size(), c.frames) << c.resource.id;
   }
 }
 
 TEST(PsdAnimation, FramesOfSeveralResourcesFollowEachOther) {
-  psdwriter::Document spec = canvas();
-  spec.resources = {psdwriter::animationResource({{1, 1}}, 4000), psdwriter::animationResource({{2, 2}, {3, 3}}, 4002)};
-  const Loaded l = load(spec);
+  psdwriter::Document layout = canvas();
+  layout.resources = {psdwriter::animationResource({{1, 1}}, 4000), psdwriter::animationResource({{2, 2}, {3, 3}}, 4002)};
+  const Loaded l = load(layout);
   EXPECT_EQ(framesOf(*l.doc), (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}}));
 }
 

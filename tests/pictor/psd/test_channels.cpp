@@ -21,11 +21,11 @@ Layer layerWith(int width, int height, std::vector<Channel> channels) {
 
 // The decoded channels of a one-layer document.
 std::vector<Psd::Channel> decode(const Layer& layer, int depth = 8, std::uint16_t mode = 3, int* rc = nullptr) {
-  psdwriter::Document spec = canvas();
-  spec.depth = static_cast<std::uint16_t>(depth);
-  spec.colourMode = mode;
-  spec.layers = {layer};
-  Loaded l = load(spec);
+  psdwriter::Document layout = canvas();
+  layout.depth = static_cast<std::uint16_t>(depth);
+  layout.colourMode = mode;
+  layout.layers = {layer};
+  Loaded l = load(layout);
   if (rc) *rc = l.rc;
   if (l.rc != 0 || l.doc->layers.empty()) return {};
   return l.doc->layers[0]->channels;
@@ -130,9 +130,9 @@ TEST(PsdChannels, StoredLengthDecidesWhereTheNextChannelStarts) {
   Channel next;
   next.id = 1;
   next.samples = Bytes(16, 9);
-  psdwriter::Document spec = canvas();
-  spec.layers = {layerWith(4, 4, {zip, next})};
-  const Loaded l = load(spec);
+  psdwriter::Document layout = canvas();
+  layout.layers = {layerWith(4, 4, {zip, next})};
+  const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   const auto& ch = l.doc->layers[0]->channels;
   EXPECT_EQ(ch[0].data, Bytes(16, 3));

@@ -31,10 +31,10 @@ TEST(PsdHeader, ColourModesAndHeaderFields) {
     int rc;
   };
   for (const Case& c : {Case{3, 0}, Case{0, 0}, Case{4, 1001}, Case{1, 1001}, Case{2, 1001}, Case{9, 1001}}) {
-    psdwriter::Document spec = canvas(640, 480);
-    spec.colourMode = c.mode;
-    spec.channels = 3;
-    const Loaded l = load(spec);
+    psdwriter::Document layout = canvas(640, 480);
+    layout.colourMode = c.mode;
+    layout.channels = 3;
+    const Loaded l = load(layout);
     EXPECT_EQ(l.rc, c.rc) << c.mode;
     EXPECT_EQ(l.doc->width, 640);
     EXPECT_EQ(l.doc->height, 480);
@@ -45,9 +45,9 @@ TEST(PsdHeader, ColourModesAndHeaderFields) {
 }
 
 TEST(PsdResources, NamesLengthsAndPadding) {
-  psdwriter::Document spec = canvas();
-  spec.resources = {{1005, "abc", Bytes{1, 2, 3}}, {1006, "ab", Bytes{4}}, {1007, "", Bytes{}}};
-  const Loaded l = load(spec);
+  psdwriter::Document layout = canvas();
+  layout.resources = {{1005, "abc", Bytes{1, 2, 3}}, {1006, "ab", Bytes{4}}, {1007, "", Bytes{}}};
+  const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   ASSERT_EQ(l.doc->resources.size(), 3u);
   EXPECT_EQ(l.doc->resources[0].name, "abc");
@@ -59,14 +59,14 @@ TEST(PsdResources, NamesLengthsAndPadding) {
   EXPECT_TRUE(l.doc->resources[2].data.empty());
 
   // "abc": length byte + 3 bytes, already even, then the size field at once
-  const Bytes b = psdwriter::writePsd(spec);
+  const Bytes b = psdwriter::writePsd(layout);
   EXPECT_EQ(get32(b, kResourceLength + 4 + 6 + 4), 3u);
 }
 
 TEST(PsdResources, DamagedSection) {
-  psdwriter::Document spec = canvas();
-  spec.resources = {{1005, "", Bytes(4, 7)}};
-  const Bytes good = psdwriter::writePsd(spec);
+  psdwriter::Document layout = canvas();
+  layout.resources = {{1005, "", Bytes(4, 7)}};
+  const Bytes good = psdwriter::writePsd(layout);
   const std::uint32_t length = get32(good, kResourceLength);
 
   Bytes negative = good;
@@ -103,8 +103,8 @@ TEST(PsdLayerSection, EmptyOrMissing) {
 }
 
 TEST(PsdGlobalBlocks, PaddingAndEndOfScan) {
-  psdwriter::Document spec = canvas();
-  spec.layers.push_back(psdwriter::solidLayer("L", 0, 0, 2, 2, 1, 2, 3));
+  psdwriter::Document layout = canvas();
+  layout.layers.push_back(psdwriter::solidLayer("L", 0, 0, 2, 2, 1, 2, 3));
   psdwriter::ByteWriter w;
   w.zeros(2);  // two zero bytes in front of a block are skipped
   w.text("8BIMabcd");
@@ -114,8 +114,8 @@ TEST(PsdGlobalBlocks, PaddingAndEndOfScan) {
   w.u32(0);
   w.text("8BIMefgh");
   w.u32(0);
-  spec.globalBytes = w.take();
-  const Loaded l = load(spec);
+  layout.globalBytes = w.take();
+  const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   ASSERT_EQ(l.doc->infoBlocks.size(), 1u);
   EXPECT_EQ(l.doc->infoBlocks[0].key, "abcd");
@@ -124,12 +124,12 @@ TEST(PsdGlobalBlocks, PaddingAndEndOfScan) {
 }
 
 TEST(PsdGlobalBlocks, Lr16LayersJoinTheDocument) {
-  psdwriter::Document spec = canvas();
-  spec.depth = 16;
+  psdwriter::Document layout = canvas();
+  layout.depth = 16;
   psdwriter::Layer a = psdwriter::solidLayer("A", 0, 0, 2, 1, 0, 0, 0);
   for (auto& ch : a.channels) ch.samples = Bytes{0x12, 0x34, 0x56, 0x78};
-  spec.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({a}, -1, 16)});
-  const Loaded l = load(spec);
+  layout.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({a}, -1, 16)});
+  const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   ASSERT_EQ(l.doc->layers.size(), 1u);
   EXPECT_EQ(l.doc->layers[0]->name, "A");
@@ -138,7 +138,7 @@ TEST(PsdGlobalBlocks, Lr16LayersJoinTheDocument) {
 }
 
 TEST(PsdGlobalBlocks, DamagedLr16KeepsWhatWasRead) {
-  psdwriter::Document spec = canvas();
+  psdwriter::Document layout = canvas();
   psdwriter::Layer second = named("B");
   second.blendMode = "norm";
   Bytes list = psdwriter::writeLayerList({psdwriter::boundingDivider(), named("A"), second}, 3, 8);
@@ -148,8 +148,8 @@ TEST(PsdGlobalBlocks, DamagedLr16KeepsWhatWasRead) {
   for (int n = 0; n < 3; ++n) it = std::search(it + (n ? 1 : 0), list.end(), needle.begin(), needle.end());
   ASSERT_NE(it, list.end());
   *it = 'X';
-  spec.globalBlocks.push_back({"Lr16", list});
-  const Loaded l = load(spec);
+  layout.globalBlocks.push_back({"Lr16", list});
+  const Loaded l = load(layout);
   EXPECT_EQ(l.rc, 0);
   EXPECT_EQ(layerNames(*l.doc), (std::vector<std::string>{"</Layer group>", "A"}));
   EXPECT_EQ(l.doc->layers[1]->channels.size(), 0u);
@@ -158,9 +158,9 @@ TEST(PsdGlobalBlocks, DamagedLr16KeepsWhatWasRead) {
 TEST(PsdFile, LoadsFromAPathOrReportsIt) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("t.psd").toStdString();
-  psdwriter::Document spec = canvas();
-  spec.layers.push_back(psdwriter::solidLayer("L", 1, 1, 2, 2, 9, 9, 9));
-  ASSERT_TRUE(psdwriter::writePsdFile(spec, path));
+  psdwriter::Document layout = canvas();
+  layout.layers.push_back(psdwriter::solidLayer("L", 1, 1, 2, 2, 9, 9, 9));
+  ASSERT_TRUE(psdwriter::writePsdFile(layout, path));
   Psd::Document doc;
   EXPECT_EQ(doc.load(path), 0);
   EXPECT_EQ(doc.layers.size(), 1u);

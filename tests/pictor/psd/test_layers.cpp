@@ -8,9 +8,9 @@ using psdwriter::Layer;
 namespace {
 
 psdwriter::Document withLayers(std::vector<Layer> layers) {
-  psdwriter::Document spec = canvas();
-  spec.layers = std::move(layers);
-  return spec;
+  psdwriter::Document layout = canvas();
+  layout.layers = std::move(layers);
+  return layout;
 }
 
 Layer withBlocks(const std::string& name, std::vector<psdwriter::InfoBlock> blocks) {
@@ -45,9 +45,9 @@ TEST(PsdLayers, RecordFields) {
   a.blendMode = "mul ";
   Layer b = psdwriter::solidLayer("B", 0, 0, 1, 1, 1, 2, 3);
   b.clipping = 0xFF;  // -1 as a signed byte
-  psdwriter::Document spec = withLayers({a, b});
-  spec.negativeLayerCount = true;
-  const Loaded l = load(spec);
+  psdwriter::Document layout = withLayers({a, b});
+  layout.negativeLayerCount = true;
+  const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   ASSERT_EQ(l.doc->layers.size(), 2u);
   const Psd::Layer& la = *l.doc->layers[0];
@@ -81,9 +81,9 @@ TEST(PsdLayers, LayerCounts) {
   for (const Case& c : {Case{-3, 3, 3}, Case{3, 3, 3}, Case{-32768, 0, 0}, Case{0, 0, 0}}) {
     std::vector<Layer> layers;
     for (std::size_t i = 0; i < c.records; ++i) layers.push_back(named("L" + std::to_string(i)));
-    psdwriter::Document spec = withLayers(layers);
-    spec.layerCount = c.count;
-    const Loaded l = load(spec);
+    psdwriter::Document layout = withLayers(layers);
+    layout.layerCount = c.count;
+    const Loaded l = load(layout);
     EXPECT_EQ(l.rc, 0) << c.count;
     EXPECT_EQ(l.doc->layers.size(), c.expected) << c.count;
   }

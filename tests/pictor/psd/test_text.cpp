@@ -12,15 +12,15 @@ using psdwriter::TypeLayerSpec;
 
 namespace {
 
-psdwriter::Layer typeLayer(const TypeLayerSpec& spec) {
+psdwriter::Layer typeLayer(const TypeLayerSpec& layout) {
   psdwriter::Layer l = psdwriter::solidLayer("T", 10, 20, 30, 10, 0, 0, 0);
-  l.blocks.push_back(psdwriter::typeLayerBlock(spec));
+  l.blocks.push_back(psdwriter::typeLayerBlock(layout));
   return l;
 }
 
-Loaded loadType(const TypeLayerSpec& spec) {
+Loaded loadType(const TypeLayerSpec& layout) {
   psdwriter::Document doc = canvas();
-  doc.layers = {typeLayer(spec)};
+  doc.layers = {typeLayer(layout)};
   return load(doc);
 }
 
@@ -32,9 +32,9 @@ const Psd::TextInfo& textOf(const Loaded& l) {
 }  // namespace
 
 TEST(PsdText, TextTransformAndPointTextBox) {
-  TypeLayerSpec spec;
-  spec.text = u"Hello\rW\u00F6rld \u20AC \U0001F600";
-  const Loaded l = loadType(spec);
+  TypeLayerSpec layout;
+  layout.text = u"Hello\rW\u00F6rld \u20AC \U0001F600";
+  const Loaded l = loadType(layout);
   const Psd::TextInfo& t = textOf(l);
   EXPECT_EQ(t.text, "Hello\nW\xC3\xB6rld \xE2\x82\xAC \xF0\x9F\x98\x80");
   EXPECT_EQ(t.transform[0], 1);
@@ -45,18 +45,18 @@ TEST(PsdText, TextTransformAndPointTextBox) {
   EXPECT_EQ(t.boxBottom, 0);
   EXPECT_EQ(t.styles.size(), 1u);
 
-  spec.box = std::vector<double>{0.0, 0.0, 300.0, 80.0};
-  const Loaded boxed = loadType(spec);
+  layout.box = std::vector<double>{0.0, 0.0, 300.0, 80.0};
+  const Loaded boxed = loadType(layout);
   EXPECT_EQ(textOf(boxed).boxRight, 300);
   EXPECT_EQ(textOf(boxed).boxBottom, 80);
   EXPECT_EQ(Psd::utf16beToUtf8(reinterpret_cast<const std::uint8_t*>("\0A\0B\0"), 5), "AB");
 }
 
 TEST(PsdText, StyleRuns) {
-  TypeLayerSpec spec;
-  spec.fonts = {u"ArialMT", u"Arial-BoldItalicMT", u"Times-Italic", u"Foo-Bold-Italic", u""};
-  spec.justification = 2;
-  spec.runLengths = {4, 6};
+  TypeLayerSpec layout;
+  layout.fonts = {u"ArialMT", u"Arial-BoldItalicMT", u"Times-Italic", u"Foo-Bold-Italic", u""};
+  layout.justification = 2;
+  layout.runLengths = {4, 6};
   StyleRunSpec red;
   red.font = 1;
   red.fontSize = 12.3;
@@ -70,8 +70,8 @@ TEST(PsdText, StyleRuns) {
   bold.font = 3;
   StyleRunSpec empty;
   empty.font = 4;
-  spec.runs = {red, half, bold, empty};
-  const Loaded l = loadType(spec);
+  layout.runs = {red, half, bold, empty};
+  const Loaded l = loadType(layout);
   const auto& s = textOf(l).styles;
   ASSERT_EQ(s.size(), 4u);
   EXPECT_EQ(s[0].fontName, "Arial-BoldItalicMT");
@@ -95,7 +95,7 @@ TEST(PsdText, StyleRuns) {
 }
 
 TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
-  TypeLayerSpec spec;
+  TypeLayerSpec layout;
   StyleRunSpec bare;
   bare.font.reset();
   bare.fontSize.reset();
@@ -104,9 +104,9 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
   StyleRunSpec integerSize;
   integerSize.fontSize.reset();
   integerSize.extra = {{"FontSize", EngineValue::integer(12)}};
-  spec.runs = {bare, outOfRange, integerSize};
-  spec.documentResources = true;
-  const Loaded l = loadType(spec);
+  layout.runs = {bare, outOfRange, integerSize};
+  layout.documentResources = true;
+  const Loaded l = loadType(layout);
   const auto& s = textOf(l).styles;
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[0].fontName, "Arial");
@@ -145,9 +145,9 @@ TEST(PsdText, MissingRequiredKeysRaiseBadGet) {
   }
   StyleRunSpec noValues;
   noValues.extra = {{"FillColor", EngineValue::dict({{"Type", EngineValue::integer(1)}})}};
-  TypeLayerSpec spec;
-  spec.runs = {noValues};
-  EXPECT_THROW(loadType(spec), boost::bad_get);
+  TypeLayerSpec layout;
+  layout.runs = {noValues};
+  EXPECT_THROW(loadType(layout), boost::bad_get);
 }
 
 TEST(PsdText, DamagedBlockIsADamagedRecord) {
