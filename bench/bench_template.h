@@ -23,18 +23,28 @@ inline psdwriter::Layer gradientLayer(int index, int left, int top, int width, i
   return layer;
 }
 
-// Every layer moves and fades over the frames; every eighth is a type layer.
-inline psdwriter::Document largeTemplate() {
-  constexpr int kFrames = 12;
+// A 1920x1080 canvas with `frames` animation frames of 40 ms.
+inline psdwriter::Document animatedCanvas(int frames) {
   psdwriter::Document doc;
   doc.width = 1920;
   doc.height = 1080;
-  std::vector<psdwriter::FrameSpec> frames;
-  for (int f = 0; f < kFrames; ++f) frames.push_back({f + 1, 4});
-  doc.resources = {psdwriter::animationResource(frames)};
+  std::vector<psdwriter::FrameSpec> specs;
+  for (int f = 0; f < frames; ++f) specs.push_back({f + 1, 4});
+  doc.resources = {psdwriter::animationResource(specs)};
+  return doc;
+}
+
+// Layer i: full canvas when `full`, else 480x270 at a place of its own.
+inline psdwriter::Layer benchLayer(int i, bool full) {
+  return full ? gradientLayer(i, 0, 0, 1920, 1080) : gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
+}
+
+// Every layer moves and fades over the frames; every eighth is a type layer.
+inline psdwriter::Document largeTemplate() {
+  constexpr int kFrames = 12;
+  psdwriter::Document doc = animatedCanvas(kFrames);
   for (int i = 0; i < 40; ++i) {
-    psdwriter::Layer layer = i % 5 == 0 ? gradientLayer(i, 0, 0, 1920, 1080)
-                                        : gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
+    psdwriter::Layer layer = benchLayer(i, i % 5 == 0);
     std::vector<psdwriter::LayerStateSpec> states;
     for (int f = 0; f < kFrames; ++f) {
       psdwriter::LayerStateSpec s;

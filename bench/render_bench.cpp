@@ -26,15 +26,9 @@ namespace {
 
 psdwriter::Document renderTemplate() {
   constexpr int kFrames = 30;
-  psdwriter::Document doc;
-  doc.width = 1920;
-  doc.height = 1080;
-  std::vector<psdwriter::FrameSpec> frames;
-  for (int f = 0; f < kFrames; ++f) frames.push_back({f + 1, 4});
-  doc.resources = {psdwriter::animationResource(frames)};
+  psdwriter::Document doc = bench::animatedCanvas(kFrames);
   for (int i = 0; i < 20; ++i) {
-    psdwriter::Layer layer = i < 2 ? bench::gradientLayer(i, 0, 0, 1920, 1080)
-                                   : bench::gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
+    psdwriter::Layer layer = bench::benchLayer(i, i < 2);
     std::vector<psdwriter::LayerStateSpec> states;
     for (int f = 0; f < kFrames; ++f) {
       psdwriter::LayerStateSpec s;

@@ -202,13 +202,12 @@ void Run::renderFrame(const Psd::Document& doc, const std::string& fileName, int
                       Magick::Image& canvas) {
   if (frameCount > 1) out_ << "\nFrame: " << frame;
   if (frame > 0) clearCanvas(canvas);
-  bool drawnAny = false;
   int counter = 0;
   for (const auto& layer : doc.layers) {
     if (frameCount < 2) out_ << "\nLayer #" << counter;
-    if (drawLayer(*layer, frame, frameCount, doc, canvas, counter)) drawnAny = true;
+    drawLayer(*layer, frame, frameCount, doc, canvas, counter);
   }
-  (void)drawnAny;  // drawn or not, every frame is an 8-bit RGBA PNG
+  // drawn or not, every frame is written as an 8-bit RGBA PNG
   if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();
   writeWholeFile(inFolder(options_.descriptorFolder, QString::fromStdString(frameFileName(fileName, frame))),
                  encodePng32(canvas));

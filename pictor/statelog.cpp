@@ -103,13 +103,20 @@ bool Statelog(int stage) { return theStatelog().statelog(stage); }
 
 std::string intToString(int value) { return std::to_string(value); }
 
+namespace {
+
+std::string stampOf(int year, int month, int day, int hour, int minute, int second) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", year, month, day, hour, minute, second);
+  return text;
+}
+
+}  // namespace
+
 std::string timestampText(const QDateTime& localTime) {
-  char text[32];
   const QDate d = localTime.date();
   const QTime t = localTime.time();
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", d.year(), d.month(), d.day(), t.hour(),
-                t.minute(), t.second());
-  return text;
+  return stampOf(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 std::string timestampNow() {
@@ -118,9 +125,7 @@ std::string timestampNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S ", &local);
-  return text;
+  return stampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 }  // namespace morvo

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pellam/loader.h"
+#include "tests/pellam/pellam_test_helpers.h"
 #include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -21,26 +22,9 @@ using testsupport::writeFile;
 
 namespace {
 
-// One "second" of Pellam's time-outs in runs that wait for them: 10 s take
-// 1.5 s. Runs that should succeed keep real seconds, so a busy machine does
-// not turn them into time-outs.
-constexpr int kSecondMs = 150;
-
-QByteArray pattern(qint64 size, int seed = 0) {
-  QByteArray bytes(static_cast<int>(size), '\0');
-  for (qint64 i = 0; i < size; ++i) bytes[static_cast<int>(i)] = static_cast<char>((i * 7 + seed + i / 251) & 0xFF);
-  return bytes;
-}
-
-QStringList stateLines(const QString& path) {
-  static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
-  QStringList out;
-  for (QString line : QString::fromLatin1(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
-    line.remove(stamp);
-    out << line;
-  }
-  return out;
-}
+using pellamtest::kSecondMs;
+using pellamtest::pattern;
+using pellamtest::stateLines;
 
 std::vector<std::string> requests(const kxsim::Simulator& sim) {
   std::vector<std::string> out;

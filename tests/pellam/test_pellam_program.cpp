@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pellam/pellam_test_helpers.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -18,24 +19,9 @@ using testsupport::writeFile;
 
 namespace {
 
-// One "second" of Pellam's time-outs in runs that wait for them.
-constexpr int kSecondMs = 150;
-
-QByteArray pattern(int size, int seed) {
-  QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + seed + i / 509) & 0xFF);
-  return bytes;
-}
-
-QStringList stateLines(const QString& path) {
-  static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
-  QStringList out;
-  for (QString line : QString::fromLatin1(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
-    line.remove(stamp);
-    out << line;
-  }
-  return out;
-}
+using pellamtest::kSecondMs;
+using pellamtest::pattern;
+using pellamtest::stateLines;
 
 // kx-sim as a child process on a port the system chose.
 class SimProcess {

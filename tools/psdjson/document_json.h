@@ -1,11 +1,11 @@
 #pragma once
-// The JSON form of a loaded PSD document, as psd-inspect prints it.
+// The JSON form of a loaded PSD document (psd-inspect prints it).
 
 #include <string>
 
 #include "pictor/psd/document.h"
 
-namespace inspect {
+namespace psdjson {
 
 std::string documentJson(const Psd::Document& doc);
 
@@ -15,4 +15,4 @@ std::string errorJson(int code);
 // A JSON string literal of UTF-8 text.
 std::string jsonString(const std::string& utf8);
 
-}  // namespace inspect
+}  // namespace psdjson

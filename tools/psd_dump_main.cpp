@@ -5,7 +5,7 @@
 #include <new>
 
 #include "pictor/psd/document.h"
-#include "tools/inspect/psd_json.h"
+#include "tools/psdjson/document_json.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
   try {
     rc = doc.load(argv[1]);
   } catch (const std::exception& e) {
-    std::cout << "{\"error\": -1, \"message\": " << inspect::jsonString(e.what()) << "}\n";
+    std::cout << "{\"error\": -1, \"message\": " << psdjson::jsonString(e.what()) << "}\n";
     return 1;
   }
   if (rc != Psd::kLoaded) {
-    std::cout << inspect::errorJson(rc);
+    std::cout << psdjson::errorJson(rc);
     return 1;
   }
-  std::cout << inspect::documentJson(doc);
+  std::cout << psdjson::documentJson(doc);
   return 0;
 }

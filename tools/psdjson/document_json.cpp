@@ -1,4 +1,4 @@
-#include "tools/inspect/psd_json.h"
+#include "tools/psdjson/document_json.h"
 
 #include <QByteArray>
 
@@ -7,7 +7,7 @@
 
 #include "platform/cp1252.h"
 
-namespace inspect {
+namespace psdjson {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string errorJson(int code) {
   return out.str();
 }
 
-}  // namespace inspect
+}  // namespace psdjson
