@@ -27,6 +27,8 @@ class List {
   void append(const T& value) { items_.push_back(value); }
   // Back to element 0 only.
   void clear() { items_.assign(1, T()); }
+  // Elements 0 to `upper` (at least element 0); kept elements keep their values.
+  void resize(int upper) { items_.resize(upper < 0 ? 1 : static_cast<size_t>(upper) + 1); }
 
   // The entries 1 to upperBound().
   auto begin() { return items_.begin() + 1; }

@@ -1,0 +1,203 @@
+#include "setup/workspace/app_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <functional>
+
+#include "common/linefiles.h"
+#include "common/registry.h"
+#include "common/strings.h"
+#include "platform/paths.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/video_modes.h"
+
+namespace workspace {
+
+namespace {
+
+const QString kShellFolders =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
+
+QString variable(const QString& name) {
+  const Environment& env = workspace().env;
+  return env.variable ? env.variable(name) : QString();
+}
+
+// A folder value as stored: '/' separators, no doubled ones, one final '/';
+// an empty value stays empty.
+QString folderValue(const QString& value) {
+  QString f = platform::nativeSeparators(value);
+  f.replace(QRegularExpression(QStringLiteral("/{2,}")), QStringLiteral("/"));
+  return platform::withTrailingSeparator(f);
+}
+
+void setRoot(WorkspaceSettings& s, const QString& root) {
+  s.RootFolder = folderValue(root);
+  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+  if (s.RootBare == QLatin1String("/")) s.RootBare.clear();
+  const bool none = s.RootFolder.isEmpty();
+  auto below = [&](const char* sub) { return none ? QString() : s.RootFolder + QLatin1String(sub); };
+  s.TempFolder = below("001/TEMP/");
+  s.LabelsFolder = below("001/LABELS/");
+  s.PlaylistsFolder = below("001/PLAYLISTS/");
+  s.TemplatesFolder = below("_Templates_/");
+}
+
+QString documentsFolder(const QString& userName) {
+  QString docs = common::GetRegValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"));
+  const QString profile = variable(QStringLiteral("USERPROFILE"));
+  if (!docs.isEmpty() && !profile.isEmpty()) docs.replace(QStringLiteral("%USERPROFILE%"), profile);
+  if (docs.isEmpty()) docs = profile;
+  docs = platform::nativeSeparators(docs);
+  if (docs.isEmpty() || docs.startsWith(QLatin1String("//"))) {
+    // No local Documents folder: a folder of our own under the user's home.
+    QString drive = variable(QStringLiteral("SystemDrive"));
+    if (drive.isEmpty()) drive = QDir::homePath();
+    docs = platform::withoutTrailingSeparator(drive) + QStringLiteral("/Tolsey Electronics/") + userName;
+  }
+  return platform::withoutTrailingSeparator(docs);
+}
+
+QString expand(QString value, const WorkspaceSettings& s) {
+  value.replace(QStringLiteral("%USER%"), s.DocumentsFolder);
+  value.replace(QStringLiteral("%ROOT%"), s.RootBare);
+  value.replace(QStringLiteral("%APP%"), platform::withoutTrailingSeparator(workspace().env.programFolder));
+  value.replace(QStringLiteral("%LABELS%"), s.LabelsFolder);
+  return value;
+}
+
+// A time of day (fraction of a day) from "H:MM[:SS]" or a date and time;
+// false when the text reads as neither.
+bool timeOfDay(const QString& value, double& fraction) {
+  const QString v = value.trimmed();
+  QTime t;
+  for (const char* f : {"H:m:s", "H:m", "h:m:s AP", "h:m AP"}) {
+    t = QTime::fromString(v, QLatin1String(f));
+    if (t.isValid()) break;
+  }
+  if (!t.isValid()) {
+    for (const char* f : {"yyyy-MM-dd H:m:s", "yyyy-MM-dd H:m", "yyyy-MM-dd"}) {
+      const QDateTime dt = QDateTime::fromString(v, QLatin1String(f));
+      if (dt.isValid()) {
+        t = dt.time();
+        break;
+      }
+    }
+  }
+  if (!t.isValid()) return false;
+  fraction = t.msecsSinceStartOfDay() / 86400000.0;
+  return true;
+}
+
+// The keys both settings files know. True when the key was one of them.
+bool applyFolderOrLimit(WorkspaceSettings& s, const QString& key, const QString& value) {
+  if (key == QLatin1String("folderroot")) {
+    setRoot(s, value);
+  } else if (key == QLatin1String("foldertemp")) {
+    s.TempFolder = folderValue(value);
+  } else if (key == QLatin1String("folderlabels")) {
+    s.LabelsFolder = folderValue(value);
+  } else if (key == QLatin1String("folderplaylists")) {
+    s.PlaylistsFolder = folderValue(value);
+  } else if (key == QLatin1String("foldertemplates")) {
+    s.TemplatesFolder = folderValue(value);
+  } else if (key == QLatin1String("max_processes")) {
+    s.MaxProcesses = clampedNumber(value, 1, 30);
+  } else if (key == QLatin1String("max_pellams")) {
+    s.MaxPellams = clampedNumber(value, 1, 64);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void applySetting(WorkspaceSettings& s, const QString& key, const QString& value) {
+  if (applyFolderOrLimit(s, key, value)) return;
+  if (key == QLatin1String("br")) {
+    s.Brand = wholeNumber(value);
+  } else if (key == QLatin1String("productdescriptionfile")) {
+    const QString file = platform::nativeSeparators(value);
+    common::AddString(s.ProductDescriptionFiles, file.startsWith(QLatin1Char('/')) ? file : s.RootFolder + file);
+  } else if (key == QLatin1String("uniqueindexname")) {
+    s.UniqueIndexName = value.toLower();
+  } else if (key == QLatin1String("enchquality")) {
+    s.EnchQuality = switchOn(value);
+  } else if (key == QLatin1String("preserverootini")) {
+    s.PreserveRootIni = switchOn(value);
+  } else if (key == QLatin1String("stopoutdated")) {
+    s.StopOutdated = switchOn(value);
+  } else if (key == QLatin1String("retryeventgap")) {
+    timeOfDay(value, s.RetryEventGap);
+  } else if (key == QLatin1String("retryeventperiod")) {
+    timeOfDay(value, s.RetryEventPeriod);
+  }
+}
+
+void readSettingsFile(const QString& path,
+                      const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
+  WorkspaceSettings& s = settings();
+  readIniLines(path, common::kTextDetect,
+               [&](const QString& key, const QString& value) { apply(s, key, expand(value, s)); });
+}
+
+}  // namespace
+
+QString get_app_version() {
+  const AppVersion& v = workspace().env.version;
+  return QStringLiteral("Tolsey ZEB Setup v%1.%2.%3 ").arg(v.major).arg(v.minor).arg(v.revision);
+}
+
+QString created_at_text() {
+  return QStringLiteral("  - created automatically at ") + common::TimeStamp(workspace().env.now());
+}
+
+QString ini_header_line(const QString& purpose) {
+  return QLatin1Char(';') + get_app_version() + purpose + created_at_text();
+}
+
+QString settings_ini_path() {
+  const QString over = workspace().options.SettingsFileOverride;
+  if (!over.isEmpty()) return over;
+  return platform::joinPath(workspace().env.programFolder, QStringLiteral("KX-Labels.ini"));
+}
+
+void restore_settings_ini() {
+  WorkspaceSettings& s = settings();
+  s.CopyTemplateProgramme = true;
+  s.EnchQuality = false;
+  s.StopOutdated = false;
+  fill_input_resolutions();
+  s.UserName = variable(QStringLiteral("USERNAME"));
+  if (s.UserName.isEmpty()) s.UserName = QStringLiteral("default");
+  s.DocumentsFolder = documentsFolder(s.UserName);
+  setRoot(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
+  s.ProductDescriptionFiles.clear();
+  s.UniqueIndexName = QStringLiteral("barcode");
+  s.Brand = 2;
+  s.MaxProcesses = 4;
+  s.MaxPellams = 5;
+  s.RetryEventGap = 5.0 / 1440.0;
+  s.RetryEventPeriod = 2.0 / 1440.0;
+  readSettingsFile(settings_ini_path(), applySetting);
+}
+
+void restore_special_settings_ini(const QString& path) {
+  readSettingsFile(path, [](WorkspaceSettings& s, const QString& key, const QString& value) {
+    applyFolderOrLimit(s, key, value);
+  });
+}
+
+void debug_log(const QString& text) {
+  const QString root = settings().RootFolder;
+  if (root.isEmpty()) return;
+  QFile log(root + QStringLiteral("KX-Labels_debug.log"));
+  if (!log.open(QIODevice::Append)) return;
+  const QString entry = common::TimeStamp(workspace().env.now()) + QLatin1Char(' ') + text + QStringLiteral("\r\n\r\n");
+  log.write(common::AnsiBytes(entry));
+}
+
+}  // namespace workspace

@@ -1,0 +1,17 @@
+#pragma once
+// ZEB-Setup's own command line.
+
+#include <QString>
+#include <QStringList>
+
+namespace workspace {
+
+// Cuts the argument text into option tokens: an option begins at a "/" at
+// the start of the text or after a blank; a "/" inside a value belongs to
+// the value. Text before the first option is a token of its own.
+QStringList option_tokens(const QString& text);
+
+// Fills CommandLineOptions from the environment's argument text.
+void parse_command_line();
+
+}  // namespace workspace

@@ -1,0 +1,43 @@
+#include "setup/workspace/environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include "platform/paths.h"
+
+namespace workspace {
+
+namespace {
+
+QString linuxVariable(const QString& windowsName) {
+  const QString name = windowsName.toUpper();
+  if (name == QLatin1String("USERNAME")) {
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
+  }
+  // The user's home stands for both the profile folder and the system drive.
+  if (name == QLatin1String("USERPROFILE") || name == QLatin1String("SYSTEMDRIVE")) {
+    return qEnvironmentVariable("HOME");
+  }
+  return qEnvironmentVariable(windowsName.toLocal8Bit().constData());
+}
+
+QString argumentsAfterName() {
+  QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+  if (!args.isEmpty()) args.removeFirst();
+  return args.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+Environment systemEnvironment() {
+  Environment env;
+  env.now = [] { return QDateTime::currentDateTime(); };
+  env.programFolder = platform::programFolder();
+  env.variable = linuxVariable;
+  env.argumentText = argumentsAfterName();
+  return env;
+}
+
+}  // namespace workspace

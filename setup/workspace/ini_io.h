@@ -1,0 +1,36 @@
+#pragma once
+// Reading and writing the workspace's line files through the shared line
+// routines (one line file open at a time), and the number rules of their
+// values.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace workspace {
+
+// Opens the file in the given line-file mode and calls `apply` with the
+// lower-cased, trimmed key and the trimmed value of every usable line
+// (common::ReadIniLine), in file order, until the end of the file or an
+// error. False when the file could not be opened (nothing is called).
+bool readIniLines(const QString& path, int mode,
+                  const std::function<void(const QString& key, const QString& value)>& apply);
+
+// Writes the lines, each followed by CR LF, in UTF-8 with a byte-order mark.
+// The old file is replaced only by a complete new one. True when the file
+// was written.
+bool writeLineFile(const QString& path, const QStringList& lines);
+
+// The value's leading number taken to the nearest whole number, halves to
+// the even one.
+int32_t wholeNumber(const QString& value);
+// wholeNumber clamped to low..high.
+int32_t clampedNumber(const QString& value, int32_t low, int32_t high);
+// A switch is on when its whole number is not 0.
+bool switchOn(const QString& value);
+// Switches are written as -1 and 0.
+QString switchText(bool on);
+
+}  // namespace workspace

@@ -1,0 +1,49 @@
+#pragma once
+// The one application-wide state of ZEB-Setup's workspace: settings, the
+// current overlay and every shared table. Windows read it directly; the
+// restore_/save_ operations move it to and from the workspace files.
+
+#include "setup/workspace/environment.h"
+#include "setup/workspace/services.h"
+#include "setup/workspace/tables.h"
+
+namespace workspace {
+
+struct Workspace {
+  Environment env;
+  Services services;
+
+  CommandLineOptions options;
+  WorkspaceSettings settings;
+  StartupSettings startup;
+  CurrentOverlay overlay;
+  VideoModes video;
+  MessageTable messages;
+  LanguageState language;
+  List<TemplateEntry> TemplateList;
+  FieldsState fields;
+  MachinesState machines;
+  ProgrammesState programmes;
+  List<FrameSet> FrameSets;
+  LoadResults results;
+  QuilloSettings quillo;
+  List<CatalogueItem> PackageCatalogue;
+  ProductFields products;
+
+  bool EventRunning = false;  // the scheduler carries out an event
+};
+
+// The state of the run.
+Workspace& workspace();
+
+// Back to a fresh state with the given environment (tests), or with the
+// machine's own (systemEnvironment) when none is given.
+void resetWorkspace();
+void resetWorkspace(const Environment& env);
+
+// Shorthands.
+inline WorkspaceSettings& settings() { return workspace().settings; }
+inline StartupSettings& startup() { return workspace().startup; }
+inline CurrentOverlay& overlay() { return workspace().overlay; }
+
+}  // namespace workspace

@@ -1,0 +1,88 @@
+#pragma once
+// A fresh workspace for each test: a temporary folder holding the program
+// folder ("bin/"), the Documents folder ("Documents/") and the registry
+// store; a fixed clock (2017-03-05 07:04:09) and version 3.0.237.
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/registry.h"
+#include "common/state.h"
+#include "platform/registry.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/state.h"
+#include "tests/support/test_support.h"
+
+namespace workspace_test {
+
+inline QDateTime fixedClock() { return QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)); }
+
+// The lines joined with CR LF after each, as UTF-8 (with a byte-order mark
+// when asked).
+inline QByteArray crlf(const QStringList& lines, bool bom = false) {
+  QByteArray out = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+  for (const QString& line : lines) out += line.toUtf8() + "\r\n";
+  return out;
+}
+
+class WorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    base = tmp.path() + QLatin1Char('/');
+    QDir().mkpath(base + QStringLiteral("bin"));
+    QDir().mkpath(base + QStringLiteral("Documents"));
+    platform::setRegistryFile(base + QStringLiteral("registry.ini"));
+    platform::regCreateKey(common::HKEY_CURRENT_USER, kShellFolders);
+    platform::regSetValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
+                          {common::REG_EXPAND_SZ, documents()});
+    env.now = [this] { return now; };
+    env.programFolder = programFolder();
+    env.variable = [this](const QString& name) { return variables.value(name.toUpper()); };
+    variables.insert(QStringLiteral("USERNAME"), QStringLiteral("tester"));
+    workspace::resetWorkspace(env);
+    common::ClearErr();
+  }
+  void TearDown() override {
+    workspace::resetWorkspace(env);
+    platform::setRegistryFile(QString());
+    common::ClearErr();
+  }
+
+  // The environment as the test set it up (change it, then reset()).
+  void reset() {
+    env.programFolder = programFolder();
+    workspace::resetWorkspace(env);
+  }
+  // resetWorkspace, then the application settings with the given argument
+  // text (parse_command_line is the caller's).
+  void loadSettings() { workspace::restore_settings_ini(); }
+
+  QString programFolder() const { return base + QStringLiteral("bin/"); }
+  QString documents() const { return base + QStringLiteral("Documents"); }
+  // The default workspace root of this test.
+  QString root() const { return documents() + QStringLiteral("/Tolsey ZEB Setup/"); }
+
+  bool write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    return testsupport::writeFile(path, bytes);
+  }
+  QByteArray read(const QString& path) { return testsupport::readFile(path); }
+
+  static inline const QString kShellFolders =
+      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
+
+  QTemporaryDir tmp;
+  QString base;
+  QDateTime now = fixedClock();
+  QHash<QString, QString> variables;
+  workspace::Environment env;
+};
+
+}  // namespace workspace_test
