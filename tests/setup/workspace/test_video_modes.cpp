@@ -1,1 +1,69 @@
 #include <gtest/gtest.h>
+
+#include "setup/workspace/video_modes.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using workspace_test::crlf;
+using workspace_test::WorkspaceTest;
+
+class VideoModesTest : public WorkspaceTest {
+ protected:
+  void load(const QStringList& lines) {
+    write(programFolder() + "tv_resolutions.ini", crlf(lines));
+    restore_tv_resolutions_ini();
+  }
+  const VideoModes& video() { return workspace::workspace().video; }
+};
+
+TEST_F(VideoModesTest, EntriesDefaultsAndClamps) {
+  load({";video modes", "resolution = Full HD *", "pixels = 1920 1080", "Resolution=4K",
+        "PIXELS=3840   2160", "resolution=tiny", "pixels=320 200", "framerate=25 fps", "fps=25",
+        "realfps=25.000", "framerate=no rate", "framerate=too fast", "fps=120"});
+  const VideoModes& v = video();
+  ASSERT_EQ(v.TvResolutions.upperBound(), 3);
+  EXPECT_EQ(v.TvResolutions[1].Text, "Full HD *");
+  EXPECT_EQ(v.TvResolutions[1].Width, 1920);
+  EXPECT_EQ(v.TvResolutions[2].Width, 3840);
+  EXPECT_EQ(v.TvResolutions[2].Height, 2160);
+  EXPECT_EQ(v.TvResolutions[3].Width, 640);
+  EXPECT_EQ(v.TvResolutions[3].Height, 480);
+  EXPECT_EQ(v.DefaultTvResolution, 1);
+  ASSERT_EQ(v.TvFrameRates.upperBound(), 3);
+  EXPECT_EQ(v.TvFrameRates[1].Fps, 25);
+  EXPECT_EQ(v.TvFrameRates[2].Fps, 60);  // no fps line
+  EXPECT_EQ(v.TvFrameRates[3].Fps, 60);  // clamped
+  EXPECT_EQ(v.DefaultTvFrameRate, 1);    // nothing marked
+}
+
+TEST_F(VideoModesTest, TheLastMarkWinsAndLinesBeforeAnEntryTouchOnlyElementZero) {
+  load({"pixels=800 600", "fps=30", "resolution=a*", "resolution=b", "resolution=c*", "framerate=x",
+        "framerate=y*"});
+  EXPECT_EQ(video().DefaultTvResolution, 3);
+  EXPECT_EQ(video().DefaultTvFrameRate, 2);
+  EXPECT_EQ(video().TvResolutions[1].Width, 0);
+}
+
+TEST_F(VideoModesTest, AMissingFileLeavesEmptyTables) {
+  restore_tv_resolutions_ini();
+  EXPECT_TRUE(video().TvResolutions.isEmpty());
+  EXPECT_TRUE(video().TvFrameRates.isEmpty());
+  EXPECT_EQ(video().DefaultTvResolution, 0);
+  EXPECT_EQ(video().DefaultTvFrameRate, 0);
+}
+
+TEST_F(VideoModesTest, InputModeNames) {
+  fill_input_resolutions();
+  workspace::workspace().messages.text[283] = QStringLiteral("No input signal");
+  EXPECT_EQ(video().InputResolutions.upperBound(), 61);
+  EXPECT_EQ(input_mode_name(0), "480i/60");
+  EXPECT_EQ(input_mode_name(15), "1080p/60");
+  EXPECT_EQ(input_mode_name(60), "3840p/60");
+  EXPECT_EQ(input_mode_name(100), "No input signal");
+  EXPECT_EQ(input_mode_name(61), "");
+  EXPECT_EQ(input_mode_name(-1), "");
+}
+
+}  // namespace
