@@ -1,1 +1,94 @@
-// Being written.
+#include "setup/workspace/catalogue.h"
+
+#include <functional>
+
+#include "common/linefiles.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+QString trimBlanks(const QString& text) {
+  int a = 0;
+  int b = text.size();
+  while (a < b && text[a] == QLatin1Char(' ')) ++a;
+  while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
+  return text.mid(a, b - a);
+}
+
+// Calls `apply` for every key line (one holding "=") of the file, with the
+// lower-cased key and the value, both trimmed. The export's header line holds
+// no "=", with or without a leading ";".
+void readKeyLines(const QString& path, const std::function<void(const QString&, const QString&)>& apply) {
+  const int fn = common::FreeFile();
+  common::OpenTextIn(path, fn, common::kTextDetect);
+  if (common::ErrNumber() != common::kNoError) {
+    common::ClearErr();
+    return;
+  }
+  while (!common::TextEOF(fn) && common::ErrNumber() == common::kNoError) {
+    common::ReadTextLine(fn);
+    const QString line = common::state().text.IniLine;
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QString key = trimBlanks(line.left(eq));
+    if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) continue;
+    apply(key.toLower(), trimBlanks(line.mid(eq + 1)));
+  }
+  common::CloseText(fn);
+  common::ClearErr();
+}
+
+}  // namespace
+
+void restore_catalogue_ini(const QString& path) {
+  workspace().PackageCatalogue.clear();
+  if (path.isEmpty()) return;
+  readKeyLines(path, [](const QString& key, const QString& value) {
+    if (key == QLatin1String("playlist")) {
+      add_catalogue_item(kCataloguePlaylist, value, false);
+    } else if (key == QLatin1String("event")) {
+      add_catalogue_item(kCatalogueEvent, value, false);
+    } else if (key == QLatin1String("overlay")) {
+      add_catalogue_item(kCatalogueOverlay, value, true);
+    } else if (key == QLatin1String("template")) {
+      add_catalogue_item(kCatalogueTemplate, value, false);
+    }
+  });
+}
+
+void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
+  CatalogueItem item;
+  item.Kind = kind;
+  QString rest = value;
+  item.Number = wholeNumber(common::GetToken(rest, QStringLiteral(",")));
+  item.SecondNumber = withSecondNumber ? wholeNumber(common::GetToken(rest, QStringLiteral(","))) : 0;
+  item.Name = rest;
+  item.RenameOnConflict = 1;
+  workspace().PackageCatalogue.append(item);
+}
+
+void reset_field_table() {
+  ProductFields& p = workspace().products;
+  p.ProductFieldTable.assign(1, ProductFieldEntry());
+  p.CurrentProductEntry = 0;
+  reset_field_entry(0);
+  p.ProductKeyCount = 1;
+  p.ProductFieldTable[0].Cells[1] = settings().UniqueIndexName;
+}
+
+void reset_field_entry(int n) {
+  if (n < 0) return;
+  auto& table = workspace().products.ProductFieldTable;
+  if (static_cast<size_t>(n) >= table.size()) table.resize(static_cast<size_t>(n) + 1);
+  ProductFieldEntry& entry = table[static_cast<size_t>(n)];
+  entry.Cells.clear();
+  entry.Cells.resize(1);
+  entry.Indexes.clear();
+}
+
+}  // namespace workspace

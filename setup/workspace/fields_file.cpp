@@ -1,1 +1,139 @@
-// Being written.
+#include "setup/workspace/fields_file.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+constexpr int kMaxTexts = 100;
+
+void setScreen(StartupSettings& s, int32_t width, int32_t height, int32_t fps) {
+  s.ScreenWidth = width;
+  s.ScreenHeight = height;
+  if (width <= 1920) {
+    s.PreviewWidth = width;
+    s.PreviewHeight = height;
+  } else {
+    s.PreviewWidth = common::RoundLong(width / 2.0);
+    s.PreviewHeight = common::RoundLong(height / 2.0);
+  }
+  s.ScreenFps = fps;
+}
+
+// "width height fps"; out-of-range values leave the format as it is.
+void readScreen(StartupSettings& s, QString value) {
+  const int32_t width = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t height = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t fps = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  if (width < 640 || width > 4096 || height < 480 || height > 2160 || fps < 24 || fps > 60) return;
+  setScreen(s, width, height, fps);
+}
+
+// A CR would end the line in the file: line breaks are kept as lone LFs,
+// which the reader takes as part of the value.
+QString oneLine(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+void restore_fields_ini() {
+  Workspace& w = workspace();
+  FieldsState& f = w.fields;
+  StartupSettings& s = w.startup;
+  f.OverlayFields.clear();
+  f.OverlayFields[0].Field = QStringLiteral("-");
+  f.OverlayComment.clear();
+  setScreen(s, 1920, 1080, 60);
+
+  const QString folder = w.overlay.OverlayFolder;
+  const QString path = folder.isEmpty() ? QString() : platform::resolveCase(folder + QStringLiteral("fields.ini"));
+  if (path.isEmpty() || !platform::isFile(path)) return;
+
+  int current = 0;
+  int entries = 0;
+  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+    OverlayField& field = f.OverlayFields[current];
+    if (key == QLatin1String("field") || key == QLatin1String("list")) {
+      OverlayField* target = &field;
+      if (!field.Field.isEmpty()) {
+        f.OverlayFields.append(OverlayField());
+        current = f.OverlayFields.upperBound();
+        entries = 0;
+        target = &f.OverlayFields[current];
+      }
+      target->Field = value;
+      target->Comment.clear();
+      target->Selected = 1;
+      target->Type = key == QLatin1String("list") ? 2 : 0;
+      target->Count = entries;  // entries of a reused element stay
+    } else if (key == QLatin1String("text")) {
+      if (entries >= kMaxTexts) return;
+      ++entries;
+      field.Texts.resize(entries);
+      field.TextComments.resize(entries);
+      field.Texts[entries] = value;
+      field.TextComments[entries].clear();
+      field.Count = entries;
+    } else if (key == QLatin1String("textcomment")) {
+      if (entries > 0) field.TextComments[entries] = value;
+    } else if (key == QLatin1String("comment")) {
+      field.Comment = value;
+    } else if (key == QLatin1String("selected")) {
+      field.Selected = clampedNumber(value, 0, kMaxTexts);
+    } else if (key == QLatin1String("type")) {
+      if (value.toLower() == QLatin1String("list")) field.Type = 2;
+    } else if (key == QLatin1String("overlaycomment")) {
+      f.OverlayComment = value;
+    } else if (key == QLatin1String("screen")) {
+      readScreen(s, value);
+    }
+  });
+
+  // Selected always names an existing entry of Texts.
+  for (int i = 0; i <= f.OverlayFields.upperBound(); ++i) {
+    OverlayField& field = f.OverlayFields[i];
+    field.Selected = std::min(field.Selected, field.Texts.upperBound());
+  }
+}
+
+bool save_fields_ini(const QString& path) {
+  const Workspace& w = workspace();
+  const FieldsState& f = w.fields;
+  const StartupSettings& s = w.startup;
+  QStringList lines;
+  lines << ini_header_line(QStringLiteral("fields configuration")) << QString();
+  lines << QStringLiteral("Screen = %1 %2 %3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
+  if (!f.OverlayComment.isEmpty()) {
+    lines << QString() << QStringLiteral("OverlayComment = ") + oneLine(f.OverlayComment);
+  }
+  for (int i = 1; i <= f.OverlayFields.upperBound(); ++i) {
+    const OverlayField& field = f.OverlayFields[i];
+    if (field.Field.isEmpty()) continue;
+    lines << QString();
+    lines << (field.Type == 2 ? QStringLiteral("List = ") : QStringLiteral("Field = ")) + oneLine(field.Field);
+    if (!field.Comment.isEmpty()) lines << QStringLiteral("Comment = ") + oneLine(field.Comment);
+    lines << QStringLiteral("Selected = %1").arg(field.Selected);
+    for (int j = 1; j <= field.Texts.upperBound(); ++j) {
+      lines << QStringLiteral("Text = ") + oneLine(field.Texts[j]);
+      if (j <= field.TextComments.upperBound() && !field.TextComments[j].isEmpty()) {
+        lines << QStringLiteral("TextComment = ") + oneLine(field.TextComments[j]);
+      }
+    }
+  }
+  return writeLineFile(path, lines);
+}
+
+}  // namespace workspace

@@ -1,1 +1,123 @@
-// Being written.
+#include "setup/workspace/first_run.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/foldertree.h"
+#include "common/state.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+// The folder's canonical path when it exists, else its cleaned absolute one;
+// with a final separator.
+QString comparable(const QString& folder) {
+  const QFileInfo info(folder);
+  const QString canonical = info.canonicalFilePath();
+  return platform::withTrailingSeparator(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                                                             : canonical);
+}
+
+// The existing "_DATA" folder (any spelling), or "".
+QString existingDataFolder() {
+  const QString data = platform::resolveCase(first_run_data_folder());
+  return !data.isEmpty() && platform::isFolder(data) ? data : QString();
+}
+
+}  // namespace
+
+QString first_run_data_folder() {
+  return platform::joinPath(workspace().env.programFolder, QStringLiteral("_DATA"));
+}
+
+QString first_run_logo_path() {
+  const QString name = settings().Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif");
+  return platform::joinPath(workspace().env.programFolder, name);
+}
+
+bool first_run_would_replace() {
+  const QString data = existingDataFolder();
+  const QString root = settings().RootFolder;
+  if (data.isEmpty() || root.isEmpty()) return false;
+  common::TreeState& t = common::state().tree;
+  t.TreeMask = QStringLiteral("*.*");
+  common::TreeScan(data, false, false);
+  if (common::ErrNumber() == common::kErrTreeBusy) {
+    common::ClearErr();
+    return true;  // cannot tell: ask
+  }
+  common::ClearErr();
+  for (const QString& rel : t.TreeFilesRel) {
+    if (platform::isFile(platform::resolveCase(platform::joinPath(root, rel)))) return true;
+  }
+  return false;
+}
+
+FirstRunDecision first_run_decision() {
+  common::TreeState& t = common::state().tree;
+  t.TreeMask = QStringLiteral("*.*");
+  common::TreeScan(settings().TemplatesFolder, false, false);
+  const bool busy = common::ErrNumber() == common::kErrTreeBusy;
+  common::ClearErr();
+  if (busy) return FirstRunDecision::Ask;
+  const bool hasFiles = !t.TreeFiles.isEmpty();
+  const bool hasFolders = !t.TreeDirs.isEmpty();
+  if (hasFiles && hasFolders) return FirstRunDecision::Ask;
+  // Overlays, playlists or settings of the operator that the installation
+  // also carries are never replaced without a question.
+  return first_run_would_replace() ? FirstRunDecision::Ask : FirstRunDecision::CopyAtOnce;
+}
+
+FirstRunCopyResult first_run_copy() {
+  FirstRunCopyResult result;
+  const QString data = existingDataFolder();
+  const QString root = settings().RootFolder;
+  if (data.isEmpty() || root.isEmpty()) return result;
+  // A root inside the source would make the copy walk its own output.
+  if (comparable(root).startsWith(comparable(data))) return result;
+
+  common::TreeState& t = common::state().tree;
+  t.TreeMask = QStringLiteral("*.*");
+  common::TreeCopy(data, root, false, false);
+  result.dataFound = true;
+  if (common::ErrNumber() == common::kErrTreeBusy) {
+    result.failed = 1;
+  } else {
+    result.failed = t.TreeFailedCount;
+    result.copied = t.TreeCopiedCount - t.TreeFailedCount;
+  }
+  common::ClearErr();
+  return result;
+}
+
+FirstRunFlow::Stage FirstRunFlow::load() {
+  if (stage_ != Stage::NotLoaded) return stage_;
+  stage_ = first_run_decision() == FirstRunDecision::CopyAtOnce ? Stage::Armed : Stage::Question;
+  return stage_;
+}
+
+FirstRunFlow::Stage FirstRunFlow::keep() {
+  if (stage_ == Stage::Question) stage_ = Stage::Closed;
+  return stage_;
+}
+
+FirstRunFlow::Stage FirstRunFlow::refresh() {
+  if (stage_ == Stage::Question) stage_ = Stage::Armed;
+  return stage_;
+}
+
+FirstRunFlow::Stage FirstRunFlow::timer(const std::function<void()>& beforeCopy) {
+  if (stage_ != Stage::Armed) return stage_;
+  stage_ = Stage::Copying;
+  if (beforeCopy) beforeCopy();
+  result_ = first_run_copy();
+  copied_ = result_.dataFound;
+  stage_ = Stage::Closed;
+  return stage_;
+}
+
+}  // namespace workspace

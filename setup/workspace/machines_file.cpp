@@ -1,1 +1,144 @@
-// Being written.
+#include "setup/workspace/machines_file.h"
+
+#include <QStringList>
+
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+const QString kMachinesFile = QStringLiteral("machines.ini");
+const QString kBindFile = QStringLiteral("bind.ini");
+
+// The spelling of the path on disk, matched without regard to case; for a
+// file that does not exist yet, its folder's spelling and the name as given.
+QString diskPath(const QString& path) {
+  const QString found = platform::resolveCase(path);
+  if (!found.isEmpty()) return found;
+  const int slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash <= 0) return path;
+  const QString folder = platform::resolveCase(path.left(slash + 1));
+  if (folder.isEmpty()) return path;
+  return common::AddSlash(folder) + path.mid(slash + 1);
+}
+
+// An empty path means the labels folder's machine list; empty when there is
+// no labels folder either.
+QString machinesPath(const QString& path) {
+  if (!path.isEmpty()) return diskPath(path);
+  const QString labels = settings().LabelsFolder;
+  if (labels.isEmpty()) return QString();
+  return diskPath(labels + kMachinesFile);
+}
+
+QString bindPath() {
+  const QString folder = overlay().OverlayFolder;
+  if (folder.isEmpty()) return QString();
+  return diskPath(common::AddSlash(folder) + kBindFile);
+}
+
+// A value on one line: line breaks would split it into lines of their own.
+QString oneLine(const QString& value) {
+  QString v = value;
+  v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return v;
+}
+
+void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& value) {
+  if (key == QLatin1String("machine")) {
+    KXmach m;
+    m.Machine = value;
+    m.IPSettings = default_ip_settings();
+    machs.append(m);
+    return;
+  }
+  if (machs.isEmpty()) return;  // before the first Machine line
+  KXmach& m = machs[machs.upperBound()];
+  if (key == QLatin1String("comment")) {
+    m.Comment = value;
+  } else if (key == QLatin1String("ip settings")) {
+    m.IPSettings = value;
+  } else if (key == QLatin1String("group")) {
+    m.Group = value;
+    QString rest = value;
+    QString type;
+    common::TakeToken(rest, type, QStringLiteral("_"));
+    m.TypeKey = type.toLower();
+  } else if (key == QLatin1String("sync_group")) {
+    m.Sync_Group = wholeNumber(value);
+  }
+}
+
+}  // namespace
+
+QString default_ip_settings() {
+  return QLatin1String(kDefaultDeviceAddress) + QStringLiteral(":5000 TCP 0");
+}
+
+void restore_machines_ini(const QString& path) {
+  List<KXmach>& machs = workspace().machines.KXmachs;
+  machs.clear();
+  const QString file = machinesPath(path);
+  if (file.isEmpty()) return;
+  readIniLines(file, common::kTextDetect,
+               [&](const QString& key, const QString& value) { applyMachineLine(machs, key, value); });
+}
+
+bool save_machines_ini(const QString& path) {
+  const QString file = machinesPath(path);
+  if (file.isEmpty()) return false;
+  QStringList lines;
+  lines << ini_header_line(QStringLiteral("machines list"));
+  for (const KXmach& m : workspace().machines.KXmachs) {
+    lines << QString();
+    lines << QStringLiteral("Machine=") + oneLine(m.Machine);
+    if (!m.Comment.isEmpty()) lines << QStringLiteral("Comment=") + oneLine(m.Comment);
+    lines << QStringLiteral("IP Settings=") + oneLine(m.IPSettings);
+    lines << QStringLiteral("Group=") + oneLine(m.Group);
+    if (m.Sync_Group != 0) lines << QStringLiteral("Sync_Group=") + QString::number(m.Sync_Group);
+  }
+  lines << QString();
+  return writeLineFile(file, lines);
+}
+
+void restore_bind_ini() {
+  MachinesState& ms = workspace().machines;
+  ms.BoundMachines.clear();
+  const QString file = bindPath();
+  if (file.isEmpty()) return;
+  readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
+    if (key != QLatin1String("machine")) return;
+    for (int i = 1; i <= ms.KXmachs.upperBound(); ++i) {
+      if (ms.KXmachs[i].Machine == value) {
+        common::AddLongUnique(ms.BoundMachines, i);
+        return;
+      }
+    }
+  });
+}
+
+bool save_bind_ini() {
+  const QString file = bindPath();
+  if (file.isEmpty()) return false;
+  const MachinesState& ms = workspace().machines;
+  QStringList lines;
+  lines << ini_header_line(QStringLiteral("bindings between overlays and Tavrin Machines"));
+  lines << QString();
+  lines << QStringLiteral("Product = ") + oneLine(overlay().OverlayName);
+  lines << QString();
+  for (const int32_t pos : ms.BoundMachines) {
+    if (pos < 1 || pos > ms.KXmachs.upperBound()) continue;  // stale position
+    lines << QStringLiteral("Machine = ") + oneLine(ms.KXmachs[pos].Machine);
+  }
+  return writeLineFile(file, lines);
+}
+
+}  // namespace workspace

@@ -13,4 +13,21 @@ QString MSG(int n);
 // and turns every "|" into CR LF.
 void load_default_MSG();
 
+// Message 29: "KX-Labels v" (Brand 1) or "Tolsey ZEB Setup v", then the
+// major and the revision number ("v3.237" for version 3.0.237).
+QString version_message();
+
+// The default of message 30, the about text: the brand's product line, an
+// empty line and the maker's notice ("|" not yet turned into CR LF).
+QString about_message_default();
+
+// One default of the table (message_defaults.cpp): the numbers in ascending
+// order, texts in UTF-8 with "|" for a line break. 29 and 30 are not in it.
+struct MessageDefault {
+  int number;
+  const char* text;
+};
+extern const MessageDefault kMessageDefaults[];
+extern const int kMessageDefaultCount;
+
 }  // namespace workspace

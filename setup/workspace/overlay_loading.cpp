@@ -1,1 +1,105 @@
-// Being written.
+#include "setup/workspace/overlay_loading.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/names.h"
+#include "setup/pipeline/times_file.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace workspace {
+namespace {
+
+// The existing file that the path names without regard to case, or "".
+QString existingFile(const QString& path) {
+  const QString real = platform::resolveCase(path);
+  return !real.isEmpty() && platform::isFile(real) ? real : QString();
+}
+
+QDateTime fileTime(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
+
+// The graphic's name without its final "times" (the dot stays).
+QString graphicBase(const QString& timesName) {
+  if (timesName.endsWith(QStringLiteral("times"))) return timesName.left(timesName.size() - 5);
+  return timesName + QLatin1Char('.');
+}
+
+int32_t examineGraphic(const QString& overlayFolder, const QString& templateFolder, const QString& g) {
+  const QString times = existingFile(overlayFolder + g);
+  if (times.isEmpty()) return kRenderTimesMissing;
+
+  const QString base = graphicBase(g);
+  QString source;
+  for (const char* ext : {"psd", "gif", "0000.png"}) {
+    source = existingFile(templateFolder + base + QLatin1String(ext));
+    if (!source.isEmpty()) break;
+  }
+  if (source.isEmpty()) return kRenderNoSource;
+  const QDateTime sourceTime = fileTime(source);
+
+  if (fileTime(times) < sourceTime) return kRenderTimesOlder;
+
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(overlayFolder, g);
+  if (!frames.readable) return kRenderTimesMissing;
+  for (int n = 1; n <= frames.names.upperBound(); ++n) {
+    const QString frame = existingFile(overlayFolder + frames.names[n]);
+    if (frame.isEmpty()) return kRenderFrameMissing;
+    if (fileTime(frame) < sourceTime) return kRenderFrameOlder;
+  }
+  return kRenderNotNeeded;
+}
+
+}  // namespace
+
+void load_overlay() {
+  Workspace& ws = workspace();
+  restore_programme_ini(ws.overlay.OverlayFolder);
+  restore_fields_ini();
+  Discover_Template();
+  if (ws.services.renderTemplate) {
+    ws.services.renderTemplate(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
+  }
+  Populate_Programme_from_Times();
+  restore_bind_ini();
+  restore_pellam_results();
+}
+
+int32_t render_needed() {
+  const Workspace& ws = workspace();
+  const QString& templateFolder = ws.overlay.TemplateFolder;
+  const QString& overlayFolder = ws.overlay.OverlayFolder;
+  if (templateFolder.isEmpty()) return kRenderNotNeeded;
+
+  QStringList used;
+  for (const Programme& programme : ws.programmes.Programmes) {
+    for (const ProgrammeEntry& entry : programme.Entries) {
+      if (entry.File.startsWith(QLatin1Char('<'))) continue;
+      const QString g = entry.File.toLower();
+      if (!used.contains(g)) used.append(g);
+    }
+  }
+  for (const QString& g : used) {
+    const int32_t code = examineGraphic(overlayFolder, templateFolder, g);
+    if (code != kRenderNotNeeded) return code;
+  }
+
+  QByteArray usedDescriptor;
+  const QString usedPath = platform::resolveCase(overlayFolder + QStringLiteral("tv_descr.used"));
+  if (!usedPath.isEmpty()) {
+    QFile file(usedPath);
+    if (!platform::isFile(usedPath) || !file.open(QIODevice::ReadOnly)) return kRenderDescriptorChanged;
+    usedDescriptor = file.readAll();
+    if (file.error() != QFileDevice::NoError) return kRenderDescriptorChanged;
+  }
+  if (QString::fromLatin1(usedDescriptor) != ws.overlay.DescriptorText) return kRenderDescriptorChanged;
+  return kRenderNotNeeded;
+}
+
+}  // namespace workspace

@@ -1,1 +1,152 @@
-// Being written.
+#include "setup/workspace/programme_file.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+const QString kProgrammeFile = QStringLiteral("programme.ini");
+
+// folder + "programme.ini" as spelt on disk (without regard to case); the
+// name as given when the file does not exist yet.
+QString programmePath(const QString& folder) {
+  const QString withSlash = common::AddSlash(folder);
+  const QString found = platform::resolveCase(withSlash + kProgrammeFile);
+  if (!found.isEmpty()) return found;
+  const QString realFolder = platform::resolveCase(withSlash);
+  return common::AddSlash(realFolder.isEmpty() ? withSlash : realFolder) + kProgrammeFile;
+}
+
+// Sets the field to the value as a whole number within low..high when the
+// value begins with a number (blanks aside); any other value leaves it.
+void setNumber(int32_t& field, const QString& value, int32_t low, int32_t high) {
+  static const QRegularExpression startsWithNumber(QStringLiteral("^[+-]?\\.?[0-9]"));
+  QString bare = value;
+  bare.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+  if (!startsWithNumber.match(bare).hasMatch()) return;
+  field = clampedNumber(value, low, high);
+}
+
+// A value on one line: line breaks would split it into lines of their own.
+QString oneLine(const QString& value) {
+  QString v = value;
+  v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return v;
+}
+
+// Applies one line to the programmes; false for a key the file does not define.
+bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
+  if (key == QLatin1String("program")) {
+    if (entrySeen) programmes.append(Programme());
+    Programme fresh;
+    fresh.Program = value;
+    programmes[programmes.upperBound()] = fresh;
+    return true;
+  }
+  Programme& p = programmes[programmes.upperBound()];
+  if (key == QLatin1String("programid")) {
+    setNumber(p.ProgramID, value, 0, 255);
+    return true;
+  }
+  if (key == QLatin1String("programrepeat")) {
+    setNumber(p.ProgramRepeat, value, 0, 255);
+    return true;
+  }
+  if (key == QLatin1String("file")) {
+    ProgrammeEntry e;
+    e.File = value;
+    p.Entries.append(e);
+    entrySeen = true;
+    return true;
+  }
+
+  static const QStringList entryKeys = {
+      QStringLiteral("delay"),  QStringLiteral("transparency"),     QStringLiteral("movefromprevious"),
+      QStringLiteral("movefrompreviousdur"), QStringLiteral("repeat"), QStringLiteral("noanimationmove"),
+      QStringLiteral("noanimation"), QStringLiteral("x"),           QStringLiteral("y")};
+  if (!entryKeys.contains(key)) return false;
+  if (p.Entries.isEmpty()) return true;  // before the programme's first File line
+  ProgrammeEntry& e = p.Entries[p.Entries.upperBound()];
+  if (key == QLatin1String("delay")) {
+    setNumber(e.Delay, value, 0, 2000000);
+  } else if (key == QLatin1String("transparency")) {
+    setNumber(e.Transparency, value, 0, 100);
+  } else if (key == QLatin1String("movefromprevious")) {
+    e.MoveFromPrevious = switchOn(value);
+  } else if (key == QLatin1String("movefrompreviousdur")) {
+    setNumber(e.MoveFromPreviousDur, value, 0, 32767);
+  } else if (key == QLatin1String("repeat")) {
+    setNumber(e.Repeat, value, 1, 32767);
+  } else if (key == QLatin1String("noanimationmove")) {
+    e.NoAnimationMove = switchOn(value);
+  } else if (key == QLatin1String("noanimation")) {
+    e.NoAnimation = switchOn(value);
+  } else if (key == QLatin1String("x")) {
+    setNumber(e.X, value, -2047, 2047);
+  } else {
+    setNumber(e.Y, value, -2047, 2047);
+  }
+  return true;
+}
+
+}  // namespace
+
+QString restore_programme_ini(const QString& folder) {
+  ProgrammesState& ps = workspace().programmes;
+  ps.Programmes.clear();
+  ps.Programmes.append(Programme());
+  QStringList unknown;
+  if (!folder.isEmpty()) {
+    const QString file = programmePath(folder);
+    if (platform::isFile(file)) {
+      bool entrySeen = false;
+      readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
+        if (!applyLine(ps.Programmes, entrySeen, key, value)) unknown << QStringLiteral("Unknown key: ") + key;
+      });
+    }
+  }
+  ps.ProgrammesSaved = ps.Programmes;
+  return unknown.join(QStringLiteral("\r\n"));
+}
+
+bool save_programme_ini(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  ProgrammesState& ps = workspace().programmes;
+  QStringList lines;
+  lines << ini_header_line(QStringLiteral("playback programme(s)"));
+  for (const Programme& p : ps.Programmes) {
+    lines << QString() << QStringLiteral(";") + QString(33, QLatin1Char('-'));
+    lines << QStringLiteral("Program=") + oneLine(p.Program);
+    lines << QStringLiteral("ProgramID=") + QString::number(p.ProgramID);
+    lines << QStringLiteral("ProgramRepeat=") + QString::number(p.ProgramRepeat);
+    for (const ProgrammeEntry& e : p.Entries) {
+      lines << QString();
+      lines << QStringLiteral("File=") + oneLine(e.File);
+      lines << QStringLiteral("Delay=") + QString::number(e.Delay);
+      lines << QStringLiteral("Transparency=") + QString::number(e.Transparency);
+      lines << QStringLiteral("MoveFromPrevious=") + switchText(e.MoveFromPrevious);
+      lines << QStringLiteral("MoveFromPreviousDur=") + QString::number(e.MoveFromPreviousDur);
+      lines << QStringLiteral("NoAnimationMove=") + switchText(e.NoAnimationMove);
+      lines << QStringLiteral("Repeat=") + QString::number(e.Repeat);
+      lines << QStringLiteral("NoAnimation=") + switchText(e.NoAnimation);
+      lines << QStringLiteral("X=") + QString::number(e.X);
+      lines << QStringLiteral("Y=") + QString::number(e.Y);
+    }
+  }
+  if (!writeLineFile(programmePath(folder), lines)) return false;
+  ps.ProgrammesSaved = ps.Programmes;
+  return true;
+}
+
+}  // namespace workspace

@@ -1,1 +1,81 @@
-// Being written.
+#include "setup/workspace/quillo_file.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+#include "common/linefiles.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+QString quilloPath() {
+  const QString folder = settings().LabelsFolder;
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("quillo.ini");
+}
+
+// The single command/reply fields with their file keys, in file order.
+std::vector<std::pair<const char*, QString*>> singleFields(QuilloSettings& q) {
+  return {
+      {"HDCP_IN", &q.HdcpIn},
+      {"HDCP_IN_reply", &q.HdcpInReply},
+      {"NO_SIGNAL_OUT", &q.NoSignalOut},
+      {"NO_SIGNAL_OUT_reply", &q.NoSignalOutReply},
+      {"OUTPUT_STACKING", &q.OutputStacking},
+      {"OUTPUT_STACKING_reply", &q.OutputStackingReply},
+      {"CPEDID", &q.CpEdid},
+      {"CPEDID_reply", &q.CpEdidReply},
+      {"EDID_MODE", &q.EdidMode},
+      {"EDID_MODE_reply", &q.EdidModeReply},
+  };
+}
+
+}  // namespace
+
+void restore_quillo_ini() {
+  QuilloSettings& q = workspace().quillo;
+  q = QuilloSettings();
+  const QString path = quilloPath();
+  if (path.isEmpty()) return;
+  const auto fields = singleFields(q);
+  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+    if (key == QLatin1String("dvi_mode")) {
+      q.DviModes.append(value);
+      q.DviModeReplies.append(QString());
+      return;
+    }
+    if (key == QLatin1String("dvi_mode_reply")) {
+      // Before any DVI_MODE line this lands in element 0.
+      q.DviModeReplies[q.DviModeReplies.upperBound()] = value;
+      return;
+    }
+    for (const auto& field : fields) {
+      if (key.compare(QLatin1String(field.first), Qt::CaseInsensitive) == 0) {
+        *field.second = value;
+        return;
+      }
+    }
+  });
+}
+
+bool save_quillo_ini() {
+  const QString path = quilloPath();
+  if (path.isEmpty()) return false;
+  QuilloSettings& q = workspace().quillo;
+  QStringList lines{ini_header_line(QStringLiteral("quillo mode configuration"))};
+  for (const auto& field : singleFields(q)) {
+    lines << QLatin1String(field.first) + QLatin1Char('=') + *field.second;
+  }
+  for (int i = 1; i <= q.DviModes.upperBound(); ++i) {
+    lines << QStringLiteral("DVI_MODE=") + q.DviModes[i];
+    if (i <= q.DviModeReplies.upperBound()) lines << QStringLiteral("DVI_MODE_reply=") + q.DviModeReplies[i];
+  }
+  return writeLineFile(path, lines);
+}
+
+}  // namespace workspace

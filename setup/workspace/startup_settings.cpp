@@ -1,1 +1,257 @@
-// Being written.
+#include "setup/workspace/startup_settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/entangle.h"
+#include "common/linefiles.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+namespace {
+
+constexpr int kLineCount = 28;
+constexpr int kControlSNLength = 20;
+
+QString storedFolder(const QString& value) {
+  return platform::withTrailingSeparator(platform::nativeSeparators(value));
+}
+
+// A value as one line: a line break inside it would shift every later line.
+QString oneLine(const QString& value) {
+  QString out = value;
+  out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return out;
+}
+
+QString firstCharacters(const QString& value, int count) {
+  QString out = value.left(count);
+  if (out.size() == count && out.at(count - 1).isHighSurrogate()) out.chop(1);
+  return out;
+}
+
+// Line 6: width, height and rate, taken only all three together.
+void applyScreen(StartupSettings& s, const QString& value) {
+  QString rest = value;
+  QString token;
+  common::TakeToken(rest, token, QStringLiteral(" "));
+  const int32_t width = wholeNumber(token);
+  common::TakeToken(rest, token, QStringLiteral(" "));
+  const int32_t height = wholeNumber(token);
+  common::TakeToken(rest, token, QStringLiteral(" "));
+  const int32_t fps = wholeNumber(token);
+  if (width < 640 || width > 4096 || height < 480 || height > 2160 || fps < 24 || fps > 60) return;
+  s.ScreenWidth = width;
+  s.ScreenHeight = height;
+  s.ScreenFps = fps;
+  if (width <= 1920) {
+    s.PreviewWidth = width;
+    s.PreviewHeight = height;
+  } else {
+    s.PreviewWidth = common::RoundLong(width / 2.0);
+    s.PreviewHeight = common::RoundLong(height / 2.0);
+  }
+}
+
+QString readPrivateFile(const QString& path) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+// Writes the text to a new file only the user can read and moves it over
+// the old one; false (old file kept) on any failure.
+bool writePrivateFile(const QString& path, const QString& text) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) return false;
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray target = QFile::encodeName(path);
+  const QByteArray temp = target + ".new";
+  ::unlink(temp.constData());
+  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const QByteArray bytes = text.toUtf8();
+  bool ok = ::fchmod(fd, 0600) == 0;
+  qint64 done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += n;
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.constData(), target.constData()) != 0) ok = false;
+  if (!ok) ::unlink(temp.constData());
+  return ok;
+}
+
+// Line 27: the private store's password, or an older file's scrambled one.
+QString passwordFromLine(const QString& value, const QString& startupPath) {
+  if (value == QLatin1String(kFtpPasswordStoredElsewhere)) {
+    return readPrivateFile(ftp_password_store_path(startupPath));
+  }
+  return value.isEmpty() ? QString() : UntangleText(value);
+}
+
+// Keeps the private store in step with the password; the value for line 27.
+QString storePassword(const QString& password, const QString& startupPath) {
+  const QString store = ftp_password_store_path(startupPath);
+  if (password.isEmpty()) {
+    if (QFileInfo::exists(store)) QFile::remove(store);
+    return QString();
+  }
+  const bool current = QFileInfo::exists(store) && readPrivateFile(store) == password &&
+                       (QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther)) == 0;
+  if (current || writePrivateFile(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
+  return QString();
+}
+
+void applyLine(StartupSettings& s, int line, const QString& value, const QString& path) {
+  switch (line) {
+    case 2: s.Tongue = value; break;
+    case 3: s.MainX = wholeNumber(value); break;
+    case 4: s.MainY = wholeNumber(value); break;
+    case 5: break;
+    case 6: applyScreen(s, value); break;
+    case 7: s.LastFolderTemplates = storedFolder(value); break;
+    case 8: s.LastFileTypeToAdd = clampedNumber(value, 1, 5); break;
+    case 9: s.PlayAfterLoad = switchOn(value); break;
+    case 10: s.SchedulingEnabled = false; break;
+    case 11: s.LastPlaylist = value; break;
+    case 12: s.ControlEnabled = switchOn(value); break;
+    case 13: s.ControlPort = clampedNumber(value, 1, 65535); break;
+    case 14: s.ControlSN = firstCharacters(value, kControlSNLength); break;
+    case 15: s.LastUSBDrive = storedFolder(value); break;
+    case 16: s.LastExportFolder = storedFolder(value); break;
+    case 17: s.LastImportFile = value; break;
+    case 18: s.ImportAutoEnabled = switchOn(value); break;
+    case 19: s.ImportAutoScheduleType = wholeNumber(value); break;
+    case 20: s.ImportAutoPeriod = value; break;
+    case 21: s.ImportAutoDailyAt = value; break;
+    case 22: s.ImportAutoType = wholeNumber(value); break;
+    case 23: s.ImportAutoFile = value; break;
+    case 24: s.ImportAutoHttp = value; break;
+    case 25: s.ImportAutoFtpServer = value; break;
+    case 26: s.ImportAutoFtpLogin = value; break;
+    case 27: s.ImportAutoFtpPassword = passwordFromLine(value, path); break;
+    case 28: s.ImportAutoFtpPathFile = value; break;
+    default: break;
+  }
+}
+
+// Reads lines 2 to 28 by position; false when the file is missing or empty.
+bool readStartupFile(StartupSettings& s, const QString& path) {
+  if (path.isEmpty()) return false;
+  const int fn = common::FreeFile();
+  common::OpenTextIn(path, fn, common::kTextUtf8Bom);
+  if (common::ErrNumber() != common::kNoError) {
+    common::ClearErr();
+    return false;
+  }
+  bool present = !common::TextEOF(fn);
+  if (present) {
+    common::ReadTextLine(fn);
+    present = common::ErrNumber() == common::kNoError;
+  }
+  for (int line = 2; present && line <= kLineCount && !common::TextEOF(fn); ++line) {
+    if (!common::ReadIniLine(fn)) continue;
+    // The value is copied: applying line 27 may read another file.
+    const QString value = common::state().text.IniLine;
+    applyLine(s, line, value, path);
+  }
+  common::CloseText(fn);
+  common::ClearErr();
+  return present;
+}
+
+}  // namespace
+
+QString startup_ini_path() {
+  const QString root = settings().RootFolder;
+  if (root.isEmpty()) return QString();
+  return root + QStringLiteral("KX-Labels") + QStringLiteral("_startup.ini");
+}
+
+QString ftp_password_store_path(const QString& startupPath) {
+  if (startupPath.isEmpty()) return QString();
+  const QString key = QDir::cleanPath(QFileInfo(startupPath).absoluteFilePath());
+  const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+  return QFileInfo(platform::registryFile()).absolutePath() + QStringLiteral("/startup-secrets/ftp-") +
+         QString::fromLatin1(hash);
+}
+
+void restore_startup_ini() {
+  Workspace& ws = workspace();
+  ws.startup = StartupSettings();
+  ws.EventRunning = false;
+  StartupSettings& s = ws.startup;
+
+  s.StartupFileMissing = !readStartupFile(s, startup_ini_path());
+
+  // The command line's forced value wins, also when the file is missing; the
+  // next save stores it.
+  if (ws.options.ControlEnabledOverride >= 0) s.ControlEnabled = ws.options.ControlEnabledOverride != 0;
+}
+
+void save_startup_ini() {
+  const QString path = startup_ini_path();
+  if (path.isEmpty()) return;
+  const Workspace& ws = workspace();
+  const StartupSettings& s = ws.startup;
+
+  const QString passwordLine = storePassword(s.ImportAutoFtpPassword, path);
+  const auto number = [](int32_t v) { return QString::number(v); };
+
+  QStringList lines{
+      ini_header_line(QStringLiteral("startup configuration file")),
+      QStringLiteral("Tongue=") + s.Tongue,
+      QStringLiteral("MainX=") + number(s.MainX),
+      QStringLiteral("MainY=") + number(s.MainY),
+      QStringLiteral("NotUsed=0"),
+      QStringLiteral("Screen=") + number(s.ScreenWidth) + QLatin1Char(' ') + number(s.ScreenHeight) +
+          QLatin1Char(' ') + number(s.ScreenFps),
+      QStringLiteral("LastFolderTemplates=") + platform::nativeSeparators(s.LastFolderTemplates),
+      QStringLiteral("LastFileTypeToAdd=") + number(s.LastFileTypeToAdd),
+      QStringLiteral("PlayAfterLoad=") + switchText(s.PlayAfterLoad),
+      QStringLiteral("SchedulingEnabled=") + switchText(s.SchedulingEnabled),
+      QStringLiteral("LastPlaylist=") + s.LastPlaylist,
+      QStringLiteral("ControlEnabled=") + switchText(s.ControlEnabled),
+      QStringLiteral("ControlPort=") + number(s.ControlPort),
+      QStringLiteral("ControlSN=") + s.ControlSN,
+      QStringLiteral("LastUSBDrive=") + platform::nativeSeparators(s.LastUSBDrive),
+      QStringLiteral("LastExportFolder =") + platform::nativeSeparators(s.LastExportFolder),
+      QStringLiteral("LastImportFile=") + s.LastImportFile,
+      QStringLiteral("ImportAutoEnabled=") + switchText(s.ImportAutoEnabled),
+      QStringLiteral("ImportAutoScheduleType=") + number(s.ImportAutoScheduleType),
+      QStringLiteral("ImportAutoPeriod=") + s.ImportAutoPeriod,
+      QStringLiteral("ImportAutoDailyAt=") + s.ImportAutoDailyAt,
+      QStringLiteral("ImportAutoType=") + number(s.ImportAutoType),
+      QStringLiteral("ImportAutoFile=") + s.ImportAutoFile,
+      QStringLiteral("ImportAutoHttp=") + s.ImportAutoHttp,
+      QStringLiteral("ImportAutoFtpServer=") + s.ImportAutoFtpServer,
+      QStringLiteral("ImportAutoFtpLogin=") + s.ImportAutoFtpLogin,
+      QStringLiteral("ImportAutoFtpPassword=") + passwordLine,
+      QStringLiteral("ImportAutoFtpPathFile=") + s.ImportAutoFtpPathFile,
+  };
+  for (QString& line : lines) line = oneLine(line);
+  writeLineFile(path, lines);
+}
+
+}  // namespace workspace

@@ -21,6 +21,7 @@ struct Workspace {
   MessageTable messages;
   LanguageState language;
   List<TemplateEntry> TemplateList;
+  StringList KnownTemplateIds;  // every TID scan_templates found or made in this run
   FieldsState fields;
   MachinesState machines;
   ProgrammesState programmes;

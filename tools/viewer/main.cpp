@@ -1,1 +1,255 @@
-int main() { return 0; }
+// The image viewer that ZEB-Setup starts: ImageGlass IMAGE.
+// Shows the image and steps through the other PNG frames of its folder in
+// name order (Left/Right, Page Up/Down, Home/End, or the tool bar). It reads
+// the preferences that ZEB-Setup writes under HKEY_CURRENT_USER +
+// "Software/PhapSoftware/ImageGlass": WindowsState, IsShowToolBar,
+// IsShowCheckedBackground, IsPressESCToQuit and IsWindowAlwaysOnTop.
+//
+// Scripted runs: with KX_VIEWER_RECORD=FILE set, it quits after
+// KX_VIEWER_HOLD_MS milliseconds (default 0) and, just before, writes to FILE
+// its arguments, working folder, the shown frame and the preferences taken
+// (UTF-8 "name=value" lines). Without a display it then runs offscreen.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "platform/names.h"
+#include "platform/registry.h"
+#include "setup/workspace/viewer_launch.h"
+
+namespace {
+
+struct Preferences {
+  QString windowState = QStringLiteral("Normal");
+  bool toolBar = true;
+  bool checkered = true;
+  bool escQuits = true;
+  bool onTop = false;
+};
+
+QString storedText(const QString& name) {
+  const auto value = platform::regValue(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey, name);
+  return value ? value->data.trimmed() : QString();
+}
+
+bool storedFlag(const QString& name, bool fallback) {
+  const QString text = storedText(name);
+  if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+  if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  return fallback;
+}
+
+Preferences readPreferences() {
+  Preferences p;
+  const QString state = storedText(QStringLiteral("WindowsState"));
+  for (const char* known : {"Normal", "Maximized", "Minimized"}) {
+    if (state.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) p.windowState = QLatin1String(known);
+  }
+  p.toolBar = storedFlag(QStringLiteral("IsShowToolBar"), p.toolBar);
+  p.checkered = storedFlag(QStringLiteral("IsShowCheckedBackground"), p.checkered);
+  p.escQuits = storedFlag(QStringLiteral("IsPressESCToQuit"), p.escQuits);
+  p.onTop = storedFlag(QStringLiteral("IsWindowAlwaysOnTop"), p.onTop);
+  return p;
+}
+
+// The PNG files of the image's folder in name order, with the image itself
+// among them (also when it is no PNG).
+QStringList framesBeside(const QString& image) {
+  const QFileInfo info(image);
+  const QDir dir = info.absoluteDir();
+  QStringList names = platform::listFolder(dir.path(), QStringLiteral("*.png"));
+  if (!names.contains(info.fileName())) {
+    names << info.fileName();
+    std::sort(names.begin(), names.end(), platform::nameLess);
+  }
+  QStringList paths;
+  for (const QString& name : names) paths << dir.filePath(name);
+  return paths;
+}
+
+class ImageView : public QWidget {
+ public:
+  explicit ImageView(bool checkered, QWidget* parent = nullptr) : QWidget(parent), checkered_(checkered) {
+    setMinimumSize(160, 120);
+  }
+  void setImage(const QImage& image, const QString& failure) {
+    image_ = image;
+    failure_ = failure;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (checkered_) {
+      const int cell = 8;
+      for (int y = 0; y < height(); y += cell) {
+        for (int x = 0; x < width(); x += cell) {
+          painter.fillRect(x, y, cell, cell, ((x / cell + y / cell) % 2) ? QColor(204, 204, 204) : Qt::white);
+        }
+      }
+    } else {
+      painter.fillRect(rect(), palette().window());
+    }
+    if (image_.isNull()) {
+      painter.drawText(rect(), Qt::AlignCenter, failure_);
+      return;
+    }
+    QSize size = image_.size();
+    if (size.width() > width() || size.height() > height()) size.scale(this->size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image_);
+  }
+
+ private:
+  bool checkered_;
+  QImage image_;
+  QString failure_;
+};
+
+class ViewerWindow : public QMainWindow {
+ public:
+  ViewerWindow(const QString& image, const Preferences& prefs) : prefs_(prefs) {
+    view_ = new ImageView(prefs.checkered, this);
+    setCentralWidget(view_);
+    QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setMovable(false);
+    bar->addAction(QStringLiteral("First"), this, [this] { showFrame(0); });
+    bar->addAction(QStringLiteral("Previous"), this, [this] { showFrame(index_ - 1); });
+    bar->addAction(QStringLiteral("Next"), this, [this] { showFrame(index_ + 1); });
+    bar->addAction(QStringLiteral("Last"), this, [this] { showFrame(frames_.size() - 1); });
+    bar->setVisible(prefs.toolBar);
+    if (prefs.onTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    resize(800, 600);
+
+    if (!image.isEmpty()) {
+      // A short form is a link to the file: step through the real folder.
+      const QFileInfo info(image);
+      const QString real = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+      frames_ = framesBeside(real);
+      index_ = frames_.indexOf(real);
+    }
+    showFrame(index_);
+  }
+
+  QString currentFrame() const { return index_ >= 0 && index_ < frames_.size() ? frames_[index_] : QString(); }
+  int frameNumber() const { return index_ + 1; }
+  int frameCount() const { return frames_.size(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Escape:
+        if (prefs_.escQuits) close();
+        return;
+      case Qt::Key_Left:
+      case Qt::Key_PageUp:
+        showFrame(index_ - 1);
+        return;
+      case Qt::Key_Right:
+      case Qt::Key_PageDown:
+      case Qt::Key_Space:
+        showFrame(index_ + 1);
+        return;
+      case Qt::Key_Home:
+        showFrame(0);
+        return;
+      case Qt::Key_End:
+        showFrame(frames_.size() - 1);
+        return;
+      default:
+        QMainWindow::keyPressEvent(event);
+    }
+  }
+
+ private:
+  void showFrame(int i) {
+    if (frames_.isEmpty()) {
+      setWindowTitle(QStringLiteral("ImageGlass"));
+      view_->setImage(QImage(), QStringLiteral("No image"));
+      return;
+    }
+    index_ = qBound(0, i, frames_.size() - 1);
+    const QString path = frames_[index_];
+    const QImage image(path);
+    const QString name = QFileInfo(path).fileName();
+    view_->setImage(image, QStringLiteral("Cannot open ") + name);
+    setWindowTitle(QStringLiteral("%1 (%2/%3) - ImageGlass").arg(name).arg(index_ + 1).arg(frames_.size()));
+  }
+
+  Preferences prefs_;
+  ImageView* view_ = nullptr;
+  QStringList frames_;
+  int index_ = -1;
+};
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+bool writeRecord(const QString& file, const QStringList& args, const ViewerWindow& window,
+                 const Preferences& prefs) {
+  QStringList lines;
+  lines << QStringLiteral("argc=%1").arg(args.size());
+  for (const QString& arg : args) lines << QStringLiteral("arg=") + arg;
+  lines << QStringLiteral("cwd=") + QDir::currentPath();
+  lines << QStringLiteral("frame=") + window.currentFrame();
+  lines << QStringLiteral("position=%1/%2").arg(window.frameNumber()).arg(window.frameCount());
+  lines << QStringLiteral("state=") + prefs.windowState;
+  lines << QStringLiteral("toolbar=") + flag(prefs.toolBar);
+  lines << QStringLiteral("checkered=") + flag(prefs.checkered);
+  lines << QStringLiteral("escquits=") + flag(prefs.escQuits);
+  lines << QStringLiteral("ontop=") + flag(prefs.onTop);
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  return out.commit();
+}
+
+}  // namespace
+
+// Objects Qt's offscreen platform keeps until the process ends (sanitizer
+// builds).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
+}
+
+int main(int argc, char** argv) {
+  const QString record = qEnvironmentVariable("KX_VIEWER_RECORD");
+  if (!record.isEmpty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
+      !qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  const Preferences prefs = readPreferences();
+
+  ViewerWindow window(args.value(0), prefs);
+  if (prefs.windowState == QLatin1String("Maximized")) {
+    window.showMaximized();
+  } else if (prefs.windowState == QLatin1String("Minimized")) {
+    window.showMinimized();
+  } else {
+    window.showNormal();
+  }
+
+  if (!record.isEmpty()) {
+    bool ok = false;
+    const int hold = qEnvironmentVariableIntValue("KX_VIEWER_HOLD_MS", &ok);
+    QTimer::singleShot(ok && hold > 0 ? hold : 0, &app, [&] {
+      const bool written = writeRecord(record, args, window, prefs);
+      app.exit(written ? 0 : 1);
+    });
+  }
+  return app.exec();
+}

@@ -1,1 +1,144 @@
 #include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "common/linefiles.h"
+#include "setup/workspace/catalogue.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+class CatalogueTest : public workspace_test::WorkspaceTest {
+ protected:
+  QString file() const { return base + QStringLiteral("temp/ZEB-Setup_Exported.ini"); }
+  // The catalogue as the export writes it: ANSI, header without ";".
+  bool writeAnsi(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += common::AnsiBytes(line) + "\r\n";
+    return write(file(), bytes);
+  }
+};
+
+struct ItemCase {
+  const char* line;
+  int kind;
+  int number;
+  int second;
+  const char* name;
+};
+
+TEST_F(CatalogueTest, ReadsEveryLineForm) {
+  const ItemCase cases[] = {
+      {"Playlist=3,My, list", 0, 3, 0, "My, list"},
+      {"Overlay=2,1,News", 2, 2, 1, "News"},
+      {"Playlist=2,1,News", 0, 2, 0, "1,News"},
+      {"PLAYLIST=4,Loud", 0, 4, 0, "Loud"},
+      {"event = 5,Show\\Opening", 1, 5, 0, "Show\\Opening"},
+      {"Template=6,Sub/Folder\\Name", 3, 6, 0, "Sub/Folder\\Name"},
+      {"TEMPLATE=2.5,Even", 3, 2, 0, "Even"},
+      {"Template=7", 3, 7, 0, ""},
+      {"Event=News", 1, 0, 0, ""},
+      {"Overlay=9,Solo", 2, 9, 0, ""},
+      {"Playlist=,8,Lead", 0, 8, 0, "Lead"},
+      {"Playlist=10,Caf\xc3\xa9", 0, 10, 0, "Caf\xc3\xa9"},
+  };
+  QStringList lines{QStringLiteral("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at "
+                                   "2017-03-05 07:04:09"),
+                    QString()};
+  for (const ItemCase& c : cases) lines << QString::fromUtf8(c.line);
+  lines << QStringLiteral("Bindings=1,ignored") << QStringLiteral("Playlist") << QStringLiteral(";Playlist=1,x");
+  ASSERT_TRUE(writeAnsi(lines));
+
+  workspace::restore_catalogue_ini(file());
+  const auto& catalogue = workspace().PackageCatalogue;
+  ASSERT_EQ(catalogue.count(), static_cast<int>(std::size(cases)));
+  for (int i = 1; i <= catalogue.count(); ++i) {
+    const ItemCase& c = cases[i - 1];
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(catalogue[i].Kind, c.kind);
+    EXPECT_EQ(catalogue[i].Number, c.number);
+    EXPECT_EQ(catalogue[i].SecondNumber, c.second);
+    EXPECT_EQ(catalogue[i].Name, QString::fromUtf8(c.name));
+    EXPECT_EQ(catalogue[i].RenameOnConflict, 1);
+    EXPECT_TRUE(catalogue[i].TargetName.isEmpty());
+  }
+}
+
+TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
+  const QString header = QStringLiteral("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created "
+                                        "automatically at 2017-03-05 07:04:09");
+  for (const QStringList& head : {QStringList{header, QString()},
+                                  QStringList{QLatin1Char(';') + header, QString()}, QStringList{}}) {
+    ASSERT_TRUE(writeAnsi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"),
+                                             QStringLiteral("Template=1,Base")}));
+    workspace::restore_catalogue_ini(file());
+    const auto& catalogue = workspace().PackageCatalogue;
+    ASSERT_EQ(catalogue.count(), 2);
+    EXPECT_EQ(catalogue[1].Name, QStringLiteral("Hall/Main"));
+    EXPECT_EQ(catalogue[2].Kind, workspace::kCatalogueTemplate);
+  }
+}
+
+TEST_F(CatalogueTest, UnicodeFileWithByteOrderMarkIsRead) {
+  ASSERT_TRUE(write(file(), workspace_test::crlf({QStringLiteral("Playlist=1,\u00c5rhus \u2013 Nord")}, true)));
+  workspace::restore_catalogue_ini(file());
+  ASSERT_EQ(workspace().PackageCatalogue.count(), 1);
+  EXPECT_EQ(workspace().PackageCatalogue[1].Name, QStringLiteral("\u00c5rhus \u2013 Nord"));
+}
+
+TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
+  workspace::add_catalogue_item(workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
+  workspace::restore_catalogue_ini(base + QStringLiteral("missing.ini"));
+  EXPECT_TRUE(workspace().PackageCatalogue.isEmpty());
+  workspace::add_catalogue_item(workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
+  workspace::restore_catalogue_ini(QString());
+  EXPECT_TRUE(workspace().PackageCatalogue.isEmpty());
+}
+
+TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
+  loadSettings();
+  workspace::ProductFields& p = workspace().products;
+  p.ProductFieldTable.resize(3);
+  p.ProductFieldTable[2].Cells.append(QStringLiteral("x"));
+  p.CurrentProductEntry = 2;
+  p.ProductKeyCount = 4;
+
+  workspace::reset_field_table();
+  ASSERT_EQ(p.ProductFieldTable.size(), 1u);
+  const workspace::ProductFieldEntry& keys = p.ProductFieldTable[0];
+  ASSERT_EQ(keys.Cells.upperBound(), 1);
+  EXPECT_TRUE(keys.Cells[0].isEmpty());
+  EXPECT_EQ(keys.Cells[1], QStringLiteral("barcode"));
+  EXPECT_EQ(keys.Indexes.upperBound(), 0);
+  EXPECT_EQ(p.ProductKeyCount, 1);
+  EXPECT_EQ(p.CurrentProductEntry, 0);
+
+  workspace::settings().UniqueIndexName = QStringLiteral("ean");
+  workspace::reset_field_table();
+  EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("ean"));
+}
+
+TEST_F(CatalogueTest, ResetFieldEntryEmptiesAndGrows) {
+  workspace::reset_field_table();
+  workspace::ProductFields& p = workspace().products;
+  workspace::reset_field_entry(2);  // beyond the end: the table grows
+  ASSERT_EQ(p.ProductFieldTable.size(), 3u);
+  workspace::ProductFieldEntry& e = p.ProductFieldTable[2];
+  e.Cells.append(QStringLiteral("a"));
+  e.Cells.append(QStringLiteral("b"));
+  e.Indexes.append(7);
+  e.Indexes[0] = 3;
+  workspace::reset_field_entry(2);
+  EXPECT_EQ(e.Cells.upperBound(), 1);
+  EXPECT_TRUE(e.Cells[0].isEmpty() && e.Cells[1].isEmpty());
+  ASSERT_EQ(e.Indexes.upperBound(), 0);
+  EXPECT_EQ(e.Indexes[0], 0);
+  EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("barcode"));  // other entries untouched
+
+  workspace::reset_field_entry(-1);
+  EXPECT_EQ(p.ProductFieldTable.size(), 3u);
+}
+
+}  // namespace

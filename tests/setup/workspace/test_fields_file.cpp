@@ -1,1 +1,266 @@
 #include <gtest/gtest.h>
+
+#include "setup/workspace/fields_file.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using workspace_test::crlf;
+using workspace_test::WorkspaceTest;
+
+const QString kHeader =
+    QStringLiteral(";Tolsey ZEB Setup v3.0.237 fields configuration  - created automatically at 2017-03-05 07:04:09");
+
+OverlayField makeField(const QString& key, int type, int selected, const QStringList& texts,
+                       const QStringList& comments = {}, const QString& comment = {}) {
+  OverlayField f;
+  f.Field = key;
+  f.Type = type;
+  f.Selected = selected;
+  f.Comment = comment;
+  f.Count = static_cast<int32_t>(texts.size());
+  f.Texts.resize(f.Count);
+  f.TextComments.resize(f.Count);
+  for (int i = 0; i < texts.size(); ++i) {
+    f.Texts[i + 1] = texts[i];
+    if (i < comments.size()) f.TextComments[i + 1] = comments[i];
+  }
+  return f;
+}
+
+class FieldsTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    folder = base + QStringLiteral("overlay/");
+    overlay().OverlayFolder = folder;
+  }
+  void load(const QStringList& lines, bool bom = true) {
+    ASSERT_TRUE(write(folder + "fields.ini", crlf(lines, bom)));
+    restore_fields_ini();
+  }
+  FieldsState& fields() { return workspace::workspace().fields; }
+  List<OverlayField>& table() { return fields().OverlayFields; }
+  QByteArray saved() {
+    QDir().mkpath(base + "out");
+    EXPECT_TRUE(save_fields_ini(base + "out/fields.ini"));
+    return read(base + "out/fields.ini");
+  }
+
+  QString folder;
+};
+
+void expectSameTables(const List<OverlayField>& a, const List<OverlayField>& b) {
+  ASSERT_EQ(a.upperBound(), b.upperBound());
+  for (int i = 0; i <= a.upperBound(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].Field, b[i].Field);
+    EXPECT_EQ(a[i].Comment, b[i].Comment);
+    EXPECT_EQ(a[i].Type, b[i].Type);
+    EXPECT_EQ(a[i].Selected, b[i].Selected);
+    EXPECT_EQ(a[i].Count, b[i].Count);
+    ASSERT_EQ(a[i].Texts.upperBound(), b[i].Texts.upperBound());
+    ASSERT_EQ(a[i].TextComments.upperBound(), b[i].TextComments.upperBound());
+    for (int j = 0; j <= a[i].Texts.upperBound(); ++j) {
+      EXPECT_EQ(a[i].Texts[j], b[i].Texts[j]);
+      EXPECT_EQ(a[i].TextComments[j], b[i].TextComments[j]);
+    }
+  }
+}
+
+TEST_F(FieldsTest, TheWorkedExampleIsWrittenByteExact) {
+  table().clear();
+  table()[0].Field = "-";
+  table().append(makeField("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
+  table().append(makeField("", 0, 1, {"never written"}));
+  table().append(makeField("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
+  startup().ScreenWidth = 1920;
+  startup().ScreenHeight = 1080;
+  startup().ScreenFps = 60;
+  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "Field = TITLE", "Comment = Title line",
+                           "Selected = 1", "Text = Evening news", "", "List = COLOR", "Selected = 2", "Text = red",
+                           "TextComment = Red background", "Text = blue"},
+                          true));
+
+  fields().OverlayComment = "Late show";
+  table().resize(0);
+  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "OverlayComment = Late show"}, true));
+}
+
+TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
+  load({kHeader, "", "SCREEN = 1280 720 50", "overlaycomment = Evening", "; Field = commented",
+        "Comment = before any field", "Field = TITLE", "Comment = Title line", "TextComment = before any text",
+        "Text = one", "Text = two", "TextComment = second", "Unknown = x", "Field = KIND", "Type = LIST",
+        "Text = a", "List = COLOR", "Selected = 2", "Text = red", "Text = blue", "Field = PLAIN", "Type = text"});
+  EXPECT_EQ(fields().OverlayComment, "Evening");
+  EXPECT_EQ(startup().ScreenWidth, 1280);
+  EXPECT_EQ(startup().ScreenHeight, 720);
+  EXPECT_EQ(startup().PreviewWidth, 1280);
+  EXPECT_EQ(startup().PreviewHeight, 720);
+  EXPECT_EQ(startup().ScreenFps, 50);
+  ASSERT_EQ(table().upperBound(), 4);
+  EXPECT_EQ(table()[0].Field, "-");
+  const OverlayField& title = table()[1];
+  EXPECT_EQ(title.Field, "TITLE");
+  EXPECT_EQ(title.Comment, "Title line");
+  EXPECT_EQ(title.Type, 0);
+  EXPECT_EQ(title.Selected, 1);
+  EXPECT_EQ(title.Count, 2);
+  ASSERT_EQ(title.Texts.upperBound(), 2);
+  EXPECT_EQ(title.Texts[0], "");
+  EXPECT_EQ(title.Texts[2], "two");
+  EXPECT_EQ(title.TextComments[1], "");
+  EXPECT_EQ(title.TextComments[2], "second");
+  EXPECT_EQ(table()[2].Type, 2);
+  EXPECT_EQ(table()[3].Field, "COLOR");
+  EXPECT_EQ(table()[3].Type, 2);
+  EXPECT_EQ(table()[3].Selected, 2);
+  EXPECT_EQ(table()[4].Type, 0);
+}
+
+TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present);
+    fields().OverlayComment = "old";
+    table().append(makeField("OLD", 0, 1, {"x"}));
+    startup().ScreenWidth = 800;
+    startup().ScreenFps = 25;
+    if (present) {
+      load({kHeader}, false);
+    } else {
+      restore_fields_ini();
+    }
+    EXPECT_EQ(table().upperBound(), 0);
+    EXPECT_EQ(table()[0].Field, "-");
+    EXPECT_EQ(fields().OverlayComment, "");
+    EXPECT_EQ(startup().ScreenWidth, 1920);
+    EXPECT_EQ(startup().ScreenHeight, 1080);
+    EXPECT_EQ(startup().PreviewWidth, 1920);
+    EXPECT_EQ(startup().PreviewHeight, 1080);
+    EXPECT_EQ(startup().ScreenFps, 60);
+    EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60"}, true));
+  }
+}
+
+TEST_F(FieldsTest, TheFileIsFoundWithoutRegardToCaseAndReadAsAnsiWithoutBom) {
+  ASSERT_TRUE(write(folder + "FIELDS.INI", QByteArray("Field = Caf\xE9\r\nText = \x80\r\n")));
+  restore_fields_ini();
+  ASSERT_EQ(table().upperBound(), 1);
+  EXPECT_EQ(table()[1].Field, QString::fromUtf8("Caf\xC3\xA9"));
+  EXPECT_EQ(table()[1].Texts[1], QString::fromUtf8("\xE2\x82\xAC"));
+}
+
+TEST_F(FieldsTest, ScreenLines) {
+  const struct {
+    const char* line;
+    int width, height, previewWidth, previewHeight, fps;
+  } cases[] = {
+      {"Screen = 3840 2160 50", 3840, 2160, 1920, 1080, 50},
+      {"Screen = 1920 1080 75", 1280, 720, 1280, 720, 30},  // ignored
+      {"Screen = 639 480 30", 1280, 720, 1280, 720, 30},
+      {"Screen = 4096 2160 24", 4096, 2160, 2048, 1080, 24},
+      {"Screen = 2001 1081 60", 2001, 1081, 1000, 540, 60},  // halves to even
+      {"Screen = 640 480 60", 640, 480, 640, 480, 60},
+      {"Screen = 1920 1080", 1280, 720, 1280, 720, 30},  // no frame rate
+      {"Screen = 720.4 576 25fps", 720, 576, 720, 576, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    load({"Screen = 1280 720 30", c.line});
+    EXPECT_EQ(startup().ScreenWidth, c.width);
+    EXPECT_EQ(startup().ScreenHeight, c.height);
+    EXPECT_EQ(startup().PreviewWidth, c.previewWidth);
+    EXPECT_EQ(startup().PreviewHeight, c.previewHeight);
+    EXPECT_EQ(startup().ScreenFps, c.fps);
+  }
+}
+
+TEST_F(FieldsTest, SelectedIsClampedAndNeverPassesTheTexts) {
+  QStringList many;
+  for (int i = 0; i < 120; ++i) many << QStringLiteral("x");
+  const struct {
+    const char* selected;
+    int texts;
+    int expected;
+  } cases[] = {
+      {"250", 120, 100}, {"-3", 5, 0}, {"3", 5, 3}, {"9", 5, 5}, {"1", 0, 0}, {"2.5", 5, 2}, {"none", 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selected);
+    QStringList lines{"List = K", QStringLiteral("Selected = ") + c.selected};
+    for (int i = 1; i <= c.texts; ++i) lines << QStringLiteral("Text = t%1").arg(i);
+    lines << "TextComment = last";
+    load(lines);
+    ASSERT_EQ(table().upperBound(), 1);
+    const OverlayField& f = table()[1];
+    EXPECT_EQ(f.Selected, c.expected);
+    EXPECT_EQ(f.Count, std::min(c.texts, 100));
+    EXPECT_EQ(f.Texts.upperBound(), f.Count);
+    EXPECT_EQ(f.TextComments.upperBound(), f.Count);
+    if (c.texts > 100) {
+      EXPECT_EQ(f.Texts[100], "t100");  // the 101st and later are dropped
+      EXPECT_EQ(f.TextComments[100], "last");
+    }
+  }
+}
+
+TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
+  load({"Field =", "Comment = lost", "Field = ", "Text = carried", "Field = NAME", "Text = own"});
+  ASSERT_EQ(table().upperBound(), 1);
+  const OverlayField& f = table()[1];
+  EXPECT_EQ(f.Field, "NAME");
+  EXPECT_EQ(f.Comment, "");
+  EXPECT_EQ(f.Count, 2);
+  EXPECT_EQ(f.Texts[1], "carried");
+  EXPECT_EQ(f.Texts[2], "own");
+
+  load({"Field = A", "Field =", "Text = orphan"});
+  ASSERT_EQ(table().upperBound(), 2);
+  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "Field = A", "Selected = 0"}, true));
+}
+
+TEST_F(FieldsTest, ATypeLineIsSavedAsAListLine) {
+  load({"Field = COLOR", "Type = list", "Selected = 1", "Text = red"});
+  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "List = COLOR", "Selected = 1", "Text = red"},
+                          true));
+}
+
+TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
+  load({kHeader, "", "Screen = 3840 2160 25", "", "OverlayComment = Sport", "", "Field = TITLE",
+        "Comment = Title line", "Selected = 7", "Text = Evening news", "Text = Late", "TextComment = night",
+        "", "Field = EMPTY", "", "List = COLOR", "Selected = 2", "Text = red", "TextComment = Red background",
+        "Text = blue"});
+  List<OverlayField> first = table();
+  ASSERT_EQ(first.upperBound(), 3);
+  EXPECT_EQ(first[1].Selected, 2);
+  EXPECT_EQ(first[2].Selected, 0);
+  const QByteArray bytes = saved();
+  ASSERT_TRUE(write(folder + "fields.ini", bytes));
+  startup().ScreenWidth = 0;
+  restore_fields_ini();
+  expectSameTables(first, table());
+  EXPECT_EQ(fields().OverlayComment, "Sport");
+  EXPECT_EQ(startup().ScreenWidth, 3840);
+  EXPECT_EQ(startup().PreviewWidth, 1920);
+  EXPECT_EQ(startup().ScreenFps, 25);
+  EXPECT_EQ(saved(), bytes);
+}
+
+TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
+  table().append(makeField("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
+  ASSERT_TRUE(write(folder + "fields.ini", saved()));
+  restore_fields_ini();
+  ASSERT_EQ(table().upperBound(), 1);
+  EXPECT_EQ(table()[1].Texts[1], "first\nField = INJECTED");
+}
+
+TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
+  const QString target = base + "blocked/fields.ini";
+  ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
+  table().append(makeField("A", 0, 1, {}));
+  EXPECT_FALSE(save_fields_ini(target));
+  EXPECT_EQ(read(target + "/inside"), "x");
+}
+
+}  // namespace

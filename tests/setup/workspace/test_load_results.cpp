@@ -1,1 +1,157 @@
+// Machine addresses and the results of the last load.
+
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "setup/workspace/load_results.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+void addMachine(const QString& name, const QString& settings = QString()) {
+  workspace::KXmach m;
+  m.Machine = name;
+  m.IPSettings = settings;
+  workspace().machines.KXmachs.append(m);
+}
+
+using MachineAddress = workspace_test::WorkspaceTest;
+
+TEST_F(MachineAddress, SplitsTheSettings) {
+  struct Case {
+    QString settings;
+    QString address;
+    QString port;
+    int channel;
+  } cases[] = {
+      {"10.1.2.3:5000 TCP 3", "10.1.2.3", "5000", 3},
+      {"10.1.2.3 TCP 0", "10.1.2.3", "5000", 0},
+      {"10.0.0.7:6001 UDP 1", "10.0.0.7", "6001", 1},
+      {"10.0.0.8: TCP 2", "10.0.0.8", "5000", 2},
+      {"10.0.0.9:7000", "10.0.0.9", "7000", 0},
+      {"", "", "5000", 0},
+  };
+  for (const Case& c : cases) {
+    workspace().machines.KXmachs.clear();
+    addMachine("Hall-A", c.settings);
+    workspace::parse_machine_address(1);
+    const workspace::MachAddress& a = workspace().machines.Address;
+    EXPECT_EQ(a.Tag, "Hall-A");
+    EXPECT_EQ(a.Settings, c.settings);
+    EXPECT_EQ(a.Address, c.address) << c.settings.toStdString();
+    EXPECT_EQ(a.Port, c.port) << c.settings.toStdString();
+    EXPECT_EQ(a.Channel, c.channel) << c.settings.toStdString();
+  }
+}
+
+TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
+  addMachine("a", "10.0.0.1:6000 TCP 4");
+  workspace::parse_machine_address(1);
+  for (int index : {0, 2, -1}) {
+    workspace::parse_machine_address(index);
+    const workspace::MachAddress& a = workspace().machines.Address;
+    EXPECT_EQ(a.Tag, "");
+    EXPECT_EQ(a.Address, "");
+    EXPECT_EQ(a.Port, "5000");
+    EXPECT_EQ(a.Channel, 0);
+  }
+}
+
+class LoadResultsTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    folder = base + "Labels/Show/";
+    QDir().mkpath(folder);
+    workspace::overlay().OverlayFolder = folder;
+  }
+  void state(const QString& name, const QByteArray& bytes, const QDateTime& time) {
+    const QString path = folder + "temp/" + name;
+    ASSERT_TRUE(write(path, bytes));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+  }
+  QString folder;
+};
+
+TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
+  addMachine("hall-a");   // 1
+  addMachine("Foyer");    // 2
+  addMachine("HALL-A");   // 3: same name, the first one counts
+  addMachine("Bar");      // 4: no state file
+  const QDateTime t1(QDate(2017, 3, 4), QTime(10, 0, 0));
+  const QDateTime t2(QDate(2017, 3, 4), QTime(11, 30, 0));
+  state("pellamHall-A.end.state", workspace_test::crlf({";Pellam state mark", "done: bank 1"}), t1);
+  state("PELLAMfoyer.END.STATE", workspace_test::crlf({"ERROR:02 communication error"}), t2);
+  state("pellamghost.end.state", workspace_test::crlf({"done: x"}), t1);  // no such machine
+  state("pellamBar.2.state", workspace_test::crlf({"ERROR:01 socket error"}), t1);  // not final
+  workspace().results.ResultSummary = "old";
+
+  workspace::restore_pellam_results();
+
+  const workspace::LoadResults& r = workspace().results;
+  EXPECT_EQ(r.ResultSummary, "");
+  ASSERT_EQ(r.ResultMachines.upperBound(), 2);
+  ASSERT_EQ(r.ResultTimes.upperBound(), 2);
+  ASSERT_EQ(r.ResultErrors.upperBound(), 2);
+  // Name order of the listing, without regard to case: foyer, then hall-a.
+  EXPECT_EQ(r.ResultMachines[1], 2);
+  EXPECT_EQ(r.ResultTimes[1], t2);
+  EXPECT_EQ(r.ResultErrors[1], "2");
+  EXPECT_EQ(r.ResultMachines[2], 1);
+  EXPECT_EQ(r.ResultTimes[2], t1);
+  EXPECT_EQ(r.ResultErrors[2], "");
+
+  EXPECT_EQ(workspace::machine_loaded_ok(1), 2);
+  EXPECT_EQ(workspace::machine_loaded_ok(2), 0);  // error
+  EXPECT_EQ(workspace::machine_loaded_ok(3), 0);  // the file counted for machine 1
+  EXPECT_EQ(workspace::machine_loaded_ok(4), 0);  // no file
+  EXPECT_EQ(workspace::machine_loaded_ok(0), 0);
+}
+
+TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
+  addMachine("hall");
+  addMachine("foyer");
+  QDir().mkpath(folder + "temp/pellamhall.end.state");  // a folder of that name
+  state("pellamfoyer.end.state", workspace_test::crlf({"done: bank 1"}), now);
+  ASSERT_TRUE(QFile::setPermissions(folder + "temp/pellamfoyer.end.state", QFileDevice::Permissions()));
+
+  workspace::restore_pellam_results();
+
+  const workspace::LoadResults& r = workspace().results;
+  ASSERT_EQ(r.ResultMachines.upperBound(), 2);
+  EXPECT_EQ(r.ResultMachines[1], 2);
+  EXPECT_EQ(r.ResultMachines[2], 1);
+  EXPECT_EQ(r.ResultErrors[2], workspace::kUnreadableStateCode);
+  EXPECT_EQ(workspace::machine_loaded_ok(1), 0);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(r.ResultErrors[1], workspace::kUnreadableStateCode);
+    EXPECT_EQ(workspace::machine_loaded_ok(2), 0);
+  }
+  QFile::setPermissions(folder + "temp/pellamfoyer.end.state", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(LoadResultsTest, NoTempFolderOrNoOverlayGivesNoResults) {
+  addMachine("hall");
+  workspace().results.ResultMachines.append(1);
+  workspace().results.ResultErrors.append("");
+  workspace().results.ResultTimes.append(now);
+  workspace::restore_pellam_results();
+  EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
+  EXPECT_TRUE(workspace().results.ResultErrors.isEmpty());
+  EXPECT_TRUE(workspace().results.ResultTimes.isEmpty());
+  EXPECT_EQ(workspace::machine_loaded_ok(1), 0);
+
+  state("pellamhall.end.state", "", now);
+  workspace::overlay().OverlayFolder.clear();
+  workspace::restore_pellam_results();
+  EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
+}
+
+}  // namespace

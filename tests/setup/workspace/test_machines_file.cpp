@@ -1,1 +1,196 @@
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "setup/workspace/machines_file.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using workspace_test::crlf;
+using workspace_test::WorkspaceTest;
+
+KXmach mach(const QString& name, const QString& comment, const QString& ip, const QString& group, int sync = 0) {
+  KXmach m;
+  m.Machine = name;
+  m.Comment = comment;
+  m.IPSettings = ip;
+  m.Group = group;
+  m.Sync_Group = sync;
+  return m;
+}
+
+// The stored fields of every record, one text per record.
+QStringList dump(const List<KXmach>& machs) {
+  QStringList out;
+  for (const KXmach& m : machs) {
+    out << QStringList{m.Machine, m.Comment, m.IPSettings, m.Group, m.TypeKey, QString::number(m.Sync_Group)}.join('|');
+  }
+  return out;
+}
+
+QStringList bound() {
+  QStringList out;
+  for (int32_t p : workspace::workspace().machines.BoundMachines) out << QString::number(p);
+  return out;
+}
+
+class MachinesFileTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    loadSettings();
+    QDir().mkpath(settings().LabelsFolder);
+  }
+  List<KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
+  QString machinesFile() const { return settings().LabelsFolder + "machines.ini"; }
+};
+
+TEST_F(MachinesFileTest, WritesTheMachineList) {
+  machs().append(mach("Front01", "by the door", "10.0.0.5:5000 TCP 0", "KX100_20170305070409", 3));
+  machs().append(mach("Front02", "", "10.0.0.5:5000 TCP 1", "KX100_20170305070409"));
+  ASSERT_TRUE(save_machines_ini());
+  EXPECT_EQ(read(machinesFile()),
+            crlf({ini_header_line("machines list"), "", "Machine=Front01", "Comment=by the door",
+                  "IP Settings=10.0.0.5:5000 TCP 0", "Group=KX100_20170305070409", "Sync_Group=3", "",
+                  "Machine=Front02", "IP Settings=10.0.0.5:5000 TCP 1", "Group=KX100_20170305070409", ""},
+                 true));
+}
+
+TEST_F(MachinesFileTest, WritesAnEmptyListAndKeepsValuesOnOneLine) {
+  ASSERT_TRUE(save_machines_ini());
+  EXPECT_EQ(read(machinesFile()), crlf({ini_header_line("machines list"), ""}, true));
+
+  machs().append(mach("A01", "two\r\nMachine=lines", "1.2.3.4:5000 TCP 0", "G"));
+  ASSERT_TRUE(save_machines_ini());
+  restore_machines_ini();
+  ASSERT_EQ(machs().upperBound(), 1);
+  EXPECT_EQ(machs()[1].Comment, "two  Machine=lines");
+}
+
+TEST_F(MachinesFileTest, ReadsRecords) {
+  write(machinesFile(),
+        crlf({";header", "Comment=lost", "IP Settings=9.9.9.9:1 TCP 0", "Group=LOST_1", "Sync_Group=4", "",
+              "Machine=Hall01", "Comment=Hall, left", "IP SETTINGS=10.1.1.1:5000 TCP 0", "Group=KXPRO_20170305070409",
+              "Sync_Group=2.5", "Colour=red", "", "machine = Hall02", "ip settings = 10.1.1.1:5000 TCP 1",
+              "GROUP = Kx200", "SYNC_GROUP = none", "Machine=Bare", "Machine=Bar Ü"},
+             true));
+  restore_machines_ini();
+  EXPECT_EQ(dump(machs()), (QStringList{"Hall01|Hall, left|10.1.1.1:5000 TCP 0|KXPRO_20170305070409|kxpro|2",
+                                        "Hall02||10.1.1.1:5000 TCP 1|Kx200|kx200|0",
+                                        "Bare||192.168.1.100:5000 TCP 0|||0",
+                                        "Bar Ü||192.168.1.100:5000 TCP 0|||0"}));
+  EXPECT_EQ(machs()[0].Machine, "");  // lines before the first Machine line change nothing
+  EXPECT_EQ(machs()[0].Sync_Group, 0);
+  for (const KXmach& m : machs()) {
+    EXPECT_EQ(m.Online, 0);
+    EXPECT_EQ(m.Model, "");
+    EXPECT_EQ(m.PlayState, 0);
+    EXPECT_EQ(m.CurrentProgramme, 0);
+    EXPECT_EQ(m.PendingAction, 0);
+    EXPECT_EQ(m.ActionProgramme, 0);
+  }
+}
+
+TEST_F(MachinesFileTest, RoundTripKeepsTheTable) {
+  // ANSI file: "\xC4" is "Ä" in Windows-1252.
+  write(machinesFile(), QByteArray("Machine=\xC4" "01\r\n") +
+                            crlf({"Comment=c", "IP Settings=1.1.1.1:5000 TCP 0", "Group=KX_1", "Sync_Group=7",
+                                  "Machine=B01", "Group=plain"}));
+  restore_machines_ini();
+  const QStringList first = dump(machs());
+  ASSERT_EQ(first.size(), 2);
+  EXPECT_EQ(machs()[1].Machine, "Ä01");
+  ASSERT_TRUE(save_machines_ini());
+  restore_machines_ini();
+  EXPECT_EQ(dump(machs()), first);
+}
+
+TEST_F(MachinesFileTest, MissingFileGivesAnEmptyList) {
+  machs().append(mach("Old", "", "", ""));
+  restore_machines_ini();
+  EXPECT_TRUE(machs().isEmpty());
+
+  machs().append(mach("Old", "", "", ""));
+  settings().LabelsFolder.clear();
+  restore_machines_ini();
+  EXPECT_TRUE(machs().isEmpty());
+  EXPECT_FALSE(save_machines_ini());
+}
+
+TEST_F(MachinesFileTest, NamedFileAndNameCase) {
+  const QString other = base + "conv/List.INI";
+  write(other, crlf({"Machine=X01"}));
+  restore_machines_ini(base + "conv/list.ini");
+  ASSERT_EQ(machs().upperBound(), 1);
+  EXPECT_EQ(machs()[1].Machine, "X01");
+  machs()[1].Machine = "Y01";
+  ASSERT_TRUE(save_machines_ini(base + "conv/list.ini"));
+  EXPECT_EQ(QDir(base + "conv").entryList(QDir::Files), QStringList{"List.INI"});
+  EXPECT_TRUE(read(other).contains("Machine=Y01\r\n"));
+
+  write(settings().LabelsFolder + "Machines.INI", crlf({"Machine=Z01"}));
+  restore_machines_ini();
+  ASSERT_EQ(machs().upperBound(), 1);
+  EXPECT_EQ(machs()[1].Machine, "Z01");
+}
+
+class BindFileTest : public MachinesFileTest {
+ protected:
+  void SetUp() override {
+    MachinesFileTest::SetUp();
+    overlay().OverlayName = "Shop/Window";
+    overlay().OverlayFolder = settings().LabelsFolder + "Shop/Window/";
+    QDir().mkpath(overlay().OverlayFolder);
+    for (const char* name : {"A01", "B01", "A01", "c01"}) machs().append(mach(name, "", "", ""));
+  }
+  QString bindFile() const { return overlay().OverlayFolder + "bind.ini"; }
+};
+
+TEST_F(BindFileTest, WritesBindings) {
+  LongList& b = workspace::workspace().machines.BoundMachines;
+  for (int32_t p : {2, 4, 9, 0}) b.append(p);  // 9 and 0 name no record
+  ASSERT_TRUE(save_bind_ini());
+  EXPECT_EQ(read(bindFile()),
+            crlf({ini_header_line("bindings between overlays and Tavrin Machines"), "", "Product = Shop/Window", "",
+                  "Machine = B01", "Machine = c01"},
+                 true));
+}
+
+TEST_F(BindFileTest, ReadsBindings) {
+  write(bindFile(), crlf({";header", "", "Product = Shop/Window", "", "Machine = B01", "Machine=B01", "MACHINE = A01",
+                          "Machine = C01", "Machine = gone", "Product = A01", "Machine = c01"}));
+  workspace::workspace().machines.BoundMachines.append(3);
+  restore_bind_ini();
+  EXPECT_EQ(bound(), (QStringList{"2", "1", "4"}));
+}
+
+TEST_F(BindFileTest, RoundTripAndMissingFile) {
+  LongList& b = workspace::workspace().machines.BoundMachines;
+  b.append(4);
+  b.append(1);
+  ASSERT_TRUE(save_bind_ini());
+  b.clear();
+  restore_bind_ini();
+  EXPECT_EQ(bound(), (QStringList{"4", "1"}));
+
+  QFile::remove(bindFile());
+  restore_bind_ini();
+  EXPECT_TRUE(bound().isEmpty());
+}
+
+TEST_F(BindFileTest, FileNameCaseAndNoOverlay) {
+  write(overlay().OverlayFolder + "BIND.ini", crlf({"Machine = A01"}));
+  restore_bind_ini();
+  EXPECT_EQ(bound(), QStringList{"1"});
+  ASSERT_TRUE(save_bind_ini());
+  EXPECT_EQ(QDir(overlay().OverlayFolder).entryList(QDir::Files), QStringList{"BIND.ini"});
+
+  overlay().OverlayFolder.clear();
+  restore_bind_ini();
+  EXPECT_TRUE(bound().isEmpty());
+  EXPECT_FALSE(save_bind_ini());
+}
+
+}  // namespace

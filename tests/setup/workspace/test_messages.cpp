@@ -1,1 +1,115 @@
 #include <gtest/gtest.h>
+
+#include "setup/workspace/languages.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/workspace/message_golden.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using workspace::MSG;
+using workspace_test::crlf;
+
+class MessagesTest : public workspace_test::WorkspaceTest {
+ protected:
+  // Reads a German language file with these lines after its first two, then
+  // fills the table.
+  void loadWith(const QStringList& lines) {
+    write(programFolder() + QStringLiteral("KX-Labels_DE.lng"),
+          crlf(QStringList{QStringLiteral(";test"), QStringLiteral("Language=Deutsch")} + lines, true));
+    workspace::restore_language_file(QStringLiteral("DE"));
+    workspace::load_default_MSG();
+  }
+};
+
+TEST_F(MessagesTest, EverySlotHoldsItsListedDefault) {
+  const QMap<int, QString> golden = workspace_test::goldenMessages();
+  ASSERT_EQ(golden.size(), 309);
+  workspace::load_default_MSG();
+  for (int n = 0; n <= 400; ++n) {
+    if (n == 29 || n == 30) continue;
+    QString expected = golden.value(n);
+    expected.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+    EXPECT_EQ(MSG(n), expected) << "message " << n;
+  }
+  EXPECT_EQ(MSG(401), QString());
+  EXPECT_EQ(MSG(-1), QString());
+}
+
+TEST_F(MessagesTest, NotableDefaults) {
+  workspace::load_default_MSG();
+  EXPECT_EQ(MSG(5).count(QStringLiteral("\r\n")), 2);
+  EXPECT_FALSE(MSG(5).contains(QLatin1Char('|')));
+  EXPECT_EQ(MSG(218), QStringLiteral("No connection to # devices"));
+  for (int n : {61, 88, 94}) EXPECT_TRUE(MSG(n).endsWith(QStringLiteral("/\\<>:?*\""))) << n;
+  EXPECT_EQ(MSG(293), QStringLiteral("can't read"));
+  EXPECT_EQ(MSG(300), MSG(293));
+  EXPECT_EQ(MSG(68), QStringLiteral("images use $% of memory"));
+}
+
+TEST_F(MessagesTest, VersionAndAboutFollowTheBrand) {
+  struct Case {
+    int brand;
+    const char* version;
+    const char* product;
+  };
+  const Case cases[] = {
+      {1, "KX-Labels v3.237",
+       "KX-Labels - support software for the image overlay processors (Tolsey KX-xxxx, ZEB-xxx, etc.)\r\n\r\n"},
+      {2, "Tolsey ZEB Setup v3.237", "Tolsey ZEB Setup - support software for the "},
+      {0, "Tolsey ZEB Setup v3.237", "Tolsey ZEB Setup - support software for the "},
+  };
+  for (const Case& c : cases) {
+    workspace::settings().Brand = c.brand;
+    workspace::load_default_MSG();
+    EXPECT_EQ(MSG(29), QString::fromUtf8(c.version)) << c.brand;
+    EXPECT_TRUE(MSG(30).startsWith(QString::fromUtf8(c.product))) << c.brand;
+    EXPECT_EQ(MSG(30).count(QStringLiteral("\r\n")), 2) << c.brand;
+    EXPECT_FALSE(MSG(30).contains(QLatin1Char('|')));
+  }
+  workspace::settings().Brand = 2;
+  workspace::load_default_MSG();
+  EXPECT_TRUE(MSG(30).contains(QStringLiteral("overlay processors (Tolsey ZEB-xxx)\r\n\r\n")));
+}
+
+TEST_F(MessagesTest, LanguageTextsReplaceDefaultsByExactKey) {
+  loadWith({
+      QStringLiteral("Message=msg(5)"),        QStringLiteral("Caption=lower case"),
+      QStringLiteral("Message=MSG( 5)"),       QStringLiteral("Caption=with a blank"),
+      QStringLiteral("Message=MSG(5)"),        QStringLiteral("Caption=F\u00fcnf|zwei"),
+      QStringLiteral("Message=MSG(5)"),        QStringLiteral("Caption=second of two"),
+      QStringLiteral("Message=MSG(226)"),      QStringLiteral("Caption=never set"),
+      QStringLiteral("Message=MSG(100)"),      QStringLiteral("Caption=hundert"),
+      QStringLiteral("Message=MSG(29)"),       QStringLiteral("Caption=no version"),
+      QStringLiteral("Message=MSG(30)"),       QStringLiteral("Caption=\u00dcber||uns"),
+      QStringLiteral("Message=MSG(31)"),       QStringLiteral("Message=MSG(32)"),
+      QStringLiteral("Tooltip=not a caption"), QStringLiteral("Message=MSG(401)"),
+      QStringLiteral("Caption=out of range"),
+  });
+  struct Case {
+    int n;
+    QString text;
+  };
+  const Case cases[] = {
+      {5, QStringLiteral("F\u00fcnf\r\nzwei")},
+      {226, QString()},
+      {100, QStringLiteral("hundert")},
+      {101, QString()},
+      {29, QStringLiteral("Tolsey ZEB Setup v3.237")},
+      {30, QStringLiteral("\u00dcber\r\n\r\nuns")},
+      {31, QString()},
+      {32, QString()},
+      {218, QStringLiteral("No connection to # devices")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MSG(c.n), c.text) << c.n;
+}
+
+TEST_F(MessagesTest, NoLanguageFileKeepsTheDefaults) {
+  workspace::restore_language_file(QStringLiteral("XX"));
+  workspace::load_default_MSG();
+  EXPECT_EQ(MSG(1), QStringLiteral("Maximum $ characters are allowed for this text."));
+  EXPECT_EQ(MSG(100), QString());
+}
+
+}  // namespace

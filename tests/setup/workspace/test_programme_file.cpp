@@ -1,1 +1,220 @@
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "setup/workspace/programme_file.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using workspace_test::crlf;
+using workspace_test::WorkspaceTest;
+
+// One text per programme ("P name id repeat") and per entry ("E file delay
+// transparency move moveDur repeat noAnimMove noAnim x y").
+QStringList dump(const List<Programme>& programmes) {
+  QStringList out;
+  for (const Programme& p : programmes) {
+    out << QStringLiteral("P %1 %2 %3").arg(p.Program).arg(p.ProgramID).arg(p.ProgramRepeat);
+    for (const ProgrammeEntry& e : p.Entries) {
+      out << QStringLiteral("E %1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                 .arg(e.File)
+                 .arg(e.Delay)
+                 .arg(e.Transparency)
+                 .arg(int(e.MoveFromPrevious))
+                 .arg(e.MoveFromPreviousDur)
+                 .arg(e.Repeat)
+                 .arg(int(e.NoAnimationMove))
+                 .arg(int(e.NoAnimation))
+                 .arg(e.X)
+                 .arg(e.Y);
+    }
+  }
+  return out;
+}
+
+const QString kRule = ";---------------------------------";
+
+class ProgrammeFileTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    folder = base + "Overlay/";
+    QDir().mkpath(folder);
+  }
+  ProgrammesState& ps() { return workspace::workspace().programmes; }
+  QString load(const QStringList& lines) {
+    write(folder + "programme.ini", crlf(lines));
+    return restore_programme_ini(folder);
+  }
+  QString folder;
+};
+
+TEST_F(ProgrammeFileTest, WritesProgrammes) {
+  List<Programme>& ps_ = ps().Programmes;
+  Programme first;
+  first.Program = "Morning";
+  first.ProgramID = 7;
+  first.ProgramRepeat = 2;
+  ProgrammeEntry a;
+  a.File = "logo.times";
+  a.Delay = 4000;
+  a.Transparency = 25;
+  a.MoveFromPrevious = true;
+  a.MoveFromPreviousDur = 500;
+  a.Repeat = 3;
+  a.NoAnimationMove = true;
+  a.X = -20;
+  a.Y = 1080;
+  first.Entries.append(a);
+  ProgrammeEntry blank;
+  blank.File = "<blank>";
+  blank.NoAnimation = true;
+  first.Entries.append(blank);
+  ps_.append(first);
+  Programme second;
+  second.Program = "Empty";
+  ps_.append(second);
+
+  ASSERT_TRUE(save_programme_ini(base + "Overlay"));  // final separator added
+  EXPECT_EQ(read(folder + "programme.ini"),
+            crlf({ini_header_line("playback programme(s)"), "", kRule, "Program=Morning", "ProgramID=7",
+                  "ProgramRepeat=2", "", "File=logo.times", "Delay=4000", "Transparency=25", "MoveFromPrevious=-1",
+                  "MoveFromPreviousDur=500", "NoAnimationMove=-1", "Repeat=3", "NoAnimation=0", "X=-20", "Y=1080",
+                  "", "File=<blank>", "Delay=0", "Transparency=0", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
+                  "NoAnimationMove=0", "Repeat=1", "NoAnimation=-1", "X=0", "Y=0", "", kRule, "Program=Empty",
+                  "ProgramID=0", "ProgramRepeat=0"},
+                 true));
+  EXPECT_EQ(dump(ps().ProgrammesSaved), dump(ps().Programmes));
+}
+
+struct ReadCase {
+  const char* name;
+  QStringList lines;
+  QStringList expected;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgrammeReadTest : public ProgrammeFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProgrammeReadTest, Reads) {
+  EXPECT_EQ(load(GetParam().lines), "");
+  EXPECT_EQ(dump(ps().Programmes), GetParam().expected);
+  EXPECT_EQ(dump(ps().ProgrammesSaved), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgrammeReadTest,
+    ::testing::Values(
+        ReadCase{"ProgramLinesBeforeTheFirstFile",
+                 {"Program=first", "ProgramID=5", "Program=second", "ProgramRepeat=4", "File=a.times"},
+                 {"P second 0 4", "E a.times 0 0 0 0 1 0 0 0 0"}},
+        ReadCase{"ProgramAfterAFileOpensANewOne",
+                 {"Program=p1", "File=a.times", "Program=p2", "Program=p3", "File=b.times"},
+                 {"P p1 0 0", "E a.times 0 0 0 0 1 0 0 0 0", "P p2 0 0", "P p3 0 0", "E b.times 0 0 0 0 1 0 0 0 0"}},
+        ReadCase{"EntriesBeforeAnyProgramLine",
+                 {"File=a.times", "Delay=10", "Program=p2"},
+                 {"P  0 0", "E a.times 10 0 0 0 1 0 0 0 0", "P p2 0 0"}},
+        ReadCase{"ValuesAreClamped",
+                 {"Program=p", "ProgramID=300", "ProgramRepeat=-1", "File=a", "Transparency=150", "Repeat=0",
+                  "X=-3000", "Y=3000", "Delay=2500000", "MoveFromPreviousDur=40000", "File=b", "Delay=-5",
+                  "Repeat=99999", "MoveFromPreviousDur=-1"},
+                 {"P p 255 0", "E a 2000000 100 0 32767 1 0 0 -2047 2047", "E b 0 0 0 0 32767 0 0 0 0"}},
+        ReadCase{"NonNumbersLeaveTheField",
+                 {"Program=p", "ProgramID=9", "ProgramID=abc", "File=a", "Delay=abc", "Repeat=4", "Repeat=",
+                  "X=12", "X=-", "Y=7", "Y=.x", "File=b", "Delay= 1 2 ", "X=7.5", "Y=2.5", "Transparency=-.5e1",
+                  "Repeat=3abc"},
+                 {"P p 9 0", "E a 0 0 0 0 4 0 0 12 7", "E b 12 0 0 0 3 0 0 8 2"}},
+        ReadCase{"EntryKeysBeforeTheProgrammesFirstFile",
+                 {"Program=p", "Delay=500", "X=5", "NoAnimation=1", "File=a", "Program=q", "Delay=9", "Y=3",
+                  "File=b"},
+                 {"P p 0 0", "E a 0 0 0 0 1 0 0 0 0", "P q 0 0", "E b 0 0 0 0 1 0 0 0 0"}},
+        ReadCase{"SwitchesAndKeysInAnyCaseAndOrder",
+                 {"PROGRAM = Mixed", "file = x.times", "Y=3", "NOANIMATION=1", "movefromprevious=-1",
+                  "NoAnimationMove=0", "DELAY=4", "File=y.times", "MoveFromPrevious=yes", "NoAnimationMove=2.5"},
+                 {"P Mixed 0 0", "E x.times 4 0 1 0 1 0 1 0 3", "E y.times 0 0 0 0 1 1 0 0 0"}}),
+    [](const ::testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
+
+TEST_F(ProgrammeFileTest, UnknownKeysAreSkippedAndReported) {
+  QStringList lines{"Program=p", "File=a.times"};
+  for (int i = 1; i <= 12; ++i) lines << QStringLiteral("Colour%1=red").arg(i);
+  lines << "Delay=300" << "nonsense" << "Program=q" << "File=b.times";
+  QStringList report;
+  for (int i = 1; i <= 12; ++i) report << QStringLiteral("Unknown key: colour%1").arg(i);
+  report << "Unknown key: nonsense";
+  EXPECT_EQ(load(lines), report.join("\r\n"));
+  EXPECT_EQ(dump(ps().Programmes),
+            (QStringList{"P p 0 0", "E a.times 300 0 0 0 1 0 0 0 0", "P q 0 0", "E b.times 0 0 0 0 1 0 0 0 0"}));
+}
+
+TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
+  load({";hand made", "program=Show", "ProgramRepeat=3", "ProgramID=12", "", "Y=5", "File=a.times", "Y=-5",
+        "NoAnimation=-1", "X=9", "Delay=1000", "", "FILE=<blank>", "Repeat=2", "Transparency=50"});
+  const QStringList first = dump(ps().Programmes);
+  ASSERT_TRUE(save_programme_ini(folder));
+  EXPECT_EQ(read(folder + "programme.ini"),
+            crlf({ini_header_line("playback programme(s)"), "", kRule, "Program=Show", "ProgramID=12",
+                  "ProgramRepeat=3", "", "File=a.times", "Delay=1000", "Transparency=0", "MoveFromPrevious=0",
+                  "MoveFromPreviousDur=0", "NoAnimationMove=0", "Repeat=1", "NoAnimation=-1", "X=9", "Y=-5", "",
+                  "File=<blank>", "Delay=0", "Transparency=50", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
+                  "NoAnimationMove=0", "Repeat=2", "NoAnimation=0", "X=0", "Y=0"},
+                 true));
+  ps().Programmes.clear();
+  EXPECT_EQ(restore_programme_ini(folder), "");
+  EXPECT_EQ(dump(ps().Programmes), first);
+}
+
+TEST_F(ProgrammeFileTest, ManyProgrammesAreAllKept) {
+  QStringList lines;
+  for (int i = 1; i <= 2100; ++i) lines << QStringLiteral("Program=p%1").arg(i) << "File=a.times";
+  load(lines);
+  ASSERT_EQ(ps().Programmes.upperBound(), 2100);
+  ASSERT_TRUE(save_programme_ini(folder));
+  restore_programme_ini(folder);
+  ASSERT_EQ(ps().Programmes.upperBound(), 2100);
+  EXPECT_EQ(ps().Programmes[2100].Program, "p2100");
+}
+
+TEST_F(ProgrammeFileTest, MissingFileGivesOneEmptyProgramme) {
+  load({"Program=old", "File=a"});
+  for (const QString& where : {folder, QString(base + "nowhere/"), QString()}) {
+    QFile::remove(folder + "programme.ini");
+    restore_programme_ini(where);
+    EXPECT_EQ(dump(ps().Programmes), QStringList{"P  0 0"}) << where.toStdString();
+    EXPECT_EQ(dump(ps().ProgrammesSaved), QStringList{"P  0 0"});
+  }
+}
+
+TEST_F(ProgrammeFileTest, FileNameCaseIsIgnored) {
+  write(folder + "Programme.INI", crlf({"Program=cased"}));
+  restore_programme_ini(base + "overlay/");
+  EXPECT_EQ(dump(ps().Programmes), QStringList{"P cased 0 0"});
+  ps().Programmes[1].Program = "changed";
+  ASSERT_TRUE(save_programme_ini(folder));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Programme.INI"});
+  restore_programme_ini(folder);
+  EXPECT_EQ(ps().Programmes[1].Program, "changed");
+}
+
+TEST_F(ProgrammeFileTest, FailedSaveKeepsTheSavedCopy) {
+  load({"Program=kept", "File=a"});
+  ps().Programmes[1].Program = "edited";
+  EXPECT_FALSE(save_programme_ini(base + "missing/folder/"));
+  EXPECT_FALSE(save_programme_ini(QString()));
+  EXPECT_EQ(ps().ProgrammesSaved[1].Program, "kept");
+}
+
+TEST_F(ProgrammeFileTest, ValuesStayOnOneLine) {
+  Programme p;
+  p.Program = "two\nlines";
+  ProgrammeEntry e;
+  e.File = "a\r\nDelay=5";
+  p.Entries.append(e);
+  ps().Programmes.append(p);
+  ASSERT_TRUE(save_programme_ini(folder));
+  EXPECT_EQ(restore_programme_ini(folder), "");
+  EXPECT_EQ(dump(ps().Programmes), (QStringList{"P two lines 0 0", "E a  Delay=5 0 0 0 0 1 0 0 0 0"}));
+}
+
+}  // namespace

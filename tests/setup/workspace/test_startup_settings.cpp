@@ -1,1 +1,443 @@
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/entangle.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/startup_settings.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using workspace::StartupSettings;
+using workspace_test::crlf;
+
+const QString kHeader =
+    QStringLiteral(";Tolsey ZEB Setup v3.0.237 startup configuration file  - created automatically at "
+                   "2017-03-05 07:04:09");
+
+// The lines a save of the default settings writes.
+QStringList defaultLines() {
+  return {kHeader,
+          QStringLiteral("Tongue=EN"),
+          QStringLiteral("MainX=0"),
+          QStringLiteral("MainY=0"),
+          QStringLiteral("NotUsed=0"),
+          QStringLiteral("Screen=1920 1080 30"),
+          QStringLiteral("LastFolderTemplates="),
+          QStringLiteral("LastFileTypeToAdd=1"),
+          QStringLiteral("PlayAfterLoad=-1"),
+          QStringLiteral("SchedulingEnabled=0"),
+          QStringLiteral("LastPlaylist="),
+          QStringLiteral("ControlEnabled=0"),
+          QStringLiteral("ControlPort=5000"),
+          QStringLiteral("ControlSN=1"),
+          QStringLiteral("LastUSBDrive="),
+          QStringLiteral("LastExportFolder ="),
+          QStringLiteral("LastImportFile="),
+          QStringLiteral("ImportAutoEnabled=0"),
+          QStringLiteral("ImportAutoScheduleType=1"),
+          QStringLiteral("ImportAutoPeriod=01:00:00"),
+          QStringLiteral("ImportAutoDailyAt=12:00:00"),
+          QStringLiteral("ImportAutoType=1"),
+          QStringLiteral("ImportAutoFile="),
+          QStringLiteral("ImportAutoHttp="),
+          QStringLiteral("ImportAutoFtpServer="),
+          QStringLiteral("ImportAutoFtpLogin="),
+          QStringLiteral("ImportAutoFtpPassword="),
+          QStringLiteral("ImportAutoFtpPathFile=")};
+}
+
+class StartupSettingsTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    loadSettings();
+    ASSERT_EQ(workspace::settings().RootFolder, root());
+    QDir().mkpath(root());
+  }
+  QString file() const { return root() + QStringLiteral("KX-Labels_startup.ini"); }
+  // Writes the file (BOM, CR LF) and reads it.
+  const StartupSettings& readFile(const QStringList& lines) {
+    EXPECT_TRUE(write(file(), crlf(lines, true)));
+    workspace::restore_startup_ini();
+    return workspace::startup();
+  }
+  QStringList savedLines() {
+    QString text = QString::fromUtf8(read(file()).mid(3));
+    EXPECT_TRUE(text.endsWith(QLatin1String("\r\n")));
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+  }
+  QString store() const { return workspace::ftp_password_store_path(file()); }
+};
+
+TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
+  workspace::save_startup_ini();
+  EXPECT_EQ(read(file()), crlf(defaultLines(), true));
+}
+
+TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
+  StartupSettings& s = workspace::startup();
+  s.Tongue = QStringLiteral("DE");
+  s.MainX = -1500;
+  s.MainY = 30000;
+  s.ScreenWidth = 3840;
+  s.ScreenHeight = 2160;
+  s.ScreenFps = 50;
+  s.PreviewWidth = 1920;
+  s.PreviewHeight = 1080;
+  s.LastFolderTemplates = QStringLiteral("/data/Vorlagen/");
+  s.LastFileTypeToAdd = 4;
+  s.PlayAfterLoad = false;
+  s.SchedulingEnabled = true;
+  s.LastPlaylist = QStringLiteral("Müller = News");
+  s.ControlEnabled = true;
+  s.ControlPort = 6001;
+  s.ControlSN = QStringLiteral("SN-42");
+  s.LastUSBDrive = QStringLiteral("/media/usb/");
+  s.LastExportFolder = QStringLiteral("/home/u/Export/");
+  s.LastImportFile = QStringLiteral("/home/u/pack.zip");
+  s.ImportAutoEnabled = true;
+  s.ImportAutoScheduleType = 2;
+  s.ImportAutoPeriod = QStringLiteral("00:30:00");
+  s.ImportAutoDailyAt = QStringLiteral("06:15:00");
+  s.ImportAutoType = 3;
+  s.ImportAutoFile = QStringLiteral("/srv/in.csv");
+  s.ImportAutoHttp = QStringLiteral("http://127.0.0.1/x?a=1");
+  s.ImportAutoFtpServer = QStringLiteral("127.0.0.1");
+  s.ImportAutoFtpLogin = QStringLiteral("ftpuser");
+  s.ImportAutoFtpPassword = QStringLiteral("pa=ss wörd");
+  s.ImportAutoFtpPathFile = QStringLiteral("/in/products.csv");
+  const StartupSettings saved = s;
+  workspace::save_startup_ini();
+  EXPECT_EQ(savedLines().value(9), QStringLiteral("SchedulingEnabled=-1"));
+
+  reset();
+  loadSettings();
+  workspace::restore_startup_ini();
+  const StartupSettings& r = workspace::startup();
+  EXPECT_FALSE(r.StartupFileMissing);
+  EXPECT_EQ(r.Tongue, saved.Tongue);
+  EXPECT_EQ(r.MainX, saved.MainX);
+  EXPECT_EQ(r.MainY, saved.MainY);
+  EXPECT_EQ(r.ScreenWidth, saved.ScreenWidth);
+  EXPECT_EQ(r.ScreenHeight, saved.ScreenHeight);
+  EXPECT_EQ(r.ScreenFps, saved.ScreenFps);
+  EXPECT_EQ(r.PreviewWidth, saved.PreviewWidth);
+  EXPECT_EQ(r.PreviewHeight, saved.PreviewHeight);
+  EXPECT_EQ(r.LastFolderTemplates, saved.LastFolderTemplates);
+  EXPECT_EQ(r.LastFileTypeToAdd, saved.LastFileTypeToAdd);
+  EXPECT_EQ(r.PlayAfterLoad, saved.PlayAfterLoad);
+  EXPECT_FALSE(r.SchedulingEnabled);
+  EXPECT_EQ(r.LastPlaylist, saved.LastPlaylist);
+  EXPECT_EQ(r.ControlEnabled, saved.ControlEnabled);
+  EXPECT_EQ(r.ControlPort, saved.ControlPort);
+  EXPECT_EQ(r.ControlSN, saved.ControlSN);
+  EXPECT_EQ(r.LastUSBDrive, saved.LastUSBDrive);
+  EXPECT_EQ(r.LastExportFolder, saved.LastExportFolder);
+  EXPECT_EQ(r.LastImportFile, saved.LastImportFile);
+  EXPECT_EQ(r.ImportAutoEnabled, saved.ImportAutoEnabled);
+  EXPECT_EQ(r.ImportAutoScheduleType, saved.ImportAutoScheduleType);
+  EXPECT_EQ(r.ImportAutoPeriod, saved.ImportAutoPeriod);
+  EXPECT_EQ(r.ImportAutoDailyAt, saved.ImportAutoDailyAt);
+  EXPECT_EQ(r.ImportAutoType, saved.ImportAutoType);
+  EXPECT_EQ(r.ImportAutoFile, saved.ImportAutoFile);
+  EXPECT_EQ(r.ImportAutoHttp, saved.ImportAutoHttp);
+  EXPECT_EQ(r.ImportAutoFtpServer, saved.ImportAutoFtpServer);
+  EXPECT_EQ(r.ImportAutoFtpLogin, saved.ImportAutoFtpLogin);
+  EXPECT_EQ(r.ImportAutoFtpPassword, saved.ImportAutoFtpPassword);
+  EXPECT_EQ(r.ImportAutoFtpPathFile, saved.ImportAutoFtpPathFile);
+}
+
+struct ReadCase {
+  const char* name;
+  QStringList lines;  // after the header line
+  std::function<void(const StartupSettings&)> check;
+};
+
+TEST_F(StartupSettingsTest, ReadsByLinePosition) {
+  const QString sn25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  const QStringList upToScreen{QStringLiteral("Tongue=EN"), QStringLiteral("MainX=0"),
+                               QStringLiteral("MainY=0"), QStringLiteral("NotUsed=0")};
+  const auto screen = [&](const QString& value) {
+    return upToScreen + QStringList{QStringLiteral("Screen=") + value};
+  };
+  // Lines 2 to 12 of a file whose line 8 and 13 are given.
+  const auto typeAndPort = [&](const QString& type, const QString& port) {
+    return screen(QStringLiteral("1920 1080 30")) +
+           QStringList{QStringLiteral("LastFolderTemplates="), QStringLiteral("LastFileTypeToAdd=") + type,
+                       QStringLiteral("PlayAfterLoad=-1"), QStringLiteral("SchedulingEnabled=-1"),
+                       QStringLiteral("LastPlaylist=p"), QStringLiteral("ControlEnabled=0"),
+                       QStringLiteral("ControlPort=") + port};
+  };
+  const QStringList defaults = defaultLines().mid(1);
+  const auto withLine = [&](int line, const QString& text) {
+    QStringList out = defaults;
+    out[line - 2] = text;
+    return out;
+  };
+
+  const std::vector<ReadCase> cases = {
+      {"comment line keeps its field's default and shifts nothing",
+       {QStringLiteral("Tongue=DE"), QStringLiteral("; a comment"), QStringLiteral("MainY=7")},
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.Tongue, QStringLiteral("DE"));
+         EXPECT_EQ(s.MainX, 0);
+         EXPECT_EQ(s.MainY, 7);
+       }},
+      {"empty key and blank line are unusable",
+       {QStringLiteral(" =FR"), QString(), QStringLiteral("MainY=3.5")},
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.Tongue, QStringLiteral("EN"));
+         EXPECT_EQ(s.MainX, 0);
+         EXPECT_EQ(s.MainY, 4);
+       }},
+      {"fewer lines keep the defaults",
+       {QStringLiteral("Tongue=FR"), QStringLiteral("MainX=5")},
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.Tongue, QStringLiteral("FR"));
+         EXPECT_EQ(s.MainX, 5);
+         EXPECT_EQ(s.ScreenWidth, 1920);
+         EXPECT_TRUE(s.PlayAfterLoad);
+         EXPECT_EQ(s.ControlPort, 5000);
+         EXPECT_EQ(s.ControlSN, QStringLiteral("1"));
+         EXPECT_EQ(s.ImportAutoPeriod, QStringLiteral("01:00:00"));
+         EXPECT_EQ(s.ImportAutoDailyAt, QStringLiteral("12:00:00"));
+       }},
+      {"ControlPort as the second line goes into Tongue",
+       {QStringLiteral("ControlPort=5001"), QStringLiteral("Tongue=DE")},
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.Tongue, QStringLiteral("5001"));
+         EXPECT_EQ(s.MainX, 0);
+         EXPECT_EQ(s.ControlPort, 5000);
+       }},
+      {"any key stands for its line", withLine(9, QStringLiteral("Whatever=0")),
+       [](const StartupSettings& s) { EXPECT_FALSE(s.PlayAfterLoad); }},
+      {"Screen 3840 2160 50 halves the preview", screen(QStringLiteral("3840 2160 50")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.ScreenWidth, 3840);
+         EXPECT_EQ(s.ScreenHeight, 2160);
+         EXPECT_EQ(s.ScreenFps, 50);
+         EXPECT_EQ(s.PreviewWidth, 1920);
+         EXPECT_EQ(s.PreviewHeight, 1080);
+       }},
+      {"Screen 1921 1080 30 gives 960 by 540", screen(QStringLiteral("1921 1080 30")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.ScreenWidth, 1921);
+         EXPECT_EQ(s.PreviewWidth, 960);
+         EXPECT_EQ(s.PreviewHeight, 540);
+       }},
+      {"halves round to the even one", screen(QStringLiteral("1923 1081 24")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.PreviewWidth, 962);
+         EXPECT_EQ(s.PreviewHeight, 540);
+         EXPECT_EQ(s.ScreenFps, 24);
+       }},
+      {"Screen 1280 720 60 keeps the preview", screen(QStringLiteral("1280 720 60")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.PreviewWidth, 1280);
+         EXPECT_EQ(s.PreviewHeight, 720);
+       }},
+      {"Screen 1920 1080 75 is ignored", screen(QStringLiteral("1920 1080 75")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.ScreenWidth, 1920);
+         EXPECT_EQ(s.ScreenHeight, 1080);
+         EXPECT_EQ(s.ScreenFps, 30);
+         EXPECT_EQ(s.PreviewWidth, 1920);
+       }},
+      {"Screen height above 2160 is ignored", screen(QStringLiteral("4096 2400 30")),
+       [](const StartupSettings& s) { EXPECT_EQ(s.ScreenWidth, 1920); }},
+      {"Screen with missing parts is ignored", screen(QStringLiteral("1280 720")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.ScreenWidth, 1920);
+         EXPECT_EQ(s.ScreenFps, 30);
+       }},
+      {"ControlSN keeps 20 characters", withLine(14, QStringLiteral("ControlSN=") + sn25),
+       [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, sn25.left(20)); }},
+      {"non-numbers clamp", typeAndPort(QStringLiteral("abc"), QStringLiteral("x")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.LastFileTypeToAdd, 1);
+         EXPECT_EQ(s.ControlPort, 1);
+         EXPECT_FALSE(s.SchedulingEnabled);
+         EXPECT_EQ(s.LastPlaylist, QStringLiteral("p"));
+       }},
+      {"numbers above the range clamp", typeAndPort(QStringLiteral("9"), QStringLiteral("70000")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.LastFileTypeToAdd, 5);
+         EXPECT_EQ(s.ControlPort, 65535);
+       }},
+      {"folders gain a final separator; empty stays empty",
+       withLine(7, QStringLiteral("LastFolderTemplates=D:\\Vorlagen")),
+       [](const StartupSettings& s) {
+         EXPECT_EQ(s.LastFolderTemplates, QStringLiteral("D:/Vorlagen/"));
+         EXPECT_EQ(s.LastUSBDrive, QString());
+         EXPECT_EQ(s.LastExportFolder, QString());
+       }},
+      {"the blank before '=' on line 16 is read", withLine(16, QStringLiteral("LastExportFolder = /x/y")),
+       [](const StartupSettings& s) { EXPECT_EQ(s.LastExportFolder, QStringLiteral("/x/y/")); }},
+      {"an invalid scrambled password reads empty",
+       withLine(27, QStringLiteral("ImportAutoFtpPassword=plain")),
+       [](const StartupSettings& s) { EXPECT_EQ(s.ImportAutoFtpPassword, QString()); }},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StartupSettings& s = readFile(QStringList{kHeader} + c.lines);
+    EXPECT_FALSE(s.StartupFileMissing);
+    c.check(s);
+  }
+}
+
+TEST_F(StartupSettingsTest, MissingOrEmptyFileMeansFirstRun) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+    bool missing;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, true},
+      {"empty file", "", true},
+      {"header only", ";header\r\n", false},
+      {"header without line end", ";header", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(file());
+    if (c.bytes != nullptr) {
+      ASSERT_TRUE(write(file(), QByteArray(c.bytes)));
+    }
+    workspace::startup().Tongue = QStringLiteral("XX");
+    workspace::restore_startup_ini();
+    EXPECT_EQ(workspace::startup().StartupFileMissing, c.missing);
+    EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
+    EXPECT_EQ(workspace::startup().ControlPort, 5000);
+  }
+}
+
+TEST_F(StartupSettingsTest, RestoreResetsEventRunningAndKeepsBrand) {
+  workspace::settings().Brand = 1;
+  workspace::workspace().EventRunning = true;
+  workspace::restore_startup_ini();
+  EXPECT_FALSE(workspace::workspace().EventRunning);
+  EXPECT_EQ(workspace::settings().Brand, 1);
+}
+
+TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
+  struct Case {
+    const char* stored;  // line 12's value; nullptr: no file
+    int override;
+    bool expected;
+  };
+  const Case cases[] = {
+      {nullptr, 0, false}, {nullptr, 1, true}, {"-1", 0, false},
+      {"0", 1, true},      {"-1", -1, true},   {"0", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored ? c.stored : "missing") + " / " + std::to_string(c.override));
+    QFile::remove(file());
+    if (c.stored != nullptr) {
+      QStringList lines = defaultLines();
+      lines[11] = QStringLiteral("ControlEnabled=") + QLatin1String(c.stored);
+      ASSERT_TRUE(write(file(), crlf(lines, true)));
+    }
+    workspace::workspace().options.ControlEnabledOverride = c.override;
+    workspace::restore_startup_ini();
+    EXPECT_EQ(workspace::startup().ControlEnabled, c.expected);
+
+    workspace::save_startup_ini();
+    EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=") + workspace::switchText(c.expected));
+  }
+}
+
+TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
+  workspace::workspace().options.ControlEnabledOverride = 0;
+  workspace::restore_startup_ini();
+  workspace::startup().ControlEnabled = true;
+  workspace::save_startup_ini();
+  EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=-1"));
+}
+
+TEST_F(StartupSettingsTest, PasswordLivesOutsideTheWorkspace) {
+  const QString password = QStringLiteral("Geheim-123");
+  workspace::startup().ImportAutoFtpPassword = password;
+  workspace::save_startup_ini();
+
+  const QByteArray bytes = read(file());
+  EXPECT_FALSE(bytes.contains(password.toUtf8()));
+  QStringList expected = defaultLines();
+  expected[26] = QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere);
+  EXPECT_EQ(bytes, crlf(expected, true));
+
+  ASSERT_FALSE(store().startsWith(root()));
+  ASSERT_TRUE(store().startsWith(base));
+  EXPECT_EQ(read(store()), password.toUtf8());
+  EXPECT_EQ(QFile::permissions(store()) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                            QFile::WriteUser),
+            QFile::Permissions());
+
+  workspace::startup().ImportAutoFtpPassword.clear();
+  workspace::restore_startup_ini();
+  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, password);
+
+  // Clearing the password removes the stored one.
+  workspace::startup().ImportAutoFtpPassword.clear();
+  workspace::save_startup_ini();
+  EXPECT_FALSE(QFileInfo::exists(store()));
+  EXPECT_EQ(read(file()), crlf(defaultLines(), true));
+  workspace::restore_startup_ini();
+  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QString());
+}
+
+TEST_F(StartupSettingsTest, PasswordStoreIsPerStartupFile) {
+  const QString other = base + QStringLiteral("Other/KX-Labels_startup.ini");
+  EXPECT_NE(workspace::ftp_password_store_path(other), store());
+  EXPECT_EQ(workspace::ftp_password_store_path(QString()), QString());
+}
+
+TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
+  const QString password = QStringLiteral("alt-pw");
+  const QString scrambled = EntangleText(password);
+  ASSERT_FALSE(scrambled.isEmpty());
+  QStringList lines = defaultLines();
+  lines[26] = QStringLiteral("ImportAutoFtpPassword=") + scrambled;
+  const StartupSettings& s = readFile(lines);
+  EXPECT_EQ(s.ImportAutoFtpPassword, password);
+
+  workspace::save_startup_ini();
+  EXPECT_FALSE(read(file()).contains(scrambled.toUtf8()));
+  EXPECT_EQ(read(store()), password.toUtf8());
+}
+
+TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
+  workspace::startup().LastPlaylist = QStringLiteral("a\r\nControlPort=1");
+  workspace::startup().ControlPort = 6000;
+  workspace::save_startup_ini();
+  EXPECT_EQ(savedLines().size(), 28);
+  workspace::restore_startup_ini();
+  EXPECT_EQ(workspace::startup().LastPlaylist, QStringLiteral("a  ControlPort=1"));
+  EXPECT_EQ(workspace::startup().ControlPort, 6000);
+}
+
+TEST_F(StartupSettingsTest, NoRootFolderReadsDefaultsAndWritesNothing) {
+  ASSERT_TRUE(write(file(), crlf({kHeader, QStringLiteral("Tongue=DE")}, true)));
+  workspace::settings().RootFolder.clear();
+  workspace::restore_startup_ini();
+  EXPECT_TRUE(workspace::startup().StartupFileMissing);
+  EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
+  workspace::save_startup_ini();
+  EXPECT_EQ(workspace::startup_ini_path(), QString());
+  EXPECT_EQ(read(file()), crlf({kHeader, QStringLiteral("Tongue=DE")}, true));
+}
+
+TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
+  ASSERT_TRUE(write(root() + QStringLiteral("kx-labels_STARTUP.ini"),
+                    crlf({kHeader, QStringLiteral("Tongue=NL")}, true)));
+  workspace::restore_startup_ini();
+  EXPECT_FALSE(workspace::startup().StartupFileMissing);
+  EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("NL"));
+}
+
+}  // namespace

@@ -1,1 +1,262 @@
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/names.h"
+#include "setup/workspace/templates_register.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using workspace_test::crlf;
+using workspace_test::WorkspaceTest;
+
+const QString kStamp = QStringLiteral("20170305070409");
+
+QString newId(int seq) { return kStamp + QStringLiteral("%1.tid").arg(seq, 4, 10, QLatin1Char('0')); }
+
+class TemplatesTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    loadSettings();
+    templates = settings().TemplatesFolder;
+    ASSERT_FALSE(templates.isEmpty());
+    overlay().OverlayFolder = settings().LabelsFolder + QStringLiteral("News/");
+  }
+
+  // A template folder with its programme file and the given id files.
+  void makeTemplate(const QString& rel, const QStringList& ids = {},
+                    const QString& programme = QStringLiteral("programme.ini")) {
+    ASSERT_TRUE(write(templates + rel + "/" + programme, crlf({";programme"})));
+    for (const QString& id : ids) ASSERT_TRUE(write(templates + rel + "/" + id, crlf({"id"})));
+  }
+  QStringList ids(const QString& rel) { return platform::listFolder(templates + rel, "*.tid"); }
+  void descriptor(const QStringList& lines) {
+    ASSERT_TRUE(write(overlay().OverlayFolder + "tv_descr.ini", crlf(lines, true)));
+  }
+  const List<TemplateEntry>& list() { return workspace::workspace().TemplateList; }
+
+  QString templates;
+};
+
+TEST_F(TemplatesTest, ANewTemplateGetsATimeIdAndItsIdFile) {
+  makeTemplate("Sports/Score");
+  scan_templates();
+  ASSERT_EQ(list().upperBound(), 1);
+  EXPECT_EQ(list()[1].Name, "Score");
+  EXPECT_EQ(list()[1].Folder, "Sports/Score");
+  EXPECT_EQ(list()[1].TID, "201703050704090001.tid");
+  EXPECT_EQ(list()[1].TID.size(), 22);
+  EXPECT_EQ(ids("Sports/Score"), QStringList{newId(1)});
+  EXPECT_EQ(read(templates + "Sports/Score/" + newId(1)),
+            crlf({";Tolsey ZEB Setup v3.0.237 Template ID file  - created automatically at 2017-03-05 07:04:09",
+                  "Template = Score", "TemplateInitialPath = Sports/Score", "TID = " + newId(1)}));
+}
+
+TEST_F(TemplatesTest, ListingInNameOrderAndOnlyFoldersWithAProgrammeFile) {
+  makeTemplate("b");
+  makeTemplate("A");
+  makeTemplate("Group/Inner", {}, "Programme.INI");
+  ASSERT_TRUE(write(templates + "Loose/old.tid", crlf({"id"})));
+  ASSERT_TRUE(write(templates + "programme.ini", crlf({";root"})));  // not a template folder
+  scan_templates();
+  ASSERT_EQ(list().upperBound(), 3);
+  EXPECT_EQ(list()[1].Folder, "A");
+  EXPECT_EQ(list()[1].TID, newId(1));
+  EXPECT_EQ(list()[2].Folder, "b");
+  EXPECT_EQ(list()[2].TID, newId(2));
+  EXPECT_EQ(list()[3].Folder, "Group/Inner");
+  EXPECT_EQ(list()[3].Name, "Inner");
+  EXPECT_EQ(list()[3].TID, newId(3));
+  EXPECT_EQ(ids("Loose"), QStringList{"old.tid"});
+  EXPECT_TRUE(platform::listFolder(templates, "*.tid").isEmpty());
+}
+
+TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
+  struct Case {
+    const char* name;
+    QStringList first, second;   // id files of templates "A" and "B"
+    QString tidA, tidB;          // resulting TIDs
+    QStringList filesA, filesB;  // id files left
+  };
+  const QStringList x{"x.tid"};
+  const Case cases[] = {
+      {"kept, lower-cased", {"AbC.TID"}, {}, "abc.tid", newId(1), {"AbC.TID"}, {newId(1)}},
+      {"copy loses its id", x, x, "x.tid", newId(1), x, {newId(1)}},
+      {"copy in other case", x, {"X.TID"}, "x.tid", newId(1), x, {newId(1)}},
+      {"two files: first stays", {"B.tid", "a.tid"}, {}, "a.tid", newId(1), {"a.tid"}, {newId(1)}},
+      {"copy keeps its own second id", x, {"x.tid", "y.tid"}, "x.tid", "y.tid", x, {"y.tid"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(templates).removeRecursively();
+    workspace::workspace().KnownTemplateIds.clear();
+    makeTemplate("A", c.first);
+    makeTemplate("B", c.second);
+    scan_templates();
+    ASSERT_EQ(list().upperBound(), 2);
+    EXPECT_EQ(list()[1].TID, c.tidA);
+    EXPECT_EQ(list()[2].TID, c.tidB);
+    EXPECT_EQ(ids("A"), c.filesA);
+    EXPECT_EQ(ids("B"), c.filesB);
+  }
+}
+
+TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
+  makeTemplate("A");
+  makeTemplate("B");
+  scan_templates();
+  ASSERT_EQ(list()[2].TID, newId(2));
+  QDir(templates + "B").removeRecursively();
+  makeTemplate("C");
+  scan_templates();
+  ASSERT_EQ(list().upperBound(), 2);
+  EXPECT_EQ(list()[1].TID, newId(1));
+  EXPECT_EQ(list()[2].TID, newId(3));  // B's id is not given out again
+  EXPECT_EQ(find_template_by_tid(newId(2)), 0);
+
+  // A copy of C made within the same second gets an id of its own.
+  makeTemplate("D", {newId(3)});
+  scan_templates();
+  ASSERT_EQ(list().upperBound(), 3);
+  EXPECT_EQ(list()[2].TID, newId(3));
+  EXPECT_EQ(list()[3].TID, newId(4));
+}
+
+TEST_F(TemplatesTest, ANewIdSkipsIdFilesHeldLaterInScanOrder) {
+  makeTemplate("A");
+  makeTemplate("Z", {newId(1)});
+  scan_templates();
+  EXPECT_EQ(list()[1].TID, newId(2));
+  EXPECT_EQ(list()[2].TID, newId(1));
+  EXPECT_EQ(ids("Z"), QStringList{newId(1)});
+}
+
+TEST_F(TemplatesTest, AnotherSecondStartsAgainAtOne) {
+  makeTemplate("A");
+  scan_templates();
+  now = now.addSecs(1);
+  makeTemplate("B");
+  scan_templates();
+  EXPECT_EQ(list()[2].TID, "201703050704100001.tid");
+}
+
+TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
+  makeTemplate("A");
+  scan_templates();
+  for (const QString& folder : {QString(), base + "missing/"}) {
+    settings().TemplatesFolder = folder;
+    scan_templates();
+    EXPECT_TRUE(list().isEmpty());
+  }
+}
+
+TEST_F(TemplatesTest, FindByTidIsExact) {
+  makeTemplate("A", {"a.tid"});
+  makeTemplate("B", {"b.tid"});
+  scan_templates();
+  EXPECT_EQ(find_template_by_tid("b.tid"), 2);
+  EXPECT_EQ(find_template_by_tid("B.tid"), 0);
+  EXPECT_EQ(find_template_by_tid("c.tid"), 0);
+  EXPECT_EQ(find_template_by_tid(""), 0);
+}
+
+TEST_F(TemplatesTest, SetCurrentTemplate) {
+  const struct {
+    QString arg, name, folder;
+  } cases[] = {
+      {"Sports/Score", "Sports/Score", templates + "Sports/Score/"},
+      {"Sports\\Score\\", "Sports/Score", templates + "Sports/Score/"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    set_current_template(c.arg);
+    EXPECT_EQ(overlay().TemplateName, c.name) << c.arg.toStdString();
+    EXPECT_EQ(overlay().TemplateFolder, c.folder) << c.arg.toStdString();
+  }
+}
+
+TEST_F(TemplatesTest, DiscoverByTidWinsOverThePath) {
+  makeTemplate("Old", {"old.tid"});
+  makeTemplate("Other", {"other.tid"});
+  scan_templates();
+  ASSERT_TRUE(QDir(templates).mkdir("Moved"));
+  ASSERT_TRUE(QDir(templates).rename("Old", "Moved/New"));
+  scan_templates();
+  descriptor({";descriptor", "TemplateTID = old.tid", "Template = Other"});
+  Discover_Template();
+  EXPECT_EQ(overlay().TemplateName, "Moved/New");
+  EXPECT_EQ(overlay().TemplateFolder, templates + "Moved/New/");
+  EXPECT_EQ(overlay().TemplateTID, "old.tid");
+  EXPECT_EQ(overlay().ExpectedTemplate, "Moved/New");
+}
+
+TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
+  makeTemplate("Sports/Score", {"score.tid"});
+  scan_templates();
+  descriptor({"TemplateTID = 199901010000000001.tid", "Template = Sports\\Score"});
+  Discover_Template();
+  EXPECT_EQ(overlay().TemplateName, "Sports/Score");
+  EXPECT_EQ(overlay().TemplateFolder, templates + "Sports/Score/");
+  EXPECT_EQ(overlay().TemplateTID, "score.tid");
+  EXPECT_EQ(overlay().ExpectedTemplate, "Sports/Score");
+
+  descriptor({"Template = sports/SCORE"});  // written on Windows in another case
+  Discover_Template();
+  EXPECT_EQ(overlay().TemplateName, "Sports/Score");
+  EXPECT_EQ(overlay().TemplateTID, "score.tid");
+}
+
+TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
+  makeTemplate("A", {"a.tid"});
+  ASSERT_TRUE(write(templates + "NoProgramme/n.tid", crlf({"id"})));
+  scan_templates();
+  const struct {
+    QStringList lines;  // empty: no descriptor
+    QString expected;
+  } cases[] = {
+      {{}, ""},
+      {{"TemplateTID = gone.tid", "Template = Gone\\Deleted"}, "Gone/Deleted"},
+      {{"Template = NoProgramme"}, "NoProgramme"},
+      {{"Template = ../A"}, "../A"},
+      {{"Comment = none"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.toStdString());
+    QFile::remove(overlay().OverlayFolder + "tv_descr.ini");
+    if (!c.lines.isEmpty()) descriptor(c.lines);
+    overlay().TemplateTID = "stale";
+    Discover_Template();
+    EXPECT_EQ(overlay().TemplateName, "");
+    EXPECT_EQ(overlay().TemplateFolder, "");
+    EXPECT_EQ(overlay().TemplateTID, "");
+    EXPECT_EQ(overlay().ExpectedTemplate, c.expected);
+  }
+  EXPECT_EQ(overlay().DescriptorText, QString::fromLatin1(crlf({"Comment = none"}, true)));
+}
+
+TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
+  makeTemplate(QString::fromUtf8("Caf\xC3\xA9"), {"cafe.tid"});
+  scan_templates();
+  const QByteArray bytes = crlf({QString::fromUtf8("Template = Caf\xC3\xA9")});
+  ASSERT_TRUE(write(overlay().OverlayFolder + "TV_DESCR.INI", bytes));
+  Discover_Template();
+  EXPECT_EQ(overlay().DescriptorText, QString::fromLatin1(bytes));
+  EXPECT_EQ(overlay().TemplateName, QString::fromUtf8("Caf\xC3\xA9"));
+  EXPECT_EQ(overlay().TemplateTID, "cafe.tid");
+}
+
+TEST_F(TemplatesTest, AnUnrepairedCopyDoesNotTakeTheOriginalsTid) {
+  makeTemplate("A", {"a.tid"});
+  scan_templates();
+  makeTemplate("B", {"a.tid"});  // copied after the last scan
+  descriptor({"Template = B"});
+  Discover_Template();
+  EXPECT_EQ(overlay().TemplateName, "B");
+  EXPECT_EQ(overlay().TemplateTID, "");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The package catalogue "ZEB-Setup_Exported.ini" (workspace().PackageCatalogue)
+// and the product-field table of the field processing (workspace().products).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace workspace {
+
+// Catalogue item kinds.
+inline constexpr int32_t kCataloguePlaylist = 0;
+inline constexpr int32_t kCatalogueEvent = 1;
+inline constexpr int32_t kCatalogueOverlay = 2;
+inline constexpr int32_t kCatalogueTemplate = 3;
+
+// Empties the catalogue, then reads the file's "Playlist=", "Event=",
+// "Overlay=" and "Template=" lines (keys in any case) into it, in file order.
+// A missing or unreadable file leaves it empty.
+void restore_catalogue_ini(const QString& path);
+
+// Appends one item of the kind from a catalogue line's value: number "," name,
+// or with the second number: number "," number "," name. The name is the rest
+// after the consumed commas, left-trimmed; it may hold commas itself.
+void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumber);
+
+// The table back to entry 0 alone, holding one key: UniqueIndexName.
+void reset_field_table();
+
+// Entry n emptied: Cells positions 0 and 1 empty, Indexes only position 0.
+// The table grows to hold entry n; a negative n is ignored.
+void reset_field_entry(int n);
+
+}  // namespace workspace

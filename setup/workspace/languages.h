@@ -1,0 +1,123 @@
+#pragma once
+// Language files: "KX-Labels_" + code + ".lng" in the program folder carries
+// the captions, tooltips and tags of the windows' controls, chapter by
+// chapter, and replacement texts for the message table. The language
+// template "ZEB-Setup_.lng" collects every window's current texts and every
+// default message.
+//
+// Windows are seen through LanguageWindow and LanguageControl, so the rules
+// hold for any control tree; widgets/language_widgets.h maps Qt windows onto
+// them.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace workspace {
+
+// What kind of control a control is, as far as the template writer cares.
+enum class ControlKind {
+  Label,
+  Frame,
+  CheckBox,
+  CommandButton,
+  OptionButton,
+  Picture,
+  Image,
+  Menu,
+  Other,
+};
+
+// A named control of a window. A property the control lacks reads as "" and
+// ignores being set.
+class LanguageControl {
+ public:
+  virtual ~LanguageControl() = default;
+  virtual QString name() const = 0;
+  // The element's index in a control array; -1 for a control of its own.
+  virtual int index() const { return -1; }
+  virtual ControlKind kind() const = 0;
+  virtual QString caption() const { return QString(); }
+  virtual QString tooltip() const { return QString(); }
+  virtual QString tag() const { return QString(); }
+  virtual void setCaption(const QString&) {}
+  virtual void setTooltip(const QString&) {}
+  virtual void setTag(const QString&) {}
+};
+
+// A window: its name (the language file's chapter), caption and tag, and its
+// controls in the window's control order.
+class LanguageWindow {
+ public:
+  virtual ~LanguageWindow() = default;
+  virtual QString name() const = 0;
+  virtual QString caption() const = 0;
+  virtual QString tag() const = 0;
+  virtual void setCaption(const QString& text) = 0;
+  virtual void setTag(const QString& text) = 0;
+  virtual std::vector<LanguageControl*> controls() = 0;
+};
+
+// The main window's texts around its language combo box.
+inline constexpr char kLanguageRestartNotice[] =
+    "RESTART! Language setting will take effect after the application restart";
+inline constexpr char kLanguageComboTooltip[] =
+    "Select the application language. Please restart application after change!";
+
+// The windows of the language template, in the template's order.
+extern const char* const kLanguageTemplateWindows[19];
+
+// The language file of the code: its existing spelling in the program folder
+// when there is one, else program folder + "KX-Labels_" + code + ".lng".
+QString language_file_path(const QString& code);
+// Program folder + "ZEB-Setup_.lng" (its existing spelling when there is one).
+QString language_template_path();
+
+// Fills LanguageCodes (upper case) and LanguageNames from the program
+// folder's "KX-Labels_*.lng" files whose second line is "Language=" + name.
+void list_languages();
+
+// Replaces LanguageEntries and LanguageMessages with the file of the code
+// and switches the template mode off; a missing file leaves both empty.
+void restore_language_file(const QString& code);
+
+// Message n (0 to 400) from the loaded language's "MSG(n)" text when there is
+// one, else the default; in template mode the non-empty default is collected
+// into LanguageMessages and the table is left alone.
+void set_MSG(int n, const QString& text);
+
+// Puts the loaded entries of the window's chapter on the window and each of
+// its controls: the first entry in file order of the same name whose index
+// is -1 or the control's own; empty texts change nothing.
+void translate_form(LanguageWindow& window);
+
+// restore_language_file(Tongue), load_default_MSG, translate_form(window).
+void apply_language(LanguageWindow& window);
+
+// Starts a new template with its first two lines.
+void save_language_template();
+// Adds the window's chapter to the template being written.
+void save_language_chapter(LanguageWindow& window);
+// Collects the default messages, finishes the template and writes it: into
+// the program folder, or into RootFolder when the program folder cannot be
+// written; the operator is told where (or that it failed). Then the program
+// ends (services.endProgram). The path written, "" on failure or when no
+// template was started.
+QString save_language_messages();
+
+// The whole template: save_language_template, `writeChapter` for each name
+// of kLanguageTemplateWindows (it loads that window and calls
+// save_language_chapter for it), save_language_messages.
+QString cmdTONGUE_Click(const std::function<void(const QString& windowName)>& writeChapter);
+
+// The main window's combo entries: code + " " + name per language found.
+QStringList language_combo_entries();
+// The entry (from 0) whose code equals Tongue exactly, the last when several
+// do; -1 when none does.
+int language_combo_selection();
+// Tongue = the chosen entry's text up to its first blank, upper-cased; takes
+// effect at the next start.
+void comboLANG_Click(const QString& entryText);
+
+}  // namespace workspace

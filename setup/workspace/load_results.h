@@ -1,0 +1,32 @@
+#pragma once
+// Machine addresses for the device link and the load batches, and the
+// results of the current overlay's last load (Pellam's final state files).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace workspace {
+
+// The error code that stands in ResultErrors for a final state file that
+// could not be read (no loader writes it).
+inline const QString kUnreadableStateCode = QStringLiteral("-1");
+
+// Fills workspace().machines.Address from machine `index` of KXmachs:
+// settings "address:port PROTOCOL channel"; the port is "5000" when none is
+// given, the channel 0. An index outside the table
+// leaves the default address (no tag, port "5000", channel 0).
+void parse_machine_address(int index);
+
+// Rebuilds workspace().results from the files "pellam" + tag + ".end.state"
+// in the current overlay's "temp" folder (names without regard to case); a
+// file counts for the first machine whose name equals its tag without regard
+// to case; files of unknown tags are left out. A file that cannot be read
+// (or a folder of that name) gives kUnreadableStateCode as its errors.
+void restore_pellam_results();
+
+// The index in LoadResults of the machine's entry when its last load ended
+// without an error; 0 when it has no entry or its entry reports an error.
+int machine_loaded_ok(int index);
+
+}  // namespace workspace

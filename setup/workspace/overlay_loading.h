@@ -1,0 +1,31 @@
+#pragma once
+// Opening the current overlay into the workspace state, and the decision
+// whether its frames must be rendered again.
+
+#include <cstdint>
+
+namespace workspace {
+
+// Loads the overlay at OverlayFolder: programmes, fields, template, the
+// times files brought up to date by the render service, the frame list, the
+// bound machines and the results of the last load.
+void load_overlay();
+
+// Why the overlay must be rendered again (0: it need not be).
+enum RenderReason : int32_t {
+  kRenderNotNeeded = 0,
+  kRenderNoSource = 1,         // a used graphic has no source in the template
+  kRenderFrameOlder = 2,       // a rendered frame is older than its source
+  kRenderFrameMissing = 3,     // a rendered frame is missing
+  kRenderDescriptorChanged = 4,  // "tv_descr.ini" differs from "tv_descr.used"
+  kRenderTimesMissing = 5,     // a used graphic's times file is missing
+  kRenderTimesOlder = 6,       // a used graphic's times file is older than its source
+};
+
+// Examines every graphic that the programmes use, once each in order of
+// first use, and then the descriptor; the first failing check gives the
+// code. Every frame named by a graphic's times file is examined. 0 at once
+// when the overlay has no template.
+int32_t render_needed();
+
+}  // namespace workspace

@@ -1,0 +1,36 @@
+#pragma once
+// The start-up settings file "KX-Labels_startup.ini" in the workspace root:
+// what ZEB-Setup remembers between two runs (workspace().startup). The file
+// is read by line position; the writer's order of lines is the format.
+//
+// The FTP password of the automatic import is not kept in the workspace
+// file: it lies in a file only the user can read, beside the registry
+// store (platform::registryFile()), one per start-up file. Line 27 holds
+// kFtpPasswordStoredElsewhere when a password is stored there. An older
+// file whose line 27 holds the scrambled password is still read.
+
+#include <QString>
+
+namespace workspace {
+
+// Line 27's value when the password is kept in the user's private store.
+inline constexpr char kFtpPasswordStoredElsewhere[] = "<private>";
+
+// RootFolder + "KX-Labels_startup.ini"; empty when RootFolder is not set.
+QString startup_ini_path();
+
+// The private file that holds the FTP password belonging to the start-up
+// file at `startupPath`: the registry store's folder + "startup-secrets/" +
+// a name derived from the path. Empty when `startupPath` is empty.
+QString ftp_password_store_path(const QString& startupPath);
+
+// Defaults, EventRunning off, then the file; StartupFileMissing when the
+// file is missing or empty (or RootFolder is not set). The command line's
+// ControlEnabledOverride wins over the stored ControlEnabled.
+void restore_startup_ini();
+
+// Writes the 28 lines (the old file is replaced only by a complete new one)
+// and the password's private store. Nothing happens without a RootFolder.
+void save_startup_ini();
+
+}  // namespace workspace

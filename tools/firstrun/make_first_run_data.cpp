@@ -1,0 +1,106 @@
+// make-first-run-data DIR: writes the installation's first-run data below DIR
+// (the program folder's "_DATA"), laid out as a workspace root:
+//   _Templates_/Example/example.psd, programme.ini, fields.ini
+//   001/LABELS/Example/tv_descr.ini, programme.ini, fields.ini
+//   001/PLAYLISTS/Example/                  (empty)
+// The header lines carry a fixed time so that every build writes the same bytes.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <iostream>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "tools/psdwriter/psd_blocks.h"
+#include "tools/psdwriter/psd_writer.h"
+
+namespace {
+
+const char* const kBom = "\xEF\xBB\xBF";
+
+QString header(const QString& purpose) {
+  return ";Tolsey ZEB Setup v3.0.237 " + purpose + "  - created automatically at 2017-03-05 07:04:09";
+}
+
+QByteArray lines(const QStringList& text, bool bom) {
+  QByteArray out = bom ? QByteArray(kBom) : QByteArray();
+  for (const QString& line : text) out += line.toUtf8() + "\r\n";
+  return out;
+}
+
+// A lower third: a panel, a bar that slides in over three frames, and a
+// badge shown only when the field BADGE is "new".
+psdwriter::Document exampleTemplate() {
+  psdwriter::Document doc;
+  doc.width = 640;
+  doc.height = 120;
+  doc.resources = {psdwriter::animationResource({{1, 10}, {2, 10}, {3, 300}})};
+  doc.layers.push_back(psdwriter::solidLayer("panel", 0, 40, 640, 80, 20, 40, 120, 200));
+  psdwriter::Layer bar = psdwriter::solidLayer("bar", 20, 60, 200, 40, 230, 180, 30);
+  std::vector<psdwriter::LayerStateSpec> states(3);
+  for (int f = 0; f < 3; ++f) {
+    states[static_cast<std::size_t>(f)].frames = {f + 1};
+    states[static_cast<std::size_t>(f)].dx = 120 * f;
+    states[static_cast<std::size_t>(f)].opacityPercent = 40 + 30 * f;
+  }
+  bar.blocks.push_back(psdwriter::frameStateBlock(states));
+  doc.layers.push_back(bar);
+  psdwriter::Layer badge = psdwriter::solidLayer("badge {BADGE=new}", 590, 10, 40, 40, 200, 30, 30);
+  badge.flags = 2;  // hidden unless the rule shows it
+  doc.layers.push_back(badge);
+  return doc;
+}
+
+QByteArray programmeIni() {
+  return lines({header("playback programme(s)"), "", ";---------------------------------", "Program=Example",
+                "ProgramID=1", "ProgramRepeat=0", "", "File=example.times", "Delay=5000", "Transparency=0",
+                "MoveFromPrevious=0", "MoveFromPreviousDur=0", "NoAnimationMove=0", "Repeat=1", "NoAnimation=0",
+                "X=640", "Y=900"},
+               true);
+}
+
+QByteArray fieldsIni() {
+  return lines({header("fields configuration"), "", "Screen = 1920 1080 60", "",
+                "OverlayComment = Example lower third", "", "List = BADGE", "Comment = Badge", "Selected = 1",
+                "Text = new", "TextComment = Show the badge", "Text = none", "TextComment = No badge"},
+               true);
+}
+
+QByteArray tvDescrIni() {
+  return lines({";Product description for Tavrin - this file was generated automatically", "[DATA]",
+                "Template = Example", "BADGE = new"},
+               false);
+}
+
+bool put(const QString& path, const QByteArray& bytes) {
+  return platform::makeFolders(platform::parentFolder(path)) && platform::writeFileReplacing(path, bytes) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make-first-run-data DIR\n";
+    return 2;
+  }
+  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+  const QString templ = root + "_Templates_/Example/";
+  const QString overlay = root + "001/LABELS/Example/";
+  const QString playlist = root + "001/PLAYLISTS/Example/";
+  const psdwriter::Bytes psd = psdwriter::writePsd(exampleTemplate());
+  const QByteArray psdBytes(reinterpret_cast<const char*>(psd.data()), static_cast<int>(psd.size()));
+  const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programmeIni()) &&
+                  put(templ + "fields.ini", fieldsIni()) && put(overlay + "tv_descr.ini", tvDescrIni()) &&
+                  put(overlay + "programme.ini", programmeIni()) && put(overlay + "fields.ini", fieldsIni()) &&
+                  platform::makeFolders(playlist);
+  if (!ok) {
+    std::cerr << "make-first-run-data: cannot write the first-run data below " << root.toStdString() << '\n';
+    return 1;
+  }
+  return 0;
+}
