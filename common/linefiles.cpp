@@ -33,14 +33,6 @@ OpenFile* fileOf(int fileNumber) {
   return it == openFiles().end() ? nullptr : &it->second;
 }
 
-QString trimBlanks(const QString& text) {
-  int a = 0;
-  int b = text.size();
-  while (a < b && text[a] == QLatin1Char(' ')) ++a;
-  while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
-  return text.mid(a, b - a);
-}
-
 QString lowerEachUnit(const QString& text) {
   QString out = text;
   for (QChar& c : out) c = c.toLower();
@@ -149,8 +141,8 @@ bool ReadIniLine(int fileNumber) {
   QString rest = t.IniLine;
   QString key;
   TakeToken(rest, key, QStringLiteral("="));
-  t.IniKey = trimBlanks(key);
-  t.IniLine = trimBlanks(rest);
+  t.IniKey = TrimBlanks(key);
+  t.IniLine = TrimBlanks(rest);
   return !t.IniKey.isEmpty() && !t.IniKey.startsWith(QLatin1Char(';'));
 }
 
@@ -282,7 +274,7 @@ QString GetKeyValue(const QString& text, const QString& key) {
   const int start = pos + skip;
   int end = whole.indexOf(QStringLiteral("\r\n"), start);
   if (end < 0) end = whole.size();
-  return trimBlanks(whole.mid(start, end - start));
+  return TrimBlanks(whole.mid(start, end - start));
 }
 
 }  // namespace common

@@ -17,6 +17,14 @@ QString trimBlanksLeft(const QString& text) {
 
 }  // namespace
 
+QString TrimBlanks(const QString& text) {
+  int a = 0;
+  int b = text.size();
+  while (a < b && text[a] == QLatin1Char(' ')) ++a;
+  while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
+  return text.mid(a, b - a);
+}
+
 int32_t ClampLong(int32_t low, int32_t high, int32_t value) {
   if (value > high) return high;
   return value > low ? value : low;

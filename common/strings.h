@@ -38,6 +38,9 @@ void TakeToken(QString& text, QString& token, const QString& delimiter);
 // The token of TakeToken; the text keeps the rest.
 QString GetToken(QString& text, const QString& delimiter);
 
+// The text without its leading and trailing blanks (U+0020 only).
+QString TrimBlanks(const QString& text);
+
 // The text without its last `count` characters; empty when it is shorter.
 QString CutRight(const QString& text, int count);
 

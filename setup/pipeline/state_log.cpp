@@ -9,17 +9,6 @@
 #include "platform/names.h"
 
 namespace pipeline {
-namespace {
-
-QString trimBlanks(const QString& text) {
-  int start = 0;
-  int end = text.size();
-  while (start < end && text[start] == QLatin1Char(' ')) ++start;
-  while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(start, end - start);
-}
-
-}  // namespace
 
 StateLog read_state_log(const QString& path) {
   StateLog log;
@@ -54,14 +43,14 @@ StateLog read_state_log(const QString& path) {
 
     const int at = line.indexOf(kError);
     if (at >= 0) {
-      const QString after = trimBlanks(line.mid(at + kError.size()));
+      const QString after = common::TrimBlanks(line.mid(at + kError.size()));
       // The code is the first word: a text that begins with digits stays out.
       codes.append(QString::number(common::RoundLong(common::LeadingNumber(after.section(QLatin1Char(' '), 0, 0)))));
       log.errors.append(after);
       continue;
     }
     const int doneAt = line.indexOf(kDone);
-    if (doneAt >= 0) log.done.append(trimBlanks(line.mid(doneAt + kDone.size())));
+    if (doneAt >= 0) log.done.append(common::TrimBlanks(line.mid(doneAt + kDone.size())));
   }
   log.codes = codes.join(QLatin1Char(' '));
   return log;

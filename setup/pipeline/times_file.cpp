@@ -19,14 +19,6 @@ constexpr int32_t kMinDelay = 34;
 constexpr int32_t kMaxDelay = 32767;
 constexpr int32_t kMaxSide = 32767;
 
-QString trimBlanks(const QString& text) {
-  int start = 0;
-  int end = text.size();
-  while (start < end && text[start] == QLatin1Char(' ')) ++start;
-  while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(start, end - start);
-}
-
 // Lines of the bytes; a line ends at CR LF or a lone CR, never at a lone LF.
 QStringList ansiLines(const QByteArray& data) {
   QStringList lines;
@@ -67,14 +59,14 @@ FrameFiles readTimes(const QString& path, const QString& timesName) {
       result.readable = true;
       const QStringList lines = ansiLines(data);
       if (!lines.isEmpty()) {
-        QString rest = trimBlanks(lines.first());
+        QString rest = common::TrimBlanks(lines.first());
         QString first;
         common::TakeToken(rest, first, QStringLiteral(" "));
         result.width = side(first);
         result.height = side(rest);
       }
       for (int i = 1; i < lines.size(); ++i) {
-        const QString line = trimBlanks(lines[i]);
+        const QString line = common::TrimBlanks(lines[i]);
         if (line.isEmpty()) break;
         delays.append(common::ClampLong(kMinDelay, kMaxDelay, common::RoundLong(common::LeadingNumber(line))));
       }

@@ -12,14 +12,6 @@ namespace workspace {
 
 namespace {
 
-QString trimBlanks(const QString& text) {
-  int a = 0;
-  int b = text.size();
-  while (a < b && text[a] == QLatin1Char(' ')) ++a;
-  while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
-  return text.mid(a, b - a);
-}
-
 // Calls `apply` for every key line (one holding "=") of the file, with the
 // lower-cased key and the value, both trimmed. The export's header line holds
 // no "=", with or without a leading ";".
@@ -35,9 +27,9 @@ void readKeyLines(const QString& path, const std::function<void(const QString&, 
     const QString line = common::state().text.IniLine;
     const int eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) continue;
-    const QString key = trimBlanks(line.left(eq));
+    const QString key = common::TrimBlanks(line.left(eq));
     if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) continue;
-    apply(key.toLower(), trimBlanks(line.mid(eq + 1)));
+    apply(key.toLower(), common::TrimBlanks(line.mid(eq + 1)));
   }
   common::CloseText(fn);
   common::ClearErr();

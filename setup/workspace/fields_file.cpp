@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/startup_settings.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -16,28 +17,6 @@ namespace workspace {
 namespace {
 
 constexpr int kMaxTexts = 100;
-
-void setScreen(StartupSettings& s, int32_t width, int32_t height, int32_t fps) {
-  s.ScreenWidth = width;
-  s.ScreenHeight = height;
-  if (width <= 1920) {
-    s.PreviewWidth = width;
-    s.PreviewHeight = height;
-  } else {
-    s.PreviewWidth = common::RoundLong(width / 2.0);
-    s.PreviewHeight = common::RoundLong(height / 2.0);
-  }
-  s.ScreenFps = fps;
-}
-
-// "width height fps"; out-of-range values leave the format as it is.
-void readScreen(StartupSettings& s, QString value) {
-  const int32_t width = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
-  const int32_t height = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
-  const int32_t fps = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
-  if (width < 640 || width > 4096 || height < 480 || height > 2160 || fps < 24 || fps > 60) return;
-  setScreen(s, width, height, fps);
-}
 
 // A CR would end the line in the file: line breaks are kept as lone LFs,
 // which the reader takes as part of the value.
@@ -56,7 +35,7 @@ void restore_fields_ini() {
   f.OverlayFields.clear();
   f.OverlayFields[0].Field = QStringLiteral("-");
   f.OverlayComment.clear();
-  setScreen(s, 1920, 1080, 60);
+  set_screen_format(s, 1920, 1080, 60);
 
   const QString folder = w.overlay.OverlayFolder;
   const QString path = folder.isEmpty() ? QString() : platform::resolveCase(folder + QStringLiteral("fields.ini"));
@@ -98,7 +77,7 @@ void restore_fields_ini() {
     } else if (key == QLatin1String("overlaycomment")) {
       f.OverlayComment = value;
     } else if (key == QLatin1String("screen")) {
-      readScreen(s, value);
+      read_screen_format(s, value);
     }
   });
 

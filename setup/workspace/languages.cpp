@@ -44,18 +44,7 @@ LanguageState& language() { return workspace().language; }
 
 // The template's lines while it is being put together; written at the end
 // all at once, so the windows loaded in between may use line files freely.
-QStringList& templateLines() {
-  static QStringList lines;
-  return lines;
-}
-
-QString trimBlanks(const QString& text) {
-  int from = 0;
-  int to = text.size();
-  while (from < to && text[from] == QLatin1Char(' ')) ++from;
-  while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
-  return text.mid(from, to - from);
-}
+QStringList& templateLines() { return language().TemplateLines; }
 
 QString withLineBreaks(QString text) { return text.replace(QLatin1Char('|'), QStringLiteral("\r\n")); }
 
@@ -155,7 +144,7 @@ void list_languages() {
     common::ClearErr();
     if (key != QLatin1String("language")) continue;
     const QString code = file.mid(kFilePrefix.size(), file.size() - kFilePrefix.size() - kFileSuffix.size());
-    if (trimBlanks(code).isEmpty()) continue;
+    if (common::TrimBlanks(code).isEmpty()) continue;
     l.LanguageCodes.append(code.toUpper());
     l.LanguageNames.append(name);
   }
@@ -181,8 +170,8 @@ void restore_language_file(const QString& code) {
       QString rest = value;
       QString token;
       common::TakeToken(rest, token, QStringLiteral(" "));
-      e.Name = trimBlanks(token);
-      e.Index = trimBlanks(rest).isEmpty() ? -1 : wholeNumber(rest);
+      e.Name = common::TrimBlanks(token);
+      e.Index = common::TrimBlanks(rest).isEmpty() ? -1 : wholeNumber(rest);
       entries.append(e);
       messageMode = false;
     } else if (key == QLatin1String("caption")) {

@@ -13,14 +13,6 @@ namespace {
 const QString kStatePrefix = QStringLiteral("pellam");
 const QString kEndSuffix = QStringLiteral(".end.state");
 
-QString trimBlanks(const QString& text) {
-  int start = 0;
-  int end = text.size();
-  while (start < end && text[start] == QLatin1Char(' ')) ++start;
-  while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(start, end - start);
-}
-
 }  // namespace
 
 void parse_machine_address(int index) {
@@ -37,11 +29,11 @@ void parse_machine_address(int index) {
   QString protocol;
   common::TakeToken(rest, hostPort, QStringLiteral(" "));
   common::TakeToken(rest, protocol, QStringLiteral(" "));
-  a.Channel = common::RoundLong(common::LeadingNumber(trimBlanks(rest)));
+  a.Channel = common::RoundLong(common::LeadingNumber(common::TrimBlanks(rest)));
 
   const int colon = hostPort.indexOf(QLatin1Char(':'));
-  a.Address = trimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
-  a.Port = colon < 0 ? QString() : trimBlanks(hostPort.mid(colon + 1));
+  a.Address = common::TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
+  a.Port = colon < 0 ? QString() : common::TrimBlanks(hostPort.mid(colon + 1));
   if (a.Port.isEmpty()) a.Port = QStringLiteral("5000");
 }
 

@@ -46,29 +46,6 @@ QString firstCharacters(const QString& value, int count) {
   return out;
 }
 
-// Line 6: width, height and rate, taken only all three together.
-void applyScreen(StartupSettings& s, const QString& value) {
-  QString rest = value;
-  QString token;
-  common::TakeToken(rest, token, QStringLiteral(" "));
-  const int32_t width = wholeNumber(token);
-  common::TakeToken(rest, token, QStringLiteral(" "));
-  const int32_t height = wholeNumber(token);
-  common::TakeToken(rest, token, QStringLiteral(" "));
-  const int32_t fps = wholeNumber(token);
-  if (width < 640 || width > 4096 || height < 480 || height > 2160 || fps < 24 || fps > 60) return;
-  s.ScreenWidth = width;
-  s.ScreenHeight = height;
-  s.ScreenFps = fps;
-  if (width <= 1920) {
-    s.PreviewWidth = width;
-    s.PreviewHeight = height;
-  } else {
-    s.PreviewWidth = common::RoundLong(width / 2.0);
-    s.PreviewHeight = common::RoundLong(height / 2.0);
-  }
-}
-
 QString readPrivateFile(const QString& path) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
@@ -129,7 +106,7 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
     case 3: s.MainX = wholeNumber(value); break;
     case 4: s.MainY = wholeNumber(value); break;
     case 5: break;
-    case 6: applyScreen(s, value); break;
+    case 6: read_screen_format(s, value); break;
     case 7: s.LastFolderTemplates = storedFolder(value); break;
     case 8: s.LastFileTypeToAdd = clampedNumber(value, 1, 5); break;
     case 9: s.PlayAfterLoad = switchOn(value); break;
@@ -195,6 +172,27 @@ QString ftp_password_store_path(const QString& startupPath) {
   const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
   return QFileInfo(platform::registryFile()).absolutePath() + QStringLiteral("/startup-secrets/ftp-") +
          QString::fromLatin1(hash);
+}
+
+void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_t fps) {
+  s.ScreenWidth = width;
+  s.ScreenHeight = height;
+  s.ScreenFps = fps;
+  if (width <= 1920) {
+    s.PreviewWidth = width;
+    s.PreviewHeight = height;
+  } else {
+    s.PreviewWidth = common::RoundLong(width / 2.0);
+    s.PreviewHeight = common::RoundLong(height / 2.0);
+  }
+}
+
+void read_screen_format(StartupSettings& s, QString value) {
+  const int32_t width = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t height = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t fps = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  if (width < 640 || width > 4096 || height < 480 || height > 2160 || fps < 24 || fps > 60) return;
+  set_screen_format(s, width, height, fps);
 }
 
 void restore_startup_ini() {

@@ -11,7 +11,17 @@
 
 #include <QString>
 
+#include <cstdint>
+
+#include "setup/workspace/tables.h"
+
 namespace workspace {
+
+// The screen format: size and rate, with the preview size (halved above a
+// width of 1920, halves to even).
+void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_t fps);
+// "width height fps": taken only when 640-4096, 480-2160 and 24-60 all hold.
+void read_screen_format(StartupSettings& s, QString value);
 
 // Line 27's value when the password is kept in the user's private store.
 inline constexpr char kFtpPasswordStoredElsewhere[] = "<private>";

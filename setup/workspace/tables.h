@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -287,6 +288,7 @@ struct LanguageState {
   List<LanguageMessage> LanguageMessages;
   bool LanguageTemplateMode = false;
   int LanguageTemplateFile = 0;
+  QStringList TemplateLines;  // the language template while it is put together
 };
 
 }  // namespace workspace

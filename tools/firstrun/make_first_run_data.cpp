@@ -16,7 +16,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "tools/psdwriter/psd_blocks.h"
+#include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {
@@ -31,29 +31,6 @@ QByteArray lines(const QStringList& text, bool bom) {
   QByteArray out = bom ? QByteArray(kBom) : QByteArray();
   for (const QString& line : text) out += line.toUtf8() + "\r\n";
   return out;
-}
-
-// A lower third: a panel, a bar that slides in over three frames, and a
-// badge shown only when the field BADGE is "new".
-psdwriter::Document exampleTemplate() {
-  psdwriter::Document doc;
-  doc.width = 640;
-  doc.height = 120;
-  doc.resources = {psdwriter::animationResource({{1, 10}, {2, 10}, {3, 300}})};
-  doc.layers.push_back(psdwriter::solidLayer("panel", 0, 40, 640, 80, 20, 40, 120, 200));
-  psdwriter::Layer bar = psdwriter::solidLayer("bar", 20, 60, 200, 40, 230, 180, 30);
-  std::vector<psdwriter::LayerStateSpec> states(3);
-  for (int f = 0; f < 3; ++f) {
-    states[static_cast<std::size_t>(f)].frames = {f + 1};
-    states[static_cast<std::size_t>(f)].dx = 120 * f;
-    states[static_cast<std::size_t>(f)].opacityPercent = 40 + 30 * f;
-  }
-  bar.blocks.push_back(psdwriter::frameStateBlock(states));
-  doc.layers.push_back(bar);
-  psdwriter::Layer badge = psdwriter::solidLayer("badge {BADGE=new}", 590, 10, 40, 40, 200, 30, 30);
-  badge.flags = 2;  // hidden unless the rule shows it
-  doc.layers.push_back(badge);
-  return doc;
 }
 
 QByteArray programmeIni() {
@@ -92,7 +69,7 @@ int main(int argc, char** argv) {
   const QString templ = root + "_Templates_/Example/";
   const QString overlay = root + "001/LABELS/Example/";
   const QString playlist = root + "001/PLAYLISTS/Example/";
-  const psdwriter::Bytes psd = psdwriter::writePsd(exampleTemplate());
+  const psdwriter::Bytes psd = psdwriter::writePsd(psdwriter::exampleLowerThird());
   const QByteArray psdBytes(reinterpret_cast<const char*>(psd.data()), static_cast<int>(psd.size()));
   const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programmeIni()) &&
                   put(templ + "fields.ini", fieldsIni()) && put(overlay + "tv_descr.ini", tvDescrIni()) &&

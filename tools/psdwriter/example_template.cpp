@@ -1,0 +1,31 @@
+#include "tools/psdwriter/example_template.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "tools/psdwriter/psd_blocks.h"
+
+namespace psdwriter {
+
+Document exampleLowerThird() {
+  Document doc;
+  doc.width = 320;
+  doc.height = 120;
+  doc.resources = {animationResource({{1, 10}, {2, 10}, {3, 100}})};
+  doc.layers.push_back(solidLayer("background", 0, 60, 320, 60, 20, 40, 120, 200));
+  Layer bar = solidLayer("bar", 10, 70, 120, 40, 230, 180, 30);
+  std::vector<LayerStateSpec> states(3);
+  for (int f = 0; f < 3; ++f) {
+    states[static_cast<std::size_t>(f)].frames = {f + 1};
+    states[static_cast<std::size_t>(f)].dx = 80 * f;
+    states[static_cast<std::size_t>(f)].opacityPercent = 40 + 30 * f;
+  }
+  bar.blocks.push_back(frameStateBlock(states));
+  doc.layers.push_back(bar);
+  Layer badge = solidLayer("badge {BADGE=new}", 280, 10, 30, 30, 200, 30, 30);
+  badge.flags = 2;  // hidden unless the rule shows it
+  doc.layers.push_back(badge);
+  return doc;
+}
+
+}  // namespace psdwriter

@@ -1,0 +1,12 @@
+#pragma once
+// The example template of the example overlay and the first-run data.
+
+#include "tools/psdwriter/psd_writer.h"
+
+namespace psdwriter {
+
+// A 320 x 120 lower third in three animation frames: a panel, a bar that
+// slides in, and a badge shown only when the field BADGE is "new".
+Document exampleLowerThird();
+
+}  // namespace psdwriter
