@@ -36,6 +36,13 @@ bool writeLineFile(const QString& path, const QStringList& lines) {
   return ok;
 }
 
+QString oneLineValue(const QString& value) {
+  QString v = value;
+  v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return v;
+}
+
 int32_t wholeNumber(const QString& value) { return common::RoundLong(common::LeadingNumber(value)); }
 
 int32_t clampedNumber(const QString& value, int32_t low, int32_t high) {

@@ -23,6 +23,10 @@ bool readIniLines(const QString& path, int mode,
 // was written.
 bool writeLineFile(const QString& path, const QStringList& lines);
 
+// A value as written on one line: every CR and every LF becomes a blank, so
+// a value can never add or shift lines of the file.
+QString oneLineValue(const QString& value);
+
 // The value's leading number taken to the nearest whole number, halves to
 // the even one.
 int32_t wholeNumber(const QString& value);

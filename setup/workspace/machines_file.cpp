@@ -44,14 +44,6 @@ QString bindPath() {
   return diskPath(common::AddSlash(folder) + kBindFile);
 }
 
-// A value on one line: line breaks would split it into lines of their own.
-QString oneLine(const QString& value) {
-  QString v = value;
-  v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return v;
-}
-
 void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& value) {
   if (key == QLatin1String("machine")) {
     KXmach m;
@@ -99,10 +91,10 @@ bool save_machines_ini(const QString& path) {
   lines << ini_header_line(QStringLiteral("machines list"));
   for (const KXmach& m : workspace().machines.KXmachs) {
     lines << QString();
-    lines << QStringLiteral("Machine=") + oneLine(m.Machine);
-    if (!m.Comment.isEmpty()) lines << QStringLiteral("Comment=") + oneLine(m.Comment);
-    lines << QStringLiteral("IP Settings=") + oneLine(m.IPSettings);
-    lines << QStringLiteral("Group=") + oneLine(m.Group);
+    lines << QStringLiteral("Machine=") + oneLineValue(m.Machine);
+    if (!m.Comment.isEmpty()) lines << QStringLiteral("Comment=") + oneLineValue(m.Comment);
+    lines << QStringLiteral("IP Settings=") + oneLineValue(m.IPSettings);
+    lines << QStringLiteral("Group=") + oneLineValue(m.Group);
     if (m.Sync_Group != 0) lines << QStringLiteral("Sync_Group=") + QString::number(m.Sync_Group);
   }
   lines << QString();
@@ -132,11 +124,11 @@ bool save_bind_ini() {
   QStringList lines;
   lines << ini_header_line(QStringLiteral("bindings between overlays and Tavrin Machines"));
   lines << QString();
-  lines << QStringLiteral("Product = ") + oneLine(overlay().OverlayName);
+  lines << QStringLiteral("Product = ") + oneLineValue(overlay().OverlayName);
   lines << QString();
   for (const int32_t pos : ms.BoundMachines) {
     if (pos < 1 || pos > ms.KXmachs.upperBound()) continue;  // stale position
-    lines << QStringLiteral("Machine = ") + oneLine(ms.KXmachs[pos].Machine);
+    lines << QStringLiteral("Machine = ") + oneLineValue(ms.KXmachs[pos].Machine);
   }
   return writeLineFile(file, lines);
 }

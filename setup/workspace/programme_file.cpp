@@ -37,14 +37,6 @@ void setNumber(int32_t& field, const QString& value, int32_t low, int32_t high) 
   field = clampedNumber(value, low, high);
 }
 
-// A value on one line: line breaks would split it into lines of their own.
-QString oneLine(const QString& value) {
-  QString v = value;
-  v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return v;
-}
-
 // Applies one line to the programmes; false for a key the file does not define.
 bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
   if (key == QLatin1String("program")) {
@@ -127,12 +119,12 @@ bool save_programme_ini(const QString& folder) {
   lines << ini_header_line(QStringLiteral("playback programme(s)"));
   for (const Programme& p : ps.Programmes) {
     lines << QString() << QStringLiteral(";") + QString(33, QLatin1Char('-'));
-    lines << QStringLiteral("Program=") + oneLine(p.Program);
+    lines << QStringLiteral("Program=") + oneLineValue(p.Program);
     lines << QStringLiteral("ProgramID=") + QString::number(p.ProgramID);
     lines << QStringLiteral("ProgramRepeat=") + QString::number(p.ProgramRepeat);
     for (const ProgrammeEntry& e : p.Entries) {
       lines << QString();
-      lines << QStringLiteral("File=") + oneLine(e.File);
+      lines << QStringLiteral("File=") + oneLineValue(e.File);
       lines << QStringLiteral("Delay=") + QString::number(e.Delay);
       lines << QStringLiteral("Transparency=") + QString::number(e.Transparency);
       lines << QStringLiteral("MoveFromPrevious=") + switchText(e.MoveFromPrevious);

@@ -33,13 +33,6 @@ QString storedFolder(const QString& value) {
   return platform::withTrailingSeparator(platform::nativeSeparators(value));
 }
 
-// A value as one line: a line break inside it would shift every later line.
-QString oneLine(const QString& value) {
-  QString out = value;
-  out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return out;
-}
-
 QString firstCharacters(const QString& value, int count) {
   QString out = value.left(count);
   if (out.size() == count && out.at(count - 1).isHighSurrogate()) out.chop(1);
@@ -248,7 +241,7 @@ void save_startup_ini() {
       QStringLiteral("ImportAutoFtpPassword=") + passwordLine,
       QStringLiteral("ImportAutoFtpPathFile=") + s.ImportAutoFtpPathFile,
   };
-  for (QString& line : lines) line = oneLine(line);
+  for (QString& line : lines) line = oneLineValue(line);
   writeLineFile(path, lines);
 }
 

@@ -23,11 +23,6 @@ const QString kProgrammeFile = QStringLiteral("programme.ini");
 const QString kDescriptorFile = QStringLiteral("tv_descr.ini");
 const QString kIdPattern = QStringLiteral("*.tid");
 
-QDateTime localNow() {
-  const Environment& env = workspace().env;
-  return env.now ? env.now() : QDateTime::currentDateTime();
-}
-
 // A relative template path with '/' separators and without empty components;
 // `safe` turns false when a component is "..".
 QString cleanRelative(const QString& path, bool* safe = nullptr) {
@@ -46,7 +41,7 @@ bool usedByEntry(const List<TemplateEntry>& list, const QString& tid) {
 // The first id that nothing in `taken` holds: local time to the second and a
 // sequence number from 0001; a full second moves on to the next one.
 QString newTemplateId(const QSet<QString>& taken) {
-  QDateTime t = localNow();
+  QDateTime t = workspace().env.now();
   for (;;) {
     const QString stamp = t.toString(QStringLiteral("yyyyMMddHHmmss"));
     for (int seq = 1; seq <= 9999; ++seq) {
