@@ -4,10 +4,24 @@
 
 namespace workspace {
 
+Answer cancelAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk: return Answer::kOk;
+    case Buttons::kYesNo: return Answer::kNo;
+    case Buttons::kOkCancel:
+    case Buttons::kYesNoCancel:
+    case Buttons::kRetryCancel: return Answer::kCancel;
+  }
+  return Answer::kCancel;
+}
+
 Services defaultServices() {
   Services s;
   s.renderTemplate = [](const QString&, const QString&, const QString&) { return 0; };
   s.inform = [](const QString&, const QString&) {};
+  s.ask = [](const QString&, const QString&, Buttons buttons, BoxIcon) {
+    return cancelAnswer(buttons);
+  };
   s.endProgram = [] {
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
   };

@@ -10,6 +10,12 @@
 
 namespace workspace {
 
+// Message boxes: every question and message of ZEB-Setup goes through
+// Services::ask, so unattended runs and tests answer them without a display.
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+enum class BoxIcon { kNone, kInformation, kQuestion, kExclamation, kCritical };
+enum class Answer { kOk, kCancel, kYes, kNo, kRetry };
+
 struct Services {
   // Brings the times files of `target` up to date with the graphics of the
   // template at templatesFolder + templatePath (the render pipeline). Does
@@ -19,9 +25,17 @@ struct Services {
       renderTemplate;
   // Shows an information message to the operator (a message box).
   std::function<void(const QString& text, const QString& title)> inform;
+  // Asks the operator; the answer is the button pressed (Escape or closing
+  // the box gives the box's cancel answer: kCancel, else kNo, else kOk).
+  std::function<Answer(const QString& text, const QString& title, Buttons buttons,
+                       BoxIcon icon)>
+      ask;
   // Ends the program at once, without the usual closing steps.
   std::function<void()> endProgram;
 };
+
+// The answer of a box closed without pressing a button.
+Answer cancelAnswer(Buttons buttons);
 
 Services defaultServices();
 

@@ -1,5 +1,7 @@
 #include "setup/workspace/state.h"
 
+#include "setup/workspace/owner.h"
+
 #include <memory>
 
 namespace workspace {
@@ -24,6 +26,7 @@ void resetWorkspace(const Environment& env) {
   instance() = std::make_unique<Workspace>();
   instance()->env = env;
   instance()->services = defaultServices();
+  owner().announce(Aspect::kEverything);
 }
 
 }  // namespace workspace

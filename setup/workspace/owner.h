@@ -1,0 +1,57 @@
+#pragma once
+// The one owner of ZEB-Setup's program-wide state. The data model's readers
+// and restore_/save_ routines work on the state it holds; windows, timers,
+// job lanes and the control server change it only through `change` (or a
+// named operation built on it), and every change is announced with the
+// aspect it touched, so views refresh themselves without being called.
+
+#include <QObject>
+
+#include <utility>
+
+#include "setup/workspace/state.h"
+
+namespace workspace {
+
+// What a change touched. Listeners refresh what shows that aspect.
+enum class Aspect {
+  kEverything = 0,  // a reset, a whole new workspace
+  kSettings,        // application settings, video modes, language
+  kStartup,         // start-up settings
+  kOverlay,         // the current overlay, its template and screen values
+  kFields,          // the overlay's fields and their texts
+  kMachines,        // machine records and bindings
+  kProgrammes,      // the overlay's programmes and frame sets
+  kTemplates,       // the template register
+  kResults,         // render and load results
+  kAppState,        // app state, unattended state, run flags
+  kCatalogue,       // the package catalogue
+  kSchedule,        // playlists, events, the event player
+};
+
+class StateOwner : public QObject {
+  Q_OBJECT
+
+ public:
+  StateOwner();
+
+  const Workspace& state() const { return workspace(); }
+
+  // Runs `edit` on the state and announces `aspect` once it has returned.
+  template <typename Edit>
+  void change(Aspect aspect, Edit&& edit) {
+    std::forward<Edit>(edit)(workspace());
+    announce(aspect);
+  }
+
+  // Announces a change that a data-model routine made on the state.
+  void announce(Aspect aspect);
+
+ signals:
+  void changed(workspace::Aspect aspect);
+};
+
+// The owner of the run's state (made on first use; it outlives resets).
+StateOwner& owner();
+
+}  // namespace workspace
