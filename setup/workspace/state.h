@@ -14,6 +14,7 @@ struct Workspace {
   Services services;
 
   CommandLineOptions options;
+  ExternalControlState control;
   WorkspaceSettings settings;
   StartupSettings startup;
   CurrentOverlay overlay;

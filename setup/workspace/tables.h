@@ -31,6 +31,37 @@ struct CommandLineOptions {
   bool QuilloBatchRunning = false;
 };
 
+// The unattended state (CommandLineOptions::Unattended): while it is not
+// kInteractive no message box of a render or load is shown.
+enum UnattendedCode : int32_t {
+  kInteractive = 0,
+  kAutomatic = -1,
+  kRenderRequested = 1,
+  kLoadRequested = 2,
+  kRenderRequestFinished = 11,
+  kLoadRequestFinished = 12,
+};
+
+// The app state: anything but kAppReady keeps the external controller's
+// commands out.
+enum AppStateCode : int32_t {
+  kAppReady = 0,
+  kAppUserActive = 1,
+  kAppBusyRenderLoad = 2,
+  kAppBusyScheduling = 3,
+};
+
+// The external control's share of the program-wide state (the unattended
+// state is CommandLineOptions::Unattended).
+struct ExternalControlState {
+  int32_t AppState = kAppReady;
+  QString PeerAddress;
+  int32_t DataArrivals = 0;  // data-arrival events since the listener opened
+  QString LastCommand;       // as received
+  QString LastReply;         // without "~01@" and the line end
+  QString ReceiveBuffer;     // every complete request in it ends with "|"
+};
+
 // Application settings from "KX-Labels.ini" and "special_settings.ini".
 // Every folder ends with '/'; an empty folder means "not set".
 struct WorkspaceSettings {
