@@ -1,4 +1,8 @@
 // kx-sim: the KX machine simulator as a program of its own.
+//
+// Options are read through one table (kOptions). Run options apply to the
+// whole run; machine options apply to the machine of the last --listen, or,
+// before the first --listen, to every machine.
 
 #include "tools/kx-sim/simulator.h"
 
@@ -7,78 +11,235 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
 
-void usage() {
-  std::puts(
-      "usage: kx-sim [--listen 127.0.0.1:PORT] [--transcript FILE] [--store DIR] [--port-file FILE]\n"
-      "  faults: --silent stop|start|probe|ack|final (repeatable) --silent-after-packet K\n"
-      "          --close-after-packet K --ack-error --final-error --delay MS --ack-delay MS\n"
-      "          --split --join --packet-reply-ack-prefix --abort-file PATH --abort-after-packet K\n"
-      "Listens on loopback only (PORT 0: chosen by the system) until SIGTERM or SIGINT.");
+enum class Scope { kRun, kMachine };
+
+struct Parse {
+  kxsim::Options options;
+  kxsim::MachineOptions defaults;  // machine options given before any --listen
+  bool listened = false;
+  std::string portFile;
+  bool help = false;
+};
+
+using Apply = std::function<bool(Parse&, kxsim::MachineOptions&, const std::string& value, std::string& error)>;
+
+struct OptionRow {
+  const char* name;
+  const char* value;  // the value's name in the usage; nullptr: the option takes none
+  Scope scope;
+  const char* help;
+  Apply apply;
+};
+
+// A whole decimal number of at least `low`.
+bool number(const std::string& text, int low, int& out, std::string& error) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < low || v > 100000000) {
+    error = "needs a whole number from " + std::to_string(low) + ", not \"" + text + "\"";
+    return false;
+  }
+  out = static_cast<int>(v);
+  return true;
+}
+
+Apply intTo(int kxsim::Faults::*field, int low = 0) {
+  return [field, low](Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
+    return number(v, low, m.faults.*field, error);
+  };
+}
+
+Apply flag(bool kxsim::Faults::*field) {
+  return [field](Parse&, kxsim::MachineOptions& m, const std::string&, std::string&) {
+    m.faults.*field = true;
+    return true;
+  };
+}
+
+Apply text(std::string kxsim::Faults::*field) {
+  return [field](Parse&, kxsim::MachineOptions& m, const std::string& v, std::string&) {
+    m.faults.*field = v;
+    return true;
+  };
+}
+
+Apply list(std::vector<std::string> kxsim::Faults::*field) {
+  return [field](Parse&, kxsim::MachineOptions& m, const std::string& v, std::string&) {
+    (m.faults.*field).push_back(v);
+    return true;
+  };
+}
+
+bool listen(Parse& p, kxsim::MachineOptions&, const std::string& v, std::string& error) {
+  kxsim::MachineOptions m = p.defaults;
+  const size_t colon = v.rfind(':');
+  m.address = v.substr(0, colon);
+  m.port = -1;
+  if (colon != std::string::npos && !number(v.substr(colon + 1), 0, m.port, error)) return false;
+  if (!p.listened && m.port >= 0) p.options.port = m.port;  // the port of the machines given without one
+  p.listened = true;
+  p.options.machines.push_back(m);
+  return true;
+}
+
+bool late(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
+  const size_t eq = v.rfind('=');
+  int ms = 0;
+  if (eq == std::string::npos || eq == 0) {
+    error = "needs PREFIX=MS";
+    return false;
+  }
+  if (!number(v.substr(eq + 1), 0, ms, error)) return false;
+  m.faults.lateReply.emplace_back(v.substr(0, eq), ms);
+  return true;
+}
+
+bool setValue(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
+  const size_t eq = v.find('=');
+  if (eq == std::string::npos || !m.spec.set(v.substr(0, eq), v.substr(eq + 1))) {
+    error = "unknown key or unfit value \"" + v + "\"";
+    return false;
+  }
+  return true;
+}
+
+const OptionRow kOptions[] = {
+    {"--listen", "ADDR[:PORT]", Scope::kRun,
+     "a machine on this loopback address (repeatable; PORT 0: chosen by the system; later machines "
+     "without a port take the first one's)",
+     listen},
+    {"--transcript", "FILE", Scope::kRun, "every event and every request's raw bytes",
+     [](Parse& p, kxsim::MachineOptions&, const std::string& v, std::string&) {
+       p.options.transcriptPath = v;
+       return true;
+     }},
+    {"--store", "DIR", Scope::kRun, "completed uploads as files (a folder per machine when there are several)",
+     [](Parse& p, kxsim::MachineOptions&, const std::string& v, std::string&) {
+       p.options.storeDir = v;
+       return true;
+     }},
+    {"--port-file", "FILE", Scope::kRun, "the first machine's port",
+     [](Parse& p, kxsim::MachineOptions&, const std::string& v, std::string&) {
+       p.portFile = v;
+       return true;
+     }},
+    {"--set", "KEY=VALUE", Scope::kMachine,
+     "model, version, sn, mac, name, mask, gateway, dhcp, outputs, monitorN (\"\": no display), or a "
+     "parameter P or P.INDEX",
+     setValue},
+    // Upload faults.
+    {"--silent", "stop|start|probe|ack|final", Scope::kMachine, "no reply to that step (repeatable)",
+     list(&kxsim::Faults::silentAt)},
+    {"--silent-after-packet", "K", Scope::kMachine, "no reply to load packet K and later ones",
+     intTo(&kxsim::Faults::silentAfterPacket)},
+    {"--close-after-packet", "K", Scope::kMachine, "close the connection after load packet K",
+     intTo(&kxsim::Faults::closeAfterPacket)},
+    {"--ack-error", nullptr, Scope::kMachine, "ERROR in the upload acknowledgement", flag(&kxsim::Faults::ackError)},
+    {"--final-error", nullptr, Scope::kMachine, "ERROR in the final acknowledgement",
+     flag(&kxsim::Faults::finalError)},
+    {"--delay", "MS", Scope::kMachine, "every reply waits MS", intTo(&kxsim::Faults::replyDelayMs)},
+    {"--ack-delay", "MS", Scope::kMachine, "the upload acknowledgement waits MS", intTo(&kxsim::Faults::ackDelayMs)},
+    {"--split", nullptr, Scope::kMachine, "replies one byte per write", flag(&kxsim::Faults::splitBytes)},
+    {"--join", nullptr, Scope::kMachine, "the last packet's reply and the final ack in one write",
+     flag(&kxsim::Faults::joined)},
+    {"--packet-reply-ack-prefix", nullptr, Scope::kMachine, "packet replies begin like the ack",
+     flag(&kxsim::Faults::packetReplyAckPrefix)},
+    {"--abort-file", "PATH", Scope::kMachine, "created after packet --abort-after-packet",
+     text(&kxsim::Faults::abortFile)},
+    {"--abort-after-packet", "K", Scope::kMachine, "see --abort-file", intTo(&kxsim::Faults::abortAfterPacket)},
+    // Device faults (PREFIX: the request after its \"#\", \"*\" every request).
+    {"--no-reply", "PREFIX", Scope::kMachine, "no reply to these requests (repeatable)",
+     list(&kxsim::Faults::noReply)},
+    {"--late", "PREFIX=MS", Scope::kMachine, "the reply to these requests waits MS more (repeatable)", late},
+    {"--refuse", "PREFIX", Scope::kMachine, "answer \"~01@ERR 003 <request>\" (repeatable)",
+     list(&kxsim::Faults::refuse)},
+    {"--refuse-echo", "PREFIX", Scope::kMachine, "the normal reply with \",ERR 003\" added (repeatable)",
+     list(&kxsim::Faults::refuseEcho)},
+    {"--split-reply", nullptr, Scope::kMachine, "each reply in two writes, 30 ms apart",
+     flag(&kxsim::Faults::splitReply)},
+    {"--pair-replies", nullptr, Scope::kMachine, "two replies in one write (a lone one after 1 s)",
+     flag(&kxsim::Faults::pairReplies)},
+    {"--reply-prefix", "TEXT", Scope::kMachine, "replies begin with TEXT instead of ~01@",
+     text(&kxsim::Faults::replyPrefix)},
+    {"--wrong-case", nullptr, Scope::kMachine, "replies in small letters after the prefix",
+     flag(&kxsim::Faults::wrongCase)},
+    {"--lf-only", nullptr, Scope::kMachine, "replies end with LF only", flag(&kxsim::Faults::lfOnly)},
+    {"--greeting", "TEXT", Scope::kMachine, "a line sent on every connect", text(&kxsim::Faults::greeting)},
+    {"--deaf", nullptr, Scope::kMachine, "accept connections and never answer", flag(&kxsim::Faults::deaf)},
+    {"--close-after-requests", "K", Scope::kMachine, "close the connection on its K-th request",
+     intTo(&kxsim::Faults::closeAfterRequests, 1)},
+    {"--mute-file", "PATH", Scope::kMachine, "answer nothing while PATH exists", text(&kxsim::Faults::muteFile)},
+    {"--help", nullptr, Scope::kRun, "this text",
+     [](Parse& p, kxsim::MachineOptions&, const std::string&, std::string&) {
+       p.help = true;
+       return true;
+     }},
+};
+
+const OptionRow* findOption(const std::string& name) {
+  for (const OptionRow& row : kOptions)
+    if (name == row.name || (name == "-h" && std::strcmp(row.name, "--help") == 0)) return &row;
+  return nullptr;
+}
+
+void usage(std::FILE* out) {
+  std::fputs("usage: kx-sim [options]   (one machine on 127.0.0.1:0 when no --listen is given)\n", out);
+  for (const OptionRow& row : kOptions) {
+    std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : std::string());
+    if (left.size() < 32) left.resize(32, ' ');
+    std::fprintf(out, "%s %s%s\n", left.c_str(), row.scope == Scope::kMachine ? "[machine] " : "", row.help);
+  }
+  std::fputs(
+      "Machine options apply to the machine of the last --listen; given before the first --listen, to every\n"
+      "machine. Listens on loopback addresses only, until SIGTERM or SIGINT.\n",
+      out);
+}
+
+// False (after a message) when the command line cannot be used.
+bool parseArguments(int argc, char** argv, Parse& p) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    const OptionRow* row = findOption(name);
+    if (!row) {
+      std::fprintf(stderr, "kx-sim: unknown option %s\n", name.c_str());
+      usage(stderr);
+      return false;
+    }
+    std::string value;
+    if (row->value) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "kx-sim: %s needs a value\n", name.c_str());
+        return false;
+      }
+      value = argv[++i];
+    }
+    kxsim::MachineOptions& target = p.listened ? p.options.machines.back() : p.defaults;
+    std::string error;
+    if (!row->apply(p, target, value, error)) {
+      std::fprintf(stderr, "kx-sim: %s %s\n", name.c_str(), error.c_str());
+      return false;
+    }
+  }
+  if (!p.listened) {
+    p.defaults.port = -1;
+    p.options.machines.push_back(p.defaults);
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  kxsim::Options options;
-  std::string portFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "kx-sim: %s needs a value\n", a.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    auto number = [&]() { return std::atoi(value().c_str()); };
-    kxsim::Faults& f = options.faults;
-    if (a == "--listen") {
-      const std::string v = value();
-      const size_t colon = v.rfind(':');
-      options.host = v.substr(0, colon);
-      options.port = colon == std::string::npos ? 0 : std::atoi(v.c_str() + colon + 1);
-    } else if (a == "--transcript") {
-      options.transcriptPath = value();
-    } else if (a == "--store") {
-      options.storeDir = value();
-    } else if (a == "--port-file") {
-      portFile = value();
-    } else if (a == "--silent") {
-      f.silentAt.push_back(value());
-    } else if (a == "--silent-after-packet") {
-      f.silentAfterPacket = number();
-    } else if (a == "--close-after-packet") {
-      f.closeAfterPacket = number();
-    } else if (a == "--ack-error") {
-      f.ackError = true;
-    } else if (a == "--final-error") {
-      f.finalError = true;
-    } else if (a == "--delay") {
-      f.replyDelayMs = number();
-    } else if (a == "--ack-delay") {
-      f.ackDelayMs = number();
-    } else if (a == "--split") {
-      f.splitBytes = true;
-    } else if (a == "--join") {
-      f.joined = true;
-    } else if (a == "--packet-reply-ack-prefix") {
-      f.packetReplyAckPrefix = true;
-    } else if (a == "--abort-file") {
-      f.abortFile = value();
-    } else if (a == "--abort-after-packet") {
-      f.abortAfterPacket = number();
-    } else if (a == "-h" || a == "--help") {
-      usage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "kx-sim: unknown option %s\n", a.c_str());
-      usage();
-      return 2;
-    }
+  Parse parse;
+  if (!parseArguments(argc, argv, parse)) return 2;
+  if (parse.help) {
+    usage(stdout);
+    return 0;
   }
 
   sigset_t signals;
@@ -87,14 +248,14 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  kxsim::Simulator simulator(options);
+  kxsim::Simulator simulator(parse.options);
   if (!simulator.start()) {
-    std::fprintf(stderr, "kx-sim: cannot listen on %s:%d (loopback addresses only)\n",
-                 options.host.c_str(), options.port);
+    std::fprintf(stderr, "kx-sim: cannot listen on every address given (loopback addresses only, free ports)\n");
     return 1;
   }
-  if (!portFile.empty()) std::ofstream(portFile) << simulator.port() << '\n';
-  std::printf("listening %s:%d\n", options.host.c_str(), simulator.port());
+  if (!parse.portFile.empty()) std::ofstream(parse.portFile) << simulator.port() << '\n';
+  for (const std::string& id : simulator.machines())
+    std::printf("listening %s:%d\n", simulator.address(id).c_str(), simulator.port(id));
   std::fflush(stdout);
   int received = 0;
   sigwait(&signals, &received);

@@ -1,0 +1,211 @@
+#include "tools/kx-sim/device.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+
+namespace kxsim {
+
+namespace {
+
+const char* const kDefaultMonitor = "KX-MON 24,1920x1080";
+
+// "a,b,c" as whole numbers; false when a field is not one.
+bool Numbers(const std::string& text, std::vector<long>& out) {
+  out.clear();
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (field.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(field.c_str(), &end, 10);
+    if (end == field.c_str() || *end != '\0') return false;
+    out.push_back(v);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool WholeNumber(const std::string& text, long& value) {
+  std::vector<long> v;
+  if (!Numbers(text, v) || v.size() != 1) return false;
+  value = v[0];
+  return true;
+}
+
+bool DottedAddress(const std::string& text) {
+  std::vector<long> parts;
+  size_t start = 0;
+  int count = 0;
+  while (true) {
+    const size_t dot = text.find('.', start);
+    const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    long v = 0;
+    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) ||
+        !WholeNumber(part, v) || v > 255)
+      return false;
+    ++count;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return count == 4;
+}
+
+// The value range of a parameter ZEB-Setup or Pellam writes; false for a
+// parameter the machine does not take.
+bool WriteRange(int number, long& low, long& high) {
+  switch (number) {
+    case 150: low = 0; high = 3; return true;      // 0 stop, 1 play, 2 resume, 3 pause
+    case 152: case 153: low = 0; high = 2147483647; return true;  // playback limits
+    case 154: case 155: low = 0; high = 255; return true;  // programme now / next
+    case 105: low = 0; high = 1; return true;      // input HDCP: 0 on, 1 off
+    case 201: low = 0; high = 255; return true;    // EDID type
+    case 202: low = 0; high = 3; return true;      // output mode
+    case 212: low = 0; high = 65535; return true;  // output stacking mask
+    case 343: low = 0; high = 10; return true;     // no-signal behaviour
+    default: return false;
+  }
+}
+
+bool Readable(int number) {
+  long low = 0, high = 0;
+  return WriteRange(number, low, high) || number == 301 || number == 334 || number == 335;
+}
+
+}  // namespace
+
+bool IsChannelParameter(int number) { return number >= 150 && number <= 155; }
+bool IsOutputParameter(int number) { return number == 202; }
+
+std::string Refusal(const std::string& requestText) { return "ERR 003 " + requestText; }
+
+bool MachineSpec::set(const std::string& key, const std::string& value) {
+  long n = 0;
+  if (key == "model") model = value;
+  else if (key == "version") version = value;
+  else if (key == "sn") serial = value;
+  else if (key == "mac") mac = value;
+  else if (key == "name") name = value;
+  else if (key == "mask") mask = value;
+  else if (key == "gateway") gateway = value;
+  else if (key == "dhcp") {
+    if (!WholeNumber(value, n)) return false;
+    dhcp = static_cast<int>(n);
+  } else if (key == "outputs") {
+    if (!WholeNumber(value, n) || n < 1 || n > 16) return false;
+    outputs = static_cast<int>(n);
+  } else if (key.rfind("monitor", 0) == 0) {
+    long o = 0;
+    if (!WholeNumber(key.substr(7), o) || o < 0 || o > 15) return false;
+    monitors[static_cast<int>(o)] = value;
+  } else {
+    const size_t dot = key.find('.');
+    long number = 0, index = 0;
+    if (!WholeNumber(key.substr(0, dot), number) || !Readable(static_cast<int>(number))) return false;
+    if (dot != std::string::npos && (!WholeNumber(key.substr(dot + 1), index) || index < 0 || index > 15))
+      return false;
+    if (!WholeNumber(value, n)) return false;
+    params[key] = n;
+  }
+  return true;
+}
+
+Device::Device(const MachineSpec& spec, std::string address)
+    : spec_(spec), address_(std::move(address)), params_(spec.params) {
+  if (params_.find("301") == params_.end()) params_["301"] = 10;  // a video signal at the input
+}
+
+std::string Device::key(int number, long index) const {
+  if (IsChannelParameter(number) || IsOutputParameter(number))
+    return std::to_string(number) + "." + std::to_string(index);
+  return std::to_string(number);
+}
+
+long Device::param(int number, int index) const {
+  const auto it = params_.find(key(number, index));
+  return it == params_.end() ? 0 : it->second;
+}
+
+Device::Answer Device::answer(const std::string& request) {
+  if (request.empty() || request[0] != '#') return {"ERR 001 " + request};
+  const std::string text = request.substr(1);
+  const size_t blank = text.find(' ');
+  const std::string word = text.substr(0, blank);
+  const std::string args = blank == std::string::npos ? "" : text.substr(blank + 1);
+  if (word.empty()) return {"OK"};  // the liveness probe "# "
+  if (word == "Y") return registerRequest(args);
+  if (word == "MON_TYPE?") return monitor(args);
+  if (word == "CPEDID") return copyEdid(args);
+  return identity(word, args);
+}
+
+Device::Answer Device::identity(const std::string& word, const std::string& args) {
+  const std::string bare = word.substr(0, word.size() - (word.back() == '?' ? 1 : 0));
+  if (word == "NET-IP") {
+    if (!DottedAddress(args)) return {Refusal(word + " " + args)};
+    Answer a{"NET-IP " + args};
+    a.newAddress = args;
+    return a;
+  }
+  if (word.back() != '?' || !args.empty()) return {"ERR 002 " + word};
+  const std::map<std::string, std::string> values = {
+      {"MODEL", spec_.model},     {"VERSION", spec_.version}, {"SN", spec_.serial},
+      {"NET-MAC", spec_.mac},     {"NAME", spec_.name},       {"NET-MASK", spec_.mask},
+      {"NET-GATE", spec_.gateway}, {"NET-DHCP", std::to_string(spec_.dhcp)}, {"NET-IP", address_}};
+  const auto it = values.find(bare);
+  if (it == values.end()) return {"ERR 002 " + word};
+  return {bare + " " + it->second};
+}
+
+Device::Answer Device::monitor(const std::string& args) {
+  long o = 0;
+  if (!WholeNumber(args, o) || o < 0 || o >= spec_.outputs) return {Refusal("MON_TYPE? " + args)};
+  const auto it = spec_.monitors.find(static_cast<int>(o));
+  const std::string display = it == spec_.monitors.end() ? kDefaultMonitor : it->second;
+  if (display.empty()) return {"MON_TYPE " + args + " 0 NONE"};
+  return {"MON_TYPE " + args + " 1 " + display};
+}
+
+Device::Answer Device::copyEdid(const std::string& args) {
+  long o = 0;
+  if (!WholeNumber(args, o) || o < 0 || o >= spec_.outputs) return {Refusal("CPEDID " + args)};
+  const auto it = spec_.monitors.find(static_cast<int>(o));
+  if (it != spec_.monitors.end() && it->second.empty()) return {"CPEDID " + args + ",ERR 005 no display"};
+  params_["201"] = 255;
+  return {"CPEDID " + args + ",OK"};
+}
+
+Device::Answer Device::registerRequest(const std::string& args) {
+  std::vector<long> v;
+  if (!Numbers(args, v) || v.size() < 2 || (v[0] != 0 && v[0] != 1)) return {Refusal("Y " + args)};
+  const int number = static_cast<int>(v[1]);
+  return v[0] == 1 ? readRegister(number, v, args) : writeRegister(number, v, args);
+}
+
+Device::Answer Device::readRegister(int number, const std::vector<long>& v, const std::string& args) {
+  if (!Readable(number) || v.size() > 3) return {Refusal("Y " + args)};
+  const long index = v.size() > 2 ? v[2] : 0;
+  if (index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
+      (IsOutputParameter(number) && index >= spec_.outputs))
+    return {Refusal("Y " + args)};
+  std::string body = "Y 1," + std::to_string(number) + "," + std::to_string(param(number, static_cast<int>(index)));
+  if (v.size() > 2) body += "," + std::to_string(index);
+  return {body};
+}
+
+Device::Answer Device::writeRegister(int number, const std::vector<long>& v, const std::string& args) {
+  long low = 0, high = 0;
+  if (!WriteRange(number, low, high) || v.size() < 3 || v.size() > 4) return {Refusal("Y " + args)};
+  const long value = v[2];
+  const long index = v.size() > 3 ? v[3] : 0;
+  if (value < low || value > high || index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
+      (IsOutputParameter(number) && index >= spec_.outputs))
+    return {Refusal("Y " + args)};
+  params_[key(number, index)] = value;
+  if (number == 154) params_[key(150, index)] = 1;  // a programme started now plays
+  return {"Y " + args};
+}
+
+}  // namespace kxsim
