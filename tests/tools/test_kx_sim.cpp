@@ -200,8 +200,13 @@ TEST(KxSimDevice, MachinesOnSeveralAddressesShareAPortAndKeepTheirOwnState) {
   EXPECT_EQ(s.sim->param("127.0.0.3", 150, 0), 0);
   EXPECT_EQ(s.sim->connections("127.0.0.2"), 1);
   EXPECT_EQ(s.sim->connections("127.0.0.4"), 0);
-  EXPECT_EQ(s.sim->transcript("127.0.0.3"),
-            (std::vector<std::string>{"CONNECT", "REQ #MODEL? nul=0", "REQ #Y 1,150,0 nul=0", "CLOSE client"}));
+  // The machine notes the close when it sees it; give it a bounded moment.
+  const std::vector<std::string> expected{"CONNECT", "REQ #MODEL? nul=0", "REQ #Y 1,150,0 nul=0",
+                                          "CLOSE client"};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (s.sim->transcript("127.0.0.3") != expected && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(s.sim->transcript("127.0.0.3"), expected);
   for (const std::string& line : s.sim->transcript())
     EXPECT_TRUE(line.rfind("127.0.0.2 ", 0) == 0 || line.rfind("127.0.0.3 ", 0) == 0) << line;
 }
