@@ -87,6 +87,16 @@ QString ShortenPath(const QString& path, int maximum) {
   return tail;
 }
 
+bool StaysBelow(const QString& relative) {
+  QString path = relative;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (path.startsWith(QLatin1Char('/'))) return false;
+  for (const QString& part : path.split(QLatin1Char('/'))) {
+    if (part == QLatin1String("..")) return false;
+  }
+  return true;
+}
+
 QString SafeFileName(const QString& name) {
   static const QString unsafe = QStringLiteral("\":\\|/?*><{}");
   QString out = name;

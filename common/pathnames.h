@@ -41,6 +41,10 @@ QDateTime NewestFileDate(const QString& folder, const QString& pattern, bool wit
 // A display form of at most `maximum` characters that keeps the file name.
 QString ShortenPath(const QString& path, int maximum);
 
+// True when a relative path (either separator) names a place below the
+// folder it is relative to: not absolute and without a ".." component.
+bool StaysBelow(const QString& relative);
+
 // Every double quote, each of :\|/?*><{} and every control character replaced
 // by "_"; the length stays.
 QString SafeFileName(const QString& name);

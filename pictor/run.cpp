@@ -19,6 +19,7 @@
 #include "pictor/text_layer.h"
 #include "pictor/visibility.h"
 #include "pictor/psd/document.h"
+#include "common/pathnames.h"
 #include "platform/names.h"
 
 namespace pictor {
@@ -321,12 +322,9 @@ std::string frameFileName(const std::string& templateFile, int frame) {
 }
 
 QString templateFolderFor(const QString& templateRoot, const QString& value) {
+  if (!common::StaysBelow(value)) return QString();
   QString relative = value;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (relative.startsWith(QLatin1Char('/'))) return QString();
-  for (const QString& part : relative.split(QLatin1Char('/'))) {
-    if (part == QLatin1String("..")) return QString();
-  }
   return inFolder(templateRoot, relative);
 }
 

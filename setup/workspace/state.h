@@ -4,6 +4,7 @@
 // restore_/save_ operations move it to and from the workspace files.
 
 #include "setup/workspace/environment.h"
+#include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
 
@@ -31,6 +32,7 @@ struct Workspace {
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
   ProductFields products;
+  ScheduleState schedule;
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

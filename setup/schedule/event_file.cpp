@@ -1,0 +1,213 @@
+#include "setup/schedule/event_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/schedule/date_text.h"
+#include "setup/schedule/event_table.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+using workspace::ScheduleEvent;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF", 3);
+
+// The leading number of a value, rounded half to even; false when it lies
+// beyond the 32-bit range.
+bool wholeValue(const QString& value, int32_t& out) {
+  const double r = std::nearbyint(common::LeadingNumber(value));
+  if (!std::isfinite(r) || r > std::numeric_limits<int32_t>::max() ||
+      r < std::numeric_limits<int32_t>::min()) {
+    return false;
+  }
+  out = static_cast<int32_t>(r);
+  return true;
+}
+
+bool takeNumber(const QString& value, int32_t& field) { return wholeValue(value, field); }
+
+bool takeClamped(const QString& value, int32_t low, int32_t high, int32_t& field) {
+  int32_t n = 0;
+  if (!wholeValue(value, n)) return false;
+  field = common::ClampLong(low, high, n);
+  return true;
+}
+
+bool takeDate(const QString& value, QString& field) {
+  const QDate d = readDate(value);
+  if (!d.isValid()) return false;
+  field = dateText(d);
+  return true;
+}
+
+bool takeTime(const QString& value, QString& field) {
+  const QTime t = readTime(value);
+  if (!t.isValid()) return false;
+  field = timeText(t);
+  return true;
+}
+
+// "d,flag": the day (limited to 1..7) before the first comma, its flag after.
+bool takeWeekday(const QString& value, ScheduleEvent& e) {
+  const int comma = value.indexOf(QLatin1Char(','));
+  int32_t day = 0;
+  int32_t flag = 0;
+  if (!takeClamped(comma < 0 ? value : value.left(comma), 1, 7, day)) return false;
+  if (comma >= 0 && !wholeValue(value.mid(comma + 1), flag)) return false;
+  e.Weekdays[static_cast<size_t>(day)] = flag;
+  return true;
+}
+
+// One key = value line into the record; false when its value could not be
+// taken (the field is left as it was). Unknown keys are passed over.
+bool applyLine(ScheduleEvent& e, const QString& key, const QString& value) {
+  if (key == QLatin1String("description")) {
+    e.Description = value;
+    return true;
+  }
+  if (key == QLatin1String("enabled")) return takeNumber(value, e.Enabled);
+  if (key == QLatin1String("from_enabled")) return takeNumber(value, e.FromEnabled);
+  if (key == QLatin1String("from_date")) return takeDate(value, e.FromDate);
+  if (key == QLatin1String("from_date_enabled")) return takeNumber(value, e.FromDateEnabled);
+  if (key == QLatin1String("from_time")) return takeTime(value, e.FromTime);
+  if (key == QLatin1String("till_date")) return takeDate(value, e.TillDate);
+  if (key == QLatin1String("till_date_enabled")) return takeNumber(value, e.TillDateEnabled);
+  if (key == QLatin1String("till_mode")) return takeClamped(value, workspace::kOnce, workspace::kLoopUntil, e.TillMode);
+  if (key == QLatin1String("till_time")) return takeTime(value, e.TillTime);
+  if (key == QLatin1String("do_weekday")) return takeWeekday(value, e);
+  if (key == QLatin1String("gaps")) return takeClamped(value, 1, kGapsFileMax, e.Gaps);
+  if (key == QLatin1String("overlay")) {
+    workspace::EventOverlay o;
+    o.Name = value;
+    for (const workspace::EventOverlay& have : e.Overlays) {
+      if (have.Name == value) return true;
+    }
+    e.Overlays.append(o);
+    return true;
+  }
+  return true;
+}
+
+// The file's text: UTF-8 after a byte-order mark, else ANSI. False when the
+// file is missing (found false) or cannot be read whole.
+bool readText(const QString& path, QString& text, EventFileRead& result) {
+  const QString real = platform::resolveCase(path);
+  if (real.isEmpty() || !QFileInfo(real).isFile()) return false;
+  result.found = true;
+  QFile file(real);
+  if (file.size() > kMaxEventFileBytes || !file.open(QIODevice::ReadOnly)) {
+    result.readable = false;
+    return false;
+  }
+  QByteArray bytes = file.read(kMaxEventFileBytes + 1);
+  if (bytes.size() > kMaxEventFileBytes || file.error() != QFileDevice::NoError) {
+    result.readable = false;
+    return false;
+  }
+  if (bytes.startsWith(kBom)) {
+    text = common::Utf8Decode(bytes.mid(kBom.size()));
+  } else {
+    text = common::AnsiText(bytes);
+  }
+  return true;
+}
+
+// Lines end at CR LF, a lone CR or a lone LF.
+QStringList splitLines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString flagText(int32_t value) { return QString::number(value); }
+
+}  // namespace
+
+ScheduleEvent event_defaults(const QString& name, const QDateTime& now) {
+  ScheduleEvent e;
+  e.Name = common::TrimBlanks(name);
+  e.FromDate = dateText(now.date());
+  e.TillDate = e.FromDate;
+  e.FromTime = timeText(now.time());
+  e.TillTime = e.FromTime;
+  for (size_t d = 1; d <= 7; ++d) e.Weekdays[d] = workspace::kFlagDefault;
+  return e;
+}
+
+QString event_name_of(const QString& path) { return common::TrimBlanks(common::GetBaseName(common::GetFileName(path))); }
+
+EventFileRead read_event_file(const QString& path, const QDateTime& now) {
+  EventFileRead result;
+  result.event = event_defaults(event_name_of(path), now);
+  QString text;
+  if (!readText(path, text, result)) return result;
+  const QStringList lines = splitLines(text);
+  for (int i = 0; i < lines.size(); ++i) {
+    QString rest = lines[i];
+    QString key;
+    common::TakeToken(rest, key, QStringLiteral("="));
+    key = common::TrimBlanks(key);
+    if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) continue;
+    if (!applyLine(result.event, key.toLower(), common::TrimBlanks(rest))) {
+      result.badLines.append({i + 1, lines[i]});
+    }
+  }
+  return result;
+}
+
+QStringList event_file_lines(const ScheduleEvent& e) {
+  QStringList lines;
+  lines << workspace::ini_header_line(QStringLiteral("event"));
+  lines << QString();
+  lines << QStringLiteral("description = ") + workspace::oneLineValue(e.Description);
+  lines << QStringLiteral("enabled = ") + flagText(e.Enabled);
+  lines << QStringLiteral("from_enabled = ") + flagText(e.FromEnabled);
+  lines << QStringLiteral("from_date = ") + workspace::oneLineValue(e.FromDate);
+  lines << QStringLiteral("from_date_enabled = ") + flagText(e.FromDateEnabled);
+  lines << QStringLiteral("from_time = ") + workspace::oneLineValue(e.FromTime);
+  lines << QStringLiteral("till_date = ") + workspace::oneLineValue(e.TillDate);
+  lines << QStringLiteral("till_date_enabled = ") + flagText(e.TillDateEnabled);
+  lines << QStringLiteral("till_mode = ") + flagText(e.TillMode);
+  lines << QStringLiteral("till_time = ") + workspace::oneLineValue(e.TillTime);
+  for (size_t d = 1; d <= 7; ++d) {
+    lines << QStringLiteral("do_weekday = ") + QString::number(d) + QLatin1Char(',') + flagText(e.Weekdays[d]);
+  }
+  lines << QStringLiteral("gaps = ") + flagText(e.Gaps);
+  for (const workspace::EventOverlay& o : e.Overlays) {
+    lines << QStringLiteral("overlay = ") + workspace::oneLineValue(o.Name);
+  }
+  return lines;
+}
+
+EventFileRead restore_event_file(const QString& path, int eventIndex) {
+  ScheduleEvent* e = eventAt(eventIndex);
+  if (e == nullptr) return EventFileRead();
+  EventFileRead read = read_event_file(path, workspace::workspace().env.now());
+  read.event.LastStart = e->LastStart;
+  read.event.NextStart = e->NextStart;
+  read.event.ReadFailed = read.found && !read.readable;
+  *e = read.event;
+  return read;
+}
+
+bool save_event_file(const QString& path, int eventIndex) {
+  const ScheduleEvent* e = eventAt(eventIndex);
+  if (e == nullptr || e->ReadFailed || path.isEmpty()) return false;
+  return workspace::writeLineFile(path, event_file_lines(*e));
+}
+
+}  // namespace schedule

@@ -1,0 +1,60 @@
+#pragma once
+// What the Scheduling mode uses of the main window and the job chain. The
+// main window installs its own host; tests install fakes. The defaults do
+// nothing and answer "cancelled" or "not found".
+
+#include <QDate>
+#include <QString>
+
+namespace schedule {
+
+class SchedulingHost {
+ public:
+  virtual ~SchedulingHost() = default;
+
+  // The one-line input box frmINPUTBOX: the text trimmed and cut to the
+  // maximum, or "" when cancelled.
+  virtual QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength);
+  // The toolkit's plain text-input box (no length limit); "" when cancelled.
+  virtual QString plainInput(const QString& prompt, const QString& title, const QString& text);
+  // The calendar frmCALENDAR opened at `date` (today when invalid); true and
+  // the picked date on OK.
+  virtual bool pickDate(QDate& date);
+  // The information box frmINFO_SMALL that closes itself after `seconds`.
+  virtual void showInfo(const QString& caption, const QString& body, int seconds);
+
+  // enable_main_controls, btnSETUP_Click, cmdMANAG_MACH_Click.
+  virtual void enableMainControls(bool enable);
+  virtual void showSetupMode();
+  virtual void manageMachines();
+
+  // The workspace tree: the overlay path of the current node when it is an
+  // overlay node, else "".
+  virtual QString currentTreeOverlay();
+  // Selects and opens the overlay node of this path (select_tree_node);
+  // false when the tree holds no overlay node of that path.
+  virtual bool openTreeOverlay(const QString& overlayName);
+  virtual void selectTreeRoot();
+  // Saves the current overlay's fields (cmdSAVEITEMS_Click).
+  virtual void saveOverlayItems();
+};
+
+// The job chain of the render and load pipeline, as the event player drives
+// it. It counts into workspace().schedule.tally and records every load's
+// outcome in the retry event (retry_event.h).
+class JobChain {
+ public:
+  virtual ~JobChain() = default;
+  // queue_render_job for the current overlay, which is overlay
+  // `overlayIndex` of event `eventIndex`.
+  virtual void queueOverlay(int eventIndex, int overlayIndex) = 0;
+  // One planning step of the three lanes (plan_lane1 to plan_lane3).
+  virtual void plan() = 0;
+  // True while a lane has a task that is queued or running.
+  virtual bool busy() const = 0;
+  // Cancels the three lanes: no waiting task starts; lane 3 asks each
+  // running load to abort. Cancelled tasks end as errors.
+  virtual void cancel() = 0;
+};
+
+}  // namespace schedule

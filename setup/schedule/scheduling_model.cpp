@@ -1,0 +1,37 @@
+#include "setup/schedule/scheduling_model.h"
+
+namespace schedule {
+
+void ListState::clear() {
+  lines.clear();
+  data.clear();
+  selected = -1;
+}
+
+void ListState::add(const QString& line, int itemData) {
+  lines << line;
+  data << itemData;
+}
+
+QString ListState::selectedLine() const {
+  return selected >= 0 && selected < lines.size() ? lines[selected] : QString();
+}
+
+int ListState::selectedData() const { return selected >= 0 && selected < data.size() ? data[selected] : 0; }
+
+ControlState SchedulingModel::at(const QString& name) const {
+  const auto it = controls.find(name);
+  return it == controls.end() ? ControlState() : it->second;
+}
+
+QStringList playlistEditingControls() {
+  return {QStringLiteral("chkGLOBAL_SCHEDULE_PL"), QStringLiteral("lstPLAYLISTS"), QStringLiteral("cmdADD_PL"),
+          QStringLiteral("cmdDUP_PL"),             QStringLiteral("cmdDEL_PL"),    QStringLiteral("cmdREN_PL"),
+          QStringLiteral("lstEVENTS"),             QStringLiteral("cmdADD_EV"),    QStringLiteral("cmdDUP_EV"),
+          QStringLiteral("cmdDEL_EV"),             QStringLiteral("cmdREN_EV"),    QStringLiteral("cmdEDIT_DESCR_EV"),
+          QStringLiteral("cmdADD_OVERLAY_EV"),     QStringLiteral("cmdDEL_OVERLAY_EV"),
+          QStringLiteral("frameSCHEDULE_PL"),      QStringLiteral("chkSCHEDULE_EV"), QStringLiteral("cmdSAVE_EV"),
+          QStringLiteral("lstOVERLAYS_EV")};
+}
+
+}  // namespace schedule

@@ -1,0 +1,35 @@
+#pragma once
+// Local wall-clock time as plain numbers, so that schedules are computed on
+// the dates and times the operator sees: a series keeps its wall-clock
+// times across a change of daylight saving time.
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cstdint>
+
+namespace schedule {
+
+// Seconds of local wall-clock time since 1970-01-01 00:00:00 on a calendar
+// without time zones: every day has exactly 86400 of them.
+using WallSeconds = int64_t;
+
+WallSeconds toWall(const QDateTime& moment);
+WallSeconds toWall(const QDate& date, const QTime& time);
+
+// The midnight that begins the day of w, and the time of day of w.
+WallSeconds dayStart(WallSeconds w);
+int64_t timeOfDay(WallSeconds w);
+QDate wallDate(WallSeconds w);
+
+// 1 Monday .. 7 Sunday.
+int wallWeekday(WallSeconds w);
+
+// The moment at which the local clock shows w: for a time shown twice (the
+// hour repeated when daylight saving time ends) the first of them; for a
+// time that is never shown (the hour skipped when it begins) the first
+// moment after the gap.
+QDateTime fromWall(WallSeconds w);
+
+}  // namespace schedule

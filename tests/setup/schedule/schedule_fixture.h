@@ -1,0 +1,81 @@
+#pragma once
+// A fresh workspace with its folders and the message table, for the
+// Scheduling mode's tests: overlays with bindings, playlists with event
+// files, and a local time zone of the test's choice.
+
+#include <QDir>
+#include <QStringList>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace schedule_test {
+
+// Sets the local time zone for the life of the object.
+class LocalZone {
+ public:
+  explicit LocalZone(const char* zone) : had_(std::getenv("TZ") != nullptr) {
+    if (had_) old_ = std::getenv("TZ");
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    if (had_) {
+      setenv("TZ", old_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  LocalZone(const LocalZone&) = delete;
+  LocalZone& operator=(const LocalZone&) = delete;
+
+ private:
+  bool had_;
+  std::string old_;
+};
+
+class ScheduleTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    loadSettings();
+    workspace::load_default_MSG();
+    QDir().mkpath(labels());
+    QDir().mkpath(playlists());
+  }
+
+  QString labels() const { return workspace::settings().LabelsFolder; }
+  QString playlists() const { return workspace::settings().PlaylistsFolder; }
+
+  // Machines named as given, in this order (KXmachs 1 to n).
+  void machines(const QStringList& names) {
+    workspace::List<workspace::KXmach>& list = workspace::workspace().machines.KXmachs;
+    list.clear();
+    for (const QString& name : names) {
+      workspace::KXmach m;
+      m.Machine = name;
+      m.IPSettings = QStringLiteral("127.0.0.1:5000 TCP 0");
+      list.append(m);
+    }
+  }
+
+  // An overlay folder with its programme and the bindings to the machines.
+  void overlayFolder(const QString& name, const QStringList& bound) {
+    const QString folder = labels() + name + QLatin1Char('/');
+    write(folder + QStringLiteral("programme.ini"), "[Program 1]\r\n");
+    QStringList lines{QStringLiteral(";bindings"), QString()};
+    for (const QString& m : bound) lines << QStringLiteral("Machine = ") + m;
+    write(folder + QStringLiteral("bind.ini"), workspace_test::crlf(lines));
+  }
+
+  QString eventPath(const QString& playlist, const QString& event) const {
+    return playlists() + playlist + QLatin1Char('/') + event + QStringLiteral(".KXeve");
+  }
+};
+
+}  // namespace schedule_test

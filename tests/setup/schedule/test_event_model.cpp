@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "setup/schedule/event_conflicts.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/retry_event.h"
+#include "tests/setup/schedule/schedule_fixture.h"
+
+namespace {
+
+using namespace workspace;
+
+QString overlayNames(const ScheduleEvent& e) {
+  QStringList out;
+  for (const EventOverlay& o : e.Overlays) out << o.Name;
+  return out.join(',');
+}
+
+QString marks(const ScheduleEvent& e) {
+  QStringList out;
+  for (const EventOverlay& o : e.Overlays) {
+    QStringList machines;
+    for (int32_t m : o.Machines) machines << QString::number(m);
+    out << o.Name + ":" + QString::number(o.State) + ":" + machines.join('+');
+  }
+  return out.join(' ');
+}
+
+class EventModelTest : public schedule_test::ScheduleTest {
+ protected:
+  ScheduleEvent& current(std::initializer_list<const char*> overlays) {
+    schedule::init_event_table();
+    schedule::events().push_back(ScheduleEvent());
+    workspace::workspace().schedule.CurrentEvent = 1;
+    for (const char* name : overlays) schedule::add_overlay_to_event(name);
+    return schedule::events()[1];
+  }
+};
+
+TEST_F(EventModelTest, TheTableStartsWithTheDisabledRetryEvent) {
+  schedule::events().resize(3);
+  schedule::events()[0].Enabled = -1;
+  schedule::events()[0].Overlays.append({"A", {}, 0});
+  workspace::workspace().schedule.CurrentEvent = 2;
+  schedule::init_event_table();
+  ASSERT_EQ(schedule::events().size(), 1u);
+  EXPECT_EQ(schedule::events()[0].Enabled, 0);
+  EXPECT_TRUE(schedule::events()[0].Overlays.isEmpty());
+  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
+  EXPECT_EQ(schedule::eventCount(), 0);
+}
+
+TEST_F(EventModelTest, OverlaysAreAddedAndRemovedInOrder) {
+  ScheduleEvent& e = current({"A", "B"});
+  EXPECT_EQ(schedule::add_event_overlay("B", 1), 2);
+  EXPECT_EQ(schedule::add_event_overlay("b", 1), 3);
+  EXPECT_EQ(schedule::add_event_overlay("X", 7), 0);
+  schedule::add_overlay_to_event("A");
+  EXPECT_EQ(overlayNames(e), "A,B,b,A");
+  e.Overlays[3].State = -1;
+  schedule::remove_overlay_from_event(2);
+  schedule::remove_overlay_from_event(0);
+  schedule::remove_overlay_from_event(9);
+  EXPECT_EQ(overlayNames(e), "A,b,A");
+  EXPECT_EQ(e.Overlays[2].State, -1);
+}
+
+TEST_F(EventModelTest, ConflictsMarkSharedMachinesAndMissingOverlays) {
+  machines({"M1", "M2", "M3", "M4"});
+  overlayFolder("X", {"M3"});
+  overlayFolder("Y", {"M1", "M3"});
+  overlayFolder("News/Z", {"M4"});
+  write(base + "Documents/Tolsey ZEB Setup/001/Outside/programme.ini", "x");  // beside the labels folder
+  write(base + "Documents/Tolsey ZEB Setup/001/Outside/bind.ini", "Machine = M4\r\n");
+  ScheduleEvent& e = current({"X", "Y", "News\\Z", "Gone", "../Outside", ""});
+  workspace::overlay().OverlayFolder = "/kept/";
+  workspace::overlay().OverlayName = "kept";
+  workspace::workspace().machines.BoundMachines.append(2);
+  schedule::check_event_conflicts();
+  EXPECT_EQ(marks(e), "X:-1:3 Y:-1:1+3 News\\Z:0:4 Gone:-1: ../Outside:-1: :-1:");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, "/kept/");
+  EXPECT_EQ(workspace::overlay().OverlayName, "kept");
+  ASSERT_EQ(workspace::workspace().machines.BoundMachines.count(), 1);
+  EXPECT_EQ(workspace::workspace().machines.BoundMachines[1], 2);
+}
+
+TEST_F(EventModelTest, TheSameOverlayTwiceConflictsWithItself) {
+  machines({"M1"});
+  overlayFolder("A", {"M1"});
+  overlayFolder("C", {});
+  ScheduleEvent& e = current({"A", "C", "A"});
+  schedule::check_event_conflicts();
+  EXPECT_EQ(marks(e), "A:-1:1 C:0: A:-1:1");
+}
+
+TEST_F(EventModelTest, TheRetryHoldsThePairsWhoseLastLoadFailed) {
+  schedule::init_event_table();
+  const QDateTime failedAt(QDate(2024, 5, 6), QTime(10, 0));
+  schedule::record_load_failure("A", 1, failedAt);
+  schedule::record_load_failure("A", 2, failedAt);
+  schedule::record_load_failure("B", 1, failedAt.addSecs(10));
+  schedule::record_load_failure("A", 1, failedAt.addSecs(20));
+  ScheduleEvent& retry = schedule::events()[0];
+  EXPECT_EQ(marks(retry), "A:0:1+2 B:0:1");
+  EXPECT_NE(retry.Enabled, 0);
+  EXPECT_EQ(retry.NextStart, failedAt.addSecs(20 + 120));
+
+  schedule::record_load_success("A", 1);
+  schedule::record_load_success("B", 1);
+  EXPECT_EQ(marks(retry), "A:0:2 B:0:");  // entries keep their places during a run
+  schedule::compact_retry_event();
+  EXPECT_EQ(marks(retry), "A:0:2");
+  EXPECT_NE(retry.Enabled, 0);
+  schedule::record_load_success("A", 2);
+  schedule::compact_retry_event();
+  EXPECT_TRUE(retry.Overlays.isEmpty());
+  EXPECT_EQ(retry.Enabled, 0);
+}
+
+}  // namespace
