@@ -7,11 +7,23 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <ostream>
+#include <string>
 #include <ctime>
 
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+
+// Readable failure messages for texts and lists of texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << '{';
+  for (int i = 0; i < list.size(); ++i) *os << (i > 0 ? ", \"" : "\"") << list[i].toStdString() << '"';
+  *os << '}';
+}
+QT_END_NAMESPACE
 
 namespace schedule_test {
 

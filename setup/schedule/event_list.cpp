@@ -1,0 +1,406 @@
+#include "setup/schedule/event_list.h"
+
+#include <QLocale>
+
+#include "common/strings.h"
+#include "setup/schedule/date_text.h"
+#include "setup/schedule/event_editor.h"
+#include "setup/schedule/event_file.h"
+#include "setup/schedule/event_folder.h"
+#include "setup/schedule/event_overlays.h"
+#include "setup/schedule/event_player.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/playlist_folders.h"
+#include "setup/schedule/playlists_panel.h"
+#include "setup/schedule/scheduling.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+using workspace::MSG;
+using workspace::ScheduleEvent;
+
+namespace {
+
+const int kNameLength = 40;
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Line `n` (from 1) of a message, "" when it has fewer lines.
+QString messageLine(int message, int n) {
+  const QStringList lines = MSG(message).split(kCrLf);
+  return n <= lines.size() ? lines[n - 1] : QString();
+}
+
+QDateTime now() { return workspace::workspace().env.now(); }
+
+}  // namespace
+
+QString EventList::playlistFolder() const {
+  const QString name = s_.playlists().selectedPlaylist();
+  return name.isEmpty() ? QString() : playlist_folder(name);
+}
+
+QString EventList::eventFile(int eventIndex) const {
+  return eventIndex >= 1 && eventIndex <= files_.size() ? files_[eventIndex - 1] : QString();
+}
+
+ScheduleEvent* EventList::current() {
+  const int index = workspace::workspace().schedule.CurrentEvent;
+  return index >= 1 ? eventAt(index) : nullptr;
+}
+
+void EventList::list_events(const QString& name) { refill(name, Carried()); }
+
+void EventList::refill(const QString& name, const Carried& carried) {
+  Scheduling::Change change(s_);
+  const QString folder = playlistFolder();
+  if (folder.isEmpty()) return;
+  init_event_table();
+  clearList();
+  ListState& list = s_.model().lstEVENTS;
+  int remembered = 0;
+  QStringList damaged;
+  for (const QString& path : list_event_files(folder)) {
+    events().emplace_back();
+    const int k = eventCount();
+    const EventFileRead read = restore_event_file(path, k);
+    if (!read.badLines.isEmpty() || read.event.ReadFailed) {
+      QStringList numbers;
+      for (const BadEventLine& line : read.badLines) numbers << QString::number(line.number);
+      damaged << (numbers.isEmpty() ? path : path + QStringLiteral(" (") + numbers.join(QStringLiteral(", ")) + ')');
+    }
+    ScheduleEvent& e = events()[static_cast<size_t>(k)];
+    const auto kept = carried.find(e.Name.toLower());
+    if (kept != carried.end()) e = kept.value();
+    list.add(e.Name);
+    files_ << path;
+    if (remembered == 0 && !name.isEmpty() && e.Name.compare(name, Qt::CaseInsensitive) == 0) remembered = k;
+  }
+  if (remembered == 0 && list.count() > 0) remembered = 1;
+  list.selected = remembered - 1;
+  s_.event_view_busy = false;
+  lstEVENTS_Click();
+  reportBadFiles(damaged);
+}
+
+void EventList::reportBadFiles(const QStringList& files) {
+  if (files.isEmpty()) return;
+  if (Scheduling::unattended()) {
+    for (const QString& file : files) s_.player().log_event_line(MSG(42) + QStringLiteral(": ") + file);
+    return;
+  }
+  s_.inform(MSG(42) + kCrLf + kCrLf + files.join(kCrLf), MSG(65));
+}
+
+void EventList::clearList() {
+  s_.model().lstEVENTS.clear();
+  files_.clear();
+  workspace::workspace().schedule.CurrentEvent = 0;
+  s_.model()["frameEVENT_PROP"].visible = false;
+}
+
+void EventList::lstEVENTS_Click() {
+  if (s_.event_view_busy) return;
+  Scheduling::Change change(s_);
+  workspace::workspace().schedule.CurrentEvent = s_.model().lstEVENTS.selected + 1;
+  ScheduleEvent* e = current();
+  if (e == nullptr) {
+    s_.model()["frameEVENT_PROP"].visible = false;
+    return;
+  }
+  s_.model()["frameEVENT_PROP"].visible = true;
+  show_event_properties();
+  s_.overlays().show_event_overlays();
+  set_event_saved(!e->Unsaved);
+}
+
+void EventList::pickEvent(int index) {
+  Scheduling::Change change(s_);
+  ListState& list = s_.model().lstEVENTS;
+  if (index < -1 || index >= list.count()) return;
+  list.selected = index;
+  lstEVENTS_Click();
+}
+
+void EventList::show_event_properties() {
+  if (s_.event_view_busy) return;
+  Scheduling::Change change(s_);
+  s_.event_view_busy = true;
+  SchedulingModel& m = s_.model();
+  workspace::workspace().schedule.CurrentEvent = m.lstEVENTS.selected + 1;
+  ScheduleEvent* e = current();
+  if (e == nullptr) {
+    m["frameEVENT_PROP"].visible = false;
+    s_.event_view_busy = false;
+    return;
+  }
+  m["frameEVENT_PROP"].visible = true;
+  m["txtCOMMENT_EV"].text = e->Description;
+  m["chkSCHEDULE_EV"].checked = ticks(e->Enabled);
+  if (e->Enabled == 0) {
+    m["frameSCHEDULE_PL"].visible = false;
+  } else {
+    showSchedule(*e);
+    m["frameSCHEDULE_PL"].visible = true;
+  }
+  s_.event_view_busy = false;
+}
+
+void EventList::showSchedule(ScheduleEvent& e) {
+  SchedulingModel& m = s_.model();
+  const ScheduleDisplay d = schedule_display(e, now());
+  m["chkDATE_FROM"].checked = d.fromTicked;
+  m["chkDATE_FROM_ENABLE"].enabled = d.fromDateBoxEnabled;
+  m["chkDATE_FROM_ENABLE"].checked = d.fromDateBoxTicked;
+  m.daySundayFirst = QLocale().firstDayOfWeek() == Qt::Sunday;
+  m["chkDAY(6)"].visible = !m.daySundayFirst;
+  m["chkDAY(7)"].visible = m.daySundayFirst;
+  for (int i = 0; i < 8; ++i) m[QStringLiteral("chkDAY(%1)").arg(i)].checked = d.days[static_cast<size_t>(i)];
+  m["txtDATE_FROM"].text = d.fromDate;
+  m["txtDATE_FROM"].enabled = d.fromDateEnabled;
+  m["cmdDATE_FROM"].enabled = d.fromDateEnabled;
+  m["txtTIME_FROM"].text = d.fromTime;
+  m["txtTIME_FROM"].enabled = d.fromTimeEnabled;
+  m["txtDATE_TILL"].text = d.tillDate;
+  m["txtTIME_TILL"].text = d.tillTime;
+  m["txtGAPS"].text = d.gaps;
+  if (d.option < 0) return;
+  m["selONCE"].checked = d.option == workspace::kOnce;
+  m["selLOOP"].checked = d.option == workspace::kLoop;
+  m["selLOOP_TILL"].checked = d.option == workspace::kLoopUntil;
+  m["chkDATE_TILL_ENABLE"].enabled = d.tillDateBoxEnabled;
+  if (d.tillDateBoxEnabled) m["chkDATE_TILL_ENABLE"].checked = d.tillDateBoxTicked;
+  for (const char* name : {"txtDATE_TILL", "cmdDATE_TILL"}) m[QLatin1String(name)].enabled = d.tillDateEnabled;
+  m["txtTIME_TILL"].enabled = d.tillTimeEnabled;
+  for (const char* name : {"txtGAPS", "cmdGAP_UP", "cmdGAP_DN"}) m[QLatin1String(name)].enabled = d.gapsEnabled;
+}
+
+void EventList::set_event_saved(bool saved) {
+  Scheduling::Change change(s_);
+  s_.model()["imgUPDATE_EV"].visible = !saved;
+}
+
+void EventList::edited() {
+  ScheduleEvent* e = current();
+  if (e == nullptr) return;
+  e->Unsaved = true;
+  set_event_saved(false);
+}
+
+bool EventList::unsavedEdits() const {
+  const std::vector<ScheduleEvent>& table = events();
+  for (size_t i = 1; i < table.size(); ++i) {
+    if (table[i].Unsaved) return true;
+  }
+  return false;
+}
+
+bool EventList::confirm_discard() {
+  QStringList names;
+  std::vector<ScheduleEvent>& table = events();
+  for (size_t i = 1; i < table.size(); ++i) {
+    if (table[i].Unsaved) names << table[i].Name;
+  }
+  if (names.isEmpty()) return true;
+  if (!Scheduling::unattended()) {
+    const QString question = messageLine(5, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + messageLine(5, 3);
+    if (s_.ask(question, MSG(4), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+        workspace::Answer::kOk) {
+      return false;
+    }
+  }
+  for (size_t i = 1; i < table.size(); ++i) table[i].Unsaved = false;
+  return true;
+}
+
+EventList::Carried EventList::unsavedEvents() const {
+  Carried carried;
+  const std::vector<ScheduleEvent>& table = events();
+  for (size_t i = 1; i < table.size(); ++i) {
+    if (table[i].Unsaved) carried.insert(table[i].Name.toLower(), table[i]);
+  }
+  return carried;
+}
+
+bool EventList::checkName(int result) {
+  if (result == kItemBadName || result == kItemNameTaken) {
+    s_.inform(MSG(result), MSG(65));
+    return false;
+  }
+  if (result == kItemDiskError) s_.inform(MSG(result), MSG(65));
+  return true;
+}
+
+void EventList::cmdADD_EV_Click() {
+  Scheduling::Change change(s_);
+  const QString folder = playlistFolder();
+  if (folder.isEmpty()) return;
+  const QString name = s_.host().inputBox(MSG(172), MSG(171), QString(), kNameLength);
+  if (name.isEmpty() || !checkName(add_event_file(folder, name))) return;
+  refill(name, unsavedEvents());
+}
+
+void EventList::cmdREN_EV_Click() {
+  Scheduling::Change change(s_);
+  const QString folder = playlistFolder();
+  ScheduleEvent* e = current();
+  if (folder.isEmpty() || e == nullptr) return;
+  const QString old = e->Name;
+  const QString name = s_.host().inputBox(MSG(224), MSG(223), old, kNameLength);
+  if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
+  const int result = rename_event_file(folder, eventFile(workspace::workspace().schedule.CurrentEvent), name);
+  if (!checkName(result)) return;
+  Carried carried = unsavedEvents();
+  if (result == kItemDone && carried.contains(old.toLower())) {
+    ScheduleEvent moved = carried.take(old.toLower());
+    moved.Name = name;
+    carried.insert(name.toLower(), moved);
+  }
+  refill(name, carried);
+}
+
+void EventList::cmdDUP_EV_Click() {
+  Scheduling::Change change(s_);
+  const QString folder = playlistFolder();
+  ScheduleEvent* e = current();
+  if (folder.isEmpty() || e == nullptr) return;
+  const QString name = s_.host().plainInput(MSG(171), MSG(172), propose_event_copy(folder, e->Name)).trimmed();
+  if (name.isEmpty()) return;
+  if (!checkName(duplicate_event_file(folder, eventFile(workspace::workspace().schedule.CurrentEvent), name))) return;
+  refill(name, unsavedEvents());
+}
+
+void EventList::cmdDEL_EV_Click() {
+  Scheduling::Change change(s_);
+  const QString folder = playlistFolder();
+  ScheduleEvent* e = current();
+  if (folder.isEmpty() || e == nullptr) return;
+  QString question = MSG(173);
+  question.replace(QLatin1Char('$'), e->Name);
+  if (s_.ask(question, MSG(63), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  const QString gone = e->Name.toLower();
+  delete_event_file(eventFile(workspace::workspace().schedule.CurrentEvent));
+  Carried carried = unsavedEvents();
+  carried.remove(gone);
+  refill(QString(), carried);
+}
+
+void EventList::cmdEDIT_DESCR_EV_Click() {
+  Scheduling::Change change(s_);
+  ScheduleEvent* e = current();
+  if (e == nullptr) return;
+  const QString text = s_.host().inputBox(MSG(184), MSG(189), e->Description, kNameLength);
+  e = current();  // the box lets the timers run
+  if (e == nullptr || text.isEmpty() || text == e->Description) return;
+  e->Description = text;
+  s_.model()["txtCOMMENT_EV"].text = text;
+  edited();
+}
+
+void EventList::store(int32_t& field, int32_t value) {
+  if (field != value) {
+    field = value;
+    edited();
+  }
+  show_event_properties();
+}
+
+void EventList::storeText(QString& field, const QString& value) {
+  if (field != value) {
+    field = value;
+    edited();
+  }
+  show_event_properties();
+}
+
+void EventList::chkSCHEDULE_EV_Click(bool ticked) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->Enabled, boxValue(ticked));
+}
+
+void EventList::chkDATE_FROM_Click(bool ticked) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->FromEnabled, boxValue(ticked));
+}
+
+void EventList::chkDATE_FROM_ENABLE_Click(bool ticked) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->FromDateEnabled, boxValue(ticked));
+}
+
+void EventList::chkDATE_TILL_ENABLE_Click(bool ticked) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->TillDateEnabled, boxValue(ticked));
+}
+
+void EventList::chkDAY_Click(int index, bool ticked) {
+  Scheduling::Change change(s_);
+  if (index < 0 || index > 7) return;
+  if (ScheduleEvent* e = current()) store(e->Weekdays[static_cast<size_t>(std::min(index + 1, 7))], boxValue(ticked));
+}
+
+void EventList::selONCE_Click() {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->TillMode, workspace::kOnce);
+}
+
+void EventList::selLOOP_Click() {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->TillMode, workspace::kLoop);
+}
+
+void EventList::selLOOP_TILL_Click() {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->TillMode, workspace::kLoopUntil);
+}
+
+void EventList::txtDATE_FROM_Validate(const QString& text) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) storeText(e->FromDate, stored_date_of_text(text));
+}
+
+void EventList::txtDATE_TILL_Validate(const QString& text) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) storeText(e->TillDate, stored_date_of_text(text));
+}
+
+void EventList::txtTIME_FROM_Validate(const QString& text) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) storeText(e->FromTime, stored_time_of_text(text));
+}
+
+void EventList::txtTIME_TILL_Validate(const QString& text) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) storeText(e->TillTime, stored_time_of_text(text));
+}
+
+void EventList::txtGAPS_Validate(const QString& text) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->Gaps, gaps_of_text(text));
+}
+
+void EventList::step_gaps(int delta) {
+  Scheduling::Change change(s_);
+  if (ScheduleEvent* e = current()) store(e->Gaps, schedule::step_gaps(e->Gaps, delta));
+}
+
+void EventList::pickDate(bool from) {
+  if (current() == nullptr) return;
+  QDate date = calendar_date_of_text(s_.model().at(from ? QStringLiteral("txtDATE_FROM") : QStringLiteral("txtDATE_TILL")).text);
+  if (!s_.host().pickDate(date) || !date.isValid()) return;
+  ScheduleEvent* e = current();  // the calendar lets the timers run
+  if (e != nullptr) storeText(from ? e->FromDate : e->TillDate, dateText(date));
+}
+
+void EventList::cmdDATE_FROM_Click() {
+  Scheduling::Change change(s_);
+  pickDate(true);
+}
+
+void EventList::cmdDATE_TILL_Click() {
+  Scheduling::Change change(s_);
+  pickDate(false);
+}
+
+}  // namespace schedule

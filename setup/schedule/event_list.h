@@ -1,0 +1,90 @@
+#pragma once
+// The event side of the Scheduling mode: the event list of the selected
+// playlist, the event file buttons, and the editor of the selected event's
+// description and schedule.
+//
+// Edits change the event in memory at once (the schedule works with them);
+// each event keeps its own unsaved mark, shown by imgUPDATE_EV while it is
+// the current one. Before a refill from disk would drop unsaved edits, the
+// operator is asked; the event file buttons carry the unsaved events over.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "setup/workspace/schedule_tables.h"
+
+namespace schedule {
+
+class Scheduling;
+
+class EventList {
+ public:
+  explicit EventList(Scheduling& s) : s_(s) {}
+
+  // The folder of the selected playlist; "" when none is selected.
+  QString playlistFolder() const;
+  // The event file of entry `eventIndex` (1 to n); "" for any other index.
+  QString eventFile(int eventIndex) const;
+  // The current event, or nullptr when none is selected.
+  workspace::ScheduleEvent* current();
+
+  void list_events(const QString& name);
+  void clearList();
+  void lstEVENTS_Click();
+  // The operator picks line `index` of the event list.
+  void pickEvent(int index);
+  void show_event_properties();
+  void set_event_saved(bool saved);
+
+  // True when no event has unsaved edits, or the operator lets them go
+  // (unattended runs let them go without a question).
+  bool confirm_discard();
+  bool unsavedEdits() const;
+
+  void cmdADD_EV_Click();
+  void cmdREN_EV_Click();
+  void cmdDUP_EV_Click();
+  void cmdDEL_EV_Click();
+  void cmdEDIT_DESCR_EV_Click();
+
+  void chkSCHEDULE_EV_Click(bool ticked);
+  void chkDATE_FROM_Click(bool ticked);
+  void chkDATE_FROM_ENABLE_Click(bool ticked);
+  void chkDATE_TILL_ENABLE_Click(bool ticked);
+  void chkDAY_Click(int index, bool ticked);
+  void selONCE_Click();
+  void selLOOP_Click();
+  void selLOOP_TILL_Click();
+
+  // The Validate handlers of the text boxes (focus leaves the box, or Enter).
+  void txtDATE_FROM_Validate(const QString& text);
+  void txtDATE_TILL_Validate(const QString& text);
+  void txtTIME_FROM_Validate(const QString& text);
+  void txtTIME_TILL_Validate(const QString& text);
+  void txtGAPS_Validate(const QString& text);
+  void step_gaps(int delta);
+
+  void cmdDATE_FROM_Click();
+  void cmdDATE_TILL_Click();
+
+  // Marks the current event as changed.
+  void edited();
+
+ private:
+  // Unsaved events by lower-case name, to put back after a refill.
+  using Carried = QMap<QString, workspace::ScheduleEvent>;
+  Carried unsavedEvents() const;
+  void refill(const QString& name, const Carried& carried);
+  bool checkName(int result);
+  void store(int32_t& field, int32_t value);
+  void storeText(QString& field, const QString& value);
+  void pickDate(bool from);
+  void showSchedule(workspace::ScheduleEvent& e);
+  void reportBadFiles(const QStringList& files);
+
+  Scheduling& s_;
+  QStringList files_;  // the event file of each line of lstEVENTS
+};
+
+}  // namespace schedule

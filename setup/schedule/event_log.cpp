@@ -1,0 +1,86 @@
+#include "setup/schedule/event_log.h"
+
+#include <cmath>
+
+#include "common/strings.h"
+#include "setup/workspace/messages.h"
+
+namespace schedule {
+
+using workspace::JobChainTally;
+using workspace::MSG;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString filled(int message, int32_t dollar, int32_t hash) {
+  QString text = MSG(message);
+  text.replace(QLatin1Char('$'), QString::number(dollar));
+  text.replace(QLatin1Char('#'), QString::number(hash));
+  return text;
+}
+
+QString stage(int heading, const QString& errors, const QString& oks) {
+  QString out = MSG(heading);
+  if (errors.isEmpty() && oks.isEmpty()) return out + QLatin1Char(' ') + MSG(329) + kCrLf + kCrLf;
+  out += kCrLf;
+  if (!errors.isEmpty()) out += errors + kCrLf;
+  if (!oks.isEmpty()) out += oks + kCrLf;
+  return out + kCrLf;
+}
+
+}  // namespace
+
+QString tally_summary(const JobChainTally& t) {
+  const bool through = t.RendersQueued == t.RendersFinished && t.RastersQueued == t.RastersFinished &&
+                       t.LoadsQueued == t.LoadsFinished;
+  if (through) {
+    return filled(205, t.RendersQueued, t.RenderErrors) + kCrLf + filled(206, t.RastersQueued, t.RasterErrors) +
+           kCrLf + filled(207, t.LoadsQueued, t.LoadErrors);
+  }
+  return filled(202, t.RendersQueued, t.RendersFinished) + kCrLf + filled(203, t.RastersQueued, t.RastersFinished) +
+         kCrLf + filled(204, t.LoadsQueued, t.LoadsFinished);
+}
+
+QString tally_details(const JobChainTally& t) {
+  return stage(326, t.RenderErrorLines, t.RenderOkLines) + stage(327, t.RasterErrorLines, t.RasterOkLines) +
+         stage(328, t.LoadErrorLines, t.LoadOkLines);
+}
+
+int tally_percent(const JobChainTally& t) {
+  const int64_t queued = static_cast<int64_t>(t.RendersQueued) + t.RastersQueued + t.LoadsQueued;
+  if (queued <= 0) return 0;
+  const int64_t done = static_cast<int64_t>(t.RendersFinished) + t.RastersFinished + t.LoadsFinished;
+  const float percent = static_cast<float>(done) * 100.0f / static_cast<float>(queued);
+  return common::ClampLong(0, 100, common::RoundLong(percent));
+}
+
+void EventLog::add(ListState& list, const QString& text, const QDateTime& now) {
+  if (list.count() >= kLogLines) {
+    list.lines.removeFirst();
+    list.data.removeFirst();
+    if (list.selected >= 0) --list.selected;
+  }
+  const int previous = slot_;
+  slot_ = slot_ % kLogLines + 1;
+  summaries_[static_cast<size_t>(slot_)] = summaries_[static_cast<size_t>(previous)];
+  details_[static_cast<size_t>(slot_)] = details_[static_cast<size_t>(previous)];
+  list.add(common::TimeStamp(now) + QLatin1Char(' ') + text, slot_);
+  list.selected = list.count() - 1;
+}
+
+void EventLog::store(const QString& summary, const QString& details) {
+  summaries_[static_cast<size_t>(slot_)] = summary;
+  details_[static_cast<size_t>(slot_)] = details;
+}
+
+QString EventLog::summary(int slot) const {
+  return slot >= 0 && slot <= kLogLines ? summaries_[static_cast<size_t>(slot)] : QString();
+}
+
+QString EventLog::details(int slot) const {
+  return slot >= 0 && slot <= kLogLines ? details_[static_cast<size_t>(slot)] : QString();
+}
+
+}  // namespace schedule

@@ -1,0 +1,115 @@
+#include "setup/schedule/event_overlays.h"
+
+#include "setup/schedule/event_conflicts.h"
+#include "setup/schedule/event_file.h"
+#include "setup/schedule/event_list.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/playlists_panel.h"
+#include "setup/schedule/scheduling.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+using workspace::EventOverlay;
+using workspace::MSG;
+using workspace::ScheduleEvent;
+
+namespace {
+
+QString number(int i, int n) { return QStringLiteral("%1").arg(i, QString::number(n).size(), 10, QLatin1Char('0')); }
+
+QString missingLine(int i, int n, const QString& name) {
+  return number(i, n) + QStringLiteral(".   ") + MSG(3) + QLatin1Char(' ') + name;
+}
+
+}  // namespace
+
+QString overlay_line(int i, int n, const EventOverlay& o) {
+  if (o.State != workspace::kOverlayUsable && o.Machines.isEmpty()) return missingLine(i, n, o.Name);
+  return number(i, n) + QStringLiteral(". ") +
+         (o.State != workspace::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
+}
+
+void EventOverlaysPanel::show_event_overlays() {
+  Scheduling::Change change(s_);
+  const bool wasBusy = s_.event_view_busy;
+  s_.event_view_busy = true;
+  SchedulingModel& m = s_.model();
+  const int remembered = m.lstOVERLAYS_EV.selected;
+  m["txtEVENT_PROP"].visible = false;
+  check_event_conflicts();
+  m.lstOVERLAYS_EV.clear();
+  bool conflict = false;
+  if (const ScheduleEvent* e = eventAt(workspace::workspace().schedule.CurrentEvent)) {
+    const int n = e->Overlays.count();
+    for (int i = 1; i <= n; ++i) {
+      const QString line = overlay_line(i, n, e->Overlays[i]);
+      conflict = conflict || line.contains(QStringLiteral(". ** "));
+      m.lstOVERLAYS_EV.add(line, i);
+    }
+  }
+  m["labWARN_CONFLICT"].visible = conflict;
+  if (remembered >= 0 && remembered < m.lstOVERLAYS_EV.count()) m.lstOVERLAYS_EV.selected = remembered;
+  s_.event_view_busy = wasBusy;
+}
+
+void EventOverlaysPanel::cmdADD_OVERLAY_EV_Click() {
+  Scheduling::Change change(s_);
+  if (s_.eventList().current() == nullptr) return;
+  const QString name = s_.host().currentTreeOverlay();
+  if (name.isEmpty()) return;
+  add_overlay_to_event(name);
+  show_event_overlays();
+  s_.eventList().edited();
+}
+
+void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
+  Scheduling::Change change(s_);
+  ScheduleEvent* e = s_.eventList().current();
+  const int i = s_.model().lstOVERLAYS_EV.selectedData();
+  if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
+  const QString question = MSG(165) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
+  if (s_.ask(question, MSG(166), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  remove_overlay_from_event(i);
+  show_event_overlays();
+  s_.eventList().edited();
+}
+
+void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
+  Scheduling::Change change(s_);
+  SchedulingModel& m = s_.model();
+  ListState& list = m.lstOVERLAYS_EV;
+  if (index < 0 || index >= list.count() || s_.event_view_busy) return;
+  list.selected = index;
+  const ScheduleEvent* e = s_.eventList().current();
+  const int i = list.selectedData();
+  if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
+  const QString name = e->Overlays[i].Name;
+  const int n = e->Overlays.count();
+  if (!event_overlay_folder(name).isEmpty() && s_.host().openTreeOverlay(name)) {
+    show_event_overlays();
+    m["txtEVENT_PROP"].text = MSG(167);
+  } else {
+    s_.host().selectTreeRoot();
+    if (index < list.count()) list.lines[index] = missingLine(index + 1, n, name);
+    m["txtEVENT_PROP"].text = MSG(168);
+  }
+  m["txtEVENT_PROP"].visible = true;
+}
+
+void EventOverlaysPanel::cmdSAVE_EV_Click() {
+  Scheduling::Change change(s_);
+  if (s_.playlists().selectedPlaylist().isEmpty()) return;
+  const int index = workspace::workspace().schedule.CurrentEvent;
+  ScheduleEvent* e = s_.eventList().current();
+  if (e == nullptr) return;
+  if (!save_event_file(s_.eventList().eventFile(index), index)) {
+    s_.inform(MSG(42), MSG(65));
+    return;
+  }
+  e->Unsaved = false;
+  s_.eventList().set_event_saved(true);
+}
+
+}  // namespace schedule

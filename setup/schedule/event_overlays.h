@@ -1,0 +1,34 @@
+#pragma once
+// The overlays of the current event (lstOVERLAYS_EV): their conflict marks
+// and warning, adding the tree's overlay, removing one, opening one in the
+// tree, and saving the event.
+
+#include <QString>
+
+#include "setup/workspace/schedule_tables.h"
+
+namespace schedule {
+
+class Scheduling;
+
+// The line of overlay i of n: numbered with as many digits as n has, then
+// "<not found>" for a missing overlay, "** " for a conflict, four blanks
+// for a usable one, and the name.
+QString overlay_line(int i, int n, const workspace::EventOverlay& overlay);
+
+class EventOverlaysPanel {
+ public:
+  explicit EventOverlaysPanel(Scheduling& s) : s_(s) {}
+
+  void show_event_overlays();
+  void cmdADD_OVERLAY_EV_Click();
+  void cmdDEL_OVERLAY_EV_Click();
+  // The operator picks line `index`.
+  void lstOVERLAYS_EV_Click(int index);
+  void cmdSAVE_EV_Click();
+
+ private:
+  Scheduling& s_;
+};
+
+}  // namespace schedule

@@ -1,0 +1,198 @@
+#include "setup/schedule/event_player.h"
+
+#include "setup/schedule/event_conflicts.h"
+#include "setup/schedule/event_list.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/playlists_panel.h"
+#include "setup/schedule/retry_event.h"
+#include "setup/schedule/scheduling.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+using workspace::JobChainTally;
+using workspace::MSG;
+
+namespace {
+
+const int kInfoSeconds = 50;
+
+JobChainTally& tally() { return workspace::workspace().schedule.tally; }
+
+void setAppState(int32_t state) {
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [&](workspace::Workspace& w) { w.control.AppState = state; });
+}
+
+}  // namespace
+
+EventPlayer::EventPlayer(Scheduling& s) : s_(s), playCaption_(QStringLiteral("Fire this event")) {}
+
+bool EventPlayer::running() const { return workspace::workspace().schedule.PlannerRunning; }
+
+void EventPlayer::setPlanner(bool on) {
+  workspace::workspace().schedule.PlannerRunning = on;
+  if (on) {
+    s_.planTimer().start();
+  } else {
+    s_.planTimer().stop();
+  }
+}
+
+void EventPlayer::cmdEVENT_PLAY_Click() {
+  Scheduling::Change change(s_);
+  if (running()) {
+    if (JobChain* chain = s_.jobChain()) chain->cancel();
+    stoppedByUser_ = true;
+    return;
+  }
+  workspace::ScheduleState& state = workspace::workspace().schedule;
+  if (state.CurrentEvent < 1) state.CurrentEvent = s_.model().lstEVENTS.selected + 1;
+  const workspace::ScheduleEvent* e = eventAt(state.CurrentEvent);
+  if (e == nullptr || state.CurrentEvent < 1) return;
+  s_.model()["cmdEVENT_PLAY"].text = MSG(198);
+  log_event_line(MSG(200) + QLatin1Char(' ') + e->Name);
+  s_.model()["txtSTATE_EV"].text.clear();
+  stoppedByUser_ = false;
+  s_.host().enableMainControls(false);
+  s_.playlists().enable_playlist_controls(false);
+  workspace::workspace().EventRunning = true;
+  manualRun_ = true;
+  setAppState(workspace::kAppBusyRenderLoad);
+  run_event();
+}
+
+void EventPlayer::run_event() {
+  Scheduling::Change change(s_);
+  tally() = JobChainTally();
+  show_event_state();
+  set_event_progress(0);
+  show_event_progress(true);
+  queueOverlays(workspace::workspace().schedule.CurrentEvent);
+  setPlanner(true);
+  show_event_state();
+}
+
+// Each overlay that has machines, is an overlay of the workspace tree and
+// has a template is opened, its fields saved and queued in the job chain.
+void EventPlayer::queueOverlays(int eventIndex) {
+  const workspace::ScheduleEvent* e = eventAt(eventIndex);
+  if (e == nullptr) return;
+  const int n = e->Overlays.count();
+  for (int o = 1; o <= n; ++o) {
+    e = eventAt(eventIndex);  // opening an overlay lets the window run
+    if (e == nullptr || o > e->Overlays.count()) return;
+    const QString name = e->Overlays[o].Name;
+    if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(name).isEmpty()) continue;
+    if (!s_.host().openTreeOverlay(name) || workspace::overlay().TemplateName.isEmpty()) continue;
+    s_.host().saveOverlayItems();
+    if (JobChain* chain = s_.jobChain()) chain->queueOverlay(eventIndex, o);
+  }
+}
+
+void EventPlayer::Timer_PARALLEL_PLAN_Timer() {
+  if (inTick_ || !running()) return;
+  Scheduling::Change change(s_);
+  inTick_ = true;
+  ledToggle_ = !ledToggle_;
+  s_.model().led = ledToggle_ ? Led::kGreen : Led::kBlue;
+  workspace::ScheduleState& state = workspace::workspace().schedule;
+  state.PlanningActive = true;
+  JobChain* chain = s_.jobChain();
+  if (chain != nullptr) chain->plan();
+  show_event_state();
+  set_event_progress(tally_percent(tally()));
+  if (chain == nullptr || !chain->busy()) endRun();
+  state.PlanningActive = false;
+  inTick_ = false;
+}
+
+void EventPlayer::endRun() {
+  setPlanner(false);
+  s_.model().led = Led::kGray;
+  const JobChainTally& t = tally();
+  const int32_t errors = t.RenderErrors + t.RasterErrors + t.LoadErrors;
+  const int32_t queued = t.RendersQueued + t.RastersQueued + t.LoadsQueued;
+  if (errors > 0) {
+    log_event_line(MSG(209) + QLatin1Char(' ') + QString::number(errors));
+  } else {
+    log_event_line(queued == 0 ? MSG(213) : MSG(208));
+  }
+  show_event_state();
+  show_event_progress(false);
+  compact_retry_event();
+  if (manualRun_) endManualRun();
+}
+
+void EventPlayer::endManualRun() {
+  manualRun_ = false;
+  s_.host().enableMainControls(true);
+  s_.playlists().enable_playlist_controls(true);
+  const bool scheduling = workspace::startup().SchedulingEnabled;
+  if (scheduling) s_.playlists().lock_playlist_panel(true);
+  s_.model()["cmdEVENT_PLAY"].text = playCaption_;
+  if (stoppedByUser_) log_event_line(MSG(199));
+  setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
+  workspace::workspace().EventRunning = false;
+}
+
+void EventPlayer::log_event_line(const QString& text) {
+  Scheduling::Change change(s_);
+  log_.add(s_.model().lstEVENT_LOG, text, workspace::workspace().env.now());
+  lstEVENT_LOG_Click(s_.model().lstEVENT_LOG.selected);
+}
+
+void EventPlayer::show_event_state() {
+  Scheduling::Change change(s_);
+  const QString summary = tally_summary(tally());
+  const ListState& list = s_.model().lstEVENT_LOG;
+  if (list.selected >= 0 && list.selectedData() == log_.newestSlot()) s_.model()["txtSTATE_EV"].text = summary;
+  log_.store(summary, tally_details(tally()));
+}
+
+void EventPlayer::show_event_progress(bool show) {
+  Scheduling::Change change(s_);
+  s_.model()["labPROG2"].visible = show;
+  s_.model()["linePROG2"].visible = show;
+}
+
+void EventPlayer::set_event_progress(int percent) {
+  Scheduling::Change change(s_);
+  const int p = std::min(100, std::max(0, percent));
+  s_.model().progressPercent = p;
+  s_.model()["labPROG2"].text = QString::number(p) + QLatin1Char('%');
+}
+
+void EventPlayer::lstEVENT_LOG_Click(int index) {
+  Scheduling::Change change(s_);
+  ListState& list = s_.model().lstEVENT_LOG;
+  if (index < 0 || index >= list.count()) return;
+  list.selected = index;
+  const int slot = list.selectedData();
+  SchedulingModel& m = s_.model();
+  m["txtSTATE_EV"].text = log_.summary(slot);
+  const bool newest = slot == log_.newestSlot();
+  m["cmdINFO_EVENT"].enabled = !newest || !running();
+  m.stateBoxOld = !newest;
+}
+
+void EventPlayer::cmdINFO_EVENT_Click() {
+  Scheduling::Change change(s_);
+  const ListState& list = s_.model().lstEVENT_LOG;
+  if (list.selected < 0) return;
+  s_.host().showInfo(MSG(324), log_.details(list.selectedData()), kInfoSeconds);
+}
+
+void EventPlayer::cmdCLEAR_EVENT_LOG_Click() {
+  Scheduling::Change change(s_);
+  if (s_.ask(MSG(315), MSG(314), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  SchedulingModel& m = s_.model();
+  m.lstEVENT_LOG.clear();
+  m["txtSTATE_EV"].text = MSG(316);
+  m.stateBoxOld = false;
+  m["cmdINFO_EVENT"].enabled = false;
+}
+
+}  // namespace schedule

@@ -1,0 +1,205 @@
+#include "setup/schedule/playlists_panel.h"
+
+#include "setup/schedule/event_list.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/playlist_folders.h"
+#include "setup/schedule/schedule_evaluator.h"
+#include "setup/schedule/scheduling.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+using workspace::MSG;
+
+namespace {
+
+const int kNameLength = 40;
+
+void setAppState(int32_t state) {
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [&](workspace::Workspace& w) { w.control.AppState = state; });
+}
+
+}  // namespace
+
+QString PlaylistPanel::selectedPlaylist() const { return s_.model().lstPLAYLISTS.selectedLine(); }
+
+void PlaylistPanel::refuse(int message) { s_.inform(MSG(message), MSG(65)); }
+
+void PlaylistPanel::list_playlists(const QString& name) {
+  Scheduling::Change change(s_);
+  const QString wanted = name.isEmpty() ? workspace::startup().LastPlaylist : name;
+  ListState& list = s_.model().lstPLAYLISTS;
+  list.clear();
+  for (const QString& playlist : list_playlist_names()) list.add(playlist);
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.lines[i].compare(wanted, Qt::CaseInsensitive) == 0) {
+      list.selected = i;
+      break;
+    }
+  }
+  if (list.selected < 0 && list.count() > 0) list.selected = 0;
+  lstPLAYLISTS_Click();
+}
+
+void PlaylistPanel::lstPLAYLISTS_Click() {
+  Scheduling::Change change(s_);
+  const QString name = selectedPlaylist();
+  if (!name.isEmpty()) {
+    workspace::startup().LastPlaylist = name;
+    s_.eventList().list_events(QString());
+    s_.model()["frameEVENT"].visible = true;
+    return;
+  }
+  init_event_table();
+  s_.eventList().clearList();
+  s_.model()["frameEVENT"].visible = false;
+}
+
+void PlaylistPanel::pickPlaylist(int index) {
+  Scheduling::Change change(s_);
+  ListState& list = s_.model().lstPLAYLISTS;
+  if (index == list.selected || index < -1 || index >= list.count()) return;
+  if (!s_.eventList().confirm_discard()) return;
+  list.selected = index;
+  lstPLAYLISTS_Click();
+}
+
+void PlaylistPanel::cmdADD_PL_Click() {
+  Scheduling::Change change(s_);
+  if (!s_.eventList().confirm_discard()) return;
+  const QString name = s_.host().inputBox(MSG(221), MSG(220), QString(), kNameLength);
+  if (name.isEmpty()) return;
+  const ItemResult r = create_playlist(name);
+  if (r == kItemBadName || r == kItemNameTaken) return refuse(r);
+  if (r == kItemDiskError) refuse(r);
+  list_playlists(name);
+}
+
+void PlaylistPanel::cmdREN_PL_Click() {
+  Scheduling::Change change(s_);
+  const QString old = selectedPlaylist();
+  if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
+  const QString name = s_.host().inputBox(MSG(224), MSG(225), old, kNameLength);
+  if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
+  const ItemResult r = rename_playlist(old, name);
+  if (r == kItemBadName || r == kItemNameTaken) return refuse(r);
+  if (r == kItemDiskError) refuse(r);
+  list_playlists(name);
+}
+
+void PlaylistPanel::cmdDUP_PL_Click() {
+  Scheduling::Change change(s_);
+  const QString old = selectedPlaylist();
+  if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
+  const QString name = s_.host().plainInput(MSG(220), MSG(221), propose_playlist_copy(old)).trimmed();
+  if (name.isEmpty()) return;
+  const ItemResult r = duplicate_playlist(old, name);
+  if (r != kItemDone) return refuse(r);
+  list_playlists(name);
+}
+
+void PlaylistPanel::cmdDEL_PL_Click() {
+  Scheduling::Change change(s_);
+  const QString name = selectedPlaylist();
+  if (name.isEmpty()) return;
+  QString question = MSG(222);
+  question.replace(QLatin1Char('$'), name);
+  if (s_.ask(question, MSG(63), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  delete_playlist(name);
+  for (workspace::ScheduleEvent& e : events()) e.Unsaved = false;  // gone with their files
+  list_playlists(QString());
+}
+
+void PlaylistPanel::tickScheduling(bool on) {
+  Scheduling::Change change(s_);
+  ControlState& box = s_.model()["chkGLOBAL_SCHEDULE_PL"];
+  if (box.checked == on) return;
+  if (!s_.eventList().confirm_discard()) return;
+  box.checked = on;
+  chkGLOBAL_SCHEDULE_PL_Click();
+}
+
+void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
+  if (switching_) return;
+  Scheduling::Change change(s_);
+  switching_ = true;
+  const bool on = s_.model().at(QStringLiteral("chkGLOBAL_SCHEDULE_PL")).checked;
+  workspace::startup().SchedulingEnabled = on;
+  workspace::workspace().EventRunning = false;
+  s_.evaluator().reset();
+  if (!on || !switchOn()) switchOff();
+  switching_ = false;
+}
+
+// The switch-on steps; false when scheduled execution could not start (the
+// switch-off steps follow then, unless the machine management took over).
+bool PlaylistPanel::switchOn() {
+  setAppState(workspace::kAppBusyScheduling);
+  if (workspace::workspace().machines.KXmachs.isEmpty()) {
+    if (!Scheduling::unattended()) s_.inform(MSG(75), MSG(76));
+    s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
+    workspace::startup().SchedulingEnabled = false;
+    setAppState(workspace::kAppReady);
+    s_.host().showSetupMode();
+    if (!Scheduling::unattended()) s_.host().manageMachines();
+    return true;
+  }
+  const int remembered = s_.model().lstPLAYLISTS.selected;
+  list_playlists(QString());
+  ListState& list = s_.model().lstPLAYLISTS;
+  if (list.count() > 0) {
+    const int position = remembered < 0 ? 0 : remembered;
+    if (position < list.count()) list.selected = position;
+    lstPLAYLISTS_Click();
+  }
+  if (eventCount() == 0) {
+    if (!Scheduling::unattended()) s_.inform(MSG(212), MSG(211));
+    s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
+    workspace::startup().SchedulingEnabled = false;
+    return false;
+  }
+  lock_playlist_panel(true);
+  std::vector<workspace::ScheduleEvent>& table = events();
+  for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
+  workspace::workspace().schedule.SchedulingStart = workspace::workspace().env.now();
+  s_.evaluator().setActive(true);
+  showNotes(true);
+  return true;
+}
+
+void PlaylistPanel::switchOff() {
+  setAppState(workspace::kAppReady);
+  list_playlists(QString());
+  lock_playlist_panel(false);
+  s_.evaluator().setActive(false);
+  ControlState& next = s_.model()["txtNEXT_EV"];
+  next.text.clear();
+  next.visible = false;
+  s_.model().led = Led::kOff;
+  showNotes(false);
+}
+
+void PlaylistPanel::showNotes(bool on) {
+  for (const char* name : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) {
+    s_.model()[QLatin1String(name)].visible = on;
+  }
+}
+
+void PlaylistPanel::lock_playlist_panel(bool locked) {
+  Scheduling::Change change(s_);
+  s_.host().enableMainControls(!locked);
+  SchedulingModel& m = s_.model();
+  m["frameEVENT"].visible = m.lstPLAYLISTS.count() > 0 && !locked;
+  m["lstPLAYLISTS"].enabled = !locked;
+  for (const char* name : {"cmdADD_PL", "cmdDUP_PL", "cmdDEL_PL", "cmdREN_PL"}) m[QLatin1String(name)].visible = !locked;
+}
+
+void PlaylistPanel::enable_playlist_controls(bool enable) {
+  Scheduling::Change change(s_);
+  for (const QString& name : playlistEditingControls()) s_.model()[name].enabled = enable;
+}
+
+}  // namespace schedule

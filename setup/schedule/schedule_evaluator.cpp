@@ -1,0 +1,184 @@
+#include "setup/schedule/schedule_evaluator.h"
+
+#include "common/strings.h"
+#include "setup/schedule/event_list.h"
+#include "setup/schedule/event_player.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/next_starts.h"
+#include "setup/schedule/scheduling.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+using workspace::MSG;
+using workspace::ScheduleEvent;
+
+namespace {
+
+const QString kDayCaptions[] = {QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"),
+                                QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa"),
+                                QStringLiteral("Su")};
+
+// How late a start is at `now` in milliseconds (negative: still ahead).
+qint64 lateness(const QDateTime& start, const QDateTime& now) { return start.msecsTo(now); }
+
+bool withinDueWindow(qint64 lateMs) { return lateMs >= 0 && lateMs < kDueWindowSeconds * 1000; }
+
+QString missedLine(const QString& kind, const QDateTime& due) {
+  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(65);
+}
+
+}  // namespace
+
+void ScheduleEvaluator::reset() {
+  nextFound_ = false;
+  runSeen_ = false;
+  ranIndex_ = -1;
+  lastEvaluation_ = QDateTime();
+}
+
+void ScheduleEvaluator::setActive(bool on) {
+  active_ = on;
+  counter_ = 0;
+}
+
+void ScheduleEvaluator::showNext(const QString& text) {
+  ControlState& next = s_.model()["txtNEXT_EV"];
+  next.text = text;
+  next.visible = !text.isEmpty();
+}
+
+void ScheduleEvaluator::timerSCHEDULE_Timer() {
+  if (inTick_) return;
+  Scheduling::Change change(s_);
+  inTick_ = true;
+  const bool running = workspace::workspace().schedule.PlannerRunning;
+  if (running && !runSeen_) {
+    // A run began since the last evaluation (by hand, or started by it).
+    runSeen_ = true;
+    runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : workspace::workspace().env.now();
+    ranIndex_ = workspace::workspace().schedule.CurrentEvent;
+  }
+  if (running || !active_ || !workspace::startup().SchedulingEnabled ||
+      s_.model().lstPLAYLISTS.selected < 0) {
+    s_.model()["txtNEXT_EV"].visible = false;
+    inTick_ = false;
+    return;
+  }
+  counter_ = (counter_ + 1) % 8;
+  if (counter_ == 0 || counter_ == 4) {
+    s_.model().led = Led::kGray;
+  } else {
+    s_.model().led = nextFound_ ? Led::kGreen : Led::kYellow;
+  }
+  if (counter_ % 4 == 0) evaluate(workspace::workspace().env.now());
+  inTick_ = false;
+}
+
+// The first evaluation after a run: what fell due while it ran.
+void ScheduleEvaluator::afterRun(const QDateTime& now) {
+  runSeen_ = false;
+  std::vector<ScheduleEvent>& table = events();
+  const QDateTime& since = workspace::workspace().schedule.SchedulingStart;
+  for (size_t i = 1; i < table.size(); ++i) {
+    if (static_cast<int>(i) == ranIndex_) continue;
+    const QDateTime due = next_start(table[i], runFrom_, since);
+    if (due.isValid() && lateness(due, now) >= kDueWindowSeconds * 1000) {
+      s_.player().log_event_line(missedLine(MSG(201) + QLatin1Char(' ') + table[i].Name, due));
+    }
+  }
+  ScheduleEvent& retry = table[0];
+  if (retry.Enabled != 0 && retry.NextStart.isValid()) {
+    if (ranIndex_ == 0 && retry.NextStart <= runFrom_) {
+      retry.Enabled = 0;  // the retry ran and nothing failed again
+    } else if (retry.NextStart < now) {
+      retry.NextStart = now;  // due while the run went on: now that it ended
+    }
+  }
+  ranIndex_ = -1;
+}
+
+void ScheduleEvaluator::evaluate(const QDateTime& now) {
+  Scheduling::Change change(s_);
+  if (runSeen_) afterRun(now);
+  lastEvaluation_ = now;
+  compute_next_starts();
+  std::vector<ScheduleEvent>& table = events();
+  QDateTime nearest(QDate(2299, 1, 1), QTime(0, 0));
+  int next = -1;
+  int due = -1;
+  for (size_t i = 1; i < table.size(); ++i) {
+    const QDateTime start = table[i].NextStart;
+    if (!start.isValid()) continue;
+    if (due < 0 && withinDueWindow(lateness(start, now)) && selectInList(static_cast<int>(i), table[i].Name)) {
+      due = static_cast<int>(i);
+      startDue(due, now);
+      continue;
+    }
+    if (start < nearest) {
+      nearest = start;
+      next = static_cast<int>(i);
+    }
+  }
+  ScheduleEvent& retry = events()[0];
+  if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
+    const qint64 late = lateness(retry.NextStart, now);
+    if (withinDueWindow(late)) {
+      workspace::workspace().schedule.CurrentEvent = 0;
+      due = 0;
+      startDue(0, now);
+    } else if (late >= 0) {
+      retry.Enabled = 0;
+      s_.player().log_event_line(missedLine(MSG(214), retry.NextStart));
+    } else if (next < 0 || retry.NextStart < nearest) {
+      next = 0;
+      nearest = retry.NextStart;
+      retry.Name = MSG(214);
+    }
+  }
+  if (due >= 0) {
+    s_.model()["txtNEXT_EV"].visible = false;
+    return;
+  }
+  if (next >= 0) {
+    showNext(MSG(210) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
+             common::TimeStamp(nearest) + QStringLiteral("\r\n") + events()[static_cast<size_t>(next)].Name);
+    nextFound_ = true;
+  } else {
+    showNext(MSG(211));
+    nextFound_ = false;
+  }
+}
+
+void ScheduleEvaluator::startDue(int index, const QDateTime& now) {
+  ScheduleEvent& e = events()[static_cast<size_t>(index)];
+  e.LastStart = now;
+  s_.player().log_event_line((index == 0 ? MSG(214) : MSG(201) + QLatin1Char(' ') + e.Name));
+  s_.model()["txtSTATE_EV"].text.clear();
+  runFrom_ = now;
+  ranIndex_ = index;
+  runSeen_ = true;
+  s_.player().run_event();
+}
+
+// Selects the event's line (its own, else the first of exactly that name)
+// and makes it the current event; false when the list has no such line.
+bool ScheduleEvaluator::selectInList(int index, const QString& name) {
+  ListState& list = s_.model().lstEVENTS;
+  const int k = list.lines.value(index - 1) == name ? index - 1 : list.lines.indexOf(name);
+  if (k < 0) return false;
+  s_.event_view_busy = true;
+  list.selected = k;
+  s_.event_view_busy = false;
+  s_.eventList().lstEVENTS_Click();
+  return true;
+}
+
+QString ScheduleEvaluator::dayCaption(int weekday) const {
+  const int index = weekday - 1;
+  const QString caption = s_.model().at(QStringLiteral("chkDAY(%1)").arg(index)).text;
+  return caption.isEmpty() && index >= 0 && index < 7 ? kDayCaptions[index] : caption;
+}
+
+}  // namespace schedule

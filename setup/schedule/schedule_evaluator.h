@@ -1,0 +1,55 @@
+#pragma once
+// The schedule evaluation (timerSCHEDULE, every 250 ms, evaluating every
+// fourth tick): starts the event that is due, or the retry event, shows the
+// next planned start in txtNEXT_EV and blinks ledEXECUTE.
+//
+// Nothing is evaluated while an event runs. At the first evaluation after a
+// run, events that fell due during it and are now past their due window
+// are logged as missed, and a retry that fell due during it is started.
+
+#include <QDateTime>
+#include <QString>
+
+namespace schedule {
+
+class Scheduling;
+
+class ScheduleEvaluator {
+ public:
+  explicit ScheduleEvaluator(Scheduling& s) : s_(s) {}
+
+  // Scheduled execution switched on or off: the next-start flag cleared
+  // and the evaluation state reset.
+  void reset();
+  // Enables or disables the evaluation (the timer keeps ticking).
+  void setActive(bool on);
+  bool active() const { return active_; }
+
+  // One tick of timerSCHEDULE.
+  void timerSCHEDULE_Timer();
+  // The evaluation of one moment (every fourth tick).
+  void evaluate(const QDateTime& now);
+
+  bool nextStartFound() const { return nextFound_; }
+
+ private:
+  void afterRun(const QDateTime& now);
+  void startDue(int index, const QDateTime& now);
+  bool selectInList(int index, const QString& name);
+  QString dayCaption(int weekday) const;
+  void showNext(const QString& text);
+
+  Scheduling& s_;
+  bool active_ = false;
+  int counter_ = 0;
+  bool nextFound_ = false;
+  bool inTick_ = false;
+  QDateTime lastEvaluation_;
+  // The run seen since the last evaluation: when it began and what it ran
+  // (-1: nothing seen).
+  QDateTime runFrom_;
+  int ranIndex_ = -1;
+  bool runSeen_ = false;
+};
+
+}  // namespace schedule

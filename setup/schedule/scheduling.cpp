@@ -1,0 +1,98 @@
+#include "setup/schedule/scheduling.h"
+
+#include "setup/schedule/event_list.h"
+#include "setup/schedule/event_overlays.h"
+#include "setup/schedule/event_player.h"
+#include "setup/schedule/playlists_panel.h"
+#include "setup/schedule/schedule_evaluator.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace schedule {
+
+namespace {
+
+const int kScheduleTickMs = 250;
+const int kPlanTickMs = 1000;
+
+// What the controls show before the first handler runs.
+void initialModel(SchedulingModel& m) {
+  for (const char* hidden : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED", "txtNEXT_EV", "frameEVENT",
+                             "frameEVENT_PROP", "frameSCHEDULE_PL", "imgUPDATE_EV", "labWARN_CONFLICT",
+                             "txtEVENT_PROP", "labPROG2", "linePROG2", "chkDAY(7)"}) {
+    m[QLatin1String(hidden)].visible = false;
+  }
+  m["cmdINFO_EVENT"].enabled = false;
+  m["cmdEVENT_PLAY"].text = QStringLiteral("Fire this event");
+}
+
+}  // namespace
+
+Scheduling::Change::Change(Scheduling& s) : s_(s) { ++s_.changeDepth_; }
+
+Scheduling::Change::~Change() {
+  if (--s_.changeDepth_ > 0) return;
+  workspace::owner().announce(workspace::Aspect::kSchedule);
+  emit s_.changed();
+}
+
+Scheduling::Scheduling(QObject* parent)
+    : QObject(parent),
+      playlists_(std::make_unique<PlaylistPanel>(*this)),
+      events_(std::make_unique<EventList>(*this)),
+      overlays_(std::make_unique<EventOverlaysPanel>(*this)),
+      player_(std::make_unique<EventPlayer>(*this)),
+      evaluator_(std::make_unique<ScheduleEvaluator>(*this)) {
+  initialModel(model_);
+  timerSCHEDULE_.setObjectName(QStringLiteral("timerSCHEDULE"));
+  timerSCHEDULE_.setInterval(kScheduleTickMs);
+  connect(&timerSCHEDULE_, &QTimer::timeout, this, [this] { evaluator_->timerSCHEDULE_Timer(); });
+  timerSCHEDULE_.start();
+  planTimer_.setObjectName(QStringLiteral("Timer_PARALLEL_PLAN"));
+  planTimer_.setInterval(kPlanTickMs);
+  connect(&planTimer_, &QTimer::timeout, this, [this] { player_->Timer_PARALLEL_PLAN_Timer(); });
+}
+
+Scheduling::~Scheduling() = default;
+
+void Scheduling::setHost(SchedulingHost* host) { host_ = host != nullptr ? host : &defaultHost_; }
+
+void Scheduling::modeShown() {
+  Change change(*this);
+  playlists_->chkGLOBAL_SCHEDULE_PL_Click();
+}
+
+bool Scheduling::confirmLeave() {
+  Change change(*this);
+  return events_->confirm_discard();
+}
+
+void Scheduling::startUnattended() {
+  Change change(*this);
+  model_["chkGLOBAL_SCHEDULE_PL"].checked = true;
+  playlists_->chkGLOBAL_SCHEDULE_PL_Click();
+}
+
+void Scheduling::bindingsChanged() {
+  Change change(*this);
+  if (events_->current() != nullptr) overlays_->show_event_overlays();
+}
+
+bool Scheduling::unsavedEdits() const { return events_->unsavedEdits(); }
+
+bool Scheduling::unattended() { return workspace::workspace().options.Unattended != workspace::kInteractive; }
+
+void Scheduling::inform(const QString& text, const QString& title) {
+  if (unattended()) return;
+  workspace::Services& services = workspace::workspace().services;
+  if (services.inform) services.inform(text, title);
+}
+
+workspace::Answer Scheduling::ask(const QString& text, const QString& title, workspace::Buttons buttons,
+                                  workspace::BoxIcon icon) {
+  if (unattended()) return workspace::cancelAnswer(buttons);
+  workspace::Services& services = workspace::workspace().services;
+  return services.ask ? services.ask(text, title, buttons, icon) : workspace::cancelAnswer(buttons);
+}
+
+}  // namespace schedule

@@ -1,0 +1,107 @@
+#pragma once
+// The Scheduling mode of the main window as logic: the playlists, the event
+// list and editor, the overlays of an event, the event player with its log,
+// and the schedule evaluation. The handlers bear the names of the controls
+// they serve; they change the model (scheduling_model.h) and the program's
+// state, and announce each change (changed(), and Aspect::kSchedule to the
+// state owner). The window puts the model into its controls.
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+#include "setup/schedule/scheduling_host.h"
+#include "setup/schedule/scheduling_model.h"
+#include "setup/workspace/services.h"
+
+namespace schedule {
+
+class PlaylistPanel;
+class EventList;
+class EventOverlaysPanel;
+class EventPlayer;
+class ScheduleEvaluator;
+
+class Scheduling : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Scheduling(QObject* parent = nullptr);
+  ~Scheduling() override;
+
+  SchedulingModel& model() { return model_; }
+  const SchedulingModel& model() const { return model_; }
+
+  // The main window's services; not owned (nullptr: the defaults).
+  void setHost(SchedulingHost* host);
+  SchedulingHost& host() { return *host_; }
+  // The job chain the player drives; not owned (nullptr: none, an event
+  // then queues nothing).
+  void setJobChain(JobChain* chain) { chain_ = chain; }
+  JobChain* jobChain() const { return chain_; }
+
+  PlaylistPanel& playlists() { return *playlists_; }
+  EventList& eventList() { return *events_; }
+  EventOverlaysPanel& overlays() { return *overlays_; }
+  EventPlayer& player() { return *player_; }
+  ScheduleEvaluator& evaluator() { return *evaluator_; }
+
+  // The timers: timerSCHEDULE (250 ms, runs from the start) and
+  // Timer_PARALLEL_PLAN (1000 ms, runs while an event runs).
+  QTimer& scheduleTimer() { return timerSCHEDULE_; }
+  QTimer& planTimer() { return planTimer_; }
+
+  // What the main window calls: the mode was shown (set_mode 3); may the
+  // mode be left (false: the operator keeps unsaved events); the start for
+  // unattended scheduled execution ("/a"); the bindings of an overlay
+  // changed while the mode is shown (the 1 s clock).
+  void modeShown();
+  bool confirmLeave();
+  void startUnattended();
+  void bindingsChanged();
+  // True while an event has edits that are not saved.
+  bool unsavedEdits() const;
+
+  // event_view_busy: set while controls are rebuilt; the event and overlay
+  // selection handlers return at once meanwhile.
+  bool event_view_busy = false;
+
+  // Message boxes through the workspace services; none while the program
+  // runs unattended (inform does nothing, ask answers kCancel).
+  void inform(const QString& text, const QString& title);
+  workspace::Answer ask(const QString& text, const QString& title, workspace::Buttons buttons,
+                        workspace::BoxIcon icon = workspace::BoxIcon::kQuestion);
+  static bool unattended();
+
+  // Marks a handler's run: the outermost one announces the change at its end.
+  class Change {
+   public:
+    explicit Change(Scheduling& s);
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+   private:
+    Scheduling& s_;
+  };
+
+ signals:
+  void changed();
+
+ private:
+  SchedulingModel model_;
+  SchedulingHost defaultHost_;
+  SchedulingHost* host_ = &defaultHost_;
+  JobChain* chain_ = nullptr;
+  int changeDepth_ = 0;
+  QTimer timerSCHEDULE_;
+  QTimer planTimer_;
+  std::unique_ptr<PlaylistPanel> playlists_;
+  std::unique_ptr<EventList> events_;
+  std::unique_ptr<EventOverlaysPanel> overlays_;
+  std::unique_ptr<EventPlayer> player_;
+  std::unique_ptr<ScheduleEvaluator> evaluator_;
+};
+
+}  // namespace schedule

@@ -1,0 +1,228 @@
+#pragma once
+// The Scheduling mode's logic with a scripted main window (FakeHost), a
+// scripted job chain (FakeChain) and recorded message boxes.
+
+#include <QSet>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "setup/schedule/event_list.h"
+#include "setup/schedule/event_overlays.h"
+#include "setup/schedule/event_player.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/playlists_panel.h"
+#include "setup/schedule/retry_event.h"
+#include "setup/schedule/schedule_evaluator.h"
+#include "setup/schedule/scheduling.h"
+#include "tests/setup/schedule/schedule_fixture.h"
+
+namespace schedule_test {
+
+class FakeHost : public schedule::SchedulingHost {
+ public:
+  QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+    inputs << title + "|" + prompt + "|" + text + "|" + QString::number(maxLength);
+    return answer();
+  }
+  QString plainInput(const QString& prompt, const QString& title, const QString& text) override {
+    inputs << title + "|" + prompt + "|" + text;
+    return answer();
+  }
+  bool pickDate(QDate& date) override {
+    calendarOpenedAt = date;
+    if (!picked.isValid()) return false;
+    date = picked;
+    return true;
+  }
+  void showInfo(const QString& caption, const QString& body, int seconds) override {
+    infos << caption + "|" + body + "|" + QString::number(seconds);
+  }
+  void enableMainControls(bool enable) override { mainControls.push_back(enable); }
+  void showSetupMode() override { ++setupModeShown; }
+  void manageMachines() override { ++machinesManaged; }
+  QString currentTreeOverlay() override { return treeCurrent; }
+  bool openTreeOverlay(const QString& name) override {
+    opened << name;
+    if (!tree.contains(name)) return false;
+    workspace::overlay().OverlayName = name;
+    workspace::overlay().TemplateName = withoutTemplate.contains(name) ? QString() : QStringLiteral("Lower third");
+    return true;
+  }
+  void selectTreeRoot() override { ++rootSelected; }
+  void saveOverlayItems() override { saved << workspace::overlay().OverlayName; }
+
+  QString answer() {
+    if (answers.empty()) return QString();
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+
+  std::deque<QString> answers;  // of the input boxes, in turn
+  QStringList inputs;
+  QDate picked;
+  QDate calendarOpenedAt;
+  QStringList infos;
+  std::vector<bool> mainControls;
+  int setupModeShown = 0;
+  int machinesManaged = 0;
+  QString treeCurrent;
+  QSet<QString> tree;             // overlay nodes of the workspace tree
+  QSet<QString> withoutTemplate;  // overlay nodes without a template
+  QStringList opened;
+  int rootSelected = 0;
+  QStringList saved;
+};
+
+// Each queued overlay goes through render, raster and the loads of its
+// event overlay's machines, one stage per planning step. Loads into the
+// machines of `failing` fail; a cancel ends every waiting task as an error.
+class FakeChain : public schedule::JobChain {
+ public:
+  void queueOverlay(int e, int o) override {
+    Job job;
+    job.event = e;
+    job.overlay = o;
+    const workspace::ScheduleEvent* ev = schedule::eventAt(e);
+    job.name = ev->Overlays[o].Name;
+    for (int32_t m : ev->Overlays[o].Machines) job.machines.push_back(m);
+    jobs.push_back(job);
+    queued.push_back({e, o});
+    ++tally().RendersQueued;
+  }
+  void plan() override {
+    ++plans;
+    for (Job& job : jobs) step(job);
+  }
+  bool busy() const override {
+    if (plans < holdUntil) return true;
+    for (const Job& job : jobs) {
+      if (job.stage < 3) return true;
+    }
+    return false;
+  }
+  void cancel() override { cancelled = true; }
+
+  static workspace::JobChainTally& tally() { return workspace::workspace().schedule.tally; }
+  static QString machineName(int32_t m) { return workspace::workspace().machines.KXmachs[m].Machine; }
+
+  struct Job {
+    int event = 0;
+    int overlay = 0;
+    QString name;
+    std::vector<int32_t> machines;
+    int stage = 0;  // 0 render, 1 raster, 2 loads, 3 done
+  };
+  std::vector<Job> jobs;
+  std::vector<std::pair<int, int>> queued;
+  std::set<std::pair<QString, QString>> failing;  // overlay, machine
+  QStringList loaded;                            // "overlay>machine" of every load
+  bool cancelled = false;
+  int plans = 0;
+  int holdUntil = 0;  // the lanes stay busy for this many planning steps
+
+ private:
+  void step(Job& job) {
+    workspace::JobChainTally& t = tally();
+    if (job.stage == 0) {
+      ++t.RendersFinished;
+      if (cancelled) {
+        ++t.RenderErrors;
+        t.RenderErrorLines += "Render error (cancelled), overlay: " + job.name + "\r\n";
+        job.stage = 3;
+        return;
+      }
+      t.RenderOkLines += "Render OK, overlay: " + job.name + "\r\n";
+      ++t.RastersQueued;
+      job.stage = 1;
+    } else if (job.stage == 1) {
+      ++t.RastersFinished;
+      t.RasterOkLines += "Prepare OK, overlay: " + job.name + "\r\n";
+      t.LoadsQueued += static_cast<int>(job.machines.size());
+      job.stage = 2;
+    } else if (job.stage == 2) {
+      for (int32_t m : job.machines) {
+        ++t.LoadsFinished;
+        loaded << job.name + ">" + machineName(m);
+        if (cancelled || failing.count({job.name, machineName(m)}) != 0) {
+          ++t.LoadErrors;
+          t.LoadErrorLines += "Loading error, device: " + machineName(m) + ", overlay: " + job.name + "\r\n";
+          schedule::record_load_failure(job.name, m, workspace::workspace().env.now());
+        } else {
+          t.LoadOkLines += "Loading OK, device: " + machineName(m) + ", overlay: " + job.name + "\r\n";
+          schedule::record_load_success(job.name, m);
+        }
+      }
+      job.stage = 3;
+    }
+  }
+};
+
+class SchedulingTest : public ScheduleTest {
+ protected:
+  void SetUp() override {
+    ScheduleTest::SetUp();
+    workspace::Services& services = workspace::workspace().services;
+    services.inform = [this](const QString& text, const QString& title) { boxes << title + "|" + text; };
+    services.ask = [this](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
+      boxes << title + "|" + text;
+      if (replies.empty()) return workspace::Answer::kCancel;
+      const workspace::Answer a = replies.front();
+      replies.pop_front();
+      return a;
+    };
+    panel = std::make_unique<schedule::Scheduling>();
+    panel->setHost(&host);
+    panel->setJobChain(&chain);
+  }
+  void TearDown() override {
+    panel.reset();
+    ScheduleTest::TearDown();
+  }
+
+  schedule::SchedulingModel& model() { return panel->model(); }
+  schedule::ControlState control(const char* name) { return panel->model().at(name); }
+  schedule::PlaylistPanel& playlistPanel() { return panel->playlists(); }
+  schedule::EventList& eventList() { return panel->eventList(); }
+  schedule::EventOverlaysPanel& overlays() { return panel->overlays(); }
+  schedule::EventPlayer& player() { return panel->player(); }
+  std::vector<workspace::ScheduleEvent>& table() { return schedule::events(); }
+
+  // A playlist folder with event files (name, lines).
+  void playlist(const QString& name, const std::vector<std::pair<QString, QStringList>>& eventFiles = {}) {
+    QDir().mkpath(playlists() + name);
+    for (const auto& file : eventFiles) write(eventPath(name, file.first), workspace_test::crlf(file.second));
+  }
+
+  // An event file that fires its overlays.
+  static QStringList eventLines(const QStringList& overlays, const QStringList& schedule = {}) {
+    QStringList lines{";event", QString()};
+    lines << schedule;
+    for (const QString& o : overlays) lines << "overlay = " + o;
+    return lines;
+  }
+
+  // The log lines without their time stamps.
+  QStringList logTexts() {
+    QStringList out;
+    for (const QString& line : model().lstEVENT_LOG.lines) out << line.mid(20);
+    return out;
+  }
+
+  // Runs the plan timer until the run ends (at most `ticks` ticks).
+  void runToEnd(int ticks = 20) {
+    for (int i = 0; i < ticks && player().running(); ++i) player().Timer_PARALLEL_PLAN_Timer();
+  }
+
+  FakeHost host;
+  FakeChain chain;
+  std::unique_ptr<schedule::Scheduling> panel;
+  QStringList boxes;  // "title|text" of every message box
+  std::deque<workspace::Answer> replies;
+};
+
+}  // namespace schedule_test

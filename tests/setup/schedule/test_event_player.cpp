@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "setup/schedule/event_log.h"
+#include "tests/setup/schedule/scheduling_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using schedule_test::SchedulingTest;
+
+class EventPlayerTest : public SchedulingTest {
+ protected:
+  void SetUp() override {
+    SchedulingTest::SetUp();
+    machines({"M1", "M2"});
+    overlayFolder("A", {"M1"});
+    overlayFolder("B", {"M2"});
+    host.tree = {"A", "B"};
+    playlist("Promo", {{"Show", eventLines({"A", "B"})}});
+    playlistPanel().list_playlists("Promo");
+  }
+};
+
+TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_EQ(control("cmdEVENT_PLAY").text, MSG(198));
+  EXPECT_EQ(logTexts(), QStringList{"Manual: Show"});
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyRenderLoad);
+  EXPECT_TRUE(workspace::workspace().EventRunning);
+  EXPECT_FALSE(host.mainControls.back());
+  for (const QString& name : schedule::playlistEditingControls()) EXPECT_FALSE(model().at(name).enabled) << name.toStdString();
+  EXPECT_TRUE(control("cmdEVENT_PLAY").enabled);
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
+  EXPECT_EQ(host.saved, (QStringList{"A", "B"}));
+  EXPECT_TRUE(player().running());
+  EXPECT_TRUE(control("labPROG2").visible);
+
+  runToEnd();
+  EXPECT_EQ(chain.plans, 3);
+  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, no errors"}));
+  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
+  EXPECT_EQ(control("cmdEVENT_PLAY").text, "Fire this event");
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_FALSE(workspace::workspace().EventRunning);
+  EXPECT_TRUE(host.mainControls.back());
+  EXPECT_TRUE(control("lstEVENTS").enabled);
+  EXPECT_FALSE(control("labPROG2").visible);
+  EXPECT_EQ(model().led, schedule::Led::kGray);
+  EXPECT_TRUE(control("cmdINFO_EVENT").enabled);
+
+  player().cmdINFO_EVENT_Click();
+  EXPECT_EQ(host.infos.last(),
+            MSG(324) +
+                "|Rendering stage:\r\nRender OK, overlay: A\r\nRender OK, overlay: B\r\n\r\n\r\n"
+                "Preparing stage:\r\nPrepare OK, overlay: A\r\nPrepare OK, overlay: B\r\n\r\n\r\n"
+                "Loading stage:\r\nLoading OK, device: M1, overlay: A\r\nLoading OK, device: M2, overlay: B\r\n\r\n\r\n"
+                "|50");
+}
+
+TEST_F(EventPlayerTest, OverlaysWithoutMachinesTreeNodeOrTemplateAreNotRun) {
+  overlayFolder("C", {});
+  overlayFolder("D", {"M1"});
+  overlayFolder("E", {"M2"});
+  host.tree = {"C", "E"};
+  host.withoutTemplate = {"E"};
+  write(eventPath("Promo", "Show"), workspace_test::crlf(eventLines({"C", "D", "E", "Gone"})));
+  playlistPanel().list_playlists("Promo");
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_TRUE(chain.queued.empty());
+  EXPECT_EQ(host.opened, (QStringList{"D", "E"}));
+  player().Timer_PARALLEL_PLAN_Timer();
+  EXPECT_FALSE(player().running());
+  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "nothing to do"}));
+}
+
+TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
+  player().cmdEVENT_PLAY_Click();
+  player().Timer_PARALLEL_PLAN_Timer();
+  EXPECT_EQ(control("txtSTATE_EV").text, "To render 2, done 2\r\nTo prepare 2, done 0\r\nTo load 0, done 0");
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_TRUE(chain.cancelled);
+  EXPECT_TRUE(player().running());
+  runToEnd();
+  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 2", "Event stopped deliberately"}));
+  EXPECT_EQ(control("cmdEVENT_PLAY").text, "Fire this event");
+  EXPECT_NE(table()[0].Enabled, 0);
+  EXPECT_EQ(table()[0].Overlays.count(), 2);
+  // The stop line keeps the run's results.
+  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 2");
+}
+
+TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
+  playlistPanel().tickScheduling(true);
+  ASSERT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  player().cmdEVENT_PLAY_Click();
+  runToEnd();
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_FALSE(control("lstPLAYLISTS").enabled);
+  EXPECT_FALSE(control("cmdADD_PL").visible);
+  EXPECT_FALSE(host.mainControls.back());
+}
+
+TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
+  player().cmdEVENT_PLAY_Click();
+  runToEnd();
+  for (int i = 0; i < 199; ++i) player().log_event_line(QStringLiteral("line %1").arg(i));
+  schedule::ListState& log = model().lstEVENT_LOG;
+  ASSERT_EQ(log.count(), 200);
+  EXPECT_EQ(log.lines.first().mid(20), "done, no errors");
+  EXPECT_EQ(log.data.last(), 1);  // the 201st line took slot 1 again
+  EXPECT_EQ(log.selected, 199);
+
+  // An older line shows what it stored and offers its details, even while
+  // an event runs.
+  player().cmdEVENT_PLAY_Click();
+  player().lstEVENT_LOG_Click(0);
+  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
+  EXPECT_TRUE(control("cmdINFO_EVENT").enabled);
+  EXPECT_TRUE(model().stateBoxOld);
+  player().lstEVENT_LOG_Click(log.count() - 1);
+  EXPECT_FALSE(control("cmdINFO_EVENT").enabled);
+  EXPECT_FALSE(model().stateBoxOld);
+
+  replies = {Answer::kCancel, Answer::kOk};
+  player().cmdCLEAR_EVENT_LOG_Click();
+  EXPECT_EQ(log.count(), 200);
+  player().cmdCLEAR_EVENT_LOG_Click();
+  EXPECT_EQ(boxes.last(), MSG(314) + "|" + MSG(315));
+  EXPECT_EQ(log.count(), 0);
+  EXPECT_EQ(control("txtSTATE_EV").text, MSG(316));
+  EXPECT_FALSE(control("cmdINFO_EVENT").enabled);
+}
+
+TEST(EventTally, ProgressAndSummaries) {
+  workspace::resetWorkspace(workspace::Environment{});
+  workspace::load_default_MSG();
+  JobChainTally t;
+  t.RendersQueued = 3, t.RastersQueued = 3, t.LoadsQueued = 3;
+  t.RendersFinished = 3, t.RastersFinished = 3, t.LoadsFinished = 1;
+  EXPECT_EQ(schedule::tally_percent(t), 78);
+  EXPECT_EQ(schedule::tally_percent(JobChainTally()), 0);
+  t.LoadsFinished = 3;
+  t.LoadErrors = 1;
+  t.LoadErrorLines = "Loading error (communication error), device: M1, overlay: A\r\n";
+  EXPECT_EQ(schedule::tally_summary(t), "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 3, errors 1");
+  EXPECT_EQ(schedule::tally_details(t),
+            "Rendering stage: (none)\r\n\r\nPreparing stage: (none)\r\n\r\nLoading stage:\r\n"
+            "Loading error (communication error), device: M1, overlay: A\r\n\r\n\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "tests/setup/schedule/scheduling_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using schedule_test::SchedulingTest;
+
+class PlaylistsTest : public SchedulingTest {
+ protected:
+  QStringList listed() { return model().lstPLAYLISTS.lines; }
+  QString selected() { return model().lstPLAYLISTS.selectedLine(); }
+};
+
+TEST_F(PlaylistsTest, PlaylistsAreListedWithoutRegardToCaseAndSelectedByName) {
+  playlist("beta");
+  playlist("Alpha");
+  playlist("gamma");
+  playlist(".hidden");
+  write(playlists() + "loose.txt", "x");
+  playlistPanel().list_playlists("BETA");
+  EXPECT_EQ(listed(), (QStringList{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(selected(), "beta");
+  EXPECT_EQ(startup().LastPlaylist, "beta");
+  playlistPanel().list_playlists("delta");
+  EXPECT_EQ(selected(), "Alpha");
+  playlistPanel().list_playlists("");
+  EXPECT_EQ(selected(), "Alpha");  // LastPlaylist follows every selection
+}
+
+// Adding a playlist: the name typed, the message shown, the playlists on
+// disk and the one selected afterwards.
+TEST_F(PlaylistsTest, AddingPlaylists) {
+  struct Row {
+    const char* what;
+    QString typed;
+    QString box;  // title|text, or "" for none
+    QString selectedAfter;
+  };
+  playlist("Promo", {{"Show", {"enabled = 1"}}});
+  playlist("Empty");
+  playlistPanel().list_playlists("Promo");
+  const QString refused61 = MSG(65) + "|" + MSG(61);
+  const QString refused64 = MSG(65) + "|" + MSG(64);
+  for (const Row& row : std::vector<Row>{{"a name that holds events", "Promo", refused64, "Promo"},
+                                         {"in other case", "PROMO", refused64, "Promo"},
+                                         {"an empty folder of that name is used", "Empty", "", "Empty"},
+                                         {"characters not allowed", "a:b", refused61, "Empty"},
+                                         {"a hidden name", ".x", refused61, "Empty"},
+                                         {"the parent", "..", refused61, "Empty"},
+                                         {"cancelled", "", "", "Empty"},
+                                         {"a new name", QString::fromUtf8("Frühling 2"), "", QString::fromUtf8("Frühling 2")}}) {
+    SCOPED_TRACE(row.what);
+    boxes.clear();
+    host.answers = {row.typed};
+    playlistPanel().cmdADD_PL_Click();
+    EXPECT_EQ(boxes.join(';'), row.box);
+    EXPECT_EQ(selected(), row.selectedAfter);
+  }
+  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "||40");
+  EXPECT_EQ(testsupport::entries(playlists()), (QStringList{"Empty", QString::fromUtf8("Frühling 2"), "Promo"}));
+}
+
+TEST_F(PlaylistsTest, RenamingMovesTheEventsAlong) {
+  playlist("Promo", {{"Show", {"enabled = 1"}}});
+  playlist("Full", {{"Other", {}}});
+  playlistPanel().list_playlists("Promo");
+  host.answers = {"PROMO"};
+  playlistPanel().cmdREN_PL_Click();
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(listed(), (QStringList{"Full", "Promo"}));
+  host.answers = {"Full"};
+  playlistPanel().cmdREN_PL_Click();
+  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(64));
+  host.answers = {"a?b"};
+  playlistPanel().cmdREN_PL_Click();
+  EXPECT_EQ(boxes.last(), MSG(65) + "|" + MSG(61));
+  host.answers = {"Spring"};
+  playlistPanel().cmdREN_PL_Click();
+  EXPECT_EQ(host.inputs.last(), MSG(224) + "|" + MSG(225) + "|Promo|40");
+  EXPECT_EQ(listed(), (QStringList{"Full", "Spring"}));
+  EXPECT_EQ(selected(), "Spring");
+  EXPECT_TRUE(QFileInfo::exists(eventPath("Spring", "Show")));
+  EXPECT_EQ(model().lstEVENTS.lines, QStringList{"Show"});
+}
+
+TEST_F(PlaylistsTest, DuplicatingCopiesEveryFileAndFolder) {
+  playlist("Promo", {{"Show", {"overlay = A"}}, {"Late", {}}});
+  write(playlists() + "Promo/sub/notes.txt", "n");
+  playlist("Promo(1)", {{"X", {}}});
+  playlist("Bare");
+  playlistPanel().list_playlists("Promo");
+  host.answers = {"Promo(2)"};
+  playlistPanel().cmdDUP_PL_Click();
+  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "|Promo(2)");
+  EXPECT_EQ(selected(), "Promo(2)");
+  EXPECT_EQ(read(eventPath("Promo(2)", "Show")), read(eventPath("Promo", "Show")));
+  EXPECT_EQ(read(playlists() + "Promo(2)/sub/notes.txt"), "n");
+  EXPECT_EQ(model().lstEVENTS.lines, (QStringList{"Late", "Show"}));
+
+  // A playlist without files is offered under a new name, not its own.
+  playlistPanel().list_playlists("Bare");
+  host.answers = {"Bare"};
+  playlistPanel().cmdDUP_PL_Click();
+  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "|Bare(1)");
+  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(64));
+  host.answers = {"Bare(1)"};
+  playlistPanel().cmdDUP_PL_Click();
+  EXPECT_EQ(selected(), "Bare(1)");
+}
+
+TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
+  playlist("Promo", {{"Show", {}}});
+  write(playlists() + "Promo/sub/x.txt", "x");
+  playlistPanel().list_playlists("Promo");
+  replies = {Answer::kCancel};
+  playlistPanel().cmdDEL_PL_Click();
+  QString question = MSG(222);
+  question.replace('$', "Promo");
+  EXPECT_EQ(boxes.join(';'), MSG(63) + "|" + question);
+  EXPECT_TRUE(QFileInfo::exists(playlists() + "Promo"));
+  replies = {Answer::kOk};
+  playlistPanel().cmdDEL_PL_Click();
+  EXPECT_FALSE(QFileInfo::exists(playlists() + "Promo"));
+  EXPECT_TRUE(listed().isEmpty());
+  EXPECT_EQ(schedule::eventCount(), 0);
+  EXPECT_FALSE(control("frameEVENT").visible);
+}
+
+TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
+  playlist("Promo", {{"Show", {}}});
+  playlistPanel().list_playlists("Promo");
+  playlistPanel().tickScheduling(true);
+  EXPECT_EQ(boxes.join(';'), MSG(76) + "|" + MSG(75));
+  EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_FALSE(startup().SchedulingEnabled);
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_EQ(host.setupModeShown, 1);
+  EXPECT_EQ(host.machinesManaged, 1);
+
+  boxes.clear();
+  workspace::workspace().options.Unattended = kAutomatic;
+  panel->startUnattended();
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(host.setupModeShown, 2);
+  EXPECT_EQ(host.machinesManaged, 1);
+  EXPECT_FALSE(startup().SchedulingEnabled);
+}
+
+TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
+  machines({"M1"});
+  playlist("Empty");
+  playlistPanel().list_playlists("Empty");
+  playlistPanel().tickScheduling(true);
+  EXPECT_EQ(boxes.join(';'), MSG(211) + "|" + MSG(212));
+  EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_FALSE(startup().SchedulingEnabled);
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_FALSE(panel->evaluator().active());
+}
+
+TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
+  machines({"M1"});
+  playlist("Alpha", {{"A1", {}}});
+  playlist("Promo", {{"Show", {}}});
+  playlistPanel().list_playlists("Promo");
+  table()[1].LastStart = now;
+  now = now.addSecs(60);
+  playlistPanel().tickScheduling(true);
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(startup().SchedulingEnabled);
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(workspace::workspace().schedule.SchedulingStart, now);
+  EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Promo");
+  EXPECT_FALSE(table()[1].LastStart.isValid());
+  EXPECT_FALSE(control("frameEVENT").visible);
+  EXPECT_FALSE(control("lstPLAYLISTS").enabled);
+  for (const char* button : {"cmdADD_PL", "cmdDUP_PL", "cmdDEL_PL", "cmdREN_PL"}) EXPECT_FALSE(control(button).visible);
+  for (const char* note : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) EXPECT_TRUE(control(note).visible);
+  EXPECT_FALSE(host.mainControls.back());
+  EXPECT_TRUE(panel->evaluator().active());
+
+  playlistPanel().tickScheduling(false);
+  EXPECT_FALSE(startup().SchedulingEnabled);
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_TRUE(control("frameEVENT").visible);
+  EXPECT_TRUE(control("lstPLAYLISTS").enabled);
+  EXPECT_TRUE(control("cmdADD_PL").visible);
+  for (const char* note : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) EXPECT_FALSE(control(note).visible);
+  EXPECT_FALSE(control("txtNEXT_EV").visible);
+  EXPECT_TRUE(control("txtNEXT_EV").text.isEmpty());
+  EXPECT_EQ(model().led, schedule::Led::kOff);
+  EXPECT_TRUE(host.mainControls.back());
+  EXPECT_FALSE(panel->evaluator().active());
+}
+
+TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
+  machines({"M1"});
+  playlist("Alpha", {{"A1", {}}});
+  playlist("Promo", {{"Show", {}}, {"Other", {}}});
+  playlistPanel().list_playlists("Promo");
+  eventList().cmdEDIT_DESCR_EV_Click();  // cancelled: nothing changes
+  EXPECT_FALSE(panel->unsavedEdits());
+  host.answers = {"edited"};
+  eventList().cmdEDIT_DESCR_EV_Click();
+  EXPECT_TRUE(panel->unsavedEdits());
+
+  replies = {Answer::kCancel};
+  playlistPanel().pickPlaylist(0);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(MSG(4) + "|"));
+  EXPECT_TRUE(boxes[0].contains("Other"));
+  EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Promo");
+  EXPECT_EQ(table()[1].Description, "edited");
+
+  replies = {Answer::kCancel, Answer::kCancel};
+  playlistPanel().tickScheduling(true);
+  EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_FALSE(panel->confirmLeave());
+  EXPECT_TRUE(panel->unsavedEdits());
+
+  replies = {Answer::kOk};
+  playlistPanel().pickPlaylist(0);
+  EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Alpha");
+  EXPECT_FALSE(panel->unsavedEdits());
+  EXPECT_EQ(boxes.size(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "tests/setup/schedule/scheduling_fixture.h"
+
+namespace {
+
+using namespace workspace;
+using schedule_test::SchedulingTest;
+
+QDateTime monday(int h, int mi, int s = 0) { return QDateTime(QDate(2024, 5, 6), QTime(h, mi, s)); }
+
+QStringList loop15() {
+  return {"enabled = 1", "from_enabled = 1", "from_time = 08:00:00", "till_mode = 1", "gaps = 15"};
+}
+QStringList onceAt(const char* time) {
+  return {"enabled = 1", "from_enabled = 1", "from_date_enabled = 1", "from_date = 2024-05-06",
+          QStringLiteral("from_time = %1").arg(time)};
+}
+
+class ScheduleEvaluatorTest : public SchedulingTest {
+ protected:
+  void SetUp() override {
+    SchedulingTest::SetUp();
+    machines({"M1", "M2"});
+    overlayFolder("A", {"M1"});
+    overlayFolder("B", {"M2"});
+    host.tree = {"A", "B"};
+  }
+  // Scheduled execution switched on at `on` for a playlist of these events.
+  void scheduleOn(const std::vector<std::pair<QString, QStringList>>& eventFiles, const QDateTime& on) {
+    playlist("Promo", eventFiles);
+    playlistPanel().list_playlists("Promo");
+    now = on;
+    playlistPanel().tickScheduling(true);
+    ASSERT_TRUE(startup().SchedulingEnabled);
+  }
+  void evaluateAt(const QDateTime& at) {
+    now = at;
+    panel->evaluator().evaluate(at);
+  }
+  // Plan ticks one second apart until the run ends.
+  void runThrough(int ticks = 20) {
+    for (int i = 0; i < ticks && player().running(); ++i) {
+      now = now.addSecs(1);
+      player().Timer_PARALLEL_PLAN_Timer();
+    }
+  }
+  QString next() { return control("txtNEXT_EV").visible ? control("txtNEXT_EV").text : QString(); }
+  schedule::ScheduleEvaluator& evaluator() { return panel->evaluator(); }
+};
+
+TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
+  scheduleOn({{"Show", eventLines({"A"}, loop15())}}, monday(6, 0));
+  now = monday(10, 7, 3);
+  std::vector<schedule::Led> leds;
+  for (int i = 0; i < 8; ++i) {
+    evaluator().timerSCHEDULE_Timer();
+    leds.push_back(model().led);
+    if (i == 2) {
+      EXPECT_EQ(next(), "");
+    }
+  }
+  using schedule::Led;
+  EXPECT_EQ(leds, (std::vector<Led>{Led::kYellow, Led::kYellow, Led::kYellow, Led::kGray, Led::kGreen, Led::kGreen,
+                                    Led::kGreen, Led::kGray}));
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:15:00\r\nShow");
+  EXPECT_TRUE(evaluator().nextStartFound());
+}
+
+TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
+  scheduleOn({{"Other", eventLines({"B"}, onceAt("18:00:00"))}, {"Show", eventLines({"A"}, loop15())}}, monday(6, 0));
+  evaluateAt(monday(10, 15, 3));
+  EXPECT_EQ(logTexts(), QStringList{"Auto: Show"});
+  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 2);
+  EXPECT_EQ(model().lstEVENTS.selectedLine(), "Show");
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}}));
+  EXPECT_EQ(table()[2].LastStart, monday(10, 15, 3));
+  EXPECT_EQ(next(), "");
+  EXPECT_TRUE(player().running());
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+
+  evaluator().timerSCHEDULE_Timer();  // nothing is evaluated while it runs
+  EXPECT_EQ(next(), "");
+  runThrough();
+  evaluateAt(monday(10, 15, 8));  // within the guard after its start
+  EXPECT_EQ(logTexts(), (QStringList{"Auto: Show", "done, no errors"}));
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 18:00:00\r\nOther");
+  evaluateAt(monday(10, 15, 40));
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:30:00\r\nShow");
+}
+
+TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
+  scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
+  evaluateAt(monday(10, 0));
+  EXPECT_EQ(next(), MSG(211));
+  EXPECT_FALSE(evaluator().nextStartFound());
+}
+
+TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
+  scheduleOn({{"Show", eventLines({"A", "B"}, onceAt("10:00:00"))}}, monday(6, 0));
+  chain.failing = {{"B", "M2"}};
+  evaluateAt(monday(10, 0, 1));
+  runThrough();
+  ASSERT_EQ(logTexts(), (QStringList{"Auto: Show", "done, errors: 1"}));
+  ASSERT_EQ(table()[0].Overlays.count(), 1);
+  EXPECT_EQ(table()[0].Overlays[1].Name, "B");
+  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 4));  // failed at the third step
+
+  evaluateAt(monday(10, 1, 0));
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:04\r\nRetry");
+  chain.failing.clear();
+  chain.loaded.clear();
+  evaluateAt(monday(10, 2, 5));
+  EXPECT_EQ(logTexts().last(), "Retry");
+  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
+  runThrough();
+  EXPECT_EQ(chain.loaded, QStringList{"B>M2"});
+  EXPECT_EQ(logTexts().last(), "done, no errors");
+  EXPECT_EQ(table()[0].Enabled, 0);
+  EXPECT_TRUE(table()[0].Overlays.isEmpty());
+}
+
+TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
+  scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
+  schedule::record_load_failure("A", 1, monday(10, 0));
+  evaluateAt(monday(10, 2, 6));
+  EXPECT_EQ(table()[0].Enabled, 0);
+  EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(65)});
+  EXPECT_TRUE(chain.queued.empty());
+}
+
+TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed) {
+  scheduleOn({{"Early", eventLines({"A"}, onceAt("10:00:00"))},
+              {"Missed", eventLines({"B"}, onceAt("10:00:30"))},
+              {"Same", eventLines({"B"}, onceAt("10:00:00"))},
+              {"Soon", eventLines({"B"}, onceAt("10:01:38"))}},
+             monday(6, 0));
+  chain.holdUntil = 100;
+  evaluateAt(monday(10, 0, 0));
+  ASSERT_EQ(logTexts(), QStringList{"Auto: Early"});
+  for (int i = 0; i < 100; ++i) {
+    now = now.addSecs(1);
+    player().Timer_PARALLEL_PLAN_Timer();
+    evaluator().timerSCHEDULE_Timer();
+  }
+  ASSERT_FALSE(player().running());  // ended at 10:01:40
+  evaluateAt(monday(10, 1, 41));
+  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Missed 2024-05-06 10:00:30: " + MSG(65),
+                                     "Auto: Same 2024-05-06 10:00:00: " + MSG(65), "Auto: Soon"}));
+}
+
+TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {
+  scheduleOn({{"Show", eventLines({"A", "B"}, onceAt("10:00:00"))}}, monday(6, 0));
+  chain.failing = {{"B", "M2"}};
+  chain.holdUntil = 200;
+  evaluateAt(monday(10, 0, 0));
+  runThrough(200);
+  ASSERT_EQ(now, monday(10, 3, 20));
+  ASSERT_EQ(table()[0].NextStart, monday(10, 2, 3));
+  evaluateAt(monday(10, 3, 21));
+  EXPECT_EQ(logTexts().last(), "Retry");
+  EXPECT_TRUE(player().running());
+}
+
+TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
+  workspace::workspace().options.Unattended = kAutomatic;
+  playlist("Promo", {{"Show", eventLines({"A"}, onceAt("10:00:00"))}});
+  startup().LastPlaylist = "Promo";
+  now = monday(9, 59, 58);
+  panel->startUnattended();
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  for (int i = 0; i < 16; ++i) {
+    now = now.addMSecs(250);
+    evaluator().timerSCHEDULE_Timer();
+  }
+  EXPECT_EQ(logTexts(), QStringList{"Auto: Show"});
+  runThrough();
+  EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+}
+
+}  // namespace
