@@ -7,7 +7,6 @@
 #include "setup/schedule/retry_event.h"
 #include "setup/schedule/scheduling.h"
 #include "setup/workspace/messages.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -20,11 +19,6 @@ namespace {
 const int kInfoSeconds = 50;
 
 JobChainTally& tally() { return workspace::workspace().schedule.tally; }
-
-void setAppState(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [&](workspace::Workspace& w) { w.control.AppState = state; });
-}
 
 }  // namespace
 
@@ -60,7 +54,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   s_.playlists().enable_playlist_controls(false);
   workspace::workspace().EventRunning = true;
   manualRun_ = true;
-  setAppState(workspace::kAppBusyRenderLoad);
+  Scheduling::setAppState(workspace::kAppBusyRenderLoad);
   run_event();
 }
 
@@ -134,7 +128,7 @@ void EventPlayer::endManualRun() {
   if (scheduling) s_.playlists().lock_playlist_panel(true);
   s_.model()["cmdEVENT_PLAY"].text = playCaption_;
   if (stoppedByUser_) log_event_line(MSG(199));
-  setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
+  Scheduling::setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
   workspace::workspace().EventRunning = false;
 }
 

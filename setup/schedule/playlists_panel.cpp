@@ -6,7 +6,6 @@
 #include "setup/schedule/schedule_evaluator.h"
 #include "setup/schedule/scheduling.h"
 #include "setup/workspace/messages.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -17,16 +16,18 @@ namespace {
 
 const int kNameLength = 40;
 
-void setAppState(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [&](workspace::Workspace& w) { w.control.AppState = state; });
-}
-
 }  // namespace
 
 QString PlaylistPanel::selectedPlaylist() const { return s_.model().lstPLAYLISTS.selectedLine(); }
 
 void PlaylistPanel::refuse(int message) { s_.inform(MSG(message), MSG(65)); }
+
+// A refused name changes nothing; after a disk error the list shows what
+// is on disk now.
+void PlaylistPanel::relistAfter(int result, const QString& name) {
+  if (result != kItemDone) refuse(result);
+  if (result == kItemDone || result == kItemDiskError) list_playlists(name);
+}
 
 void PlaylistPanel::list_playlists(const QString& name) {
   Scheduling::Change change(s_);
@@ -72,10 +73,7 @@ void PlaylistPanel::cmdADD_PL_Click() {
   if (!s_.eventList().confirm_discard()) return;
   const QString name = s_.host().inputBox(MSG(221), MSG(220), QString(), kNameLength);
   if (name.isEmpty()) return;
-  const ItemResult r = create_playlist(name);
-  if (r == kItemBadName || r == kItemNameTaken) return refuse(r);
-  if (r == kItemDiskError) refuse(r);
-  list_playlists(name);
+  relistAfter(create_playlist(name), name);
 }
 
 void PlaylistPanel::cmdREN_PL_Click() {
@@ -84,10 +82,7 @@ void PlaylistPanel::cmdREN_PL_Click() {
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
   const QString name = s_.host().inputBox(MSG(224), MSG(225), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  const ItemResult r = rename_playlist(old, name);
-  if (r == kItemBadName || r == kItemNameTaken) return refuse(r);
-  if (r == kItemDiskError) refuse(r);
-  list_playlists(name);
+  relistAfter(rename_playlist(old, name), name);
 }
 
 void PlaylistPanel::cmdDUP_PL_Click() {
@@ -137,12 +132,12 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 // The switch-on steps; false when scheduled execution could not start (the
 // switch-off steps follow then, unless the machine management took over).
 bool PlaylistPanel::switchOn() {
-  setAppState(workspace::kAppBusyScheduling);
+  Scheduling::setAppState(workspace::kAppBusyScheduling);
   if (workspace::workspace().machines.KXmachs.isEmpty()) {
     if (!Scheduling::unattended()) s_.inform(MSG(75), MSG(76));
     s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
     workspace::startup().SchedulingEnabled = false;
-    setAppState(workspace::kAppReady);
+    Scheduling::setAppState(workspace::kAppReady);
     s_.host().showSetupMode();
     if (!Scheduling::unattended()) s_.host().manageMachines();
     return true;
@@ -171,7 +166,7 @@ bool PlaylistPanel::switchOn() {
 }
 
 void PlaylistPanel::switchOff() {
-  setAppState(workspace::kAppReady);
+  Scheduling::setAppState(workspace::kAppReady);
   list_playlists(QString());
   lock_playlist_panel(false);
   s_.evaluator().setActive(false);

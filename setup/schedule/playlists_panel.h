@@ -40,6 +40,7 @@ class PlaylistPanel {
   void switchOff();
   void showNotes(bool on);
   void refuse(int message);
+  void relistAfter(int result, const QString& name);
 
   Scheduling& s_;
   bool switching_ = false;

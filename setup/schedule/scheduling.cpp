@@ -80,6 +80,11 @@ void Scheduling::bindingsChanged() {
 
 bool Scheduling::unsavedEdits() const { return events_->unsavedEdits(); }
 
+void Scheduling::setAppState(int32_t state) {
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [&](workspace::Workspace& w) { w.control.AppState = state; });
+}
+
 bool Scheduling::unattended() { return workspace::workspace().options.Unattended != workspace::kInteractive; }
 
 void Scheduling::inform(const QString& text, const QString& title) {

@@ -73,6 +73,8 @@ class Scheduling : public QObject {
   workspace::Answer ask(const QString& text, const QString& title, workspace::Buttons buttons,
                         workspace::BoxIcon icon = workspace::BoxIcon::kQuestion);
   static bool unattended();
+  // The app state of the external control, announced.
+  static void setAppState(int32_t state);
 
   // Marks a handler's run: the outermost one announces the change at its end.
   class Change {
