@@ -7,6 +7,7 @@
 #include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
+#include "setup/workspace/templates_tables.h"
 
 namespace workspace {
 
@@ -33,6 +34,7 @@ struct Workspace {
   List<CatalogueItem> PackageCatalogue;
   ProductFields products;
   ScheduleState schedule;
+  TemplatesState templates;  // the template wizard and its dialogs
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

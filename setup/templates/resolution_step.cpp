@@ -1,0 +1,77 @@
+#include "setup/templates/resolution_step.h"
+
+#include "common/strings.h"
+#include "setup/workspace/startup_settings.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+ResolutionChoices resolution_choices() {
+  const workspace::VideoModes& v = workspace::workspace().video;
+  const workspace::StartupSettings& s = workspace::startup();
+  ResolutionChoices c;
+  for (int i = 1; i <= v.TvResolutions.upperBound(); ++i) {
+    const workspace::TvResolution& r = v.TvResolutions[i];
+    c.resolutions << r.Text;
+    if (r.Width == s.ScreenWidth && r.Height == s.ScreenHeight) c.resolution = i - 1;
+  }
+  if (c.resolution < 0 && v.DefaultTvResolution > 0) c.resolution = v.DefaultTvResolution - 1;
+  for (int i = 1; i <= v.TvFrameRates.upperBound(); ++i) {
+    c.rates << v.TvFrameRates[i].Text;
+    if (v.TvFrameRates[i].Fps == s.ScreenFps) c.rate = i - 1;
+  }
+  if (c.rate < 0 && v.DefaultTvFrameRate > 0) c.rate = v.DefaultTvFrameRate - 1;
+  return c;
+}
+
+bool parse_resolution_name(const QString& name, int32_t& width, int32_t& height) {
+  QString text = name;
+  QString word;
+  common::TakeToken(text, word, QStringLiteral(" "));
+  QString size = word;
+  const QString w = common::GetToken(size, QStringLiteral("x"));
+  width = common::RoundLong(common::LeadingNumber(w));
+  height = common::RoundLong(common::LeadingNumber(size));
+  return width > 0 && height > 0;
+}
+
+int32_t parse_rate_name(const QString& name) { return common::RoundLong(common::LeadingNumber(name)); }
+
+QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designHeight) {
+  if (designWidth <= 0 || designHeight <= 0) return box;
+  const float aspect = static_cast<float>(designWidth) / static_cast<float>(designHeight);
+  const float reference = 1920.0f / 1080.0f;
+  int32_t w = 0;
+  int32_t h = 0;
+  if (reference < aspect) {
+    w = 1920;
+    h = common::RoundLong(1920.0f / aspect);
+  } else {
+    w = common::RoundLong(1080.0f * aspect);
+    h = 1080;
+  }
+  return QSize(common::RoundLong(box.width() * static_cast<double>(w) / 1920.0),
+               common::RoundLong(box.height() * static_cast<double>(h) / 1080.0));
+}
+
+bool store_screen_choice(int resolutionRow, int rateRow) {
+  const workspace::VideoModes& v = workspace::workspace().video;
+  if (resolutionRow < 0 || resolutionRow >= v.TvResolutions.upperBound()) return false;
+  if (rateRow < 0 || rateRow >= v.TvFrameRates.upperBound()) return false;
+  // The name gives the size ("1920x1080 ..."); a name without one takes the
+  // size of the table's "pixels" line.
+  const workspace::TvResolution& r = v.TvResolutions[resolutionRow + 1];
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!parse_resolution_name(r.Text, width, height)) {
+    width = r.Width;
+    height = r.Height;
+  }
+  int32_t rate = parse_rate_name(v.TvFrameRates[rateRow + 1].Text);
+  if (rate <= 0) rate = v.TvFrameRates[rateRow + 1].Fps;
+  if (width <= 0 || height <= 0 || rate <= 0) return false;
+  workspace::set_screen_format(workspace::startup(), width, height, rate);
+  return true;
+}
+
+}  // namespace templates

@@ -1,0 +1,98 @@
+#include "setup/templates/template_preview.h"
+
+#include <QImageReader>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+namespace {
+
+// A language code is used in a file name only when it is letters alone.
+bool plainCode(const QString& code) {
+  if (code.isEmpty()) return false;
+  for (const QChar c : code) {
+    if (!(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+      return false;
+  }
+  return true;
+}
+
+QString existingFile(const QString& path) {
+  const QString found = platform::resolveCase(path);
+  return !found.isEmpty() && platform::isFile(found) ? found : QString();
+}
+
+}  // namespace
+
+QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align) {
+  const double w = picture.width();
+  const double h = picture.height();
+  if (w <= 0 || h <= 0 || area.width() <= 0 || area.height() <= 0) return area;
+  const double W = area.width();
+  const double H = area.height();
+  if (w / h <= W / H) {
+    const int width = common::RoundLong(H * w / h);
+    const int left = common::RoundLong(area.left() + W / 2 - width / 2.0);
+    return QRect(left, area.top(), width, area.height());
+  }
+  const int height = common::RoundLong(W * h / w);
+  const int top = align == FitAlign::kCentred ? common::RoundLong(area.top() + H / 2 - height / 2.0) : area.top();
+  return QRect(area.left(), top, area.width(), height);
+}
+
+QImage read_picture(const QString& path) {
+  const QString existing = path.isEmpty() ? QString() : existingFile(path);
+  if (existing.isEmpty()) return QImage();
+  QImageReader reader(existing);
+  reader.setDecideFormatFromContent(true);
+  return reader.read();
+}
+
+QString template_properties_text() {
+  const workspace::StartupSettings& s = workspace::startup();
+  QString text = workspace::MSG(96) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
+  const int fields = workspace::workspace().fields.OverlayFields.upperBound();
+  if (fields >= 1) {
+    QString line = workspace::MSG(97);
+    line.replace(QLatin1Char('$'), QString::number(fields));
+    text += QStringLiteral("\r\n") + line;
+  }
+  return text;
+}
+
+QString read_template_readme(const QString& templateFolder) {
+  if (templateFolder.isEmpty()) return QString();
+  const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
+  QString path;
+  if (plainCode(tongue)) path = existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
+  if (path.isEmpty()) path = existingFile(platform::joinPath(templateFolder, QStringLiteral("readme.txt")));
+  if (path.isEmpty()) return QString();
+  const QByteArray bytes = common::ReadFileText(path);
+  if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));
+  return common::AnsiText(bytes);
+}
+
+TemplatePreview template_preview(const QString& templateFolder, const QRect& area, FitAlign align) {
+  TemplatePreview p;
+  p.rect = area;
+  p.properties = template_properties_text();
+  if (templateFolder.isEmpty()) return p;
+  const QString sample = existingFile(platform::joinPath(templateFolder, QStringLiteral("sample.gif")));
+  QImageReader reader(sample);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = sample.isEmpty() ? QSize() : reader.size();
+  if (size.isValid() && !size.isEmpty()) {
+    p.picture = sample;
+    p.rect = fit_picture(size, area, align);
+  }
+  p.description = read_template_readme(templateFolder);
+  return p;
+}
+
+}  // namespace templates

@@ -1,0 +1,270 @@
+// Step 1 of the template wizard: the template tree, its preview and the
+// commands of its menu.
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/paths.h"
+#include "setup/templates/template_folders.h"
+#include "setup/templates/template_names.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/templates_register.h"
+
+namespace templates {
+
+using workspace::Answer;
+using workspace::Aspect;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+namespace {
+
+constexpr int kNameLength = 80;
+
+void refuse(int message, int title) {
+  workspace::workspace().services.ask(MSG(message), MSG(title), Buttons::kOk, BoxIcon::kExclamation);
+}
+
+}  // namespace
+
+QString TemplateWizard::askName(const QString& prompt, const QString& title, const QString& text) {
+  if (!services_.askText) return QString();
+  return common::TrimBlanks(services_.askText(prompt, title, text, kNameLength));
+}
+
+void TemplateWizard::fill_template_tree(const QString& key) {
+  treeEnabled_ = false;
+  tree_.fill(MSG(113));
+  listInfo_ = MSG(95);
+  if (removedFolderCount_ >= 1) {
+    listInfo_ += QStringLiteral("\r\n") + MSG(89) + QStringLiteral(" (%1)").arg(removedFolderCount_);
+    removedFolderCount_ = 0;
+  }
+  view_.refresh(WizardPart::kTree);
+  select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.rootKey());
+  treeNeedsRefresh_ = false;
+  treeEnabled_ = true;
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::select_node(const QString& key) {
+  selectedNode_ = key;
+  treeEnabled_ = true;
+  TreeView1_MouseUp(1);
+}
+
+void TemplateWizard::TreeView1_NodeClick(const QString& key) {
+  const TreeNode* node = tree_.node(key);
+  if (node == nullptr) return;
+  selectedNode_ = key;
+  if (node->tag == QLatin1Char('t')) {
+    workspace::set_current_template(tree_.node_path(key));
+    workspace::owner().announce(Aspect::kOverlay);
+    show_template_preview();
+  } else {
+    clear_template_preview();
+  }
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::show_template_preview() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  o.OverlayFolder = o.TemplateFolder;
+  workspace::restore_fields_ini();
+  workspace::owner().announce(Aspect::kFields);
+  preview_ = template_preview(o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
+  view_.refresh(WizardPart::kPreview);
+}
+
+void TemplateWizard::clear_template_preview() {
+  preview_ = TemplatePreview();
+  preview_.rect = previewArea_;
+  view_.refresh(WizardPart::kPreview);
+}
+
+void TemplateWizard::updateMenu() {
+  menu_ = TreeMenu();
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr) return;
+  const bool isRoot = node->key == tree_.rootKey();
+  const QString path = tree_.node_path(node->key);
+  menu_.rename = !isRoot;
+  if (node->tag == QLatin1Char('t')) {
+    menu_.copy = true;
+    menu_.edit = true;
+    menu_.del = true;
+    lastRecycled_.clear();
+    return;
+  }
+  menu_.mkdir = true;
+  menu_.mktempl = true;
+  const TreeNode* copied = tree_.node(copiedNode_);
+  menu_.paste = copied != nullptr && is_template_folder(templates_path(tree_.node_path(copied->key)));
+  menu_.del = !isRoot && !holds_template(templates_path(path));
+  lastRecycled_ = last_recycled();
+  menu_.undoVisible = !lastRecycled_.isEmpty();
+  if (menu_.undoVisible) menu_.undoCaption = MSG(84) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
+}
+
+void TemplateWizard::TreeView1_MouseUp(int button) {
+  if (tree_.node(selectedNode_) != nullptr) {
+    treeEnabled_ = false;
+    updateMenu();
+    if (button == 2) view_.showTemplateMenu();
+  }
+  treeEnabled_ = true;
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
+  selectedNode_ = selectedKey;
+  TreeView1_MouseUp(1);
+  switch (key) {
+    case TreeKey::kDelete: if (menu_.del) mnuDEL_Click(); break;
+    case TreeKey::kCtrlC: if (menu_.copy) mnuCOPY_Click(); break;
+    case TreeKey::kCtrlV: if (menu_.paste) mnuPASTE_Click(); break;
+    case TreeKey::kCtrlE: if (menu_.edit) mnuEDITTEMPL_Click(); break;
+    case TreeKey::kF2: if (menu_.rename) mnuREN_Click(); break;
+    case TreeKey::kOther: break;
+  }
+}
+
+void TemplateWizard::mnuCOPY_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->tag != QLatin1Char('t')) return;
+  copiedNode_ = node->key;
+  listInfo_ = MSG(95) + QStringLiteral("\r\n") + node->text;
+  if (services_.setClipboard) services_.setClipboard(node->text);
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::mnuPASTE_Click() {
+  const TreeNode* target = tree_.node(selectedNode_);
+  const TreeNode* copied = tree_.node(copiedNode_);
+  if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
+  treeEnabled_ = false;
+  const QString targetKey = target->key;
+  const QString name = paste_template(tree_.node_path(copied->key), tree_.node_path(targetKey));
+  if (!name.isEmpty()) {
+    tree_.add(targetKey, name, QLatin1Char('t'));
+    view_.refresh(WizardPart::kTree);
+    select_node(targetKey + name + QLatin1Char('/'));
+    return;
+  }
+  treeEnabled_ = true;
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::mnuMKDIR_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->tag == QLatin1Char('t')) return;
+  const QString parentKey = node->key;
+  const QString name = askName(MSG(86), MSG(87), QString());
+  if (name.isEmpty()) return;
+  const QString parent = tree_.node_path(parentKey);
+  const QString folder = platform::joinPath(templates_path(parent), name);
+  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, workspace::settings().TemplatesFolder)) {
+    refuse(88, 65);
+    return;
+  }
+  if (!platform::makeFolders(folder)) {
+    refuse(88, 65);
+    return;
+  }
+  tree_.add(parentKey, name, QLatin1Char('f'));
+  view_.refresh(WizardPart::kTree);
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::mnuMKTEMPL_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->tag == QLatin1Char('t')) return;
+  const QString parentKey = node->key;
+  const QString parent = tree_.node_path(parentKey);
+  const QString proposed = free_name(parent, QStringLiteral("My Template"));
+  const QString name = askName(MSG(92), MSG(93), proposed);
+  if (name.isEmpty()) return;
+  const QString folder = platform::joinPath(templates_path(parent), name);
+  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, workspace::settings().TemplatesFolder) ||
+      !platform::makeFolders(folder) || !write_programme_stub(folder)) {
+    refuse(94, 93);
+    return;
+  }
+  tree_.add(parentKey, name, QLatin1Char('t'));
+  view_.refresh(WizardPart::kTree);
+  selectedNode_ = parentKey + name + QLatin1Char('/');
+  view_.refresh(WizardPart::kTreeState);
+  workspace::set_current_template(tree_.node_path(selectedNode_));
+  workspace::owner().announce(Aspect::kOverlay);
+  show_wizard_step(kStepResolution);
+}
+
+// Edits the template selected in the tree (also when it was reached with
+// the keyboard or renamed since it was clicked).
+void TemplateWizard::mnuEDITTEMPL_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->tag != QLatin1Char('t')) return;
+  workspace::set_current_template(tree_.node_path(node->key));
+  workspace::owner().announce(Aspect::kOverlay);
+  show_wizard_step(kStepResolution);
+}
+
+void TemplateWizard::mnuREN_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->key == tree_.rootKey()) return;
+  const QString key = node->key;
+  const QString parentKey = node->parentKey;
+  treeEnabled_ = false;
+  view_.refresh(WizardPart::kTreeState);
+  const QString name = askName(tree_.has_children(key) ? MSG(81) : MSG(80), MSG(82), node->text);
+  if (!name.isEmpty()) {
+    if (!acceptable_name(name) || !rename_item(tree_.node_path(key), name)) {
+      refuse(88, 65);
+    } else {
+      fill_template_tree(parentKey + name + QLatin1Char('/'));
+    }
+  }
+  treeEnabled_ = true;
+  view_.refresh(WizardPart::kTreeState);
+}
+
+void TemplateWizard::mnuDEL_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->key == tree_.rootKey()) return;
+  const QString key = node->key;
+  if (workspace::workspace().services.ask(MSG(83), MSG(63), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+    return;
+  }
+  treeEnabled_ = false;
+  view_.refresh(WizardPart::kTreeState);
+  if (!recycle_item(tree_.node_path(key))) {
+    refuse(65, 63);
+    treeEnabled_ = true;
+    view_.refresh(WizardPart::kTreeState);
+    return;
+  }
+  tree_.remove(key);
+  view_.refresh(WizardPart::kTree);
+  select_node(tree_.rootKey());
+}
+
+void TemplateWizard::mnuUNDO_Click() {
+  const TreeNode* node = tree_.node(selectedNode_);
+  if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
+  const QString targetKey = node->key;
+  treeEnabled_ = false;
+  const QString name = restore_recycled(lastRecycled_, tree_.node_path(targetKey));
+  if (!name.isEmpty()) {
+    tree_.add(targetKey, name, QLatin1Char('t'));
+    view_.refresh(WizardPart::kTree);
+    select_node(targetKey + name + QLatin1Char('/'));
+    return;
+  }
+  treeEnabled_ = true;
+  view_.refresh(WizardPart::kTreeState);
+}
+
+}  // namespace templates

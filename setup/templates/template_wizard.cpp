@@ -1,0 +1,264 @@
+#include "setup/templates/template_wizard.h"
+
+#include <QStringList>
+
+#include <utility>
+
+#include "common/foldertree.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/templates/template_folders.h"
+#include "setup/templates/template_names.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/templates_register.h"
+
+namespace templates {
+
+using workspace::Aspect;
+using workspace::MSG;
+
+namespace {
+
+workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
+
+int wizardMode() {
+  const int32_t mode = wizardState().wizard.WizardMode;
+  return mode == workspace::kWizardNewForOverlay || mode == workspace::kWizardEditTemplate ? mode
+                                                                                          : workspace::kWizardManage;
+}
+
+// A template path below the templates folder whose every component is an
+// acceptable name ('\' taken as a separator).
+bool acceptable_path(const QString& path) {
+  const QStringList parts = platform::nativeSeparators(path).split(QLatin1Char('/'));
+  for (const QString& part : parts) {
+    if (!acceptable_name(part)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Counts a wait that lets the message loop run.
+class TemplateWizard::Wait {
+ public:
+  explicit Wait(TemplateWizard& w) : w_(w) { ++w_.waitDepth_; }
+  ~Wait() { --w_.waitDepth_; }
+  Wait(const Wait&) = delete;
+  Wait& operator=(const Wait&) = delete;
+
+ private:
+  TemplateWizard& w_;
+};
+
+TemplateWizard::TemplateWizard(WizardView& view, WizardServices services)
+    : view_(view), services_(std::move(services)) {
+  tree_.reset(MSG(113));
+  selectedNode_ = tree_.rootKey();
+}
+
+TemplateWizard::~TemplateWizard() = default;
+
+void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox) {
+  suppressEvents_ = false;
+  treeNeedsRefresh_ = true;
+  previewArea_ = previewArea;
+  preview_.rect = previewArea;
+  screenBox_ = screenBox;
+  screenOutline_ = screenBox;
+  if (wizardMode() == workspace::kWizardManage) {
+    startMode1();
+  } else {
+    startWithTemplate();
+  }
+}
+
+void TemplateWizard::startMode1() {
+  show_wizard_step(kStepTemplates);
+  removedFolderCount_ = remove_empty_folders();
+}
+
+// Modes 2 and 3: the named template, or a new one below "Automatic
+// Templates" (only the last component of a path names it).
+void TemplateWizard::startWithTemplate() {
+  workspace::TemplateWizardRequest& request = wizardState().wizard;
+  const QString name = platform::nativeSeparators(request.TemplatePath);
+  const QString templatesFolder = workspace::settings().TemplatesFolder;
+  const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
+                        lies_inside(templates_path(name), templatesFolder) &&
+                        is_template_folder(templates_path(name));
+  if (openable) {
+    workspace::set_current_template(name);
+  } else {
+    const QString base = platform::lastComponent(name);
+    const QString automatic = templatesFolder + QLatin1String(kAutomaticTemplates);
+    QString folder;
+    if (acceptable_name(base) && !templatesFolder.isEmpty()) {
+      platform::makeFolders(automatic);
+      const QString free = first_free_name(base, [&](const QString& candidate) {
+        return !folder_is_free(platform::joinPath(automatic, candidate));
+      });
+      folder = platform::joinPath(automatic, free);
+      if (lies_inside(folder, automatic) && platform::makeFolders(folder) && write_programme_stub(folder)) {
+        createdTemplate_ = folder;
+        workspace::set_current_template(QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
+      } else {
+        folder.clear();
+      }
+    }
+    if (folder.isEmpty()) {
+      // Nothing to edit: the wizard ends as if closed.
+      request.TemplatePath.clear();
+      close();
+      return;
+    }
+  }
+  workspace::owner().announce(Aspect::kOverlay);
+  request.TemplatePath.clear();
+  show_wizard_step(kStepResolution);
+}
+
+void TemplateWizard::show_wizard_step(int step) {
+  if (closed_) return;
+  if (treeNeedsRefresh_) fill_template_tree(QString());
+  step_ = step;
+  view_.showStep(step);
+  enterStep(step);
+}
+
+void TemplateWizard::enterStep(int step) {
+  switch (step) {
+    case kStepResolution: enter_resolution_step(); break;
+    default: break;
+  }
+}
+
+void TemplateWizard::close() {
+  if (closed_) return;
+  closed_ = true;
+  view_.closeWizard();
+}
+
+void TemplateWizard::deleteCreatedTemplate() {
+  const QString automatic = workspace::settings().TemplatesFolder + QLatin1String(kAutomaticTemplates);
+  if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
+  common::TreeDelete(createdTemplate_, false, false);
+  common::ClearErr();
+  createdTemplate_.clear();
+}
+
+// "TEMPLATE DONE" once the finish has written the template.
+void TemplateWizard::finishWithTemplate() {
+  treeNeedsRefresh_ = true;
+  if (wizardMode() != workspace::kWizardManage) {
+    wizardState().wizard.TemplatePath = workspace::overlay().TemplateFolder;
+    createdTemplate_.clear();
+    close();
+    return;
+  }
+  show_wizard_step(kStepTemplates);
+}
+
+void TemplateWizard::cmdCANCEL_Click() {
+  if (wizardMode() == workspace::kWizardNewForOverlay) {
+    wizardState().wizard.TemplatePath.clear();
+    deleteCreatedTemplate();
+  }
+  close();
+}
+
+bool TemplateWizard::templateHoldsPsd() const {
+  const QString folder = workspace::overlay().TemplateFolder;
+  return !folder.isEmpty() && !platform::listFolder(folder, QStringLiteral("*.psd")).isEmpty();
+}
+
+// Step 6.
+
+void TemplateWizard::enter_resolution_step() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  editingName_ = o.TemplateName;
+  view_.refresh(WizardPart::kEditingName);
+  o.OverlayFolder = o.TemplateFolder;
+  workspace::restore_fields_ini();
+  workspace::owner().announce(Aspect::kFields);
+  resolution_ = resolution_choices();
+  view_.refresh(WizardPart::kResolution);
+}
+
+void TemplateWizard::listRESOLUTION_Click(int row) { resolution_.resolution = row; }
+
+void TemplateWizard::listFRAMERATE_Click(int row) { resolution_.rate = row; }
+
+void TemplateWizard::cmdBACK_EDIT0_Click() {
+  switch (wizardMode()) {
+    case workspace::kWizardNewForOverlay:
+      cmdCANCEL_Click();
+      break;
+    case workspace::kWizardEditTemplate:
+      wizardState().wizard.TemplatePath.clear();
+      close();
+      break;
+    default:
+      show_wizard_step(kStepTemplates);
+      break;
+  }
+}
+
+void TemplateWizard::cmdNEXT_EDIT0_Click() {
+  if (!store_screen_choice(resolution_.resolution, resolution_.rate)) return;
+  workspace::owner().announce(Aspect::kStartup);
+  const workspace::StartupSettings& s = workspace::startup();
+  screenOutline_ = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
+  view_.refresh(WizardPart::kScreenOutline);
+  show_wizard_step(kStepGraphics);
+}
+
+// Step 7.
+
+void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); }
+
+void TemplateWizard::cmdNEXT_EDIT1_Click() {
+  if (wizardState().TemplateGraphics.isEmpty()) {
+    workspace::workspace().services.ask(MSG(116), MSG(117), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    return;
+  }
+  show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);
+}
+
+void TemplateWizard::cmdGRAPHIC_ADD_Click() { show_wizard_step(kStepAddGraphic); }
+
+void TemplateWizard::cmdREFRESH_Click() {
+  treeNeedsRefresh_ = true;
+  show_wizard_step(kStepGraphics);
+}
+
+// The later steps.
+
+void TemplateWizard::cmdBACK_EDIT2_Click() { show_wizard_step(kStepGraphics); }
+void TemplateWizard::cmdBACK_EDIT3_Click() { show_wizard_step(kStepAddGraphic); }
+void TemplateWizard::cmdBACK_EDIT4_Click() { show_wizard_step(kStepAddGraphic); }
+void TemplateWizard::cmdBACK_EDIT5_Click() { show_wizard_step(kStepAddGraphic); }
+void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
+void TemplateWizard::cmdBACK_EDIT10_Click() { show_wizard_step(kStepGraphics); }
+void TemplateWizard::cmdNEXT_EDIT10_Click() { show_wizard_step(kStepProgramme); }
+
+void TemplateWizard::cmdBACK_EDIT11_Click() {
+  workspace::overlay().OverlayFolder = workspace::overlay().TemplateFolder;
+  show_wizard_step(templateHoldsPsd() ? kStepFields : kStepGraphics);
+}
+
+void TemplateWizard::cmdNEXT_EDIT11_Click() {
+  workspace::overlay().OverlayFolder = workspace::overlay().TemplateFolder;
+  show_wizard_step(kStepFinish);
+}
+
+void TemplateWizard::cmdBACK_EDIT12_Click() { show_wizard_step(kStepProgramme); }
+
+void TemplateWizard::cmdNEXT_EDIT12_Click() { finishWithTemplate(); }
+
+}  // namespace templates

@@ -1,0 +1,197 @@
+#pragma once
+// The template wizard without its window: the steps, the one way between
+// them (show_wizard_step, which runs each step's entry operation), the
+// launch modes, "Close Wizard", the template tree of step 1 with its
+// commands and the screen-resolution step. The window (frmTEMPL_WIZARD)
+// shows the models below and forwards its controls' events to the handlers;
+// it learns what changed through WizardView.
+//
+// Program-wide data: workspace().templates (the launch request and the
+// working state), the current overlay's template, the field table and the
+// screen format of the start-up settings.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "setup/templates/resolution_step.h"
+#include "setup/templates/template_preview.h"
+#include "setup/templates/template_tree.h"
+#include "setup/templates/wizard_services.h"
+
+namespace templates {
+
+// The steps; the numbers are the arguments of show_wizard_step.
+enum WizardStep : int {
+  kStepTemplates = 1,
+  kStepResolution = 6,
+  kStepGraphics = 7,
+  kStepAddGraphic = 8,
+  kStepNameFonts = 9,
+  kStepFrameTimes = 10,
+  kStepImageEdit = 11,
+  kStepResize = 12,
+  kStepFields = 20,
+  kStepProgramme = 21,
+  kStepFinish = 22,
+};
+inline constexpr int kWizardSteps[] = {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22};
+
+// The parts of the models a view shows.
+enum class WizardPart {
+  kTree,          // the nodes changed (refill, added or removed nodes)
+  kTreeState,     // selection, enabled state, menu entries, information line
+  kPreview,       // the preview of step 1
+  kEditingName,   // "You are editing the template:" of steps 6 to 22
+  kResolution,    // the lists of step 6
+  kScreenOutline, // the screen outline of step 12
+};
+
+// Keys of the template tree that run commands.
+enum class TreeKey { kOther, kDelete, kCtrlC, kCtrlV, kCtrlE, kF2 };
+
+class WizardView {
+ public:
+  virtual ~WizardView() = default;
+  // Makes the step's frame the one shown.
+  virtual void showStep(int step) = 0;
+  virtual void refresh(WizardPart part) = 0;
+  // Shows the template menu at the pointer (its entries call the mnu handlers).
+  virtual void showTemplateMenu() = 0;
+  // Unloads the window.
+  virtual void closeWizard() = 0;
+};
+
+// The entries of the template menu.
+struct TreeMenu {
+  bool copy = false;
+  bool paste = false;
+  bool mkdir = false;
+  bool mktempl = false;
+  bool edit = false;
+  bool rename = false;
+  bool del = false;
+  bool undoVisible = false;
+  QString undoCaption;
+};
+
+class TemplateWizard {
+ public:
+  TemplateWizard(WizardView& view, WizardServices services);
+  ~TemplateWizard();
+  TemplateWizard(const TemplateWizard&) = delete;
+  TemplateWizard& operator=(const TemplateWizard&) = delete;
+
+  // The start: `previewArea` is the designed geometry of the step-1 picture,
+  // `screenBox` the designed size of the screen outline of step 12 (it
+  // stands for a 1920 x 1080 screen).
+  void Form_Load(const QRect& previewArea, const QSize& screenBox);
+  void show_wizard_step(int step);
+
+  // The state the window shows.
+  int step() const { return step_; }
+  bool closed() const { return closed_; }
+  // True inside a wait that lets the message loop run: the window then
+  // passes no input on.
+  bool waiting() const { return waitDepth_ > 0; }
+  bool suppressEvents() const { return suppressEvents_; }
+  const TemplateTree& tree() const { return tree_; }
+  const QString& selectedNode() const { return selectedNode_; }
+  bool treeEnabled() const { return treeEnabled_; }
+  const TreeMenu& menu() const { return menu_; }
+  const QString& listInfo() const { return listInfo_; }
+  const TemplatePreview& preview() const { return preview_; }
+  const QString& editingName() const { return editingName_; }
+  const ResolutionChoices& resolution() const { return resolution_; }
+  const QSize& screenOutline() const { return screenOutline_; }
+  bool treeNeedsRefresh() const { return treeNeedsRefresh_; }
+
+  // Step 1: the template tree.
+  void fill_template_tree(const QString& key);
+  void select_node(const QString& key);
+  void TreeView1_NodeClick(const QString& key);
+  // button 1 left, 2 right.
+  void TreeView1_MouseUp(int button);
+  void TreeView1_KeyUp(const QString& selectedKey, TreeKey key);
+  void mnuCOPY_Click();
+  void mnuPASTE_Click();
+  void mnuMKDIR_Click();
+  void mnuMKTEMPL_Click();
+  void mnuEDITTEMPL_Click();
+  void mnuREN_Click();
+  void mnuDEL_Click();
+  void mnuUNDO_Click();
+
+  // Every step.
+  void cmdCANCEL_Click();
+
+  // Step 6: the screen resolution.
+  void listRESOLUTION_Click(int row);
+  void listFRAMERATE_Click(int row);
+  void cmdBACK_EDIT0_Click();
+  void cmdNEXT_EDIT0_Click();
+
+  // Step 7: the graphics list.
+  void cmdBACK_EDIT1_Click();
+  void cmdNEXT_EDIT1_Click();
+  void cmdGRAPHIC_ADD_Click();
+  void cmdREFRESH_Click();
+
+  // The back and next buttons of the later steps.
+  void cmdBACK_EDIT2_Click();
+  void cmdBACK_EDIT3_Click();
+  void cmdBACK_EDIT4_Click();
+  void cmdBACK_EDIT5_Click();
+  void cmdBACK_EDIT6_Click();
+  void cmdBACK_EDIT10_Click();
+  void cmdNEXT_EDIT10_Click();
+  void cmdBACK_EDIT11_Click();
+  void cmdNEXT_EDIT11_Click();
+  void cmdBACK_EDIT12_Click();
+  void cmdNEXT_EDIT12_Click();
+
+ private:
+  class Wait;
+  void startMode1();
+  void startWithTemplate();
+  void finishWithTemplate();
+  void close();
+  void deleteCreatedTemplate();
+  void enterStep(int step);
+  void enter_resolution_step();
+  void show_template_preview();
+  void clear_template_preview();
+  void updateMenu();
+  QString askName(const QString& prompt, const QString& title, const QString& text);
+  bool templateHoldsPsd() const;
+
+  WizardView& view_;
+  WizardServices services_;
+  int step_ = 0;
+  bool closed_ = false;
+  int waitDepth_ = 0;
+  bool suppressEvents_ = false;
+  bool treeNeedsRefresh_ = false;
+
+  TemplateTree tree_;
+  QString selectedNode_;
+  QString copiedNode_;
+  QString lastRecycled_;
+  int removedFolderCount_ = 0;
+  bool treeEnabled_ = true;
+  TreeMenu menu_;
+  QString listInfo_;
+  QRect previewArea_;
+  TemplatePreview preview_;
+
+  QSize screenBox_;
+  QSize screenOutline_;
+  QString editingName_;
+  ResolutionChoices resolution_;
+
+  // The folder made by the start in mode 2; the only one "Close Wizard"
+  // deletes.
+  QString createdTemplate_;
+};
+
+}  // namespace templates

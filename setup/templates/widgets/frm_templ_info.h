@@ -1,0 +1,39 @@
+#pragma once
+// The template information dialog: the current template's sample picture,
+// the screen and field count of the tables as the caller loaded them, and
+// its readme; "Edit this template" asks the caller to open the wizard on it.
+// The result is workspace().templates.info.Result.
+
+#include <QDialog>
+#include <QRect>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace templates {
+
+class frmTEMPL_INFO : public QDialog {
+ public:
+  explicit frmTEMPL_INFO(QWidget* parent = nullptr);
+
+  void cmdOK_Click();
+  void cmdEDIT_Click();
+  void reject() override;  // Escape and the close box act as "OK"
+
+  QLabel* pictPREVIEWT = nullptr;
+  QLabel* txtTEMPLPROPERTIES = nullptr;
+  QPlainTextEdit* txtTEMPLDESCR = nullptr;
+  QLabel* labTEMPLDESCR = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdEDIT = nullptr;
+  QLabel* Picture1 = nullptr;
+
+ private:
+  void Form_Load();
+  void show_template_info_text();
+
+  QRect area_;
+};
+
+}  // namespace templates

@@ -1,0 +1,147 @@
+#include "setup/templates/widgets/frm_templ_wizard.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "setup/templates/template_preview.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/first_run.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace templates {
+
+namespace {
+
+// The frames' titles, in the order of the steps.
+struct FrameDesign {
+  int step;
+  const char* name;
+  const char* title;
+};
+constexpr FrameDesign kFrames[] = {
+    {kStepTemplates, "frameTEMPL_LIST", "Welcome to Template Wizard"},
+    {kStepResolution, "frameEDIT0", "Screen resolution of target display"},
+    {kStepGraphics, "frameEDIT1", "Adding graphic files"},
+    {kStepAddGraphic, "frameEDIT2", "Adding graphic file"},
+    {kStepNameFonts, "frameEDIT3", "Adding graphic file"},
+    {kStepFrameTimes, "frameEDIT4", "Editing PNG animation"},
+    {kStepImageEdit, "frameEDIT5", "Adding graphic file"},
+    {kStepResize, "frameEDIT6", "Adding graphic file"},
+    {kStepFields, "frameEDIT10", "Adding texts and settings"},
+    {kStepProgramme, "frameEDIT11", "Creating playback programme"},
+    {kStepFinish, "frameEDIT12", "Create template description and preview"},
+};
+
+}  // namespace
+
+frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmTEMPL_WIZARD"));
+  setWindowTitle(QStringLiteral("Template Wizard"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  resize(900, 640);
+
+  wizard_ = std::make_unique<TemplateWizard>(*this, complete_wizard_services(std::move(services), this));
+
+  stack_ = new QStackedWidget(this);
+  for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
+  buildTemplatesStep();
+  buildResolutionStep();
+  buildLaterSteps();
+
+  imgBRAND1 = new QLabel(this);
+  imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
+  cmdCANCEL = button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with managing of Templates."));
+  cmdCANCEL->setAutoDefault(false);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(imgBRAND1);
+  bottom->addStretch(1);
+  bottom->addWidget(cmdCANCEL);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(stack_, 1);
+  outer->addLayout(bottom);
+
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { handle([this] { wizard_->cmdCANCEL_Click(); }); });
+
+  // Form_Load.
+  workspace::translate_form(this);
+  imgBRAND1->setPixmap(QPixmap::fromImage(read_picture(workspace::first_run_logo_path())));
+  ensurePolished();
+  layout()->activate();
+  wizard_->Form_Load(pictPREVIEWT->geometry(), boxPREVIEWSCREEN->size());
+}
+
+frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
+
+QGroupBox* frmTEMPL_WIZARD::addFrame(int step, const char* name, const QString& title) {
+  auto* frame = new QGroupBox(title, stack_);
+  frame->setObjectName(QString::fromLatin1(name));
+  stack_->addWidget(frame);
+  frames_.insert(step, frame);
+  return frame;
+}
+
+QLineEdit* frmTEMPL_WIZARD::addEditingBox(QGroupBox* frame, const char* name) {
+  auto* box = new QLineEdit(frame);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setReadOnly(true);
+  box->setFocusPolicy(Qt::NoFocus);
+  editingBoxes_.push_back(box);
+  return box;
+}
+
+QPushButton* frmTEMPL_WIZARD::button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setToolTip(tip);
+  b->setAutoDefault(false);
+  return b;
+}
+
+void frmTEMPL_WIZARD::handle(const std::function<void()>& handler) {
+  if (wizard_->waiting() || wizard_->closed()) return;
+  handler();
+}
+
+void frmTEMPL_WIZARD::wire(QPushButton* b, void (TemplateWizard::*handler)()) {
+  connect(b, &QPushButton::clicked, this, [this, handler] { handle([this, handler] { ((*wizard_).*handler)(); }); });
+}
+
+void frmTEMPL_WIZARD::showStep(int step) {
+  if (QGroupBox* frame = frames_.value(step, nullptr)) stack_->setCurrentWidget(frame);
+}
+
+void frmTEMPL_WIZARD::refresh(WizardPart part) {
+  switch (part) {
+    case WizardPart::kTree: refreshTree(); break;
+    case WizardPart::kTreeState: refreshTreeState(); break;
+    case WizardPart::kPreview: refreshPreview(); break;
+    case WizardPart::kEditingName:
+      for (QLineEdit* box : editingBoxes_) box->setText(wizard_->editingName());
+      break;
+    case WizardPart::kResolution: refreshResolution(); break;
+    case WizardPart::kScreenOutline:
+      boxPREVIEWSCREEN->resize(wizard_->screenOutline());
+      break;
+  }
+}
+
+void frmTEMPL_WIZARD::closeWizard() { QDialog::done(QDialog::Rejected); }
+
+void frmTEMPL_WIZARD::reject() {
+  if (wizard_->closed()) {
+    QDialog::reject();
+    return;
+  }
+  handle([this] { wizard_->cmdCANCEL_Click(); });
+}
+
+}  // namespace templates

@@ -1,0 +1,124 @@
+#pragma once
+// The template wizard's window: one frame per step (only one shown at a
+// time), "Close Wizard" and the brand logo outside the frames. A thin view
+// over templates::TemplateWizard; open it through open_template_wizard
+// (open_template_wizard.h).
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "setup/templates/template_wizard.h"
+
+class QAction;
+class QBoxLayout;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace templates {
+
+// No Q_OBJECT: the handlers are connected through lambdas.
+class frmTEMPL_WIZARD : public QDialog, public WizardView {
+ public:
+  // Builds the controls and runs Form_Load. Services left empty are the
+  // window's own (wizard_widget_services.h).
+  explicit frmTEMPL_WIZARD(QWidget* parent = nullptr, WizardServices services = WizardServices());
+  ~frmTEMPL_WIZARD() override;
+
+  TemplateWizard& wizard() { return *wizard_; }
+  // The frame of a step (nullptr for a number that is no step).
+  QGroupBox* stepFrame(int step) const { return frames_.value(step, nullptr); }
+
+  // WizardView.
+  void showStep(int step) override;
+  void refresh(WizardPart part) override;
+  void showTemplateMenu() override;
+  void closeWizard() override;
+
+  // Escape and the title bar's close act as "Close Wizard".
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QGroupBox* addFrame(int step, const char* name, const QString& title);
+  QLineEdit* addEditingBox(QGroupBox* frame, const char* name);
+  // The last row of a step's frame: "You are editing the template:" with
+  // txtEDITING<n>, then the buttons on the right.
+  void addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
+  QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString());
+  // Runs a handler unless the wizard waits or is closed.
+  void handle(const std::function<void()>& handler);
+  void wire(QPushButton* b, void (TemplateWizard::*handler)());
+
+  void buildTemplatesStep();
+  void buildResolutionStep();
+  void buildLaterSteps();
+  void refreshTree();
+  void refreshTreeState();
+  void refreshPreview();
+  void refreshResolution();
+  void runMenuAction(QAction* action);
+  QString keyOf(const QTreeWidgetItem* item) const;
+
+  std::unique_ptr<TemplateWizard> wizard_;
+  QStackedWidget* stack_ = nullptr;
+  QHash<int, QGroupBox*> frames_;
+  QHash<QString, QTreeWidgetItem*> items_;
+  std::vector<QLineEdit*> editingBoxes_;
+  bool menuOpen_ = false;
+  QAction* menuChoice_ = nullptr;
+
+ public:
+  // The controls, named as the design names them.
+  QPushButton* cmdCANCEL = nullptr;
+  QLabel* imgBRAND1 = nullptr;
+
+  // Step 1.
+  QTreeWidget* TreeView1 = nullptr;
+  QLabel* txtLISTINFO = nullptr;
+  QWidget* previewAreaT = nullptr;
+  QLabel* pictPREVIEWT = nullptr;
+  QLabel* txtTEMPLPROPERTIES = nullptr;
+  QPlainTextEdit* txtTEMPLDESCR = nullptr;
+  QLabel* Picture1 = nullptr;
+  QMenu* mnuTEMPLATES = nullptr;
+  QAction* mnuCOPY = nullptr;
+  QAction* mnuPASTE = nullptr;
+  QAction* mnuMKDIR = nullptr;
+  QAction* mnuMKTEMPL = nullptr;
+  QAction* mnuEDITTEMPL = nullptr;
+  QAction* mnuREN = nullptr;
+  QAction* mnuDEL = nullptr;
+  QAction* mnuUNDO = nullptr;
+
+  // Step 6.
+  QListWidget* listRESOLUTION = nullptr;
+  QListWidget* listFRAMERATE = nullptr;
+  QPushButton* cmdBACK_EDIT0 = nullptr;
+  QPushButton* cmdNEXT_EDIT0 = nullptr;
+
+  // Step 7.
+  QPushButton* cmdBACK_EDIT1 = nullptr;
+  QPushButton* cmdNEXT_EDIT1 = nullptr;
+  QPushButton* cmdGRAPHIC_ADD = nullptr;
+  QPushButton* cmdREFRESH = nullptr;
+
+  // Step 12's screen outline (its designed size stands for 1920 x 1080).
+  QFrame* boxPREVIEWSCREEN = nullptr;
+};
+
+}  // namespace templates

@@ -1,0 +1,34 @@
+#pragma once
+// The one way into the template wizard and the template information dialog
+// for the main window and the add-overlay dialog.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "setup/templates/wizard_services.h"
+#include "setup/workspace/templates_tables.h"
+
+class QWidget;
+
+namespace templates {
+
+// Shows the template wizard modally for `request` (it becomes
+// workspace().templates.wizard) and returns the request as the wizard left
+// it: in modes 2 and 3 TemplatePath holds the template folder after
+// "TEMPLATE DONE" and is empty after any other end; Description holds the
+// template's description. The current template of the current overlay is
+// the one the wizard worked on last (the caller reopens its overlay). While
+// the wizard is open the app state is "user is active". A call while a
+// wizard is open returns at once with TemplatePath empty. Services left
+// empty are the windows' own.
+workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
+                                                      QWidget* parent = nullptr,
+                                                      WizardServices services = WizardServices());
+
+// Shows the template information dialog for the current template and
+// returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this
+// template"; the caller then opens the wizard in mode 3).
+int32_t open_template_info(QWidget* parent = nullptr);
+
+}  // namespace templates

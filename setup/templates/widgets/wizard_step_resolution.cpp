@@ -1,0 +1,166 @@
+// Step 6 of the wizard window (the screen resolution) and the frames of the
+// steps after it.
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "setup/templates/widgets/frm_templ_wizard.h"
+#include "setup/templates/widgets/wizard_widgets.h"
+
+namespace templates {
+
+namespace {
+
+QString editingName(const char* prefix, int index) {
+  return QString::fromLatin1(prefix) + QString::number(index);
+}
+
+}  // namespace
+
+void frmTEMPL_WIZARD::addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex,
+                                    std::initializer_list<QPushButton*> buttons) {
+  const QByteArray labelName = editingName("labEDITING", editingIndex).toLatin1();
+  const QByteArray boxName = editingName("txtEDITING", editingIndex).toLatin1();
+  auto* row = new QHBoxLayout;
+  QLabel* label = wizard_label(frame, labelName.constData(), QStringLiteral("You are editing the template:"));
+  label->setWordWrap(false);
+  row->addWidget(label);
+  QLineEdit* box = addEditingBox(frame, boxName.constData());
+  box->setMinimumWidth(240);
+  row->addWidget(box, 1);
+  row->addSpacing(24);
+  for (QPushButton* b : buttons) row->addWidget(b);
+  column->addLayout(row);
+}
+
+void frmTEMPL_WIZARD::buildResolutionStep() {
+  QGroupBox* frame = stepFrame(kStepResolution);
+  auto* column = new QVBoxLayout(frame);
+  column->addWidget(wizard_label(frame, "labEDIT0_PROMPT",
+                                 QStringLiteral("Please select the screen resolution your template is for:")));
+  auto* lists = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(wizard_label(frame, "labRESOLUTION", QStringLiteral("Target screen resolution:")));
+  listRESOLUTION = new QListWidget(frame);
+  listRESOLUTION->setObjectName(QStringLiteral("listRESOLUTION"));
+  left->addWidget(listRESOLUTION);
+  auto* right = new QVBoxLayout;
+  right->addWidget(wizard_label(frame, "labFRAMERATE", QStringLiteral("Refresh rate (Hz):")));
+  listFRAMERATE = new QListWidget(frame);
+  listFRAMERATE->setObjectName(QStringLiteral("listFRAMERATE"));
+  right->addWidget(listFRAMERATE);
+  lists->addLayout(left, 3);
+  lists->addSpacing(16);
+  lists->addLayout(right, 2);
+  column->addLayout(lists, 1);
+  column->addWidget(wizard_label(
+      frame, "labEDIT0_TIP",
+      QStringLiteral("With right screen resolution, your graphics will be placed at the right location at the screen, "
+                     "and correctly animated (as you create your animation programme). With right refresh rate, the "
+                     "animation timing will be correct, too.")));
+  cmdBACK_EDIT0 = button(frame, "cmdBACK_EDIT0", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT0 = button(frame, "cmdNEXT_EDIT0", QStringLiteral("RESOLUTION OK, NEXT>"), QStringLiteral("Next step"));
+  addStepFooter(column, frame, 0, {cmdBACK_EDIT0, cmdNEXT_EDIT0});
+
+  wire(cmdBACK_EDIT0, &TemplateWizard::cmdBACK_EDIT0_Click);
+  wire(cmdNEXT_EDIT0, &TemplateWizard::cmdNEXT_EDIT0_Click);
+  connect(listRESOLUTION, &QListWidget::currentRowChanged, this, [this](int row) {
+    handle([this, row] { wizard_->listRESOLUTION_Click(row); });
+    cmdNEXT_EDIT0->setEnabled(wizard_->resolution().resolution >= 0 && wizard_->resolution().rate >= 0);
+  });
+  connect(listFRAMERATE, &QListWidget::currentRowChanged, this, [this](int row) {
+    handle([this, row] { wizard_->listFRAMERATE_Click(row); });
+    cmdNEXT_EDIT0->setEnabled(wizard_->resolution().resolution >= 0 && wizard_->resolution().rate >= 0);
+  });
+}
+
+void frmTEMPL_WIZARD::refreshResolution() {
+  const ResolutionChoices& c = wizard_->resolution();
+  {
+    const QSignalBlocker a(listRESOLUTION);
+    const QSignalBlocker b(listFRAMERATE);
+    listRESOLUTION->clear();
+    listRESOLUTION->addItems(c.resolutions);
+    listRESOLUTION->setCurrentRow(c.resolution);
+    listFRAMERATE->clear();
+    listFRAMERATE->addItems(c.rates);
+    listFRAMERATE->setCurrentRow(c.rate);
+  }
+  cmdNEXT_EDIT0->setEnabled(c.resolution >= 0 && c.rate >= 0);
+}
+
+void frmTEMPL_WIZARD::buildLaterSteps() {
+  // Steps whose content comes with their own builders keep only their
+  // frame row here.
+  QGroupBox* graphics = stepFrame(kStepGraphics);
+  auto* column = new QVBoxLayout(graphics);
+  cmdGRAPHIC_ADD = button(graphics, "cmdGRAPHIC_ADD", QStringLiteral("+"),
+                          QStringLiteral("Add PSD, GIF, JPG, PNG, or PNG animation file"));
+  cmdREFRESH = button(graphics, "cmdREFRESH", QStringLiteral("Refresh"),
+                      QStringLiteral("Refresh current file list (click after using the external editor)"));
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(cmdGRAPHIC_ADD);
+  tools->addWidget(cmdREFRESH);
+  tools->addStretch(1);
+  column->addLayout(tools);
+  column->addStretch(1);
+  cmdBACK_EDIT1 = button(graphics, "cmdBACK_EDIT1", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT1 = button(graphics, "cmdNEXT_EDIT1", QStringLiteral("GRAPHIC FILES OK, NEXT>"), QStringLiteral("Next step"));
+  addStepFooter(column, graphics, 1, {cmdBACK_EDIT1, cmdNEXT_EDIT1});
+  wire(cmdBACK_EDIT1, &TemplateWizard::cmdBACK_EDIT1_Click);
+  wire(cmdNEXT_EDIT1, &TemplateWizard::cmdNEXT_EDIT1_Click);
+  wire(cmdGRAPHIC_ADD, &TemplateWizard::cmdGRAPHIC_ADD_Click);
+  wire(cmdREFRESH, &TemplateWizard::cmdREFRESH_Click);
+
+  struct Plain {
+    int step;
+    int editing;
+    const char* back;
+    void (TemplateWizard::*backHandler)();
+    const char* next;
+    const char* caption;
+    void (TemplateWizard::*nextHandler)();
+  };
+  const Plain plain[] = {
+      {kStepAddGraphic, 2, "cmdBACK_EDIT2", &TemplateWizard::cmdBACK_EDIT2_Click, "cmdNEXT_EDIT2", "NEXT>", nullptr},
+      {kStepNameFonts, 3, "cmdBACK_EDIT3", &TemplateWizard::cmdBACK_EDIT3_Click, "cmdNEXT_EDIT3", "ADD THIS FILE>", nullptr},
+      {kStepFrameTimes, 4, "cmdBACK_EDIT4", &TemplateWizard::cmdBACK_EDIT4_Click, "cmdNEXT_EDIT4_ADD", "ADD THIS FILE>",
+       nullptr},
+      {kStepImageEdit, 5, "cmdBACK_EDIT5", &TemplateWizard::cmdBACK_EDIT5_Click, "cmdNEXT_EDIT5", "NEXT SETTINGS>", nullptr},
+      {kStepResize, 6, "cmdBACK_EDIT6", &TemplateWizard::cmdBACK_EDIT6_Click, "cmdNEXT_EDIT6", "ADD THIS FILE>", nullptr},
+      {kStepFields, 10, "cmdBACK_EDIT10", &TemplateWizard::cmdBACK_EDIT10_Click, "cmdNEXT_EDIT10",
+       "TEXTS/SETTINGS OK, NEXT>", &TemplateWizard::cmdNEXT_EDIT10_Click},
+      {kStepProgramme, 11, "cmdBACK_EDIT11", &TemplateWizard::cmdBACK_EDIT11_Click, "cmdNEXT_EDIT11", "NEXT >",
+       &TemplateWizard::cmdNEXT_EDIT11_Click},
+      {kStepFinish, 12, "cmdBACK_EDIT12", &TemplateWizard::cmdBACK_EDIT12_Click, "cmdNEXT_EDIT12", "TEMPLATE DONE",
+       &TemplateWizard::cmdNEXT_EDIT12_Click},
+  };
+  for (const Plain& p : plain) {
+    QGroupBox* frame = stepFrame(p.step);
+    auto* col = new QVBoxLayout(frame);
+    if (p.step == kStepResize) {
+      boxPREVIEWSCREEN = new QFrame(frame);
+      boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
+      boxPREVIEWSCREEN->setFrameShape(QFrame::Box);
+      boxPREVIEWSCREEN->setGeometry(20, 40, 320, 180);
+    }
+    col->addStretch(1);
+    QPushButton* back = button(frame, p.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+    QPushButton* next = button(frame, p.next, QString::fromLatin1(p.caption), QStringLiteral("Next step"));
+    addStepFooter(col, frame, p.editing, {back, next});
+    wire(back, p.backHandler);
+    if (p.nextHandler != nullptr) {
+      wire(next, p.nextHandler);
+    } else {
+      next->setEnabled(false);
+    }
+  }
+}
+
+}  // namespace templates

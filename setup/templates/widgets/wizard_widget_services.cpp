@@ -1,0 +1,79 @@
+#include "setup/templates/widgets/wizard_widget_services.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include "common/pathnames.h"
+#include "platform/process.h"
+
+namespace templates {
+
+namespace {
+
+QString askTextBox(QWidget* owner, const QString& prompt, const QString& title, const QString& text, int maxLength) {
+  QInputDialog box(owner);
+  box.setObjectName(QStringLiteral("frmINPUTBOX"));
+  box.setWindowTitle(title);
+  box.setLabelText(prompt);
+  box.setTextValue(text.left(maxLength));
+  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(maxLength);
+  if (box.exec() != QDialog::Accepted) return QString();
+  return box.textValue().left(maxLength);
+}
+
+QString askFile(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
+  QString file = startPath;
+  const QString folder = common::SplitFolderFile(file);
+  QFileDialog dialog(owner, title, folder, dialog_filter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::ReadOnly, true);
+  if (!file.isEmpty()) dialog.selectFile(file);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString dialog_filter(const QString& filter) {
+  const int bar = filter.indexOf(QLatin1Char('|'));
+  const QString description = bar < 0 ? filter : filter.left(bar);
+  QString patterns = bar < 0 ? filter : filter.mid(bar + 1);
+  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+  return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+WizardServices complete_wizard_services(WizardServices services, QWidget* owner) {
+  const WizardServices quiet = quietWizardServices();
+  QPointer<QWidget> parent(owner);
+  if (!services.askText) {
+    services.askText = [parent](const QString& prompt, const QString& title, const QString& text, int maxLength) {
+      return askTextBox(parent, prompt, title, text, maxLength);
+    };
+  }
+  if (!services.askOpenFile) {
+    services.askOpenFile = [parent](const QString& title, const QString& filter, const QString& startPath) {
+      return askFile(parent, title, filter, startPath);
+    };
+  }
+  if (!services.shellOpen) services.shellOpen = [](const QString& file) { platform::openWithDesktop(file); };
+  if (!services.setClipboard) {
+    services.setClipboard = [](const QString& text) {
+      if (QClipboard* c = QGuiApplication::clipboard()) {
+        c->clear();
+        c->setText(text);
+      }
+    };
+  }
+  if (!services.renderTemplatePreview) services.renderTemplatePreview = quiet.renderTemplatePreview;
+  if (!services.renderTemplate) services.renderTemplate = quiet.renderTemplate;
+  if (!services.editProgramme) services.editProgramme = quiet.editProgramme;
+  if (!services.processEvents) services.processEvents = quiet.processEvents;
+  return services;
+}
+
+}  // namespace templates

@@ -1,0 +1,18 @@
+#pragma once
+// The wizard's services on real windows: the text-input box, the file
+// dialog, the desktop's "open" and the clipboard.
+
+#include "setup/templates/wizard_services.h"
+
+class QWidget;
+
+namespace templates {
+
+// `services` with every empty member filled: the windows' own for the
+// dialogs, the quiet services' for the rest.
+WizardServices complete_wizard_services(WizardServices services, QWidget* owner);
+
+// "*.jpg;*.jpeg|*.jpg;*.jpeg" as a file-dialog filter: "*.jpg;*.jpeg (*.jpg *.jpeg)".
+QString dialog_filter(const QString& filter);
+
+}  // namespace templates

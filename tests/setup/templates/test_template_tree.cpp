@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/names.h"
+#include "setup/templates/template_folders.h"
+#include "tests/setup/templates/templates_fixture.h"
+
+namespace {
+
+using templates::TreeKey;
+using templates_test::crlf;
+using templates_test::WizardTest;
+using workspace::Answer;
+
+QString top() { return QStringLiteral("All Templates/"); }
+QString key(const QString& rel) { return top() + rel + QLatin1Char('/'); }
+
+// The templates folder of these tests:
+//   Sport/            template with a graphic
+//   news/             folder
+//   news/Local/       template
+//   news/Local/parts/ plain folder inside a template
+//   Deep/_recycled_/  plain folder (shown: not directly below the root)
+//   Empty/            empty folder
+//   _recycled_/Old/   the last deleted template
+// and beside the templates folder a canary file that no command may touch.
+class TreeTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    makeTemplate("Sport", {{"logo.png", "PNGDATA"}, {"readme.txt", "Sport readme"}});
+    makeFolder("news");
+    makeTemplate("news/Local", {{"a.psd", "PSD"}});
+    makeFolder("news/Local/parts");
+    ASSERT_TRUE(write(templatesFolder + "news/Local/parts/keep.txt", "kept"));
+    makeFolder("Deep/_recycled_");
+    ASSERT_TRUE(write(templatesFolder + "Deep/_recycled_/note.txt", "note"));
+    makeFolder("Empty");
+    makeTemplate("_recycled_/Old", {{"old.gif", "GIF"}});
+    canary = QDir(templatesFolder + "..").absolutePath() + "/canary.txt";
+    ASSERT_TRUE(write(canary, "canary"));
+    start(workspace::kWizardManage);
+  }
+  void TearDown() override {
+    EXPECT_EQ(read(canary), QByteArray("canary")) << "the file beside the templates folder is gone";
+    EXPECT_TRUE(QDir(templatesFolder).exists());
+    WizardTest::TearDown();
+  }
+
+  // Selects a node as a click does.
+  void click(const QString& k, int button = 1) {
+    wizard->TreeView1_NodeClick(k);
+    wizard->TreeView1_MouseUp(button);
+  }
+  QStringList childTexts(const QString& k) {
+    QStringList out;
+    for (const templates::TreeNode* n : wizard->tree().children(k)) out << n->text + ":" + n->tag;
+    return out;
+  }
+
+  QString canary;
+};
+
+TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
+  EXPECT_EQ(view.steps, std::vector<int>{templates::kStepTemplates});
+  // "Empty" is removed at the start, after the tree was filled.
+  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "Empty:f", "news:f", "Sport:t"}));
+  EXPECT_EQ(childTexts(key("news")), QStringList{"Local:t"});
+  EXPECT_EQ(childTexts(key("news/Local")), QStringList{"parts:f"});
+  EXPECT_EQ(childTexts(key("Deep")), QStringList{"_recycled_:f"});
+  EXPECT_FALSE(QDir(templatesFolder + "Empty").exists());
+  EXPECT_EQ(wizard->selectedNode(), top());
+  // The removal is reported at the next refill.
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(95));
+  wizard->fill_template_tree(QString());
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(95) + "\r\nEmpty folders were removed (1)");
+  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
+  wizard->fill_template_tree(QString());
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(95));
+}
+
+TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
+  struct Case {
+    QString node;
+    bool copy, paste, mkdir, mktempl, edit, rename, del, undo;
+  };
+  const Case cases[] = {
+      {key("Sport"), true, false, false, false, true, true, true, false},
+      {key("news"), false, false, true, true, false, true, false, true},  // holds a template below
+      {key("news/Local/parts"), false, false, true, true, false, true, true, true},
+      {key("Deep"), false, false, true, true, false, true, true, true},
+      {top(), false, false, true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node.toStdString());
+    click(c.node);
+    const templates::TreeMenu& m = wizard->menu();
+    EXPECT_EQ(m.copy, c.copy);
+    EXPECT_EQ(m.paste, c.paste);
+    EXPECT_EQ(m.mkdir, c.mkdir);
+    EXPECT_EQ(m.mktempl, c.mktempl);
+    EXPECT_EQ(m.edit, c.edit);
+    EXPECT_EQ(m.rename, c.rename);
+    EXPECT_EQ(m.del, c.del);
+    EXPECT_EQ(m.undoVisible, c.undo);
+    if (c.undo) {
+      EXPECT_EQ(m.undoCaption, "Undo, restore Old");
+    }
+  }
+  click(key("Sport"));
+  wizard->mnuCOPY_Click();
+  EXPECT_EQ(clipboard, "Sport");
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(95) + "\r\nSport");
+  click(key("news"), 2);
+  EXPECT_TRUE(wizard->menu().paste);
+  EXPECT_EQ(view.menus, 1);  // the right button shows the menu
+}
+
+TEST_F(TreeTest, CopyAndPasteMakeFreeNamesAndCopyOnlyTheTemplatesOwnFiles) {
+  click(key("news/Local"));
+  wizard->mnuCOPY_Click();
+  click(key("news"));
+  wizard->mnuPASTE_Click();  // into its own folder
+  click(top());
+  wizard->mnuPASTE_Click();
+  EXPECT_EQ(wizard->selectedNode(), key("Local"));
+  click(top());
+  wizard->mnuPASTE_Click();
+  EXPECT_EQ(childTexts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
+  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "Empty:f", "Local:t", "Local(1):t", "news:f", "Sport:t"}));
+  EXPECT_EQ(wizard->selectedNode(), key("Local(1)"));
+  EXPECT_EQ(snapshot(templatesFolder + "Local"), (QMap<QString, QByteArray>{
+                                                     {"a.psd", "PSD"}, {"programme.ini", ";programme of news/Local\r\n"}}));
+  EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), snapshot(templatesFolder + "Local"));
+}
+
+TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
+  makeFolder("news/Spare");  // an existing empty folder is used
+  ASSERT_TRUE(write(templatesFolder + "news/Full/x.txt", "x"));
+  struct Case {
+    QString typed;
+    bool made;
+    QString folder;
+  };
+  const Case cases[] = {
+      {"Archive", true, "news/Archive"},
+      {"  With Blanks  ", true, "news/With Blanks"},
+      {"a*b", false, ""},
+      {"x:y", false, ""},
+      {".", false, ""},
+      {"..", false, ""},
+      {"...", false, ""},
+      {"a/b", false, ""},
+      {"Full", false, ""},
+      {"FULL", false, ""},  // taken whatever the case
+      {"Spare", true, "news/Spare"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    boxes.clear();
+    click(key("news"));
+    typed.push_back(c.typed);
+    wizard->mnuMKDIR_Click();
+    EXPECT_EQ(prompts.back().prompt, workspace::MSG(86));
+    EXPECT_EQ(prompts.back().maxLength, 80);
+    if (c.made) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(QDir(templatesFolder + c.folder).exists());
+      EXPECT_NE(wizard->tree().node(key(c.folder)), nullptr);
+      EXPECT_EQ(wizard->selectedNode(), key("news"));  // the selection does not move
+    } else if (!c.typed.isEmpty()) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, workspace::MSG(88));
+      EXPECT_EQ(boxes[0].title, workspace::MSG(65));
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+  }
+  // The recycle folder's name is taken directly below the templates folder.
+  click(top());
+  typed.push_back("_Recycled_");
+  boxes.clear();
+  wizard->mnuMKDIR_Click();
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
+  makeTemplate("news/My Template");
+  click(key("news"));
+  typed.push_back(QString());  // cancelled: nothing made
+  wizard->mnuMKTEMPL_Click();
+  EXPECT_EQ(prompts.back().text, "My Template(1)");
+  EXPECT_EQ(prompts.back().title, workspace::MSG(93));
+  EXPECT_EQ(view.last(), templates::kStepTemplates);
+
+  typed.push_back("..");
+  wizard->mnuMKTEMPL_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, workspace::MSG(94));
+  EXPECT_FALSE(QFile::exists(templatesFolder + "programme.ini"));
+
+  typed.push_back(" Promo ");
+  wizard->mnuMKTEMPL_Click();
+  EXPECT_EQ(read(templatesFolder + "news/Promo/programme.ini"),
+            QByteArray(";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at "
+                       "2017-03-05 07:04:09\r\n"));
+  EXPECT_EQ(workspace::overlay().TemplateName, "news/Promo");
+  EXPECT_EQ(view.last(), templates::kStepResolution);
+  EXPECT_EQ(wizard->editingName(), "news/Promo");
+}
+
+TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
+  struct Case {
+    QString node;
+    QString typed;
+    bool renamed;
+    QString result;  // the node selected afterwards
+  };
+  const Case cases[] = {
+      {key("Sport"), "Sport: Live", false, key("Sport")},
+      {key("Sport"), "news", false, key("Sport")},  // taken
+      {key("Sport"), "..", false, key("Sport")},
+      {key("Sport"), "", false, key("Sport")},
+      {key("Sport"), "Football", true, key("Football")},
+      {key("Football"), "football", true, key("football")},  // a change of case only
+      {key("news"), "_recycled_", false, key("news")},
+      {key("news"), "World News", true, key("World News")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.node + " -> " + c.typed).toStdString());
+    boxes.clear();
+    click(c.node);
+    typed.push_back(c.typed);
+    wizard->mnuREN_Click();
+    EXPECT_EQ(boxes.size(), c.renamed || c.typed.isEmpty() ? 0u : 1u);
+    EXPECT_EQ(wizard->selectedNode(), c.result);
+    EXPECT_TRUE(wizard->treeEnabled());
+  }
+  EXPECT_EQ(prompts[0].prompt, workspace::MSG(80));
+  EXPECT_EQ(prompts.back().prompt, workspace::MSG(81));  // a node with children
+  EXPECT_TRUE(QFile::exists(templatesFolder + "football/logo.png"));
+  EXPECT_TRUE(QFile::exists(templatesFolder + "World News/Local/a.psd"));
+  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "football:t", "World News:f"}));
+}
+
+TEST_F(TreeTest, DeleteThenUndoGivesTheTemplateBackByteForByte) {
+  const QMap<QString, QByteArray> before = snapshot(templatesFolder + "news/Local");
+  click(key("news/Local"));
+  answers.push_back(Answer::kCancel);
+  wizard->mnuDEL_Click();
+  EXPECT_TRUE(QDir(templatesFolder + "news/Local").exists());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, workspace::MSG(83));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(63));
+
+  answers.push_back(Answer::kOk);
+  wizard->mnuDEL_Click();
+  EXPECT_FALSE(QDir(templatesFolder + "news/Local").exists());
+  EXPECT_EQ(wizard->tree().node(key("news/Local")), nullptr);
+  EXPECT_EQ(wizard->selectedNode(), top());
+  // Only the item deleted now is in the recycle folder.
+  EXPECT_EQ(folders(templatesFolder + "_recycled_"), (QStringList{"news", "news/Local", "news/Local/parts"}));
+
+  click(key("news"));
+  EXPECT_EQ(wizard->menu().undoCaption, "Undo, restore Local");
+  wizard->mnuUNDO_Click();
+  click(key("news"));
+  wizard->mnuUNDO_Click();
+  EXPECT_EQ(snapshot(templatesFolder + "news/Local"), before);
+  EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), before);
+  EXPECT_EQ(childTexts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
+  // The recycle folder keeps its copy.
+  EXPECT_EQ(snapshot(templatesFolder + "_recycled_/news/Local"), before);
+}
+
+TEST_F(TreeTest, PlainFoldersAreRecycledWithoutUndo) {
+  click(key("Deep"));
+  answers.push_back(Answer::kOk);
+  wizard->mnuDEL_Click();
+  EXPECT_FALSE(QDir(templatesFolder + "Deep").exists());
+  EXPECT_EQ(read(templatesFolder + "_recycled_/Deep/_recycled_/note.txt"), QByteArray("note"));
+  EXPECT_FALSE(QDir(templatesFolder + "_recycled_/Old").exists());
+  click(top());
+  EXPECT_FALSE(wizard->menu().undoVisible);
+  // A folder with a template below it cannot be deleted, whatever asks.
+  click(key("news"));
+  EXPECT_FALSE(wizard->menu().del);
+  wizard->TreeView1_KeyUp(key("news"), TreeKey::kDelete);
+  EXPECT_TRUE(QDir(templatesFolder + "news/Local").exists());
+}
+
+TEST_F(TreeTest, KeysRunTheEnabledCommandsOnTheSelectedNode) {
+  wizard->TreeView1_KeyUp(top(), TreeKey::kF2);  // no rename of the root
+  EXPECT_TRUE(prompts.empty());
+  answers.push_back(Answer::kCancel);
+  wizard->TreeView1_KeyUp(key("Sport"), TreeKey::kDelete);
+  EXPECT_EQ(boxes.size(), 1u);
+  wizard->TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlC);
+  EXPECT_EQ(clipboard, "Sport");
+  // Ctrl+E edits the template selected by keyboard, not the one clicked last.
+  click(key("news/Local"));
+  wizard->TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlE);
+  EXPECT_EQ(view.last(), templates::kStepResolution);
+  EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
+}
+
+TEST_F(TreeTest, AClickedTemplateIsPreviewedAndAFolderClearsThePreview) {
+  ASSERT_TRUE(write(templatesFolder + "Sport/fields.ini",
+                    crlf({";fields", "", "Screen = 1280 720 50", "", "Field = TITLE", "Text = x", "", "List = KIND",
+                          "Text = a"},
+                         true)));
+  click(key("Sport"));
+  EXPECT_EQ(workspace::overlay().TemplateFolder, templatesFolder + "Sport/");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, templatesFolder + "Sport/");
+  EXPECT_EQ(wizard->preview().properties,
+            "Optimal for screen: 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
+  EXPECT_EQ(wizard->preview().description, "Sport readme");
+  EXPECT_TRUE(wizard->preview().picture.isEmpty());
+  click(key("news"));
+  EXPECT_TRUE(wizard->preview().properties.isEmpty());
+  EXPECT_TRUE(wizard->preview().description.isEmpty());
+  EXPECT_EQ(workspace::overlay().TemplateName, "Sport");  // only a template click changes it
+}
+
+}  // namespace

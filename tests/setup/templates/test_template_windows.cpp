@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "setup/templates/widgets/frm_templ_info.h"
+#include "setup/templates/widgets/frm_templ_wizard.h"
+#include "setup/templates/widgets/open_template_wizard.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/startup_settings.h"
+#include "setup/workspace/templates_register.h"
+#include "tests/setup/templates/templates_fixture.h"
+
+namespace {
+
+using namespace templates;
+using templates_test::crlf;
+using templates_test::WizardTest;
+
+QByteArray pngOfSize(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Runs `step` once the next modal window is up.
+void whenModal(const std::function<void(QWidget*)>& step) {
+  QTimer::singleShot(0, [step] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w != nullptr) step(w);
+  });
+}
+
+class WindowTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
+                      crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 60", "fps = 60"})));
+    workspace::restore_tv_resolutions_ini();
+  }
+  static QWidget* current(frmTEMPL_WIZARD& w) { return w.findChild<QStackedWidget*>()->currentWidget(); }
+};
+
+TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
+  makeTemplate("Sport");
+  frmTEMPL_WIZARD w(nullptr, services);
+  const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0", "frameEDIT1", "frameEDIT2", "frameEDIT3", "frameEDIT4",
+                               "frameEDIT5", "frameEDIT6", "frameEDIT10", "frameEDIT11", "frameEDIT12"};
+  for (int i = 0; i < 11; ++i) {
+    QGroupBox* frame = w.stepFrame(kWizardSteps[i]);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->objectName(), names[i]);
+  }
+  EXPECT_EQ(w.stepFrame(1)->title(), "Welcome to Template Wizard");
+  EXPECT_EQ(current(w), w.stepFrame(kStepTemplates));
+  EXPECT_EQ(w.windowTitle(), "Template Wizard");
+  ASSERT_EQ(w.TreeView1->topLevelItemCount(), 1);
+  EXPECT_EQ(w.TreeView1->topLevelItem(0)->text(0), "All Templates");
+  ASSERT_EQ(w.TreeView1->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(w.TreeView1->topLevelItem(0)->child(0)->text(0), "Sport");
+  EXPECT_EQ(w.txtLISTINFO->text(), workspace::MSG(95));
+  EXPECT_TRUE(w.mnuMKTEMPL->isEnabled());
+  EXPECT_FALSE(w.mnuDEL->isEnabled());
+  // A menu command from the window: "Create template here" opens step 6.
+  typed.push_back("Fresh");
+  w.mnuMKTEMPL->trigger();
+  EXPECT_EQ(current(w), w.stepFrame(kStepResolution));
+  EXPECT_EQ(w.findChild<QLineEdit*>("txtEDITING0")->text(), "Fresh");
+  EXPECT_EQ(w.findChild<QLineEdit*>("txtEDITING12")->text(), "Fresh");
+  EXPECT_EQ(w.listRESOLUTION->count(), 1);
+  EXPECT_EQ(w.listRESOLUTION->currentRow(), 0);
+  w.cmdNEXT_EDIT0->click();
+  EXPECT_EQ(current(w), w.stepFrame(kStepGraphics));
+  w.cmdBACK_EDIT1->click();
+  w.cmdBACK_EDIT0->click();
+  EXPECT_EQ(current(w), w.stepFrame(kStepTemplates));
+}
+
+TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
+  int stateWhileOpen = -1;
+  whenModal([&](QWidget* window) {
+    stateWhileOpen = workspace::workspace().control.AppState;
+    auto* wizardWindow = static_cast<frmTEMPL_WIZARD*>(window);
+    EXPECT_EQ(wizardWindow->wizard().step(), kStepResolution);
+    wizardWindow->cmdCANCEL->click();
+  });
+  workspace::TemplateWizardRequest request;
+  request.WizardMode = workspace::kWizardNewForOverlay;
+  request.TemplatePath = "Evening News";
+  const workspace::TemplateWizardRequest out = open_template_wizard(request, nullptr, services);
+  EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
+  EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppReady);
+  EXPECT_TRUE(out.TemplatePath.isEmpty());
+  EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/Evening News").exists());
+
+  // A name that can name no template ends the wizard before it shows.
+  request.TemplatePath = "..";
+  EXPECT_TRUE(open_template_wizard(request, nullptr, services).TemplatePath.isEmpty());
+  EXPECT_TRUE(QDir(templatesFolder).exists());
+}
+
+TEST_F(WindowTest, EscapeActsAsCloseWizard) {
+  frmTEMPL_WIZARD w(nullptr, services);
+  w.reject();
+  EXPECT_TRUE(w.wizard().closed());
+}
+
+TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
+  makeTemplate("Wide", {{"sample.gif", pngOfSize(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
+  workspace::set_current_template("Wide");
+  workspace::overlay().OverlayFolder = templatesFolder + "Wide/";
+  workspace::workspace().fields.OverlayFields.clear();
+  workspace::set_screen_format(workspace::startup(), 1280, 720, 50);
+  workspace::workspace().templates.info.Result = 7;
+  {
+    frmTEMPL_INFO dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Template details");
+    EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoOk);
+    EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(), "Optimal for screen: 1280 x 720 /50");
+    EXPECT_EQ(dialog.txtTEMPLDESCR->toPlainText(), QString::fromUtf8("Grüße"));
+    EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(0, 88, 400, 50));  // full width, centred
+    dialog.cmdEDIT->click();
+    EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoEdit);
+  }
+  makeTemplate("Tall", {{"sample.gif", pngOfSize(100, 450)}});
+  workspace::set_current_template("Tall");
+  workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
+  frmTEMPL_INFO dialog;
+  EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred
+  EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(),
+            "Optimal for screen: 1280 x 720 /50\r\nHas 1 user-editable texts and/or settings");
+  EXPECT_TRUE(dialog.txtTEMPLDESCR->toPlainText().isEmpty());
+  whenModal([](QWidget* w) { static_cast<frmTEMPL_INFO*>(w)->cmdOK->click(); });
+  EXPECT_EQ(open_template_info(), workspace::kTemplateInfoOk);
+}
+
+TEST(DialogFilter, TheCommonFilterFormBecomesQts) {
+  EXPECT_EQ(dialog_filter("*.psd|*.psd"), "*.psd (*.psd)");
+  EXPECT_EQ(dialog_filter("*.jpg;*.jpeg|*.jpg;*.jpeg"), "*.jpg;*.jpeg (*.jpg *.jpeg)");
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of each step so far, for a look at the layout.
+TEST_F(WindowTest, ScreenshotsOfTheSteps) {
+  makeTemplate("Sport", {{"sample.gif", pngOfSize(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
+  makeTemplate("News/Evening");
+  frmTEMPL_WIZARD w(nullptr, services);
+  w.show();
+  w.wizard().TreeView1_NodeClick("All Templates/Sport/");
+  w.TreeView1->expandAll();
+  const QString dir = testsupport::binDir() + "/../screenshots/";
+  QDir().mkpath(dir);
+  for (const int step : {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22}) {
+    if (step != 1) w.wizard().show_wizard_step(step);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("wizard-step-%1.png").arg(step, 2, 10, QLatin1Char('0'))));
+    if (step == 1) w.wizard().mnuEDITTEMPL_Click();
+  }
+}
+
+}  // namespace

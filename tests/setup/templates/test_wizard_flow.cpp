@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "setup/templates/template_folders.h"
+#include "tests/setup/templates/templates_fixture.h"
+
+namespace {
+
+using namespace templates;
+using templates_test::crlf;
+using templates_test::WizardTest;
+using workspace::kWizardEditTemplate;
+using workspace::kWizardManage;
+using workspace::kWizardNewForOverlay;
+
+const QByteArray kStub =
+    ";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at 2017-03-05 07:04:09\r\n";
+
+class FlowTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
+                      crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "resolution = 1280x720 HD",
+                            "pixels = 1280 720", "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60"})));
+    workspace::restore_tv_resolutions_ini();
+    canary = QDir(templatesFolder + "..").absolutePath() + "/canary.txt";
+    ASSERT_TRUE(write(canary, "canary"));
+  }
+  void TearDown() override {
+    EXPECT_EQ(read(canary), QByteArray("canary"));
+    EXPECT_TRUE(QDir(templatesFolder).exists());
+    WizardTest::TearDown();
+  }
+  const workspace::TemplateWizardRequest& request() { return workspace::workspace().templates.wizard; }
+  void addGraphic() { workspace::workspace().templates.TemplateGraphics.append(workspace::TemplateGraphic()); }
+
+  QString canary;
+};
+
+TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
+  makeTemplate("Sport");
+  TemplateWizard& w = start(kWizardManage);
+  EXPECT_EQ(view.steps, std::vector<int>{kStepTemplates});
+
+  w.TreeView1_NodeClick("All Templates/Sport/");
+  w.mnuEDITTEMPL_Click();                              // 6
+  w.cmdNEXT_EDIT0_Click();                             // 7
+  w.cmdNEXT_EDIT1_Click();                             // no graphic: stays
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, workspace::MSG(116));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(117));
+  EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
+  w.cmdGRAPHIC_ADD_Click();                            // 8
+  w.cmdBACK_EDIT2_Click();                             // 7
+  w.cmdBACK_EDIT1_Click();                             // 6
+  w.cmdNEXT_EDIT0_Click();                             // 7
+  addGraphic();
+  w.cmdNEXT_EDIT1_Click();                             // 21: no PSD
+  w.cmdBACK_EDIT11_Click();                            // 7
+  ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
+  w.cmdNEXT_EDIT1_Click();                             // 20
+  w.cmdBACK_EDIT10_Click();                            // 7
+  w.cmdNEXT_EDIT1_Click();                             // 20
+  w.cmdNEXT_EDIT10_Click();                            // 21
+  w.cmdBACK_EDIT11_Click();                            // 20
+  w.cmdNEXT_EDIT10_Click();                            // 21
+  w.cmdNEXT_EDIT11_Click();                            // 22
+  w.cmdBACK_EDIT12_Click();                            // 21
+  w.cmdNEXT_EDIT11_Click();                            // 22
+  w.cmdNEXT_EDIT12_Click();                            // done: back to 1
+  w.cmdBACK_EDIT0_Click();                             // from 1 nothing closes
+  const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
+  EXPECT_EQ(view.steps, expected);
+  EXPECT_EQ(view.closes, 0);
+
+  // The image steps and the frame-times step go back as the table says.
+  view.steps.clear();
+  w.show_wizard_step(kStepNameFonts);
+  w.cmdBACK_EDIT3_Click();
+  w.show_wizard_step(kStepFrameTimes);
+  w.cmdBACK_EDIT4_Click();
+  w.show_wizard_step(kStepResize);
+  w.cmdBACK_EDIT6_Click();
+  w.cmdBACK_EDIT5_Click();
+  EXPECT_EQ(view.steps, (std::vector<int>{9, 8, 10, 8, 12, 11, 8}));
+
+  w.cmdCANCEL_Click();
+  EXPECT_TRUE(w.closed());
+  EXPECT_EQ(view.closes, 1);
+  EXPECT_TRUE(QFile::exists(templatesFolder + "Sport/programme.ini"));
+}
+
+TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
+  makeTemplate("Sport");
+  TemplateWizard& w = start(kWizardManage);
+  w.TreeView1_NodeClick("All Templates/Sport/");
+  w.mnuEDITTEMPL_Click();
+  w.cmdBACK_EDIT0_Click();
+  EXPECT_EQ(view.steps, (std::vector<int>{1, 6, 1}));
+  EXPECT_FALSE(w.closed());
+}
+
+TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
+  makeTemplate("Sport");
+  TemplateWizard& w = start(kWizardManage);
+  w.TreeView1_NodeClick("All Templates/Sport/");
+  w.mnuEDITTEMPL_Click();
+  w.cmdNEXT_EDIT0_Click();
+  makeTemplate("Later");
+  EXPECT_EQ(w.tree().node("All Templates/Later/"), nullptr);
+  w.cmdREFRESH_Click();
+  EXPECT_EQ(view.last(), kStepGraphics);
+  EXPECT_NE(w.tree().node("All Templates/Later/"), nullptr);
+  EXPECT_FALSE(w.treeNeedsRefresh());
+}
+
+TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates) {
+  ASSERT_TRUE(write(templatesFolder + "Automatic Templates/Promo/file.png", "x"));
+  makeFolder("Automatic Templates/Promo(1)/nested");  // holds a folder: not free either
+  makeFolder("Automatic Templates/Spare");
+  struct Case {
+    QString name;
+    QString folder;
+  };
+  const Case cases[] = {{"Promo", "Automatic Templates/Promo(2)"}, {"Spare", "Automatic Templates/Spare"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    view = templates_test::RecordingView();
+    TemplateWizard& w = start(kWizardNewForOverlay, c.name);
+    EXPECT_EQ(view.steps, std::vector<int>{kStepResolution});
+    EXPECT_EQ(workspace::overlay().TemplateName, c.folder);
+    EXPECT_EQ(read(templatesFolder + c.folder + "/programme.ini"), kStub);
+    EXPECT_TRUE(request().TemplatePath.isEmpty());
+    w.cmdNEXT_EDIT0_Click();
+    w.cmdCANCEL_Click();
+    EXPECT_FALSE(QDir(templatesFolder + c.folder).exists());
+    EXPECT_TRUE(w.closed());
+  }
+  EXPECT_TRUE(QFile::exists(templatesFolder + "Automatic Templates/Promo/file.png"));
+  EXPECT_TRUE(QDir(templatesFolder + "Automatic Templates/Promo(1)/nested").exists());
+}
+
+TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
+  TemplateWizard& back = start(kWizardNewForOverlay, "News");
+  back.cmdBACK_EDIT0_Click();
+  EXPECT_TRUE(back.closed());
+  EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
+  EXPECT_TRUE(request().TemplatePath.isEmpty());
+
+  TemplateWizard& done = start(kWizardNewForOverlay, "News");
+  done.cmdNEXT_EDIT0_Click();
+  addGraphic();
+  done.cmdNEXT_EDIT1_Click();
+  done.cmdNEXT_EDIT11_Click();
+  done.cmdNEXT_EDIT12_Click();
+  EXPECT_TRUE(done.closed());
+  EXPECT_EQ(request().TemplatePath, templatesFolder + "Automatic Templates/News/");
+  done.cmdCANCEL_Click();  // a late click deletes nothing
+  EXPECT_TRUE(QDir(templatesFolder + "Automatic Templates/News").exists());
+}
+
+TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
+  makeTemplate("Sport");
+  ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "k"));
+  const auto before = snapshot(templatesFolder);
+  for (const QString& name : {QString(), QString("."), QString(".."), QString("a:b"), QString("x/.."),
+                              QString("../Sport")}) {
+    SCOPED_TRACE(name.toStdString());
+    view = templates_test::RecordingView();
+    TemplateWizard& w = start(kWizardNewForOverlay, name);
+    if (!w.closed()) {
+      // A path's last component names the new template.
+      EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Sport");
+      w.cmdCANCEL_Click();
+    }
+    EXPECT_TRUE(w.closed());
+    EXPECT_TRUE(request().TemplatePath.isEmpty());
+    EXPECT_EQ(snapshot(templatesFolder), before);
+  }
+}
+
+TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
+  makeTemplate("Sport/Scores");
+  TemplateWizard& open = start(kWizardEditTemplate, "Sport/Scores", 1);
+  EXPECT_EQ(workspace::overlay().TemplateName, "Sport/Scores");
+  EXPECT_EQ(open.editingName(), "Sport/Scores");
+  open.cmdBACK_EDIT0_Click();
+  EXPECT_TRUE(open.closed());
+  EXPECT_TRUE(request().TemplatePath.isEmpty());
+  EXPECT_TRUE(QFile::exists(templatesFolder + "Sport/Scores/programme.ini"));
+
+  makeFolder("Sport/Broken");  // no programme.ini
+  TemplateWizard& made = start(kWizardEditTemplate, "Sport/Broken", 1);
+  EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Broken");
+  made.cmdCANCEL_Click();
+  EXPECT_TRUE(QFile::exists(templatesFolder + "Automatic Templates/Broken/programme.ini"));  // mode 3 keeps it
+
+  // A path outside the templates folder is never opened.
+  ASSERT_TRUE(write(templatesFolder + "../Outside/programme.ini", "x"));
+  start(kWizardEditTemplate, "../Outside", 1);
+  EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Outside");
+}
+
+}  // namespace
