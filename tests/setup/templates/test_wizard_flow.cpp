@@ -161,6 +161,20 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
   EXPECT_TRUE(QDir(templatesFolder + "Automatic Templates/News").exists());
 }
 
+TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
+  makeTemplate("Sport");
+  TemplateWizard& w = start(kWizardEditTemplate, "Sport", 1);
+  w.cmdNEXT_EDIT0_Click();
+  addGraphic();
+  w.cmdNEXT_EDIT1_Click();
+  w.cmdNEXT_EDIT11_Click();
+  w.cmdNEXT_EDIT12_Click();
+  EXPECT_EQ(view.steps, (std::vector<int>{6, 7, 21, 22}));
+  EXPECT_TRUE(w.closed());
+  EXPECT_EQ(request().TemplatePath, templatesFolder + "Sport/");
+  EXPECT_TRUE(w.treeNeedsRefresh());
+}
+
 TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
   makeTemplate("Sport");
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "k"));
