@@ -147,11 +147,14 @@ void TemplateWizard::mnuPASTE_Click() {
   if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
   treeEnabled_ = false;
   const QString targetKey = target->key;
-  const QString name = paste_template(tree_.node_path(copied->key), tree_.node_path(targetKey));
+  showNewTemplate(targetKey, paste_template(tree_.node_path(copied->key), tree_.node_path(targetKey)));
+}
+
+void TemplateWizard::showNewTemplate(const QString& parentKey, const QString& name) {
   if (!name.isEmpty()) {
-    tree_.add(targetKey, name, QLatin1Char('t'));
+    tree_.add(parentKey, name, QLatin1Char('t'));
     view_.refresh(WizardPart::kTree);
-    select_node(targetKey + name + QLatin1Char('/'));
+    select_node(parentKey + name + QLatin1Char('/'));
     return;
   }
   treeEnabled_ = true;
@@ -256,15 +259,7 @@ void TemplateWizard::mnuUNDO_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
   const QString targetKey = node->key;
   treeEnabled_ = false;
-  const QString name = restore_recycled(lastRecycled_, tree_.node_path(targetKey));
-  if (!name.isEmpty()) {
-    tree_.add(targetKey, name, QLatin1Char('t'));
-    view_.refresh(WizardPart::kTree);
-    select_node(targetKey + name + QLatin1Char('/'));
-    return;
-  }
-  treeEnabled_ = true;
-  view_.refresh(WizardPart::kTreeState);
+  showNewTemplate(targetKey, restore_recycled(lastRecycled_, tree_.node_path(targetKey)));
 }
 
 }  // namespace templates

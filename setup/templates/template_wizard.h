@@ -162,6 +162,9 @@ class TemplateWizard {
   void show_template_preview();
   void clear_template_preview();
   void updateMenu();
+  // Adds and selects the node of a template just made in the parent's
+  // folder; an empty name only enables the tree again.
+  void showNewTemplate(const QString& parentKey, const QString& name);
   QString askName(const QString& prompt, const QString& title, const QString& text);
   bool templateHoldsPsd() const;
 
