@@ -27,6 +27,7 @@ enum class Aspect {
   kAppState,        // app state, unattended state, run flags
   kCatalogue,       // the package catalogue
   kSchedule,        // playlists, events, the event player
+  kPackages,        // the export selection, the export and import workers
 };
 
 class StateOwner : public QObject {

@@ -5,6 +5,7 @@
 
 #include "setup/workspace/environment.h"
 #include "setup/workspace/schedule_tables.h"
+#include "setup/workspace/packages_tables.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
 #include "setup/workspace/templates_tables.h"
@@ -35,6 +36,7 @@ struct Workspace {
   ProductFields products;
   ScheduleState schedule;
   TemplatesState templates;  // the template wizard and its dialogs
+  PackagesState packages;
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

@@ -1,0 +1,283 @@
+#include "setup/packages/archive_check.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+#include "setup/packages/package_layout.h"
+#include "setup/workspace/catalogue.h"
+
+namespace packages {
+
+namespace {
+
+constexpr int kListingWaitMs = 100;
+constexpr int kListingTimeoutMs = 120000;
+
+const QString kLinkWords[] = {QStringLiteral("Symbolic Link"), QStringLiteral("Hard Link"), QStringLiteral("Link")};
+
+// A component of an entry path: no empty, "." or ".." part, no control
+// character and none of the characters a Windows name cannot hold.
+bool plainComponent(const QString& part) {
+  if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
+  for (const QChar c : part) {
+    if (c.unicode() < 32 || c.unicode() == 127) return false;
+    if (QStringLiteral("\\:*?\"<>|").contains(c)) return false;
+  }
+  return true;
+}
+
+bool isNumberedKind(const QString& top) {
+  return top == QLatin1String("playlists") || top == QLatin1String("overlays") || top == QLatin1String("templates");
+}
+
+// Why the entry path is outside the layout; empty when it is allowed.
+QString layoutViolation(QString path, bool folder) {
+  if (path.startsWith(QLatin1Char('/'))) return QStringLiteral("an absolute path: %1").arg(path);
+  if (folder && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  const QStringList parts = path.split(QLatin1Char('/'));
+  for (const QString& part : parts) {
+    if (part == QLatin1String("..")) return QStringLiteral("a path leaving its folder: %1").arg(path);
+    if (!plainComponent(part)) return QStringLiteral("a name that is not allowed: %1").arg(path);
+  }
+  const QString outside = QStringLiteral("an entry outside the package folders: %1").arg(path);
+  const QString& top = parts[0];
+  if (parts.size() == 1) {
+    if (!folder && top == QLatin1String(kCatalogueFile)) return QString();
+    if (folder && (isNumberedKind(top) || top == QLatin1String("events"))) return QString();
+    return outside;
+  }
+  if (top == QLatin1String("events")) {
+    if (parts.size() != 2 || folder) return outside;
+    const QString& name = parts[1];
+    if (!name.endsWith(QLatin1String(".KXeve"), Qt::CaseInsensitive)) return outside;
+    return package_number(name.left(name.size() - 6)) > 0 ? QString() : outside;
+  }
+  if (!isNumberedKind(top) || package_number(parts[1]) < 0) return outside;
+  if (parts.size() == 2) return folder ? QString() : outside;
+  if (parts.size() == 3 && !folder) return QString();
+  return outside;
+}
+
+bool linkAttributes(const QString& attributes) {
+  static const QRegularExpression mode(QStringLiteral("(?:^|\\s)([^\\s])[rwxsStT-]{9}(?:\\s|$)"));
+  const QRegularExpressionMatch m = mode.match(attributes);
+  if (m.hasMatch()) {
+    const QString type = m.captured(1);
+    if (type != QLatin1String("-") && type != QLatin1String("d")) return true;
+  }
+  static const QRegularExpression hex(QStringLiteral("(?:^|\\s)([0-9A-Fa-f]{8})(?:\\s|$)"));
+  auto it = hex.globalMatch(attributes);
+  while (it.hasNext()) {
+    const quint32 v = it.next().captured(1).toUInt(nullptr, 16);
+    const quint32 unixType = (v >> 16) & 0xF000u;
+    if ((v & 0x8000u) != 0 && unixType != 0 && unixType != 0x8000u && unixType != 0x4000u) return true;
+    if ((v & 0x400u) != 0) return true;  // a reparse point
+  }
+  return false;
+}
+
+QString sizeText(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
+
+}  // namespace
+
+ArchiveLimits& archive_limits() {
+  static ArchiveLimits limits;
+  return limits;
+}
+
+ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
+  ArchiveListing listing;
+  const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+  bool inEntries = false;
+  bool headerErrors = false;
+  ArchiveEntry* current = nullptr;
+  for (QString line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (!inEntries) {
+      if (line == QLatin1String("----------")) {
+        inEntries = true;
+      } else if (line.startsWith(QLatin1String("Type = "))) {
+        listing.type = line.mid(7);
+      } else if (line == QLatin1String("ERRORS:") || line.startsWith(QLatin1String("Errors:"))) {
+        headerErrors = true;
+      }
+      continue;
+    }
+    if (line.startsWith(QLatin1String("Errors:")) || line == QLatin1String("ERRORS:")) headerErrors = true;
+    const int eq = line.indexOf(QLatin1String(" = "));
+    if (eq < 0) continue;
+    const QString key = line.left(eq);
+    const QString value = line.mid(eq + 3);
+    if (key == QLatin1String("Path")) {
+      listing.entries.emplace_back();
+      current = &listing.entries.back();
+      current->path = value;
+      continue;
+    }
+    if (current == nullptr) continue;
+    if (key == QLatin1String("Folder")) {
+      current->folder = value == QLatin1String("+");
+    } else if (key == QLatin1String("Size")) {
+      current->size = value.toLongLong();
+    } else if (key == QLatin1String("Attributes")) {
+      current->link = current->link || linkAttributes(value);
+    } else if (key == QLatin1String("Encrypted")) {
+      current->encrypted = value == QLatin1String("+");
+    } else {
+      for (const QString& word : kLinkWords) {
+        if (key == word && !value.trimmed().isEmpty()) current->link = true;
+      }
+    }
+  }
+  listing.ok = exitCode == 0 && inEntries && !headerErrors;
+  return listing;
+}
+
+ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archive) {
+  if (sevenZipProgram.isEmpty()) return ArchiveListing();
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  process.setProcessEnvironment(env);
+  process.setProgram(sevenZipProgram);
+  process.setArguments({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-sccUTF-8"), QStringLiteral("--"), archive});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  process.start();
+  if (!process.waitForStarted(-1)) return ArchiveListing();
+  QByteArray output;
+  int waited = 0;
+  const qint64 limit = archive_limits().maxListingBytes;
+  while (!process.waitForFinished(kListingWaitMs)) {
+    output += process.readAllStandardOutput();
+    process.readAllStandardError();
+    waited += kListingWaitMs;
+    if (output.size() > limit || waited > kListingTimeoutMs || process.state() == QProcess::NotRunning) break;
+    QCoreApplication::processEvents();
+  }
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(-1);
+    return ArchiveListing();
+  }
+  output += process.readAllStandardOutput();
+  if (output.size() > limit) return ArchiveListing();
+  const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 255;
+  return parse_listing(output, code);
+}
+
+QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits) {
+  if (!listing.ok) return QStringLiteral("the file cannot be read as a package (7z reports an error)");
+  if (listing.type != QLatin1String("zip")) return QStringLiteral("the file is not a zip archive");
+  if (static_cast<int>(listing.entries.size()) > limits.maxEntries) {
+    return QStringLiteral("the package holds more than %1 entries").arg(limits.maxEntries);
+  }
+  std::set<QString> seen;
+  qint64 total = 0;
+  for (const ArchiveEntry& e : listing.entries) {
+    if (e.link) return QStringLiteral("a link: %1").arg(e.path);
+    if (e.encrypted) return QStringLiteral("an encrypted entry: %1").arg(e.path);
+    const QString why = layoutViolation(e.path, e.folder);
+    if (!why.isEmpty()) return why;
+    QString key = e.path.toLower();
+    if (key.endsWith(QLatin1Char('/'))) key.chop(1);
+    if (!seen.insert(key).second) return QStringLiteral("names that differ only in case: %1").arg(e.path);
+    if (e.size < 0 || e.size > limits.maxEntryBytes) {
+      return QStringLiteral("an entry larger than %1: %2").arg(sizeText(limits.maxEntryBytes), e.path);
+    }
+    total += e.size;
+    if (total > limits.maxTotalBytes) {
+      return QStringLiteral("the package unpacks to more than %1").arg(sizeText(limits.maxTotalBytes));
+    }
+  }
+  return QString();
+}
+
+std::set<std::pair<int32_t, int32_t>> listed_items(const ArchiveListing& listing) {
+  std::set<std::pair<int32_t, int32_t>> items;
+  const std::pair<int32_t, QString> kinds[] = {{workspace::kCataloguePlaylist, QStringLiteral("playlists")},
+                                               {workspace::kCatalogueOverlay, QStringLiteral("overlays")},
+                                               {workspace::kCatalogueTemplate, QStringLiteral("templates")}};
+  for (const ArchiveEntry& e : listing.entries) {
+    const QStringList parts = e.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() < 2) continue;
+    for (const auto& [kind, folder] : kinds) {
+      const int32_t n = package_number(parts[1]);
+      if (parts[0] == folder && n > 0) items.insert({kind, n});
+    }
+  }
+  return items;
+}
+
+namespace {
+
+struct TreeCheck {
+  const ArchiveLimits& limits;
+  std::set<QString> seen;
+  qint64 total = 0;
+  int count = 0;
+  QString error;
+};
+
+void checkFolder(const QString& root, const QString& rel, TreeCheck& check) {
+  const QString folder = rel.isEmpty() ? root : root + QLatin1Char('/') + rel;
+  const QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& name : names) {
+    if (!check.error.isEmpty()) return;
+    const QString path = rel.isEmpty() ? name : rel + QLatin1Char('/') + name;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(root + QLatin1Char('/') + path).constData(), &st) != 0) {
+      check.error = QStringLiteral("an entry that cannot be examined: %1").arg(path);
+      return;
+    }
+    const bool folderEntry = S_ISDIR(st.st_mode);
+    if (!folderEntry && !(S_ISREG(st.st_mode) && st.st_nlink == 1)) {
+      check.error = QStringLiteral("a link: %1").arg(path);
+      return;
+    }
+    const QString why = layoutViolation(path, folderEntry);
+    if (!why.isEmpty()) {
+      check.error = why;
+      return;
+    }
+    if (!check.seen.insert(path.toLower()).second) {
+      check.error = QStringLiteral("names that differ only in case: %1").arg(path);
+      return;
+    }
+    if (++check.count > check.limits.maxEntries) {
+      check.error = QStringLiteral("the package holds more than %1 entries").arg(check.limits.maxEntries);
+      return;
+    }
+    if (folderEntry) {
+      checkFolder(root, path, check);
+      continue;
+    }
+    check.total += st.st_size;
+    if (st.st_size > check.limits.maxEntryBytes || check.total > check.limits.maxTotalBytes) {
+      check.error = QStringLiteral("the package unpacks to more than %1").arg(sizeText(check.limits.maxTotalBytes));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+QString check_unpacked(const QString& folder, const ArchiveLimits& limits) {
+  QString root = folder;
+  while (root.size() > 1 && root.endsWith(QLatin1Char('/'))) root.chop(1);
+  struct stat st {};
+  if (::lstat(QFile::encodeName(root).constData(), &st) != 0) return QString();
+  if (!S_ISDIR(st.st_mode)) return QStringLiteral("the unpacked folder is not a plain folder");
+  TreeCheck check{limits, {}, 0, 0, QString()};
+  checkFolder(root, QString(), check);
+  return check.error;
+}
+
+}  // namespace packages

@@ -1,0 +1,86 @@
+#include "setup/packages/batch_files.h"
+
+#include "common/linefiles.h"
+#include "common/processes.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/shortpath.h"
+#include "setup/packages/package_layout.h"
+#include "setup/workspace/catalogue.h"
+
+namespace packages {
+
+namespace {
+
+constexpr int32_t kWaitInterval = 1000;
+
+QStringList withErrorBranch(QStringList lines, const QString& batch, const QString& error) {
+  lines << QStringLiteral("GOTO END") << QStringLiteral(":ERR") << QStringLiteral("COPY ") + batch + QLatin1Char(' ') + error
+        << QStringLiteral(":END");
+  return lines;
+}
+
+QString extractLine(const QString& sevenZip, const QString& pattern) {
+  return sevenZip + QStringLiteral(" x ") + QLatin1String(kPackageCopy) + QStringLiteral(" -o") +
+         QLatin1String(kUnpackFolder) + QLatin1Char(' ') + pattern + QStringLiteral(" -y -r");
+}
+
+}  // namespace
+
+QString seven_zip_batch_name(const QString& programFolder) {
+  QString folder = platform::CommandPath(programFolder);
+  if (folder.isEmpty()) folder = programFolder;
+  return platform::withTrailingSeparator(folder) + QStringLiteral("7z");
+}
+
+QString seven_zip_program(const QString& programFolder) {
+  return platform::resolveProgram(platform::withTrailingSeparator(programFolder) + QStringLiteral("7z"));
+}
+
+QByteArray batch_bytes(const QStringList& lines) {
+  QByteArray out;
+  for (const QString& line : lines) out += platform::toAnsi(line) + "\r\n";
+  return out;
+}
+
+QStringList zip_batch_lines(const QString& sevenZip) {
+  const QStringList lines{sevenZip + QStringLiteral(" a -tzip ") + QLatin1String(kScratchArchive) +
+                              QStringLiteral(" * -r -x!") + QLatin1String(kZipBatch),
+                          QStringLiteral("IF ERRORLEVEL 1 GOTO ERR")};
+  return withErrorBranch(lines, QLatin1String(kZipBatch), QLatin1String(kZipError));
+}
+
+QStringList unzip1_batch_lines(const QString& sevenZip) {
+  return {sevenZip + QStringLiteral(" e ") + QLatin1String(kPackageCopy) + QStringLiteral(" . ") +
+          QLatin1String(kCatalogueFile)};
+}
+
+QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<UnpackPart>& parts) {
+  QStringList lines;
+  bool playlists = false;
+  for (const UnpackPart& part : parts) {
+    QString pattern;
+    if (part.kind == workspace::kCataloguePlaylist) {
+      if (playlists) continue;
+      playlists = true;
+      pattern = kind_folder(part.kind) + QStringLiteral("/*");
+    } else if (part.kind == workspace::kCatalogueOverlay || part.kind == workspace::kCatalogueTemplate) {
+      pattern = numbered_folder(part.kind, part.number) + QLatin1Char('*');
+    } else {
+      continue;
+    }
+    lines << extractLine(sevenZip, pattern) << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
+  }
+  return withErrorBranch(lines, QLatin1String(kUnzip2Batch), QLatin1String(kUnzip2Error));
+}
+
+int32_t run_batch(const QString& folder, const QString& name, const QStringList& lines) {
+  const QString path = platform::joinPath(folder, name);
+  if (platform::writeFileReplacing(path, batch_bytes(lines)) != platform::kFileOk) return 5;
+  return common::RunAndWait(path, QString(), folder, common::STARTF_USESHOWWINDOW, common::SW_SHOWMINNOACTIVE,
+                            kWaitInterval);
+}
+
+}  // namespace packages

@@ -1,0 +1,53 @@
+#include "setup/packages/catalogue_text.h"
+
+#include <QStringList>
+
+#include "platform/cp1252.h"
+#include "setup/workspace/app_settings.h"
+
+namespace packages {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString numbered(const QString& key, int n, const QString& name) {
+  return key + QString::number(n) + QLatin1Char(',') + name + kCrLf;
+}
+
+bool fitsAnsi(const QString& text) {
+  for (const char32_t c : text.toUcs4()) {
+    if (platform::ansiCode(c) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString catalogue_header() {
+  return workspace::get_app_version() + QStringLiteral("exported data catalogue") + workspace::created_at_text();
+}
+
+QString catalogue_text(const workspace::ExportSelection& s) {
+  QString text = catalogue_header() + kCrLf + kCrLf;
+  for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) text += numbered(QStringLiteral("Playlist="), i, s.SelPlaylists[i]);
+  if (s.SelPlaylists.isEmpty()) {
+    for (int i = 1; i <= s.SelEvents.upperBound(); ++i) {
+      if (!s.SelEvents[i].isEmpty()) text += numbered(QStringLiteral("Event="), i, s.SelEvents[i]);
+    }
+  }
+  for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
+    const int k = i <= s.SelOverlayTemplates.upperBound() ? s.SelOverlayTemplates[i] : 0;
+    text += QStringLiteral("Overlay=") + QString::number(i) + QLatin1Char(',') + QString::number(k) +
+            QLatin1Char(',') + s.SelOverlays[i] + kCrLf;
+  }
+  for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) text += numbered(QStringLiteral("Template="), i, s.SelTemplates[i]);
+  return text;
+}
+
+QByteArray catalogue_bytes(const QString& text) {
+  if (fitsAnsi(text)) return platform::toAnsi(text);
+  return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+}  // namespace packages

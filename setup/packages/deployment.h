@@ -1,0 +1,63 @@
+#pragma once
+// Putting unpacked items into the workspace so that nothing that was there
+// is lost: every item is first staged in a hidden folder of its root; only
+// when all are staged do they go in place, each by renames. The folder an
+// item overwrites moves into the recycle folder. When any step fails, every
+// step before it is undone and the workspace is as it was.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace packages {
+
+struct DeployItem {
+  QString source;   // the unpacked folder; the files directly in it are deployed
+  QString root;     // the workspace root folder of the item's kind, ending with '/'
+  QString target;   // the item's path below the root, '/' separators
+  QString recycle;  // the recycle folder for what the item overwrites, ending with '/'
+  bool overwrite = false;  // replace an existing folder; else add to a folder without files
+};
+
+class Deployment {
+ public:
+  Deployment() = default;
+  ~Deployment();
+  Deployment(const Deployment&) = delete;
+  Deployment& operator=(const Deployment&) = delete;
+
+  // Stages every item (its files moved, or copied across file systems, out
+  // of its source). Each item's parent folder must exist or be the target
+  // of an earlier item. The workspace itself does not change. False with
+  // the reason when an item cannot be staged; the staging is then removed.
+  bool prepare(const std::vector<DeployItem>& items, QString* error);
+
+  // Puts the staged items in place in order, calling `before` with each
+  // item's index first. False with the reason when a step fails; every
+  // step done is then undone.
+  bool commit(const std::function<void(int)>& before, QString* error);
+
+  // Removes the staging folders (also done by the destructor).
+  void discard();
+
+ private:
+  enum class StepKind { kPlaced, kMovedFile, kRecycled, kMadeFolder };
+  struct Step {
+    StepKind kind;
+    QString from;
+    QString to;
+  };
+
+  bool commitItem(size_t index, QString* error);
+  void rollback();
+  QString recycleTarget(const DeployItem& item);
+
+  std::vector<DeployItem> items_;
+  std::vector<QString> staged_;        // per item: its staging folder
+  std::vector<QString> stagingRoots_;  // the hidden folders made in the roots
+  std::vector<Step> done_;
+};
+
+}  // namespace packages

@@ -1,0 +1,280 @@
+#include "setup/packages/export_selection.h"
+
+#include <QFileInfo>
+
+#include "common/foldertree.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/packages/event_refs.h"
+#include "setup/packages/package_layout.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace packages {
+
+namespace {
+
+constexpr char kProgrammeFile[] = "programme.ini";
+constexpr char kRecycleFolder[] = "_recycled_";
+
+bool holdsProgramme(const QString& folder) {
+  const QString path = platform::resolveCase(platform::joinPath(folder, QLatin1String(kProgrammeFile)));
+  return !path.isEmpty() && platform::isFile(path);
+}
+
+// Adds the node of `key` below `parentKey` unless it exists; a new node
+// takes the marker.
+void addNode(WizardTree& tree, const QString& parentKey, const QString& text, QChar marker) {
+  const QString key = parentKey + text + QLatin1Char('/');
+  if (tree.find(key) != nullptr) return;
+  tree.nodes.push_back({key, parentKey, text, marker});
+}
+
+WizardTree rootOnly(int captionMessage) {
+  WizardTree tree;
+  const QString caption = workspace::MSG(captionMessage);
+  tree.nodes.push_back({caption + QLatin1Char('/'), QString(), caption, QLatin1Char('f')});
+  return tree;
+}
+
+// Every folder below `root`, outside a top-level "_recycled_", as a path of
+// nodes; the last component is an item when the folder holds
+// "programme.ini". With `skipTemp`, a last component "temp" of a folder
+// without "programme.ini" is left out.
+WizardTree folderTree(int captionMessage, const QString& root, bool skipTemp) {
+  WizardTree tree = rootOnly(captionMessage);
+  if (root.isEmpty()) return tree;
+  common::state().tree.TreeMask = QStringLiteral("*.*");
+  common::TreeScan(root, false, false);
+  const common::StringList dirs = common::state().tree.TreeDirsRel;
+  common::ClearErr();
+  for (const QString& rel : dirs) {
+    const QStringList parts = platform::nativeSeparators(rel).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts[0] == QLatin1String(kRecycleFolder)) continue;
+    const bool item = holdsProgramme(root + rel);
+    QString parentKey = tree.nodes[0].key;
+    for (int i = 0; i < parts.size(); ++i) {
+      const bool last = i == parts.size() - 1;
+      if (last && skipTemp && !item && parts[i].compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) break;
+      addNode(tree, parentKey, parts[i], last && item ? QLatin1Char('t') : QLatin1Char('f'));
+      parentKey += parts[i] + QLatin1Char('/');
+    }
+  }
+  return tree;
+}
+
+QString proposedName(const QString& path) {
+  QString name = platform::lastComponent(path);
+  name.replace(QLatin1Char(' '), QLatin1Char('_'));
+  return name;
+}
+
+}  // namespace
+
+const WizardNode* WizardTree::find(const QString& key) const {
+  for (const WizardNode& n : nodes) {
+    if (n.key == key) return &n;
+  }
+  return nullptr;
+}
+
+QString WizardTree::node_path(const QString& key) const {
+  if (nodes.empty() || !key.startsWith(nodes[0].key)) return QString();
+  QString path = key.mid(nodes[0].key.size());
+  if (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
+}
+
+WizardTree template_tree() { return folderTree(113, workspace::settings().TemplatesFolder, false); }
+
+WizardTree overlay_tree() { return folderTree(170, workspace::settings().LabelsFolder, true); }
+
+WizardTree playlist_tree() {
+  WizardTree tree = rootOnly(118);
+  const QString root = workspace::settings().PlaylistsFolder;
+  if (root.isEmpty()) return tree;
+  common::state().tree.TreeMask = QStringLiteral("*.*");
+  common::TreeScan(root, false, false);
+  const common::StringList files = common::state().tree.TreeFilesRel;
+  common::ClearErr();
+  for (const QString& rel : files) {
+    const QStringList parts = platform::nativeSeparators(rel).split(QLatin1Char('/'));
+    if (parts.size() != 2 || common::GetExt(parts[1]).toLower() != QLatin1String("kxeve")) continue;
+    const QString base = common::GetBaseName(parts[1]);
+    if (base.isEmpty()) continue;
+    addNode(tree, tree.nodes[0].key, parts[0], QLatin1Char('f'));
+    addNode(tree, tree.nodes[0].key + parts[0] + QLatin1Char('/'), base, QLatin1Char('t'));
+  }
+  return tree;
+}
+
+TemplateLookup overlay_template(const QString& overlayPath) {
+  workspace::CurrentOverlay& current = workspace::overlay();
+  const workspace::CurrentOverlay kept = current;
+  current = workspace::CurrentOverlay();
+  current.OverlayFolder = workspace::settings().LabelsFolder + item_path(overlayPath) + QLatin1Char('/');
+  workspace::Discover_Template();
+  TemplateLookup found{current.TemplateName, current.TemplateFolder};
+  current = kept;
+  return found;
+}
+
+ExportSelectionModel::ExportSelectionModel() = default;
+
+workspace::ExportSelection& ExportSelectionModel::selection() { return workspace::workspace().packages.selection; }
+
+void ExportSelectionModel::enter_step(int step) {
+  if (step == kStepTemplate) view_.extension = package_extension(PackageKind::kTemplate);
+  if (step == kStepOverlay) view_.extension = package_extension(PackageKind::kOverlay);
+  if (step == kStepPlaylist) view_.extension.clear();
+  if (step >= kStepTemplate && step <= kStepPlaylist) view_.exportEnabled[step - kStepTemplate] = false;
+  if (step == kStepOverlay) view_.infoOverlay.clear();
+  if (step == kStepPlaylist) view_.infoPlaylist.clear();
+}
+
+void ExportSelectionModel::choose_node(int step, const QString& path, QChar marker, bool isRoot) {
+  workspace::ExportSelection& s = selection();
+  const bool item = marker == QLatin1Char('t') && !isRoot;
+  if (step == kStepTemplate) {
+    if (item) check_package_name(proposedName(path));
+    s.SelTemplates.clear();
+    if (item) s.SelTemplates.append(path);
+  } else if (step == kStepOverlay) {
+    s.SelOverlays.clear();
+    s.SelOverlayTemplates.clear();
+    s.SelTemplates.clear();
+    if (item) {
+      check_package_name(proposedName(path));
+      template_ = overlay_template(path);
+      if (!template_.folder.isEmpty()) {
+        s.SelOverlays.append(path);
+        s.SelOverlayTemplates.append(1);
+        s.SelTemplates.append(template_.name);
+      }
+    }
+  } else if (step == kStepPlaylist) {
+    if (item || isRoot) {
+      view_.extension.clear();
+      check_package_name(QString());
+      view_.infoPlaylist.clear();
+      s.SelPlaylists.clear();
+      s.SelEvents.clear();
+    } else {
+      view_.extension = package_extension(PackageKind::kPlaylist);
+      check_package_name(proposedName(path));
+      s.SelPlaylists.clear();
+      s.SelPlaylists.append(path);
+      s.SelEvents.clear();
+      common::state().tree.TreeMask = QStringLiteral("*.kxeve");
+      common::TreeScan(workspace::settings().PlaylistsFolder + path, true, false);
+      const common::StringList files = common::state().tree.TreeFilesRel;
+      common::state().tree.TreeMask = QStringLiteral("*.*");
+      common::ClearErr();
+      for (const QString& file : files) s.SelEvents.append(path + QLatin1Char('/') + common::GetBaseName(file));
+    }
+    collect_event_items();
+  }
+  show_selection_info();
+  workspace::owner().announce(workspace::Aspect::kPackages);
+}
+
+void ExportSelectionModel::collect_event_items() {
+  workspace::ExportSelection& s = selection();
+  s.SelOverlays.clear();
+  s.SelOverlayTemplates.clear();
+  s.SelTemplates.clear();
+  const QString root = workspace::settings().PlaylistsFolder;
+  for (int e = 1; e <= s.SelEvents.upperBound(); ++e) {
+    if (s.SelEvents[e].isEmpty()) continue;
+    const QString file = platform::resolveCase(root + s.SelEvents[e] + QStringLiteral(".KXeve"));
+    QStringList overlays;
+    if (file.isEmpty() || !event_file_access().readOverlays || !event_file_access().readOverlays(file, &overlays)) {
+      continue;
+    }
+    if (overlays.isEmpty()) {
+      s.SelEvents[e].clear();
+      continue;
+    }
+    for (const QString& name : overlays) {
+      // A name that would leave the labels folder is never looked up.
+      if (!valid_item_name(name)) continue;
+      const QString path = item_path(name);
+      const TemplateLookup found = overlay_template(path);
+      if (found.folder.isEmpty()) continue;
+      const int i = common::AddStringUnique(s.SelOverlays, path);
+      const int t = common::AddStringUnique(s.SelTemplates, found.name);
+      if (s.SelOverlayTemplates.upperBound() < i) s.SelOverlayTemplates.resize(i);
+      s.SelOverlayTemplates[i] = t;
+    }
+  }
+}
+
+void ExportSelectionModel::check_package_name(const QString& name) {
+  const QString t = common::TrimBlanks(name);
+  QString error;
+  bool valid = false;
+  if (t.isEmpty()) {
+    valid = false;
+  } else if (common::SafeFileName(t) != t) {
+    error = workspace::MSG(61);
+  } else if (t.contains(QLatin1Char(' '))) {
+    error = workspace::MSG(62);
+  } else {
+    valid = true;
+  }
+  nameValid_ = valid;
+  view_.errorText = error;
+  view_.errorVisible = !valid;
+  for (bool& enabled : view_.exportEnabled) enabled = valid;
+  view_.nameText = name;
+  if (valid) show_selection_info();
+}
+
+void ExportSelectionModel::show_selection_info() {
+  const workspace::ExportSelection& s = selection();
+  view_.exportEnabled[0] = !s.SelTemplates.isEmpty();
+  if (s.SelOverlays.isEmpty()) {
+    view_.infoPlaylist.clear();
+    view_.exportEnabled[2] = false;
+  } else {
+    QString info = workspace::MSG(119);
+    info.replace(QStringLiteral("$1"), QString::number(s.SelPlaylists.count()));
+    info.replace(QStringLiteral("$2"), QString::number(s.SelEvents.count()));
+    info.replace(QStringLiteral("$3"), QString::number(s.SelOverlays.count()));
+    info.replace(QStringLiteral("$4"), QString::number(s.SelTemplates.count()));
+    view_.infoPlaylist = info;
+    view_.exportEnabled[2] = true;
+  }
+  if (template_.folder.isEmpty()) {
+    view_.exportEnabled[1] = false;
+    view_.infoOverlay = workspace::MSG(26);
+  } else {
+    view_.exportEnabled[1] = true;
+    view_.infoOverlay = workspace::MSG(21) + QLatin1Char(' ') + template_.name + QStringLiteral("\r\n") + workspace::MSG(24);
+  }
+}
+
+bool ExportSelectionModel::prepare_export(int step) {
+  if (!nameValid_) return false;
+  workspace::ExportSelection& s = selection();
+  if (step == kStepTemplate) {
+    s.SelPlaylists.clear();
+    s.SelEvents.clear();
+    s.SelOverlays.clear();
+    s.SelOverlayTemplates.clear();
+  } else if (step == kStepOverlay) {
+    s.SelPlaylists.clear();
+    s.SelEvents.clear();
+  }
+  s.PackageName = common::TrimBlanks(view_.nameText) + view_.extension;
+  s.PackagePath = workspace::startup().LastExportFolder + s.PackageName;
+  workspace::owner().announce(workspace::Aspect::kPackages);
+  return true;
+}
+
+}  // namespace packages

@@ -1,0 +1,221 @@
+#include "setup/packages/export_worker.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+#include "common/foldertree.h"
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/packages/batch_files.h"
+#include "setup/packages/catalogue_text.h"
+#include "setup/packages/package_layout.h"
+#include "setup/workspace/catalogue.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace packages {
+
+namespace {
+
+constexpr int kStagePause = 10;
+constexpr qint64 kMinimumPackageBytes = 10;
+const QString kCrLf = QStringLiteral("\r\n");
+
+workspace::PackagesState& packagesState() { return workspace::workspace().packages; }
+
+bool makeFolder(const QString& path) {
+  common::ClearErr();
+  common::MakePath(path);
+  const bool ok = common::ErrNumber() == common::kNoError && platform::isFolder(path);
+  common::ClearErr();
+  return ok;
+}
+
+// Copies the plain files lying directly in `source` that match the mask and
+// the filter into `destination`; links are left out. Files that cannot be
+// copied are passed over, as a missing source is.
+void copyFolderFiles(const QString& source, const QString& destination, const QString& mask,
+                     const std::function<bool(const QString&)>& keep) {
+  common::TreeState& tree = common::state().tree;
+  tree.TreeMask = mask;
+  common::TreeScan(source, true, true);
+  for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
+    const QString name = platform::lastComponent(tree.TreeFiles[i]);
+    if (QFileInfo(tree.TreeFiles[i]).isSymLink() || !keep(name)) tree.TreeFiles[i].clear();
+  }
+  common::TreeCopyListed(source, destination, true, true);
+  tree.TreeMask = QStringLiteral("*.*");
+  common::ClearErr();
+}
+
+}  // namespace
+
+QString file_error_text(int error) {
+  switch (error) {
+    case platform::kFileNotFound: return QStringLiteral("File not found");
+    case platform::kPermissionDenied: return QStringLiteral("Permission denied");
+    case platform::kPathNotFound: return QStringLiteral("Path not found");
+    case platform::kPathFileAccess: return QStringLiteral("Path/File access error");
+    default: return QStringLiteral("Error %1").arg(error);
+  }
+}
+
+bool ExportWorker::running() const {
+  const int32_t s = packagesState().ExportState;
+  return s >= workspace::kExportPreparing && s <= workspace::kExportWriting;
+}
+
+void ExportWorker::setState(int32_t state) {
+  workspace::owner().change(workspace::Aspect::kPackages, [state](workspace::Workspace& w) { w.packages.ExportState = state; });
+}
+
+void ExportWorker::start() {
+  view_.showStatus(0, StatusPicture::kProgress);
+  view_.showStatus(1, StatusPicture::kNone);
+  view_.showStatus(2, StatusPicture::kNone);
+  view_.showResult(QString());
+  view_.showFile(QString());
+  view_.showFolder(QString());
+  view_.enableButtons(false);
+  setState(workspace::kExportPreparing);
+}
+
+bool ExportWorker::tick() {
+  if (busy_) return true;
+  busy_ = true;
+  packagesState().JobRunning = true;
+  bool goOn = true;
+  switch (packagesState().ExportState) {
+    case workspace::kExportPreparing:
+      setState(prepareData() ? workspace::kExportPacking : workspace::kExportFailed);
+      break;
+    case workspace::kExportPacking:
+      setState(packData() ? workspace::kExportWriting : workspace::kExportFailed);
+      break;
+    case workspace::kExportWriting:
+      setState(writePackage() ? workspace::kExportFinished : workspace::kExportFailed);
+      break;
+    default:
+      view_.enableButtons(true);
+      goOn = false;
+      break;
+  }
+  packagesState().JobRunning = false;
+  busy_ = false;
+  return goOn;
+}
+
+bool ExportWorker::prepareData() {
+  view_.showStatus(0, StatusPicture::kProgress);
+  view_.pump(kStagePause);
+  const workspace::WorkspaceSettings& ws = workspace::settings();
+  const workspace::ExportSelection& s = packagesState().selection;
+  const QString temp = ws.TempFolder;
+
+  const auto fail = [this] {
+    view_.showStatus(0, StatusPicture::kBad);
+    view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(42));
+    return false;
+  };
+
+  common::TreeDelete(temp, false, true);
+  common::ClearErr();
+  if (temp.isEmpty() || !makeFolder(temp)) return fail();
+
+  const auto everything = [](const QString&) { return true; };
+  if (!s.SelPlaylists.isEmpty()) {
+    if (!makeFolder(temp + QStringLiteral("playlists"))) return fail();
+    for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
+      const QString to = temp + numbered_folder(workspace::kCataloguePlaylist, i);
+      if (!makeFolder(to)) return fail();
+      copyFolderFiles(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything);
+    }
+  } else if (!s.SelEvents.isEmpty()) {
+    if (!makeFolder(temp + QStringLiteral("events"))) return fail();
+    for (int i = 1; i <= s.SelEvents.upperBound(); ++i) {
+      if (s.SelEvents[i].isEmpty()) continue;
+      const QString from = platform::resolveCase(ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve"));
+      const QString to = temp + QStringLiteral("events/%1.KXeve").arg(i);
+      if (from.isEmpty() || QFileInfo(from).isSymLink() || platform::copyFileReplacing(from, to) != platform::kFileOk) {
+        return fail();
+      }
+    }
+  }
+  if (!s.SelOverlays.isEmpty()) {
+    if (!makeFolder(temp + QStringLiteral("overlays"))) return fail();
+    const bool bindings = s.IncludeBindings;
+    for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
+      const QString to = temp + numbered_folder(workspace::kCatalogueOverlay, i);
+      if (!makeFolder(to)) return fail();
+      copyFolderFiles(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), [bindings](const QString& name) {
+        return bindings || name.compare(QLatin1String("bind.ini"), Qt::CaseInsensitive) != 0;
+      });
+    }
+  }
+  if (!s.SelTemplates.isEmpty()) {
+    if (!makeFolder(temp + QStringLiteral("templates"))) return fail();
+    for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
+      const QString to = temp + numbered_folder(workspace::kCatalogueTemplate, i);
+      if (!makeFolder(to)) return fail();
+      copyFolderFiles(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
+    }
+  }
+  common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(s)));
+  const bool written = common::ErrNumber() == common::kNoError;
+  common::ClearErr();
+  if (!written) return fail();
+  view_.showStatus(0, StatusPicture::kGood);
+  return true;
+}
+
+bool ExportWorker::packData() {
+  const workspace::ExportSelection& s = packagesState().selection;
+  const QString temp = workspace::settings().TempFolder;
+  view_.showStatus(1, StatusPicture::kProgress);
+  view_.showFile(s.PackageName);
+  view_.pump(kStagePause);
+
+  const QString scratch = temp + QLatin1String(kScratchArchive);
+  const QString package = temp + s.PackageName;
+  QFile::remove(scratch);
+  QFile::remove(package);
+  const int32_t run = run_batch(temp, QLatin1String(kZipBatch),
+                                zip_batch_lines(seven_zip_batch_name(workspace::workspace().env.programFolder)));
+  const bool packed = run == 0 && platform::resolveCase(temp + QLatin1String(kZipError)).isEmpty() &&
+                      QFileInfo(scratch).isFile() && QFile::rename(scratch, package) &&
+                      QFileInfo(package).size() >= kMinimumPackageBytes;
+  if (!packed) {
+    view_.showStatus(1, StatusPicture::kBad);
+    view_.showResult(workspace::MSG(39));
+    return false;
+  }
+  view_.showStatus(1, StatusPicture::kGood);
+  return true;
+}
+
+bool ExportWorker::writePackage() {
+  const workspace::ExportSelection& s = packagesState().selection;
+  view_.showStatus(2, StatusPicture::kProgress);
+  view_.showFolder(s.PackagePath);
+  view_.pump(kStagePause);
+  // The package replaces an older one only when complete (the wizard asked
+  // before the run started).
+  const int error = platform::copyFileReplacing(workspace::settings().TempFolder + s.PackageName, s.PackagePath);
+  if (error != platform::kFileOk) {
+    view_.showStatus(2, StatusPicture::kBad);
+    view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(35) + kCrLf + file_error_text(error));
+    return false;
+  }
+  view_.showStatus(2, StatusPicture::kGood);
+  view_.showResult(workspace::MSG(32));
+  return true;
+}
+
+}  // namespace packages

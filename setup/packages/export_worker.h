@@ -1,0 +1,42 @@
+#pragma once
+// The export worker: the wizard's selection into a package file in the
+// output folder, one stage per tick of the window's timer: the package tree
+// and its catalogue in the temp folder, packing with 7z through "zip.cmd",
+// and the copy to the output folder. Files are copied, never links.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "setup/packages/worker_view.h"
+
+namespace packages {
+
+// The description of a file error (platform::FileError) for the result text.
+QString file_error_text(int error);
+
+class ExportWorker {
+ public:
+  explicit ExportWorker(WorkerView& view) : view_(view) {}
+
+  // Starts a run: first row in progress, the others cleared, texts emptied,
+  // buttons locked, ExportState 1. The first stage runs at the next tick.
+  void start();
+
+  // Runs the stage that ExportState names; a tick while a stage runs does
+  // nothing. False once the run has ended (the timer stops).
+  bool tick();
+
+  bool running() const;
+
+ private:
+  bool prepareData();
+  bool packData();
+  bool writePackage();
+  void setState(int32_t state);
+
+  WorkerView& view_;
+  bool busy_ = false;
+};
+
+}  // namespace packages

@@ -1,0 +1,466 @@
+#include "setup/packages/import_session.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <set>
+
+#include "common/foldertree.h"
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/packages/archive_check.h"
+#include "setup/packages/batch_files.h"
+#include "setup/packages/deployment.h"
+#include "setup/packages/event_refs.h"
+#include "setup/packages/package_layout.h"
+#include "setup/workspace/catalogue.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace packages {
+
+namespace {
+
+constexpr int kItemPause = 20;
+constexpr qint64 kMaxCatalogueBytes = qint64(1) << 20;
+constexpr qint64 kMaxDescriptorBytes = qint64(1) << 20;
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr char kRecycleFolder[] = "_recycled_";
+constexpr char kDescriptorFile[] = "tv_descr.ini";
+constexpr char kBindFile[] = "bind.ini";
+
+using workspace::CatalogueItem;
+
+common::List<CatalogueItem>& catalogue() { return workspace::workspace().PackageCatalogue; }
+workspace::PackagesState& packagesState() { return workspace::workspace().packages; }
+
+QString temp() { return workspace::settings().TempFolder; }
+
+bool isPlainFile(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.isFile() && !info.isSymLink();
+}
+
+// The existing file `name` in the folder, any letter case; empty when none.
+QString fileIn(const QString& folder, const QString& name) {
+  const QString path = platform::resolveCase(platform::joinPath(folder, name));
+  return isPlainFile(path) ? path : QString();
+}
+
+QString recycleFolder(int32_t kind) {
+  const workspace::WorkspaceSettings& ws = workspace::settings();
+  if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  if (kind == workspace::kCatalogueTemplate) {
+    return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  }
+  // A recycle folder inside the playlists folder would be listed as a playlist.
+  if (!ws.RootFolder.isEmpty()) return ws.RootFolder + QLatin1String(kRecycleFolder) + QStringLiteral("/playlists/");
+  return ws.PlaylistsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+}
+
+QString kindPrefix(int32_t kind) {
+  switch (kind) {
+    case workspace::kCataloguePlaylist: return QStringLiteral("(p) ");
+    case workspace::kCatalogueEvent: return QStringLiteral("(e) ");
+    case workspace::kCatalogueOverlay: return QStringLiteral("(o) ");
+    default: return QStringLiteral("(t) ");
+  }
+}
+
+bool deploysFolder(int32_t kind) { return kind != workspace::kCatalogueEvent; }
+
+// Why the catalogue cannot be imported as it stands; empty when it can.
+QString catalogueProblem(const ArchiveListing& listing) {
+  const auto listed = listed_items(listing);
+  std::set<std::pair<int32_t, int32_t>> numbers;
+  std::map<int32_t, std::set<QString>> names;
+  for (const CatalogueItem& item : catalogue()) {
+    if (!numbers.insert({item.Kind, item.Number}).second) {
+      return QStringLiteral("the catalogue names item %1 twice: %2").arg(item.Number).arg(item.Name);
+    }
+    if (!names[item.Kind].insert(item_path(item.Name).toLower()).second) {
+      return QStringLiteral("the catalogue holds names that differ only in case: %1").arg(item.Name);
+    }
+    if (deploysFolder(item.Kind) && listed.count({item.Kind, item.Number}) == 0) {
+      return QStringLiteral("the catalogue names an item the package does not hold: %1").arg(item.Name);
+    }
+  }
+  return QString();
+}
+
+QByteArray readBounded(const QString& path, qint64 limit, bool* ok) {
+  QFile file(path);
+  *ok = isPlainFile(path) && QFileInfo(path).size() <= limit && file.open(QIODevice::ReadOnly);
+  return *ok ? file.read(limit) : QByteArray();
+}
+
+bool templateKeyLine(const QByteArray& line) {
+  const int eq = line.indexOf('=');
+  if (eq < 0) return false;
+  const QByteArray key = line.left(eq).trimmed().toLower();
+  return key == "templatetid" || key == "template" || key == "templatetimestamp";
+}
+
+// The descriptor with its template id, name and time-stamp lines replaced by
+// one line naming `target`; every other line kept.
+QByteArray retargetDescriptor(const QByteArray& text, const QString& target) {
+  QList<QByteArray> lines = text.split('\n');
+  QByteArray out;
+  for (int i = 0; i < lines.size(); ++i) {
+    QByteArray line = lines[i];
+    const bool last = i == lines.size() - 1;
+    if (last && line.isEmpty()) break;
+    if (line.endsWith('\r')) line.chop(1);
+    if (templateKeyLine(line)) continue;
+    out += line + "\r\n";
+  }
+  return out + "Template = " + target.toUtf8() + "\r\n";
+}
+
+}  // namespace
+
+QString item_root(int32_t kind) {
+  const workspace::WorkspaceSettings& ws = workspace::settings();
+  switch (kind) {
+    case workspace::kCatalogueOverlay: return ws.LabelsFolder;
+    case workspace::kCatalogueTemplate: return ws.TemplatesFolder;
+    default: return ws.PlaylistsFolder;
+  }
+}
+
+QString free_copy_name(const QString& root, const QString& name) {
+  for (int n = 0;; ++n) {
+    const QString candidate = n == 0 ? name : name + QStringLiteral("(%1)").arg(n);
+    const QString existing = platform::resolveCase(root + candidate);
+    if (existing.isEmpty()) return candidate;
+    const QFileInfo info(platform::withoutTrailingSeparator(existing));
+    if (info.isDir() && !info.isSymLink() &&
+        platform::listFolder(existing, QStringLiteral("*"), platform::EntryKind::Files).isEmpty()) {
+      return candidate;
+    }
+  }
+}
+
+CatalogueRead ImportSession::read_package_catalogue() {
+  CatalogueRead result;
+  ticked_.clear();
+  workspace::owner().change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
+  const QString folder = temp();
+  if (folder.isEmpty()) return result;
+  packagesState().JobRunning = true;
+  common::TreeDelete(folder, false, true);
+  common::ClearErr();
+  common::MakePath(folder);
+  common::ClearErr();
+
+  const auto refuse = [&result](const QString& reason) {
+    workspace::owner().change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
+    packagesState().JobRunning = false;
+    result.reason = reason;
+    return result;
+  };
+
+  const QString source = platform::resolveCase(common::TrimBlanks(workspace::startup().LastImportFile));
+  const QString copy = folder + QLatin1String(kPackageCopy);
+  if (source.isEmpty() || !QFileInfo(source).isFile() || platform::copyFileReplacing(source, copy) != platform::kFileOk) {
+    return refuse(QStringLiteral("the file cannot be read"));
+  }
+  const QString programFolder = workspace::workspace().env.programFolder;
+  const ArchiveListing listing = list_archive(seven_zip_program(programFolder), copy);
+  const QString problem = check_listing(listing, archive_limits());
+  if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
+
+  const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
+  const QString path = fileIn(folder, QLatin1String(kCatalogueFile));
+  if (run != 0 || path.isEmpty() || QFileInfo(path).size() > kMaxCatalogueBytes) return refuse(QString());
+
+  workspace::owner().change(workspace::Aspect::kCatalogue, [&path](workspace::Workspace& w) {
+    workspace::restore_catalogue_ini(path);
+    common::List<CatalogueItem> valid;
+    for (const CatalogueItem& item : w.PackageCatalogue) {
+      if (valid_item_name(item.Name)) valid.append(item);
+    }
+    w.PackageCatalogue = valid;
+  });
+  const QString wrong = catalogueProblem(listing);
+  if (!wrong.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(wrong));
+  packagesState().JobRunning = false;
+  ticked_.assign(static_cast<size_t>(catalogue().count()), true);
+  result.ok = !catalogue().isEmpty();
+  return result;
+}
+
+QStringList ImportSession::lines() const {
+  QStringList out;
+  for (const CatalogueItem& item : catalogue()) out << kindPrefix(item.Kind) + item.Name;
+  return out;
+}
+
+void ImportSession::set_ticked(int line, bool on) {
+  if (line >= 0 && static_cast<size_t>(line) < ticked_.size()) ticked_[static_cast<size_t>(line)] = on;
+}
+
+bool ImportSession::ticked(int line) const {
+  return line >= 0 && static_cast<size_t>(line) < ticked_.size() && ticked_[static_cast<size_t>(line)];
+}
+
+bool ImportSession::next_enabled() const {
+  for (const bool t : ticked_) {
+    if (t) return true;
+  }
+  return false;
+}
+
+ItemLineState ImportSession::click_line(int line) {
+  ItemLineState state;
+  if (line < 0 || line >= catalogue().count() || !ticked(line)) return state;
+  CatalogueItem& item = catalogue()[line + 1];
+  const QString name = item_path(item.Name);
+  const QString root = item_root(item.Kind);
+  bool exists = false;
+  int message = 0;
+  switch (item.Kind) {
+    case workspace::kCataloguePlaylist: {
+      const QString folder = platform::resolveCase(root + name);
+      exists = !folder.isEmpty() && !platform::listFolder(folder, QStringLiteral("*.kxeve")).isEmpty();
+      message = 260;
+      break;
+    }
+    case workspace::kCatalogueEvent:
+      exists = isPlainFile(platform::resolveCase(root + name + QStringLiteral(".kxeve")));
+      message = 262;
+      break;
+    case workspace::kCatalogueOverlay:
+      exists = isPlainFile(platform::resolveCase(root + name + QStringLiteral("/programme.ini")));
+      message = 264;
+      break;
+    default:
+      exists = isPlainFile(platform::resolveCase(root + name + QStringLiteral("/programme.ini")));
+      message = 266;
+      break;
+  }
+  state.showOptions = true;
+  state.optionsEnabled = exists;
+  if (!exists) {
+    workspace::owner().change(workspace::Aspect::kCatalogue, [&item](workspace::Workspace&) { item.RenameOnConflict = 0; });
+  }
+  state.rename = item.RenameOnConflict == 1;
+  state.stateText = workspace::MSG(exists ? message + 1 : message);
+  return state;
+}
+
+void ImportSession::set_rename(int line, bool rename) {
+  if (line < 0 || line >= catalogue().count()) return;
+  workspace::owner().change(workspace::Aspect::kCatalogue,
+                            [line, rename](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = rename ? 1 : 0; });
+}
+
+bool ImportSession::running() const {
+  const int32_t s = packagesState().ImportState;
+  return s == workspace::kImportUnpacking || s == workspace::kImportDeploying;
+}
+
+void ImportSession::start_import() {
+  view_.showStatus(0, StatusPicture::kProgress);
+  view_.showStatus(1, StatusPicture::kNone);
+  view_.showResult(QString());
+  view_.enableButtons(false);
+  workspace::owner().change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
+    w.packages.ImportStarted = true;
+    w.packages.ImportState = workspace::kImportUnpacking;
+  });
+}
+
+bool ImportSession::tick() {
+  if (busy_) return true;
+  busy_ = true;
+  packagesState().JobRunning = true;
+  bool goOn = true;
+  int32_t next = packagesState().ImportState;
+  switch (packagesState().ImportState) {
+    case workspace::kImportUnpacking:
+      next = unpack() ? workspace::kImportDeploying : workspace::kImportFailed;
+      break;
+    case workspace::kImportDeploying:
+      next = deploy() ? workspace::kImportFinished : workspace::kImportFailed;
+      break;
+    default:
+      view_.enableButtons(true);
+      goOn = false;
+      break;
+  }
+  workspace::owner().change(workspace::Aspect::kPackages, [next](workspace::Workspace& w) {
+    w.packages.ImportState = next;
+    w.packages.JobRunning = false;
+  });
+  busy_ = false;
+  return goOn;
+}
+
+void ImportSession::fail(int row, const QString& reason) {
+  view_.showStatus(row, StatusPicture::kBad);
+  QString text = workspace::MSG(268) + kCrLf + workspace::MSG(42);
+  if (!reason.isEmpty()) text += kCrLf + reason;
+  view_.showResult(text);
+}
+
+bool ImportSession::unpack() {
+  const QString folder = temp();
+  std::vector<UnpackPart> parts;
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    if (ticked(i - 1)) parts.push_back({catalogue()[i].Kind, catalogue()[i].Number});
+  }
+  QFile::remove(folder + QLatin1String(kUnzip2Error));
+  const QString unpacked = folder + QLatin1String(kUnpackFolder);
+  common::TreeDelete(unpacked, false, true);
+  common::ClearErr();
+  if (folder.isEmpty() || platform::pathExists(unpacked) || !platform::makeFolders(unpacked)) {
+    fail(0, QString());
+    return false;
+  }
+  const int32_t run = run_batch(folder, QLatin1String(kUnzip2Batch),
+                                unzip2_batch_lines(seven_zip_batch_name(workspace::workspace().env.programFolder), parts));
+  if (run != 0 || !platform::resolveCase(folder + QLatin1String(kUnzip2Error)).isEmpty()) {
+    fail(0, QString());
+    return false;
+  }
+  const QString problem = check_unpacked(unpacked, archive_limits());
+  if (!problem.isEmpty()) {
+    fail(0, QStringLiteral("The package is refused: %1").arg(problem));
+    return false;
+  }
+  view_.showStatus(0, StatusPicture::kGood);
+  view_.showStatus(1, StatusPicture::kProgress);
+  return true;
+}
+
+QString ImportSession::rewriteReferences() {
+  const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
+  std::vector<const CatalogueItem*> overlays;
+  std::vector<const CatalogueItem*> templates;
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    if (!ticked(i - 1)) continue;
+    if (catalogue()[i].Kind == workspace::kCatalogueOverlay) overlays.push_back(&catalogue()[i]);
+    if (catalogue()[i].Kind == workspace::kCatalogueTemplate) templates.push_back(&catalogue()[i]);
+  }
+  const auto targetOf = [](const std::vector<const CatalogueItem*>& items, const QString& name) -> const CatalogueItem* {
+    for (const CatalogueItem* item : items) {
+      if (same_item_name(item->Name, name)) return item;
+    }
+    return nullptr;
+  };
+
+  const EventFileAccess& events = event_file_access();
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    const CatalogueItem& playlist = catalogue()[i];
+    if (!ticked(i - 1) || playlist.Kind != workspace::kCataloguePlaylist) continue;
+    const QString folder = unpacked + numbered_folder(playlist.Kind, playlist.Number);
+    for (const QString& name : platform::listFolder(folder, QStringLiteral("*.kxeve"))) {
+      const QString file = folder + name;
+      QStringList named;
+      if (!events.readOverlays || !events.readOverlays(file, &named)) continue;
+      for (const QString& overlay : named) {
+        if (!valid_item_name(overlay)) {
+          return QStringLiteral("(p) %1: the event %2 names an overlay that is not allowed: %3")
+              .arg(playlist.Name, common::GetBaseName(name), overlay);
+        }
+      }
+      if (!events.renameOverlays) continue;
+      events.renameOverlays(file, [&](const QString& overlay) {
+        const CatalogueItem* item = targetOf(overlays, overlay);
+        return item != nullptr ? item->TargetName : overlay;
+      });
+    }
+  }
+
+  for (const CatalogueItem* overlay : overlays) {
+    const QString folder = unpacked + numbered_folder(overlay->Kind, overlay->Number);
+    const QString path = fileIn(folder, QLatin1String(kDescriptorFile));
+    if (path.isEmpty()) continue;
+    bool ok = false;
+    const QByteArray text = readBounded(path, kMaxDescriptorBytes, &ok);
+    if (!ok) continue;
+    const QString named = common::TrimBlanks(common::Utf8Decode(common::GetKeyValue(QString::fromLatin1(text),
+                                                                                    QStringLiteral("Template")).toLatin1()));
+    if (named.isEmpty()) continue;
+    if (!valid_item_name(named)) {
+      return QStringLiteral("(o) %1: its description names a template that is not allowed: %2").arg(overlay->Name, named);
+    }
+    const CatalogueItem* tmpl = targetOf(templates, named);
+    if (tmpl == nullptr) continue;
+    platform::writeFileReplacing(path, retargetDescriptor(text, tmpl->TargetName));
+  }
+  return QString();
+}
+
+bool ImportSession::deploy() {
+  view_.appendProgress(workspace::MSG(270));
+  view_.pump(kItemPause);
+
+  workspace::owner().change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
+    for (int i = 1; i <= w.PackageCatalogue.upperBound(); ++i) {
+      CatalogueItem& item = w.PackageCatalogue[i];
+      if (!ticked(i - 1) || !deploysFolder(item.Kind)) continue;
+      const QString name = item_path(item.Name);
+      item.TargetName = item.RenameOnConflict == 1 ? free_copy_name(item_root(item.Kind), name) : name;
+    }
+  });
+
+  const QString refused = rewriteReferences();
+  if (!refused.isEmpty()) {
+    fail(1, refused);
+    return false;
+  }
+
+  const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
+  std::vector<DeployItem> items;
+  std::vector<const CatalogueItem*> deployed;
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    const CatalogueItem& item = catalogue()[i];
+    if (!ticked(i - 1) || !deploysFolder(item.Kind)) continue;
+    DeployItem d;
+    d.source = unpacked + numbered_folder(item.Kind, item.Number);
+    d.root = item_root(item.Kind);
+    d.target = item.TargetName;
+    d.recycle = recycleFolder(item.Kind);
+    d.overwrite = item.RenameOnConflict == 0;
+    if (item.Kind == workspace::kCatalogueOverlay && ignoreBindings_) {
+      const QString packed = fileIn(d.source, QLatin1String(kBindFile));
+      if (!packed.isEmpty()) QFile::remove(packed);
+      const QString kept = platform::resolveCase(d.root + d.target);
+      const QString existing = kept.isEmpty() ? QString() : fileIn(kept, QLatin1String(kBindFile));
+      if (!existing.isEmpty() && platform::copyFileReplacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
+        fail(1, QStringLiteral("cannot keep the binding of %1").arg(d.target));
+        return false;
+      }
+    }
+    items.push_back(d);
+    deployed.push_back(&item);
+  }
+
+  Deployment deployment;
+  QString error;
+  const bool ok = deployment.prepare(items, &error) && deployment.commit([&](int index) {
+    view_.appendProgress(kindPrefix(deployed[static_cast<size_t>(index)]->Kind) + deployed[static_cast<size_t>(index)]->TargetName);
+    view_.pump(kItemPause);
+  }, &error);
+  if (!ok) {
+    fail(1, error);
+    return false;
+  }
+  workspace::scan_templates();
+  workspace::owner().announce(workspace::Aspect::kTemplates);
+  view_.showStatus(1, StatusPicture::kGood);
+  view_.showResult(workspace::MSG(269));
+  return true;
+}
+
+}  // namespace packages

@@ -1,0 +1,88 @@
+#pragma once
+// The import without its windows: the package's catalogue read through a
+// private copy of the package that is listed and checked before anything is
+// unpacked (step 6 of the wizard), the items to tick with their overwrite or
+// rename choice, and the import worker (step 7): unpacking the ticked parts
+// into a fresh folder, checking them again, rewriting the references
+// between the items and deploying them so that a failed import leaves the
+// workspace as it was.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+#include "setup/packages/worker_view.h"
+
+namespace packages {
+
+// What a package read gives step 6.
+struct CatalogueRead {
+  bool ok = false;
+  QString reason;  // why the package is refused (empty when it simply holds no item)
+};
+
+// The state shown for one line when it is clicked.
+struct ItemLineState {
+  bool showOptions = false;     // the option frame
+  bool optionsEnabled = false;  // both options
+  bool rename = false;          // "Rename imported adding (counter) to the end" on
+  QString stateText;
+};
+
+// The first free name of `name` below the root: the name itself, then
+// name(1), name(2), ...: a candidate is free when nothing of that name
+// exists or it is a folder holding no file.
+QString free_copy_name(const QString& root, const QString& name);
+
+// The root folder of a catalogue kind (playlists for playlists and events).
+QString item_root(int32_t kind);
+
+class ImportSession {
+ public:
+  explicit ImportSession(WorkerView& view) : view_(view) {}
+
+  // Step 6: empties the temp folder, copies the package at LastImportFile
+  // into it, lists and checks it, extracts the catalogue and reads it.
+  // Items with invalid names are dropped; every line starts ticked.
+  CatalogueRead read_package_catalogue();
+
+  // The lines of the list: "(p) ", "(e) ", "(o) " or "(t) " + name.
+  QStringList lines() const;
+
+  void set_ticked(int line, bool ticked);
+  bool ticked(int line) const;
+  // "NEXT >" of step 6: at least one line ticked.
+  bool next_enabled() const;
+
+  // The click on a line (0-based).
+  ItemLineState click_line(int line);
+  // The two options for the item of a line.
+  void set_rename(int line, bool rename);
+
+  void set_ignore_bindings(bool ignore) { ignoreBindings_ = ignore; }
+
+  // "NEXT >": the worker's first row in progress, texts emptied, buttons
+  // locked, ImportStarted, ImportState 1.
+  void start_import();
+
+  // One stage per tick; a tick while a stage runs does nothing. False once
+  // the run has ended.
+  bool tick();
+
+  bool running() const;
+
+ private:
+  bool unpack();
+  bool deploy();
+  QString rewriteReferences();
+  void fail(int row, const QString& reason);
+
+  WorkerView& view_;
+  std::vector<bool> ticked_;
+  bool ignoreBindings_ = false;
+  bool busy_ = false;
+};
+
+}  // namespace packages

@@ -1,0 +1,70 @@
+#include "setup/packages/package_layout.h"
+
+#include "common/pathnames.h"
+#include "platform/paths.h"
+#include "setup/workspace/catalogue.h"
+
+namespace packages {
+
+namespace {
+
+// The largest package number the layout accepts.
+constexpr int32_t kMaxPackageNumber = 1000000;
+
+}  // namespace
+
+QString package_extension(PackageKind kind) {
+  switch (kind) {
+    case PackageKind::kTemplate: return QStringLiteral(".t.zeb");
+    case PackageKind::kOverlay: return QStringLiteral(".ot.zeb");
+    case PackageKind::kPlaylist: return QStringLiteral(".peot.zeb");
+  }
+  return QString();
+}
+
+QString kind_folder(int32_t kind) {
+  switch (kind) {
+    case workspace::kCataloguePlaylist: return QStringLiteral("playlists");
+    case workspace::kCatalogueEvent: return QStringLiteral("events");
+    case workspace::kCatalogueOverlay: return QStringLiteral("overlays");
+    case workspace::kCatalogueTemplate: return QStringLiteral("templates");
+    default: return QString();
+  }
+}
+
+QString numbered_folder(int32_t kind, int32_t number) {
+  return kind_folder(kind) + QLatin1Char('/') + QString::number(number) + QLatin1Char('/');
+}
+
+bool valid_item_name(const QString& name) {
+  if (name.isEmpty() || name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))) return false;
+  if (name.contains(QLatin1Char(':'))) return false;
+  const QStringList parts = platform::nativeSeparators(name).split(QLatin1Char('/'));
+  for (const QString& part : parts) {
+    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
+    if (common::SafeFileName(part) != part) return false;
+  }
+  return true;
+}
+
+QString item_path(const QString& name) { return platform::nativeSeparators(name); }
+
+bool same_item_name(const QString& a, const QString& b) {
+  return QString::compare(item_path(a), item_path(b), Qt::CaseInsensitive) == 0;
+}
+
+bool template_file_packed(const QString& fileName) {
+  const QString ext = common::GetExt(fileName).toLower();
+  return ext != QLatin1String("tid") && ext != QLatin1String("zip") && ext != QLatin1String("rar");
+}
+
+int32_t package_number(const QString& text) {
+  if (text.isEmpty() || text.size() > 7 || text.at(0) == QLatin1Char('0')) return -1;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+  }
+  const int32_t n = text.toInt();
+  return n >= 1 && n <= kMaxPackageNumber ? n : -1;
+}
+
+}  // namespace packages

@@ -1,0 +1,128 @@
+#include "setup/packages/usb_export.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace packages {
+
+namespace {
+
+QString bankFile(const QString& overlayFolder, const char* name) {
+  return platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/") + QLatin1String(name);
+}
+
+int boundCount() { return workspace::workspace().machines.BoundMachines.count(); }
+
+// The IP Settings of bound output i, or "" when it names no machine.
+QString ipSettings(int i) {
+  const workspace::MachinesState& m = workspace::workspace().machines;
+  if (i < 1 || i > m.BoundMachines.upperBound()) return QString();
+  const int index = m.BoundMachines[i];
+  if (index < 1 || index > m.KXmachs.upperBound()) return QString();
+  return m.KXmachs[index].IPSettings;
+}
+
+// The target's files of output i that exist already.
+bool anyTargetExists(const QString& folder, int i) {
+  for (const QString& name : {usb_image_name(i), usb_markup_name(i), usb_ppcat_name(i)}) {
+    if (!platform::resolveCase(folder + name).isEmpty()) return true;
+  }
+  return false;
+}
+
+bool replaceFile(const QString& source, const QString& target) {
+  return platform::copyFileReplacing(source, platform::resolveForWrite(target)) == platform::kFileOk;
+}
+
+}  // namespace
+
+QString bank_image_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.image"); }
+QString bank_markup_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.markup"); }
+QString bank_ppcat_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.ppcat"); }
+
+QString usb_base_name(int i) {
+  QString rest = ipSettings(i);
+  QString addressPort = common::GetToken(rest, QStringLiteral(" "));
+  common::GetToken(rest, QStringLiteral(" "));  // the protocol word
+  const QString channelField = common::GetToken(rest, QStringLiteral(" "));
+  QString address = common::GetToken(addressPort, QStringLiteral(":"));
+  for (int n = 0; n < 3; ++n) common::GetToken(address, QStringLiteral("."));
+  const int32_t last = common::RoundLong(common::LeadingNumber(address)) & 255;
+  const int32_t channel = common::ClampLong(0, 15, common::RoundLong(common::LeadingNumber(channelField)));
+  return QStringLiteral("%1-%2").arg(last, 3, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
+}
+
+QString usb_image_name(int i) { return QStringLiteral("im") + usb_base_name(i) + QStringLiteral(".image"); }
+QString usb_markup_name(int i) { return QStringLiteral("mk") + usb_base_name(i) + QStringLiteral(".markup"); }
+QString usb_ppcat_name(int i) { return QStringLiteral("pp") + usb_base_name(i) + QStringLiteral(".ppcat"); }
+
+bool usb_with_ppcat() { return workspace::workspace().programmes.Programmes.count() > 1; }
+
+QString usb_file_list() {
+  QString text;
+  for (int i = 1; i <= boundCount(); ++i) {
+    text += usb_image_name(i) + QStringLiteral(", ") + usb_markup_name(i);
+    if (usb_with_ppcat()) text += QStringLiteral(", ") + usb_ppcat_name(i);
+    text += QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+QString usb_picker_start() {
+  const QString last = workspace::startup().LastUSBDrive;
+  if (last.size() >= 3 && platform::isFolder(last)) return last;
+  return workspace::settings().RootFolder;
+}
+
+void set_usb_folder(const QString& folder) {
+  const QString stored = platform::withTrailingSeparator(platform::nativeSeparators(folder));
+  workspace::owner().change(workspace::Aspect::kStartup, [&stored](workspace::Workspace& w) { w.startup.LastUSBDrive = stored; });
+}
+
+UsbExportResult export_usb_files() {
+  UsbExportResult result;
+  const QString folder = workspace::startup().LastUSBDrive;
+  const QString overlay = workspace::overlay().OverlayFolder;
+  if (folder.isEmpty()) {
+    result.outcome = UsbExportResult::kFailed;
+    return result;
+  }
+  for (int i = 1; i <= boundCount(); ++i) {
+    const QString image = folder + usb_image_name(i);
+    if (anyTargetExists(folder, i)) {
+      const workspace::Answer answer = workspace::workspace().services.ask(
+          workspace::MSG(41), workspace::MSG(66), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+      if (answer != workspace::Answer::kOk) {
+        result.outcome = UsbExportResult::kCancelled;
+        return result;
+      }
+    }
+    result.failedTarget = image;
+    if (!replaceFile(bank_image_file(overlay), image) || !replaceFile(bank_markup_file(overlay), folder + usb_markup_name(i))) {
+      result.outcome = UsbExportResult::kFailed;
+      return result;
+    }
+    const QString ppcat = folder + usb_ppcat_name(i);
+    if (usb_with_ppcat()) {
+      if (!replaceFile(bank_ppcat_file(overlay), ppcat)) {
+        result.outcome = UsbExportResult::kFailed;
+        return result;
+      }
+    } else {
+      const QString old = platform::resolveCase(ppcat);
+      if (!old.isEmpty()) QFile::remove(old);
+    }
+  }
+  result.failedTarget.clear();
+  return result;
+}
+
+}  // namespace packages

@@ -1,0 +1,57 @@
+#pragma once
+// Program-wide data of the package side: the export wizard's selection and
+// the states of the export and import workers. The logic lives in
+// setup/packages/.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "common/lists.h"
+
+namespace workspace {
+
+// The items chosen in the export steps of the wizard. The index of an entry
+// in its list is its package number.
+struct ExportSelection {
+  common::StringList SelPlaylists;  // playlist names
+  common::StringList SelEvents;     // "playlist/event" (an event without overlays: "")
+  common::StringList SelOverlays;   // overlay paths below the labels folder
+  common::LongList SelOverlayTemplates;  // per overlay: its template's index in SelTemplates
+  common::StringList SelTemplates;  // template paths below the templates folder
+  QString PackageName;              // name + extension
+  QString PackagePath;              // LastExportFolder + PackageName
+  bool IncludeBindings = false;
+};
+
+// ExportState of the export worker.
+enum ExportStateCode : int32_t {
+  kExportIdle = 0,
+  kExportPreparing = 1,
+  kExportPacking = 2,
+  kExportWriting = 3,
+  kExportFinished = 4,
+  kExportFailed = 1000,
+};
+
+// ImportState of the import worker.
+enum ImportStateCode : int32_t {
+  kImportIdle = 0,
+  kImportUnpacking = 1,
+  kImportDeploying = 2,
+  kImportFinished = 3,
+  kImportFailed = 1000,
+};
+
+struct PackagesState {
+  ExportSelection selection;
+  int32_t ExportState = kExportIdle;
+  int32_t ImportState = kImportIdle;
+  // An import was started while the wizard is open (the wizard's result).
+  bool ImportStarted = false;
+  // An export or import stage is running: the workspace folders and the temp
+  // folder are being changed.
+  bool JobRunning = false;
+};
+
+}  // namespace workspace

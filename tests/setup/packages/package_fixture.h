@@ -1,0 +1,173 @@
+#pragma once
+// A workspace for the package tests: the folders made, the batch runner of
+// the build, 7z from the PATH, the template register scanned, and helpers
+// that make templates, overlays, playlists and zip files (Python's zipfile)
+// and fingerprint folder trees.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "common/linefiles.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "setup/packages/archive_check.h"
+#include "setup/packages/event_refs.h"
+#include "setup/packages/worker_view.h"
+#include "setup/workspace/services.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+#include "setup/workspace/workspace_folders.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace packages_test {
+
+// The lines joined with CR LF after each, as UTF-8.
+inline QByteArray lines(const QStringList& list) {
+  QByteArray out;
+  for (const QString& l : list) out += l.toUtf8() + "\r\n";
+  return out;
+}
+
+// Records what a worker shows.
+struct RecordingView : packages::WorkerView {
+  std::map<int, packages::StatusPicture> status;
+  QString result;
+  QString file;
+  QString folder;
+  QStringList progress;
+  bool buttons = true;
+  void showStatus(int row, packages::StatusPicture p) override { status[row] = p; }
+  void showResult(const QString& text) override { result = text; }
+  void showFile(const QString& text) override { file = text; }
+  void showFolder(const QString& text) override { folder = text; }
+  void appendProgress(const QString& line) override { progress << line; }
+  void enableButtons(bool on) override { buttons = on; }
+};
+
+class PackageTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    platform::setBatchRunnerPath(testsupport::binDir() + QStringLiteral("/cmdrun"));
+    packages::archive_limits() = packages::ArchiveLimits();
+    packages::event_file_access() = packages::default_event_file_access();
+    useWorkspace(root());
+  }
+  void TearDown() override {
+    packages::archive_limits() = packages::ArchiveLimits();
+    WorkspaceTest::TearDown();
+  }
+
+  // Points the workspace folders at `rootFolder` (ending with '/') and makes them.
+  void useWorkspace(const QString& rootFolder) {
+    workspace::WorkspaceSettings& s = workspace::settings();
+    s.RootFolder = rootFolder;
+    s.RootBare = platform::withoutTrailingSeparator(rootFolder);
+    s.TempFolder = rootFolder + QStringLiteral("001/TEMP/");
+    s.LabelsFolder = rootFolder + QStringLiteral("001/LABELS/");
+    s.PlaylistsFolder = rootFolder + QStringLiteral("001/PLAYLISTS/");
+    s.TemplatesFolder = rootFolder + QStringLiteral("_Templates_/");
+    for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
+    workspace::scan_templates();
+  }
+
+  QString labels() const { return workspace::settings().LabelsFolder; }
+  QString templates() const { return workspace::settings().TemplatesFolder; }
+  QString playlists() const { return workspace::settings().PlaylistsFolder; }
+  QString tempFolder() const { return workspace::settings().TempFolder; }
+
+  // A template folder: programme.ini, a graphic, and the files that stay
+  // out of a package (an id file, archives, a sub-folder).
+  void makeTemplate(const QString& name, const QByteArray& graphic = QByteArray("PSD-DATA")) {
+    const QString f = templates() + name + QLatin1Char('/');
+    write(f + QStringLiteral("programme.ini"), lines({QStringLiteral(";programme"), QStringLiteral("Program=One")}));
+    write(f + QStringLiteral("label.psd"), graphic);
+    write(f + QStringLiteral("fonts-dic.ini"), lines({QStringLiteral("ArialMT=arial.ttf")}));
+    write(f + QStringLiteral("old.ZIP"), "zip");
+    write(f + QStringLiteral("old.Rar"), "rar");
+    write(f + QStringLiteral("sub/inner.txt"), "inner");
+  }
+
+  // An overlay folder whose description names the template.
+  void makeOverlay(const QString& name, const QString& templ, bool bound = true) {
+    const QString f = labels() + name + QLatin1Char('/');
+    write(f + QStringLiteral("programme.ini"), lines({QStringLiteral(";programme"), QStringLiteral("Program=One")}));
+    write(f + QStringLiteral("fields.ini"), lines({QStringLiteral(";fields"), QStringLiteral("Field=TITLE")}));
+    write(f + QStringLiteral("tv_descr.ini"),
+          lines({QStringLiteral(";Product description for Tavrin - this file was generated automatically"),
+                 QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello ") + name,
+                 QStringLiteral("TemplateTID = 0123456789.tid"), QStringLiteral("Template = ") + templ.toLower(),
+                 QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09")}));
+    if (bound) write(f + QStringLiteral("bind.ini"), lines({QStringLiteral(";bind"), QStringLiteral("machine=LOBBY01")}));
+    write(f + QStringLiteral("label.0000.png"), "frame");
+    write(f + QStringLiteral("temp/temp.image"), "bank");
+  }
+
+  // An event file naming the overlays.
+  void makeEvent(const QString& playlist, const QString& event, const QStringList& overlays) {
+    QStringList l{QStringLiteral(";Tolsey ZEB Setup v3.0.237 event  - created automatically at 2017-03-05 07:04:09"),
+                  QString(), QStringLiteral("description = ") + event, QStringLiteral("enabled = -1")};
+    for (const QString& o : overlays) l << QStringLiteral("overlay = ") + o;
+    write(playlists() + playlist + QLatin1Char('/') + event + QStringLiteral(".KXeve"),
+          QByteArray("\xEF\xBB\xBF") + lines(l));
+  }
+
+  // Every file and link below the folder (a folder named `skip` left out)
+  // with its bytes or link target.
+  static std::map<QString, QByteArray> fingerprint(const QString& folder, const QString& skip = QString()) {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (!skip.isEmpty() && (path + QLatin1Char('/')).startsWith(skip)) continue;
+      const QFileInfo info(path);
+      QByteArray value;
+      if (info.isSymLink()) value = "link:" + info.symLinkTarget().toUtf8();
+      else if (info.isDir()) value = "dir";
+      else value = QCryptographicHash::hash(testsupport::readFile(path), QCryptographicHash::Sha256).toHex();
+      out[QDir(folder).relativeFilePath(path)] = value;
+    }
+    return out;
+  }
+
+  // Runs Python with a zip file `z` open for writing at `path`; `body` is
+  // the Python code that fills it (zipfile and stat are imported).
+  static bool makeZip(const QString& path, const QString& body) {
+    const QString script = QStringLiteral(
+                               "import sys, zipfile, stat\n"
+                               "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                               "def link(name, target):\n"
+                               "    zi = zipfile.ZipInfo(name)\n"
+                               "    zi.create_system = 3\n"
+                               "    zi.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+                               "    z.writestr(zi, target)\n") +
+                           body + QStringLiteral("\nz.close()\n");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  // Answers every question with `answer` and counts them.
+  void answerQuestions(workspace::Answer answer) {
+    workspace::workspace().services.ask = [this, answer](const QString& text, const QString&, workspace::Buttons,
+                                                         workspace::BoxIcon) {
+      questions << text;
+      return answer;
+    };
+  }
+
+  QStringList questions;
+};
+
+}  // namespace packages_test
