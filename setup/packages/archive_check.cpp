@@ -68,8 +68,9 @@ bool linkAttributes(const QString& attributes) {
   static const QRegularExpression mode(QStringLiteral("(?:^|\\s)([^\\s])[rwxsStT-]{9}(?:\\s|$)"));
   const QRegularExpressionMatch m = mode.match(attributes);
   if (m.hasMatch()) {
-    const QString type = m.captured(1);
-    if (type != QLatin1String("-") && type != QLatin1String("d")) return true;
+    // 'l' a link; 'c', 'b', 'p', 's' devices, pipes and sockets. A mode
+    // without its type ('0') is a plain file, as '-' is.
+    if (QStringLiteral("lcbps").contains(m.captured(1))) return true;
   }
   static const QRegularExpression hex(QStringLiteral("(?:^|\\s)([0-9A-Fa-f]{8})(?:\\s|$)"));
   auto it = hex.globalMatch(attributes);

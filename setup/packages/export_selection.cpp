@@ -68,6 +68,16 @@ WizardTree folderTree(int captionMessage, const QString& root, bool skipTemp) {
   return tree;
 }
 
+// The index of the name in the list, appended when absent; names that
+// differ only in case are one workspace folder.
+int addUnique(common::StringList& list, const QString& name) {
+  for (int i = 1; i <= list.upperBound(); ++i) {
+    if (same_item_name(list[i], name)) return i;
+  }
+  list.append(name);
+  return list.upperBound();
+}
+
 QString proposedName(const QString& path) {
   QString name = platform::lastComponent(path);
   name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -206,8 +216,8 @@ void ExportSelectionModel::collect_event_items() {
       const QString path = item_path(name);
       const TemplateLookup found = overlay_template(path);
       if (found.folder.isEmpty()) continue;
-      const int i = common::AddStringUnique(s.SelOverlays, path);
-      const int t = common::AddStringUnique(s.SelTemplates, found.name);
+      const int i = addUnique(s.SelOverlays, path);
+      const int t = addUnique(s.SelTemplates, found.name);
       if (s.SelOverlayTemplates.upperBound() < i) s.SelOverlayTemplates.resize(i);
       s.SelOverlayTemplates[i] = t;
     }

@@ -124,8 +124,8 @@ class PackageTest : public workspace_test::WorkspaceTest {
 
   // Every file and link below the folder (a folder named `skip` left out)
   // with its bytes or link target.
-  static std::map<QString, QByteArray> fingerprint(const QString& folder, const QString& skip = QString()) {
-    std::map<QString, QByteArray> out;
+  static std::map<std::string, std::string> fingerprint(const QString& folder, const QString& skip = QString()) {
+    std::map<std::string, std::string> out;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -136,7 +136,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
       if (info.isSymLink()) value = "link:" + info.symLinkTarget().toUtf8();
       else if (info.isDir()) value = "dir";
       else value = QCryptographicHash::hash(testsupport::readFile(path), QCryptographicHash::Sha256).toHex();
-      out[QDir(folder).relativeFilePath(path)] = value;
+      out[QDir(folder).relativeFilePath(path).toStdString()] = value.toStdString();
     }
     return out;
   }

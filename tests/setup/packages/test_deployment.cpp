@@ -1,0 +1,124 @@
+// Deployment: staged items go in place by renames, overwritten folders move
+// to the recycle folder, and a failure undoes every step.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include "setup/packages/archive_check.h"
+#include "setup/packages/deployment.h"
+#include "tests/setup/packages/package_fixture.h"
+
+namespace {
+
+using packages::DeployItem;
+
+class DeploymentTest : public packages_test::PackageTest {
+ protected:
+  QString source(const QString& name, const QStringList& files) {
+    const QString f = tempFolder() + QStringLiteral("unpacked/") + name + QLatin1Char('/');
+    QDir().mkpath(f);
+    for (const QString& file : files) write(f + file, file.toUtf8());
+    return f;
+  }
+  DeployItem item(const QString& src, const QString& target, bool overwrite) {
+    return {src, labels(), target, labels() + QStringLiteral("_recycled_/"), overwrite};
+  }
+  bool deploy(const std::vector<DeployItem>& items, QString* error) {
+    packages::Deployment d;
+    return d.prepare(items, error) && d.commit(nullptr, error);
+  }
+};
+
+TEST_F(DeploymentTest, OverwriteRecyclesTheOldFolderWithItsSubfolders) {
+  makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
+  write(labels() + QStringLiteral("_recycled_/News/old.ini"), "earlier deletion");
+  QString error;
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini")}), QStringLiteral("news"), true)}, &error))
+      << error.toStdString();
+  EXPECT_EQ(testsupport::entries(labels() + QStringLiteral("news")), QStringList{QStringLiteral("fields.ini")});
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News")));
+  // The earlier deletion stays; the overwritten folder, frames and bank files included, is next to it.
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("_recycled_/News/old.ini")));
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("_recycled_/news(1)/temp/temp.image")));
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("_recycled_/news(1)/label.0000.png")));
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral(".zeb-import")));
+}
+
+TEST_F(DeploymentTest, FolderWithoutFilesTakesTheFilesAndKeepsItsSubfolders) {
+  makeOverlay(QStringLiteral("Sport/Scores"), QStringLiteral("T"));
+  QString error;
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini"), QStringLiteral("programme.ini")}),
+                           QStringLiteral("Sport"), false)},
+                     &error))
+      << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Sport/fields.ini")));
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Sport/Scores/programme.ini")));
+}
+
+TEST_F(DeploymentTest, NestedTargetNeedsItsParent) {
+  QString error;
+  EXPECT_FALSE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("a.ini")}), QStringLiteral("Missing/Inner"), false)}, &error));
+  EXPECT_TRUE(error.contains(QLatin1String("does not exist")));
+  // An earlier item of the same import may make the parent.
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("a.ini")}), QStringLiteral("Outer"), false),
+                      item(source(QStringLiteral("3"), {QStringLiteral("b.ini")}), QStringLiteral("Outer/Inner"), false)},
+                     &error))
+      << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Outer/Inner/b.ini")));
+}
+
+TEST_F(DeploymentTest, FailureLeavesTheWorkspaceAsItWas) {
+  makeOverlay(QStringLiteral("A"), QStringLiteral("T"));
+  makeOverlay(QStringLiteral("B"), QStringLiteral("T"));
+  makeOverlay(QStringLiteral("Locked/C"), QStringLiteral("T"));
+  const auto before = fingerprint(root(), tempFolder());
+  // The third item cannot go in: the folder it would join holds files.
+  QString error;
+  EXPECT_FALSE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("new.ini")}), QStringLiteral("A"), true),
+                       item(source(QStringLiteral("2"), {QStringLiteral("new.ini")}), QStringLiteral("Fresh"), false),
+                       item(source(QStringLiteral("3"), {QStringLiteral("new.ini")}), QStringLiteral("Locked/C"), false)},
+                      &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(fingerprint(root(), tempFolder()), before);
+}
+
+TEST_F(DeploymentTest, TwoItemsForOneTargetAreRefused) {
+  QString error;
+  EXPECT_FALSE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("a.ini")}), QStringLiteral("Same"), false),
+                       item(source(QStringLiteral("2"), {QStringLiteral("b.ini")}), QStringLiteral("same"), false)},
+                      &error));
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("Same")));
+}
+
+TEST_F(DeploymentTest, UnpackedTreeCheckFindsLinksAndStrayEntries) {
+  const QString u = tempFolder() + QStringLiteral("unpacked/");
+  const auto check = [&] { return packages::check_unpacked(u, packages::ArchiveLimits()); };
+  write(u + QStringLiteral("overlays/1/fields.ini"), "x");
+  write(u + QStringLiteral("templates/2/label.psd"), "y");
+  EXPECT_EQ(check(), QString());
+
+  const QString canary = base + QStringLiteral("canary");
+  write(canary + QStringLiteral("/secret"), "s");
+  ASSERT_TRUE(QFile::link(canary, u + QStringLiteral("templates/2/dir")));
+  EXPECT_TRUE(check().contains(QLatin1String("link")));
+  QFile::remove(u + QStringLiteral("templates/2/dir"));
+  ASSERT_TRUE(QFile::link(canary + QStringLiteral("/secret"), u + QStringLiteral("templates/2/file")));
+  EXPECT_TRUE(check().contains(QLatin1String("link")));
+  QFile::remove(u + QStringLiteral("templates/2/file"));
+  ASSERT_EQ(::link(QFile::encodeName(canary + QStringLiteral("/secret")).constData(),
+                   QFile::encodeName(u + QStringLiteral("templates/2/hard")).constData()),
+            0);
+  EXPECT_TRUE(check().contains(QLatin1String("link")));
+  QFile::remove(u + QStringLiteral("templates/2/hard"));
+  write(u + QStringLiteral("templates/2/deep/x.psd"), "z");
+  EXPECT_TRUE(check().contains(QLatin1String("outside")));
+  QDir(u + QStringLiteral("templates/2/deep")).removeRecursively();
+  write(u + QStringLiteral("templates/2/Label.psd"), "y");
+  EXPECT_TRUE(check().contains(QLatin1String("case")));
+  EXPECT_EQ(testsupport::readFile(canary + QStringLiteral("/secret")), QByteArray("s"));
+}
+
+}  // namespace

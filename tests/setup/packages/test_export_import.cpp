@@ -1,0 +1,207 @@
+// Export and import with the real 7z: templates, an overlay with its
+// template and a playlist with its events, overlays and templates, exported
+// from one workspace and imported into a fresh one and into one where every
+// name is taken.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "setup/packages/batch_files.h"
+#include "setup/packages/catalogue_text.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/packages/package_runs.h"
+
+namespace {
+
+using packages_test::archiveEntries;
+using packages_test::exportNode;
+using packages_test::importPackage;
+using packages_test::lines;
+using packages_test::RecordingView;
+
+class ExportImportTest : public packages_test::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    workspace::load_default_MSG();
+    makeTemplate(QStringLiteral("Lower Third"), QByteArray(4096, 'L'));
+    makeTemplate(QStringLiteral("Sub/Big One"), QByteArray(4096, 'B'));
+    makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"), true);
+    makeOverlay(QStringLiteral("Sport/Scores"), QStringLiteral("Sub/Big One"), false);
+    makeOverlay(QStringLiteral("Orphan"), QStringLiteral("No Such Template"), false);
+    makeEvent(QStringLiteral("Promo"), QStringLiteral("Morning"),
+              {QStringLiteral("News"), QStringLiteral("Sport\\Scores"), QStringLiteral("Orphan"), QStringLiteral("news")});
+    makeEvent(QStringLiteral("Promo"), QStringLiteral("Quiet"), {});
+    workspace::scan_templates();
+    out = base + QStringLiteral("out/");
+    QDir().mkpath(out);
+  }
+
+  QString otherWorkspace() const { return base + QStringLiteral("B/Tolsey ZEB Setup/"); }
+  QString text(const QString& path) { return QString::fromUtf8(read(path)); }
+
+  QString out;
+  RecordingView view;
+};
+
+TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
+  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
+  EXPECT_EQ(view.result, workspace::MSG(32));
+  const QString package = out + QStringLiteral("Big_One.t.zeb");
+  EXPECT_EQ(archiveEntries(package),
+            (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"), QStringLiteral("templates/1"),
+                         QStringLiteral("templates/1/fonts-dic.ini"), QStringLiteral("templates/1/label.psd"),
+                         QStringLiteral("templates/1/programme.ini")}));
+  // The catalogue and the batch file, byte for byte.
+  EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")),
+            QByteArray("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at 2017-03-05 07:04:09\r\n"
+                       "\r\nTemplate=1,Sub/Big One\r\n"));
+  const QString sevenZip = packages::seven_zip_batch_name(programFolder());
+  EXPECT_EQ(read(tempFolder() + QStringLiteral("zip.cmd")),
+            (sevenZip + QStringLiteral(" a -tzip temp.temp * -r -x!zip.cmd\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
+                                       "COPY zip.cmd zip.err\r\n:END\r\n"))
+                .toLatin1());
+}
+
+TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
+  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, true, view));
+  EXPECT_TRUE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
+  EXPECT_FALSE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
+  EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
+            "Overlay=1,1,News\r\nTemplate=1,Lower Third\r\n");
+  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
+  const QStringList entries = archiveEntries(out + QStringLiteral("NoBind.ot.zeb"));
+  EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("overlays/1/tv_descr.ini")));
+}
+
+TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
+  // No output folder: the third stage fails with the system's description.
+  ASSERT_FALSE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
+  EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
+  EXPECT_EQ(view.result, workspace::MSG(39) + QStringLiteral("\r\n") + workspace::MSG(35) + QStringLiteral("\r\nPath not found"));
+  EXPECT_TRUE(view.buttons);
+  // A 7z that fails: the second stage fails.
+  write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
+  QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+  ASSERT_FALSE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
+  EXPECT_EQ(view.result, workspace::MSG(39));
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
+}
+
+TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
+  ASSERT_TRUE(exportNode(packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  const QString package = out + QStringLiteral("Promo.peot.zeb");
+  const QStringList entries = archiveEntries(package);
+  EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Morning.KXeve")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Quiet.KXeve")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("overlays/2/fields.ini")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("templates/2/label.psd")));
+  EXPECT_FALSE(entries.contains(QStringLiteral("events")));
+  EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
+  EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
+            "Playlist=1,Promo\r\nOverlay=1,1,News\r\nOverlay=2,2,Sport/Scores\r\nTemplate=1,Lower Third\r\n"
+            "Template=2,Sub/Big One\r\n");
+
+  // A fresh workspace: everything lands under its own name (the folders of
+  // nested names must exist).
+  useWorkspace(otherWorkspace());
+  QDir().mkpath(labels() + QStringLiteral("Sport"));
+  QDir().mkpath(templates() + QStringLiteral("Sub"));
+  ASSERT_TRUE(importPackage(package, view)) << view.result.toStdString();
+  EXPECT_EQ(view.result, workspace::MSG(269));
+  EXPECT_EQ(view.progress, (QStringList{workspace::MSG(270), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
+                                        QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
+                                        QStringLiteral("(t) Sub/Big One")}));
+  EXPECT_EQ(read(templates() + QStringLiteral("Sub/Big One/label.psd")), QByteArray(4096, 'B'));
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Sport/Scores/programme.ini")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("News/tv_descr.ini")).endsWith(QStringLiteral("TITLE = Hello News\r\nTemplate = Lower Third\r\n")));
+  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores\r\n")));
+  // The unpacking batch, byte for byte.
+  const QString z = packages::seven_zip_batch_name(programFolder());
+  EXPECT_EQ(read(tempFolder() + QStringLiteral("unzip2.cmd")),
+            (z + QStringLiteral(" x package.zeb -ounpacked playlists/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
+             QStringLiteral(" x package.zeb -ounpacked overlays/1/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
+             QStringLiteral(" x package.zeb -ounpacked overlays/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
+             QStringLiteral(" x package.zeb -ounpacked templates/1/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
+             QStringLiteral(" x package.zeb -ounpacked templates/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n"
+                            "GOTO END\r\n:ERR\r\nCOPY unzip2.cmd unzip2.err\r\n:END\r\n"))
+                .toLatin1());
+
+  // Every name taken, rename mode: copies under free names, references follow them.
+  write(labels() + QStringLiteral("News/bind.ini"), lines({QStringLiteral("machine=BAR01")}));
+  ASSERT_TRUE(importPackage(package, view)) << view.result.toStdString();
+  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = News(1)\r\n")));
+  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores(1)\r\n")));
+  // A name that differs in case is the same overlay.
+  EXPECT_FALSE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = news\r\n")));
+  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Orphan\r\n")));
+  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = News\r\n")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("News(1)/tv_descr.ini")).endsWith(QStringLiteral("\r\nTemplate = Lower Third(1)\r\n")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("News/tv_descr.ini")).endsWith(QStringLiteral("\r\nTemplate = Lower Third\r\n")));
+  EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("Sub/Big One(1)/programme.ini")));
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News(1)/bind.ini")));
+
+  // Overwrite, keeping the workspace's bindings: the old folders go to the recycle folder.
+  write(labels() + QStringLiteral("News/label.0000.png"), "rendered");
+  const auto overwriteAll = [](packages::ImportSession& s) {
+    for (int i = 0; i < s.lines().size(); ++i) {
+      s.click_line(i);
+      s.set_rename(i, false);
+    }
+    s.set_ignore_bindings(true);
+  };
+  ASSERT_TRUE(importPackage(package, view, overwriteAll)) << view.result.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(playlists() + QStringLiteral("Promo(2)")));
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News/label.0000.png")));
+  EXPECT_EQ(read(labels() + QStringLiteral("_recycled_/News/label.0000.png")), QByteArray("rendered"));
+  EXPECT_EQ(read(labels() + QStringLiteral("News/bind.ini")), lines({QStringLiteral("machine=BAR01")}));
+  EXPECT_TRUE(QFileInfo::exists(otherWorkspace() + QStringLiteral("_recycled_/playlists/Promo/Morning.KXeve")));
+  EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("_recycled_/Lower Third/programme.ini")));
+}
+
+TEST_F(ExportImportTest, LinesTicksAndStates) {
+  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
+  useWorkspace(otherWorkspace());
+  makeTemplate(QStringLiteral("Sub/Big One"));
+  workspace::startup().LastImportFile = out + QStringLiteral("Scores.ot.zeb");
+  packages::ImportSession s(view);
+  ASSERT_TRUE(s.read_package_catalogue().ok);
+  EXPECT_EQ(s.lines(), (QStringList{QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Sub/Big One")}));
+  EXPECT_TRUE(s.next_enabled());
+  const packages::ItemLineState fresh = s.click_line(0);
+  EXPECT_TRUE(fresh.showOptions);
+  EXPECT_FALSE(fresh.optionsEnabled);
+  EXPECT_FALSE(fresh.rename);
+  EXPECT_EQ(fresh.stateText, workspace::MSG(264));
+  const packages::ItemLineState taken = s.click_line(1);
+  EXPECT_TRUE(taken.optionsEnabled);
+  EXPECT_TRUE(taken.rename);
+  EXPECT_EQ(taken.stateText, workspace::MSG(267));
+  // The unticked template is neither unpacked nor deployed; the overlay
+  // keeps naming the workspace's template.
+  s.set_ticked(1, false);
+  EXPECT_FALSE(s.click_line(1).showOptions);
+  // Without the overlay's parent folder the import fails and changes nothing.
+  QDir(labels() + QStringLiteral("Sport")).removeRecursively();
+  const auto before = fingerprint(otherWorkspace(), tempFolder());
+  s.start_import();
+  while (s.tick()) {
+  }
+  EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFailed);
+  EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
+  EXPECT_EQ(fingerprint(otherWorkspace(), tempFolder()), before);
+  QDir().mkpath(labels() + QStringLiteral("Sport"));
+  s.start_import();
+  while (s.tick()) {
+  }
+  EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFinished) << view.result.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub/Big One(1)")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("Sport/Scores/tv_descr.ini")).contains(QStringLiteral("Template = sub/big one\r\n")));
+  s.set_ticked(0, false);
+  EXPECT_FALSE(s.next_enabled());
+}
+
+}  // namespace
