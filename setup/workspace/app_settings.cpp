@@ -93,7 +93,8 @@ bool timeOfDay(const QString& value, double& fraction) {
   return true;
 }
 
-// The keys both settings files know. True when the key was one of them.
+// The keys both settings files know (folders, limits, device defaults). True
+// when the key was one of them.
 bool applyFolderOrLimit(WorkspaceSettings& s, const QString& key, const QString& value) {
   if (key == QLatin1String("folderroot")) {
     setRoot(s, value);
@@ -109,6 +110,10 @@ bool applyFolderOrLimit(WorkspaceSettings& s, const QString& key, const QString&
     s.MaxProcesses = clampedNumber(value, 1, 30);
   } else if (key == QLatin1String("max_pellams")) {
     s.MaxPellams = clampedNumber(value, 1, 64);
+  } else if (key == QLatin1String("defaultdeviceaddress")) {
+    if (!value.isEmpty()) s.DefaultDeviceAddress = value;
+  } else if (key == QLatin1String("deviceport")) {
+    s.DevicePort = clampedNumber(value, 1, 65535);
   } else {
     return false;
   }
@@ -180,6 +185,8 @@ void restore_settings_ini() {
   s.Brand = 2;
   s.MaxProcesses = 4;
   s.MaxPellams = 5;
+  s.DefaultDeviceAddress = WorkspaceSettings().DefaultDeviceAddress;
+  s.DevicePort = WorkspaceSettings().DevicePort;
   s.RetryEventGap = 5.0 / 1440.0;
   s.RetryEventPeriod = 2.0 / 1440.0;
   readSettingsFile(settings_ini_path(), applySetting);

@@ -19,7 +19,8 @@ QString settings_ini_path();
 
 // Defaults, then the application settings file.
 void restore_settings_ini();
-// The second settings file: folders and job-lane limits only; sets no defaults.
+// The second settings file: folders, job-lane limits and the device defaults
+// only; sets no defaults.
 void restore_special_settings_ini(const QString& path);
 
 // Appends "time text" CR LF CR LF (ANSI) to RootFolder + "KX-Labels_debug.log".

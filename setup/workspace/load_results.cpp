@@ -18,6 +18,7 @@ const QString kEndSuffix = QStringLiteral(".end.state");
 void parse_machine_address(int index) {
   MachinesState& m = workspace().machines;
   m.Address = MachAddress();
+  m.Address.Port = QString::number(settings().DevicePort);
   if (index < 1 || index > m.KXmachs.upperBound()) return;
   const KXmach& mach = m.KXmachs[index];
   MachAddress& a = m.Address;
@@ -34,7 +35,7 @@ void parse_machine_address(int index) {
   const int colon = hostPort.indexOf(QLatin1Char(':'));
   a.Address = common::TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
   a.Port = colon < 0 ? QString() : common::TrimBlanks(hostPort.mid(colon + 1));
-  if (a.Port.isEmpty()) a.Port = QStringLiteral("5000");
+  if (a.Port.isEmpty()) a.Port = QString::number(settings().DevicePort);
 }
 
 void restore_pellam_results() {

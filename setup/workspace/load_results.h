@@ -13,9 +13,10 @@ namespace workspace {
 inline const QString kUnreadableStateCode = QStringLiteral("-1");
 
 // Fills workspace().machines.Address from machine `index` of KXmachs:
-// settings "address:port PROTOCOL channel"; the port is "5000" when none is
-// given, the channel 0. An index outside the table
-// leaves the default address (no tag, port "5000", channel 0).
+// settings "address:port PROTOCOL channel"; the port is the device port of
+// the settings ("5000" by default) when none is given, the channel 0. An
+// index outside the table leaves the default address (no tag, the device
+// port, channel 0).
 void parse_machine_address(int index);
 
 // Rebuilds workspace().results from the files "pellam" + tag + ".end.state"

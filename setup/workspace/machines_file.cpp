@@ -72,7 +72,8 @@ void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& va
 }  // namespace
 
 QString default_ip_settings() {
-  return QLatin1String(kDefaultDeviceAddress) + QStringLiteral(":5000 TCP 0");
+  const WorkspaceSettings& s = settings();
+  return s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP 0");
 }
 
 void restore_machines_ini(const QString& path) {

@@ -6,9 +6,9 @@
 
 namespace workspace {
 
-// The device address of a record before its "IP Settings" line is read.
-inline constexpr const char* kDefaultDeviceAddress = "192.168.1.100";
-// kDefaultDeviceAddress + ":5000 TCP 0".
+// The address settings of a record before its "IP Settings" line is read:
+// the default device address and the device port of the settings, then
+// " TCP 0" ("192.168.1.100:5000 TCP 0" by default).
 QString default_ip_settings();
 
 // Replaces KXmachs with the records of the file; an empty path means

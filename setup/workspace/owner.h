@@ -28,6 +28,7 @@ enum class Aspect {
   kCatalogue,       // the package catalogue
   kSchedule,        // playlists, events, the event player
   kPackages,        // the export selection, the export and import workers
+  kDevices,         // the device link's common state, the type catalogue, the device readout
 };
 
 class StateOwner : public QObject {

@@ -3,6 +3,7 @@
 // current overlay and every shared table. Windows read it directly; the
 // restore_/save_ operations move it to and from the workspace files.
 
+#include "setup/workspace/devices_tables.h"
 #include "setup/workspace/environment.h"
 #include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/packages_tables.h"
@@ -37,6 +38,7 @@ struct Workspace {
   ScheduleState schedule;
   TemplatesState templates;  // the template wizard and its dialogs
   PackagesState packages;
+  DevicesState devices;
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

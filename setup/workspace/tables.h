@@ -84,6 +84,10 @@ struct WorkspaceSettings {
   double RetryEventGap = 5.0 / 1440.0;     // time of day (fraction of a day)
   double RetryEventPeriod = 2.0 / 1440.0;  // time of day
   bool CopyTemplateProgramme = true;
+  // Where a device that is reset to its factory state answers, and the port
+  // the devices listen on ("DefaultDeviceAddress=", "DevicePort=").
+  QString DefaultDeviceAddress = QStringLiteral("192.168.1.100");
+  int32_t DevicePort = 5000;  // 1-65535
 };
 
 // Start-up settings "KX-Labels_startup.ini".
@@ -197,6 +201,9 @@ struct KXmach {
   int32_t CurrentProgramme = 0;
   int32_t PendingAction = 0;
   int32_t ActionProgramme = 0;
+  // A pending action the link dropped without sending it (a restart of the
+  // link); shown in the machine's status until the next action is queued.
+  int32_t ActionNotSent = 0;
 };
 
 // One machine's address as the device link and the load batches need it.

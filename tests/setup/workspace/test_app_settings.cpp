@@ -5,6 +5,8 @@
 #include "common/linefiles.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/command_line.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/machines_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
 namespace {
@@ -140,6 +142,30 @@ TEST_F(AppSettingsTest, SpecialSettingsWinAndKnowOnlyFoldersAndLimits) {
   EXPECT_EQ(s().MaxPellams, 64);
   EXPECT_EQ(s().Brand, 1);
   EXPECT_FALSE(s().EnchQuality);
+}
+
+TEST_F(AppSettingsTest, DeviceDefaultsFromEitherSettingsFile) {
+  loadSettings();
+  EXPECT_EQ(s().DefaultDeviceAddress, "192.168.1.100");
+  EXPECT_EQ(s().DevicePort, 5000);
+  EXPECT_EQ(workspace::default_ip_settings(), "192.168.1.100:5000 TCP 0");
+
+  settingsFile({"DefaultDeviceAddress = 127.0.0.250", "DevicePort=47001"});
+  loadSettings();
+  EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");
+  EXPECT_EQ(s().DevicePort, 47001);
+  EXPECT_EQ(workspace::default_ip_settings(), "127.0.0.250:47001 TCP 0");
+  workspace::parse_machine_address(0);  // no record: the device port
+  EXPECT_EQ(workspace::workspace().machines.Address.Port, "47001");
+
+  write(programFolder() + "special_settings.ini", crlf({"deviceport=70000", "defaultdeviceaddress="}));
+  restore_special_settings_ini(programFolder() + "special_settings.ini");
+  EXPECT_EQ(s().DevicePort, 65535);
+  EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");  // an empty value keeps the address
+  settingsFile({});
+  loadSettings();  // back to the defaults
+  EXPECT_EQ(s().DefaultDeviceAddress, "192.168.1.100");
+  EXPECT_EQ(s().DevicePort, 5000);
 }
 
 TEST_F(AppSettingsTest, ASettingsFileOnTheCommandLineReplacesOnlyKxLabelsIni) {

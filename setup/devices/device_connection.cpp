@@ -1,0 +1,142 @@
+#include "setup/devices/device_connection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QThread>
+
+#include "common/strings.h"
+#include "setup/devices/device_commands.h"
+
+namespace devices {
+
+namespace {
+
+const int kDefaultWaitSeconds = 2;
+
+bool hostNameCharacter(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+         (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+         c == QLatin1Char('.');
+}
+
+}  // namespace
+
+WaitClock steady_wait_clock() {
+  static QElapsedTimer timer;
+  if (!timer.isValid()) timer.start();
+  return [] { return timer.elapsed(); };
+}
+
+bool usable_host(const QString& host) {
+  if (host.isEmpty() || host.size() > 253) return false;
+  QHostAddress address;
+  if (address.setAddress(host)) return address.protocol() == QAbstractSocket::IPv4Protocol;
+  for (const QChar c : host) {
+    if (!hostNameCharacter(c)) return false;
+  }
+  return true;
+}
+
+DeviceConnection::DeviceConnection(QObject* parent)
+    : QObject(parent), socket_(new QTcpSocket(this)), clock_(steady_wait_clock()) {
+  socket_->setObjectName(QStringLiteral("Winsock1"));
+  connect(socket_, &QTcpSocket::readyRead, this, &DeviceConnection::readArrived);
+}
+
+DeviceConnection::~DeviceConnection() { socket_->abort(); }
+
+bool DeviceConnection::open(const QString& host, int port) {
+  socket_->abort();
+  replies_.clear();
+  opened_ = false;
+  if (!usable_host(host) || port < 1 || port > 65535) return false;
+  opened_ = true;
+  socket_->connectToHost(host, static_cast<quint16>(port));
+  return true;
+}
+
+bool DeviceConnection::connectTo(const QString& host, int port, int tries) {
+  status_ = kLinkOk;
+  lastReply_.clear();
+  if (!aborted_ && open(host, port)) {
+    const int budget = (tries < 0 ? 0 : tries) * kConnectPollMs;
+    pumpUntil([this] { return isConnected() || hasFailed(); }, budget);
+    if (isConnected()) return true;
+  }
+  close();
+  status_ = kLinkNoConnection;
+  return false;
+}
+
+bool DeviceConnection::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+bool DeviceConnection::hasFailed() const {
+  return opened_ && socket_->state() == QAbstractSocket::UnconnectedState;
+}
+
+void DeviceConnection::close() {
+  if (isConnected()) socket_->flush();
+  socket_->abort();
+  opened_ = false;
+}
+
+bool DeviceConnection::send(const QByteArray& bytes) {
+  if (!isConnected()) return false;
+  replies_.dropLines();
+  if (socket_->write(bytes) != bytes.size()) return false;
+  socket_->flush();
+  return true;
+}
+
+bool DeviceConnection::sendCommand(const QString& command) { return send(frame(command)); }
+
+bool DeviceConnection::waitReply(int seconds, const QString& prefix) {
+  lastReply_.clear();
+  const qint64 deadline = clock_() + 1000LL * (seconds <= 0 ? kDefaultWaitSeconds : seconds);
+  ++waitDepth_;
+  bool accepted = false;
+  while (!accepted) {
+    while (replies_.hasLine() && !accepted) {
+      const QString line = replies_.takeLine();
+      if (prefix.isEmpty() || line.startsWith(prefix)) {
+        lastReply_ = common::TrimBlanks(line);
+        accepted = true;
+      }
+    }
+    if (accepted || aborted_ || clock_() > deadline) break;
+    if (!isConnected() && !replies_.hasLine()) break;  // nothing more can come
+    pumpUntil([this] { return replies_.hasLine(); }, 2);
+  }
+  --waitDepth_;
+  if (!accepted) status_ = kLinkNoReply;
+  QCoreApplication::processEvents();
+  return accepted;
+}
+
+QString DeviceConnection::query(const QString& command, const QString& prefix, int seconds) {
+  status_ = kLinkOk;
+  sendCommand(command);
+  if (!waitReply(seconds, prefix)) return QString();
+  return after_prefix(lastReply_, prefix);
+}
+
+void DeviceConnection::abortWaits() { aborted_ = true; }
+
+bool DeviceConnection::pumpUntil(const std::function<bool()>& done, int ms) {
+  const qint64 deadline = clock_() + ms;
+  while (true) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (done()) return true;
+    if (aborted_ || clock_() >= deadline) return false;
+    QThread::msleep(1);
+  }
+}
+
+void DeviceConnection::readArrived() {
+  replies_.append(socket_->readAll());
+  emit dataArrived();
+}
+
+}  // namespace devices

@@ -1,0 +1,124 @@
+#pragma once
+// One TCP connection to a device, as each of ZEB-Setup's device windows
+// holds one: connecting with a bounded number of state tests, sending a
+// request, collecting the reply lines, and waiting for the line that begins
+// with an awaited prefix while the message loop runs.
+//
+// Waits let the message loop run (QCoreApplication::processEvents), so
+// every handler reachable from a window's events can run during them: the
+// caller guards its handlers. abortWaits() ends a running wait at once and
+// makes every later one fail until clearAbort(); a window that closes calls
+// it and closes only after the wait has returned. The object must not be
+// destroyed while one of its waits runs.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "setup/devices/reply_collector.h"
+
+class QTcpSocket;
+
+namespace devices {
+
+// The clock of the waits: monotonic milliseconds. Tests put one that runs
+// faster, so the deadlines pass sooner.
+using WaitClock = std::function<qint64()>;
+WaitClock steady_wait_clock();
+
+// The outcome of the last connect or wait (link_status).
+enum LinkStatusCode : int32_t {
+  kLinkOk = 0,
+  kLinkNoConnection = 1,
+  kLinkNoReply = 2,
+};
+
+// The time between two connection state tests.
+inline constexpr int kConnectPollMs = 50;
+
+class DeviceConnection : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DeviceConnection(QObject* parent = nullptr);
+  ~DeviceConnection() override;
+
+  void setClock(WaitClock clock) { clock_ = std::move(clock); }
+  const WaitClock& clock() const { return clock_; }
+
+  // Closes, forgets every received text and starts connecting to host:port
+  // (any local port). False when the call fails at once: the host is no
+  // IPv4 address or host name, or the port is not 1 to 65535.
+  bool open(const QString& host, int port);
+  // open, then tests the state at most tries + 1 times, 50 ms apart, the
+  // message loop running between them. Ends as soon as the connection is up,
+  // or as soon as it has failed for good (refused). Status 0 or 1.
+  bool connectTo(const QString& host, int port, int tries);
+
+  bool isConnected() const;
+  // A connect attempt was started and has ended without a connection (or
+  // the connection was lost).
+  bool hasFailed() const;
+  // Sends what is still buffered, then closes at once. Received text stays.
+  void close();
+
+  // Sends exactly these bytes (false when not connected). Complete reply
+  // lines received before are dropped: they answer earlier requests.
+  bool send(const QByteArray& bytes);
+  // The command with CR LF.
+  bool sendCommand(const QString& command);
+
+  // Waits up to `seconds` (2 when 0 or less) for a reply line that begins
+  // with `prefix` (exact comparison; "" takes any line). Lines that do not
+  // match are dropped. On success lastReply() holds the line trimmed and the
+  // status is left as it was; otherwise the status becomes kLinkNoReply. A
+  // wait also ends at once when the connection is gone and no line is left,
+  // and when it was aborted.
+  bool waitReply(int seconds, const QString& prefix);
+  // Status 0, the command with CR LF, a wait for `prefix`: the text of the
+  // reply after the prefix, "" when none came (status kLinkNoReply).
+  QString query(const QString& command, const QString& prefix, int seconds = 2);
+
+  const QString& lastReply() const { return lastReply_; }
+  int32_t status() const { return status_; }
+  void setStatus(int32_t status) { status_ = status; }
+  ReplyCollector& replies() { return replies_; }
+
+  void abortWaits();
+  void clearAbort() { aborted_ = false; }
+  bool aborted() const { return aborted_; }
+  // True while one of the waits runs.
+  bool waiting() const { return waitDepth_ > 0; }
+
+  // Lets the message loop run for about `ms` milliseconds of the clock, or
+  // until `done` holds (tested after each round). True when `done` held.
+  bool pumpUntil(const std::function<bool()>& done, int ms);
+  void pause(int ms) { pumpUntil([] { return false; }, ms); }
+
+  QTcpSocket& socket() { return *socket_; }
+
+ signals:
+  // Bytes arrived (complete lines may wait in replies()).
+  void dataArrived();
+
+ private:
+  void readArrived();
+
+  QTcpSocket* socket_;
+  ReplyCollector replies_;
+  WaitClock clock_;
+  QString lastReply_;
+  int32_t status_ = kLinkOk;
+  bool opened_ = false;
+  bool aborted_ = false;
+  int waitDepth_ = 0;
+};
+
+// True when the text can be handed to a connect: an IPv4 address in dotted
+// form or a host name (letters, digits, "-", "_" and "."; at most 253
+// characters).
+bool usable_host(const QString& host);
+
+}  // namespace devices

@@ -1,0 +1,125 @@
+#include "setup/devices/machine_types.h"
+
+#include <QStringList>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+using workspace::KXmachType;
+
+bool sameText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+
+KXmachType newType(const QString& name) {
+  KXmachType t;
+  t.machinename = name;
+  const workspace::WorkspaceSettings& s = workspace::settings();
+  t.default_ip = s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP");
+  return t;
+}
+
+void applyMaxResolution(KXmachType& t, const QString& value) {
+  QString rest = value;
+  QString width;
+  common::TakeToken(rest, width, QStringLiteral(" "));
+  t.max_width = workspace::clampedNumber(width, 640, 8192);
+  t.max_height = workspace::clampedNumber(rest, 480, 4320);
+}
+
+void applyTypeLine(common::List<KXmachType>& types, const QString& key, const QString& value) {
+  if (key == QLatin1String("machinename")) {
+    types.append(newType(value));
+    return;
+  }
+  if (types.isEmpty()) return;  // before the first record
+  KXmachType& t = types[types.upperBound()];
+  if (key == QLatin1String("internal_name")) {
+    t.internal_name = value;
+  } else if (key == QLatin1String("picture")) {
+    t.picture = value;
+  } else if (key == QLatin1String("brief")) {
+    t.brief = value;
+  } else if (key == QLatin1String("description")) {
+    t.description = value;
+  } else if (key == QLatin1String("maxresolution")) {
+    applyMaxResolution(t, value);
+  } else if (key == QLatin1String("noutputs")) {
+    t.noutputs = workspace::clampedNumber(value, 1, 16);
+  } else if (key == QLatin1String("default_ip")) {
+    t.default_ip = value;
+  } else if (key == QLatin1String("edid_type")) {
+    common::AddString(t.edid_type, value);
+  } else if (key == QLatin1String("output_stacking")) {
+    t.output_stacking = workspace::clampedNumber(value, 0, 65535);
+  }
+}
+
+}  // namespace
+
+QString catalogue_path() {
+  const QString folder = workspace::workspace().env.programFolder;
+  const QString language = platform::resolveCase(
+      platform::joinPath(folder, QStringLiteral("KX-Machines-Setup_") + workspace::startup().Tongue +
+                                     QStringLiteral(".ini")));
+  if (!language.isEmpty() && platform::isFile(language)) return language;
+  const QString general = platform::joinPath(folder, QStringLiteral("KX-Machines-Setup.ini"));
+  const QString found = platform::resolveCase(general);
+  return found.isEmpty() ? general : found;
+}
+
+void restore_KXmachs() {
+  common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
+  types.clear();
+  workspace::readIniLines(catalogue_path(), common::kTextDetect,
+                          [&](const QString& key, const QString& value) { applyTypeLine(types, key, value); });
+  workspace::owner().announce(workspace::Aspect::kDevices);
+}
+
+const KXmachType* machine_type(int index) {
+  const common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
+  if (index < 1 || index > types.upperBound()) return nullptr;
+  return &types[index];
+}
+
+QStringList type_identifiers(const KXmachType& type) {
+  QStringList ids;
+  for (const QString& id : type.internal_name.split(QLatin1Char(';'))) ids << common::TrimBlanks(id);
+  return ids;
+}
+
+int type_for_model(const QString& model) {
+  const QString wanted = common::TrimBlanks(model);
+  const common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
+  for (int i = 1; i <= types.upperBound(); ++i) {
+    for (const QString& id : type_identifiers(types[i])) {
+      if (sameText(id, wanted)) return i;
+    }
+  }
+  return 0;
+}
+
+int type_for_group(const QString& group) {
+  const common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
+  int best = 0;
+  int bestLength = 0;
+  for (int i = 1; i <= types.upperBound(); ++i) {
+    for (const QString& id : type_identifiers(types[i])) {
+      if (id.isEmpty() || id.size() <= bestLength || !group.startsWith(id, Qt::CaseInsensitive)) continue;
+      if (group.size() == id.size() || group.at(id.size()) == QLatin1Char('_')) {
+        best = i;
+        bestLength = id.size();
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace devices

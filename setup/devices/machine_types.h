@@ -1,0 +1,38 @@
+#pragma once
+// The machine-type catalogue: the device types ZEB-Setup supports, read from
+// "KX-Machines-Setup_" + language + ".ini" (else "KX-Machines-Setup.ini") in
+// the program folder into KXmachTypes, and the look-ups by model.
+
+#include <QString>
+
+#include "setup/workspace/devices_tables.h"
+
+namespace devices {
+
+// The catalogue file for the start-up setting Tongue: the language's file
+// when it exists (matched without regard to case), else the general one.
+QString catalogue_path();
+
+// Empties KXmachTypes and reads the catalogue into it; a missing or
+// unreadable file leaves the table empty.
+void restore_KXmachs();
+
+// The type at a 1-based index; nullptr outside the table.
+const workspace::KXmachType* machine_type(int index);
+
+// The model identifiers of a type: its internal_name split at ";", each
+// trimmed.
+QStringList type_identifiers(const workspace::KXmachType& type);
+
+// The first type (in catalogue order) whose identifiers hold the model,
+// compared trimmed and without regard to case; 0 when none does.
+int type_for_model(const QString& model);
+
+// The type of a stored machine by its Group ("model_name_time" or
+// "model_nametime"): the type with the longest identifier that the Group
+// begins with, followed by "_" or the Group's end (without regard to case).
+// A model whose name holds "_" so keeps its type across restarts; 0 when no
+// type matches.
+int type_for_group(const QString& group);
+
+}  // namespace devices

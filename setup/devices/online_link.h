@@ -1,0 +1,110 @@
+#pragma once
+// The main window's device link: a 100 ms timer drives a state machine that
+// visits the machines bound to the current overlay one after another over
+// one connection. At each machine's turn it connects (outputs of one device
+// share the connection), sends the operator's pending action, asks for the
+// programme, the playback state and the model, and sums up the state of all
+// bound machines for the main window (LinkDisplay, OnlineStatusText and the
+// common state in workspace().devices.link).
+//
+// The main window owns one OnlineLink, connects displayChanged() to the
+// controls it names, and calls start_online_link / stop_online_link where
+// the program needs the machines or shows no overlay. A step never waits.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+#include "setup/devices/device_connection.h"
+
+namespace devices {
+
+enum class LedColour { kGray, kYellow, kGreen };
+enum class PlayPicture { kNone, kPlay, kStop, kPause };
+
+// What the link shows in the main window, by control:
+struct LinkDisplay {
+  bool onlineShown = false;   // txtONLINE and ledONLINE visible
+  LedColour led = LedColour::kGray;  // ledONLINE (picLEDGrayBase, ...)
+  QString caption;            // txtONLINE
+  QString toolTip;            // txtONLINE's tool tip
+  bool infoButtonsShown = false;  // cmdINFO_ONLINE and cmdINFO_LOADED
+  PlayPicture picture = PlayPicture::kNone;  // imgSTATE_PLAY / _STOP / _PAUSE
+  bool playEnabled = false;   // cmdPLAY
+  bool stopEnabled = false;   // cmdSTOP
+  bool pauseEnabled = false;  // cmdPAUSE
+  bool loadEnabled = false;   // cmdLOAD
+
+  bool operator==(const LinkDisplay& o) const;
+  bool operator!=(const LinkDisplay& o) const { return !(*this == o); }
+};
+
+class OnlineLink : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTickMs = 100;
+  static constexpr int kPatienceSteps = 10;  // online_wait_ticks at each turn
+  static constexpr int kQuerySteps = 6;      // online_query_countdown at each turn
+
+  explicit OnlineLink(QObject* parent = nullptr);
+
+  // Outside the Quillo mode: state 1 and the timer on; in the Quillo mode
+  // the same as stop_online_link.
+  void start_online_link();
+  // Closes the connection, state 0, one step (the stopped display), timer
+  // off.
+  void stop_online_link();
+
+  // One step of the state machine (timer_ONLINE_Timer).
+  void timer_ONLINE_Timer() { step(true); }
+
+  const LinkDisplay& display() const { return display_; }
+  QTimer& timer() { return timer_; }                   // timer_ONLINE
+  DeviceConnection& connection() { return link_; }     // Winsock1
+
+  // The link's own state, for tests and the status.
+  int32_t cursor() const { return online_cursor; }
+  int32_t waitTicks() const { return online_wait_ticks; }
+  int32_t queryCountdown() const { return online_query_countdown; }
+
+ signals:
+  void displayChanged();
+
+ private:
+  // fromTimer: a tick (patience is counted in ticks); else a data arrival.
+  void step(bool fromTimer);
+  void showStopped();
+  void startCycle();
+  void nextMachine();
+  void serveMachine(bool fromTimer);
+  void readReplies(bool fromTimer);
+
+  void summarize();
+  void showSummary(int online, int bound);
+  bool sendPendingOrQuery();
+  // Applies every complete reply line to the current machine; true when one
+  // of the three recognised replies was among them.
+  bool evaluateLines();
+  bool applyLine(const QString& line);
+  void machineOffline();
+  void setDisplay(const LinkDisplay& d);
+
+  DeviceConnection link_;
+  QTimer timer_;
+  LinkDisplay display_;
+  bool inStep_ = false;
+
+  int32_t online_wait_ticks = 0;
+  int32_t online_query_countdown = 0;
+  int32_t online_cursor = 0;
+  QString online_last_address;
+  int32_t channel_ = 0;  // of the machine being served
+};
+
+// The word of an action for the status text ("play", "stop", ...).
+QString action_word(int32_t action);
+
+}  // namespace devices

@@ -1,0 +1,67 @@
+#pragma once
+// The programme panel of the main window (frameSELECT_PROGRAM) as logic:
+// the list of the overlay's programmes, the selection with its buttons, and
+// queuing the selected programme on every bound machine, now or after the
+// current one. The panel never talks to a machine: the device link sends
+// what it queues. The main window shows view() after every changed().
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace devices {
+
+class ProgrammeSelection : public QObject {
+  Q_OBJECT
+
+ public:
+  // What the panel's controls show.
+  struct View {
+    QStringList entries;          // lstNEXT_PROGRAM: "n. name"
+    int selected = -1;            // the entry selected, -1 none
+    bool actionsEnabled = false;  // cmdAPPLY_PROGRAM and cmdSET_NEXT_PROGRAM
+  };
+
+  explicit ProgrammeSelection(QObject* parent = nullptr);
+
+  const View& view() const { return view_; }
+
+  // One entry per programme; nothing selected; online_program 0 (the
+  // current-programme caption is then empty).
+  void fill_program_list();
+  // Selects the programme the machines play (online_program), when it names
+  // an entry; else the selection stays.
+  void cmdTHIS_PROGRAM_Click();
+  // The entry before / after the selected one, round the list.
+  void cmdPREV_PROGRAM_Click();
+  void cmdNEXT_PROGRAM_Click();
+  // The operator chose an entry (-1: none).
+  void lstNEXT_PROGRAM_Click(int index);
+  // Queues the selected programme now / next on every bound machine. False,
+  // and nothing queued, when no entry is selected.
+  bool cmdAPPLY_PROGRAM_Click();
+  bool cmdSET_NEXT_PROGRAM_Click();
+
+  // The external controller's request for programme n (counted from 1) now
+  // or next: sets online_program to n, selects it and queues it. False, and
+  // nothing changed, when n is not one of the overlay's programmes.
+  bool controller_program(int32_t n, bool next);
+
+ signals:
+  void changed();
+
+ private:
+  void select(int index);
+  bool queueSelected(bool next);
+
+  View view_;
+};
+
+// The caption of txtCURR_PROGRAM (the main window's 1-second clock):
+// online_program, ". " and its name when it names a programme, else "".
+// labCURR_PROGRAM is shown exactly when it is not empty.
+QString current_programme_caption();
+
+}  // namespace devices

@@ -1,0 +1,86 @@
+#pragma once
+// The program-wide tables of the device side: the machine-type catalogue,
+// the values the last device query read, the main window's device link as
+// the rest of the program sees it, and the Quillo replay flag.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "common/lists.h"
+
+namespace workspace {
+
+// One device type of the catalogue "KX-Machines-Setup*.ini".
+struct KXmachType {
+  QString machinename;
+  QString internal_name;  // the model identifiers, separated by ";"
+  QString picture;        // a file of the program folder
+  QString brief;
+  QString description;
+  int32_t noutputs = 1;  // 1-16
+  int32_t max_width = 1920;
+  int32_t max_height = 1080;
+  QString default_ip;
+  common::StringList edid_type;  // "number text"
+  int32_t output_stacking = 0;   // outputs that can be stacked, 0-65535
+};
+
+// What the last device query (or the Quillo batch) left for the device
+// settings window; -1 marks a value that was not read.
+struct DeviceReadout {
+  QString Model;  // lower case
+  QString Address;
+  int32_t TypeIndex = 0;  // into KXmachTypes
+  int32_t InputHdcp = -1;  // 0 enabled, 1 disabled
+  int32_t Stacking = -1;
+  int32_t EdidType = -1;
+  common::LongList OutputModes;  // per output from 1: 0-3
+  int32_t NoSignalMode = -1;     // 0-10
+};
+
+// online_link_state.
+enum LinkStateCode : int32_t {
+  kLinkStopped = 0,
+  kLinkStartCycle = 1,
+  kLinkNextMachine = 2,
+  kLinkServe = 3,
+  kLinkReadReplies = 4,
+};
+
+// KXmach::PlayState and online_play_state.
+enum PlayStateCode : int32_t {
+  kPlayNotReported = 0,
+  kPlaying = 1,
+  kStopped = 2,
+  kPaused = 3,
+};
+
+// KXmach::PendingAction (and ActionNotSent).
+enum PendingActionCode : int32_t {
+  kNoAction = 0,
+  kActionPlay = 1,  // from the start
+  kActionStop = 2,
+  kActionPause = 3,
+  kActionResume = 4,
+  kActionPlayNext = 5,  // ActionProgramme after the current one
+  kActionPlayNow = 6,   // ActionProgramme at once
+};
+
+// The main window's device link as the rest of the program reads it.
+struct DeviceLinkState {
+  int32_t online_link_state = kLinkStopped;
+  bool online_reply_seen = false;  // a reply was recognised since the last (re)start
+  int32_t online_play_state = kPlayNotReported;  // common to all bound machines, else 0
+  int32_t online_program = 0;  // common programme counted from 1, else 0
+  QString OnlineStatusText;    // one block per bound machine, CR LF line ends
+};
+
+struct DevicesState {
+  common::List<KXmachType> KXmachTypes;
+  DeviceReadout readout;
+  DeviceLinkState link;
+  bool QuilloBatch = false;  // the device settings window replays quillo.ini
+};
+
+}  // namespace workspace

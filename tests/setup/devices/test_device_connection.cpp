@@ -1,0 +1,161 @@
+// One device connection against simulated machines: connecting with a
+// bounded number of tries, a request and its reply, replies that come late,
+// in pieces, in pairs, with LF-only ends or after a greeting, no reply within
+// the wait, a refused connection and an aborted wait.
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "setup/devices/device_commands.h"
+#include "setup/devices/device_connection.h"
+#include "tests/setup/devices/devices_fixture.h"
+
+namespace {
+
+using namespace devices;
+using devices_test::DevicesTest;
+using devices_test::machine;
+
+class DeviceConnectionTest : public DevicesTest {
+ protected:
+  // Connects to the machine at 127.0.0.2 with the given faults.
+  DeviceConnection& connected(const kxsim::Faults& faults = kxsim::Faults()) {
+    kxsim::MachineOptions m = machine("127.0.0.2", "KX-200", 2);
+    m.faults = faults;
+    m.spec.params["202.1"] = 2;
+    startSim({m});
+    EXPECT_TRUE(link.connectTo("127.0.0.2", port(), 20));
+    return link;
+  }
+  DeviceConnection link;
+};
+
+TEST_F(DeviceConnectionTest, ACommandAndItsReply) {
+  connected();
+  EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL "), "KX-200");
+  EXPECT_EQ(link.status(), kLinkOk);
+  EXPECT_EQ(link.lastReply(), "~01@MODEL KX-200");
+  EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
+  ASSERT_EQ(sim->requests("127.0.0.2").size(), 2u);
+  EXPECT_EQ(sim->requests("127.0.0.2")[0].raw, "#MODEL?\r\n");
+  EXPECT_EQ(sim->connections("127.0.0.2"), 1);
+}
+
+TEST_F(DeviceConnectionTest, RepliesThatComeOddlyAreStillTaken) {
+  std::vector<std::pair<const char*, kxsim::Faults>> cases(5);
+  cases[0].first = "late";
+  cases[0].second.lateReply = {{"NAME?", 400}};
+  cases[1].first = "split in two writes";
+  cases[1].second.splitReply = true;
+  cases[2].first = "one byte per write";
+  cases[2].second.splitBytes = true;
+  cases[3].first = "LF-only line ends";
+  cases[3].second.lfOnly = true;
+  cases[4].first = "after a greeting";
+  cases[4].second.greeting = "~01@HELLO";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    connected(c.second);
+    EXPECT_EQ(link.query(identity_query("NAME"), "~01@NAME "), "KX-DEVICE");
+    EXPECT_EQ(link.status(), kLinkOk);
+    sim->stop();
+    sim.reset();
+  }
+}
+
+TEST_F(DeviceConnectionTest, TwoRepliesInOneReadAreBothTaken) {
+  kxsim::Faults f;
+  f.pairReplies = true;
+  connected(f);
+  link.sendCommand(identity_query("SN"));  // its reply waits for the next one
+  link.sendCommand(identity_query("NAME"));
+  ASSERT_TRUE(link.waitReply(2, "~01@SN "));
+  EXPECT_EQ(link.lastReply(), "~01@SN KX0000001");
+  ASSERT_TRUE(link.waitReply(2, "~01@NAME "));
+  EXPECT_EQ(link.lastReply(), "~01@NAME KX-DEVICE");
+}
+
+TEST_F(DeviceConnectionTest, LinesOfAnotherPrefixOrCaseAreDropped) {
+  kxsim::Faults f;
+  f.wrongCase = true;
+  connected(f);
+  link.setClock(devices_test::fastClock(10));
+  EXPECT_EQ(link.query(identity_query("NAME"), "~01@NAME "), "");
+  EXPECT_EQ(link.status(), kLinkNoReply);
+  // Any line is taken with an empty prefix.
+  link.sendCommand(identity_query("NAME"));
+  ASSERT_TRUE(link.waitReply(1, ""));
+  EXPECT_EQ(link.lastReply(), "~01@name kx-device");
+}
+
+TEST_F(DeviceConnectionTest, AReplyLateBeyondTheWaitDoesNotAnswerTheNextRequest) {
+  kxsim::Faults f;
+  f.lateReply = {{"Y 1,202,0", 600}};
+  connected(f);
+  link.setClock(devices_test::fastClock(4));  // 2 s of waiting pass in 0.5 s
+  EXPECT_EQ(link.query(read_register(kParamOutputMode, 0), read_reply_prefix(kParamOutputMode)), "");
+  EXPECT_EQ(link.status(), kLinkNoReply);
+  ASSERT_TRUE(devices_test::pumpUntil([&] { return link.replies().hasLine(); }));  // the late one
+  EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
+}
+
+TEST_F(DeviceConnectionTest, NoReplyWithinTheWait) {
+  kxsim::Faults f;
+  f.deaf = true;
+  connected(f);
+  link.setClock(devices_test::fastClock(10));
+  for (const int seconds : {0, 1}) {
+    QElapsedTimer t;
+    t.start();
+    link.setStatus(kLinkOk);
+    link.sendCommand(identity_query("MODEL"));
+    EXPECT_FALSE(link.waitReply(seconds, "~01@MODEL"));
+    EXPECT_EQ(link.status(), kLinkNoReply);
+    EXPECT_GE(t.elapsed(), (seconds <= 0 ? 2000 : 1000) / 10 - 5) << seconds;
+  }
+}
+
+TEST_F(DeviceConnectionTest, RefusedConnectionsAndUnusableAddresses) {
+  startSim({machine("127.0.0.2")});
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(link.connectTo("127.0.0.3", port(), 100));  // nothing listens there
+  EXPECT_EQ(link.status(), kLinkNoConnection);
+  EXPECT_LT(t.elapsed(), 2000);  // refused at once, not after 100 tries
+  for (const char* host : {"", "bad host", "1.2.3.4:5", "host;rm"}) {
+    EXPECT_FALSE(link.open(host, port())) << host;
+    EXPECT_FALSE(link.connectTo(host, port(), 2)) << host;
+  }
+  EXPECT_FALSE(link.open("127.0.0.2", 0));
+  EXPECT_FALSE(link.open("127.0.0.2", 70000));
+  EXPECT_TRUE(usable_host("localhost"));
+  EXPECT_TRUE(usable_host("ROOM-LEFT-7"));
+}
+
+TEST_F(DeviceConnectionTest, AConnectionLostMidRunEndsTheWaitAtOnce) {
+  kxsim::Faults f;
+  f.closeAfterRequests = 1;
+  connected(f);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL"), "");
+  EXPECT_LT(t.elapsed(), 1500);
+  EXPECT_FALSE(link.isConnected());
+}
+
+TEST_F(DeviceConnectionTest, AnAbortEndsTheWaitAtOnceAndKeepsLaterOnesShort) {
+  kxsim::Faults f;
+  f.deaf = true;
+  connected(f);
+  QTimer::singleShot(100, &link, [this] { link.abortWaits(); });
+  QElapsedTimer t;
+  t.start();
+  link.sendCommand(identity_query("MODEL"));
+  EXPECT_FALSE(link.waitReply(2, "~01@MODEL"));
+  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_FALSE(link.connectTo("127.0.0.2", port(), 20));
+  link.clearAbort();
+  EXPECT_TRUE(link.connectTo("127.0.0.2", port(), 20));
+}
+
+}  // namespace

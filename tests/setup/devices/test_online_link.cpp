@@ -1,0 +1,292 @@
+// The main window's device link against simulated machines on 127.0.0.x:
+// online and playback state per machine, pending actions reaching the right
+// machines, a silent machine going offline and coming back, stopping for a
+// load, a connect failure, and replies that come late or oddly.
+
+#include "setup/devices/bound_machines.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/online_link.h"
+#include "setup/devices/programme_selection.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/devices/devices_fixture.h"
+
+namespace {
+
+using namespace devices;
+using devices_test::machine;
+using devices_test::pumpFor;
+using devices_test::pumpUntil;
+
+const std::string kHall = "127.0.0.2";  // a two-output device
+const std::string kBar = "127.0.0.3";   // a one-output device
+
+class OnlineLinkTest : public devices_test::DevicesTest {
+ protected:
+  void SetUp() override {
+    DevicesTest::SetUp();
+    link.timer().setInterval(20);
+    for (const char* name : {"Morning", "Noon", "Night"}) {
+      workspace::Programme p;
+      p.Program = name;
+      workspace::workspace().programmes.Programmes.append(p);
+    }
+  }
+
+  // Machines HALL01 and HALL02 (kHall, channels 0 and 1) and BAR01 (kBar),
+  // all bound, all playing programme 2.
+  void standardMachines(const kxsim::Faults& barFaults = kxsim::Faults()) {
+    kxsim::MachineOptions hall = machine(kHall, "KX-200", 2);
+    kxsim::MachineOptions bar = machine(kBar, "KX-100", 1);
+    bar.faults = barFaults;
+    for (kxsim::MachineOptions* m : {&hall, &bar}) {
+      for (int ch = 0; ch < m->spec.outputs; ++ch) {
+        m->spec.params["150." + std::to_string(ch)] = 1;
+        m->spec.params["154." + std::to_string(ch)] = 1;
+      }
+    }
+    startSim({hall, bar});
+    bind("HALL01", "left", ipSettings("127.0.0.2", 0));
+    bind("HALL02", "right", ipSettings("127.0.0.2", 1));
+    bind("BAR01", "", ipSettings("127.0.0.3", 0));
+  }
+  void bind(const QString& name, const QString& comment, const QString& settings) {
+    workspace::KXmach m;
+    m.Machine = name;
+    m.Comment = comment;
+    m.IPSettings = settings;
+    workspace::MachinesState& ms = workspace::workspace().machines;
+    ms.KXmachs.append(m);
+    ms.BoundMachines.append(ms.KXmachs.upperBound());
+  }
+  workspace::KXmach& mach(int position) { return *bound_machine(position); }
+  const workspace::DeviceLinkState& state() { return workspace::workspace().devices.link; }
+  const LinkDisplay& shown() { return link.display(); }
+
+  bool allOnlineAndReported() {
+    for (int i = 1; i <= bound_count(); ++i) {
+      if (mach(i).Online != 1 || mach(i).Model.isEmpty()) return false;
+    }
+    return shown().led == LedColour::kGreen;
+  }
+  // Waits until every machine's channel has the value.
+  bool machinesHave(int parameter, long value) {
+    return pumpUntil([&] {
+      return sim->param(kHall, parameter, 0) == value && sim->param(kHall, parameter, 1) == value &&
+             sim->param(kBar, parameter, 0) == value;
+    });
+  }
+
+  OnlineLink link;
+};
+
+TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
+  standardMachines();
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] {
+    return allOnlineAndReported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
+  }, 8000));
+  EXPECT_EQ(state().online_play_state, workspace::kPlaying);
+  EXPECT_TRUE(state().online_reply_seen);
+  EXPECT_EQ(state().OnlineStatusText.toStdString(),
+            "HALL01 - left - KX-200\r\n     on-line - playing - program: 2\r\n"
+            "HALL02 - right - KX-200\r\n     on-line - playing - program: 2\r\n"
+            "BAR01 -  - KX-100\r\n     on-line - playing - program: 2\r\n");
+  EXPECT_TRUE(shown().onlineShown);
+  EXPECT_EQ(shown().caption, "Machine(s) Online OK");
+  EXPECT_EQ(shown().toolTip, "Connected to 3 devices of 3");
+  EXPECT_EQ(shown().picture, PlayPicture::kPlay);
+  EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && shown().pauseEnabled && shown().loadEnabled);
+  EXPECT_TRUE(shown().infoButtonsShown);
+  EXPECT_EQ(current_programme_caption(), "2. Noon");
+
+  // The two outputs of one device share one connection, each asked with its channel.
+  int ch0 = 0, ch1 = 0;
+  for (const kxsim::Request& r : sim->requests(kHall)) {
+    if (r.text == "#Y 1,150,0" && ch0 == 0) ch0 = r.connection;
+    if (r.text == "#Y 1,150,1" && ch1 == 0) ch1 = r.connection;
+  }
+  EXPECT_NE(ch0, 0);
+  EXPECT_EQ(ch0, ch1);
+  EXPECT_EQ(sim->requests(kHall).front().raw, "#Y 1,154,0\r\n");
+}
+
+TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
+  kxsim::Faults deaf;
+  deaf.deaf = true;
+  standardMachines(deaf);
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2; },
+                        10000));
+  // One turn of the silent machine: programme, playback state, then the
+  // model until ten evaluations recognised nothing.
+  std::vector<std::string> firstTurn;
+  for (const kxsim::Request& r : sim->requests(kBar))
+    if (r.connection == sim->requests(kBar).front().connection) firstTurn.push_back(r.text);
+  ASSERT_EQ(firstTurn.size(), 10u);
+  EXPECT_EQ(firstTurn[0], "#Y 1,154,0");
+  EXPECT_EQ(firstTurn[1], "#Y 1,150,0");
+  for (size_t i = 2; i < 10; ++i) EXPECT_EQ(firstTurn[i], "#MODEL?");
+
+  ASSERT_TRUE(pumpUntil([&] { return shown().led == LedColour::kYellow && mach(1).Model == "KX-200"; }));
+  EXPECT_EQ(mach(3).Online, 0);
+  EXPECT_EQ(shown().caption, "Connecting");
+  EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
+  EXPECT_EQ(state().online_play_state, workspace::kPlayNotReported);
+  EXPECT_EQ(state().online_program, 0);
+  EXPECT_TRUE(state().OnlineStatusText.endsWith("BAR01 - \r\n     off-line\r\n")) << state().OnlineStatusText.toStdString();
+  EXPECT_EQ(shown().picture, PlayPicture::kNone);
+
+  sim->setFaults(kBar, kxsim::Faults());
+  EXPECT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 10000));
+}
+
+TEST_F(OnlineLinkTest, PendingActionsReachEveryMachineAtItsTurn) {
+  standardMachines();
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 8000));
+
+  queue_pause();
+  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackPause));
+  EXPECT_EQ(received(kHall, "#Y 0,150,3,0"), 1);
+  EXPECT_EQ(received(kHall, "#Y 0,150,3,1"), 1);
+  EXPECT_EQ(received(kBar, "#Y 0,150,3,0"), 1);
+  ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kPaused; }));
+  EXPECT_EQ(shown().picture, PlayPicture::kPause);
+  EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && !shown().pauseEnabled);
+
+  queue_play();  // paused: resume
+  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackResume));
+  EXPECT_EQ(received(kBar, "#Y 0,150,2,0"), 1);
+  ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kPlaying; }));
+
+  queue_stop();
+  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackStop));
+  ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kStopped; }));
+  EXPECT_EQ(shown().picture, PlayPicture::kStop);
+  EXPECT_TRUE(shown().playEnabled && !shown().stopEnabled && !shown().pauseEnabled);
+
+  queue_play();  // stopped: play from the start
+  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackPlay));
+  EXPECT_EQ(received(kHall, "#Y 0,150,1,1"), 1);
+}
+
+TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
+  standardMachines();
+  ProgrammeSelection panel;
+  panel.fill_program_list();
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported() && state().online_program == 2; }, 8000));
+
+  panel.cmdTHIS_PROGRAM_Click();
+  EXPECT_EQ(panel.view().selected, 1);
+  panel.cmdNEXT_PROGRAM_Click();
+  ASSERT_TRUE(panel.cmdAPPLY_PROGRAM_Click());
+  ASSERT_TRUE(machinesHave(kParamProgramNow, 2));
+  EXPECT_EQ(received(kHall, "#Y 0,154,2,1"), 1);
+  ASSERT_TRUE(pumpUntil([&] { return state().online_program == 3; }));
+  EXPECT_EQ(current_programme_caption(), "3. Night");
+
+  // The controller: programme 1 next; an unknown programme queues nothing.
+  ASSERT_TRUE(panel.controller_program(1, true));
+  EXPECT_TRUE(pumpUntil([&] {
+    return received(kHall, "#Y 0,155,0,0") == 1 && received(kHall, "#Y 0,155,0,1") == 1 &&
+           received(kBar, "#Y 0,155,0,0") == 1;
+  }));
+  EXPECT_FALSE(panel.controller_program(4, false));
+  EXPECT_FALSE(panel.controller_program(0, true));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
+}
+
+TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
+  standardMachines();
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 8000));
+  queue_play();  // queued, then the load stops the link before it is sent
+  link.stop_online_link();
+  EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
+  EXPECT_FALSE(state().online_reply_seen);
+  EXPECT_FALSE(shown().onlineShown);
+  EXPECT_FALSE(shown().playEnabled || shown().stopEnabled || shown().pauseEnabled || shown().loadEnabled);
+  EXPECT_FALSE(shown().infoButtonsShown);
+  EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
+  EXPECT_FALSE(link.timer().isActive());
+
+  const size_t before = sim->requests().size();
+  pumpFor(300);
+  EXPECT_EQ(sim->requests().size(), before);
+
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported() && state().online_reply_seen; }, 8000));
+  EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
+  EXPECT_TRUE(state().OnlineStatusText.contains("     play - not sent\r\n"));
+  queue_stop();  // a new action replaces the note
+  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackStop));
+  ASSERT_TRUE(pumpUntil([&] { return !state().OnlineStatusText.contains("not sent"); }));
+}
+
+TEST_F(OnlineLinkTest, AConnectFailureKeepsTheOtherMachinesActions) {
+  standardMachines();
+  workspace::MachinesState& ms = workspace::workspace().machines;
+  ms.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
+  link.start_online_link();
+  ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && mach(3).Online == 1 && !mach(3).Model.isEmpty(); }, 8000));
+  EXPECT_EQ(shown().led, LedColour::kYellow);
+  queue_stop();
+  ASSERT_TRUE(pumpUntil([&] { return sim->param(kHall, kParamPlayback, 0) == 0 && sim->param(kBar, kParamPlayback, 0) == 0; }));
+  EXPECT_EQ(mach(2).PendingAction, workspace::kActionStop);  // kept for its next turn
+  ASSERT_TRUE(pumpUntil([&] { return state().OnlineStatusText.contains("HALL02 - right\r\n     off-line\r\n     stop - not sent"); }));
+}
+
+TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
+  std::vector<std::pair<const char*, kxsim::Faults>> cases(5);
+  cases[0].first = "late beyond the next tick";
+  cases[0].second.lateReply = {{"Y 1,154", 250}, {"MODEL?", 250}};
+  cases[1].first = "split in two writes";
+  cases[1].second.splitReply = true;
+  cases[2].first = "LF-only ends";
+  cases[2].second.lfOnly = true;
+  cases[3].first = "a greeting on connect";
+  cases[3].second.greeting = "~01@WELCOME";
+  cases[4].first = "two replies in one write";
+  cases[4].second.pairReplies = true;
+  link.timer().setInterval(OnlineLink::kTickMs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    workspace::workspace().machines = workspace::MachinesState();
+    kxsim::MachineOptions m = machine(kHall, "KX-400 rev.2", 1);
+    m.spec.params["150.0"] = 3;
+    m.spec.params["154.0"] = 2;
+    m.faults = c.second;
+    startSim({m});
+    bind("SOLO01", "", ipSettings("127.0.0.2", 0));
+    link.start_online_link();
+    EXPECT_TRUE(pumpUntil([&] {
+      return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == workspace::kPaused && mach(1).CurrentProgramme == 3;
+    }, 10000));
+    link.stop_online_link();
+    sim->stop();
+  }
+}
+
+TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
+  standardMachines();
+  link.stop_online_link();  // the timer was never on: the display still refreshes
+  EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
+  EXPECT_FALSE(shown().loadEnabled);
+  workspace::workspace().options.QuilloMode = true;
+  link.start_online_link();  // the Quillo mode never runs the link
+  EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
+  EXPECT_FALSE(link.timer().isActive());
+  EXPECT_TRUE(shown().loadEnabled);
+
+  workspace::workspace().options.QuilloMode = false;
+  workspace::workspace().machines.BoundMachines.clear();
+  link.start_online_link();
+  pumpFor(100);
+  EXPECT_EQ(state().online_link_state, workspace::kLinkStartCycle);
+  EXPECT_TRUE(shown().onlineShown);
+  EXPECT_EQ(shown().caption, "Machine(s) offline");
+  EXPECT_EQ(sim->connections(), 0);
+}
+
+}  // namespace
