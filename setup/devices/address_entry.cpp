@@ -49,7 +49,7 @@ bool ip_to_parts(const QString& text, AddressParts& parts) {
 
 QString parts_to_ip(const AddressParts& parts) { return subnetWith(parts, parts[3]); }
 
-RangeHints check_scan_range(bool manualChosen, const QString& start, bool rangeTicked, const QString& end,
+RangeHints scan_range_hints(bool manualChosen, const QString& start, bool rangeTicked, const QString& end,
                             AddressParts& parts) {
   RangeHints h;
   if (manualChosen) return h;

@@ -15,17 +15,10 @@ const QString kEndSuffix = QStringLiteral(".end.state");
 
 }  // namespace
 
-void parse_machine_address(int index) {
-  MachinesState& m = workspace().machines;
-  m.Address = MachAddress();
-  m.Address.Port = QString::number(settings().DevicePort);
-  if (index < 1 || index > m.KXmachs.upperBound()) return;
-  const KXmach& mach = m.KXmachs[index];
-  MachAddress& a = m.Address;
-  a.Tag = mach.Machine;
-  a.Settings = mach.IPSettings;
-
-  QString rest = mach.IPSettings;
+MachAddress split_ip_settings(const QString& text) {
+  MachAddress a;
+  a.Settings = text;
+  QString rest = text;
   QString hostPort;
   QString protocol;
   common::TakeToken(rest, hostPort, QStringLiteral(" "));
@@ -36,6 +29,17 @@ void parse_machine_address(int index) {
   a.Address = common::TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
   a.Port = colon < 0 ? QString() : common::TrimBlanks(hostPort.mid(colon + 1));
   if (a.Port.isEmpty()) a.Port = QString::number(settings().DevicePort);
+  return a;
+}
+
+void parse_machine_address(int index) {
+  MachinesState& m = workspace().machines;
+  m.Address = MachAddress();
+  m.Address.Port = QString::number(settings().DevicePort);
+  if (index < 1 || index > m.KXmachs.upperBound()) return;
+  const KXmach& mach = m.KXmachs[index];
+  m.Address = split_ip_settings(mach.IPSettings);
+  m.Address.Tag = mach.Machine;
 }
 
 void restore_pellam_results() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
 // The error code that stands in ResultErrors for a final state file that
@@ -18,6 +20,8 @@ inline const QString kUnreadableStateCode = QStringLiteral("-1");
 // index outside the table leaves the default address (no tag, the device
 // port, channel 0).
 void parse_machine_address(int index);
+// The same for an "IP Settings" text (no tag).
+MachAddress split_ip_settings(const QString& text);
 
 // Rebuilds workspace().results from the files "pellam" + tag + ".end.state"
 // in the current overlay's "temp" folder (names without regard to case); a

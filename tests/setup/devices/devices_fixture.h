@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tools/kx-sim/simulator.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace devices_test {
 

@@ -65,7 +65,7 @@ TEST(AddressEntry, ScanRangeHintsAgainstATableOfInputs) {
   };
   for (const Case& c : cases) {
     AddressParts p{};
-    const RangeHints h = check_scan_range(c.manual, c.start, c.ticked, c.end, p);
+    const RangeHints h = scan_range_hints(c.manual, c.start, c.ticked, c.end, p);
     EXPECT_EQ(h.startWrong, c.hints.startWrong) << c.what;
     EXPECT_EQ(h.endWrong, c.hints.endWrong) << c.what;
     EXPECT_EQ(h.notHigher, c.hints.notHigher) << c.what;

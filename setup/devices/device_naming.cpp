@@ -1,0 +1,116 @@
+#include "setup/devices/device_naming.h"
+
+#include "common/strings.h"
+#include "setup/devices/machine_list.h"
+#include "setup/devices/machine_types.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+const common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
+
+bool deviceNameUsed(const QString& name) {
+  for (const workspace::KXmach& m : machs()) {
+    if (common::CutRight(m.Machine, 2) == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool logical_name_key(QChar& key, const QString& text) {
+  if (key.unicode() < 32) return true;
+  const bool allowed = (key >= QLatin1Char('A') && key <= QLatin1Char('Z')) ||
+                       (key >= QLatin1Char('a') && key <= QLatin1Char('z')) ||
+                       (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char('_');
+  if (!allowed || text.size() >= kLogicalNameMax) return false;
+  key = key.toUpper();
+  return true;
+}
+
+bool comment_key(QChar key, const QString& text) { return key.unicode() < 32 || text.size() < kCommentMax; }
+
+int DeviceNaming::outputs() const {
+  const workspace::KXmachType* t = machine_type(w_.selected_type);
+  return t != nullptr ? t->noutputs : 1;
+}
+
+void DeviceNaming::cmdSETRECOMMENDED_Click() {
+  ip_to_parts(w_.form["txtIPSELECTED"].text, w_.address_parts);
+  const QString base = QStringLiteral("%1").arg(w_.address_parts[3], 3, 10, QLatin1Char('0'));
+  QString name = base;
+  for (int counter = 0; deviceNameUsed(name); ++counter) name = QString::number(counter) + base;
+  txtLOGICALNAME_Change(name);
+}
+
+void DeviceNaming::txtLOGICALNAME_Change(const QString& text) {
+  w_.form["txtLOGICALNAME"].text = text;
+  show_logical_names();
+}
+
+void DeviceNaming::txtCOMMENT_Change(const QString& text) { w_.form["txtCOMMENT"].text = text; }
+
+bool DeviceNaming::nameTaken(const QString& name, int count) const {
+  for (int k = 1; k <= count; ++k) {
+    const QString output = name + two_digits(k);
+    for (const workspace::KXmach& m : machs()) {
+      if (m.Machine == output) return true;
+    }
+  }
+  return false;
+}
+
+void DeviceNaming::show_logical_names() {
+  FormModel& f = w_.form;
+  w_.logical_name = f["txtLOGICALNAME"].text;
+  const QString& name = w_.logical_name;
+  if (name.isEmpty()) {
+    f["txtLOGICALNAMERESULT"].text = workspace::MSG(71);
+    f["cmdNEXT7"].enabled = false;
+    return;
+  }
+  const int n = outputs();
+  QString result = name + QStringLiteral("01");
+  if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
+  const bool taken = nameTaken(name, n);
+  f["txtLOGICALNAMERESULT"].text = taken ? result + QStringLiteral(" - ") + workspace::MSG(70) : result;
+  // A device without an address would give records nobody can reach.
+  f["cmdNEXT7"].enabled = !taken && !common::TrimBlanks(f["txtRESULTIP"].text).isEmpty();
+}
+
+void DeviceNaming::cmdNEXT7_Click() {
+  show_logical_names();
+  const workspace::KXmachType* type = machine_type(w_.selected_type);
+  if (!w_.form["cmdNEXT7"].enabled || type == nullptr) return;
+  QString rest = type->internal_name;
+  QString first;
+  common::TakeToken(rest, first, QStringLiteral(";"));
+  const QString typeKey = common::TrimBlanks(first.toLower()).toUpper();
+  const QString name = w_.logical_name;
+  // One Group format for every new device: type, "_", name, "_", time.
+  const QString group = typeKey + QLatin1Char('_') + name + QLatin1Char('_') +
+                        workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  const QString comment = w_.form["txtCOMMENT"].text;
+  const QString address = common::TrimBlanks(w_.form["txtRESULTIP"].text);
+  const int port = workspace::settings().DevicePort;
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    for (int n = 1; n <= type->noutputs; ++n) {
+      workspace::KXmach m;
+      m.Machine = name + two_digits(n);
+      m.Comment = QStringLiteral("out") + two_digits(n) + (comment.isEmpty() ? QString() : QLatin1Char(' ') + comment);
+      m.TypeKey = typeKey.toLower();
+      m.IPSettings = address + QLatin1Char(':') + QString::number(port) + QStringLiteral(" TCP ") + QString::number(n - 1);
+      m.Group = group;
+      ws.machines.KXmachs.append(m);
+    }
+  });
+  w_.showStep(kStepMachines);
+}
+
+void DeviceNaming::cmdBACK7_Click() { w_.showStep(kStepTest); }
+
+}  // namespace devices

@@ -1,0 +1,319 @@
+#include "setup/devices/device_test.h"
+
+#include "common/strings.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/device_naming.h"
+#include "setup/devices/machine_types.h"
+#include "setup/devices/manual_path.h"
+#include "setup/devices/scan_range_page.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/quillo_file.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+using workspace::MSG;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const int kQuerySeconds = 2;
+const int kModelPauseMs = 200;
+const int kNoInputSignal = 101;
+
+workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
+
+QString line(int message, const QString& value) { return MSG(message) + QStringLiteral(": ") + value + kCrLf; }
+
+// The display text of a "#MON_TYPE?" value: two words skipped, up to ",".
+QString displayText(const QString& value) {
+  QString rest = value;
+  QString word;
+  common::TakeToken(rest, word, QStringLiteral(" "));
+  common::TakeToken(rest, word, QStringLiteral(" "));
+  QString text;
+  common::TakeToken(rest, text, QStringLiteral(","));
+  return text;
+}
+
+}  // namespace
+
+void DeviceTest::show_test_step() {
+  FormModel& f = w_.form;
+  AddressParts p = w_.address_parts;
+  const bool parsed = ip_to_parts(f["txtIPSELECTED"].text, p);
+  if (parsed) {
+    p[3] = p[3] == 1 ? 2 : 1;
+    f["txtPC_ADR2"].text = parts_to_ip(p);
+  }
+  f["frameTEST_STEP2"].visible = parsed;
+  f["txtPC_MASK2"].text = kProposedMask;
+  f["txtREAD0"].text = QStringLiteral("-");
+  for (const char* box : {"txtREAD1", "txtREAD2", "txtREAD3", "txtREAD4"}) {
+    f[QLatin1String(box)].text.clear();
+    f[QLatin1String(box)].visible = false;
+  }
+  f["txtIPTESTED"].text = QStringLiteral("-");
+  for (const char* hidden : {"cmdCONFIGURE", "imageSHOW_CONN_OK", "imageSHOW_CONN_BAD", "imageSHOW_OK",
+                             "imageSHOW_BAD", "lineTEST", "labMODE", "labSETTINGS"})
+    f[QLatin1String(hidden)].visible = false;
+  f["cmdNEXT6"].visible = w_.test_origin != kFromMachineList;
+  f["labDEFAULT"].visible = f["txtIPSELECTED"].text == default_device_address();
+}
+
+bool DeviceTest::ask(const QString& command, const QString& prefix, QString& value) {
+  value = w_.link->query(command, prefix, kQuerySeconds);
+  return w_.link->status() == kLinkOk;
+}
+
+void DeviceTest::cmdTEST_Click() {
+  if (running_ || w_.closing || w_.link->waiting()) return;
+  running_ = true;
+  FormModel& f = w_.form;
+  f["cmdTEST"].enabled = false;
+  workspace::owner().change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
+    workspace::DeviceReadout& r = ws.devices.readout;
+    r.Model.clear();
+    r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = -1;
+    r.Address = f["txtIPSELECTED"].text;
+  });
+  show_test_step();
+  w_.refresh();
+  DeviceConnection& link = *w_.link;
+  link.clearAbort();
+  if (!link.connectTo(readout().Address, workspace::settings().DevicePort, kDeviceTries)) {
+    f["txtIPTESTED"].text = MSG(295);
+    f["imageSHOW_CONN_BAD"].visible = true;
+  } else {
+    query_machine_info();
+    const bool lost = link.status() != kLinkOk;
+    bool connectionOk = true;
+    bool configure = true;
+    if (lost && w_.query_outcome == kQueryComplete) {
+      f["txtIPTESTED"].text = MSG(294);
+      connectionOk = configure = false;
+    } else if (lost && w_.query_outcome == kQuerySettingUnread) {
+      f["txtIPTESTED"].text = MSG(296);
+    } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
+      f["txtIPTESTED"].text = MSG(282);
+      configure = false;
+    } else {
+      f["txtIPTESTED"].text = QStringLiteral("ok");
+    }
+    f["imageSHOW_CONN_OK"].visible = connectionOk;
+    f["imageSHOW_CONN_BAD"].visible = !connectionOk;
+    f["cmdCONFIGURE"].visible = configure;
+  }
+  link.close();
+  f["cmdTEST"].enabled = true;
+  workspace::owner().announce(workspace::Aspect::kDevices);
+  running_ = false;
+  w_.refresh();
+}
+
+void DeviceTest::query_machine_info() {
+  FormModel& f = w_.form;
+  workspace::DeviceReadout& r = readout();
+  w_.query_outcome = kQueryComplete;
+  QString value;
+  if (!ask(identity_query(QStringLiteral("MODEL")), identity_prefix(QStringLiteral("MODEL ")), value)) return;
+  f["txtREAD0"].text = value;
+  f["txtREAD1"].visible = true;
+  r.Model = value.toLower();
+  const int type = type_for_model(r.Model);
+  f["imageSHOW_OK"].visible = type == w_.selected_type;
+  f["imageSHOW_BAD"].visible = type != w_.selected_type;
+  if (type == 0) {
+    w_.query_outcome = kQueryUnknownModel;
+    return;
+  }
+  r.TypeIndex = type;
+  w_.link->pause(kModelPauseMs);
+
+  if (!ask(identity_query(QStringLiteral("VERSION")), identity_prefix(QStringLiteral("VERSION ")), value)) return;
+  f["txtREAD1"].text = MSG(271) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
+  f["txtREAD2"].visible = true;
+  struct Identity {
+    const char* word;
+    QString before;
+    QString after;
+  };
+  const Identity identities[] = {
+      {"SN", QStringLiteral("s/n: "), kCrLf},
+      {"NET-MAC", QStringLiteral("MAC:"), QString()},
+      {"NAME", QStringLiteral("; ") + MSG(272) + QStringLiteral(": "), kCrLf},
+      {"NET-MASK", MSG(273) + QStringLiteral(": "), QString()},
+      {"NET-GATE", QStringLiteral("; ") + MSG(274) + QStringLiteral(": "), kCrLf},
+  };
+  QString t;
+  for (const Identity& id : identities) {
+    const QString word = QLatin1String(id.word);
+    if (!ask(identity_query(word), identity_prefix(word + QLatin1Char(' ')), value)) return;
+    t += id.before + value + id.after;
+  }
+  f["txtREAD2"].text = t;
+  f["txtREAD2"].visible = true;
+  f["lineTEST"].visible = true;
+  f["labMODE"].visible = true;
+
+  bool note = false;
+  bool stop = false;
+  t = readInputMode(note, stop);
+  if (stop) return;
+  t += readDisplays(machine_type(type)->noutputs, note);
+  f["txtREAD4"].text = t + (note ? MSG(292) : QString());
+  f["txtREAD4"].visible = true;
+  f["labSETTINGS"].visible = true;
+  t = readSettings(type, note);
+  t += readOutputModes(machine_type(type)->noutputs, note);
+  f["txtREAD3"].text = t + kCrLf + (note ? MSG(292) : QString());
+  f["txtREAD3"].visible = true;
+  w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
+}
+
+QString DeviceTest::readInputMode(bool& note, bool& stop) {
+  QString value;
+  if (!ask(read_register(kParamTestPattern, 0), read_reply_prefix(kParamTestPattern), value)) {
+    note = true;
+    return QString();
+  }
+  QString mode;
+  const int32_t pattern = number_value(value);
+  if (pattern != 0) {
+    mode = MSG(285) + QLatin1Char(' ') + QString::number(pattern);
+  } else {
+    if (!ask(read_register(kParamInputMode, 0), read_reply_prefix(kParamInputMode), value)) {
+      stop = true;
+      return QString();
+    }
+    const int k = number_value(value) + 1;
+    const common::StringList& names = workspace::workspace().video.InputResolutions;
+    if (k >= 1 && k <= names.upperBound()) {
+      mode = names[k];
+    } else {
+      mode = MSG(k == kNoInputSignal ? 283 : 284);
+    }
+    ask(read_register(kParamInputHdcpSeen, 0), read_reply_prefix(kParamInputHdcpSeen), value);
+    mode += QStringLiteral(", ") + MSG(number_value(value) != 0 ? 290 : 291);
+  }
+  return line(286, mode);
+}
+
+QString DeviceTest::readDisplays(int outputs, bool& note) {
+  QString t;
+  QString value;
+  for (int o = 1; o <= outputs; ++o) {
+    if (!ask(monitor_type_query(o - 1), QStringLiteral("~01@MON_TYPE "), value)) {
+      note = true;
+      continue;
+    }
+    t += MSG(287) + QString::number(o) + QStringLiteral(": ") + displayText(value) + kCrLf;
+  }
+  return t;
+}
+
+QString DeviceTest::readSettings(int type, bool& note) {
+  workspace::DeviceReadout& r = readout();
+  const workspace::KXmachType& kind = *machine_type(type);
+  const QString unread = MSG(293);
+  QString t;
+  QString value;
+  if (ask(identity_query(QStringLiteral("NET-DHCP")), identity_prefix(QStringLiteral("NET-DHCP ")), value)) {
+    t += line(374, MSG(number_value(value) != 0 ? 371 : 372));
+  } else {
+    note = true;
+    t += line(374, unread);
+  }
+  if (ask(read_register(kParamInputHdcp, 0), read_reply_prefix(kParamInputHdcp), value)) {
+    const int32_t n = number_value(value);
+    r.InputHdcp = n & 1;
+    t += line(276, MSG(n != 0 ? 277 : 278));
+  } else {
+    note = true;
+    r.InputHdcp = -1;
+    t += line(276, unread);
+  }
+  if (kind.output_stacking != 0) {
+    if (ask(read_register(kParamStacking), read_reply_prefix(kParamStacking), value)) {
+      const int32_t n = number_value(value);
+      r.Stacking = n & kind.output_stacking;
+      t += line(279, MSG(r.Stacking != 0 ? 281 : 280) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+    } else {
+      note = true;
+      r.Stacking = -1;
+      t += line(279, unread);
+    }
+  }
+  if (ask(read_register(kParamEdidType), read_reply_prefix(kParamEdidType), value)) {
+    r.EdidType = number_value(value);
+    QString name;
+    bool known = false;
+    for (const QString& entry : kind.edid_type) {
+      QString rest = entry;
+      QString number;
+      common::TakeToken(rest, number, QStringLiteral(" "));
+      if (!known && number_value(number) == r.EdidType) {
+        known = true;
+        name = rest;
+      }
+    }
+    t += known ? line(288, name) : MSG(289) + kCrLf;
+  } else {
+    note = true;
+    r.EdidType = -1;
+    t += line(288, unread);
+  }
+  if (ask(read_register(kParamNoSignal), read_reply_prefix(kParamNoSignal), value)) {
+    r.NoSignalMode = number_value(value);
+    t += line(373, r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(298));
+  } else {
+    note = true;
+    r.NoSignalMode = -1;
+    t += line(373, unread);
+  }
+  return t;
+}
+
+QString DeviceTest::readOutputModes(int outputs, bool& note) {
+  workspace::DeviceReadout& r = readout();
+  r.OutputModes.clear();
+  for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);
+  int state = 298;  // all default
+  QString value;
+  for (int o = 1; o <= outputs; ++o) {
+    if (!ask(read_register(kParamOutputMode, o - 1), read_reply_prefix(kParamOutputMode), value)) {
+      note = true;
+      state = 300;  // can't read
+      break;
+    }
+    r.OutputModes[o] = register_value(value) & 3;
+    if (r.OutputModes[o] != 0) state = 299;  // modified
+  }
+  return line(297, MSG(state));
+}
+
+void DeviceTest::cmdCONFIGURE_Click() {
+  if (running_ || w_.closing) return;
+  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  w_.openSetupMachine();
+  if (workspace::workspace().options.QuilloMode) workspace::save_quillo_ini();
+  cmdTEST_Click();
+}
+
+void DeviceTest::cmdNEXT6_Click() {
+  naming_.show_logical_names();
+  w_.showStep(kStepFinish);
+}
+
+void DeviceTest::cmdBACK6_Click() {
+  if (w_.test_origin == kFromKnownAddress) {
+    w_.showStep(kStepMethod);
+  } else if (w_.test_origin == kFromManualPath) {
+    w_.showStep(kStepDefaultAddress);
+  } else {
+    w_.showStep(kStepMachines);
+  }
+}
+
+}  // namespace devices

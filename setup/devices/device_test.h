@@ -1,0 +1,45 @@
+#pragma once
+// The machine wizard's test page (step 9): connects to the address under
+// test, reads the device's identity, network and video settings one request
+// after another, shows them, tells whether the model matches the type chosen
+// and leaves the values the device settings window needs in DeviceReadout.
+
+#include <QString>
+
+#include "setup/devices/wizard_state.h"
+
+namespace devices {
+
+class DeviceNaming;
+
+class DeviceTest {
+ public:
+  DeviceTest(WizardState& w, DeviceNaming& naming) : w_(w), naming_(naming) {}
+
+  // Entry of step 9 (also the start of every test).
+  void show_test_step();
+  // "&Do test!".
+  void cmdTEST_Click();
+  // The requests of a test over the open connection.
+  void query_machine_info();
+  // "Configure...": the device settings window, then the test again.
+  void cmdCONFIGURE_Click();
+  void cmdNEXT6_Click();
+  void cmdBACK6_Click();
+
+  bool running() const { return running_; }
+
+ private:
+  // One request: the value after the prefix; false when no reply came.
+  bool ask(const QString& command, const QString& prefix, QString& value);
+  QString readInputMode(bool& note, bool& stop);
+  QString readDisplays(int outputs, bool& note);
+  QString readSettings(int type, bool& note);
+  QString readOutputModes(int outputs, bool& note);
+
+  WizardState& w_;
+  DeviceNaming& naming_;
+  bool running_ = false;
+};
+
+}  // namespace devices

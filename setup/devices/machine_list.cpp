@@ -1,0 +1,174 @@
+#include "setup/devices/machine_list.h"
+
+#include "common/strings.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/machine_types.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+const int kCommentMaxLength = 36;
+
+common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
+
+bool askOkCancel(const QString& text, const QString& title) {
+  return workspace::workspace().services.ask(text, title, workspace::Buttons::kOkCancel,
+                                             workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
+}
+
+}  // namespace
+
+QString record_address(const QString& ipSettings) { return workspace::split_ip_settings(ipSettings).Address; }
+
+QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+int type_of_record(const QString& group, const QString& typeKey) {
+  int t = type_for_group(group);
+  if (t == 0) t = type_for_model(typeKey);
+  return t == 0 ? 1 : t;
+}
+
+int MachineList::outputsOf(const DeviceEntry& e) const {
+  const workspace::KXmachType* t = machine_type(e.type_index);
+  return t != nullptr ? t->noutputs : e.outputs.count();
+}
+
+void MachineList::fill_machine_list() {
+  w_.form["frameSELECTED_MACHINE"].visible = false;
+  w_.form["cmdMACHINE_DEL"].visible = false;
+  w_.device_list.clear();
+  const common::List<workspace::KXmach>& table = machs();
+  for (int i = 1; i <= table.upperBound(); ++i) {
+    const workspace::KXmach& m = table[i];
+    const QString key = common::CutRight(m.Machine, 2);
+    int found = 0;
+    for (int d = 1; d <= w_.device_list.upperBound() && found == 0; ++d) {
+      if (w_.device_list[d].name == key) found = d;
+    }
+    if (found == 0) {
+      DeviceEntry e;
+      e.name = key;
+      e.group = m.Group;
+      e.address = record_address(m.IPSettings);
+      e.sync_group = m.Sync_Group;
+      e.type_index = type_of_record(m.Group, m.TypeKey);
+      w_.device_list.append(e);
+      found = w_.device_list.upperBound();
+    }
+    common::AddString(w_.device_list[found].comments, m.Comment);
+    w_.device_list[found].outputs.append(i);
+  }
+  ListState& list = w_.form.list(QStringLiteral("lstMACHINES"));
+  list.clear();
+  for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
+    const DeviceEntry& e = w_.device_list[d];
+    const int n = outputsOf(e);
+    QString text = e.name + QStringLiteral("01");
+    if (n >= 2) text += QStringLiteral(" ... ") + e.name + two_digits(n);
+    list.add(text, d);
+  }
+  if (w_.selected_position > 0) {
+    if (w_.selected_position <= list.count()) {
+      lstMACHINES_Click(w_.selected_position - 1);
+    } else {
+      w_.selected_position = 0;
+    }
+  }
+}
+
+void MachineList::lstMACHINES_Click(int line) {
+  ListState& list = w_.form.list(QStringLiteral("lstMACHINES"));
+  if (line < 0 || line >= list.count()) return;
+  list.selected = line;
+  w_.selected_position = line + 1;
+  showDevice(list.data.at(line));
+}
+
+void MachineList::showDevice(int d) {
+  const DeviceEntry& e = w_.device_list[d];
+  const workspace::KXmachType* t = machine_type(e.type_index);
+  w_.form["txtMODEL0"].text = t != nullptr ? t->machinename : QString();
+  w_.form["txtBRIEF0"].text = t != nullptr ? t->brief : QString();
+  w_.selected_type = e.type_index;
+  w_.form["txtIP_ADDR0"].text = e.address;
+  ListState& outputs = w_.form.list(QStringLiteral("lstOUT_NAMES"));
+  outputs.clear();
+  for (int k = 1; k <= e.comments.upperBound(); ++k) outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
+  w_.form["txtSYNC_GROUP"].text = QString::number(e.sync_group);
+  w_.form["frameSELECTED_MACHINE"].visible = true;
+  w_.form["cmdMACHINE_DEL"].visible = true;
+}
+
+DeviceEntry& MachineList::selected() {
+  return w_.device_list[w_.form.list(QStringLiteral("lstMACHINES")).selectedData()];
+}
+
+void MachineList::cmdSYNC_GROUP_Click() {
+  if (w_.form.list(QStringLiteral("lstMACHINES")).selected < 0) return;
+  DeviceEntry& e = selected();
+  const int32_t value = number_value(w_.form["txtSYNC_GROUP"].text);
+  e.sync_group = value;
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
+    for (const int32_t i : e.outputs) machs()[i].Sync_Group = value;
+  });
+}
+
+void MachineList::cmdCHANGE_OUT_NAME0_Click() {
+  const ListState& devices = w_.form.list(QStringLiteral("lstMACHINES"));
+  const int line = w_.form.list(QStringLiteral("lstOUT_NAMES")).selected;
+  if (devices.selected < 0 || line < 0) return;
+  const int d = devices.selectedData();
+  DeviceEntry& e = w_.device_list[d];
+  const int k = line + 1;
+  if (k > e.comments.upperBound()) return;
+  const QString typed = w_.inputBox(workspace::MSG(55), workspace::MSG(184), e.comments[k], kCommentMaxLength);
+  if (common::TrimBlanks(typed).isEmpty()) return;
+  e.comments[k] = typed;
+  workspace::owner().change(workspace::Aspect::kMachines,
+                            [&](workspace::Workspace&) { machs()[e.outputs[k]].Comment = typed; });
+  showDevice(d);
+  w_.form.list(QStringLiteral("lstOUT_NAMES")).selected = line;
+}
+
+void MachineList::cmdMACHINE_DEL_Click() {
+  if (w_.form.list(QStringLiteral("lstMACHINES")).selected < 0) return;
+  const DeviceEntry& e = selected();
+  if (!askOkCancel(workspace::MSG(74), workspace::MSG(63))) return;
+  if (e.outputs.count() > 1 &&
+      !askOkCancel(workspace::MSG(79).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
+                   workspace::MSG(63))) {
+    return;
+  }
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    for (const int32_t i : e.outputs) machs()[i].Machine.clear();
+    common::List<workspace::KXmach> kept;
+    for (const workspace::KXmach& m : ws.machines.KXmachs) {
+      if (!m.Machine.isEmpty()) kept.append(m);
+    }
+    ws.machines.KXmachs = kept;
+  });
+  fill_machine_list();
+}
+
+void MachineList::cmdTEST_CONNECTION0_Click() {
+  w_.form["txtTYPESELECTED"].text = w_.form["txtMODEL0"].text;
+  w_.form["txtIPSELECTED"].text = w_.form["txtIP_ADDR0"].text;
+  w_.test_origin = kFromMachineList;
+  w_.showStep(kStepTest);
+}
+
+QString MachineList::device_display_name(int d) const {
+  const DeviceEntry& e = w_.device_list[d];
+  const int n = outputsOf(e);
+  const workspace::KXmachType* t = machine_type(e.type_index);
+  QString text = e.name + QStringLiteral("01");
+  if (n > 1) text += QStringLiteral("...") + two_digits(n);
+  return text + QStringLiteral(" - ") + (t != nullptr ? t->machinename : QString());
+}
+
+}  // namespace devices

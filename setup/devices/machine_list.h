@@ -1,0 +1,50 @@
+#pragma once
+// The machine wizard's first page: the machine table grouped back into
+// devices (one record per output there), the details of the selected device,
+// commenting an output, the sync group, deleting a device with all its
+// outputs and going to its connection test.
+
+#include <QString>
+
+#include "setup/devices/wizard_state.h"
+
+namespace devices {
+
+class MachineList {
+ public:
+  explicit MachineList(WizardState& w) : w_(w) {}
+
+  // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
+  void fill_machine_list();
+  // The operator selected line `line` of lstMACHINES (-1: none).
+  void lstMACHINES_Click(int line);
+  void cmdSYNC_GROUP_Click();
+  // Comments the output selected in lstOUT_NAMES through the input box.
+  void cmdCHANGE_OUT_NAME0_Click();
+  // Deletes the selected device after the questions.
+  void cmdMACHINE_DEL_Click();
+  void cmdTEST_CONNECTION0_Click();
+
+  // name + "01", "..." + the number of outputs when there are several, " - "
+  // + the type's name (the already-installed entries of the scan).
+  QString device_display_name(int d) const;
+
+ private:
+  DeviceEntry& selected();
+  void showDevice(int d);
+  int outputsOf(const DeviceEntry& e) const;
+
+  WizardState& w_;
+};
+
+// The type of a stored machine record: by its Group, else by its type key;
+// 1 when none matches.
+int type_of_record(const QString& group, const QString& typeKey);
+
+// The address part of a record's "IP Settings" (trimmed, before ":").
+QString record_address(const QString& ipSettings);
+
+// A two-digit output number ("01", "16").
+QString two_digits(int n);
+
+}  // namespace devices

@@ -1,0 +1,116 @@
+#include "setup/devices/machine_wizard.h"
+
+#include "platform/paths.h"
+#include "setup/devices/device_naming.h"
+#include "setup/devices/device_test.h"
+#include "setup/devices/machine_list.h"
+#include "setup/devices/machine_types.h"
+#include "setup/devices/manual_path.h"
+#include "setup/devices/network_scan.h"
+#include "setup/devices/scan_range_page.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+struct Page {
+  int32_t step;
+  const char* frame;
+};
+const Page kPages[] = {
+    {kStepMachines, "frameMACHINES"},       {kStepSelectAdd, "frameSELECT_ADD"},
+    {kStepType, "frameSELMACH"},            {kStepDipAddress, "frameSETIP"},
+    {kStepMethod, "frameMANUAL_METHOD"},    {kStepDefaultAddress, "frameDEFAULTIP"},
+    {kStepHighPrepare, "frameSETIPHIGH1"},  {kStepHighPart, "frameSETIPHIGH2"},
+    {kStepTest, "frameTEST"},               {kStepFinish, "frameFINISH"},
+    {kStepScanPrepare, "frameSCAN_PREPARE"}, {kStepScan, "frameSCAN"},
+};
+
+}  // namespace
+
+QString step_frame(int32_t step) {
+  for (const Page& p : kPages) {
+    if (p.step == step) return QLatin1String(p.frame);
+  }
+  return QString();
+}
+
+MachineWizard::MachineWizard(QObject* parent)
+    : QObject(parent),
+      link_(this),
+      machines_(std::make_unique<MachineList>(w_)),
+      range_(std::make_unique<ScanRangePage>(w_)),
+      scan_(std::make_unique<NetworkScan>(w_, *machines_)),
+      manual_(std::make_unique<ManualPath>(w_)),
+      naming_(std::make_unique<DeviceNaming>(w_)),
+      test_(std::make_unique<DeviceTest>(w_, *naming_)) {
+  w_.link = &link_;
+  w_.showStep = [this](int32_t step) { show_wizard_step(step); };
+  w_.refresh = [this] { emit changed(); };
+}
+
+MachineWizard::~MachineWizard() = default;
+
+void MachineWizard::load() {
+  const workspace::Workspace& ws = workspace::workspace();
+  w_.selected_type = 0;
+  w_.selected_position = 0;
+  const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
+  for (const char* name : {"labSYNC_GROUP", "txtSYNC_GROUP", "cmdSYNC_GROUP"}) w_.form[QLatin1String(name)].visible = syncGroup;
+  w_.form["imgLOGO"].text = platform::joinPath(
+      ws.env.programFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
+  restore_KXmachs();
+  manual_->load();
+  range_->load();
+  range_->check_scan_range();
+  w_.form["txtAUTO"].text = QStringLiteral("Scanning...");
+  w_.form["cmdADD_FOUND"].enabled = false;
+  w_.form["cmdSTOP_SCAN"].visible = false;
+  show_wizard_step(kStepMachines);
+  emit changed();
+}
+
+void MachineWizard::show_wizard_step(int32_t step) {
+  for (const Page& p : kPages) w_.form[QLatin1String(p.frame)].visible = p.step == step;
+  switch (step) {
+    case kStepMachines: machines_->fill_machine_list(); break;
+    case kStepDipAddress:
+    case kStepDefaultAddress: manual_->cmdSETIPDEFAULT_Click(); break;
+    case kStepTest: test_->show_test_step(); break;
+    case kStepFinish: naming_->cmdSETRECOMMENDED_Click(); break;
+    case kStepScanPrepare: range_->propose_pc_address(); break;
+    case kStepScan:
+      w_.refresh();
+      scan_->scan_machines();
+      break;
+    default: break;
+  }
+  w_.current_step = step;
+}
+
+void MachineWizard::cmdBACK21_Click() {
+  if (!scan_->running()) show_wizard_step(kStepSelectAdd);
+}
+
+bool MachineWizard::requestClose() {
+  if (depth_ == 0 && !scan_->running() && !link_.waiting()) {
+    link_.close();
+    return true;
+  }
+  w_.closing = true;
+  w_.stop_requested = true;
+  link_.abortWaits();
+  return false;
+}
+
+void MachineWizard::finished() {
+  --depth_;
+  emit changed();
+  if (depth_ == 0 && w_.closing) {
+    link_.close();
+    emit closeReady();
+  }
+}
+
+}  // namespace devices

@@ -1,0 +1,100 @@
+#pragma once
+// The machine wizard (frmMACHINE_WIZARD) as logic: its pages, the step graph
+// and the page entry actions, over the logic of each page. All changes go
+// straight into KXmachs; the caller saves the table when the wizard has
+// closed.
+//
+// The window shows form() after every changed(), and calls the handlers
+// through handle(), which counts the handlers running: a wait inside one
+// lets the message loop run, so "Close Wizard" can come while a scan, a test
+// or an address change waits on a device. requestClose() then ends that wait
+// and answers false; closeReady() follows once the handler has returned.
+
+#include <QObject>
+
+#include <memory>
+#include <utility>
+
+#include "setup/devices/device_connection.h"
+#include "setup/devices/wizard_state.h"
+
+namespace devices {
+
+class MachineList;
+class ScanRangePage;
+class NetworkScan;
+class ManualPath;
+class DeviceTest;
+class DeviceNaming;
+
+class MachineWizard : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MachineWizard(QObject* parent = nullptr);
+  ~MachineWizard() override;
+
+  WizardState& state() { return w_; }
+  FormModel& form() { return w_.form; }
+  DeviceConnection& link() { return link_; }
+  MachineList& machines() { return *machines_; }
+  ScanRangePage& range() { return *range_; }
+  NetworkScan& scan() { return *scan_; }
+  ManualPath& manual() { return *manual_; }
+  DeviceTest& test() { return *test_; }
+  DeviceNaming& naming() { return *naming_; }
+
+  // Form_Load: the catalogue, the fields of every page, step 1.
+  void load();
+  // Shows the page of a step and runs its entry action.
+  void show_wizard_step(int32_t step);
+
+  // Buttons whose only action is a page change.
+  void cmdADD_NEW_MACHINE_Click() { show_wizard_step(kStepSelectAdd); }
+  void cmdBACK_ADD_Click() { show_wizard_step(kStepMachines); }
+  void cmdBACK1_Click() { show_wizard_step(kStepSelectAdd); }
+  void cmdBACK0_Click() { show_wizard_step(kStepType); }
+  void cmdBACK2_Click() { show_wizard_step(kStepMethod); }
+  void cmdBACK3_Click() { show_wizard_step(kStepDefaultAddress); }
+  void cmdNEXT4_Click() { show_wizard_step(kStepHighPart); }
+  void cmdBACK4_Click() { show_wizard_step(kStepDipAddress); }
+  void cmdBACK5_Click() { show_wizard_step(kStepDipAddress); }
+  void cmdBACK20_Click() { show_wizard_step(kStepSelectAdd); }
+  void cmdNEXT20_Click() { show_wizard_step(kStepScan); }
+  void cmdBACK21_Click();
+
+  // Runs a handler of the window; announces the change when it has returned.
+  template <typename Handler>
+  void handle(Handler&& handler) {
+    ++depth_;
+    std::forward<Handler>(handler)();
+    finished();
+  }
+  bool busy() const { return depth_ > 0; }
+
+  // True when the window may close now; otherwise the running operation is
+  // ended and closeReady() follows when it has returned.
+  bool requestClose();
+
+ signals:
+  void changed();
+  void closeReady();
+
+ private:
+  void finished();
+
+  WizardState w_;
+  DeviceConnection link_;
+  std::unique_ptr<MachineList> machines_;
+  std::unique_ptr<ScanRangePage> range_;
+  std::unique_ptr<NetworkScan> scan_;
+  std::unique_ptr<ManualPath> manual_;
+  std::unique_ptr<DeviceNaming> naming_;
+  std::unique_ptr<DeviceTest> test_;
+  int depth_ = 0;
+};
+
+// The frame of a step's page; "" for a number that names no page.
+QString step_frame(int32_t step);
+
+}  // namespace devices

@@ -1,0 +1,287 @@
+#include "setup/devices/manual_path.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/machine_types.h"
+#include "setup/devices/scan_range_page.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+const int kDipLow = 1;
+const int kDipHigh = 254;
+const int kProbeSeconds = 2;
+const int kSetAddressSeconds = 1;
+
+int32_t defaultDip() {
+  AddressParts p{};
+  ip_to_parts(default_device_address(), p);
+  return p[3];
+}
+
+// A decimal number 0 to 255 (blanks around it allowed), taken to the nearest
+// whole number; false for any other text.
+bool dipNumber(const QString& text, int32_t& value) {
+  static const QRegularExpression kDecimal(QStringLiteral("^[+-]?[0-9]+([.,][0-9]*)?$"));
+  QString t = common::TrimBlanks(text);
+  if (!kDecimal.match(t).hasMatch()) return false;
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  const double v = t.toDouble();
+  if (v < 0 || v > 255) return false;
+  value = common::RoundLong(v);
+  return true;
+}
+
+// Three numbers a.b.c, the first 1 to 255, the others 0 to 255.
+bool highPart(const QString& text) {
+  const QStringList parts = common::TrimBlanks(text).split(QLatin1Char('.'));
+  if (parts.size() != 3) return false;
+  AddressParts p{1, 0, 0, 0};
+  return ip_to_parts(parts.join(QLatin1Char('.')) + QStringLiteral(".1"), p);
+}
+
+bool askOkCancel(const QString& text, const QString& title) {
+  return workspace::workspace().services.ask(text, title, workspace::Buttons::kOkCancel,
+                                             workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
+}
+
+}  // namespace
+
+QRect fit_picture(const QSize& picture, const QRect& box) {
+  if (picture.width() <= 0 || picture.height() <= 0 || box.width() <= 0 || box.height() <= 0) return box;
+  const double r = double(picture.width()) / picture.height();
+  const double boxRatio = double(box.width()) / box.height();
+  if (r <= boxRatio) {
+    const int width = common::RoundLong(box.width() * r / boxRatio);
+    return QRect(box.left() + box.width() / 2 - width / 2, box.top(), width, box.height());
+  }
+  const int height = common::RoundLong(box.height() * boxRatio / r);
+  return QRect(box.left(), box.top() + box.height() / 2 - height / 2, box.width(), height);
+}
+
+void ManualPath::load() {
+  FormModel& f = w_.form;
+  w_.dip_updating = false;
+  ip_to_parts(default_device_address(), w_.address_parts);
+  f["txtRESULTIP"].text = default_device_address();
+  f["txtIPSELECTED"].text = default_device_address();
+  f["labDEFAULT"].visible = true;
+  f["txtSTEP0_IP"].text = default_device_address();
+  f["txtSETIPHIGH"].text = default_address_prefix();
+  f["txtSETIP_DIP"].text = QString::number(defaultDip());
+  f["scrSETIP_DIP"].value = defaultDip();
+  f["labIPLOWSET"].text = f["labIPLOWSET2"].text = QString::number(defaultDip());
+  f[element("selSTEP0", 0)].checked = true;
+  f[element("selSTEP0", 1)].checked = false;
+  selSTEP0_Click(0);
+  f["cmdNEXT1"].enabled = false;
+  f["labSETUPBAD"].visible = false;
+  ListState& types = f.list(QStringLiteral("lstTYPES"));
+  types.clear();
+  for (const workspace::KXmachType& t : workspace::workspace().devices.KXmachTypes) types.add(t.machinename);
+}
+
+void ManualPath::lstTYPES_Click(int line) {
+  const workspace::KXmachType* t = machine_type(line + 1);
+  if (t == nullptr) return;
+  FormModel& f = w_.form;
+  f.list(QStringLiteral("lstTYPES")).selected = line;
+  w_.selected_type = line + 1;
+  f["labDESCR"].text = t->description;
+  const QString picture =
+      t->picture.isEmpty() ? QString()
+                           : platform::resolveCase(platform::joinPath(workspace::workspace().env.programFolder, t->picture));
+  f["pictPREVIEWT"].text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
+  f["cmdNEXT1"].enabled = true;
+  f["txtTYPESELECTED"].text = t->machinename;
+}
+
+void ManualPath::cmdNEXT1_Click() {
+  FormModel& f = w_.form;
+  f["txtCHEKING_IP"].text.clear();
+  f["txtIPSELECTED"].text = default_device_address();
+  ip_to_parts(f["txtIPSELECTED"].text, w_.address_parts);
+  f["labRESULTTYPE"].text = f["txtTYPESELECTED"].text;
+  w_.showStep(kStepMethod);
+}
+
+void ManualPath::selSTEP0_Click(int index) {
+  FormModel& f = w_.form;
+  f[element("selSTEP0", 0)].checked = index == 0;
+  f[element("selSTEP0", 1)].checked = index == 1;
+  const bool known = index == 1;
+  for (const char* name : {"txtSTEP0_IP", "cmdSTEP0_DEFAULT"}) f[QLatin1String(name)].visible = known;
+  f[element("labIP", 37)].visible = known;
+  if (known) {
+    txtSTEP0_IP_Change(f["txtSTEP0_IP"].text);
+  } else {
+    f["labSTEP0_WRONG"].visible = false;
+    f["cmdNEXT0"].enabled = true;
+  }
+}
+
+void ManualPath::txtSTEP0_IP_Change(const QString& text) {
+  FormModel& f = w_.form;
+  f["txtSTEP0_IP"].text = text;
+  const bool ok = ip_to_parts(text, w_.address_parts);
+  const bool wrong = !ok || w_.address_parts[3] < kDipLow || w_.address_parts[3] > kDipHigh;
+  f["labSTEP0_WRONG"].visible = wrong;
+  f["cmdNEXT0"].enabled = !wrong;
+}
+
+void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_address()); }
+
+void ManualPath::cmdNEXT0_Click() {
+  FormModel& f = w_.form;
+  if (!f[element("selSTEP0", 1)].checked) {
+    w_.showStep(kStepDefaultAddress);
+    return;
+  }
+  w_.test_origin = kFromKnownAddress;
+  f["txtRESULTIP"].text = f["txtSTEP0_IP"].text;
+  f["txtIPSELECTED"].text = f["txtRESULTIP"].text;
+  w_.showStep(kStepTest);
+}
+
+void ManualPath::cmdNEXT2_Click() {
+  cmdSETIPDEFAULT_Click();
+  if (w_.form["chkWANTCHANGEIP"].checked) {
+    w_.showStep(kStepDipAddress);
+    return;
+  }
+  w_.test_origin = kFromManualPath;
+  w_.showStep(kStepTest);
+}
+
+void ManualPath::cmdSETIPDEFAULT_Click() {
+  AddressParts p{};
+  ip_to_parts(default_device_address(), p);
+  for (int i = 0; i < 3; ++i) w_.address_parts[i] = p[i];
+  txtSETIP_DIP_Change(QString::number(defaultDip()));
+  cmdDEFAULTIPHIGH_Click();
+  check_dip_value();
+}
+
+void ManualPath::scrSETIP_DIP_Change(int value) {
+  w_.form["scrSETIP_DIP"].value = value;
+  if (!w_.dip_updating) txtSETIP_DIP_Change(QString::number(value));
+}
+
+bool ManualPath::check_dip_value() {
+  int32_t v = 0;
+  const bool valid = dipNumber(w_.form["txtSETIP_DIP"].text, v) && v >= kDipLow && v <= kDipHigh;
+  w_.form["labERR_IP_LOW"].visible = !valid;
+  w_.form["cmdNEXT3"].enabled = valid;
+  return valid;
+}
+
+void ManualPath::txtSETIP_DIP_Change(const QString& text) {
+  FormModel& f = w_.form;
+  f["txtSETIP_DIP"].text = text;
+  if (w_.dip_updating || !check_dip_value()) return;
+  int32_t v = 0;
+  dipNumber(text, v);
+  const int32_t limited = common::ClampLong(kDipLow, kDipHigh, v);
+  w_.dip_updating = true;
+  if (limited != v) f["txtSETIP_DIP"].text = QString::number(limited);
+  f["scrSETIP_DIP"].value = limited;
+  w_.dip_updating = false;
+  showSwitches(limited);
+  w_.address_parts[3] = limited;
+  f["labIPLOWSET"].text = f["labIPLOWSET2"].text = QString::number(limited);
+  show_default_address();
+  f["txtFROMIP"].text = parts_to_ip(w_.address_parts);
+}
+
+void ManualPath::showSwitches(int32_t value) {
+  for (int i = 0; i < 8; ++i) {
+    const bool down = (value & (1 << i)) != 0;
+    w_.form[element("imdDIP", i)].checked = down;
+    w_.form[element("labDIP", i)].text = down ? QStringLiteral("1") : QStringLiteral("0");
+  }
+}
+
+void ManualPath::cmdNEXT3_Click() {
+  FormModel& f = w_.form;
+  if (!f["chkWANTCHANGEIPHIGH"].checked) {
+    w_.test_origin = kFromManualPath;
+    w_.showStep(kStepTest);
+    return;
+  }
+  const int32_t d = w_.address_parts[3];
+  f["labIP_PCSET"].text = default_address_prefix() + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
+  f["labIPLOWSET"].text = f["labIPLOWSET2"].text = QString::number(d);
+  w_.showStep(kStepHighPrepare);
+}
+
+bool ManualPath::check_high_address() {
+  FormModel& f = w_.form;
+  const QString high = common::TrimBlanks(f["txtSETIPHIGH"].text);
+  const bool parsed = ip_to_parts(high + QLatin1Char('.') + f["labIPLOWSET2"].text, w_.address_parts);
+  const bool valid = parsed && highPart(high);
+  f["labERR_IP_HIGH"].visible = !valid;
+  f["cmdNEXT5"].enabled = valid;
+  return valid;
+}
+
+void ManualPath::txtSETIPHIGH_Change(const QString& text) {
+  w_.form["txtSETIPHIGH"].text = text;
+  if (check_high_address()) show_default_address();
+}
+
+void ManualPath::cmdDEFAULTIPHIGH_Click() { txtSETIPHIGH_Change(default_address_prefix()); }
+
+void ManualPath::show_default_address() {
+  FormModel& f = w_.form;
+  const QString ip = parts_to_ip(w_.address_parts);
+  f["txtRESULTIP"].text = ip;
+  f["txtIPSELECTED"].text = ip;
+  f["labDEFAULT"].visible = ip == default_device_address();
+}
+
+void ManualPath::cmdNEXT5_Click() {
+  if (w_.closing || w_.link->waiting()) return;
+  if (!askOkCancel(workspace::MSG(77), workspace::MSG(78))) return;
+  FormModel& f = w_.form;
+  DeviceConnection& link = *w_.link;
+  const int port = workspace::settings().DevicePort;
+  const QString from = f["txtFROMIP"].text;
+  const QString to = f["txtRESULTIP"].text;
+  f["labSETUPBAD"].visible = false;
+  f["txtIPSELECTED"].text = from;
+  f["cmdNEXT5"].enabled = false;
+  w_.refresh();
+  link.clearAbort();
+  bool moved = false;
+  if (link.connectTo(from, port, kDeviceTries) && link.send(probe_request()) && link.waitReply(kProbeSeconds, QString())) {
+    link.sendCommand(set_address_command(to));
+    const bool answered = link.waitReply(kSetAddressSeconds, QString());
+    link.close();
+    // The device says where it is now: the change counts only when it answers
+    // at the new address with that address.
+    moved = !(answered && is_refusal(link.lastReply())) && link.connectTo(to, port, kDeviceTries) &&
+            link.query(identity_query(QStringLiteral("NET-IP")), identity_prefix(QStringLiteral("NET-IP ")))
+                    .trimmed() == to;
+  }
+  link.close();
+  f["cmdNEXT5"].enabled = true;
+  if (!moved) {
+    f["txtIPSELECTED"].text = from;
+    f["labSETUPBAD"].visible = true;
+    w_.refresh();
+    return;
+  }
+  f["txtIPSELECTED"].text = to;
+  w_.test_origin = kFromManualPath;
+  w_.showStep(kStepTest);
+}
+
+}  // namespace devices

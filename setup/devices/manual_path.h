@@ -1,0 +1,61 @@
+#pragma once
+// The machine wizard's manual path (steps 3 to 8): the device type, a known
+// address or the factory state, the last address byte on the DIP switches,
+// and changing the first three bytes over the network with "#NET-IP".
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "setup/devices/wizard_state.h"
+
+namespace devices {
+
+class ManualPath {
+ public:
+  explicit ManualPath(WizardState& w) : w_(w) {}
+
+  // The fields as the window's load leaves them; the type list from the
+  // catalogue.
+  void load();
+
+  // Step 3: the type.
+  void lstTYPES_Click(int line);
+  void cmdNEXT1_Click();
+  // Step 5: from scratch (0) or a known address (1).
+  void selSTEP0_Click(int index);
+  void txtSTEP0_IP_Change(const QString& text);
+  void cmdSTEP0_DEFAULT_Click();
+  void cmdNEXT0_Click();
+  // Step 6: the factory state.
+  void cmdNEXT2_Click();
+  // Entry of steps 4 and 6: back to the default device address.
+  void cmdSETIPDEFAULT_Click();
+  // Step 4: the DIP value.
+  void scrSETIP_DIP_Change(int value);
+  void txtSETIP_DIP_Change(const QString& text);
+  bool check_dip_value();
+  void cmdNEXT3_Click();
+  // Step 8: the high part of the address and the change.
+  void txtSETIPHIGH_Change(const QString& text);
+  bool check_high_address();
+  void cmdDEFAULTIPHIGH_Click();
+  // Asks, then moves the device from txtFROMIP to txtRESULTIP and reads the
+  // address back; on success the test page follows, else labSETUPBAD shows.
+  void cmdNEXT5_Click();
+  void show_default_address();
+
+ private:
+  void showSwitches(int32_t value);
+
+  WizardState& w_;
+};
+
+// The rectangle of a picture of the given size fitted into a box, keeping
+// its proportions and centred along the side that has room to spare.
+QRect fit_picture(const QSize& picture, const QRect& box);
+
+// The connect tries of the address change and of the device test.
+inline constexpr int kDeviceTries = 100;
+
+}  // namespace devices

@@ -1,0 +1,237 @@
+#include "setup/devices/network_scan.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QStringList>
+
+#include "common/strings.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/machine_list.h"
+#include "setup/devices/machine_types.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+const QString kFoundList = QStringLiteral("lstFOUND");
+
+int devicePort() { return workspace::settings().DevicePort; }
+
+bool controlServerOn() {
+  const workspace::Workspace& w = workspace::workspace();
+  const int32_t over = w.options.ControlEnabledOverride;
+  return over >= 0 ? over != 0 : w.startup.ControlEnabled;
+}
+
+// The scan's progress through the range, 0 to 100.
+int32_t progressPercent(int32_t n, int32_t s, int32_t e) {
+  if (e <= s) return 0;
+  return common::ClampLong(0, 100, common::RoundLong(100.0 * (n - s) / (e - s)));
+}
+
+}  // namespace
+
+bool own_control_endpoint(const QString& ip) {
+  if (!controlServerOn() || workspace::startup().ControlPort != devicePort()) return false;
+  const QHostAddress address(ip);
+  return address.isLoopback() || QNetworkInterface::allAddresses().contains(address);
+}
+
+int NetworkScan::installedAt(const QString& address) const {
+  for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
+    if (w_.device_list[d].address == address) return d;
+  }
+  return 0;
+}
+
+void NetworkScan::scan_machines() {
+  if (running_ || w_.closing) return;
+  running_ = true;
+  FormModel& f = w_.form;
+  f["txtAUTO"].text = workspace::MSG(57);
+  f["cmdADD_FOUND"].enabled = false;
+  f["cmdBACK21"].enabled = false;
+  f["lstFOUND"].enabled = false;
+  f["cmdSTOP_SCAN"].visible = true;
+
+  AddressParts parts = w_.address_parts;
+  ip_to_parts(f["txtLOOKUP2"].text, parts);
+  const int32_t e = common::ClampLong(1, 254, parts[3]);
+  ip_to_parts(f["txtLOOKUP1"].text, parts);
+  const int32_t s = parts[3];
+  f.list(kFoundList).clear();
+  w_.found_list.clear();
+  w_.stop_requested = false;
+  w_.link->clearAbort();
+  const bool range = f["chkLOOKUP2"].checked;
+  do {
+    w_.address_parts = parts;
+    const QString ip = parts_to_ip(parts);
+    f["txtCHEKING_IP"].text = workspace::MSG(318) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
+                              QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
+    f["txtIPSELECTED"].text = ip;
+    w_.refresh();
+    QCoreApplication::processEvents();
+    if (w_.stop_requested || w_.closing || !checkAddress(ip)) break;
+    ++parts[3];
+  } while (range && parts[3] <= e);
+
+  w_.link->close();
+  enable_add_found();
+  if (f["cmdADD_FOUND"].enabled) {
+    f["txtAUTO"].text = workspace::MSG(58);
+    f["txtCHEKING_IP"].text = workspace::MSG(319);
+  } else {
+    f["txtAUTO"].text = workspace::MSG(59);
+    f["txtCHEKING_IP"].text = workspace::MSG(59);
+  }
+  f["cmdBACK21"].enabled = true;
+  f["lstFOUND"].enabled = true;
+  f["cmdSTOP_SCAN"].visible = false;
+  running_ = false;
+  w_.refresh();
+}
+
+bool NetworkScan::checkAddress(const QString& ip) {
+  DeviceConnection& link = *w_.link;
+  const int installed = installedAt(ip);
+  if (installed > 0) {
+    w_.form.list(kFoundList).add(workspace::MSG(56) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
+                                     machines_.device_display_name(installed),
+                                 0, false);
+    return true;
+  }
+  if (own_control_endpoint(ip)) return true;
+  const int tries = w_.form["selLAN_SLOW"].checked ? kScanTriesSlow : kScanTriesFast;
+  if (!link.connectTo(ip, devicePort(), tries)) return !link.aborted();
+  link.sendCommand(identity_query(QStringLiteral("MODEL")));
+  if (!link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
+  const QString model = link.lastReply().mid(10).toUpper();
+  const int type = type_for_model(model);
+  if (type == 0) return true;
+
+  int32_t dhcp = 0;
+  link.sendCommand(identity_query(QStringLiteral("NET-DHCP")));
+  if (link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("NET-DHCP"))))
+    dhcp = number_value(link.lastReply().mid(13));
+  QString name;
+  if (dhcp != 0) {
+    link.sendCommand(identity_query(QStringLiteral("NAME")));
+    if (link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("NAME")))) name = link.lastReply().mid(9);
+  }
+  if (link.aborted()) return false;
+  listDevice(ip, type, model, dhcp, name);
+  return true;
+}
+
+void NetworkScan::listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name) {
+  ListState& list = w_.form.list(kFoundList);
+  FoundDevice found;
+  found.type_index = type;
+  found.model = model;
+  // A DHCP device that gave no name is kept by the address it answered at.
+  found.dhcp = dhcp != 0 && !name.isEmpty() ? 1 : 0;
+  found.address = found.dhcp != 0 ? name : ip;
+  QString text = ip + QStringLiteral(":  ") + model;
+  if (found.dhcp != 0) {
+    const int installed = installedAt(name);
+    if (installed > 0) {
+      list.add(workspace::MSG(56) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
+                   machines_.device_display_name(installed),
+               0, false);
+      return;
+    }
+    text = name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP):  ") + model;
+  }
+  w_.found_list.append(found);
+  list.add(text, w_.found_list.upperBound(), true);
+}
+
+void NetworkScan::cmdSTOP_SCAN_Click() {
+  if (!running_) return;
+  w_.stop_requested = true;
+  w_.link->abortWaits();
+}
+
+void NetworkScan::lstFOUND_Click(int line, bool ticked) {
+  ListState& list = w_.form.list(kFoundList);
+  if (line >= 0 && line < list.count()) {
+    list.selected = line;
+    list.ticked[line] = ticked;
+  }
+  enable_add_found();
+}
+
+void NetworkScan::enable_add_found() {
+  const ListState& list = w_.form.list(kFoundList);
+  bool any = false;
+  for (int i = 0; i < list.count() && !any; ++i) any = list.ticked.at(i) && list.data.at(i) > 0;
+  w_.form["cmdADD_FOUND"].enabled = any;
+}
+
+QString NetworkScan::freeName(const QString& base, const QStringList& taken) const {
+  QString name = base;
+  for (int counter = 0; taken.contains(name); ++counter) name = QString::number(counter) + base;
+  return name;
+}
+
+void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
+  common::List<workspace::KXmach>& table = workspace::workspace().machines.KXmachs;
+  if (f.address.isEmpty()) return;
+  for (const workspace::KXmach& m : table) {
+    if (record_address(m.IPSettings) == f.address) return;  // installed meanwhile: no duplicate
+  }
+  QString base;
+  if (f.dhcp != 0) {
+    base = QStringLiteral("D") + f.address.right(6);
+  } else {
+    AddressParts p{};
+    ip_to_parts(f.address, p);
+    base = QStringLiteral("%1").arg(p[3], 3, 10, QLatin1Char('0'));
+  }
+  const QString name = freeName(base, taken);
+  taken << name;
+  const QString model = common::TrimBlanks(f.model);
+  const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
+                        workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  const workspace::KXmachType* type = machine_type(f.type_index);
+  const int outputs = type != nullptr ? type->noutputs : 1;
+  for (int o = 1; o <= outputs; ++o) {
+    workspace::KXmach m;
+    m.Machine = name + two_digits(o);
+    m.Comment = QStringLiteral("out") + two_digits(o);
+    m.Group = group;
+    m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort()) + QStringLiteral(" TCP ") +
+                   QString::number(o - 1);
+    m.TypeKey = model.toLower();
+    table.append(m);
+  }
+}
+
+void NetworkScan::add_found_devices() {
+  ListState& list = w_.form.list(kFoundList);
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.data.at(i) == 0) list.ticked[i] = false;
+  }
+  w_.refresh();
+  QCoreApplication::processEvents();
+  // Logical names are kept unique against the list shown, the whole table
+  // and the devices of this click.
+  QStringList taken;
+  for (const DeviceEntry& d : w_.device_list) taken << d.name;
+  for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
+    const ListState& l = w_.form.list(kFoundList);
+    for (int i = 0; i < l.count(); ++i) {
+      const int index = l.data.at(i);
+      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(w_.found_list[index], taken);
+    }
+  });
+  w_.showStep(kStepMachines);
+}
+
+}  // namespace devices

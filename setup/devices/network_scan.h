@@ -1,0 +1,57 @@
+#pragma once
+// The network scan of the machine wizard (its page 21): every address of the
+// range on the device port, the model, DHCP and network name of each device
+// that answers, the found list with its ticks, and adding the ticked devices
+// with one machine record per output.
+
+#include <QString>
+
+#include "setup/devices/wizard_state.h"
+
+namespace devices {
+
+class MachineList;
+
+class NetworkScan {
+ public:
+  NetworkScan(WizardState& w, MachineList& machines) : w_(w), machines_(machines) {}
+
+  // Entry of step 21: scans the range of the method page (txtLOOKUP1,
+  // chkLOOKUP2, txtLOOKUP2) fast or slow (selLAN_SLOW). Returns when the
+  // scan has ended; the message loop runs meanwhile.
+  void scan_machines();
+  bool running() const { return running_; }
+  // "Stop scanning": no further address is tried, and the check of the
+  // address in progress ends at once (it adds no entry).
+  void cmdSTOP_SCAN_Click();
+  // The operator ticked or unticked a line of the found list.
+  void lstFOUND_Click(int line, bool ticked);
+  void enable_add_found();
+  // "ADD THE CHECKED MACHINES >".
+  void add_found_devices();
+
+ private:
+  // Checks one address; false when the scan is to end (stopped).
+  bool checkAddress(const QString& ip);
+  void listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name);
+  int installedAt(const QString& address) const;
+  QString freeName(const QString& base, const QStringList& taken) const;
+  void addDevice(const FoundDevice& f, QStringList& taken);
+
+  WizardState& w_;
+  MachineList& machines_;
+  bool running_ = false;
+};
+
+// True when ZEB-Setup's own external-control server listens on the device
+// port of this computer's address `ip`: the scan leaves such an address out
+// so that it never drops the operator's controller.
+bool own_control_endpoint(const QString& ip);
+
+// Connect tries of the scan for a fast and a slow network.
+inline constexpr int kScanTriesFast = 2;
+inline constexpr int kScanTriesSlow = 20;
+// Each reply wait of the scan, in seconds.
+inline constexpr int kScanReplySeconds = 1;
+
+}  // namespace devices

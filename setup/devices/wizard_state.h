@@ -1,0 +1,96 @@
+#pragma once
+// The machine wizard's own state, shared by the logic of its pages: where
+// the operator is, the devices of the machine list and of the last scan, the
+// address being worked on, the form the window shows and the wizard's device
+// connection.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "common/lists.h"
+#include "setup/devices/address_entry.h"
+#include "setup/devices/device_connection.h"
+#include "setup/devices/form_model.h"
+
+namespace devices {
+
+// The wizard's pages (show_wizard_step).
+enum WizardStep : int32_t {
+  kStepMachines = 1,
+  kStepSelectAdd = 2,
+  kStepType = 3,
+  kStepDipAddress = 4,
+  kStepMethod = 5,
+  kStepDefaultAddress = 6,
+  kStepHighPrepare = 7,
+  kStepHighPart = 8,
+  kStepTest = 9,
+  kStepFinish = 10,
+  kStepScanPrepare = 20,
+  kStepScan = 21,
+};
+
+// test_origin: how the test page was reached.
+enum TestOrigin : int32_t {
+  kFromManualPath = 0,  // default address, DIP or address change
+  kFromKnownAddress = 1,
+  kFromMachineList = 255,
+};
+
+// query_outcome of the device test.
+enum QueryOutcome : int32_t {
+  kQueryComplete = 0,
+  kQuerySettingUnread = -1,
+  kQueryUnknownModel = 1,
+};
+
+// One device of the machine list: its outputs grouped back together.
+struct DeviceEntry {
+  QString name;  // the outputs' names without their last two characters
+  int32_t type_index = 1;
+  common::StringList comments;
+  common::LongList outputs;  // indexes into KXmachs
+  QString address;
+  QString group;
+  int32_t sync_group = 0;
+};
+
+// A device the scan found.
+struct FoundDevice {
+  int32_t type_index = 0;
+  QString model;  // upper case
+  int32_t dhcp = 0;
+  QString address;  // the network name with DHCP, else the scanned address
+};
+
+struct WizardState {
+  int32_t current_step = 0;
+  int32_t selected_position = 0;
+  int32_t selected_type = 0;
+  int32_t test_origin = kFromManualPath;
+  int32_t query_outcome = kQueryComplete;
+  AddressParts address_parts{};
+  common::List<DeviceEntry> device_list;
+  common::List<FoundDevice> found_list;
+  bool stop_requested = false;
+  bool dip_updating = false;
+  bool closing = false;  // the window is going: no new device operation starts
+  QString logical_name;
+
+  FormModel form;
+  DeviceConnection* link = nullptr;  // Winsock1 of the wizard
+  // Shows the form now (before the message loop runs during a long operation).
+  std::function<void()> refresh = [] {};
+  // Shows a page (show_wizard_step).
+  std::function<void(int32_t step)> showStep = [](int32_t) {};
+  // The input box: title, prompt, default text and maximum length; the text
+  // typed (cut to the maximum, trimmed), "" on Cancel.
+  std::function<QString(const QString& title, const QString& prompt, const QString& text, int maxLength)>
+      inputBox = [](const QString&, const QString&, const QString&, int) { return QString(); };
+  // Opens the device settings window modally for DeviceReadout.
+  std::function<void()> openSetupMachine = [] {};
+};
+
+}  // namespace devices

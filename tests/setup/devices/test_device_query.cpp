@@ -1,0 +1,302 @@
+// The wizard's device test and query, the address change with "#NET-IP",
+// and naming and adding the new device, each against simulated machines.
+
+#include <functional>
+
+#include "setup/devices/device_naming.h"
+#include "setup/devices/device_test.h"
+#include "setup/devices/manual_path.h"
+#include "tests/setup/devices/wizard_fixture.h"
+
+namespace {
+
+using namespace devices;
+using devices_test::machine;
+using devices_test::WizardTest;
+
+class DeviceQueryTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    wizard.load();
+  }
+  // Tests the device at the address for the selected type.
+  void runTest(const QString& address, int selectedType) {
+    state().selected_type = selectedType;
+    state().test_origin = kFromKnownAddress;
+    form()["txtIPSELECTED"].text = address;
+    wizard.show_wizard_step(kStepTest);
+    wizard.handle([&] { wizard.test().cmdTEST_Click(); });
+  }
+  const workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
+  QString inputMode(int k) { return workspace::workspace().video.InputResolutions[k]; }
+};
+
+TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
+  kxsim::MachineOptions m = machine("127.0.0.2", "KX-400", 4);
+  m.spec.monitors[3] = "";
+  for (const auto& [key, value] : std::map<std::string, long>{
+           {"335", 1}, {"105", 1}, {"212", 13}, {"201", 1}, {"343", 2}, {"202.1", 3}})
+    m.spec.params[key] = value;
+  startSim({m});
+  runTest("127.0.0.2", 3);
+  EXPECT_EQ(text("txtIPTESTED"), "ok");
+  EXPECT_EQ(text("txtREAD0"), "KX-400");
+  EXPECT_EQ(text("txtREAD1"), "firmware: 3.12");
+  EXPECT_EQ(text("txtREAD2"),
+            "s/n: KX0000001\r\nMAC:00-1D-56-00-00-01; DNS name: KX-DEVICE\r\nmask: 255.0.0.0; gateway: 127.0.0.1\r\n");
+  EXPECT_EQ(text("txtREAD4"), "Video at input: " + inputMode(11) +
+                                  ", HDCP is present\r\nDisplay at out1: KX-MON 24\r\nDisplay at out2: KX-MON 24\r\n"
+                                  "Display at out3: KX-MON 24\r\nDisplay at out4: NONE\r\n");
+  EXPECT_EQ(text("txtREAD3"),
+            "DHCP mode: No\r\nInput HDCP: Disabled\r\nOutput stacking: In use (13)\r\nEDID type: HD\r\n"
+            "No signal mode: 2\r\nOutput(s) type: modified\r\n\r\n");
+  for (const char* box : {"txtREAD1", "txtREAD2", "txtREAD3", "txtREAD4", "imageSHOW_CONN_OK", "imageSHOW_OK",
+                          "cmdCONFIGURE", "labMODE", "labSETTINGS"})
+    EXPECT_TRUE(shown(box)) << box;
+  EXPECT_FALSE(shown("imageSHOW_CONN_BAD") || shown("imageSHOW_BAD"));
+  EXPECT_TRUE(enabled("cmdTEST"));
+  EXPECT_EQ(readout().Model, "kx-400");
+  EXPECT_EQ(readout().Address, "127.0.0.2");
+  EXPECT_EQ(readout().TypeIndex, 3);
+  EXPECT_EQ(readout().InputHdcp, 1);
+  EXPECT_EQ(readout().Stacking, 13 & 7);
+  EXPECT_EQ(readout().EdidType, 1);
+  EXPECT_EQ(readout().NoSignalMode, 2);
+  ASSERT_EQ(readout().OutputModes.count(), 4);
+  EXPECT_EQ(readout().OutputModes[2], 3);
+  EXPECT_EQ(readout().OutputModes[4], 0);
+  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 1);
+  EXPECT_EQ(received("127.0.0.2", "#MON_TYPE? 3"), 1);
+}
+
+TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
+  struct Case {
+    const char* what;
+    std::function<void(kxsim::MachineOptions&)> setUp;
+    int selectedType;
+    const char* result;
+    std::function<void()> check;
+  };
+  wizard.link().setClock(devices_test::fastClock(10));
+  const std::vector<Case> cases = {
+      {"a model no type lists", [](kxsim::MachineOptions& m) { m.spec.model = "KX-999"; }, 3, "Unknown device",
+       [&] {
+         EXPECT_TRUE(shown("imageSHOW_CONN_OK") && shown("imageSHOW_BAD"));
+         EXPECT_FALSE(shown("cmdCONFIGURE"));
+         EXPECT_EQ(received("127.0.0.2", "#VERSION?"), 0);
+       }},
+      {"the other name of a type, in capitals, another type chosen",
+       [](kxsim::MachineOptions& m) { m.spec.model = "KX200"; m.spec.outputs = 2; }, 1, "ok",
+       [&] {
+         EXPECT_EQ(readout().TypeIndex, 2);
+         EXPECT_TRUE(shown("imageSHOW_BAD"));
+       }},
+      {"the version unanswered", [](kxsim::MachineOptions& m) { m.faults.noReply = {"VERSION?"}; }, 3,
+       "CONNECTION SUDDENLY LOST",
+       [&] {
+         EXPECT_TRUE(shown("imageSHOW_CONN_BAD"));
+         EXPECT_FALSE(shown("cmdCONFIGURE"));
+       }},
+      {"the last request unanswered",
+       [](kxsim::MachineOptions& m) { m.spec.model = "KX-200"; m.spec.outputs = 2; m.faults.noReply = {"Y 1,202,1"}; },
+       2, "Firmware mismatch",
+       [&] {
+         EXPECT_EQ(readout().OutputModes[1], 0);
+         EXPECT_EQ(readout().OutputModes[2], -1);
+         EXPECT_TRUE(text("txtREAD3").endsWith("Output(s) type: can't read\r\n\r\n(consider firmware upgrade)"));
+         EXPECT_TRUE(shown("cmdCONFIGURE"));
+       }},
+      {"a setting unanswered", [](kxsim::MachineOptions& m) { m.faults.noReply = {"Y 1,201"}; }, 3, "ok",
+       [&] {
+         EXPECT_EQ(readout().EdidType, -1);
+         EXPECT_TRUE(text("txtREAD3").contains("EDID type: can't read\r\n"));
+         EXPECT_TRUE(text("txtREAD3").endsWith("(consider firmware upgrade)"));
+       }},
+      {"a test pattern at the input", [](kxsim::MachineOptions& m) { m.spec.params["334"] = 3; }, 3, "ok",
+       [&] {
+         EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: Test pattern 3\r\n"));
+         EXPECT_EQ(received("127.0.0.2", "#Y 1,301,0") + received("127.0.0.2", "#Y 1,335,0"), 0);
+       }},
+      {"no input signal", [](kxsim::MachineOptions& m) { m.spec.params["301"] = 100; }, 3, "ok",
+       [&] { EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: No input signal, no HDCP\r\n")); }},
+      {"an unknown input signal", [](kxsim::MachineOptions& m) { m.spec.params["301"] = 200; }, 3, "ok",
+       [&] { EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
+      {"a type without stacking", [](kxsim::MachineOptions& m) { m.spec.model = "KX-100"; m.spec.outputs = 1; }, 1,
+       "ok",
+       [&] {
+         EXPECT_FALSE(text("txtREAD3").contains("Output stacking"));
+         EXPECT_EQ(readout().Stacking, -1);
+         EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 0);
+       }},
+      {"an EDID type the type does not list", [](kxsim::MachineOptions& m) { m.spec.params["201"] = 7; }, 3, "ok",
+       [&] { EXPECT_TRUE(text("txtREAD3").contains("\r\nEDID type unknown\r\n")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxsim::MachineOptions m = machine("127.0.0.2", "KX-400", 4);
+    c.setUp(m);
+    startSim({m});
+    runTest("127.0.0.2", c.selectedType);
+    EXPECT_EQ(text("txtIPTESTED"), c.result);
+    c.check();
+    sim->stop();
+  }
+  runTest("127.0.0.3", 1);  // nothing listens there
+  EXPECT_EQ(text("txtIPTESTED"), "NO CONNECTION");
+  EXPECT_TRUE(shown("imageSHOW_CONN_BAD"));
+}
+
+TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
+  startSim({machine("127.0.0.2", "KX-400", 4)});
+  int opened = 0;
+  state().openSetupMachine = [&] { ++opened; };
+  runTest("127.0.0.2", 3);
+  workspace::workspace().devices.QuilloBatch = true;
+  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
+}
+
+class AddressChangeTest : public DeviceQueryTest {
+ protected:
+  // The high-part page with the device moving from 127.0.0.250 to high.250.
+  void toHighPart(const QString& high) {
+    form()["chkWANTCHANGEIPHIGH"].checked = true;
+    wizard.show_wizard_step(kStepDipAddress);
+    wizard.manual().cmdNEXT3_Click();
+    wizard.cmdNEXT4_Click();
+    wizard.manual().txtSETIPHIGH_Change(high);
+    answers = {workspace::Answer::kOk};
+  }
+  void change() { wizard.handle([&] { wizard.manual().cmdNEXT5_Click(); }); }
+};
+
+TEST_F(AddressChangeTest, TheDeviceMovesAndIsReadBackAtItsNewAddress) {
+  startSim({machine("127.0.0.250")});
+  toHighPart("127.0.1");
+  EXPECT_EQ(text("txtFROMIP"), "127.0.0.250");
+  change();
+  EXPECT_EQ(state().current_step, kStepTest);
+  EXPECT_EQ(state().test_origin, kFromManualPath);
+  EXPECT_EQ(text("txtIPSELECTED"), "127.0.1.250");
+  EXPECT_EQ(sim->address("127.0.0.250"), "127.0.1.250");
+  const std::vector<kxsim::Request> r = sim->requests("127.0.0.250");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].raw, std::string("# \r\n\0", 5));
+  EXPECT_EQ(r[1].raw, "#NET-IP 127.0.1.250\r\n");
+  EXPECT_EQ(r[2].text, "#NET-IP?");
+  EXPECT_NE(r[2].connection, r[1].connection);
+  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(shown("labSETUPBAD"));
+}
+
+TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
+  wizard.link().setClock(devices_test::fastClock(10));
+  struct Case {
+    const char* what;
+    bool listening;
+    kxsim::Faults faults;
+    const char* high;
+  };
+  std::vector<Case> cases(4);
+  cases[0] = {"nothing at the present address", false, {}, "127.0.1"};
+  cases[1] = {"accepts and never answers", true, {}, "127.0.1"};
+  cases[1].faults.deaf = true;
+  cases[2] = {"refuses the new address", true, {}, "10.0.0"};
+  cases[3] = {"does not say where it is", true, {}, "127.0.1"};
+  cases[3].faults.noReply = {"NET-IP?"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxsim::MachineOptions m = machine(c.listening ? "127.0.0.250" : "127.0.0.249");
+    m.faults = c.faults;
+    startSim({m});
+    toHighPart(c.high);
+    change();
+    EXPECT_EQ(state().current_step, kStepHighPart);
+    EXPECT_TRUE(shown("labSETUPBAD"));
+    EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.250");
+    EXPECT_FALSE(wizard.link().isConnected());
+    sim->stop();
+  }
+}
+
+TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
+  DeviceNaming& naming = wizard.naming();
+  form()["txtIPSELECTED"].text = "127.0.0.7";
+  form()["txtRESULTIP"].text = "127.0.0.7";
+  state().selected_type = 3;  // four outputs
+  wizard.show_wizard_step(kStepFinish);
+  EXPECT_EQ(text("txtLOGICALNAME"), "007");
+  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "00701 ... 00704");
+  addRecord("00701", "", "x", "g");
+  naming.cmdSETRECOMMENDED_Click();
+  EXPECT_EQ(text("txtLOGICALNAME"), "0007");
+  addRecord("000701", "", "x", "g");
+  naming.cmdSETRECOMMENDED_Click();
+  EXPECT_EQ(text("txtLOGICALNAME"), "1007");
+
+  naming.txtLOGICALNAME_Change("");
+  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "invalid name");
+  EXPECT_FALSE(enabled("cmdNEXT7"));
+  addRecord("CAM03", "", "x", "g");
+  naming.txtLOGICALNAME_Change("CAM");
+  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "CAM01 ... CAM04 - NAME ALREADY IN USE");
+  EXPECT_FALSE(enabled("cmdNEXT7"));
+  state().selected_type = 1;  // one output: CAM01 is free
+  naming.txtLOGICALNAME_Change("CAM");
+  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "CAM01");
+  EXPECT_TRUE(enabled("cmdNEXT7"));
+
+  state().selected_type = 3;
+  naming.txtLOGICALNAME_Change("LOBBY");
+  naming.txtCOMMENT_Change("hall");
+  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  EXPECT_EQ(state().current_step, kStepMachines);
+  const auto& table = workspace::workspace().machines.KXmachs;
+  const QString p = QString::number(workspace::settings().DevicePort);
+  for (int n = 1; n <= 4; ++n) {
+    const workspace::KXmach& m = table[table.upperBound() - 4 + n];
+    EXPECT_EQ(m.Machine, QString("LOBBY0%1").arg(n));
+    EXPECT_EQ(m.Comment, QString("out0%1 hall").arg(n));
+    EXPECT_EQ(m.IPSettings, QString("127.0.0.7:%1 TCP %2").arg(p).arg(n - 1));
+    EXPECT_EQ(m.Group, "KX-400_LOBBY_20170305070409");
+    EXPECT_EQ(m.Sync_Group, 0);
+  }
+  // Without a comment no blank follows the output number; without an address nothing is added.
+  naming.txtLOGICALNAME_Change("BAR");
+  naming.txtCOMMENT_Change("");
+  state().selected_type = 1;
+  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  EXPECT_EQ(table[table.upperBound()].Comment, "out01");
+  const int before = table.count();
+  form()["txtRESULTIP"].text = " ";
+  naming.txtLOGICALNAME_Change("EMPTY");
+  EXPECT_FALSE(enabled("cmdNEXT7"));
+  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  EXPECT_EQ(table.count(), before);
+}
+
+TEST(DeviceNamingKeys, NameAndCommentFilters) {
+  QString text;
+  for (const QChar typed : QString("ab_1")) {
+    QChar key = typed;
+    if (logical_name_key(key, text)) text += key;
+  }
+  EXPECT_EQ(text, "AB_1");
+  QChar blank(' ');
+  EXPECT_FALSE(logical_name_key(blank, text));
+  QChar backspace(8);
+  EXPECT_TRUE(logical_name_key(backspace, "ABCDEFG"));
+  QChar eighth('h');
+  EXPECT_FALSE(logical_name_key(eighth, "ABCDEFG"));
+  QChar umlaut(0xe4);
+  EXPECT_FALSE(logical_name_key(umlaut, ""));
+  EXPECT_TRUE(comment_key('x', QString(29, 'c')));
+  EXPECT_FALSE(comment_key('x', QString(30, 'c')));
+  EXPECT_TRUE(comment_key(QChar(8), QString(30, 'c')));
+}
+
+}  // namespace

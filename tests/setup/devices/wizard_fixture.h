@@ -1,0 +1,76 @@
+#pragma once
+// The machine wizard's logic on a fresh workspace: a catalogue of four
+// types, the default device address on loopback (127.0.0.250), scripted
+// answers to the message boxes, and the wizard loaded at step 1.
+
+#include <QStringList>
+
+#include <deque>
+
+#include "setup/devices/machine_wizard.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/devices/devices_fixture.h"
+
+namespace devices_test {
+
+class WizardTest : public DevicesTest {
+ protected:
+  void SetUp() override {
+    DevicesTest::SetUp();
+    loadSettings();
+    QDir().mkpath(workspace::settings().LabelsFolder);
+    workspace::settings().DefaultDeviceAddress = QStringLiteral("127.0.0.250");
+    write(programFolder() + "KX-Machines-Setup.ini",
+          workspace_test::crlf({"machinename = KX-100 one", "internal_name = KX-100", "brief = one output",
+                                "noutputs = 1", "edid_type = 0 Full HD", "machinename = KX-200 two",
+                                "internal_name = KX-200; kx200", "brief = two outputs", "noutputs = 2",
+                                "output_stacking = 1", "edid_type = 0 Full HD", "edid_type = 255 Copied",
+                                "machinename = KX-400 four", "internal_name = KX-400", "brief = four outputs",
+                                "noutputs = 4", "output_stacking = 7", "edid_type = 0 Full HD", "edid_type = 1 HD",
+                                "edid_type = 255 Copied", "machinename = Camera", "internal_name = CAM_PRO",
+                                "noutputs = 1"}));
+    workspace::workspace().services.ask = [this](const QString& text, const QString& title, workspace::Buttons,
+                                                 workspace::BoxIcon) {
+      questions << title + ": " + text;
+      if (answers.empty()) return workspace::Answer::kCancel;
+      const workspace::Answer a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    wizard.state().inputBox = [this](const QString& title, const QString& prompt, const QString& text, int max) {
+      inputs << QStringLiteral("%1|%2|%3|%4").arg(title, prompt, text).arg(max);
+      return typed;
+    };
+  }
+
+  void addRecord(const QString& name, const QString& comment, const QString& settings, const QString& group,
+                 int sync = 0) {
+    workspace::KXmach m;
+    m.Machine = name;
+    m.Comment = comment;
+    m.IPSettings = settings;
+    m.Group = group;
+    m.Sync_Group = sync;
+    workspace::workspace().machines.KXmachs.append(m);
+  }
+  QStringList machineNames() const {
+    QStringList names;
+    for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) names << m.Machine;
+    return names;
+  }
+
+  devices::FormModel& form() { return wizard.form(); }
+  devices::WizardState& state() { return wizard.state(); }
+  bool shown(const char* name) { return form()[QLatin1String(name)].visible; }
+  bool enabled(const char* name) { return form()[QLatin1String(name)].enabled; }
+  QString text(const char* name) { return form()[QLatin1String(name)].text; }
+
+  devices::MachineWizard wizard;
+  std::deque<workspace::Answer> answers;
+  QStringList questions;
+  QStringList inputs;
+  QString typed;
+};
+
+}  // namespace devices_test
