@@ -61,6 +61,7 @@ case "$mode" in
     "$here/build/bin/psd-load-bench" "$here/build/psd-load-bench.psd"
     "$here/build/bin/render-bench"
     "$here/build/bin/pellam-bench"
+    "$here/build/bin/scan-bench"
     ;;
   *)
     echo "usage: bash scripts/setup.sh run|test|bench" >&2

@@ -1,0 +1,98 @@
+// scan-bench: the machine wizard's network scan of 127.0.0.2 to 127.0.0.254
+// with three answering simulated machines (DHCP devices, so each gets all
+// three queries) and nothing listening anywhere else, once with the fast and
+// once with the slow network choice. The budget of a scan is what its
+// connect tries and reply waits allow: per address (tries + 1) state tests
+// 50 ms apart, and per answering machine three reply waits of at least 1 s.
+// The last line is "ratio: X" (the fast scan's time / its budget).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "setup/devices/machine_wizard.h"
+#include "setup/devices/network_scan.h"
+#include "setup/devices/scan_range_page.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tools/kx-sim/simulator.h"
+
+namespace {
+
+const int kFirst = 2;
+const int kLast = 254;
+const std::vector<std::string> kAnswering = {"127.0.0.50", "127.0.0.120", "127.0.0.200"};
+const int kQueriesPerMachine = 3;
+
+double budgetSeconds(int tries) {
+  const int addresses = kLast - kFirst + 1;
+  return addresses * (tries + 1) * devices::kConnectPollMs / 1000.0 +
+         double(kAnswering.size()) * kQueriesPerMachine * devices::kScanReplySeconds;
+}
+
+// One scan; its time in seconds, -1 when it did not find the three machines.
+double scan(bool slow) {
+  devices::MachineWizard wizard;
+  wizard.load();
+  devices::FormModel& f = wizard.form();
+  wizard.range().txtLOOKUP1_Change(QStringLiteral("127.0.0.%1").arg(kFirst));
+  wizard.range().chkLOOKUP2_Click(true);
+  wizard.range().txtLOOKUP2_Change(QStringLiteral("127.0.0.%1").arg(kLast));
+  f["selLAN_SLOW"].checked = slow;
+  f["selLAN_FAST"].checked = !slow;
+  QElapsedTimer t;
+  t.start();
+  wizard.handle([&] { wizard.show_wizard_step(devices::kStepScan); });
+  const double seconds = t.elapsed() / 1000.0;
+  return f.list(QStringLiteral("lstFOUND")).count() == int(kAnswering.size()) ? seconds : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir folder;
+  const QString program = folder.path() + QStringLiteral("/");
+  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/KX-Machines-Setup.ini"),
+              program + QStringLiteral("KX-Machines-Setup.ini"));
+  workspace::Environment env = workspace::systemEnvironment();
+  env.programFolder = program;
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+
+  kxsim::Options options;
+  for (const std::string& address : kAnswering) {
+    kxsim::MachineOptions m;
+    m.address = address;
+    m.spec.dhcp = 1;
+    m.spec.name = "localhost";
+    options.machines.push_back(m);
+  }
+  kxsim::Simulator sim(options);
+  if (!sim.start()) {
+    std::fprintf(stderr, "scan-bench: the simulator cannot listen\n");
+    return 1;
+  }
+  workspace::settings().DevicePort = sim.port();
+
+  const double fast = scan(false);
+  const double slow = scan(true);
+  sim.stop();
+  if (fast < 0 || slow < 0) {
+    std::fprintf(stderr, "scan-bench: the scan did not find the three machines\n");
+    return 1;
+  }
+  const double fastBudget = budgetSeconds(devices::kScanTriesFast);
+  const double slowBudget = budgetSeconds(devices::kScanTriesSlow);
+  std::printf("scan 127.0.0.%d to 127.0.0.%d, %d answering machines on port %d\n", kFirst, kLast,
+              int(kAnswering.size()), sim.port());
+  std::printf("fast: %.3f s (budget %.3f s)\n", fast, fastBudget);
+  std::printf("slow: %.3f s (budget %.3f s)\n", slow, slowBudget);
+  std::printf("ratio: %.4f\n", fast / fastBudget);
+  return 0;
+}
