@@ -9,6 +9,7 @@ const char* codeText(int code) {
     case 2001: return "Psd open error";
     case 2002: return "Psd has animation frames but it is saved not on first frame!";
     case 3000: return "Magick error";
+    case kErrorCancelled: return "Render cancelled";
     default: return "Unknown error";
   }
 }

@@ -16,6 +16,10 @@ class Exception : public std::exception {
   std::string message;
 };
 
+// The run stopped at an abort request ("pictor.abort.request" beside the
+// state file).
+inline constexpr int kErrorCancelled = 4000;
+
 // "Success", "Unknown psd error", "Psd open error", ..., "Unknown error".
 const char* codeText(int code);
 

@@ -55,6 +55,10 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
   }
 }
 
+// The name of the request that asks a running generator to stop, beside
+// its state file in the working folder.
+const QString kAbortRequest = QStringLiteral("pictor.abort.request");
+
 class Run {
  public:
   Run(const std::string& programPath, const GeneratorOptions& options)
@@ -72,6 +76,7 @@ class Run {
                  Magick::Image& canvas, int& counter);
   void reportTemplateError(const char* heading, int code, const std::string& text);
   void reportRunError(const char* banner, int code, const std::string& text);
+  bool abortRequested();
   void endRun();
 
   std::string programPath_;
@@ -86,6 +91,7 @@ class Run {
   FontDictionaries fonts_;
   TextImageCache textImages_;
   QStringList keyList_;
+  bool cancelled_ = false;
 };
 
 int Run::execute() {
@@ -109,7 +115,10 @@ int Run::execute() {
     }
     if (templateFiles_.isEmpty()) out_ << "No template file(-s) at " << utf8(templateFolder_) << '\n';
     setUpProgress();
-    for (const QString& name : templateFiles_) renderTemplate(name);
+    for (const QString& name : templateFiles_) {
+      if (abortRequested()) break;
+      renderTemplate(name);
+    }
   } catch (const Magick::Exception& e) {
     reportRunError("*** MAGICK ERROR ***", 3000, e.what());
   } catch (const morvo::Exception& e) {
@@ -185,7 +194,7 @@ void Run::renderTemplate(const QString& fileName) {
     } else {
       // One canvas for all frames, cleared before each.
       Magick::Image canvas = makeCanvas(doc->width, doc->height);
-      for (int i = 0; i < frameCount; ++i) renderFrame(*doc, name, i, frameCount, canvas);
+      for (int i = 0; i < frameCount && !abortRequested(); ++i) renderFrame(*doc, name, i, frameCount, canvas);
       if (manyTemplates) progress_.tick();
     }
     return;
@@ -284,6 +293,18 @@ void Run::reportTemplateError(const char* heading, int code, const std::string& 
 void Run::reportRunError(const char* banner, int code, const std::string& text) {
   out_ << '\n' << banner << '\n' << text << '\n';
   log_.error(code, text);
+}
+
+// True once an abort request lies beside the state file; the first time,
+// the run's error line says so.
+bool Run::abortRequested() {
+  if (cancelled_) return true;
+  if (platform::listFolder(QString(), kAbortRequest).isEmpty()) return false;
+  cancelled_ = true;
+  out_ << "\nAbort request found. Stopping" << std::endl;
+  log_.error(morvo::kErrorCancelled, std::string(morvo::codeText(morvo::kErrorCancelled)) + " by " +
+                                         kAbortRequest.toStdString());
+  return true;
 }
 
 void Run::endRun() {

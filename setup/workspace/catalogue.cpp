@@ -65,17 +65,18 @@ void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumbe
 }
 
 void reset_field_table() {
-  ProductFields& p = workspace().products;
+  ProductFields& p = workspace().pipeline.products;
   p.ProductFieldTable.assign(1, ProductFieldEntry());
   p.CurrentProductEntry = 0;
   reset_field_entry(0);
   p.ProductKeyCount = 1;
+  p.UniqueKeyColumn = 1;
   p.ProductFieldTable[0].Cells[1] = settings().UniqueIndexName;
 }
 
 void reset_field_entry(int n) {
   if (n < 0) return;
-  auto& table = workspace().products.ProductFieldTable;
+  auto& table = workspace().pipeline.products.ProductFieldTable;
   if (static_cast<size_t>(n) >= table.size()) table.resize(static_cast<size_t>(n) + 1);
   ProductFieldEntry& entry = table[static_cast<size_t>(n)];
   entry.Cells.clear();

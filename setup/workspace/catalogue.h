@@ -1,6 +1,6 @@
 #pragma once
 // The package catalogue "ZEB-Setup_Exported.ini" (workspace().PackageCatalogue)
-// and the product-field table of the field processing (workspace().products).
+// and the product-field table of the field processing (workspace().pipeline.products).
 
 #include <QString>
 

@@ -5,6 +5,7 @@
 
 #include "setup/workspace/devices_tables.h"
 #include "setup/workspace/environment.h"
+#include "setup/workspace/pipeline_tables.h"
 #include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/packages_tables.h"
 #include "setup/workspace/services.h"
@@ -34,7 +35,7 @@ struct Workspace {
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
-  ProductFields products;
+  PipelineTables pipeline;  // render results, state-file lines, fonts, product table
   ScheduleState schedule;
   TemplatesState templates;  // the template wizard and its dialogs
   PackagesState packages;

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <vector>
 
 #include "common/lists.h"
 
@@ -292,17 +291,6 @@ struct CatalogueItem {
   QString Name;
   int32_t RenameOnConflict = 1;
   QString TargetName;
-};
-
-// The field processing's product-field table (entries from 0).
-struct ProductFieldEntry {
-  StringList Cells;
-  LongList Indexes;
-};
-struct ProductFields {
-  std::vector<ProductFieldEntry> ProductFieldTable;
-  int32_t ProductKeyCount = 0;
-  int32_t CurrentProductEntry = 0;
 };
 
 // The loaded language file and the languages offered.

@@ -99,7 +99,7 @@ TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
 
 TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
   loadSettings();
-  workspace::ProductFields& p = workspace().products;
+  workspace::ProductFields& p = workspace().pipeline.products;
   p.ProductFieldTable.resize(3);
   p.ProductFieldTable[2].Cells.append(QStringLiteral("x"));
   p.CurrentProductEntry = 2;
@@ -122,7 +122,7 @@ TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
 
 TEST_F(CatalogueTest, ResetFieldEntryEmptiesAndGrows) {
   workspace::reset_field_table();
-  workspace::ProductFields& p = workspace().products;
+  workspace::ProductFields& p = workspace().pipeline.products;
   workspace::reset_field_entry(2);  // beyond the end: the table grows
   ASSERT_EQ(p.ProductFieldTable.size(), 3u);
   workspace::ProductFieldEntry& e = p.ProductFieldTable[2];

@@ -1,0 +1,87 @@
+#include "setup/pipeline/descriptor.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "setup/pipeline/product_table.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+const QString kDescriptorHeader =
+    QStringLiteral(";Product description for Tavrin - this file was generated automatically");
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct KeyColumn {
+  QString key;
+  int column = 0;
+};
+
+// Every column key but "template", sorted by key without regard to case
+// (ordinal order of the lower-cased keys, ties in column order).
+std::vector<KeyColumn> sortedKeys() {
+  std::vector<KeyColumn> keys;
+  const auto& table = workspace::workspace().pipeline.products.ProductFieldTable;
+  if (table.empty()) return keys;
+  const common::StringList& cells = table[0].Cells;
+  for (int i = 1; i <= cells.upperBound(); ++i) {
+    if (cells[i].toLower() != QLatin1String("template")) keys.push_back({cells[i], i});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const KeyColumn& a, const KeyColumn& b) {
+    return a.key.toLower() < b.key.toLower();
+  });
+  return keys;
+}
+
+}  // namespace
+
+QDateTime newest_source_date(const QString& templateName) {
+  const QString folder = platform::withTrailingSeparator(workspace::settings().TemplatesFolder) + templateName;
+  QDateTime newest = common::NoFileDate();
+  for (const char* pattern : {"*.psd", "*.gif", "*.png"}) {
+    newest = std::max(newest, common::NewestFileDate(folder, QLatin1String(pattern), false));
+  }
+  return newest;
+}
+
+QByteArray save_tv_descr_ini(int32_t entry, const QString& templateName, const QString& tid) {
+  QString text = kDescriptorHeader + kCrLf + QStringLiteral("[DATA]") + kCrLf;
+  for (const KeyColumn& k : sortedKeys()) {
+    const QString value = common::TrimBlanks(workspace::oneLineValue(product_value(entry, k.column)));
+    text += workspace::oneLineValue(k.key) + QStringLiteral(" = ") + value + kCrLf;
+  }
+  if (!tid.isEmpty()) text += QStringLiteral("TemplateTID = ") + workspace::oneLineValue(tid) + kCrLf;
+  text += QStringLiteral("Template = ") + workspace::oneLineValue(templateName.toLower()) + kCrLf;
+  text += QStringLiteral("TemplateTimeStamp = ") + common::TimeStamp(newest_source_date(templateName)) + kCrLf;
+  return common::Utf8Encode(text);
+}
+
+bool save_tv_descr(const QString& path, int32_t entry, const QString& templateName, const QString& tid) {
+  const QByteArray bytes = save_tv_descr_ini(entry, templateName, tid);
+  if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) return false;
+  workspace::overlay().DescriptorText = QString::fromLatin1(bytes);
+  return true;
+}
+
+void save_overlay_settings() {
+  const workspace::CurrentOverlay& o = workspace::overlay();
+  if (o.OverlayFolder.isEmpty()) return;
+  workspace::save_fields_ini(o.OverlayFolder + QStringLiteral("fields.ini"));
+  prepare_product_entry();
+  process_field_table();
+  save_tv_descr(o.OverlayFolder + QStringLiteral("tv_descr.ini"), 1, o.TemplateName, o.TemplateTID);
+}
+
+}  // namespace pipeline

@@ -1,0 +1,40 @@
+#pragma once
+// "tv_descr.ini", the descriptor KX-Pictor reads for an overlay: the values
+// of one product of the product-field table, the template and the time of
+// its newest source. UTF-8 without byte-order mark, CR LF after every line.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace pipeline {
+
+// The descriptor's first line.
+extern const QString kDescriptorHeader;
+
+// The newest modification time of the "*.psd", "*.gif" and "*.png" files
+// directly in TemplatesFolder + templateName; 1917-01-01 00:00:00 when there
+// is none.
+QDateTime newest_source_date(const QString& templateName);
+
+// The descriptor of product `entry`: the header, "[DATA]", key + " = " +
+// value for every column key but "template" (sorted by key without regard
+// to case), "TemplateTID = " + tid when there is one, "Template = " + the
+// template name in lower case and "TemplateTimeStamp = " + the newest
+// source's time stamp. Keys and values are kept on one line each (a line
+// break becomes a blank); values are trimmed of blanks.
+QByteArray save_tv_descr_ini(int32_t entry, const QString& templateName, const QString& tid);
+
+// Writes that text as the whole file at `path` (an old one is replaced only
+// by a complete new one) and keeps it as the overlay's DescriptorText. True
+// when it was written.
+bool save_tv_descr(const QString& path, int32_t entry, const QString& templateName, const QString& tid);
+
+// The data steps of saving the current overlay's settings: "fields.ini",
+// the product-field table from the fields and "tv_descr.ini" (entry 1, the
+// current template and its id), in the overlay folder.
+void save_overlay_settings();
+
+}  // namespace pipeline

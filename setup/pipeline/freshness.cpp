@@ -1,0 +1,116 @@
+#include "setup/pipeline/freshness.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/pipeline/times_file.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+// The existing file of that name, found without regard to case, or "".
+QString existingFile(const QString& path) {
+  const QString real = platform::resolveCase(path);
+  return !real.isEmpty() && platform::isFile(real) ? real : QString();
+}
+
+int64_t fileSize(const QString& path) {
+  const QString real = existingFile(path);
+  return real.isEmpty() ? 0 : QFileInfo(real).size();
+}
+
+bool deleteAll(const QString& folder, const QString& pattern) {
+  const QString real = platform::resolveCase(folder);
+  for (const QString& name : platform::listFolder(real, pattern)) {
+    if (!QFile::remove(platform::joinPath(real, name))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t render_outdated(const QString& overlayFolder) {
+  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const QDateTime frames = std::max(common::NewestFileDate(folder, QStringLiteral("*.times"), false),
+                                    common::NewestFileDate(folder, QStringLiteral("*.png"), false));
+  const QDateTime image = common::NewestFileDate(folder + QStringLiteral("temp"), QStringLiteral("*.image"), false);
+  if (frames > image) return kBankImageOutdated;
+  return markup_outdated(folder) ? kMarkupOutdated : kBankFilesCurrent;
+}
+
+bool markup_outdated(const QString& overlayFolder) {
+  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  if (existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
+  const QString used = existingFile(folder + QStringLiteral("temp/programme.used"));
+  if (used.isEmpty()) return true;
+  const QString programme = existingFile(folder + QStringLiteral("programme.ini"));
+  return !programme.isEmpty() && QFileInfo(programme).lastModified() > QFileInfo(used).lastModified();
+}
+
+void clean_rendered_frames(const QString& templateFolder, const QString& overlayFolder) {
+  Q_UNUSED(templateFolder)
+  if (overlayFolder.isEmpty()) return;
+  if (deleteAll(overlayFolder, QStringLiteral("*.png"))) deleteAll(overlayFolder, QStringLiteral("*.times"));
+}
+
+bool is_font_error(const QString& errorText) {
+  return errorText.toLower().contains(QLatin1String(" unabletoreadfont "));
+}
+
+bool rendered_frames_complete(const QString& overlayFolder) {
+  const QString folder = platform::resolveCase(overlayFolder);
+  if (folder.isEmpty()) return false;
+  for (const QString& times : platform::listFolder(folder, QStringLiteral("*.times"))) {
+    const FrameFiles frames = frame_file_names(platform::withTrailingSeparator(folder), times);
+    if (!frames.readable) return false;
+    for (int n = 1; n <= frames.names.upperBound(); ++n) {
+      if (existingFile(platform::joinPath(folder, frames.names[n])).isEmpty()) return false;
+    }
+  }
+  return true;
+}
+
+void check_render_result() {
+  workspace::RenderResult& r = workspace::workspace().pipeline.render;
+  r = workspace::RenderResult();
+  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  if (workspace::overlay().OverlayFolder.isEmpty()) return;
+  const QString endState = existingFile(folder + QStringLiteral("pictor1.end.state"));
+  if (endState.isEmpty()) return;
+
+  r.RenderTime = QFileInfo(endState).lastModified();
+  if (!restore_state_log(endState).isEmpty()) {
+    const common::StringList errors = workspace::workspace().pipeline.state.StateErrors;
+    bool complete = true;
+    bool completeKnown = false;
+    for (const QString& e : errors) {
+      if (is_font_error(e)) {
+        if (!completeKnown) complete = rendered_frames_complete(folder);
+        completeKnown = true;
+        (complete ? r.RenderWarnings : r.RenderErrors).append(e);
+      } else {
+        r.RenderErrors.append(e);
+      }
+    }
+  }
+  if (!r.RenderErrors.isEmpty()) return;
+  const int64_t size = fileSize(folder + QStringLiteral("temp/temp.image"));
+  if (size == 0) {
+    r.RenderErrors.append(workspace::MSG(43));
+    return;
+  }
+  r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
+  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(19));
+}
+
+}  // namespace pipeline

@@ -1,0 +1,47 @@
+#pragma once
+// Freshness of an overlay's rendered files: whether its bank files are
+// older than its frames or programme, the clean-up before a render, and
+// the outcome of the last render (RenderResult) for the overlay panel.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace pipeline {
+
+// Sizes of the bank files.
+inline constexpr int64_t kBankImageLimit = 33292287;  // 127 banks of 262,144 bytes, less one
+inline constexpr int64_t kEmptyBankImageSize = 1032;  // header and frame directory only
+inline constexpr int64_t kMarkupLimit = 262144;       // one bank
+
+// render_outdated results (stored numbers).
+enum OutdatedCode : int32_t {
+  kBankFilesCurrent = 0,
+  kBankImageOutdated = 1,  // older than the newest rendered frame or times file
+  kMarkupOutdated = 2,
+};
+
+int32_t render_outdated(const QString& overlayFolder);
+
+// True unless "programme.ini" is not newer than "temp/programme.used" and
+// "temp/temp.markup" exists; a missing "programme.used" is older than any
+// programme.
+bool markup_outdated(const QString& overlayFolder);
+
+// Deletes every "*.png", then every "*.times" directly in the overlay
+// folder, stopping at the first that cannot be deleted.
+void clean_rendered_frames(const QString& templateFolder, const QString& overlayFolder);
+
+// True when the error text reports an unreadable font (" unabletoreadfont "
+// in its lower-case form).
+bool is_font_error(const QString& errorText);
+
+// True when every frame that a times file of the folder names exists.
+bool rendered_frames_complete(const QString& overlayFolder);
+
+// Fills RenderResult for the current overlay from its "pictor1.end.state"
+// and "temp/temp.image". Unreadable fonts are warnings when the render's
+// frames are complete, errors otherwise.
+void check_render_result();
+
+}  // namespace pipeline

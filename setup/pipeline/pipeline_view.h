@@ -1,0 +1,59 @@
+#pragma once
+// What the render and load commands need of the main window: its run flags,
+// the progress bar, the step label and the controls a run locks. The window
+// implements it and only wires its controls to the commands; tests put a
+// recorder in its place. Message boxes go through workspace().services.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace pipeline {
+
+// The main window's run flags (form variables).
+struct RunFlags {
+  // The current run must stop, or one of its steps failed. While it is set,
+  // waits write abort requests.
+  bool stop_flag = false;
+  // A load run is under way and has not reached its load phase.
+  bool load_run_active = false;
+  // A render runs, or a load run is in its load phase.
+  bool render_or_load_active = false;
+  // The last percentage the progress bar showed.
+  int32_t progress_percent = 0;
+};
+
+class PipelineView {
+ public:
+  virtual ~PipelineView() = default;
+
+  virtual RunFlags& runFlags() = 0;
+
+  // Shows or hides the progress bar (labPROG1, linePROGBAR1, linePROGFRAME1).
+  virtual void setProgressVisible(bool visible) = 0;
+  // Draws the bar at `percent` (0 to 100); labPROG1 shows percent + "%".
+  virtual void drawProgress(int32_t percent) = 0;
+  // The step label txtDONE.
+  virtual void setStepText(const QString& text) = 0;
+  // Hides labUSED (the memory share of the rendered images).
+  virtual void hideMemoryUse() = 0;
+  // enable_main_controls.
+  virtual void enableMainControls(bool enable) = 0;
+  // The "Render now" button (cmdREBUILDLABEL).
+  virtual void enableRenderButton(bool enable) = 0;
+  // cmdSAVEITEMS_Click: saves the overlay's settings and writes its
+  // descriptor (pipeline::save_overlay_settings does the data steps).
+  virtual void saveItems() = 0;
+  // show_overlay_properties with the rendered list and the load results,
+  // from the state the command has just refreshed.
+  virtual void showOverlayPanels() = 0;
+};
+
+// show_progress: shows or hides the bar and sets it to 0.
+void show_progress(PipelineView& view, bool visible);
+
+// set_progress: the percentage held to 0..100, kept in progress_percent and
+// drawn; the message loop runs once.
+void set_progress(PipelineView& view, int32_t percent);
+
+}  // namespace pipeline

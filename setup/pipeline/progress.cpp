@@ -1,0 +1,20 @@
+#include <QCoreApplication>
+
+#include "common/strings.h"
+#include "setup/pipeline/pipeline_view.h"
+
+namespace pipeline {
+
+void show_progress(PipelineView& view, bool visible) {
+  view.setProgressVisible(visible);
+  set_progress(view, 0);
+}
+
+void set_progress(PipelineView& view, int32_t percent) {
+  const int32_t held = common::ClampLong(0, 100, percent);
+  view.runFlags().progress_percent = held;
+  view.drawProgress(held);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace pipeline

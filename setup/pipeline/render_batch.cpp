@@ -1,0 +1,118 @@
+#include "setup/pipeline/render_batch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/entangle.h"
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/processes.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+constexpr int32_t kShellStarted = 32;  // ShellOpen results above it: handed over
+
+// The short form of a folder without its final separator, for "folder/name".
+QString shortFolder(const QString& folder) {
+  return platform::withoutTrailingSeparator(common::ShortPath(platform::withTrailingSeparator(folder)));
+}
+
+QString programPath(const QString& name) {
+  return shortFolder(workspace::workspace().env.programFolder) + QLatin1Char('/') + name;
+}
+
+bool holdsFramesplitInput(const QString& templateFolder) {
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
+    if (name.toLower() != QLatin1String("sample.gif")) return true;
+  }
+  return false;
+}
+
+QString canonicalFolder(const QString& folder) {
+  const QString real = platform::resolveCase(folder);
+  return real.isEmpty() ? QString() : QFileInfo(real).canonicalFilePath();
+}
+
+}  // namespace
+
+QByteArray pictor_options(bool analysis, const QString& templateRoot) {
+  const workspace::WorkspaceSettings& s = workspace::settings();
+  const QString head = QLatin1String(analysis ? "/n /a /m /f:. /t:" : "/a /m /f:. /t:") +
+                       common::ShortPath(platform::withTrailingSeparator(templateRoot));
+  return common::Utf8Encode(head) + " /o:" + common::ShortPath(s.RootFolder).toLatin1();
+}
+
+bool write_pictor_bin(const QString& folder, const QByteArray& options) {
+  const std::string scrambled = entangle::scrambleBytes(options.toStdString());
+  const QString path = platform::resolveForWrite(platform::withTrailingSeparator(folder) + QStringLiteral("pictor.bin"));
+  return platform::writeFileReplacing(path, QByteArray::fromStdString(scrambled)) == platform::kFileOk;
+}
+
+bool folder_inside(const QString& folder, const QString& root) {
+  if (folder.isEmpty() || root.isEmpty()) return false;
+  const QString real = canonicalFolder(folder);
+  const QString realRoot = canonicalFolder(root);
+  return !real.isEmpty() && !realRoot.isEmpty() && QFileInfo(real).isDir() &&
+         real.startsWith(platform::withTrailingSeparator(realRoot));
+}
+
+bool template_folder_usable(const QString& templateFolder) {
+  return folder_inside(templateFolder, workspace::settings().TemplatesFolder) &&
+         !common::ShortPath(templateFolder).isEmpty();
+}
+
+QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overlayFolder) {
+  const QString tpl = shortFolder(templateFolder);
+  const bool enchquality = workspace::settings().EnchQuality;
+  QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
+  if (platform::listFolder(overlayFolder, QStringLiteral("programme.ini")).isEmpty()) {
+    lines << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/programme.ini ") +
+                 common::ShortPath(platform::withTrailingSeparator(overlayFolder));
+  }
+  lines << programPath(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
+        << QStringLiteral("if exist pictor.end.state  goto yespictor")
+        << QStringLiteral(" echo ERROR:0 >pictor.end.state") << QStringLiteral(":yespictor")
+        << QStringLiteral(":Del /q pictor.bin") << QStringLiteral("Copy /y pictor.end.state pictor1.0.state");
+  if (holdsFramesplitInput(templateFolder)) {
+    lines << programPath(QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
+                 QStringLiteral("/*.gif /o .");
+  }
+  lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.30.state")
+        << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.png .")
+        << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .")
+        << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.35.state");
+  if (enchquality) {
+    lines << programPath(QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
+  }
+  lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.end.state")
+        << QStringLiteral("if exist tv_descr.iniS  goto tvinis") << QStringLiteral("Copy /y tv_descr.ini tv_descr.used")
+        << QStringLiteral("goto end") << QStringLiteral(":tvinis")
+        << QStringLiteral("Copy /y tv_descr.iniS tv_descr.used") << QStringLiteral(":end");
+  return lines;
+}
+
+bool write_pictor_cmd(const QString& templateFolder, const QString& overlayFolder) {
+  if (!template_folder_usable(templateFolder) || overlayFolder.isEmpty()) return false;
+  clean_rendered_frames(templateFolder, overlayFolder);
+  if (!write_pictor_bin(overlayFolder, pictor_options(false, workspace::settings().TemplatesFolder))) return false;
+  QByteArray batch;
+  for (const QString& line : pictor_cmd_lines(templateFolder, overlayFolder)) {
+    batch += common::AnsiBytes(line) + "\r\n";
+  }
+  const QString path = platform::resolveForWrite(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("pictor.cmd"));
+  return platform::writeFileReplacing(path, batch) == platform::kFileOk;
+}
+
+bool start_pictor_cmd(const QString& templateFolder, const QString& overlayFolder) {
+  if (!write_pictor_cmd(templateFolder, overlayFolder)) return false;
+  return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder) > kShellStarted;
+}
+
+}  // namespace pipeline

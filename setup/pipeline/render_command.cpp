@@ -1,0 +1,183 @@
+#include "setup/pipeline/render_command.h"
+
+#include <QFile>
+
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/render_batch.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+constexpr int kMsgLongRender = 45;
+constexpr int kMsgBuildingTitle = 46;
+constexpr int kMsgOrphan = 50;
+
+bool interactive() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
+
+void setAppState(int32_t state) {
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [state](workspace::Workspace& w) { w.control.AppState = state; });
+}
+
+// True while the routine runs; restores the flag however it returns.
+class RunningGuard {
+ public:
+  explicit RunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningGuard() { flag_ = false; }
+  RunningGuard(const RunningGuard&) = delete;
+  RunningGuard& operator=(const RunningGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+RenderCommand::RenderCommand(PipelineView& view) : view_(view) {}
+
+RenderOutcome RenderCommand::run() {
+  if (running_) return RenderOutcome::kBusy;
+  RunningGuard guard(running_);
+  RunFlags& flags = view_.runFlags();
+  const workspace::CurrentOverlay& o = workspace::overlay();
+  const QString templateFolder = o.TemplateFolder;
+  const QString folder = platform::withTrailingSeparator(o.OverlayFolder);
+
+  if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(templateFolder)) {
+    if (interactive()) {
+      workspace::workspace().services.ask(MSG(kMsgOrphan), MSG(kMsgBuildingTitle), Buttons::kOk, BoxIcon::kExclamation);
+    }
+    flags.stop_flag = true;
+    return last_ = RenderOutcome::kOrphan;
+  }
+  if (!confirmed()) {
+    flags.stop_flag = true;
+    return last_ = RenderOutcome::kNotConfirmed;
+  }
+
+  begin();
+  view_.saveItems();
+  deleteOldStates(folder);
+  last_ = render(templateFolder, folder);
+  if (last_ == RenderOutcome::kRendered) {
+    afterSuccess(folder);
+  } else {
+    flags.stop_flag = true;
+  }
+  finish();
+  return last_;
+}
+
+bool RenderCommand::confirmed() {
+  if (!interactive()) return true;
+  return workspace::workspace().services.ask(MSG(kMsgLongRender), MSG(kMsgBuildingTitle), Buttons::kOkCancel,
+                                             BoxIcon::kQuestion) == Answer::kOk;
+}
+
+void RenderCommand::begin() {
+  view_.hideMemoryUse();
+  savedAppState_ = workspace::workspace().control.AppState;
+  setAppState(workspace::kAppBusyRenderLoad);
+  view_.enableMainControls(false);
+  view_.enableRenderButton(false);
+  RunFlags& flags = view_.runFlags();
+  flags.stop_flag = false;
+  flags.render_or_load_active = true;
+  show_progress(view_, true);
+  view_.setStepText(MSG(kMsgBuildingTitle));
+}
+
+void RenderCommand::deleteOldStates(const QString& folder) {
+  for (const char* name : {"pictor.end.state", "pictor1.end.state"}) {
+    for (const QString& found : platform::listFolder(folder, QLatin1String(name))) QFile::remove(folder + found);
+  }
+  remove_abort_request(folder + QStringLiteral("pictor"));
+  remove_abort_request(folder + QStringLiteral("pictor1"));
+}
+
+RenderOutcome RenderCommand::render(const QString& templateFolder, const QString& folder) {
+  if (!start_pictor_cmd(templateFolder, folder)) return RenderOutcome::kNotStarted;
+  RunFlags& flags = view_.runFlags();
+  WaitHooks hooks;
+  hooks.stopRequested = [&flags] { return flags.stop_flag; };
+  hooks.setProgress = [this](int32_t percent) { set_progress(view_, percent); };
+  hooks.pause = pause_;
+
+  const QString pictor = folder + QStringLiteral("Pictor");
+  const QString batch = folder + QStringLiteral("Pictor1");
+  wait_state_end(pictor, kRenderWaitSeconds, 0, 40, hooks);
+  int32_t result = kWaitStopped;
+  if (flags.stop_flag) {
+    // KX-Pictor has stopped; the batch's last steps still run. Follow them
+    // to their end so that nothing of this render goes on afterwards.
+    if (drain_state_end(batch, kRenderWaitSeconds, hooks) == kWaitTimedOut) return RenderOutcome::kStopped;
+  } else {
+    result = wait_state_end(batch, kRenderWaitSeconds, 40, 80, hooks);
+    if (result == kWaitTimedOut) return RenderOutcome::kTimedOut;
+  }
+  remove_abort_request(pictor);
+  remove_abort_request(batch);
+  if (flags.stop_flag) return RenderOutcome::kStopped;
+  return decide(result, folder);
+}
+
+RenderOutcome RenderCommand::decide(int32_t waitResult, const QString& folder) const {
+  switch (waitResult) {
+    case kWaitEnded: return RenderOutcome::kRendered;
+    case kWaitTimedOut: return RenderOutcome::kTimedOut;
+    case kWaitStopped: return RenderOutcome::kStopped;
+    default: break;
+  }
+  // Errors: accepted only when each reports an unreadable font and the
+  // frames are all there nevertheless.
+  for (const QString& e : workspace::workspace().pipeline.state.StateErrors) {
+    if (!is_font_error(e)) return RenderOutcome::kFailed;
+  }
+  return rendered_frames_complete(folder) ? RenderOutcome::kRendered : RenderOutcome::kFailed;
+}
+
+void RenderCommand::afterSuccess(const QString& folder) {
+  workspace::restore_programme_ini(folder);
+  workspace::Populate_Programme_from_Times();
+  workspace::owner().announce(workspace::Aspect::kProgrammes);
+  if (rasterStep_) rasterStep_();
+}
+
+void RenderCommand::finish() {
+  view_.enableRenderButton(true);
+  view_.enableMainControls(true);
+  show_progress(view_, false);
+  view_.runFlags().render_or_load_active = false;
+  workspace::Discover_Template();
+  check_render_result();
+  workspace::restore_pellam_results();
+  workspace::owner().announce(workspace::Aspect::kOverlay);
+  workspace::owner().announce(workspace::Aspect::kResults);
+  view_.showOverlayPanels();
+  setAppState(savedAppState_);
+}
+
+int32_t render_if_needed(RenderCommand& command) {
+  const int32_t reason = workspace::render_needed();
+  if (reason != workspace::kRenderNotNeeded) command.run();
+  return reason;
+}
+
+}  // namespace pipeline

@@ -1,0 +1,23 @@
+#pragma once
+// What the overlay panel shows of the last render (show_rendered_list):
+// the list lstRENDERED, the memory label labUSED and whether the export
+// and show-rendered buttons are enabled. Logic only; the window draws it.
+
+#include <QString>
+#include <QStringList>
+
+#include "setup/workspace/pipeline_tables.h"
+
+namespace pipeline {
+
+struct RenderedPanel {
+  QStringList lines;           // the entries of lstRENDERED
+  bool memoryVisible = false;  // labUSED shown
+  QString memoryText;          // "images use N% of memory"
+  bool memoryWarning = false;  // above 99 %: the warning colour
+  bool exportEnabled = true;   // cmdEXPORT_USB and cmdSHOW_RENDERED
+};
+
+RenderedPanel rendered_panel(const workspace::RenderResult& result);
+
+}  // namespace pipeline

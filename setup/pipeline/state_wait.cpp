@@ -1,0 +1,140 @@
+#include "setup/pipeline/state_wait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+const QString kStateSuffix = QStringLiteral(".state");
+const QString kAbortSuffix = QStringLiteral(".abort.request");
+
+// The bar position of a stage inside from..to, or -1 when the range is
+// empty (the bar is not moved).
+int32_t barPosition(int32_t percent, int32_t from, int32_t to) {
+  if (to == from) return -1;
+  const float scale = 100.0f / static_cast<float>(to - from);
+  const int32_t divisor = common::RoundLong(static_cast<double>(scale) * 100.0);
+  if (divisor == 0) return -1;
+  return common::RoundLong(from + percent * 100.0 / divisor);
+}
+
+struct Range {
+  bool moves = false;
+  int32_t from = 0;
+  int32_t to = 0;
+};
+
+// The turns of a wait, the stop shortcut left to the caller.
+int32_t follow(const QString& prefix, int32_t timeout, const Range& range, const WaitHooks& hooks) {
+  int32_t turnsLeft = timeout * 5;
+  if (turnsLeft < 1) turnsLeft = 50;
+  const auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+  QString endFile;
+  for (;;) {
+    if (turnsLeft < 0) return kWaitTimedOut;
+    const QString name = current_state_file(prefix);
+    if (!name.isEmpty()) {
+      const QString stage = state_stage(name);
+      if (stage.toLower() == QLatin1String("end")) {
+        endFile = name;
+        break;
+      }
+      if (range.moves && hooks.setProgress) {
+        const int32_t bar = barPosition(stage_percent(stage), range.from, range.to);
+        if (bar >= 0) hooks.setProgress(bar);
+      }
+    }
+    --turnsLeft;
+    if (stopped()) write_abort_request(prefix);
+    if (hooks.pause) {
+      hooks.pause(kWaitTurnMs);
+    } else {
+      pause_with_events(kWaitTurnMs);
+    }
+  }
+  if (range.moves && hooks.setProgress) hooks.setProgress(range.to);
+  const QString codes = restore_state_log(platform::joinPath(platform::parentFolder(prefix), endFile));
+  return codes.isEmpty() ? kWaitEnded : kWaitEndedWithErrors;
+}
+
+}  // namespace
+
+void pause_with_events(int32_t ms) {
+  if (QCoreApplication::instance() == nullptr) {
+    QThread::msleep(static_cast<unsigned long>(ms < 0 ? 0 : ms));
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+QString state_stage(const QString& fileName) { return fileName.section(QLatin1Char('.'), 1, 1); }
+
+int32_t stage_percent(const QString& stage) {
+  return common::ClampLong(0, 100, common::RoundLong(common::LeadingNumber(stage)));
+}
+
+QString current_state_file(const QString& prefix) {
+  const QStringList names = platform::listMatching(prefix + QStringLiteral(".*") + kStateSuffix);
+  return names.isEmpty() ? QString() : names.first();
+}
+
+int32_t wait_state_end(const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+                       const WaitHooks& hooks) {
+  if (hooks.stopRequested && hooks.stopRequested()) return kWaitStopped;
+  return follow(prefix, timeout, Range{true, from, to}, hooks);
+}
+
+int32_t drain_state_end(const QString& prefix, int32_t timeout, const WaitHooks& hooks) {
+  return follow(prefix, timeout, Range{}, hooks);
+}
+
+QString abort_request_path(const QString& prefix) {
+  const QString folder = platform::parentFolder(prefix);
+  const QString name = platform::lastComponent(prefix).toLower() + kAbortSuffix;
+  const QStringList existing = platform::listFolder(folder, name);
+  if (!existing.isEmpty()) return platform::joinPath(platform::resolveCase(folder), existing.first());
+  return platform::resolveForWrite(platform::joinPath(folder, name));
+}
+
+bool write_abort_request(const QString& prefix) {
+  const QString text = QStringLiteral("ZEB Setup: ") + prefix + QStringLiteral(" to abort\r\n");
+  return platform::writeFileReplacing(abort_request_path(prefix), common::AnsiBytes(text)) == platform::kFileOk;
+}
+
+bool remove_abort_request(const QString& prefix) {
+  const QString folder = platform::parentFolder(prefix);
+  const QString pattern = platform::lastComponent(prefix) + kAbortSuffix;
+  bool allGone = true;
+  for (const QString& name : platform::listFolder(folder, pattern, platform::EntryKind::Files)) {
+    allGone = QFile::remove(platform::joinPath(platform::resolveCase(folder), name)) && allGone;
+  }
+  return allGone;
+}
+
+void take_state_lines(const StateLog& log) {
+  workspace::StateLines& lines = workspace::workspace().pipeline.state;
+  lines.StateErrors = log.errors;
+  lines.StateDoneLines = log.done;
+}
+
+QString restore_state_log(const QString& path) {
+  const StateLog log = read_state_log(path);
+  take_state_lines(log);
+  return log.codes;
+}
+
+}  // namespace pipeline

@@ -1,0 +1,88 @@
+#pragma once
+// Following a child through its state files: the child keeps one file named
+// prefix + "." + stage + ".state" in its working folder (the stage a
+// percentage, "start" or "end") and ends with prefix + ".end.state". The
+// caller asks a running child to stop with prefix + ".abort.request".
+// Prefixes are full paths ("/overlay/Pictor", "/overlay/temp/raster",
+// "/overlay/temp/pellamcam01"); names are matched without regard to case.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "setup/pipeline/state_log.h"
+
+namespace pipeline {
+
+// Results of wait_state_end (stored numbers).
+enum WaitResult : int32_t {
+  kWaitEnded = 0,            // "end" reached, no "ERROR:" line
+  kWaitTimedOut = 1,
+  kWaitStopped = 2,          // a stop was requested before the wait began
+  kWaitEndedWithErrors = 3,  // "end" reached with at least one "ERROR:" line
+};
+
+// Milliseconds between two turns of a wait.
+inline constexpr int32_t kWaitTurnMs = 200;
+
+// What a wait needs of its caller.
+struct WaitHooks {
+  // True while the run must stop (the main window's stop flag).
+  std::function<bool()> stopRequested;
+  // Moves the progress bar (set_progress); empty: no bar.
+  std::function<void(int32_t percent)> setProgress;
+  // Waits the given milliseconds while the message loop runs; empty:
+  // pause_with_events.
+  std::function<void(int32_t ms)> pause;
+};
+
+// Runs the message loop for `ms` milliseconds (a plain sleep without an
+// application object).
+void pause_with_events(int32_t ms);
+
+// The stage of a state-file name: the text between its first and second dot.
+QString state_stage(const QString& fileName);
+
+// A stage's percentage: its leading number made whole and held to 0..100;
+// 0 for "start" and every other text that does not begin with a number.
+int32_t stage_percent(const QString& stage);
+
+// The first state file of the prefix in name order ("" when there is none).
+QString current_state_file(const QString& prefix);
+
+// Follows the child of `prefix` to its end state, at most timeout × 5 + 1
+// turns (50 when timeout × 5 is below 1) of kWaitTurnMs each, moving the bar
+// from `from` to `to` percent with the stages. While a stop is requested it
+// writes the abort request at every turn; a stop requested before the call
+// returns kWaitStopped at once. At the end the end state is read into
+// StateErrors and StateDoneLines (the workspace's state lines) and the bar
+// set to `to`.
+int32_t wait_state_end(const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+                       const WaitHooks& hooks);
+
+// The same wait without the stop shortcut and without a bar: follows a
+// child that was asked to stop to its end (writing abort requests while the
+// stop is requested), so that nothing of the run goes on after the caller
+// has returned.
+int32_t drain_state_end(const QString& prefix, int32_t timeout, const WaitHooks& hooks);
+
+// The path of the prefix's abort request: the name in lower case, as the
+// children look for it, or the spelling that already exists.
+QString abort_request_path(const QString& prefix);
+
+// Writes the abort request: "ZEB Setup: " + prefix + " to abort" and CR LF,
+// replacing an older one. True when it was written.
+bool write_abort_request(const QString& prefix);
+
+// Deletes the prefix's abort request (any spelling); true when none is left.
+bool remove_abort_request(const QString& prefix);
+
+// Puts the lines of an end state into StateErrors and StateDoneLines.
+void take_state_lines(const StateLog& log);
+
+// read_state_log of the path into StateErrors and StateDoneLines; returns
+// the error codes text.
+QString restore_state_log(const QString& path);
+
+}  // namespace pipeline

@@ -1,0 +1,76 @@
+#include "setup/pipeline/template_fonts.h"
+
+#include <QStringList>
+
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/processes.h"
+#include "common/state.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/process.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+// The text after the last "\" of a reported path ("" stays "").
+QString afterLastBackslash(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1); }
+
+}  // namespace
+
+common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
+  common::List<workspace::TemplateFont> fonts;
+  const QString real = platform::resolveCase(path);
+  if (real.isEmpty() || !platform::isFile(real)) return fonts;
+  const int file = common::FreeFile();
+  common::OpenTextIn(real, file, common::kTextDetect);
+  if (common::ErrNumber() != 0) {
+    common::ClearErr();
+    return fonts;
+  }
+  while (!common::TextEOF(file) && common::ErrNumber() == 0) {
+    if (!common::ReadIniLine(file)) continue;
+    workspace::TemplateFont font;
+    font.FontName = common::state().text.IniKey;
+    font.FontPath = common::state().text.IniLine;
+    font.FontPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    font.FontFile = afterLastBackslash(font.FontPath).toLower();
+    fonts.append(font);
+  }
+  common::CloseText(file);
+  common::ClearErr();
+  return fonts;
+}
+
+void restore_template_fonts(const QString& path) {
+  workspace::workspace().pipeline.TemplateFonts = read_template_fonts(path);
+}
+
+bool save_template_fonts(const QString& path) {
+  QStringList lines{workspace::ini_header_line(QStringLiteral("fonts used in this template"))};
+  for (const workspace::TemplateFont& font : workspace::workspace().pipeline.TemplateFonts) {
+    lines << workspace::oneLineValue(font.FontName) + QLatin1Char('=') +
+                 workspace::oneLineValue(afterLastBackslash(font.FontPath));
+  }
+  return workspace::writeLineFile(platform::resolveForWrite(path), lines);
+}
+
+void run_Typeready(const QString& folder) {
+  const QString tool = workspace::workspace().env.programFolder + QStringLiteral("Typeready.exe");
+  const QString program = platform::resolveProgram(tool);
+  if (program.isEmpty()) return;
+  common::RunMinimizedAndWait(program, common::ShortPath(program), folder);
+}
+
+bool open_template_folder() {
+  const QString folder = workspace::overlay().TemplateFolder;
+  if (folder.isEmpty()) return false;
+  const QString real = platform::resolveCase(folder);
+  return !real.isEmpty() && platform::isFolder(real) && platform::openWithDesktop(real);
+}
+
+}  // namespace pipeline

@@ -1,0 +1,181 @@
+#include "setup/pipeline/template_render.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/foldertree.h"
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/processes.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "setup/pipeline/render_batch.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+QString existingFile(const QString& path) {
+  const QString real = platform::resolveCase(path);
+  return !real.isEmpty() && platform::isFile(real) ? real : QString();
+}
+
+QDateTime modified(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
+
+// "intro.gif" -> "intro.times".
+QString timesNameOf(const QString& graphic) { return common::CutRight(graphic, 3) + QStringLiteral("times"); }
+
+// True when a graphic of the pattern has no times file in the target, or
+// one older than the graphic.
+bool graphicsStale(const QString& templateFolder, const QString& pattern, const QString& target) {
+  for (const QString& name : platform::listFolder(templateFolder, pattern)) {
+    if (name.toLower() == QLatin1String("sample.gif")) continue;
+    const QString times = existingFile(target + timesNameOf(name));
+    if (times.isEmpty() || modified(times) < modified(templateFolder + name)) return true;
+  }
+  return false;
+}
+
+QString programIn(const QString& name) { return workspace::workspace().env.programFolder + name; }
+
+// The program's path in double quotes, for the first word of its command line.
+QString quotedProgram(const QString& name) {
+  QString program = platform::resolveProgram(programIn(name));
+  if (program.isEmpty()) program = programIn(name);
+  return QLatin1Char('"') + program + QLatin1Char('"');
+}
+
+void splitGifs(const QString& templateFolder, const QString& target) {
+  const QString tpl = platform::withoutTrailingSeparator(common::ShortPath(templateFolder));
+  common::RunMinimizedAndWait(programIn(QStringLiteral("Framesplit.exe")),
+                              quotedProgram(QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
+                                  QStringLiteral("/*.gif /o ."),
+                              target);
+}
+
+void analysePsds(const QString& templateRoot, const QString& target) {
+  if (!write_pictor_bin(target, pictor_options(true, templateRoot))) return;
+  remove_abort_request(target + QStringLiteral("pictor"));  // one left by a stopped render
+  common::RunMinimizedAndWait(programIn(QStringLiteral("KX-Pictor.exe")),
+                              quotedProgram(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
+                              target);
+  const QString bin = existingFile(target + QStringLiteral("pictor.bin"));
+  if (!bin.isEmpty()) QFile::remove(bin);
+}
+
+bool isSequenceFrame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
+
+// One-frame times files for the template's plain PNG graphics.
+void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
+    if (isSequenceFrame(name)) continue;  // the sequence's own times file covers it (or nothing does)
+    const QString png = templateFolder + name;
+    const QString times = existingFile(templateFolder + timesNameOf(name));
+    if (!times.isEmpty() && modified(times) >= modified(png)) continue;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!png_size(png, width, height)) continue;
+    run.imageWidth = width;
+    run.imageHeight = height;
+    const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
+    platform::writeFileReplacing(platform::resolveForWrite(templateFolder + timesNameOf(name)), text);
+  }
+}
+
+void copyTimes(const QString& templateFolder, const QString& target) {
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.times"))) {
+    const QString copy = existingFile(target + name);
+    if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
+    platform::copyFileReplacing(templateFolder + name, platform::resolveForWrite(target + name));
+  }
+}
+
+bool nameStaysInRoot(const QString& name) {
+  const QString n = platform::nativeSeparators(name);
+  if (n.startsWith(QLatin1Char('/'))) return false;
+  for (const QString& part : n.split(QLatin1Char('/'))) {
+    if (part == QLatin1String("..")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool png_size(const QString& path, int32_t& width, int32_t& height) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(24);
+  static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (head.size() < 24 || !head.startsWith(kSignature) || head.mid(12, 4) != "IHDR") return false;
+  const auto be32 = [&](int at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(head[at + i]);
+    return v;
+  };
+  if (be32(16) > 0x7FFFFFFFu || be32(20) > 0x7FFFFFFFu) return false;
+  width = static_cast<int32_t>(be32(16));
+  height = static_cast<int32_t>(be32(20));
+  return true;
+}
+
+TemplateRenderRun render_template(const QString& templateRoot, const QString& templateName,
+                                  const QString& target) {
+  TemplateRenderRun run;
+  if (templateRoot.isEmpty() || templateName.isEmpty() || target.isEmpty() || !nameStaysInRoot(templateName)) {
+    return run;
+  }
+  const QString root = platform::withTrailingSeparator(templateRoot);
+  const QString folder = platform::resolveCase(root + platform::withTrailingSeparator(templateName));
+  if (folder.isEmpty() || !folder_inside(folder, root)) return run;
+  const QString templateFolder = platform::withTrailingSeparator(folder);
+  const QString targetFolder = platform::withTrailingSeparator(platform::resolveForWrite(target));
+
+  if (graphicsStale(templateFolder, QStringLiteral("*.gif"), targetFolder)) {
+    splitGifs(templateFolder, targetFolder);
+    run.framesplitRan = true;
+  }
+  if (graphicsStale(templateFolder, QStringLiteral("*.psd"), targetFolder)) {
+    analysePsds(root, targetFolder);
+    run.pictorRan = true;
+  }
+  timePngs(templateFolder, run);
+  copyTimes(templateFolder, targetFolder);
+  return run;
+}
+
+QByteArray preview_descriptor(const QString& templateName) {
+  return common::Utf8Encode(QStringLiteral("[DATA]\r\n\r\ntemplate = ") + templateName + QStringLiteral("\r\n\r\n"));
+}
+
+TemplateRenderRun render_template_preview(const QString& templateRoot, const QString& templateName,
+                                          const QString& target) {
+  const QString temp = workspace::settings().TempFolder;
+  const QString folder = platform::withTrailingSeparator(target);
+  // Only a scratch folder below the temp folder is ever emptied here.
+  const QString tempRoot = QDir::cleanPath(QFileInfo(temp).absoluteFilePath());
+  if (temp.isEmpty() || !QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).startsWith(tempRoot + QLatin1Char('/'))) {
+    return TemplateRenderRun();
+  }
+  common::TreeDelete(folder, false, false);
+  platform::makeFolders(folder);
+  platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName));
+  QCoreApplication::processEvents();
+  return render_template(templateRoot, templateName, folder);
+}
+
+void install_render_service() {
+  workspace::workspace().services.renderTemplate = [](const QString& root, const QString& name,
+                                                      const QString& target) {
+    render_template(root, name, target);
+    return 0;
+  };
+}
+
+}  // namespace pipeline

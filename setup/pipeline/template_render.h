@@ -1,0 +1,47 @@
+#pragma once
+// The frame lists of a template without rendering its frames: the target
+// folder (an overlay folder or the wizard's scratch folder) gets an
+// up-to-date times file for every graphic of the template. GIF animations
+// go through Framesplit, PSD templates through KX-Pictor's analysis run
+// (which also refreshes "keys.used" and "fonts-dic.used" in the template
+// folder); plain PNG graphics get a one-frame times file in the template
+// folder. Both programs run minimised in the target folder and are waited
+// for while the message loop runs.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace pipeline {
+
+struct TemplateRenderRun {
+  bool framesplitRan = false;
+  bool pictorRan = false;
+  int32_t imageWidth = 0;   // of the last PNG that needed a new times file
+  int32_t imageHeight = 0;
+};
+
+// The width and height of a PNG file from its header; false when the file
+// is not a PNG.
+bool png_size(const QString& path, int32_t& width, int32_t& height);
+
+// Does nothing when the root or the name is empty, or the name leaves the
+// root.
+TemplateRenderRun render_template(const QString& templateRoot, const QString& templateName,
+                                  const QString& target);
+
+// The descriptor of a template without an overlay: "[DATA]", "",
+// "template = " + name, "" (each line ended by CR LF, UTF-8).
+QByteArray preview_descriptor(const QString& templateName);
+
+// Empties the target folder (it must lie inside the workspace's temp
+// folder), writes the preview descriptor into it, lets the message loop
+// run once, then render_template.
+TemplateRenderRun render_template_preview(const QString& templateRoot, const QString& templateName,
+                                          const QString& target);
+
+// Puts render_template in place as the workspace's render service.
+void install_render_service();
+
+}  // namespace pipeline

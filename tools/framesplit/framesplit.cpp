@@ -1,0 +1,129 @@
+#include "tools/framesplit/framesplit.h"
+
+#include <Magick++.h>
+
+#include <QFile>
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+
+namespace framesplit {
+
+namespace {
+
+constexpr int kDefaultDelayMs = 100;
+constexpr qint64 kMaxGifBytes = 256LL * 1024 * 1024;
+
+QString frameName(const QString& base, int frame) {
+  return base + QStringLiteral(".%1.png").arg(frame, 4, 10, QLatin1Char('0'));
+}
+
+QByteArray pngOf(Magick::Image frame) {
+  frame.depth(8);
+  frame.matte(true);
+  frame.magick("PNG32");
+  Magick::Blob blob;
+  frame.write(&blob);
+  return QByteArray(static_cast<const char*>(blob.data()), static_cast<int>(blob.length()));
+}
+
+}  // namespace
+
+bool parseOptions(const QStringList& args, Options& options, QString& error) {
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args[i].toLower();
+    if (a == QLatin1String("/t")) {
+      options.times = true;
+    } else if ((a == QLatin1String("/i") || a == QLatin1String("/o")) && i + 1 < args.size()) {
+      (a == QLatin1String("/i") ? options.pattern : options.outputFolder) = args[++i];
+    } else {
+      error = QStringLiteral("unknown or incomplete option: ") + args[i];
+      return false;
+    }
+  }
+  if (options.pattern.isEmpty() || options.outputFolder.isEmpty()) {
+    error = QStringLiteral("both /i and /o are needed");
+    return false;
+  }
+  return true;
+}
+
+int frameDelayMs(int hundredths) { return hundredths > 0 ? hundredths * 10 : kDefaultDelayMs; }
+
+QByteArray timesText(int width, int height, const std::vector<int>& delaysMs) {
+  QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n";
+  if (delaysMs.size() < 2) return text + "0\r\n";
+  for (int d : delaysMs) text += QByteArray::number(d) + "\r\n";
+  return text;
+}
+
+bool splitGif(const QByteArray& gif, const QString& outputFolder, const QString& base, QString& error) {
+  try {
+    std::vector<Magick::Image> layers;
+    if (!gif.startsWith("GIF8")) {
+      error = QStringLiteral("not a GIF file");
+      return false;
+    }
+    Magick::readImages(&layers, Magick::Blob(gif.constData(), static_cast<size_t>(gif.size())));
+    if (layers.empty()) {
+      error = QStringLiteral("no frames");
+      return false;
+    }
+    std::vector<Magick::Image> frames;
+    Magick::coalesceImages(&frames, layers.begin(), layers.end());
+    std::vector<int> delays;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      delays.push_back(frameDelayMs(static_cast<int>(frames[i].animationDelay())));
+      const QString path = platform::resolveForWrite(platform::joinPath(outputFolder, frameName(base, static_cast<int>(i))));
+      if (platform::writeFileReplacing(path, pngOf(frames[i])) != platform::kFileOk) {
+        error = QStringLiteral("cannot write ") + path;
+        return false;
+      }
+    }
+    const int width = static_cast<int>(frames.front().columns());
+    const int height = static_cast<int>(frames.front().rows());
+    const QString times = platform::resolveForWrite(platform::joinPath(outputFolder, base + QStringLiteral(".times")));
+    if (platform::writeFileReplacing(times, timesText(width, height, delays)) != platform::kFileOk) {
+      error = QStringLiteral("cannot write ") + times;
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+    return false;
+  }
+}
+
+int splitAll(const Options& options, QStringList& errors) {
+  const QString pattern = platform::nativeSeparators(options.pattern);
+  const QString folder = platform::parentFolder(pattern);
+  const QString realFolder = folder.isEmpty() ? QStringLiteral(".") : platform::resolveCase(folder);
+  const QString output = platform::resolveCase(platform::nativeSeparators(options.outputFolder));
+  if (output.isEmpty() || !platform::isFolder(output)) {
+    errors << QStringLiteral("no output folder ") + options.outputFolder;
+    return 1;
+  }
+  int failed = 0;
+  for (const QString& name : platform::listFolder(realFolder, platform::lastComponent(pattern))) {
+    const QString path = platform::joinPath(realFolder, name);
+    QFile file(path);
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGifBytes) {
+      error = QStringLiteral("cannot read");
+    } else {
+      const QByteArray bytes = file.readAll();
+      const int dot = name.lastIndexOf(QLatin1Char('.'));
+      splitGif(bytes, output, dot > 0 ? name.left(dot) : name, error);
+    }
+    if (!error.isEmpty()) {
+      errors << name + QStringLiteral(": ") + error;
+      ++failed;
+    }
+  }
+  return failed;
+}
+
+}  // namespace framesplit
