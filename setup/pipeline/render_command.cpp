@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/linefiles.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/freshness.h"
@@ -47,6 +48,27 @@ class RunningGuard {
  private:
   bool& flag_;
 };
+
+// The batch copies the descriptor it used to "tv_descr.used" right after its
+// end state: wait a few turns for that copy, so that the render-needed
+// check made right after the render compares with it.
+void awaitDescriptorCopy(const QString& folder, const WaitHooks& hooks) {
+  constexpr int kTurns = 10;
+  const auto bytesOf = [&folder](const char* name) {
+    const QString path = platform::resolveCase(folder + QLatin1String(name));
+    return path.isEmpty() ? QByteArray() : common::ReadFileText(path);
+  };
+  for (int turn = 0; turn < kTurns; ++turn) {
+    QByteArray source = bytesOf("tv_descr.iniS");
+    if (source.isEmpty()) source = bytesOf("tv_descr.ini");
+    if (source.isEmpty() || bytesOf("tv_descr.used") == source) return;
+    if (hooks.pause) {
+      hooks.pause(kWaitTurnMs);
+    } else {
+      pause_with_events(kWaitTurnMs);
+    }
+  }
+}
 
 }  // namespace
 
@@ -122,16 +144,17 @@ RenderOutcome RenderCommand::render(const QString& templateFolder, const QString
 
   const QString pictor = folder + QStringLiteral("Pictor");
   const QString batch = folder + QStringLiteral("Pictor1");
-  wait_state_end(pictor, kRenderWaitSeconds, 0, 40, hooks);
+  wait_state_end(pictor, waitSeconds_, 0, 40, hooks);
   int32_t result = kWaitStopped;
   if (flags.stop_flag) {
     // KX-Pictor has stopped; the batch's last steps still run. Follow them
     // to their end so that nothing of this render goes on afterwards.
-    if (drain_state_end(batch, kRenderWaitSeconds, hooks) == kWaitTimedOut) return RenderOutcome::kStopped;
+    if (drain_state_end(batch, waitSeconds_, hooks) == kWaitTimedOut) return RenderOutcome::kStopped;
   } else {
-    result = wait_state_end(batch, kRenderWaitSeconds, 40, 80, hooks);
+    result = wait_state_end(batch, waitSeconds_, 40, 80, hooks);
     if (result == kWaitTimedOut) return RenderOutcome::kTimedOut;
   }
+  awaitDescriptorCopy(folder, hooks);
   remove_abort_request(pictor);
   remove_abort_request(batch);
   if (flags.stop_flag) return RenderOutcome::kStopped;

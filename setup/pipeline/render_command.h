@@ -41,6 +41,9 @@ class RenderCommand {
   // loop runs for the turn's length).
   void setPause(std::function<void(int32_t ms)> pause) { pause_ = std::move(pause); }
 
+  // The time-out of each wait, in seconds (kRenderWaitSeconds).
+  void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
+
   // Renders the current overlay. Every failure sets stop_flag.
   RenderOutcome run();
 
@@ -59,6 +62,7 @@ class RenderCommand {
   PipelineView& view_;
   std::function<void()> rasterStep_;
   std::function<void(int32_t)> pause_;
+  int32_t waitSeconds_ = kRenderWaitSeconds;
   bool running_ = false;
   int32_t savedAppState_ = 0;
   RenderOutcome last_ = RenderOutcome::kRendered;

@@ -1,0 +1,137 @@
+#pragma once
+// A workspace for the pipeline's tests (workspace_fixture.h) whose root holds
+// a blank ("Documents/Tolsey ZEB Setup/"), an overlay folder and a template
+// folder, a recorder in place of the main window, and either fake children
+// (kx-fake-child copied into the test's program folder under the programs'
+// names, with a copy of the batch runner) or the build's real programs.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/process.h"
+#include "setup/pipeline/pipeline_view.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace pipeline_test {
+
+// The main window as the commands see it: every call recorded.
+class RecorderView : public pipeline::PipelineView {
+ public:
+  pipeline::RunFlags& runFlags() override { return flags; }
+  void setProgressVisible(bool visible) override { progressVisible.push_back(visible); }
+  void drawProgress(int32_t percent) override {
+    progress.push_back(percent);
+    if (onProgress) onProgress(percent);
+  }
+  void setStepText(const QString& text) override { stepTexts << text; }
+  void hideMemoryUse() override { memoryHidden = true; }
+  void enableMainControls(bool enable) override { mainControls.push_back(enable); }
+  void enableRenderButton(bool enable) override { renderButton.push_back(enable); }
+  void saveItems() override {
+    ++saves;
+    if (onSave) onSave();
+  }
+  void showOverlayPanels() override { ++panelRefreshes; }
+
+  pipeline::RunFlags flags;
+  std::vector<bool> progressVisible;
+  std::vector<int32_t> progress;
+  QStringList stepTexts;
+  bool memoryHidden = false;
+  std::vector<bool> mainControls;
+  std::vector<bool> renderButton;
+  int saves = 0;
+  int panelRefreshes = 0;
+  std::function<void(int32_t)> onProgress;
+  std::function<void()> onSave;
+};
+
+// One question or message the command put to the operator.
+struct Asked {
+  QString text;
+  QString title;
+  workspace::Buttons buttons;
+};
+
+class PipelineTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    loadSettings();
+    workspace::load_default_MSG();
+    templ = workspace::settings().TemplatesFolder + QStringLiteral("Shop Front/");
+    folder = workspace::settings().LabelsFolder + QStringLiteral("Shop A/");
+    ASSERT_TRUE(QDir().mkpath(templ));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(workspace::settings().TempFolder));
+    workspace::CurrentOverlay& o = workspace::overlay();
+    o.OverlayName = QStringLiteral("Shop A");
+    o.OverlayFolder = folder;
+    o.TemplateName = QStringLiteral("Shop Front");
+    o.TemplateFolder = templ;
+    workspace::workspace().services.ask = [this](const QString& text, const QString& title,
+                                                 workspace::Buttons buttons, workspace::BoxIcon) {
+      asked.push_back({text, title, buttons});
+      return answer;
+    };
+  }
+  void TearDown() override {
+    platform::setBatchRunnerPath(QString());
+    WorkspaceTest::TearDown();
+  }
+
+  // Copies the fake child into the program folder as each of the names, and
+  // the build's batch runner beside them.
+  void useFakePrograms(const QStringList& names = {"KX-Pictor", "Pellam", "Framesplit", "Typeready"}) {
+    const QString bin = programFolder();
+    const QString fake = QCoreApplication::applicationDirPath() + QStringLiteral("/kx-fake-child");
+    for (const QString& name : names) {
+      QFile::remove(bin + name);
+      ASSERT_TRUE(QFile::copy(fake, bin + name)) << name.toStdString();
+    }
+    QFile::remove(bin + QStringLiteral("cmdrun"));
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/cmdrun"), bin + QStringLiteral("cmdrun")));
+    platform::setBatchRunnerPath(bin + QStringLiteral("cmdrun"));
+  }
+
+  // The build's own programs and batch runner.
+  void useRealPrograms() {
+    workspace::workspace().env.programFolder = testsupport::binDir() + QLatin1Char('/');
+    platform::setBatchRunnerPath(testsupport::binDir() + QStringLiteral("/cmdrun"));
+  }
+
+  // What the fake called NAME does in `where` ("ok", "error 3 20", ...).
+  void outcome(const QString& name, const QByteArray& mode, const QString& where = QString()) {
+    ASSERT_TRUE(write((where.isEmpty() ? folder : where) + name + QStringLiteral(".outcome"), mode));
+  }
+  QStringList calls(const QString& where) const {
+    return QString::fromUtf8(testsupport::readFile(where + QStringLiteral("fake.log"))).split('\n', Qt::SkipEmptyParts);
+  }
+
+  void file(const QString& path, const QDateTime& time, const QByteArray& bytes = "x") {
+    ASSERT_TRUE(write(path, bytes));
+    touch(path, time);
+  }
+  static void touch(const QString& path, const QDateTime& time) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+  }
+
+  QString templ;
+  QString folder;
+  RecorderView view;
+  std::vector<Asked> asked;
+  workspace::Answer answer = workspace::Answer::kOk;
+};
+
+}  // namespace pipeline_test

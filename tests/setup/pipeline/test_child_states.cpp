@@ -1,0 +1,105 @@
+// wait_state_end against real child processes: fakes of KX-Pictor and Pellam
+// that end well, with an error line, crash without an end state or hang;
+// a fake that honours the abort request ends when a stop is requested.
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "setup/pipeline/state_wait.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+class ChildStatesTest : public pipeline_test::PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    useFakePrograms({"KX-Pictor", "Pellam"});
+  }
+  void TearDown() override {
+    if (child.state() != QProcess::NotRunning) {
+      child.kill();
+      child.waitForFinished();
+    }
+    PipelineTest::TearDown();
+  }
+  void start(const QString& program, const QStringList& args, const QString& where) {
+    child.setWorkingDirectory(where);
+    child.setProgram(programFolder() + program);
+    child.setArguments(args);
+    child.start();
+    ASSERT_TRUE(child.waitForStarted());
+  }
+  pipeline::WaitHooks hooks() {
+    pipeline::WaitHooks h;
+    h.stopRequested = [this] { return stop; };
+    h.setProgress = [this](int32_t p) { bar.push_back(p); };
+    return h;
+  }
+  QStringList errors() const {
+    const auto& e = workspace::workspace().pipeline.state.StateErrors;
+    return QStringList(e.begin(), e.end());
+  }
+
+  QProcess child;
+  bool stop = false;
+  std::vector<int32_t> bar;
+};
+
+TEST_F(ChildStatesTest, OutcomesOfKxPictor) {
+  struct Case {
+    const char* mode;
+    int32_t result;
+    QStringList errors;
+  };
+  const Case cases[] = {
+      {"ok 3 30", pipeline::kWaitEnded, {}},
+      {"error 2 10", pipeline::kWaitEndedWithErrors, {"2001 Psd open error fake.psd"}},
+      {"font 1 10", pipeline::kWaitEndedWithErrors, {"3000 unable to read font: UnableToReadFont `bad.ttf' (fake)"}},
+  };
+  for (const Case& c : cases) {
+    bar.clear();
+    for (const QString& old : QDir(folder).entryList({"*.state"})) QFile::remove(folder + old);
+    outcome("KX-Pictor", c.mode);
+    start("KX-Pictor", {"/c", "pictor.bin"}, folder);
+    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 10, 0, 40, hooks()), c.result) << c.mode;
+    EXPECT_EQ(errors(), c.errors) << c.mode;
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar.back(), 40);
+    child.waitForFinished();
+  }
+}
+
+TEST_F(ChildStatesTest, ACrashWithoutAnEndStateAndAHangTimeOut) {
+  for (const char* mode : {"crash", "hang"}) {
+    QFile::remove(folder + "pictor.start.state");
+    outcome("KX-Pictor", mode);
+    start("KX-Pictor", {"/c", "pictor.bin"}, folder);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 1, 0, 40, hooks()), pipeline::kWaitTimedOut) << mode;
+    // Six turns of 200 ms.
+    EXPECT_GE(clock.elapsed(), 6 * pipeline::kWaitTurnMs) << mode;
+    EXPECT_TRUE(QFile::exists(folder + "pictor.start.state")) << mode;
+    child.kill();
+    child.waitForFinished();
+  }
+}
+
+TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag) {
+  const QString temp = folder + "temp/";
+  ASSERT_TRUE(QDir().mkpath(temp));
+  outcome("Pellam", "slow 200 50", temp);
+  start("Pellam", {"/x:./", "/a", "/e", "/m:CAM01", "/f:temp.image", "/b:0"}, temp);
+  pipeline::WaitHooks h = hooks();
+  h.setProgress = [this](int32_t p) {
+    bar.push_back(p);
+    if (p > 0) stop = true;  // the operator confirms the stop question
+  };
+  EXPECT_EQ(pipeline::wait_state_end(temp + "pellamCAM01", 60, 0, 100, h), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(errors(), QStringList({"03 loading cancelled"}));
+  EXPECT_TRUE(QFile::exists(temp + "pellamcam01.abort.request"));
+  EXPECT_TRUE(QFile::exists(temp + "pellamcam01.end.state"));
+}
+
+}  // namespace

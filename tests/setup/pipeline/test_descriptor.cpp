@@ -1,0 +1,150 @@
+// The product-list tables and the descriptor "tv_descr.ini", byte for byte.
+
+#include <QFile>
+
+#include "common/linefiles.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/product_table.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+const QDateTime kSource(QDate(2016, 11, 20), QTime(14, 5, 6));
+
+class DescriptorTest : public pipeline_test::PipelineTest {
+ protected:
+  // A field with its texts; the selected one (from 1) is its value.
+  void field(const QString& key, const QStringList& texts, int selected = 1, int type = 0) {
+    workspace::OverlayField f;
+    f.Field = key;
+    f.Type = type;
+    for (const QString& t : texts) f.Texts.append(t);
+    f.Count = texts.size();
+    f.Selected = selected;
+    workspace().fields.OverlayFields.append(f);
+  }
+  QStringList keys() const {
+    const auto& cells = workspace().pipeline.products.ProductFieldTable[0].Cells;
+    return QStringList(cells.begin(), cells.end());
+  }
+  QStringList values(int entry = 1) const {
+    const auto& cells = workspace().pipeline.products.ProductFieldTable[static_cast<size_t>(entry)].Cells;
+    return QStringList(cells.begin(), cells.end());
+  }
+  // The table as the settings save builds it from the fields.
+  void build() {
+    pipeline::prepare_product_entry();
+    pipeline::process_field_table();
+  }
+  static QByteArray lines(const QStringList& body) {
+    QByteArray out;
+    for (const QString& l : QStringList{pipeline::kDescriptorHeader, "[DATA]"} + body) {
+      out += common::Utf8Encode(l) + "\r\n";
+    }
+    return out;
+  }
+};
+
+TEST_F(DescriptorTest, KeysAreTrimmedLowerCasedAndShared) {
+  field(" Title ", {"first"});
+  field("TITLE", {"second"});
+  field("", {"no key"});
+  field("Price", {"1", "2", "3"}, 3);
+  field("list", {"a", "b"}, 0, 2);  // nothing selected
+  build();
+  EXPECT_EQ(keys(), QStringList({"barcode", "title", pipeline::kEmptyKeyMarker, "price", "list"}));
+  EXPECT_EQ(values(), QStringList({"", "second", "no key", "3", ""}));
+  EXPECT_EQ(workspace().pipeline.products.ProductKeyCount, 5);
+}
+
+TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
+  workspace::settings().UniqueIndexName = "ean";
+  build();
+  auto& p = workspace().pipeline.products;
+  // Products 1 and 2 exist; the pairs name product 2 by its unique value.
+  p.ProductFieldTable.resize(3);
+  p.ProductFieldTable[1].Cells.resize(1);
+  p.ProductFieldTable[1].Cells[1] = "111";
+  p.ProductFieldTable[2].Cells.resize(1);
+  p.ProductFieldTable[2].Cells[1] = "222";
+  const auto runPairs = [&](const QString& unique, const QString& value) {
+    pipeline::clear_pairs();
+    pipeline::add_pair("EAN", unique);
+    pipeline::add_pair("name", value);
+    pipeline::parse_pairs();
+  };
+  runPairs("222", "two");
+  EXPECT_EQ(values(2), QStringList({"222", "two"}));
+  EXPECT_EQ(values(1), QStringList({"111", ""})) << "other products are widened, not changed";
+  runPairs("333", "three");  // no row has it and none is empty: a new one
+  ASSERT_EQ(p.ProductFieldTable.size(), 4u);
+  EXPECT_EQ(values(3), QStringList({"333", "three"}));
+  // Without the unique key among the pairs no row is written.
+  pipeline::clear_pairs();
+  pipeline::add_pair("name", "x");
+  pipeline::parse_pairs();
+  EXPECT_EQ(p.ProductFieldTable.size(), 4u);
+}
+
+TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
+  file(templ + "label.psd", kSource);
+  file(templ + "older.GIF", kSource.addDays(-3));
+  file(templ + "readme.txt", kSource.addDays(5));
+  const QString stamp = "TemplateTimeStamp = 2016-11-20 14:05:06";
+  struct Case {
+    const char* name;
+    std::function<void()> fields;
+    QString tid;
+    QStringList body;
+  };
+  const Case cases[] = {
+      {"no fields", [] {}, "", {"barcode = ", "Template = shop front", stamp}},
+      {"sorted keys, trimmed values, a template field", [this] {
+         field("b", {"  two words  "});
+         field("A", {"x"});
+         field("c", {"\"quoted\""});
+         field("Template", {"../elsewhere"});
+       }, "4711.tid", {"a = x", "b = two words", "barcode = ", "c = \"quoted\"", "TemplateTID = 4711.tid",
+                        "Template = shop front", stamp}},
+      {"list fields, non-ASCII and '=' in values", [this] {
+         field("Colour", {"rot", "grün"}, 2, 2);
+         field("formula", {"a=b=c"});
+         field("Motto", {"café ☕"});
+       }, "", {"barcode = ", "colour = grün", "formula = a=b=c", "motto = café ☕", "Template = shop front", stamp}},
+      {"a value cannot add lines", [this] { field("note", {"one\r\nTemplate = other"}); },
+       "", {"barcode = ", "note = one  Template = other", "Template = shop front", stamp}},
+  };
+  for (const Case& c : cases) {
+    workspace().fields.OverlayFields.clear();
+    c.fields();
+    build();
+    const QString path = folder + "tv_descr.ini";
+    ASSERT_TRUE(pipeline::save_tv_descr(path, 1, "Shop Front", c.tid)) << c.name;
+    EXPECT_EQ(read(path), lines(c.body)) << c.name;
+    EXPECT_EQ(workspace::overlay().DescriptorText, QString::fromLatin1(read(path))) << c.name;
+  }
+}
+
+TEST_F(DescriptorTest, ATemplateWithoutSourcesHasTheNoFileDate) {
+  EXPECT_EQ(pipeline::save_tv_descr_ini(1, "Shop Front", "").right(41),
+            QByteArray("TemplateTimeStamp = 1917-01-01 00:00:00\r\n"));
+}
+
+TEST_F(DescriptorTest, TheSettingsSaveWritesFieldsAndDescriptor) {
+  file(templ + "label.psd", kSource);
+  field("Title", {"Evening news"});
+  pipeline::save_overlay_settings();
+  EXPECT_EQ(read(folder + "tv_descr.ini"), lines({"barcode = ", "title = Evening news", "Template = shop front",
+                                                  "TemplateTimeStamp = 2016-11-20 14:05:06"}));
+  EXPECT_TRUE(read(folder + "fields.ini").contains("Field = Title"));
+}
+
+TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
+  workspace::overlay().DescriptorText = "old";
+  EXPECT_FALSE(pipeline::save_tv_descr(folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
+  EXPECT_EQ(workspace::overlay().DescriptorText, "old");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Freshness of an overlay's bank files, and the outcome of its last render
+// with the panel that shows it.
+
+#include <QFile>
+
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/rendered_panel.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+const QDateTime kT0(QDate(2019, 6, 1), QTime(12, 0, 0));
+
+class FreshnessTest : public pipeline_test::PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    ASSERT_TRUE(QDir().mkpath(folder + "temp"));
+  }
+  // A sparse bank image of the size.
+  void bankImage(qint64 size) {
+    QFile f(folder + "temp/temp.image");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(size));
+  }
+  const workspace::RenderResult& result() const { return workspace().pipeline.render; }
+  static QStringList list(const common::StringList& l) { return QStringList(l.begin(), l.end()); }
+  // A complete render: one graphic of two frames.
+  void frames() {
+    ASSERT_TRUE(write(folder + "label.times", "0100 0050\r\n40\r\n40\r\n"));
+    ASSERT_TRUE(write(folder + "label.0000.png", "x"));
+    ASSERT_TRUE(write(folder + "label.0001.png", "x"));
+  }
+};
+
+TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"frames, no bank image", [this] { file(folder + "a.0000.png", kT0); }, pipeline::kBankImageOutdated},
+      {"a times file newer than the image", [this] {
+         file(folder + "temp/temp.image", kT0);
+         file(folder + "a.times", kT0.addSecs(1));
+       }, pipeline::kBankImageOutdated},
+      {"everything current", [this] {
+         file(folder + "a.0000.png", kT0);
+         file(folder + "programme.ini", kT0);
+         file(folder + "temp/temp.image", kT0.addSecs(5));
+         file(folder + "temp/programme.used", kT0.addSecs(5));
+         file(folder + "temp/temp.markup", kT0.addSecs(5));
+       }, pipeline::kBankFilesCurrent},
+      {"programme saved after the markup", [this] {
+         file(folder + "a.0000.png", kT0);
+         file(folder + "temp/temp.image", kT0.addSecs(5));
+         file(folder + "temp/programme.used", kT0.addSecs(5));
+         file(folder + "temp/temp.markup", kT0.addSecs(5));
+         file(folder + "programme.ini", kT0.addSecs(9));
+       }, pipeline::kMarkupOutdated},
+      {"no markup", [this] {
+         file(folder + "programme.ini", kT0);
+         file(folder + "temp/temp.image", kT0.addSecs(5));
+         file(folder + "temp/programme.used", kT0.addSecs(5));
+       }, pipeline::kMarkupOutdated},
+      {"no programme.used", [this] {
+         file(folder + "programme.ini", kT0);
+         file(folder + "temp/temp.image", kT0.addSecs(5));
+         file(folder + "temp/TEMP.MARKUP", kT0.addSecs(5));
+       }, pipeline::kMarkupOutdated},
+  };
+  for (const Case& c : cases) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + "temp");
+    c.setUp();
+    EXPECT_EQ(pipeline::render_outdated(folder), c.expected) << c.name;
+  }
+}
+
+TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
+  workspace().pipeline.render.RenderErrors.append("old");
+  pipeline::check_render_result();
+  EXPECT_TRUE(result().RenderTime.isNull());
+  EXPECT_TRUE(result().RenderErrors.isEmpty());
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(result());
+  EXPECT_EQ(panel.lines, QStringList({"Not rendered yet"}));
+  EXPECT_FALSE(panel.memoryVisible);
+  EXPECT_TRUE(panel.exportEnabled);
+}
+
+TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
+  const QString font = "3000 unable to read font: UnableToReadFont `a.ttf'";
+  struct Case {
+    const char* name;
+    QByteArray endState;
+    bool completeFrames;
+    qint64 image;  // -1: none
+    QStringList errors;
+    QStringList warnings;
+    int32_t memory;
+    QStringList panel;
+    bool exportEnabled;
+  };
+  const QString stamp = "2019-06-01 12:00:00 ";
+  const Case cases[] = {
+      {"rendered", "t END\r\n", true, 16646144, {}, {}, 50, {stamp + "Images rendered:"}, true},
+      {"font only, frames complete", ("t ERROR: " + font + "\r\n").toUtf8(), true, 1033, {}, {font}, 0,
+       {stamp + "Rendered with errors:", font}, true},
+      {"font only, frames missing", ("t ERROR: " + font + "\r\n").toUtf8(), false, 1033, {font}, {}, 0,
+       {stamp + "Rendering failed:", font}, false},
+      {"another error", ("t ERROR: " + font + "\r\nt ERROR: 2001 Psd open error\r\n").toUtf8(), true, 1033,
+       {"2001 Psd open error"}, {font}, 0, {stamp + "Rendering failed:", "2001 Psd open error", font}, false},
+      {"no bank image", "t END\r\n", true, -1, {"Error: Post-processing failed"}, {}, 0,
+       {stamp + "Rendering failed:", "Error: Post-processing failed"}, false},
+      {"exactly the limit", "t END\r\n", true, pipeline::kBankImageLimit, {"Error: Overflow"}, {}, 100,
+       {stamp + "Rendering failed:", "Error: Overflow"}, false},
+      {"one byte below", "t END\r\n", true, pipeline::kBankImageLimit - 1, {}, {}, 100,
+       {stamp + "Images rendered:"}, true},
+  };
+  for (const Case& c : cases) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + "temp");
+    frames();
+    if (!c.completeFrames) QFile::remove(folder + "label.0001.png");
+    if (c.image >= 0) bankImage(c.image);
+    file(folder + "pictor1.end.state", kT0, c.endState);
+    pipeline::check_render_result();
+    EXPECT_EQ(result().RenderTime, kT0) << c.name;
+    EXPECT_EQ(list(result().RenderErrors), c.errors) << c.name;
+    EXPECT_EQ(list(result().RenderWarnings), c.warnings) << c.name;
+    EXPECT_EQ(result().MemoryUse, c.memory) << c.name;
+    const pipeline::RenderedPanel panel = pipeline::rendered_panel(result());
+    EXPECT_EQ(panel.lines, c.panel) << c.name;
+    EXPECT_EQ(panel.exportEnabled, c.exportEnabled) << c.name;
+    EXPECT_EQ(panel.memoryText, QString("images use %1% of memory").arg(c.memory)) << c.name;
+    EXPECT_EQ(panel.memoryWarning, c.memory > 99) << c.name;
+  }
+}
+
+TEST_F(FreshnessTest, FramesAreCompleteWhenEveryTimesFileHasItsFrames) {
+  EXPECT_TRUE(pipeline::rendered_frames_complete(folder)) << "no graphic at all";
+  frames();
+  EXPECT_TRUE(pipeline::rendered_frames_complete(folder));
+  ASSERT_TRUE(write(folder + "still.times", "0010 0010\r\n0\r\n"));
+  EXPECT_FALSE(pipeline::rendered_frames_complete(folder));
+  ASSERT_TRUE(write(folder + "STILL.0000.PNG", "x"));
+  EXPECT_TRUE(pipeline::rendered_frames_complete(folder)) << "names match without regard to case";
+}
+
+TEST(FontErrors, TheTokenNeedsItsBlanks) {
+  EXPECT_TRUE(pipeline::is_font_error("3000 x UnableToReadFont `y'"));
+  EXPECT_TRUE(pipeline::is_font_error("3000 x UNABLETOREADFONT y"));
+  EXPECT_FALSE(pipeline::is_font_error("3000 x:UnableToReadFont y"));
+  EXPECT_FALSE(pipeline::is_font_error("UnableToReadFont y"));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The "Render now" command over a recorder of the main window, with fakes of
+// KX-Pictor run through the real batch runner: questions, the run's flags
+// and controls, the progress bar, outcomes of the children and a stop.
+
+#include <QFile>
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <QThread>
+
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/templates_register.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using pipeline::RenderOutcome;
+using workspace::MSG;
+using workspace::workspace;
+
+class RenderCommandTest : public pipeline_test::PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    useFakePrograms({"KX-Pictor", "Framesplit"});
+    ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
+    ASSERT_TRUE(write(templ + "label.psd", "x"));
+    workspace::scan_templates();
+    pipeline::save_overlay_settings();
+    workspace::Discover_Template();
+    ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
+    view.onSave = [] { pipeline::save_overlay_settings(); };
+    command.setRasterStep([this] { ++rasterSteps; });
+  }
+  QStringList errors() const {
+    const auto& e = workspace().pipeline.render.RenderErrors;
+    return QStringList(e.begin(), e.end());
+  }
+  // Waits until the render batch has ended (it runs on after a time-out).
+  void awaitBatchEnd() {
+    for (int i = 0; i < 100 && !QFile::exists(folder + "tv_descr.used"); ++i) QThread::msleep(100);
+  }
+
+  pipeline::RenderCommand command{view};
+  int rasterSteps = 0;
+};
+
+TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) {
+  workspace().control.AppState = workspace::kAppUserActive;
+  std::vector<int32_t> appStates;
+  const QMetaObject::Connection listener =
+      QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect a) {
+        if (a == workspace::Aspect::kAppState) appStates.push_back(workspace().control.AppState);
+      });
+  view.onSave = [this] {
+    EXPECT_TRUE(view.flags.render_or_load_active);
+    pipeline::save_overlay_settings();
+  };
+  outcome("KX-Pictor", "ok 3 30");
+  EXPECT_EQ(command.run(), RenderOutcome::kRendered);
+  QObject::disconnect(listener);
+
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, MSG(45));
+  EXPECT_EQ(asked[0].title, MSG(46));
+  EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOkCancel);
+  EXPECT_FALSE(view.flags.stop_flag);
+  EXPECT_FALSE(view.flags.render_or_load_active);
+  EXPECT_EQ(view.saves, 1);
+  EXPECT_EQ(rasterSteps, 1);
+  EXPECT_TRUE(view.memoryHidden);
+  EXPECT_EQ(view.stepTexts, QStringList({MSG(46)}));
+  EXPECT_EQ(view.mainControls, std::vector<bool>({false, true}));
+  EXPECT_EQ(view.renderButton, std::vector<bool>({false, true}));
+  EXPECT_EQ(view.progressVisible, std::vector<bool>({true, false}));
+  EXPECT_EQ(view.panelRefreshes, 1);
+  EXPECT_EQ(appStates, std::vector<int32_t>({workspace::kAppBusyRenderLoad, workspace::kAppUserActive}));
+  // The bar climbs to 80 % with the two waits and drops to 0 when hidden.
+  ASSERT_GE(view.progress.size(), 3u);
+  EXPECT_EQ(view.progress.front(), 0);
+  EXPECT_TRUE(std::find(view.progress.begin(), view.progress.end(), 40) != view.progress.end());
+  EXPECT_TRUE(std::find(view.progress.begin(), view.progress.end(), 80) != view.progress.end());
+  EXPECT_TRUE(std::is_sorted(view.progress.begin(), view.progress.end() - 1));
+  // The template's programme came over and names the rendered graphic.
+  ASSERT_EQ(workspace().programmes.Programmes.upperBound(), 1);
+  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].File, "fake.times");
+  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].frames.FrameCount, 1);
+  EXPECT_FALSE(workspace().pipeline.render.RenderTime.isNull());
+  EXPECT_EQ(read(folder + "tv_descr.used"), read(folder + "tv_descr.ini"));
+  EXPECT_EQ(workspace::overlay().TemplateFolder, templ);
+}
+
+TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
+  answer = workspace::Answer::kCancel;
+  EXPECT_EQ(command.run(), RenderOutcome::kNotConfirmed);
+  EXPECT_TRUE(view.flags.stop_flag);
+  EXPECT_EQ(view.saves, 0);
+  EXPECT_FALSE(QFile::exists(folder + "pictor.cmd"));
+
+  asked.clear();
+  workspace::overlay().TemplateFolder.clear();
+  EXPECT_EQ(command.run(), RenderOutcome::kOrphan);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, MSG(50));
+  EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOk);
+
+  // Unattended: no box at all, the same paths.
+  asked.clear();
+  for (int32_t state : {workspace::kAutomatic, workspace::kRenderRequested}) {
+    workspace().options.Unattended = state;
+    view.flags.stop_flag = false;
+    EXPECT_EQ(command.run(), RenderOutcome::kOrphan);
+    EXPECT_TRUE(view.flags.stop_flag);
+  }
+  workspace::overlay().TemplateFolder = templ;
+  outcome("KX-Pictor", "ok 1 1");
+  EXPECT_EQ(command.run(), RenderOutcome::kRendered);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(RenderCommandTest, FailuresOfTheChildren) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  struct Case {
+    const char* mode;
+    RenderOutcome outcome;
+    QString error;
+  };
+  const Case cases[] = {
+      {"error 1 1", RenderOutcome::kFailed, "2001 Psd open error fake.psd"},
+      {"font 1 1", RenderOutcome::kFailed, "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)"},
+      {"crash", RenderOutcome::kFailed, "0"},
+  };
+  for (const Case& c : cases) {
+    outcome("KX-Pictor", c.mode);
+    EXPECT_EQ(command.run(), c.outcome) << c.mode;
+    EXPECT_TRUE(view.flags.stop_flag) << c.mode;
+    EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
+  }
+  EXPECT_EQ(rasterSteps, 0);
+}
+
+TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  outcome("KX-Pictor", "slow 200 30");
+  view.onProgress = [this](int32_t p) {
+    if (p > 0) view.flags.stop_flag = true;  // the operator confirms the stop question
+  };
+  EXPECT_EQ(command.run(), RenderOutcome::kStopped);
+  EXPECT_TRUE(view.flags.stop_flag);
+  EXPECT_EQ(rasterSteps, 0);
+  EXPECT_EQ(errors(), QStringList({"4000 Render cancelled by pictor.abort.request"}));
+  // The batch had ended when the command returned; its requests are gone.
+  EXPECT_EQ(read(folder + "tv_descr.used"), read(folder + "tv_descr.ini"));
+  EXPECT_TRUE(testsupport::entries(folder).filter("abort").isEmpty());
+  EXPECT_EQ(*std::max_element(view.progress.begin(), view.progress.end()), 40) << "the batch's wait never moved it";
+}
+
+TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  outcome("KX-Pictor", "ok 1 1");
+  view.onProgress = [this](int32_t p) {
+    if (p > 40) view.flags.stop_flag = true;
+  };
+  EXPECT_EQ(command.run(), RenderOutcome::kStopped);
+  EXPECT_EQ(rasterSteps, 0);
+}
+
+TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  outcome("KX-Pictor", "hang 4");
+  command.setWaitSeconds(1);
+  EXPECT_EQ(command.run(), RenderOutcome::kTimedOut);
+  EXPECT_TRUE(view.flags.stop_flag);
+  awaitBatchEnd();
+}
+
+TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  outcome("KX-Pictor", "ok 1 1");
+  RenderOutcome nested = RenderOutcome::kRendered;
+  view.onSave = [&] { nested = command.run(); };
+  EXPECT_EQ(command.run(), RenderOutcome::kRendered);
+  EXPECT_EQ(nested, RenderOutcome::kBusy);
+  EXPECT_EQ(view.saves, 1);
+}
+
+TEST_F(RenderCommandTest, TheProgressBarHoldsItsRange) {
+  for (int32_t p : {-5, 0, 57, 100, 250}) pipeline::set_progress(view, p);
+  EXPECT_EQ(view.progress, std::vector<int32_t>({0, 0, 57, 100, 100}));
+  EXPECT_EQ(view.flags.progress_percent, 100);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Following a child through its state files: stages and the bar, the end
+// state's lines, time-outs counted in turns, stop requests and abort requests.
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <map>
+
+#include "setup/pipeline/state_wait.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using pipeline::WaitHooks;
+
+class StateWaitTest : public pipeline_test::PipelineTest {
+ protected:
+  // Hooks whose pause runs the script of the turn it ends (turn 1 = the
+  // first pause) instead of sleeping.
+  WaitHooks hooks() {
+    WaitHooks h;
+    h.stopRequested = [this] { return stop; };
+    h.setProgress = [this](int32_t p) { bar.push_back(p); };
+    h.pause = [this](int32_t ms) {
+      EXPECT_EQ(ms, pipeline::kWaitTurnMs);
+      ++turns;
+      auto it = script.find(turns);
+      if (it != script.end()) it->second();
+    };
+    return h;
+  }
+  // Replaces every state file of the prefix with one of the stage.
+  void stage(const QString& name, const QByteArray& text = "2024-01-01 10:00:00 START\r\n") {
+    for (const QString& old : QDir(folder).entryList({"pictor.*.state"})) QFile::remove(folder + old);
+    ASSERT_TRUE(write(folder + name, text));
+  }
+  QString prefix() const { return folder + "Pictor"; }
+
+  bool stop = false;
+  std::vector<int32_t> bar;
+  int turns = 0;
+  std::map<int, std::function<void()>> script;
+};
+
+TEST_F(StateWaitTest, StagesMoveTheBarInItsRange) {
+  struct Case {
+    QString name;
+    int32_t from, to;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"pictor.start.state", 0, 40, 0},  {"pictor.50.state", 0, 40, 20},   {"pictor.50.state", 40, 80, 60},
+      {"pictor.100.state", 40, 80, 80},  {"pictor.150.state", 0, 40, 40},  {"pictor.-5.state", 0, 40, 0},
+      {"pictor..state", 0, 40, 0},       {"pictor.7x.state", 0, 100, 7},   {"Pictor.033.State", 0, 40, 13},
+  };
+  for (const Case& c : cases) {
+    bar.clear();
+    turns = 0;
+    stage(c.name);
+    script = {{1, [this] { stage("pictor.END.state", "x END\r\n"); }}};
+    EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, c.from, c.to, hooks()), pipeline::kWaitEnded)
+        << c.name.toStdString();
+    ASSERT_EQ(bar.size(), 2u) << c.name.toStdString();
+    EXPECT_EQ(bar[0], c.expected) << c.name.toStdString();
+    EXPECT_EQ(bar[1], c.to) << "the bar ends at the range's end";
+  }
+}
+
+TEST_F(StateWaitTest, AnEmptyRangeLeavesTheBarAlone) {
+  stage("pictor.50.state");
+  script = {{2, [this] { stage("pictor.end.state", "x END\r\n"); }}};
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 100, 100, hooks()), pipeline::kWaitEnded);
+  EXPECT_EQ(bar, std::vector<int32_t>({100}));
+}
+
+TEST_F(StateWaitTest, EndStateLinesDecideTheResultAndFillTheStateLines) {
+  struct Case {
+    QByteArray text;
+    int32_t result;
+    QStringList errors;
+    QStringList done;
+  };
+  const Case cases[] = {
+      {"a END\r\n", pipeline::kWaitEnded, {}, {}},
+      {"ERROR:0\r\n", pipeline::kWaitEndedWithErrors, {"0"}, {}},
+      {"t ERROR:04 KX machine flash memory error\r\nt done: 12 frames \r\n", pipeline::kWaitEndedWithErrors,
+       {"04 KX machine flash memory error"}, {"12 frames"}},
+      {"t ERROR: 1000 x done: y\r\n", pipeline::kWaitEndedWithErrors, {"1000 x done: y"}, {}},
+  };
+  for (const Case& c : cases) {
+    stage("pictor.end.state", c.text);
+    EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks()), c.result) << c.text.toStdString();
+    const workspace::StateLines& lines = workspace::workspace().pipeline.state;
+    EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), c.errors);
+    EXPECT_EQ(QStringList(lines.StateDoneLines.begin(), lines.StateDoneLines.end()), c.done);
+  }
+  EXPECT_EQ(turns, 0) << "an end state present at the start needs no turn";
+}
+
+TEST_F(StateWaitTest, TimeOutsAreCountedInTurns) {
+  const std::pair<int32_t, int> cases[] = {{0, 51}, {1, 6}, {3, 16}, {-2, 51}};
+  for (const auto& [timeout, maxTurns] : cases) {
+    turns = 0;
+    EXPECT_EQ(pipeline::wait_state_end(prefix(), timeout, 0, 40, hooks()), pipeline::kWaitTimedOut);
+    EXPECT_EQ(turns, maxTurns) << "time-out " << timeout;
+  }
+  // A wait sees an end state that comes on its last turn.
+  turns = 0;
+  script = {{5, [this] { stage("pictor.end.state", "x END\r\n"); }}};
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 1, 0, 40, hooks()), pipeline::kWaitEnded);
+}
+
+TEST_F(StateWaitTest, OtherPrefixesAreNotTaken) {
+  ASSERT_TRUE(write(folder + "pictor1.end.state", "x END\r\n"));
+  ASSERT_TRUE(write(folder + "pictorx.end.state", "x END\r\n"));
+  ASSERT_TRUE(write(folder + "pictor.abort.request", "x\r\n"));
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 1, 0, 40, hooks()), pipeline::kWaitTimedOut);
+  EXPECT_EQ(pipeline::current_state_file(folder + "PICTOR1"), "pictor1.end.state");
+}
+
+TEST_F(StateWaitTest, AStopBeforeTheWaitReturnsAtOnceAndWritesNothing) {
+  stop = true;
+  stage("pictor.50.state");
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks()), pipeline::kWaitStopped);
+  EXPECT_EQ(turns, 0);
+  EXPECT_TRUE(bar.empty());
+  EXPECT_FALSE(QFile::exists(folder + "pictor.abort.request"));
+}
+
+TEST_F(StateWaitTest, AStopDuringTheWaitWritesTheAbortRequestAtEveryTurn) {
+  stage("pictor.10.state");
+  script = {{2, [this] { stop = true; }},
+            {3, [this] { QFile::remove(folder + "pictor.abort.request"); }},
+            {5, [this] { stage("pictor.end.state", "x ERROR: 4000 Render cancelled\r\n"); }}};
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks()), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(turns, 5) << "a stop does not end the wait";
+  // Written under the name the child looks for, again after it was removed.
+  EXPECT_EQ(testsupport::entries(folder).filter("abort"), QStringList({"pictor.abort.request"}));
+  EXPECT_EQ(read(folder + "pictor.abort.request"), ("ZEB Setup: " + prefix() + " to abort\r\n").toUtf8());
+}
+
+TEST_F(StateWaitTest, TheDrainFollowsAStoppedChildToItsEnd) {
+  stop = true;
+  stage("pictor.30.state");
+  script = {{3, [this] { stage("pictor.end.state", "x END\r\n"); }}};
+  EXPECT_EQ(pipeline::drain_state_end(prefix(), 300, hooks()), pipeline::kWaitEnded);
+  EXPECT_EQ(turns, 3);
+  EXPECT_TRUE(bar.empty());
+  EXPECT_TRUE(QFile::exists(folder + "pictor.abort.request"));
+}
+
+TEST_F(StateWaitTest, AbortRequestsKeepAnExistingSpellingAndAreRemovedInAnyCase) {
+  const QString tag = folder + "temp/pellamCAM01";
+  ASSERT_TRUE(QDir().mkpath(folder + "temp"));
+  EXPECT_EQ(pipeline::abort_request_path(tag), folder + "temp/pellamcam01.abort.request");
+  ASSERT_TRUE(write(folder + "temp/PellamCam01.Abort.Request", "old"));
+  EXPECT_TRUE(pipeline::write_abort_request(tag));
+  EXPECT_EQ(testsupport::entries(folder + "temp"), QStringList({"PellamCam01.Abort.Request"}));
+  EXPECT_EQ(read(folder + "temp/PellamCam01.Abort.Request"), ("ZEB Setup: " + tag + " to abort\r\n").toUtf8());
+  EXPECT_TRUE(pipeline::remove_abort_request(tag));
+  EXPECT_TRUE(testsupport::entries(folder + "temp").isEmpty());
+}
+
+TEST(StateStage, NamesAndPercentages) {
+  EXPECT_EQ(pipeline::state_stage("pictor.050.state"), "050");
+  EXPECT_EQ(pipeline::state_stage("pictor.state"), "state");
+  EXPECT_EQ(pipeline::state_stage("pictor"), "");
+  EXPECT_EQ(pipeline::stage_percent("start"), 0);
+  EXPECT_EQ(pipeline::stage_percent("62.5"), 62);
+  EXPECT_EQ(pipeline::stage_percent("63.5"), 64);
+  EXPECT_EQ(pipeline::stage_percent("999"), 100);
+}
+
+}  // namespace

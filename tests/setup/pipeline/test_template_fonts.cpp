@@ -1,0 +1,64 @@
+// The template's fonts: read from the analysis run's list, written as the
+// template's own dictionary; Typeready's start-up run.
+
+#include <QFile>
+
+#include "setup/pipeline/template_fonts.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+class TemplateFontsTest : public pipeline_test::PipelineTest {};
+
+TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
+  const QByteArray used = "\xEF\xBB\xBF;fonts-dic.ini created automatically\r\n"
+                          "ArialMT = C:/Windows/Fonts/ArialBD.TTF\r\n"
+                          "Liberation = LiberationSans.ttf\r\n"
+                          "; a comment = x\r\n"
+                          " = no name\r\n"
+                          "Grüße=/usr/share/fonts/truetype/Grüße.otf\r\n";
+  ASSERT_TRUE(write(templ + "fonts-dic.used", used));
+  pipeline::restore_template_fonts(templ + "FONTS-DIC.USED");
+  const auto& fonts = workspace().pipeline.TemplateFonts;
+  ASSERT_EQ(fonts.upperBound(), 3);
+  EXPECT_EQ(fonts[1].FontName, "ArialMT");
+  EXPECT_EQ(fonts[1].FontPath, "C:\\Windows\\Fonts\\ArialBD.TTF");
+  EXPECT_EQ(fonts[1].FontFile, "arialbd.ttf");
+  EXPECT_EQ(fonts[2].FontFile, "liberationsans.ttf");
+  EXPECT_EQ(fonts[3].FontName, "Grüße");
+  EXPECT_EQ(fonts[3].FontFile, "grüße.otf");
+
+  ASSERT_TRUE(pipeline::save_template_fonts(templ + "fonts-dic.ini"));
+  const QByteArray saved = read(templ + "fonts-dic.ini");
+  ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF;"));
+  EXPECT_TRUE(saved.contains("fonts used in this template"));
+  EXPECT_TRUE(saved.endsWith("\r\nArialMT=ArialBD.TTF\r\nLiberation=LiberationSans.ttf\r\nGrüße=Grüße.otf\r\n"));
+}
+
+TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
+  ASSERT_TRUE(write(templ + "fonts-dic.used", ";x\r\nCaf\xE9=caf\xE9.ttf\r\n"));
+  pipeline::restore_template_fonts(templ + "fonts-dic.used");
+  ASSERT_EQ(workspace().pipeline.TemplateFonts.upperBound(), 1);
+  EXPECT_EQ(workspace().pipeline.TemplateFonts[1].FontName, "Café");
+  pipeline::restore_template_fonts(templ + "missing.used");
+  EXPECT_TRUE(workspace().pipeline.TemplateFonts.isEmpty());
+}
+
+TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {
+  useFakePrograms({"Typeready"});
+  const QString root = workspace::settings().RootFolder;
+  pipeline::run_Typeready(root);
+  EXPECT_EQ(calls(root), QStringList({"Typeready"}));
+  QFile::remove(programFolder() + "Typeready");
+  pipeline::run_Typeready(root);  // a missing tool is passed over
+  EXPECT_EQ(calls(root).size(), 1);
+}
+
+TEST_F(TemplateFontsTest, TheWorkaroundNeedsATemplateFolder) {
+  workspace::overlay().TemplateFolder.clear();
+  EXPECT_FALSE(pipeline::open_template_folder());
+}
+
+}  // namespace
