@@ -60,6 +60,7 @@ case "$mode" in
     build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
     "$here/build/bin/psd-load-bench" "$here/build/psd-load-bench.psd"
     "$here/build/bin/render-bench"
+    "$here/build/bin/render-command-bench"
     "$here/build/bin/pellam-bench"
     "$here/build/bin/scan-bench"
     ;;

@@ -1,0 +1,219 @@
+// render-command-bench: renders one overlay (1920x1080, 10 pixel layers, 2
+// type layers filled from fields, 25 frames) through ZEB-Setup's render
+// command (batch runner, KX-Pictor, the batch's post-processing, the state
+// file waits) and, in the same run, KX-Pictor alone on the same descriptor;
+// then times the freshness checks of the rendered overlay (render_needed and
+// render_outdated). Each render runs three times, alternating; the fastest run of
+// each counts. The last line is "ratio: X" (render command / KX-Pictor).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "bench/bench_template.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/render_batch.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/pipeline/template_fonts.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+#include "tools/psdwriter/psd_blocks.h"
+
+namespace {
+
+constexpr int kFrames = 25;
+constexpr int kRounds = 3;
+
+psdwriter::Document benchTemplate() {
+  psdwriter::Document doc = bench::animatedCanvas(kFrames);
+  for (int i = 0; i < 10; ++i) {
+    psdwriter::Layer layer = bench::benchLayer(i, i < 2);
+    std::vector<psdwriter::LayerStateSpec> states;
+    for (int f = 0; f < kFrames; ++f) {
+      psdwriter::LayerStateSpec s;
+      s.frames = {f + 1};
+      s.dx = i % 2 ? f * 6 : 0;
+      s.dy = i % 3 ? f * 2 : 0;
+      s.opacityPercent = i % 4 == 0 ? 100 - f * 3 : 100;
+      states.push_back(s);
+    }
+    layer.blocks.push_back(psdwriter::frameStateBlock(states));
+    doc.layers.push_back(std::move(layer));
+  }
+  const std::u16string texts[] = {u"{TITLE}", u"{NAME} - {ROLE}"};
+  for (int t = 0; t < 2; ++t) {
+    psdwriter::Layer layer = psdwriter::solidLayer("text " + std::to_string(t), 100, 800 + t * 100, 900, 80, 0, 0, 0, 0);
+    psdwriter::TypeLayerSpec type;
+    type.text = texts[t];
+    type.transform[4] = 100;
+    type.transform[5] = 800 + t * 100;
+    type.box = std::vector<double>{0, 0, 900, 80};
+    psdwriter::StyleRunSpec run;
+    run.fontSize = 48;
+    run.fill = std::vector<double>{1, 1, 1, 1};
+    type.runs = {run};
+    layer.blocks.push_back(psdwriter::typeLayerBlock(type));
+    doc.layers.push_back(std::move(layer));
+  }
+  return doc;
+}
+
+// The main window as the command sees it, doing nothing.
+class QuietView : public pipeline::PipelineView {
+ public:
+  pipeline::RunFlags& runFlags() override { return flags; }
+  void setProgressVisible(bool) override {}
+  void drawProgress(int32_t) override {}
+  void setStepText(const QString&) override {}
+  void hideMemoryUse() override {}
+  void enableMainControls(bool) override {}
+  void enableRenderButton(bool) override {}
+  void saveItems() override { pipeline::save_overlay_settings(); }
+  void showOverlayPanels() override {}
+  pipeline::RunFlags flags;
+};
+
+void field(const QString& key, const QString& value) {
+  workspace::OverlayField f;
+  f.Field = key;
+  f.Texts.append(value);
+  f.Count = 1;
+  workspace::workspace().fields.OverlayFields.append(f);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The workspace of the run below `base` (its root holds a blank, as users' do).
+void setUpWorkspace(const QString& base) {
+  workspace::Environment env = workspace::systemEnvironment();
+  env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+  workspace::WorkspaceSettings& s = workspace::settings();
+  s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
+  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+  s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
+  s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
+  s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
+  for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
+  workspace::workspace().options.Unattended = workspace::kAutomatic;
+  platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
+}
+
+double runPictorAlone(const QString& folder) {
+  QElapsedTimer timer;
+  timer.start();
+  QProcess pictor;
+  pictor.setWorkingDirectory(folder);
+  pictor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  pictor.setStandardOutputFile(QProcess::nullDevice());
+  pictor.start(workspace::workspace().env.programFolder + QStringLiteral("KX-Pictor"), {"/c", "pictor.bin"});
+  if (!pictor.waitForFinished(600000) || !QFile::exists(folder + QStringLiteral("bench.0024.png"))) return -1;
+  return static_cast<double>(timer.elapsed());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir temporary;
+  setUpWorkspace(temporary.path());
+  const workspace::WorkspaceSettings& s = workspace::settings();
+  const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
+  const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
+  const QString alone = s.LabelsFolder + QStringLiteral("pictor alone/");
+  for (const QString& f : {templ, folder, alone}) QDir().mkpath(f);
+  if (!psdwriter::writePsdFile(benchTemplate(), QFile::encodeName(templ + QStringLiteral("bench.psd")).toStdString()) ||
+      !writeFile(templ + QStringLiteral("programme.ini"), "Program=Bench\r\nFile=bench.times\r\n")) {
+    std::fprintf(stderr, "cannot write the benchmark's template\n");
+    return 1;
+  }
+  pipeline::run_Typeready(s.RootFolder);
+  workspace::scan_templates();
+  field(QStringLiteral("TITLE"), QStringLiteral("Evening news"));
+  field(QStringLiteral("NAME"), QStringLiteral("Ada Lovelace"));
+  field(QStringLiteral("ROLE"), QStringLiteral("Analyst"));
+  workspace::CurrentOverlay& o = workspace::overlay();
+  o.OverlayName = QStringLiteral("bench overlay");
+  o.OverlayFolder = folder;
+  workspace::set_current_template(QStringLiteral("bench"));
+  pipeline::save_overlay_settings();
+  workspace::Discover_Template();
+
+  // KX-Pictor alone: the same descriptor and options in a folder of its own.
+  QFile::copy(folder + QStringLiteral("tv_descr.ini"), alone + QStringLiteral("tv_descr.ini"));
+  pipeline::write_pictor_bin(alone, pipeline::pictor_options(false, s.TemplatesFolder));
+
+  QuietView view;
+  pipeline::RenderCommand command(view);
+  // The children's console output would run into the figures.
+  std::fflush(stdout);
+  const int console = dup(STDOUT_FILENO);
+  const int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, STDOUT_FILENO);
+  double best = 1e18;
+  double bestAlone = 1e18;
+  for (int round = 0; round < kRounds; ++round) {
+    const double a = runPictorAlone(alone);
+    QElapsedTimer timer;
+    timer.start();
+    const pipeline::RenderOutcome outcome = command.run();
+    const double r = static_cast<double>(timer.elapsed());
+    if (a < 0 || outcome != pipeline::RenderOutcome::kRendered ||
+        !QFile::exists(folder + QStringLiteral("bench.0024.png"))) {
+      dup2(console, STDOUT_FILENO);
+      std::fprintf(stderr, "the render failed (outcome %d)\n", static_cast<int>(outcome));
+      return 1;
+    }
+    best = std::min(best, r);
+    bestAlone = std::min(bestAlone, a);
+  }
+
+  dup2(console, STDOUT_FILENO);
+  close(quiet);
+  close(console);
+
+  // The freshness checks of a load right after the render.
+  QElapsedTimer timer;
+  timer.start();
+  constexpr int kChecks = 20;
+  int32_t needed = 0;
+  int32_t outdated = 0;
+  for (int i = 0; i < kChecks; ++i) {
+    workspace::restore_programme_ini(folder);
+    workspace::Populate_Programme_from_Times();
+    needed = workspace::render_needed();
+    outdated = pipeline::render_outdated(folder);
+  }
+  const double freshness = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kChecks;
+  if (needed != workspace::kRenderNotNeeded) {
+    std::fprintf(stderr, "the rendered overlay is not current (reason %d)\n", needed);
+    return 1;
+  }
+
+  std::printf("render command: %.0f ms (1920x1080, 10 pixel layers, 2 type layers, 25 frames, pngquant off)\n", best);
+  std::printf("KX-Pictor alone: %.0f ms\n", bestAlone);
+  std::printf("freshness check: %.2f ms = %.3f%% of the render (render_needed %d, render_outdated %d)\n", freshness,
+              100.0 * freshness / best, needed, outdated);
+  std::printf("ratio: %.3f\n", best / bestAlone);
+  return 0;
+}
