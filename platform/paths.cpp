@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -40,6 +41,26 @@ QString lastComponent(const QString& path) {
   const QString trimmed = withoutTrailingSeparator(path);
   if (trimmed == QLatin1String("/")) return QString();
   return trimmed.mid(trimmed.lastIndexOf(QLatin1Char(kSeparator)) + 1);
+}
+
+QString realPath(const QString& path) {
+  QString head = QDir::cleanPath(QDir(path).absolutePath());
+  QString tail;
+  while (!head.isEmpty() && !QFileInfo::exists(head)) {
+    const int cut = head.lastIndexOf(QLatin1Char('/'));
+    if (cut <= 0) return QDir::cleanPath(head + tail);
+    tail = head.mid(cut) + tail;
+    head = head.left(cut);
+  }
+  const QString canonical = QFileInfo(head).canonicalFilePath();
+  return QDir::cleanPath((canonical.isEmpty() ? head : canonical) + tail);
+}
+
+bool liesInside(const QString& path, const QString& root) {
+  if (path.isEmpty() || root.isEmpty()) return false;
+  const QString r = realPath(root);
+  const QString p = realPath(path);
+  return p.startsWith(r == QLatin1String("/") ? r : r + QLatin1Char('/')) && p.size() > r.size() + 1;
 }
 
 bool makeFolders(const QString& folder) {

@@ -26,6 +26,13 @@ QString parentFolder(const QString& path);
 // The last component of a path (without a trailing separator).
 QString lastComponent(const QString& path);
 
+// The absolute path with "." and ".." taken out and its longest existing
+// head followed through symbolic links.
+QString realPath(const QString& path);
+
+// True when `path` lies strictly below `root`, both taken as realPath.
+bool liesInside(const QString& path, const QString& root);
+
 // Creates the folder and its parents; true when it exists afterwards.
 bool makeFolders(const QString& folder);
 

@@ -1,7 +1,5 @@
 #include "setup/pipeline/render_batch.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include "common/entangle.h"
 #include "common/linefiles.h"
@@ -35,11 +33,6 @@ bool holdsFramesplitInput(const QString& templateFolder) {
   return false;
 }
 
-QString canonicalFolder(const QString& folder) {
-  const QString real = platform::resolveCase(folder);
-  return real.isEmpty() ? QString() : QFileInfo(real).canonicalFilePath();
-}
-
 }  // namespace
 
 QByteArray pictor_options(bool analysis, const QString& templateRoot) {
@@ -56,11 +49,7 @@ bool write_pictor_bin(const QString& folder, const QByteArray& options) {
 }
 
 bool folder_inside(const QString& folder, const QString& root) {
-  if (folder.isEmpty() || root.isEmpty()) return false;
-  const QString real = canonicalFolder(folder);
-  const QString realRoot = canonicalFolder(root);
-  return !real.isEmpty() && !realRoot.isEmpty() && QFileInfo(real).isDir() &&
-         real.startsWith(platform::withTrailingSeparator(realRoot));
+  return !folder.isEmpty() && platform::isFolder(folder) && platform::liesInside(folder, root);
 }
 
 bool template_folder_usable(const QString& templateFolder) {

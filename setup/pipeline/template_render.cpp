@@ -1,7 +1,6 @@
 #include "setup/pipeline/template_render.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -159,10 +158,7 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
   const QString temp = workspace::settings().TempFolder;
   const QString folder = platform::withTrailingSeparator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
-  const QString tempRoot = QDir::cleanPath(QFileInfo(temp).absoluteFilePath());
-  if (temp.isEmpty() || !QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).startsWith(tempRoot + QLatin1Char('/'))) {
-    return TemplateRenderRun();
-  }
+  if (!platform::liesInside(folder, temp)) return TemplateRenderRun();
   common::TreeDelete(folder, false, false);
   platform::makeFolders(folder);
   platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName));

@@ -9,25 +9,6 @@
 
 namespace templates {
 
-namespace {
-
-// The absolute, cleaned path with its longest existing head replaced by the
-// head's canonical form.
-QString realPath(const QString& path) {
-  QString head = QDir::cleanPath(QDir(path).absolutePath());
-  QString tail;
-  while (!head.isEmpty() && !QFileInfo::exists(head)) {
-    const int cut = head.lastIndexOf(QLatin1Char('/'));
-    if (cut <= 0) return QDir::cleanPath(head + tail);
-    tail = head.mid(cut) + tail;
-    head = head.left(cut);
-  }
-  const QString canonical = QFileInfo(head).canonicalFilePath();
-  return QDir::cleanPath((canonical.isEmpty() ? head : canonical) + tail);
-}
-
-}  // namespace
-
 bool acceptable_name(const QString& name) {
   if (name.isEmpty() || common::SafeFileName(name) != name) return false;
   for (const QChar c : name) {
@@ -48,11 +29,5 @@ QString first_free_name(const QString& base, const std::function<bool(const QStr
   return name;
 }
 
-bool lies_inside(const QString& path, const QString& root) {
-  if (path.isEmpty() || root.isEmpty()) return false;
-  const QString r = realPath(root);
-  const QString p = realPath(path);
-  return p.startsWith(r == QLatin1String("/") ? r : r + QLatin1Char('/')) && p.size() > r.size() + 1;
-}
 
 }  // namespace templates

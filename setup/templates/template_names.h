@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "platform/paths.h"
+
 namespace templates {
 
 // Not empty, unchanged by SafeFileName and not made of dots only (so never
@@ -21,8 +23,7 @@ bool folder_is_free(const QString& folder);
 // `taken` is false.
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken);
 
-// True when `path` lies strictly below `root`, once "." and ".." are taken
-// out and the existing part of both is followed through symbolic links.
-bool lies_inside(const QString& path, const QString& root);
+// True when `path` lies strictly below `root` (platform::liesInside).
+inline bool lies_inside(const QString& path, const QString& root) { return platform::liesInside(path, root); }
 
 }  // namespace templates
