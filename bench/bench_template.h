@@ -2,6 +2,8 @@
 // The benchmark's template: 1920x1080, 40 layers.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tools/psdwriter/psd_blocks.h"
 #include "tools/psdwriter/psd_writer.h"
@@ -37,6 +39,43 @@ inline psdwriter::Document animatedCanvas(int frames) {
 // Layer i: full canvas when `full`, else 480x270 at a place of its own.
 inline psdwriter::Layer benchLayer(int i, bool full) {
   return full ? gradientLayer(i, 0, 0, 1920, 1080) : gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
+}
+
+// Pixel layers 0 to count - 1 (the first two full size) over `frames`
+// frames: odd ones move right, those not divisible by three move down,
+// every fourth fades.
+inline void addMovingLayers(psdwriter::Document& doc, int count, int frames) {
+  for (int i = 0; i < count; ++i) {
+    psdwriter::Layer layer = benchLayer(i, i < 2);
+    std::vector<psdwriter::LayerStateSpec> states;
+    for (int f = 0; f < frames; ++f) {
+      psdwriter::LayerStateSpec s;
+      s.frames = {f + 1};
+      s.dx = i % 2 ? f * 6 : 0;
+      s.dy = i % 3 ? f * 2 : 0;
+      s.opacityPercent = i % 4 == 0 ? 100 - f * 3 : 100;
+      states.push_back(s);
+    }
+    layer.blocks.push_back(psdwriter::frameStateBlock(states));
+    doc.layers.push_back(std::move(layer));
+  }
+}
+
+// A type layer filled from the fields its text names: white, 48 px, in a
+// 900 x 80 box at (100, top).
+inline psdwriter::Layer fieldTextLayer(int index, const std::u16string& text, int top) {
+  psdwriter::Layer layer = psdwriter::solidLayer("text " + std::to_string(index), 100, top, 900, 80, 0, 0, 0, 0);
+  psdwriter::TypeLayerSpec type;
+  type.text = text;
+  type.transform[4] = 100;
+  type.transform[5] = top;
+  type.box = std::vector<double>{0, 0, 900, 80};
+  psdwriter::StyleRunSpec run;
+  run.fontSize = 48;
+  run.fill = std::vector<double>{1, 1, 1, 1};
+  type.runs = {run};
+  layer.blocks.push_back(psdwriter::typeLayerBlock(type));
+  return layer;
 }
 
 // Every layer moves and fades over the frames; every eighth is a type layer.

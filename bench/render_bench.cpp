@@ -27,36 +27,10 @@ namespace {
 psdwriter::Document renderTemplate() {
   constexpr int kFrames = 30;
   psdwriter::Document doc = bench::animatedCanvas(kFrames);
-  for (int i = 0; i < 20; ++i) {
-    psdwriter::Layer layer = bench::benchLayer(i, i < 2);
-    std::vector<psdwriter::LayerStateSpec> states;
-    for (int f = 0; f < kFrames; ++f) {
-      psdwriter::LayerStateSpec s;
-      s.frames = {f + 1};
-      s.dx = i % 2 ? f * 6 : 0;
-      s.dy = i % 3 ? f * 2 : 0;
-      s.opacityPercent = i % 4 == 0 ? 100 - f * 3 : 100;
-      states.push_back(s);
-    }
-    layer.blocks.push_back(psdwriter::frameStateBlock(states));
-    doc.layers.push_back(std::move(layer));
-  }
+  bench::addMovingLayers(doc, 20, kFrames);
   // Three type layers filled from the descriptor's fields.
   const std::u16string texts[] = {u"{TITLE}", u"{NAME} - {ROLE}", u"Price: {PRICE}"};
-  for (int t = 0; t < 3; ++t) {
-    psdwriter::Layer layer = psdwriter::solidLayer("text " + std::to_string(t), 100, 700 + t * 100, 900, 80, 0, 0, 0, 0);
-    psdwriter::TypeLayerSpec type;
-    type.text = texts[t];
-    type.transform[4] = 100;
-    type.transform[5] = 700 + t * 100;
-    type.box = std::vector<double>{0, 0, 900, 80};
-    psdwriter::StyleRunSpec run;
-    run.fontSize = 48;
-    run.fill = std::vector<double>{1, 1, 1, 1};
-    type.runs = {run};
-    layer.blocks.push_back(psdwriter::typeLayerBlock(type));
-    doc.layers.push_back(std::move(layer));
-  }
+  for (int t = 0; t < 3; ++t) doc.layers.push_back(bench::fieldTextLayer(t, texts[t], 700 + t * 100));
   return doc;
 }
 

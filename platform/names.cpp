@@ -81,6 +81,11 @@ QString resolveCase(const QString& path) {
   return current;
 }
 
+QString existingFile(const QString& path) {
+  const QString found = resolveCase(path);
+  return !found.isEmpty() && isFile(found) ? found : QString();
+}
+
 bool pathExists(const QString& path) { return !resolveCase(path).isEmpty(); }
 
 bool isFile(const QString& path) {

@@ -23,6 +23,10 @@ bool nameLess(const QString& a, const QString& b);
 // A trailing separator is kept.
 QString resolveCase(const QString& path);
 
+// The existing file (not a folder) that `path` names without regard to
+// case, as resolveCase spells it; empty when there is none.
+QString existingFile(const QString& path);
+
 bool pathExists(const QString& path);
 bool isFile(const QString& path);
 bool isFolder(const QString& path);

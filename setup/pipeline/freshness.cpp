@@ -18,14 +18,8 @@ namespace pipeline {
 
 namespace {
 
-// The existing file of that name, found without regard to case, or "".
-QString existingFile(const QString& path) {
-  const QString real = platform::resolveCase(path);
-  return !real.isEmpty() && platform::isFile(real) ? real : QString();
-}
-
 int64_t fileSize(const QString& path) {
-  const QString real = existingFile(path);
+  const QString real = platform::existingFile(path);
   return real.isEmpty() ? 0 : QFileInfo(real).size();
 }
 
@@ -50,10 +44,10 @@ int32_t render_outdated(const QString& overlayFolder) {
 
 bool markup_outdated(const QString& overlayFolder) {
   const QString folder = platform::withTrailingSeparator(overlayFolder);
-  if (existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
-  const QString used = existingFile(folder + QStringLiteral("temp/programme.used"));
+  if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
+  const QString used = platform::existingFile(folder + QStringLiteral("temp/programme.used"));
   if (used.isEmpty()) return true;
-  const QString programme = existingFile(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
   return !programme.isEmpty() && QFileInfo(programme).lastModified() > QFileInfo(used).lastModified();
 }
 
@@ -74,7 +68,7 @@ bool rendered_frames_complete(const QString& overlayFolder) {
     const FrameFiles frames = frame_file_names(platform::withTrailingSeparator(folder), times);
     if (!frames.readable) return false;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
-      if (existingFile(platform::joinPath(folder, frames.names[n])).isEmpty()) return false;
+      if (platform::existingFile(platform::joinPath(folder, frames.names[n])).isEmpty()) return false;
     }
   }
   return true;
@@ -85,7 +79,7 @@ void check_render_result() {
   r = workspace::RenderResult();
   const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
   if (workspace::overlay().OverlayFolder.isEmpty()) return;
-  const QString endState = existingFile(folder + QStringLiteral("pictor1.end.state"));
+  const QString endState = platform::existingFile(folder + QStringLiteral("pictor1.end.state"));
   if (endState.isEmpty()) return;
 
   r.RenderTime = QFileInfo(endState).lastModified();

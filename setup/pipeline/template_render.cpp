@@ -21,11 +21,6 @@ namespace pipeline {
 
 namespace {
 
-QString existingFile(const QString& path) {
-  const QString real = platform::resolveCase(path);
-  return !real.isEmpty() && platform::isFile(real) ? real : QString();
-}
-
 QDateTime modified(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
 
 // "intro.gif" -> "intro.times".
@@ -36,7 +31,7 @@ QString timesNameOf(const QString& graphic) { return common::CutRight(graphic, 3
 bool graphicsStale(const QString& templateFolder, const QString& pattern, const QString& target) {
   for (const QString& name : platform::listFolder(templateFolder, pattern)) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
-    const QString times = existingFile(target + timesNameOf(name));
+    const QString times = platform::existingFile(target + timesNameOf(name));
     if (times.isEmpty() || modified(times) < modified(templateFolder + name)) return true;
   }
   return false;
@@ -65,7 +60,7 @@ void analysePsds(const QString& templateRoot, const QString& target) {
   common::RunMinimizedAndWait(programIn(QStringLiteral("KX-Pictor.exe")),
                               quotedProgram(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
                               target);
-  const QString bin = existingFile(target + QStringLiteral("pictor.bin"));
+  const QString bin = platform::existingFile(target + QStringLiteral("pictor.bin"));
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
@@ -76,7 +71,7 @@ void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
     if (isSequenceFrame(name)) continue;  // the sequence's own times file covers it (or nothing does)
     const QString png = templateFolder + name;
-    const QString times = existingFile(templateFolder + timesNameOf(name));
+    const QString times = platform::existingFile(templateFolder + timesNameOf(name));
     if (!times.isEmpty() && modified(times) >= modified(png)) continue;
     int32_t width = 0;
     int32_t height = 0;
@@ -90,7 +85,7 @@ void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
 
 void copyTimes(const QString& templateFolder, const QString& target) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.times"))) {
-    const QString copy = existingFile(target + name);
+    const QString copy = platform::existingFile(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
     platform::copyFileReplacing(templateFolder + name, platform::resolveForWrite(target + name));
   }

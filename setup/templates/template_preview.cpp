@@ -23,11 +23,6 @@ bool plainCode(const QString& code) {
   return true;
 }
 
-QString existingFile(const QString& path) {
-  const QString found = platform::resolveCase(path);
-  return !found.isEmpty() && platform::isFile(found) ? found : QString();
-}
-
 }  // namespace
 
 QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align) {
@@ -47,7 +42,7 @@ QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align) {
 }
 
 QImage read_picture(const QString& path) {
-  const QString existing = path.isEmpty() ? QString() : existingFile(path);
+  const QString existing = path.isEmpty() ? QString() : platform::existingFile(path);
   if (existing.isEmpty()) return QImage();
   QImageReader reader(existing);
   reader.setDecideFormatFromContent(true);
@@ -70,8 +65,8 @@ QString read_template_readme(const QString& templateFolder) {
   if (templateFolder.isEmpty()) return QString();
   const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
   QString path;
-  if (plainCode(tongue)) path = existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
-  if (path.isEmpty()) path = existingFile(platform::joinPath(templateFolder, QStringLiteral("readme.txt")));
+  if (plainCode(tongue)) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
+  if (path.isEmpty()) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme.txt")));
   if (path.isEmpty()) return QString();
   const QByteArray bytes = common::ReadFileText(path);
   if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));
@@ -83,7 +78,7 @@ TemplatePreview template_preview(const QString& templateFolder, const QRect& are
   p.rect = area;
   p.properties = template_properties_text();
   if (templateFolder.isEmpty()) return p;
-  const QString sample = existingFile(platform::joinPath(templateFolder, QStringLiteral("sample.gif")));
+  const QString sample = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("sample.gif")));
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
   const QSize size = sample.isEmpty() ? QSize() : reader.size();

@@ -17,12 +17,6 @@
 namespace workspace {
 namespace {
 
-// The existing file that the path names without regard to case, or "".
-QString existingFile(const QString& path) {
-  const QString real = platform::resolveCase(path);
-  return !real.isEmpty() && platform::isFile(real) ? real : QString();
-}
-
 QDateTime fileTime(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
 
 // The graphic's name without its final "times" (the dot stays).
@@ -32,13 +26,13 @@ QString graphicBase(const QString& timesName) {
 }
 
 int32_t examineGraphic(const QString& overlayFolder, const QString& templateFolder, const QString& g) {
-  const QString times = existingFile(overlayFolder + g);
+  const QString times = platform::existingFile(overlayFolder + g);
   if (times.isEmpty()) return kRenderTimesMissing;
 
   const QString base = graphicBase(g);
   QString source;
   for (const char* ext : {"psd", "gif", "0000.png"}) {
-    source = existingFile(templateFolder + base + QLatin1String(ext));
+    source = platform::existingFile(templateFolder + base + QLatin1String(ext));
     if (!source.isEmpty()) break;
   }
   if (source.isEmpty()) return kRenderNoSource;
@@ -49,7 +43,7 @@ int32_t examineGraphic(const QString& overlayFolder, const QString& templateFold
   const pipeline::FrameFiles frames = pipeline::frame_file_names(overlayFolder, g);
   if (!frames.readable) return kRenderTimesMissing;
   for (int n = 1; n <= frames.names.upperBound(); ++n) {
-    const QString frame = existingFile(overlayFolder + frames.names[n]);
+    const QString frame = platform::existingFile(overlayFolder + frames.names[n]);
     if (frame.isEmpty()) return kRenderFrameMissing;
     if (fileTime(frame) < sourceTime) return kRenderFrameOlder;
   }

@@ -14,15 +14,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "tests/support/program_name.h"
 
-std::string nameOf(const char* argv0) {
-  std::string name = argv0;
-  const auto slash = name.find_last_of('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
-  return name;
-}
+namespace {
 
 bool readNumber(const std::string& file, long& value) {
   std::ifstream in(file);
@@ -32,7 +26,7 @@ bool readNumber(const std::string& file, long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = nameOf(argv[0]);
+  const std::string name = testsupport::programName(argv[0]);
   long value = 0;
   if (readNumber(name + ".sleep", value)) std::this_thread::sleep_for(std::chrono::milliseconds(value));
   {

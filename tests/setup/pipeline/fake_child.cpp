@@ -23,17 +23,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/program_name.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string nameOf(const char* argv0) {
-  std::string name = argv0;
-  const auto slash = name.find_last_of('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
-  return name;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -71,7 +65,7 @@ void writeFile(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = nameOf(argv[0]);
+  const std::string name = testsupport::programName(argv[0]);
   std::string tag;
   {
     std::ofstream log("fake.log", std::ios::app | std::ios::binary);

@@ -2,12 +2,11 @@
 // times files of plain PNG graphics, the copies into the target, and the
 // preview's scratch folder.
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 
 #include "setup/pipeline/template_render.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 
@@ -23,15 +22,6 @@ class TemplateRenderTest : public pipeline_test::PipelineTest {
   }
   pipeline::TemplateRenderRun run(const QString& target) {
     return pipeline::render_template(settings().TemplatesFolder, "Shop Front", target);
-  }
-  static QByteArray png(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
   }
 };
 
@@ -74,11 +64,11 @@ TEST_F(TemplateRenderTest, CurrentTimesFilesStartNothingAndOnlyStaleCopiesAreMad
 }
 
 TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirOwn) {
-  file(templ + "logo.png", kSource, png(37, 21));
-  file(templ + "badge.png", kSource, png(5, 5));
+  file(templ + "logo.png", kSource, testsupport::pngOfSize(37, 21));
+  file(templ + "badge.png", kSource, testsupport::pngOfSize(5, 5));
   file(templ + "badge.times", kSource.addSecs(1), "5 5\r\n0\r\n");
-  file(templ + "walk.0000.png", kSource, png(8, 8));
-  file(templ + "walk.0001.png", kSource, png(8, 8));
+  file(templ + "walk.0000.png", kSource, testsupport::pngOfSize(8, 8));
+  file(templ + "walk.0001.png", kSource, testsupport::pngOfSize(8, 8));
   const pipeline::TemplateRenderRun r = run(folder);
   EXPECT_EQ(read(templ + "logo.times"), QByteArray("37 21\r\n0\r\n"));
   EXPECT_EQ(read(folder + "logo.times"), QByteArray("37 21\r\n0\r\n"));

@@ -21,22 +21,13 @@
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 
 using namespace templates;
 using templates_test::crlf;
 using templates_test::WizardTest;
-
-QByteArray pngOfSize(int w, int h) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 // Runs `step` once the next modal window is up.
 void whenModal(const std::function<void(QWidget*)>& step) {
@@ -122,7 +113,7 @@ TEST_F(WindowTest, EscapeActsAsCloseWizard) {
 }
 
 TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
-  makeTemplate("Wide", {{"sample.gif", pngOfSize(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
+  makeTemplate("Wide", {{"sample.gif", testsupport::pngOfSize(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
   workspace::set_current_template("Wide");
   workspace::overlay().OverlayFolder = templatesFolder + "Wide/";
   workspace::workspace().fields.OverlayFields.clear();
@@ -138,7 +129,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
     dialog.cmdEDIT->click();
     EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoEdit);
   }
-  makeTemplate("Tall", {{"sample.gif", pngOfSize(100, 450)}});
+  makeTemplate("Tall", {{"sample.gif", testsupport::pngOfSize(100, 450)}});
   workspace::set_current_template("Tall");
   workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
   frmTEMPL_INFO dialog;
@@ -161,7 +152,7 @@ namespace {
 
 // A picture of each step so far, for a look at the layout.
 TEST_F(WindowTest, ScreenshotsOfTheSteps) {
-  makeTemplate("Sport", {{"sample.gif", pngOfSize(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
+  makeTemplate("Sport", {{"sample.gif", testsupport::pngOfSize(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
   makeTemplate("News/Evening");
   frmTEMPL_WIZARD w(nullptr, services);
   w.show();

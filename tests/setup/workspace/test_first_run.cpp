@@ -14,6 +14,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/widgets/frm_preparing.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ QMap<QString, QByteArray> listing(const QString& folder) {
     out.insert(base.relativeFilePath(path), info.isDir() ? QByteArray("<folder>") : testsupport::readFile(path));
   }
   return out;
-}
-
-QByteArray pngBytes() {
-  QImage image(4, 3, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 class FirstRunTest : public workspace_test::WorkspaceTest {
@@ -316,11 +307,11 @@ TEST_F(FirstRunTest, BrandPictureByBrand) {
     bool shown;
   };
   const Case cases[] = {
-      {1, "vero-ZA97.zar", pngBytes(), true},   // the format comes from the content
-      {2, "logo-T97.gif", pngBytes(), true},
-      {1, "logo-T97.gif", pngBytes(), false},   // brand 1 does not use the GIF
-      {2, "vero-ZA97.zar", pngBytes(), false},
-      {2, "LOGO-T97.GIF", pngBytes(), true},
+      {1, "vero-ZA97.zar", testsupport::pngOfSize(4, 3), true},   // the format comes from the content
+      {2, "logo-T97.gif", testsupport::pngOfSize(4, 3), true},
+      {1, "logo-T97.gif", testsupport::pngOfSize(4, 3), false},   // brand 1 does not use the GIF
+      {2, "vero-ZA97.zar", testsupport::pngOfSize(4, 3), false},
+      {2, "LOGO-T97.GIF", testsupport::pngOfSize(4, 3), true},
       {2, "logo-T97.gif", "not a picture", false},
       {2, "logo-T97.gif", QByteArray(), false},
   };
