@@ -1,8 +1,8 @@
 #pragma once
 // What the package side needs of the event files "*.KXeve": the overlay
-// names an event lists, and the same file with those names changed. The
-// schedule's event-file routines stand behind these two calls; the package
-// code never touches the program's own event table.
+// names an event lists, and the same file with those names changed. Both go
+// through the schedule's event-file reader and writer on a record of their
+// own; the program's event table is never touched.
 
 #include <QString>
 #include <QStringList>
@@ -11,19 +11,15 @@
 
 namespace packages {
 
-struct EventFileAccess {
-  // The overlay names of the event file, in file order; false when the file
-  // cannot be read.
-  std::function<bool(const QString& path, QStringList* overlays)> readOverlays;
-  // Writes the event file back with every overlay name passed through
-  // `rename`; false when it cannot be read or written (it stays as it was).
-  std::function<bool(const QString& path, const std::function<QString(const QString&)>& rename)> renameOverlays;
-};
+// The overlay names of the event file, in file order; false when the file
+// is missing or cannot be read whole.
+bool event_overlay_names(const QString& path, QStringList* overlays);
 
-// The access in force (tests put fakes in place).
-EventFileAccess& event_file_access();
-
-// The event files' own access.
-EventFileAccess default_event_file_access();
+// Writes the event file anew with every overlay name passed through
+// `rename`, replacing it only by a complete new file. False when nothing was
+// written: the file cannot be read, holds a line whose value could not be
+// taken (a rewrite would lose it), or cannot be written. A file whose names
+// all stay is left as it is (true).
+bool rename_event_overlays(const QString& path, const std::function<QString(const QString&)>& rename);
 
 }  // namespace packages

@@ -203,9 +203,7 @@ void ExportSelectionModel::collect_event_items() {
     if (s.SelEvents[e].isEmpty()) continue;
     const QString file = platform::resolveCase(root + s.SelEvents[e] + QStringLiteral(".KXeve"));
     QStringList overlays;
-    if (file.isEmpty() || !event_file_access().readOverlays || !event_file_access().readOverlays(file, &overlays)) {
-      continue;
-    }
+    if (file.isEmpty() || !event_overlay_names(file, &overlays)) continue;
     if (overlays.isEmpty()) {
       s.SelEvents[e].clear();
       continue;

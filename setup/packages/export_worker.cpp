@@ -1,5 +1,6 @@
 #include "setup/packages/export_worker.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -207,7 +208,10 @@ bool ExportWorker::writePackage() {
   view_.pump(kStagePause);
   // The package replaces an older one only when complete (the wizard asked
   // before the run started).
-  const int error = platform::copyFileReplacing(workspace::settings().TempFolder + s.PackageName, s.PackagePath);
+  // Without an output folder the path would name the program's own folder.
+  const int error = QDir::isAbsolutePath(s.PackagePath)
+                        ? platform::copyFileReplacing(workspace::settings().TempFolder + s.PackageName, s.PackagePath)
+                        : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.showStatus(2, StatusPicture::kBad);
     view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(35) + kCrLf + file_error_text(error));

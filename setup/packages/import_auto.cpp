@@ -2,9 +2,13 @@
 
 #include <QStringList>
 
+#include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace packages {
 
@@ -53,10 +57,87 @@ bool accepts_character(int length, bool hasSelection, bool period) {
 QString import_auto_help_file(const QString& programFolder, const QString& tongue) {
   const QString folder = platform::withTrailingSeparator(programFolder);
   for (const QString& code : {tongue, QStringLiteral("EN")}) {
+    // A code is part of a file name: one that would name another folder is passed over.
+    if (common::SafeFileName(code) != code || code.contains(QLatin1String(".."))) continue;
     const QString path = platform::resolveCase(folder + QStringLiteral("ZEB-Setup-ImportAuto_") + code + QStringLiteral(".pdf"));
     if (!path.isEmpty() && platform::isFile(path)) return path;
   }
   return QString();
+}
+
+namespace {
+
+QString& textValue(workspace::StartupSettings& s, ImportAutoText field) {
+  switch (field) {
+    case ImportAutoText::kFile: return s.ImportAutoFile;
+    case ImportAutoText::kHttp: return s.ImportAutoHttp;
+    case ImportAutoText::kFtpServer: return s.ImportAutoFtpServer;
+    case ImportAutoText::kFtpLogin: return s.ImportAutoFtpLogin;
+    case ImportAutoText::kFtpPassword: return s.ImportAutoFtpPassword;
+    case ImportAutoText::kFtpPathFile: break;
+  }
+  return s.ImportAutoFtpPathFile;
+}
+
+template <typename Edit>
+void changeStartup(Edit&& edit) {
+  workspace::owner().change(workspace::Aspect::kStartup, [&edit](workspace::Workspace& w) { edit(w.startup); });
+}
+
+}  // namespace
+
+void set_import_auto_text(ImportAutoText field, const QString& text) {
+  const QString value = common::TrimBlanks(text);
+  changeStartup([&](workspace::StartupSettings& s) { textValue(s, field) = value; });
+}
+
+QString import_auto_text(ImportAutoText field) {
+  if (field == ImportAutoText::kFtpPassword) return QString();
+  return textValue(workspace::startup(), field);
+}
+
+bool import_auto_password_kept() { return !workspace::startup().ImportAutoFtpPassword.isEmpty(); }
+
+void set_import_auto_schedule_type(int32_t type) {
+  changeStartup([type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
+}
+
+void set_import_auto_source_type(int32_t type) {
+  changeStartup([type](workspace::StartupSettings& s) { s.ImportAutoType = type; });
+}
+
+bool daily_schedule_shown() { return workspace::startup().ImportAutoScheduleType == 2; }
+
+int32_t shown_source_frame() {
+  const int32_t type = workspace::startup().ImportAutoType;
+  return type == 2 || type == 3 ? type : 1;
+}
+
+QString validate_period(const QString& text) {
+  const QString value = normalize_period(text);
+  changeStartup([&value](workspace::StartupSettings& s) { s.ImportAutoPeriod = value; });
+  return value;
+}
+
+QString validate_daily_time(const QString& text) {
+  const QString value = normalize_daily_time(text);
+  changeStartup([&value](workspace::StartupSettings& s) { s.ImportAutoDailyAt = value; });
+  return value;
+}
+
+QString choose_import_auto_file(const PackageServices& services) {
+  if (!services.pickFile) return QString();
+  const QString chosen = common::TrimBlanks(
+      services.pickFile(workspace::MSG(147), QStringLiteral("*.zeb|*.zeb"), workspace::startup().ImportAutoFile));
+  if (!chosen.isEmpty()) set_import_auto_text(ImportAutoText::kFile, chosen);
+  return chosen;
+}
+
+void open_import_auto_help(const PackageServices& services) {
+  const QString folder = workspace::workspace().env.programFolder;
+  const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
+  const QString file = import_auto_help_file(folder, tongue);
+  if (!file.isEmpty() && services.shellOpen) services.shellOpen(file, folder);
 }
 
 }  // namespace packages

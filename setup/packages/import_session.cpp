@@ -272,6 +272,7 @@ void ImportSession::start_import() {
   view_.showStatus(0, StatusPicture::kProgress);
   view_.showStatus(1, StatusPicture::kNone);
   view_.showResult(QString());
+  view_.clearProgress();
   view_.enableButtons(false);
   workspace::owner().change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
     w.packages.ImportStarted = true;
@@ -358,7 +359,6 @@ QString ImportSession::rewriteReferences() {
     return nullptr;
   };
 
-  const EventFileAccess& events = event_file_access();
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     const CatalogueItem& playlist = catalogue()[i];
     if (!ticked(i - 1) || playlist.Kind != workspace::kCataloguePlaylist) continue;
@@ -366,15 +366,14 @@ QString ImportSession::rewriteReferences() {
     for (const QString& name : platform::listFolder(folder, QStringLiteral("*.kxeve"))) {
       const QString file = folder + name;
       QStringList named;
-      if (!events.readOverlays || !events.readOverlays(file, &named)) continue;
+      if (!event_overlay_names(file, &named)) continue;
       for (const QString& overlay : named) {
         if (!valid_item_name(overlay)) {
           return QStringLiteral("(p) %1: the event %2 names an overlay that is not allowed: %3")
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
-      if (!events.renameOverlays) continue;
-      events.renameOverlays(file, [&](const QString& overlay) {
+      rename_event_overlays(file, [&](const QString& overlay) {
         const CatalogueItem* item = targetOf(overlays, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });

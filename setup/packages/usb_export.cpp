@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -76,9 +77,27 @@ QString usb_file_list() {
   return text;
 }
 
+QStringList usb_mount_points() {
+  const auto& variable = workspace::workspace().env.variable;
+  QString user = variable ? variable(QStringLiteral("USERNAME")) : QString();
+  if (user.isEmpty()) user = QString::fromLocal8Bit(qgetenv("USER"));
+  QStringList candidates;
+  if (!user.isEmpty() && common::SafeFileName(user) == user && user != QLatin1String("..")) {
+    candidates << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+  }
+  candidates << QStringLiteral("/media") << QStringLiteral("/mnt");
+  QStringList found;
+  for (const QString& c : candidates) {
+    if (platform::isFolder(c)) found << platform::withTrailingSeparator(c);
+  }
+  return found;
+}
+
 QString usb_picker_start() {
   const QString last = workspace::startup().LastUSBDrive;
   if (last.size() >= 3 && platform::isFolder(last)) return last;
+  const QStringList mounts = usb_mount_points();
+  if (!mounts.isEmpty()) return mounts.first();
   return workspace::settings().RootFolder;
 }
 
@@ -92,7 +111,7 @@ UsbExportResult export_usb_files() {
   const QString folder = workspace::startup().LastUSBDrive;
   const QString overlay = workspace::overlay().OverlayFolder;
   if (folder.isEmpty()) {
-    result.outcome = UsbExportResult::kFailed;
+    result.outcome = UsbExportResult::kNoFolder;
     return result;
   }
   for (int i = 1; i <= boundCount(); ++i) {
@@ -123,6 +142,73 @@ UsbExportResult export_usb_files() {
   }
   result.failedTarget.clear();
   return result;
+}
+
+namespace {
+
+constexpr int kShownFolderLength = 40;
+
+}  // namespace
+
+UsbExportDialog::UsbExportDialog(UsbExportView& view, PackageServices services)
+    : view_(view), services_(completed(std::move(services), quietPackageServices())) {}
+
+void UsbExportDialog::Form_Load() {
+  view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
+  view_.showFiles(QString());
+  view_.showDone(QString());
+  view_.showPicture(UsbPicture::kNone);
+  if (boundCount() == 0) {
+    workspace::workspace().services.ask(workspace::MSG(53), workspace::MSG(39), workspace::Buttons::kOk,
+                                        workspace::BoxIcon::kExclamation);
+    view_.closeSoon();
+    return;
+  }
+  view_.showFiles(usb_file_list());
+}
+
+void UsbExportDialog::cmdFOLDER_Click() {
+  if (busy_) return;
+  const QString chosen = services_.pickFolder(workspace::MSG(54), usb_picker_start());
+  if (chosen.isEmpty()) return;
+  set_usb_folder(chosen);
+  view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
+  view_.showDone(QString());
+  view_.showPicture(UsbPicture::kNone);
+}
+
+void UsbExportDialog::cmdEXPORT_Click() {
+  if (busy_) return;
+  busy_ = true;
+  view_.showDone(QString());
+  view_.showPicture(UsbPicture::kHourglass);
+  view_.enableButtons(false);
+  view_.showDone(workspace::MSG(148));
+  view_.pump();
+  const UsbExportResult result = export_usb_files();
+  const auto failed = [this](const QString& text) {
+    workspace::workspace().services.ask(text, workspace::MSG(39), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    view_.showDone(workspace::MSG(39));
+    view_.showPicture(UsbPicture::kBad);
+  };
+  switch (result.outcome) {
+    case UsbExportResult::kDone:
+      view_.showDone(workspace::MSG(32));
+      view_.showPicture(UsbPicture::kOk);
+      break;
+    case UsbExportResult::kCancelled:
+      view_.showDone(QString());
+      view_.showPicture(UsbPicture::kNone);
+      break;
+    case UsbExportResult::kNoFolder:
+      failed(workspace::MSG(54));
+      break;
+    case UsbExportResult::kFailed:
+      failed(workspace::MSG(35) + QStringLiteral("\r\n") + result.failedTarget);
+      break;
+  }
+  view_.enableButtons(true);
+  busy_ = false;
 }
 
 }  // namespace packages

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "setup/packages/package_services.h"
+
 namespace packages {
 
 // The current overlay's bank files, as the render and load pipeline leaves
@@ -28,22 +30,66 @@ bool usb_with_ppcat();
 // The lines of the file list, one per bound output, each ending with CR LF.
 QString usb_file_list();
 
+// The folders below which the system mounts removable drives, those of
+// them that exist: /media/USER, /run/media/USER, /media, /mnt.
+QStringList usb_mount_points();
+
 // Where the folder picker starts: LastUSBDrive when it is a folder, else
-// the workspace root.
+// the first mount point, else the workspace root.
 QString usb_picker_start();
 
 // A chosen folder becomes LastUSBDrive, with a final separator.
 void set_usb_folder(const QString& folder);
 
 struct UsbExportResult {
-  enum Outcome { kDone, kCancelled, kFailed };
+  enum Outcome { kDone, kCancelled, kFailed, kNoFolder };
   Outcome outcome = kDone;
   QString failedTarget;  // the image target of the output that failed
 };
 
 // Copies the files of every bound output into LastUSBDrive, in order. For
 // an output whose files exist at the target, asks message 41 (title 66);
-// Cancel stops the export. Earlier outputs keep their files.
+// Cancel stops the export. Earlier outputs keep their files. Without a
+// target folder nothing is written (kNoFolder).
 UsbExportResult export_usb_files();
+
+// The dialog "Export for USB Drive" as its window shows it.
+enum class UsbPicture { kNone, kHourglass, kOk, kBad };
+
+class UsbExportView {
+ public:
+  virtual ~UsbExportView() = default;
+  virtual void showFolder(const QString& text) = 0;  // txtFOLDER
+  virtual void showFiles(const QString& text) = 0;   // txtFILES
+  virtual void showDone(const QString& text) = 0;    // labDONE
+  // imgHOURGLASS, imgOK, imgBAD: at most one of them shown.
+  virtual void showPicture(UsbPicture picture) = 0;
+  // "Select", "Export files" and "Exit".
+  virtual void enableButtons(bool enabled) = 0;
+  // One pass of the message loop, so that what was shown is drawn.
+  virtual void pump() {}
+  // Timer_UNLOAD: the dialog closes a moment later.
+  virtual void closeSoon() = 0;
+};
+
+class UsbExportDialog {
+ public:
+  UsbExportDialog(UsbExportView& view, PackageServices services);
+
+  // The folder and the file list; without a bound machine message 53 and
+  // the dialog closes by itself.
+  void Form_Load();
+  // The folder picker (title message 54).
+  void cmdFOLDER_Click();
+  // The copy, with its result in labDONE and the pictures; a click while
+  // one runs does nothing.
+  void cmdEXPORT_Click();
+  bool busy() const { return busy_; }
+
+ private:
+  UsbExportView& view_;
+  PackageServices services_;
+  bool busy_ = false;
+};
 
 }  // namespace packages

@@ -20,6 +20,7 @@ class WorkerView {
   virtual void showFile(const QString& text) { (void)text; }
   virtual void showFolder(const QString& text) { (void)text; }
   virtual void appendProgress(const QString& line) { (void)line; }
+  virtual void clearProgress() {}
   // "Done", "< BACK" and "Close Wizard".
   virtual void enableButtons(bool enabled) = 0;
   // Lets the window handle its pending messages, then waits `pauseMs`.

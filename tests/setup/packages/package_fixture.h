@@ -21,7 +21,6 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "setup/packages/archive_check.h"
-#include "setup/packages/event_refs.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
@@ -51,6 +50,7 @@ struct RecordingView : packages::WorkerView {
   void showFile(const QString& text) override { file = text; }
   void showFolder(const QString& text) override { folder = text; }
   void appendProgress(const QString& line) override { progress << line; }
+  void clearProgress() override { progress.clear(); }
   void enableButtons(bool on) override { buttons = on; }
 };
 
@@ -60,7 +60,6 @@ class PackageTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     platform::setBatchRunnerPath(testsupport::binDir() + QStringLiteral("/cmdrun"));
     packages::archive_limits() = packages::ArchiveLimits();
-    packages::event_file_access() = packages::default_event_file_access();
     useWorkspace(root());
   }
   void TearDown() override {

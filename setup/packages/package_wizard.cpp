@@ -1,0 +1,242 @@
+#include "setup/packages/package_wizard.h"
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace packages {
+
+namespace {
+
+using workspace::Aspect;
+
+constexpr int kMinimumPackagePath = 4;
+
+bool exportStep(int step) { return step >= kStepTemplate && step <= kStepPlaylist; }
+
+// The output folder as it is kept: trimmed, with a final separator; an empty
+// text stays empty (no folder chosen).
+QString folderValue(const QString& text) {
+  const QString t = common::TrimBlanks(text);
+  return t.isEmpty() ? QString() : platform::withTrailingSeparator(platform::nativeSeparators(t));
+}
+
+}  // namespace
+
+PackageWizard::PackageWizard(PackageWizardView& view, PackageServices services)
+    : view_(view),
+      services_(completed(std::move(services), quietPackageServices())),
+      export_(view.exportRows()),
+      import_(view.importRows()) {}
+
+PackageWizard::~PackageWizard() = default;
+
+void PackageWizard::Form_Load() {
+  updating_ = false;
+  closed_ = false;
+  workspace::owner().change(Aspect::kPackages, [](workspace::Workspace& w) { w.packages = workspace::PackagesState(); });
+  show_step(kStepAction);
+}
+
+// ---- Step 1 ----
+
+void PackageWizard::choose_action(WizardAction action) {
+  action_ = action;
+  view_.refresh(WizardPart::kAction);
+}
+
+bool PackageWizard::action_next_enabled() const {
+  if (action_ == WizardAction::kNone) return false;
+  if (action_ == WizardAction::kImport) return workspace::startup().LastImportFile.size() >= kMinimumPackagePath;
+  return true;
+}
+
+void PackageWizard::import_file_edited(const QString& text) {
+  const QString file = common::TrimBlanks(text);
+  workspace::owner().change(Aspect::kStartup, [&file](workspace::Workspace& w) { w.startup.LastImportFile = file; });
+  view_.refresh(WizardPart::kAction);
+}
+
+void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
+  const QString chosen =
+      common::TrimBlanks(services_.pickFile(workspace::MSG(147), QStringLiteral("*.zeb|*.zeb"), workspace::startup().LastImportFile));
+  if (!chosen.isEmpty()) {
+    workspace::owner().change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
+  }
+  view_.refresh(WizardPart::kAction);
+}
+
+// ---- Steps 2, 3 and 4 ----
+
+QString PackageWizard::export_folder() const { return workspace::startup().LastExportFolder; }
+
+bool PackageWizard::include_bindings() const { return workspace::workspace().packages.selection.IncludeBindings; }
+
+void PackageWizard::fill_tree() {
+  folder_edited(export_folder());
+  selection_.enter_step(step_);
+  if (step_ == kStepTemplate) tree_ = template_tree();
+  if (step_ == kStepOverlay) tree_ = overlay_tree();
+  if (step_ == kStepPlaylist) tree_ = playlist_tree();
+  view_.refresh(WizardPart::kTree);
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::choose_node(const QString& key) {
+  if (updating_ || !exportStep(step_)) return;
+  const WizardNode* node = tree_.find(key);
+  if (node == nullptr) return;
+  selection_.choose_node(step_, tree_.node_path(key), node->marker, node->parentKey.isEmpty());
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::name_edited(const QString& text) {
+  if (updating_) return;
+  selection_.check_package_name(text);
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::folder_edited(const QString& text) {
+  if (updating_) return;
+  const QString folder = folderValue(text);
+  workspace::owner().change(Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::cmdEXPORT_DIR_Click() {
+  const QString folder = export_folder();
+  const QString start = folder.size() > 1 && platform::isFolder(folder) ? folder : QString();
+  const QString chosen = services_.pickFolder(workspace::MSG(85), start);
+  if (!chosen.isEmpty()) folder_edited(chosen);
+}
+
+void PackageWizard::set_include_bindings(bool on) {
+  if (updating_) return;
+  workspace::owner().change(Aspect::kPackages, [on](workspace::Workspace& w) { w.packages.selection.IncludeBindings = on; });
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::cmdEXPORT_Click() {
+  if (!exportStep(step_) || worker_running() || !export_view().exportEnabled[step_ - kStepTemplate]) return;
+  if (!selection_.prepare_export(step_)) return;
+  const QString path = workspace::workspace().packages.selection.PackagePath;
+  if (!platform::resolveCase(path).isEmpty()) {
+    QString text = workspace::MSG(145);
+    text.replace(QLatin1Char('$'), path);
+    const workspace::Answer answer = workspace::workspace().services.ask(
+        text, workspace::MSG(146), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+    if (answer != workspace::Answer::kOk) return;
+  }
+  returnStep_ = step_;
+  export_.start();
+  view_.runTimer(WorkerTimer::kExport, true);
+  show_step(kStepExportRun);
+}
+
+void PackageWizard::export_tick() {
+  if (!export_.tick()) view_.runTimer(WorkerTimer::kExport, false);
+}
+
+// ---- Step 6 ----
+
+void PackageWizard::read_catalogue() {
+  importView_ = ImportListView();
+  const CatalogueRead read = import_.read_package_catalogue();
+  importView_.nothingFound = !read.ok;
+  importView_.refusal = read.reason;
+  updating_ = true;
+  view_.refresh(WizardPart::kImportList);
+  updating_ = false;
+  view_.refresh(WizardPart::kImportOption);
+}
+
+void PackageWizard::line_clicked(int line) {
+  if (updating_ || step_ != kStepSelectImport || line < 0 || line >= import_.lines().size()) return;
+  importView_.currentLine = line;
+  importView_.option = import_.click_line(line);
+  view_.refresh(WizardPart::kImportOption);
+}
+
+void PackageWizard::line_ticked(int line, bool ticked) {
+  if (updating_ || step_ != kStepSelectImport) return;
+  import_.set_ticked(line, ticked);
+  line_clicked(line);
+}
+
+void PackageWizard::option_clicked(bool rename) {
+  if (updating_ || importView_.currentLine < 0) return;
+  import_.set_rename(importView_.currentLine, rename);
+  importView_.option.rename = rename;
+}
+
+void PackageWizard::set_ignore_bindings(bool on) {
+  ignoreBindings_ = on;
+  import_.set_ignore_bindings(on);
+}
+
+bool PackageWizard::import_next_enabled() const {
+  return step_ == kStepSelectImport && !importView_.nothingFound && import_.next_enabled();
+}
+
+void PackageWizard::cmdNEXT_SELECT_IMPORT_Click() {
+  if (!import_next_enabled() || worker_running()) return;
+  import_.start_import();
+  view_.runTimer(WorkerTimer::kImport, true);
+  show_step(kStepImportRun);
+}
+
+void PackageWizard::import_tick() {
+  if (updating_) return;
+  if (!import_.tick()) view_.runTimer(WorkerTimer::kImport, false);
+}
+
+// ---- Moving between steps ----
+
+void PackageWizard::show_step(int step) {
+  step_ = step;
+  view_.showStep(step);
+  if (exportStep(step)) fill_tree();
+  if (step == kStepSelectImport) read_catalogue();
+  if (step == kStepAction) view_.refresh(WizardPart::kAction);
+}
+
+void PackageWizard::next() {
+  if (step_ != kStepAction || !action_next_enabled()) return;
+  switch (action_) {
+    case WizardAction::kExportTemplate: show_step(kStepTemplate); break;
+    case WizardAction::kExportOverlay: show_step(kStepOverlay); break;
+    case WizardAction::kExportPlaylist: show_step(kStepPlaylist); break;
+    case WizardAction::kImport: show_step(kStepSelectImport); break;
+    case WizardAction::kNone: break;
+  }
+}
+
+void PackageWizard::back() {
+  if (worker_running()) return;
+  if (exportStep(step_) || step_ == kStepSelectImport) show_step(kStepAction);
+  else if (step_ == kStepExportRun) show_step(returnStep_);
+  else if (step_ == kStepImportRun) show_step(kStepSelectImport);
+}
+
+void PackageWizard::done() {
+  if (worker_running()) return;
+  if (step_ == kStepExportRun || step_ == kStepImportRun) show_step(kStepAction);
+}
+
+bool PackageWizard::worker_running() const { return export_.running() || import_.running(); }
+
+void PackageWizard::cmdCANCEL_Click() {
+  if (worker_running() || closed_) return;
+  closed_ = true;
+  view_.runTimer(WorkerTimer::kExport, false);
+  view_.runTimer(WorkerTimer::kImport, false);
+  view_.closeWizard();
+}
+
+bool PackageWizard::import_started() const { return workspace::workspace().packages.ImportStarted; }
+
+}  // namespace packages

@@ -1,0 +1,144 @@
+#pragma once
+// The export and import wizard without its window: the step graph, the
+// choice of action with the package to import, the export steps over the
+// selection model, the export and import workers with their timers, and the
+// wizard's result. The window shows what this holds and passes its
+// controls' events in.
+
+#include <QString>
+
+#include <memory>
+
+#include "setup/packages/export_selection.h"
+#include "setup/packages/export_worker.h"
+#include "setup/packages/import_session.h"
+#include "setup/packages/package_services.h"
+#include "setup/packages/worker_view.h"
+
+namespace packages {
+
+// The other steps of the wizard (the export steps are in export_selection.h).
+inline constexpr int kStepAction = 1;
+inline constexpr int kStepExportRun = 5;
+inline constexpr int kStepSelectImport = 6;
+inline constexpr int kStepImportRun = 7;
+
+// The workers' timers run one stage per tick.
+inline constexpr int kWorkerInterval = 1000;
+
+enum class WizardAction { kNone, kExportTemplate, kExportOverlay, kExportPlaylist, kImport };
+
+// What the window refreshes from the wizard.
+enum class WizardPart {
+  kAction,        // step 1: "NEXT >" and the package file controls
+  kTree,          // the tree of the export step shown
+  kExportFields,  // names, extensions, errors, folders, infos, "EXPORT >", bindings
+  kImportList,    // step 6: the lines, the "nothing found" labels, "NEXT >"
+  kImportOption,  // step 6: the option frame of the current line
+};
+
+enum class WorkerTimer { kExport, kImport };
+
+class PackageWizardView {
+ public:
+  virtual ~PackageWizardView() = default;
+  virtual void showStep(int step) = 0;
+  virtual void refresh(WizardPart part) = 0;
+  // The status rows of steps 5 and 7.
+  virtual WorkerView& exportRows() = 0;
+  virtual WorkerView& importRows() = 0;
+  virtual void runTimer(WorkerTimer timer, bool on) = 0;
+  virtual void closeWizard() = 0;
+};
+
+// Step 6 as the window shows it.
+struct ImportListView {
+  bool nothingFound = false;  // labIMPORT_SELECT_NOTHING
+  QString refusal;            // why the package was refused, when it was
+  int currentLine = -1;       // none
+  ItemLineState option;       // the option frame of the current line
+};
+
+class PackageWizard {
+ public:
+  PackageWizard(PackageWizardView& view, PackageServices services);
+  ~PackageWizard();
+  PackageWizard(const PackageWizard&) = delete;
+  PackageWizard& operator=(const PackageWizard&) = delete;
+
+  // Form_Load: nothing selected, no import started, step 1.
+  void Form_Load();
+  int step() const { return step_; }
+  int return_step() const { return returnStep_; }
+
+  // Step 1.
+  void choose_action(WizardAction action);
+  WizardAction action() const { return action_; }
+  bool action_next_enabled() const;
+  bool import_file_shown() const { return action_ == WizardAction::kImport; }
+  void import_file_edited(const QString& text);
+  void cmdSELECT_IMPORT_FILE_Click();
+
+  // Steps 2, 3 and 4.
+  const WizardTree& tree() const { return tree_; }
+  const ExportStepsView& export_view() const { return selection_.view(); }
+  QString export_folder() const;
+  bool include_bindings() const;
+  void choose_node(const QString& key);
+  void name_edited(const QString& text);
+  void folder_edited(const QString& text);
+  void cmdEXPORT_DIR_Click();
+  void set_include_bindings(bool on);
+  // "EXPORT >": a package of that name in the output folder is replaced only
+  // after the operator agreed.
+  void cmdEXPORT_Click();
+
+  // Step 6.
+  ImportSession& import_session() { return import_; }
+  const ImportListView& import_view() const { return importView_; }
+  bool updating_controls() const { return updating_; }
+  void line_clicked(int line);
+  void line_ticked(int line, bool ticked);
+  void option_clicked(bool rename);
+  void set_ignore_bindings(bool on);
+  bool ignore_bindings() const { return ignoreBindings_; }
+  bool import_next_enabled() const;
+  void cmdNEXT_SELECT_IMPORT_Click();
+
+  // Every step's "NEXT >" (step 1), "< BACK" and "Done" (steps 5 and 7).
+  void next();
+  void back();
+  void done();
+
+  // The workers' timer ticks.
+  void export_tick();
+  void import_tick();
+  bool worker_running() const;
+
+  // "Close Wizard", Escape and the close box: nothing while a worker runs.
+  void cmdCANCEL_Click();
+  bool closed() const { return closed_; }
+  // The wizard's result: an import was started while it was open.
+  bool import_started() const;
+
+ private:
+  void show_step(int step);
+  void fill_tree();
+  void read_catalogue();
+
+  PackageWizardView& view_;
+  PackageServices services_;
+  ExportSelectionModel selection_;
+  ExportWorker export_;
+  ImportSession import_;
+  WizardTree tree_;
+  ImportListView importView_;
+  WizardAction action_ = WizardAction::kNone;
+  int step_ = 0;
+  int returnStep_ = kStepTemplate;
+  bool updating_ = false;
+  bool ignoreBindings_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace packages

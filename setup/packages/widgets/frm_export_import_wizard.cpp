@@ -1,0 +1,223 @@
+#include "setup/packages/widgets/frm_export_import_wizard.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "setup/packages/widgets/package_widget_services.h"
+#include "setup/packages/widgets/status_pictures.h"
+#include "setup/packages/widgets/wizard_rows.h"
+#include "setup/templates/template_preview.h"
+#include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/first_run.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace packages {
+
+// ---- The status rows ----
+
+void WizardRows::showStatus(int row, StatusPicture picture) {
+  if (row < 0 || static_cast<size_t>(row) >= images.size()) return;
+  QLabel* source = picture == StatusPicture::kProgress ? pictures.progress
+                   : picture == StatusPicture::kGood   ? pictures.good
+                   : picture == StatusPicture::kBad    ? pictures.bad
+                                                       : nullptr;
+  if (source == nullptr) {
+    images[static_cast<size_t>(row)]->clear();
+  } else {
+    images[static_cast<size_t>(row)]->setPixmap(source->pixmap(Qt::ReturnByValue));
+  }
+}
+
+void WizardRows::showResult(const QString& text) { result->setText(text); }
+void WizardRows::showFile(const QString& text) {
+  if (file != nullptr) file->setText(text);
+}
+void WizardRows::showFolder(const QString& text) {
+  if (folder != nullptr) folder->setText(text);
+}
+void WizardRows::appendProgress(const QString& line) {
+  if (progress != nullptr) progress->appendPlainText(line);
+}
+void WizardRows::clearProgress() {
+  if (progress != nullptr) progress->clear();
+}
+void WizardRows::enableButtons(bool enabled) {
+  for (QPushButton* b : buttons) b->setEnabled(enabled);
+}
+void WizardRows::pump(int pauseMs) {
+  QCoreApplication::processEvents();
+  QThread::msleep(static_cast<unsigned long>(pauseMs));
+  QCoreApplication::processEvents();
+}
+
+// ---- The window ----
+
+namespace {
+
+struct FrameDesign {
+  int step;
+  const char* name;
+  const char* title;
+};
+constexpr FrameDesign kFrames[] = {
+    {kStepAction, "frameSELECT_ACTION", "Please select an action to do"},
+    {kStepTemplate, "frameSELECT_TEMPL", "Export a Template"},
+    {kStepOverlay, "frameSELECT_OVL", "Export an Overlay"},
+    {kStepPlaylist, "frameSELECT_EVPL", "Export a Playlist (with Events, Overlays, and Templates)"},
+    {kStepExportRun, "frameEXPORT", "Export progress"},
+    {kStepSelectImport, "frameSELECT_IMPORT", "Import file"},
+    {kStepImportRun, "frameIMPORT", "Import progress"},
+};
+
+QLabel* hiddenPicture(QWidget* parent, const char* name, StatusPicture picture) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setPixmap(status_pixmap(picture));
+  l->hide();
+  return l;
+}
+
+}  // namespace
+
+frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, PackageServices services) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmEXPORT_IMPORT_WIZARD"));
+  setWindowTitle(QStringLiteral("Export and Import Wizard"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  resize(820, 560);
+
+  imgPROGRESS = hiddenPicture(this, "imgPROGRESS", StatusPicture::kProgress);
+  imgGOOD = hiddenPicture(this, "imgGOOD", StatusPicture::kGood);
+  imgBAD = hiddenPicture(this, "imgBAD", StatusPicture::kBad);
+  exportRows_ = std::make_unique<WizardRows>();
+  importRows_ = std::make_unique<WizardRows>();
+  for (WizardRows* rows : {exportRows_.get(), importRows_.get()}) rows->pictures = {imgPROGRESS, imgGOOD, imgBAD};
+
+  stack_ = new QStackedWidget(this);
+  for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
+  cmdCANCEL = button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
+  buildActionStep();
+  for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) buildExportStep(step);
+  buildRunStep(kStepExportRun);
+  buildSelectImportStep();
+  buildRunStep(kStepImportRun);
+
+  imgBRAND = new QLabel(this);
+  imgBRAND->setObjectName(QStringLiteral("imgBRAND"));
+  imgBRAND->setMaximumHeight(48);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(imgBRAND);
+  bottom->addStretch(1);
+  bottom->addWidget(cmdCANCEL);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(stack_, 1);
+  outer->addLayout(bottom);
+
+  timerEXPORT = new QTimer(this);
+  timerEXPORT->setObjectName(QStringLiteral("timerEXPORT"));
+  timerEXPORT->setInterval(kWorkerInterval);
+  timer_IMPORT = new QTimer(this);
+  timer_IMPORT->setObjectName(QStringLiteral("timer_IMPORT"));
+  timer_IMPORT->setInterval(kWorkerInterval);
+
+  wizard_ = std::make_unique<PackageWizard>(*this, complete_package_services(std::move(services), this));
+  connect(timerEXPORT, &QTimer::timeout, this, [this] { wizard_->export_tick(); });
+  connect(timer_IMPORT, &QTimer::timeout, this, [this] { wizard_->import_tick(); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { wizard_->cmdCANCEL_Click(); });
+
+  // Form_Load.
+  workspace::translate_form(this);
+  const QPixmap logo = QPixmap::fromImage(templates::read_picture(workspace::first_run_logo_path()));
+  if (!logo.isNull()) imgBRAND->setPixmap(logo.scaledToHeight(std::min(48, logo.height()), Qt::SmoothTransformation));
+  wizard_->Form_Load();
+}
+
+frmEXPORT_IMPORT_WIZARD::~frmEXPORT_IMPORT_WIZARD() {
+  timerEXPORT->stop();
+  timer_IMPORT->stop();
+}
+
+QGroupBox* frmEXPORT_IMPORT_WIZARD::addFrame(int step, const char* name, const QString& title) {
+  auto* frame = new QGroupBox(title, stack_);
+  frame->setObjectName(QString::fromLatin1(name));
+  stack_->addWidget(frame);
+  frames_.insert(step, frame);
+  return frame;
+}
+
+QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frameColumn(QGroupBox* frame, const char* headingName, const QString& heading) {
+  auto* column = new QVBoxLayout(frame);
+  if (headingName != nullptr) {
+    QLabel* label = templates::wizard_label(frame, headingName, heading);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    column->addWidget(label);
+    column->addSpacing(6);
+  }
+  return column;
+}
+
+QPushButton* frmEXPORT_IMPORT_WIZARD::button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setToolTip(tip);
+  b->setAutoDefault(false);
+  return b;
+}
+
+void frmEXPORT_IMPORT_WIZARD::addStepButtons(QVBoxLayout* column, QPushButton* back, QPushButton* next) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(back);
+  row->addWidget(next);
+  column->addLayout(row);
+}
+
+QGroupBox* frmEXPORT_IMPORT_WIZARD::shownFrame() const { return qobject_cast<QGroupBox*>(stack_->currentWidget()); }
+
+void frmEXPORT_IMPORT_WIZARD::showStep(int step) {
+  if (QGroupBox* frame = frames_.value(step, nullptr)) stack_->setCurrentWidget(frame);
+}
+
+void frmEXPORT_IMPORT_WIZARD::refresh(WizardPart part) {
+  switch (part) {
+    case WizardPart::kAction: refreshAction(); break;
+    case WizardPart::kTree: refreshTree(); break;
+    case WizardPart::kExportFields: refreshExportFields(); break;
+    case WizardPart::kImportList: refreshImportList(); break;
+    case WizardPart::kImportOption: refreshImportOption(); break;
+  }
+}
+
+WorkerView& frmEXPORT_IMPORT_WIZARD::exportRows() { return *exportRows_; }
+WorkerView& frmEXPORT_IMPORT_WIZARD::importRows() { return *importRows_; }
+
+void frmEXPORT_IMPORT_WIZARD::runTimer(WorkerTimer timer, bool on) {
+  QTimer* t = timer == WorkerTimer::kExport ? timerEXPORT : timer_IMPORT;
+  if (on) {
+    t->start();
+  } else {
+    t->stop();
+  }
+}
+
+void frmEXPORT_IMPORT_WIZARD::closeWizard() { QDialog::done(QDialog::Rejected); }
+
+void frmEXPORT_IMPORT_WIZARD::reject() {
+  if (wizard_->closed()) {
+    QDialog::reject();
+    return;
+  }
+  wizard_->cmdCANCEL_Click();
+}
+
+}  // namespace packages

@@ -1,0 +1,153 @@
+#pragma once
+// The modal "Export and Import Wizard": one frame per step (only one shown
+// at a time), the brand logo and "Close Wizard" outside the frames, the
+// workers' timers. A thin view over packages::PackageWizard; open it
+// through open_export_import_wizard (open_package_windows.h).
+
+#include <QDialog>
+#include <QHash>
+
+#include <array>
+#include <memory>
+
+#include "setup/packages/package_wizard.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTimer;
+class QTreeWidget;
+class QVBoxLayout;
+
+namespace packages {
+
+class WizardRows;
+
+// No Q_OBJECT: the handlers are connected through lambdas.
+class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
+ public:
+  // Builds the controls and runs Form_Load. Services left empty are the
+  // window's own (package_widget_services.h).
+  explicit frmEXPORT_IMPORT_WIZARD(QWidget* parent = nullptr, PackageServices services = PackageServices());
+  ~frmEXPORT_IMPORT_WIZARD() override;
+
+  PackageWizard& wizard() { return *wizard_; }
+  // The frame of a step (nullptr for a number that is no step).
+  QGroupBox* stepFrame(int step) const { return frames_.value(step, nullptr); }
+  QGroupBox* shownFrame() const;
+
+  // PackageWizardView.
+  void showStep(int step) override;
+  void refresh(WizardPart part) override;
+  WorkerView& exportRows() override;
+  WorkerView& importRows() override;
+  void runTimer(WorkerTimer timer, bool on) override;
+  void closeWizard() override;
+
+  // Escape and the title bar's close act as "Close Wizard".
+  void reject() override;
+
+ private:
+  QGroupBox* addFrame(int step, const char* name, const QString& title);
+  QVBoxLayout* frameColumn(QGroupBox* frame, const char* headingName, const QString& heading);
+  QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString());
+  void addStepButtons(QVBoxLayout* column, QPushButton* back, QPushButton* next);
+  void buildActionStep();
+  void buildExportStep(int step);
+  void buildRunStep(int step);
+  void buildSelectImportStep();
+  void refreshAction();
+  void refreshTree();
+  void refreshExportFields();
+  void refreshImportList();
+  void refreshImportOption();
+  QTreeWidget* shownTree() const;
+
+  std::unique_ptr<WizardRows> exportRows_;
+  std::unique_ptr<WizardRows> importRows_;
+  std::unique_ptr<PackageWizard> wizard_;
+  QStackedWidget* stack_ = nullptr;
+  QHash<int, QGroupBox*> frames_;
+  bool filling_ = false;
+
+ public:
+  // The controls, named as the design names them; the arrays of the export
+  // steps hold one element per step (2, 3, 4 at 0, 1, 2).
+  QPushButton* cmdCANCEL = nullptr;
+  QLabel* imgBRAND = nullptr;
+  QLabel* imgPROGRESS = nullptr;
+  QLabel* imgGOOD = nullptr;
+  QLabel* imgBAD = nullptr;
+  QTimer* timerEXPORT = nullptr;
+  QTimer* timer_IMPORT = nullptr;
+
+  // Step 1.
+  QRadioButton* selE_TEMPL = nullptr;
+  QRadioButton* selE_OVL_TEMPL = nullptr;
+  QRadioButton* selE_PL_EVENT_OVL_TEMPL = nullptr;
+  QRadioButton* selI = nullptr;
+  QLabel* labSELECT_IMPORT_FILE = nullptr;
+  QLineEdit* txtSELECT_IMPORT_FILE = nullptr;
+  QPushButton* cmdSELECT_IMPORT_FILE = nullptr;
+  QPushButton* cmdBACK_ACTION = nullptr;
+  QPushButton* cmdNEXT_ACTION = nullptr;
+
+  // Steps 2, 3 and 4.
+  QTreeWidget* TreeView_TEMPL = nullptr;
+  QTreeWidget* TreeView_OVL = nullptr;
+  QTreeWidget* TreeView_EVPL = nullptr;
+  std::array<QLineEdit*, 3> txtEXPORT_NAME{};
+  std::array<QLabel*, 3> labEXPORT_EXT{};
+  std::array<QLabel*, 3> labEXPORT_NAME_ERROR{};
+  std::array<QLineEdit*, 3> txtEXPORT_DIR{};
+  std::array<QPushButton*, 3> cmdEXPORT_DIR{};
+  std::array<QPushButton*, 3> cmdBACK_SELECT{};
+  std::array<QPushButton*, 3> cmdNEXT_SELECT{};  // "EXPORT >"
+  QLabel* labINFO_OVL = nullptr;
+  QLabel* labINFO_EVPL = nullptr;
+  QCheckBox* chkINCLUDE_BINDINGS_OVL = nullptr;
+  QCheckBox* chkINCLUDE_BINDINGS_PL = nullptr;
+
+  // Step 5.
+  QLabel* labEXPORT_0 = nullptr;
+  QLabel* labEXPORT_1 = nullptr;
+  QLabel* labEXPORT_2 = nullptr;
+  QLabel* imgEXPORT_PREPARE0 = nullptr;
+  QLabel* imgEXPORT_PREPARE1 = nullptr;
+  QLabel* imgEXPORT_WRITE = nullptr;
+  QLineEdit* txtEXPORT_FILE = nullptr;
+  QLineEdit* txtEXPORT_FOLDER = nullptr;
+  QLabel* labEXPORT_RESULT = nullptr;
+  QPushButton* cmdBACK_EXPORT = nullptr;
+  QPushButton* cmdNEXT_EXPORT = nullptr;
+
+  // Step 6.
+  QListWidget* lstSELECT_IMPORT = nullptr;
+  QGroupBox* frameIMPORT_OPTION = nullptr;
+  QLabel* labIMPORT_OPTION = nullptr;
+  QRadioButton* selIMPORT_OVERWRITE = nullptr;
+  QRadioButton* selIMPORT_RENAME = nullptr;
+  QCheckBox* chkIGNORE_BINDINGS_IMP = nullptr;
+  QLabel* labIMPORT_SELECT_NOTHING = nullptr;
+  QLabel* labIMPORT_REFUSED = nullptr;
+  QPushButton* cmdBACK_SELECT_IMPORT = nullptr;
+  QPushButton* cmdNEXT_SELECT_IMPORT = nullptr;
+
+  // Step 7.
+  QLabel* labIMPORT1 = nullptr;
+  QLabel* labIMPORT2 = nullptr;
+  QLabel* imgIMPORT1 = nullptr;
+  QLabel* imgIMPORT2 = nullptr;
+  QPlainTextEdit* txtIMPORT2 = nullptr;
+  QLabel* labIMPORT_RESULT = nullptr;
+  QPushButton* cmdBACK_IMPORT = nullptr;
+  QPushButton* cmdNEXT_IMPORT = nullptr;
+};
+
+}  // namespace packages

@@ -1,0 +1,59 @@
+#pragma once
+// The modal "Export for USB Drive" dialog: the target folder, the files
+// each bound output gets, and the copy. A thin view over
+// packages::UsbExportDialog; open it through open_export_usb
+// (open_package_windows.h).
+
+#include <QDialog>
+
+#include <memory>
+
+#include "setup/packages/usb_export.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace packages {
+
+// No Q_OBJECT: the handlers are connected through lambdas.
+class frmEXPORT_USB : public QDialog, public UsbExportView {
+ public:
+  // Builds the controls and runs Form_Load. Services left empty are the
+  // window's own (package_widget_services.h).
+  explicit frmEXPORT_USB(QWidget* parent = nullptr, PackageServices services = PackageServices());
+  ~frmEXPORT_USB() override;
+
+  UsbExportDialog& dialog() { return *dialog_; }
+
+  // UsbExportView.
+  void showFolder(const QString& text) override;
+  void showFiles(const QString& text) override;
+  void showDone(const QString& text) override;
+  void showPicture(UsbPicture picture) override;
+  void enableButtons(bool enabled) override;
+  void pump() override;
+  void closeSoon() override;
+
+  // Escape and the close box: nothing while the copy runs.
+  void reject() override;
+
+ private:
+  std::unique_ptr<UsbExportDialog> dialog_;
+
+ public:
+  QLineEdit* txtFOLDER = nullptr;
+  QPlainTextEdit* txtFILES = nullptr;
+  QLabel* labDONE = nullptr;
+  QLabel* imgHOURGLASS = nullptr;
+  QLabel* imgOK = nullptr;
+  QLabel* imgBAD = nullptr;
+  QPushButton* cmdFOLDER = nullptr;
+  QPushButton* cmdEXPORT = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QTimer* Timer_UNLOAD = nullptr;
+};
+
+}  // namespace packages

@@ -1,0 +1,60 @@
+#include "setup/packages/widgets/package_widget_services.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include "common/pathnames.h"
+#include "platform/process.h"
+#include "setup/packages/usb_export.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/state.h"
+
+namespace packages {
+
+namespace {
+
+QString pickFolderDialog(QWidget* owner, const QString& title, const QString& start) {
+  QFileDialog dialog(owner, title, start);
+  dialog.setObjectName(QStringLiteral("DPDlg1"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  // Removable drives are mounted below these folders; the workspace is at hand too.
+  QList<QUrl> places;
+  for (const QString& folder : usb_mount_points()) places << QUrl::fromLocalFile(folder);
+  const QString root = workspace::settings().RootFolder;
+  if (!root.isEmpty()) places << QUrl::fromLocalFile(root);
+  places << QUrl::fromLocalFile(QDir::homePath());
+  dialog.setSidebarUrls(places);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+QString pickFileDialog(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
+  QString file = startPath;
+  const QString folder = common::SplitFolderFile(file);
+  QFileDialog dialog(owner, title, folder, templates::dialog_filter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  if (!file.isEmpty()) dialog.selectFile(file);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+PackageServices complete_package_services(PackageServices services, QWidget* owner) {
+  QPointer<QWidget> parent(owner);
+  PackageServices windows;
+  windows.pickFolder = [parent](const QString& title, const QString& start) { return pickFolderDialog(parent, title, start); };
+  windows.pickFile = [parent](const QString& title, const QString& filter, const QString& startPath) {
+    return pickFileDialog(parent, title, filter, startPath);
+  };
+  windows.shellOpen = [](const QString& file, const QString&) { platform::openWithDesktop(file); };
+  return completed(std::move(services), windows);
+}
+
+}  // namespace packages

@@ -1,0 +1,43 @@
+#pragma once
+// The status rows of the wizard's run steps (5 and 7) as the workers see
+// them: each status image takes a copy of the picture of one of the hidden
+// images imgPROGRESS, imgGOOD and imgBAD.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <vector>
+
+#include "setup/packages/worker_view.h"
+
+namespace packages {
+
+class WizardRows : public WorkerView {
+ public:
+  struct Pictures {
+    QLabel* progress = nullptr;
+    QLabel* good = nullptr;
+    QLabel* bad = nullptr;
+  };
+
+  Pictures pictures;
+  std::vector<QLabel*> images;  // one per row
+  QLabel* result = nullptr;
+  QLineEdit* file = nullptr;
+  QLineEdit* folder = nullptr;
+  QPlainTextEdit* progress = nullptr;
+  std::vector<QPushButton*> buttons;  // "Done", "< BACK", "Close Wizard"
+
+  void showStatus(int row, StatusPicture picture) override;
+  void showResult(const QString& text) override;
+  void showFile(const QString& text) override;
+  void showFolder(const QString& text) override;
+  void appendProgress(const QString& line) override;
+  void clearProgress() override;
+  void enableButtons(bool enabled) override;
+  void pump(int pauseMs) override;
+};
+
+}  // namespace packages

@@ -1,0 +1,203 @@
+// The export steps without their windows: the three selection trees built
+// from the workspace folders, the choice of a node with its proposed name,
+// the package name check and the selection summary.
+
+#include <gtest/gtest.h>
+
+#include "setup/packages/export_selection.h"
+#include "setup/schedule/event_table.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/packages/package_fixture.h"
+
+namespace {
+
+using packages::WizardTree;
+
+QStringList entries(const common::StringList& list) {
+  QStringList out;
+  for (const QString& s : list) out << s;
+  return out;
+}
+
+// "path marker" of every node but the root, in tree order.
+QStringList shape(const WizardTree& tree) {
+  QStringList out;
+  for (size_t i = 1; i < tree.nodes.size(); ++i) out << tree.node_path(tree.nodes[i].key) + QLatin1Char(' ') + tree.nodes[i].marker;
+  return out;
+}
+
+class ExportSelectionTest : public packages_test::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    workspace::load_default_MSG();
+  }
+  workspace::ExportSelection& selection() { return workspace::workspace().packages.selection; }
+
+  // Chooses the node of `path` (the root for "") on the step.
+  void choose(packages::ExportSelectionModel& model, int step, const QString& path) {
+    const WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree()
+                            : step == packages::kStepOverlay ? packages::overlay_tree()
+                                                             : packages::playlist_tree();
+    const packages::WizardNode* node = tree.find(path.isEmpty() ? tree.nodes[0].key : tree.nodes[0].key + path + '/');
+    ASSERT_NE(node, nullptr) << path.toStdString();
+    model.choose_node(step, path, node->marker, path.isEmpty());
+  }
+};
+
+TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
+  makeTemplate("Lower Third");
+  makeTemplate("Sport/Goal");
+  makeTemplate("Sport/Goal/Replay");  // a template inside a template
+  makeTemplate("_recycled_/Gone");
+  makeTemplate("Sport/_recycled_/Kept");
+  makeOverlay("News", "Lower Third");
+  write(labels() + "Plain/temp/temp.image", "bank");  // a temp folder without sub-folders
+  write(labels() + "Plain/temp/deeper/x.txt", "x");   // shown as the parent of a folder below it
+  makeOverlay("Odd/temp", "Lower Third");             // a "temp" that is an overlay
+  makeOverlay("_recycled_/Old", "Lower Third");
+  makeEvent("Promo", "Morning", {"News"});
+  write(playlists() + "Promo/notes.txt", "x");
+  write(playlists() + "Empty/notes.txt", "x");               // no event file: not listed
+  write(playlists() + "Deep/sub/Late.KXeve", "x");           // too deep: not listed
+  write(playlists() + "Promo/.KXeve", "x");                  // no base name
+
+  const WizardTree templatesTree = packages::template_tree();
+  EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(113));
+  EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(113) + '/');
+  QStringList t = shape(templatesTree);
+  t.sort();
+  EXPECT_EQ(t, (QStringList{"Lower Third t", "Lower Third/sub f", "Sport f", "Sport/Goal t", "Sport/Goal/Replay t",
+                            "Sport/Goal/Replay/sub f", "Sport/Goal/sub f", "Sport/_recycled_ f", "Sport/_recycled_/Kept t",
+                            "Sport/_recycled_/Kept/sub f"}));
+
+  const WizardTree overlays = packages::overlay_tree();
+  EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(170));
+  QStringList o = shape(overlays);
+  o.sort();
+  EXPECT_EQ(o, (QStringList{"News t", "Odd f", "Odd/temp t", "Plain f", "Plain/temp f", "Plain/temp/deeper f"}));
+
+  const WizardTree lists = packages::playlist_tree();
+  EXPECT_EQ(lists.nodes[0].text, workspace::MSG(118));
+  EXPECT_EQ(shape(lists), (QStringList{"Promo f", "Promo/Morning t"}));
+  EXPECT_EQ(lists.node_path(lists.nodes[0].key), "");
+}
+
+TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
+  makeTemplate("Sub/Big One");
+  makeOverlay("Sport/Scores", "Sub/Big One");
+  makeOverlay("Orphan", "No Such Template");
+  workspace::scan_templates();
+  packages::ExportSelectionModel model;
+
+  model.enter_step(packages::kStepTemplate);
+  EXPECT_EQ(model.view().extension, ".t.zeb");
+  choose(model, packages::kStepTemplate, "Sub/Big One");
+  EXPECT_EQ(model.view().nameText, "Big_One");
+  EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
+  EXPECT_TRUE(model.view().exportEnabled[0]);
+  choose(model, packages::kStepTemplate, "Sub");
+  EXPECT_TRUE(selection().SelTemplates.isEmpty());
+  EXPECT_FALSE(model.view().exportEnabled[0]);
+  EXPECT_EQ(model.view().nameText, "Big_One");  // the name stays until an item is chosen
+
+  model.enter_step(packages::kStepOverlay);
+  EXPECT_EQ(model.view().extension, ".ot.zeb");
+  choose(model, packages::kStepOverlay, "Orphan");
+  EXPECT_FALSE(model.view().exportEnabled[1]);
+  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(26));
+  EXPECT_TRUE(selection().SelOverlays.isEmpty());
+  choose(model, packages::kStepOverlay, "Sport/Scores");
+  EXPECT_EQ(model.view().nameText, "Scores");
+  EXPECT_EQ(entries(selection().SelOverlays), QStringList{"Sport/Scores"});
+  EXPECT_EQ(selection().SelOverlayTemplates[1], 1);
+  EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
+  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(21) + " Sub/Big One\r\n" + workspace::MSG(24));
+  // A folder node empties the lists while "EXPORT >" stays enabled: the
+  // package then holds only its catalogue.
+  choose(model, packages::kStepOverlay, "Sport");
+  EXPECT_TRUE(selection().SelOverlays.isEmpty());
+  EXPECT_TRUE(selection().SelTemplates.isEmpty());
+  EXPECT_TRUE(model.view().exportEnabled[1]);
+}
+
+TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
+  makeTemplate("T");
+  packages::ExportSelectionModel model;
+  model.enter_step(packages::kStepTemplate);
+  choose(model, packages::kStepTemplate, "T");
+  const struct {
+    const char* name;
+    int message;  // 0: valid; -1: invalid without a text
+  } cases[] = {{"Good", 0}, {"  Padded  ", 0}, {"two words", 62}, {"a:b", 61}, {"a/b", 61}, {"q\"", 61}, {"", -1}, {"   ", -1}};
+  for (const auto& c : cases) {
+    model.check_package_name(QString::fromUtf8(c.name));
+    const packages::ExportStepsView& v = model.view();
+    EXPECT_EQ(v.nameText, QString::fromUtf8(c.name)) << c.name;
+    if (c.message == 0) {
+      EXPECT_FALSE(v.errorVisible) << c.name;
+      EXPECT_TRUE(v.exportEnabled[0]) << c.name;
+    } else {
+      EXPECT_TRUE(v.errorVisible) << c.name;
+      EXPECT_EQ(v.errorText, c.message > 0 ? workspace::MSG(c.message) : QString()) << c.name;
+      for (int i = 0; i < 3; ++i) EXPECT_FALSE(v.exportEnabled[i]) << c.name << " step " << i + 2;
+      EXPECT_FALSE(model.prepare_export(packages::kStepTemplate)) << c.name;
+    }
+  }
+  model.check_package_name("  Padded  ");
+  workspace::startup().LastExportFolder = "/out/";
+  ASSERT_TRUE(model.prepare_export(packages::kStepTemplate));
+  EXPECT_EQ(selection().PackageName, "Padded.t.zeb");
+  EXPECT_EQ(selection().PackagePath, "/out/Padded.t.zeb");
+}
+
+TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
+  makeTemplate("Shared");
+  makeTemplate("Own");
+  makeOverlay("A", "Shared");
+  makeOverlay("B", "Shared");
+  makeOverlay("C", "Missing");
+  makeEvent("Promo", "Morning", {"A", "C"});
+  makeEvent("Promo", "Noon", {"B", "A", "..\\..\\escape"});
+  makeEvent("Promo", "Quiet", {});
+  workspace::scan_templates();
+  // The main window's own overlay and event table.
+  workspace::overlay().OverlayFolder = labels() + "Main/";
+  workspace::overlay().TemplateName = "Mine";
+  schedule::init_event_table();
+  schedule::events()[0].Name = "retry";
+  const workspace::CurrentOverlay keptOverlay = workspace::overlay();
+
+  packages::ExportSelectionModel model;
+  model.enter_step(packages::kStepPlaylist);
+  EXPECT_EQ(model.view().extension, "");
+  choose(model, packages::kStepPlaylist, "Promo");
+  EXPECT_EQ(model.view().extension, ".peot.zeb");
+  EXPECT_EQ(model.view().nameText, "Promo");
+  EXPECT_EQ(entries(selection().SelPlaylists), QStringList{"Promo"});
+  QStringList events = entries(selection().SelEvents);
+  events.sort();
+  // The event without overlays keeps its place as an empty entry.
+  EXPECT_EQ(events, (QStringList{"", "Promo/Morning", "Promo/Noon"}));
+  EXPECT_EQ(entries(selection().SelOverlays).size(), 2);
+  EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Shared"});
+  QString info = workspace::MSG(119);
+  info.replace("$1", "1").replace("$2", "3").replace("$3", "2").replace("$4", "1");
+  EXPECT_EQ(model.view().infoPlaylist, info);
+  EXPECT_TRUE(model.view().exportEnabled[2]);
+
+  // An event node empties the name, the extension and the selection.
+  choose(model, packages::kStepPlaylist, "Promo/Morning");
+  EXPECT_EQ(model.view().nameText, "");
+  EXPECT_EQ(model.view().extension, "");
+  EXPECT_TRUE(selection().SelPlaylists.isEmpty());
+  EXPECT_TRUE(selection().SelOverlays.isEmpty());
+  EXPECT_FALSE(model.view().exportEnabled[2]);
+
+  EXPECT_EQ(workspace::overlay().OverlayFolder, keptOverlay.OverlayFolder);
+  EXPECT_EQ(workspace::overlay().TemplateName, keptOverlay.TemplateName);
+  ASSERT_EQ(schedule::events().size(), 1u);
+  EXPECT_EQ(schedule::events()[0].Name, "retry");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The automatic-import settings without their dialog: the period and daily
+// time rules, the typing limit, each field storing only its own value, the
+// option buttons, the help file and the FTP password.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+#include "setup/packages/import_auto.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/startup_settings.h"
+#include "tests/setup/packages/package_fixture.h"
+
+namespace {
+
+using packages::ImportAutoText;
+
+class ImportAutoTest : public packages_test::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    workspace::load_default_MSG();
+  }
+  workspace::StartupSettings& s() { return workspace::startup(); }
+};
+
+TEST(ImportAutoTimes, PeriodAndDailyTimeAreNormalised) {
+  const struct {
+    const char* text;
+    const char* period;
+    const char* daily;
+  } cases[] = {
+      {"1:30", "1:30:00", "1:30:00"},
+      {"90", "90:00:00", "23:00:00"},
+      {"0:00:20", "0:01:00", "0:00:20"},
+      {"1200:00:00", "999:00:00", "23:00:00"},
+      {"25:70:99", "25:59:59", "23:59:59"},
+      {"7", "7:00:00", "7:00:00"},
+      {"01:00:00", "1:00:00", "1:00:00"},
+      {"", "0:01:00", "0:00:00"},
+      {"ab:cd", "0:01:00", "0:00:00"},
+      {" 2 : 5 : 9", "2:05:09", "2:05:09"},
+      {"0:00:59", "0:01:00", "0:00:59"},
+      {"-3:-2:-1", "0:01:00", "0:00:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(packages::normalize_period(QString::fromLatin1(c.text)), c.period) << c.text;
+    EXPECT_EQ(packages::normalize_daily_time(QString::fromLatin1(c.text)), c.daily) << c.text;
+  }
+}
+
+TEST(ImportAutoTimes, TypingStopsAtTheFieldsLength) {
+  EXPECT_TRUE(packages::accepts_character(8, false, true));
+  EXPECT_FALSE(packages::accepts_character(9, false, true));  // a tenth character in a period
+  EXPECT_TRUE(packages::accepts_character(9, true, true));    // unless part of the text is selected
+  EXPECT_TRUE(packages::accepts_character(7, false, false));
+  EXPECT_FALSE(packages::accepts_character(8, false, false));
+  EXPECT_TRUE(packages::accepts_character(8, true, false));
+}
+
+TEST_F(ImportAutoTest, EachFieldStoresOnlyItsOwnValue) {
+  s().ImportAutoFtpServer = "ftp.example";
+  s().ImportAutoFtpLogin = "me";
+  s().ImportAutoFtpPassword = "secret";
+  packages::set_import_auto_text(ImportAutoText::kFtpPathFile, "  /in/news.zeb  ");
+  EXPECT_EQ(s().ImportAutoFtpPathFile, "/in/news.zeb");
+  EXPECT_EQ(s().ImportAutoFtpServer, "ftp.example");
+  EXPECT_EQ(s().ImportAutoFtpLogin, "me");
+  EXPECT_EQ(s().ImportAutoFtpPassword, "secret");
+  packages::set_import_auto_text(ImportAutoText::kFile, " /data/p.zeb");
+  packages::set_import_auto_text(ImportAutoText::kHttp, "host/p.zeb ");
+  packages::set_import_auto_text(ImportAutoText::kFtpServer, "10.0.0.1");
+  packages::set_import_auto_text(ImportAutoText::kFtpLogin, "op");
+  EXPECT_EQ(s().ImportAutoFile, "/data/p.zeb");
+  EXPECT_EQ(s().ImportAutoHttp, "host/p.zeb");
+  EXPECT_EQ(s().ImportAutoFtpServer, "10.0.0.1");
+  EXPECT_EQ(s().ImportAutoFtpLogin, "op");
+  EXPECT_EQ(s().ImportAutoFtpPathFile, "/in/news.zeb");
+  EXPECT_EQ(packages::import_auto_text(ImportAutoText::kHttp), "host/p.zeb");
+
+  // The period and daily checks store what they show.
+  EXPECT_EQ(packages::validate_period("0:00:20"), "0:01:00");
+  EXPECT_EQ(s().ImportAutoPeriod, "0:01:00");
+  EXPECT_EQ(packages::validate_daily_time("25:70:99"), "23:59:59");
+  EXPECT_EQ(s().ImportAutoDailyAt, "23:59:59");
+}
+
+TEST_F(ImportAutoTest, OptionsShowOneScheduleFieldAndOneSourceFrame) {
+  EXPECT_FALSE(packages::daily_schedule_shown());
+  EXPECT_EQ(packages::shown_source_frame(), 1);
+  packages::set_import_auto_schedule_type(2);
+  EXPECT_TRUE(packages::daily_schedule_shown());
+  EXPECT_EQ(s().ImportAutoScheduleType, 2);
+  s().ImportAutoScheduleType = 7;
+  EXPECT_FALSE(packages::daily_schedule_shown());
+  for (const int type : {1, 2, 3}) {
+    packages::set_import_auto_source_type(type);
+    EXPECT_EQ(s().ImportAutoType, type);
+    EXPECT_EQ(packages::shown_source_frame(), type);
+  }
+  s().ImportAutoType = 0;
+  EXPECT_EQ(packages::shown_source_frame(), 1);
+}
+
+TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
+  QStringList opened;
+  packages::PackageServices services;
+  services.shellOpen = [&](const QString& file, const QString& folder) {
+    opened << file;
+    EXPECT_EQ(folder, programFolder());
+  };
+  s().Tongue = "DE";
+  packages::open_import_auto_help(services);
+  EXPECT_TRUE(opened.isEmpty());  // neither file: nothing opens
+  write(programFolder() + "ZEB-Setup-ImportAuto_EN.pdf", "%PDF");
+  packages::open_import_auto_help(services);
+  EXPECT_EQ(opened, QStringList{programFolder() + "ZEB-Setup-ImportAuto_EN.pdf"});
+  write(programFolder() + "ZEB-Setup-ImportAuto_DE.pdf", "%PDF");
+  packages::open_import_auto_help(services);
+  EXPECT_EQ(opened.last(), programFolder() + "ZEB-Setup-ImportAuto_DE.pdf");
+  s().Tongue = "../DE";  // a code that would leave the folder is passed over
+  packages::open_import_auto_help(services);
+  EXPECT_EQ(opened.last(), programFolder() + "ZEB-Setup-ImportAuto_EN.pdf");
+}
+
+TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
+  packages::PackageServices services;
+  QString title;
+  QString filter;
+  QString start;
+  QString answer = "  /picked/news.zeb ";
+  services.pickFile = [&](const QString& t, const QString& f, const QString& st) {
+    title = t;
+    filter = f;
+    start = st;
+    return answer;
+  };
+  s().ImportAutoFile = "/old/a.zeb";
+  EXPECT_EQ(packages::choose_import_auto_file(services), "/picked/news.zeb");
+  EXPECT_EQ(title, workspace::MSG(147));
+  EXPECT_EQ(filter, "*.zeb|*.zeb");
+  EXPECT_EQ(start, "/old/a.zeb");
+  EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
+  answer.clear();
+  EXPECT_EQ(packages::choose_import_auto_file(services), "");
+  EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
+
+  EXPECT_FALSE(packages::import_auto_password_kept());
+  packages::set_import_auto_text(ImportAutoText::kFtpPassword, "p4ss-w0rd-unique");
+  EXPECT_TRUE(packages::import_auto_password_kept());
+  EXPECT_EQ(packages::import_auto_text(ImportAutoText::kFtpPassword), "");
+  // Kept as the start-up settings keep it: nowhere in the workspace.
+  workspace::save_startup_ini();
+  EXPECT_TRUE(read(workspace::startup_ini_path()).contains(workspace::kFtpPasswordStoredElsewhere));
+  QDirIterator it(workspace::settings().RootFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  int files = 0;
+  while (it.hasNext()) {
+    ++files;
+    EXPECT_FALSE(read(it.next()).contains("p4ss-w0rd-unique")) << it.filePath().toStdString();
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
