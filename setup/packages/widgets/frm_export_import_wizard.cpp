@@ -146,23 +146,32 @@ frmEXPORT_IMPORT_WIZARD::~frmEXPORT_IMPORT_WIZARD() {
 }
 
 QGroupBox* frmEXPORT_IMPORT_WIZARD::addFrame(int step, const char* name, const QString& title) {
-  auto* frame = new QGroupBox(title, stack_);
+  auto* frame = new QGroupBox(stack_);
   frame->setObjectName(QString::fromLatin1(name));
   stack_->addWidget(frame);
   frames_.insert(step, frame);
+  // The step's title heads its frame.
+  auto* column = new QVBoxLayout(frame);
+  QLabel* label = templates::wizard_label(frame, "labSTEP_TITLE", title);
+  label->setProperty("index", step);
+  QFont big = label->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.25);
+  label->setFont(big);
+  column->addWidget(label);
   return frame;
 }
 
 QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frameColumn(QGroupBox* frame, const char* headingName, const QString& heading) {
-  auto* column = new QVBoxLayout(frame);
+  auto* column = static_cast<QVBoxLayout*>(frame->layout());
   if (headingName != nullptr) {
     QLabel* label = templates::wizard_label(frame, headingName, heading);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
     column->addWidget(label);
-    column->addSpacing(6);
   }
+  column->addSpacing(8);
   return column;
 }
 

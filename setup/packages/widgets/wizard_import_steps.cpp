@@ -121,6 +121,9 @@ void frmEXPORT_IMPORT_WIZARD::buildSelectImportStep() {
 
   frameIMPORT_OPTION = new QGroupBox(QStringLiteral("Type"), frame);
   frameIMPORT_OPTION->setObjectName(QStringLiteral("frameIMPORT_OPTION"));
+  QSizePolicy keepPlace = frameIMPORT_OPTION->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);  // the list keeps its width
+  frameIMPORT_OPTION->setSizePolicy(keepPlace);
   labIMPORT_OPTION = templates::wizard_label(frameIMPORT_OPTION, "labIMPORT_OPTION");
   selIMPORT_OVERWRITE = new QRadioButton(QStringLiteral("Overwrite existing"), frameIMPORT_OPTION);
   selIMPORT_OVERWRITE->setObjectName(QStringLiteral("selIMPORT_OVERWRITE"));

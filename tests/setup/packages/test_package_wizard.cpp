@@ -1,0 +1,261 @@
+// The wizard's step flow without its window: the action choice with the
+// package to import, moving between the steps, the export and import runs
+// driven by their timers, the question before a package is replaced, and
+// the wizard's result.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "setup/packages/package_wizard.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/packages/package_runs.h"
+
+namespace {
+
+using packages::PackageWizard;
+using packages::WizardAction;
+using packages_test::RecordingView;
+
+struct FakeWizardView : packages::PackageWizardView {
+  std::vector<int> steps;
+  int refreshes = 0;
+  bool exportTimer = false;
+  bool importTimer = false;
+  bool closed = false;
+  RecordingView exportView;
+  RecordingView importView;
+  void showStep(int step) override { steps.push_back(step); }
+  void refresh(packages::WizardPart) override { ++refreshes; }
+  packages::WorkerView& exportRows() override { return exportView; }
+  packages::WorkerView& importRows() override { return importView; }
+  void runTimer(packages::WorkerTimer timer, bool on) override {
+    (timer == packages::WorkerTimer::kExport ? exportTimer : importTimer) = on;
+  }
+  void closeWizard() override { closed = true; }
+};
+
+class PackageWizardTest : public packages_test::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    workspace::load_default_MSG();
+    makeTemplate("Lower Third");
+    makeOverlay("News", "Lower Third");
+    workspace::scan_templates();
+    out = base + "out/";
+    QDir().mkpath(out);
+    services.pickFolder = [this](const QString& title, const QString& start) {
+      picked << title + "|" + start;
+      return folderAnswer;
+    };
+    services.pickFile = [this](const QString& title, const QString& filter, const QString& start) {
+      picked << title + "|" + filter + "|" + start;
+      return fileAnswer;
+    };
+    wizard = std::make_unique<PackageWizard>(view, services);
+    wizard->Form_Load();
+  }
+
+  // Runs the timer of a worker until it stops.
+  void runExport() {
+    while (view.exportTimer) wizard->export_tick();
+  }
+  void runImport() {
+    while (view.importTimer) wizard->import_tick();
+  }
+  QString rootKey() const { return wizard->tree().nodes[0].key; }
+
+  FakeWizardView view;
+  packages::PackageServices services;
+  std::unique_ptr<PackageWizard> wizard;
+  QStringList picked;
+  QString folderAnswer;
+  QString fileAnswer;
+  QString out;
+};
+
+TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
+  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_FALSE(wizard->action_next_enabled());
+  wizard->next();  // nothing chosen: nothing happens
+  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  wizard->back();  // step 1's "< BACK" does nothing
+  EXPECT_EQ(wizard->step(), packages::kStepAction);
+
+  const std::pair<WizardAction, int> exports[] = {{WizardAction::kExportTemplate, packages::kStepTemplate},
+                                                  {WizardAction::kExportOverlay, packages::kStepOverlay},
+                                                  {WizardAction::kExportPlaylist, packages::kStepPlaylist}};
+  for (const auto& [action, step] : exports) {
+    wizard->choose_action(action);
+    EXPECT_TRUE(wizard->action_next_enabled());
+    EXPECT_FALSE(wizard->import_file_shown());
+    wizard->next();
+    EXPECT_EQ(wizard->step(), step);
+    EXPECT_FALSE(wizard->export_view().exportEnabled[step - packages::kStepTemplate]);
+    wizard->back();
+    EXPECT_EQ(wizard->step(), packages::kStepAction);
+  }
+
+  // The import needs a package path of at least four characters.
+  wizard->choose_action(WizardAction::kImport);
+  EXPECT_TRUE(wizard->import_file_shown());
+  wizard->import_file_edited(" a.z ");
+  EXPECT_EQ(workspace::startup().LastImportFile, "a.z");
+  EXPECT_FALSE(wizard->action_next_enabled());
+  wizard->import_file_edited("a.zeb");
+  EXPECT_TRUE(wizard->action_next_enabled());
+  fileAnswer = "  " + out + "x.zeb ";
+  wizard->cmdSELECT_IMPORT_FILE_Click();
+  EXPECT_EQ(picked.last(), workspace::MSG(147) + "|*.zeb|*.zeb|a.zeb");
+  EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
+  fileAnswer.clear();
+  wizard->cmdSELECT_IMPORT_FILE_Click();  // cancelled: unchanged
+  EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
+
+  // A file that is no package: nothing to tick, "NEXT >" stays off.
+  write(out + "x.zeb", "no package");
+  wizard->next();
+  EXPECT_EQ(wizard->step(), packages::kStepSelectImport);
+  EXPECT_TRUE(wizard->import_view().nothingFound);
+  EXPECT_FALSE(wizard->import_next_enabled());
+  wizard->cmdNEXT_SELECT_IMPORT_Click();
+  EXPECT_EQ(wizard->step(), packages::kStepSelectImport);
+  wizard->back();
+  EXPECT_EQ(wizard->step(), packages::kStepAction);
+
+  EXPECT_FALSE(wizard->import_started());
+  wizard->cmdCANCEL_Click();
+  EXPECT_TRUE(view.closed);
+}
+
+TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
+  wizard->choose_action(WizardAction::kExportTemplate);
+  wizard->next();
+  // The output folder: typed (stored with its separator), or browsed from
+  // where it is when that folder exists.
+  wizard->folder_edited(" " + out.chopped(1) + " ");
+  EXPECT_EQ(wizard->export_folder(), out);
+  wizard->cmdEXPORT_DIR_Click();
+  EXPECT_EQ(picked.last(), workspace::MSG(85) + "|" + out);
+  wizard->folder_edited(base + "missing/");
+  wizard->cmdEXPORT_DIR_Click();
+  EXPECT_EQ(picked.last(), workspace::MSG(85) + "|");
+  folderAnswer = out;
+  wizard->cmdEXPORT_DIR_Click();
+  EXPECT_EQ(wizard->export_folder(), out);
+
+  wizard->choose_node(rootKey() + "Lower Third/");
+  EXPECT_EQ(wizard->export_view().nameText, "Lower_Third");
+  ASSERT_TRUE(wizard->export_view().exportEnabled[0]);
+  wizard->cmdEXPORT_Click();
+  EXPECT_EQ(wizard->step(), packages::kStepExportRun);
+  EXPECT_TRUE(view.exportTimer);
+  EXPECT_FALSE(view.exportView.buttons);
+  // Nothing moves and nothing closes while the run goes on.
+  wizard->back();
+  wizard->done();
+  wizard->cmdCANCEL_Click();
+  EXPECT_EQ(wizard->step(), packages::kStepExportRun);
+  EXPECT_FALSE(view.closed);
+  runExport();
+  EXPECT_EQ(view.exportView.result, workspace::MSG(32));
+  EXPECT_TRUE(view.exportView.buttons);
+  const QString package = out + "Lower_Third.t.zeb";
+  const QByteArray first = read(package);
+  ASSERT_GE(first.size(), 10);
+
+  // "< BACK" returns to the step the run started from, its tree filled anew.
+  wizard->back();
+  EXPECT_EQ(wizard->step(), packages::kStepTemplate);
+  EXPECT_EQ(wizard->return_step(), packages::kStepTemplate);
+  ASSERT_NE(wizard->tree().find(rootKey() + "Lower Third/"), nullptr);
+
+  // The package exists: Cancel keeps it and stays on the step.
+  answerQuestions(workspace::Answer::kCancel);
+  write(package, "KEEP ME, I AM OLD");
+  wizard->choose_node(rootKey() + "Lower Third/");
+  wizard->cmdEXPORT_Click();
+  QString question = workspace::MSG(145);
+  question.replace('$', package);
+  EXPECT_EQ(questions, QStringList{question});
+  EXPECT_EQ(wizard->step(), packages::kStepTemplate);
+  EXPECT_EQ(read(package), "KEEP ME, I AM OLD");
+  // OK replaces it.
+  answerQuestions(workspace::Answer::kOk);
+  wizard->cmdEXPORT_Click();
+  runExport();
+  EXPECT_EQ(view.exportView.result, workspace::MSG(32));
+  EXPECT_NE(read(package), "KEEP ME, I AM OLD");
+  wizard->done();
+  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_FALSE(wizard->import_started());
+}
+
+TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
+  wizard->choose_action(WizardAction::kExportOverlay);
+  wizard->next();
+  wizard->folder_edited("   ");
+  EXPECT_EQ(wizard->export_folder(), "");
+  wizard->choose_node(rootKey() + "News/");
+  wizard->set_include_bindings(true);
+  EXPECT_TRUE(wizard->include_bindings());
+  ASSERT_TRUE(wizard->export_view().exportEnabled[1]);
+  wizard->cmdEXPORT_Click();
+  runExport();
+  EXPECT_EQ(view.exportView.status[2], packages::StatusPicture::kBad);
+  EXPECT_EQ(view.exportView.result, workspace::MSG(39) + "\r\n" + workspace::MSG(35) + "\r\nPath not found");
+  EXPECT_FALSE(QFile::exists("News.ot.zeb"));
+}
+
+TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
+  RecordingView exportView;
+  ASSERT_TRUE(packages_test::exportNode(packages::kStepOverlay, "News", out, true, exportView));
+  useWorkspace(base + "B/Tolsey ZEB Setup/");
+  makeTemplate("Lower Third");
+  workspace::scan_templates();
+  wizard->Form_Load();
+
+  wizard->choose_action(WizardAction::kImport);
+  wizard->import_file_edited(out + "News.ot.zeb");
+  wizard->next();
+  ASSERT_EQ(wizard->step(), packages::kStepSelectImport);
+  ASSERT_FALSE(wizard->import_view().nothingFound);
+  EXPECT_EQ(wizard->import_session().lines(), (QStringList{"(o) News", "(t) Lower Third"}));
+  EXPECT_TRUE(wizard->import_next_enabled());
+  // The template exists: its line offers both options, rename on.
+  wizard->line_clicked(1);
+  EXPECT_EQ(wizard->import_view().currentLine, 1);
+  EXPECT_TRUE(wizard->import_view().option.optionsEnabled);
+  EXPECT_TRUE(wizard->import_view().option.rename);
+  EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(267));
+  wizard->option_clicked(false);
+  EXPECT_EQ(workspace::workspace().PackageCatalogue[2].RenameOnConflict, 0);
+  // Unticking a line hides its options; unticking both disables "NEXT >".
+  wizard->line_ticked(0, false);
+  EXPECT_FALSE(wizard->import_view().option.showOptions);
+  wizard->line_ticked(1, false);
+  EXPECT_FALSE(wizard->import_next_enabled());
+  wizard->line_ticked(0, true);
+  wizard->line_ticked(1, true);
+  wizard->set_ignore_bindings(true);
+
+  wizard->cmdNEXT_SELECT_IMPORT_Click();
+  EXPECT_EQ(wizard->step(), packages::kStepImportRun);
+  EXPECT_TRUE(wizard->import_started());
+  runImport();
+  EXPECT_EQ(view.importView.result, workspace::MSG(269)) << view.importView.result.toStdString();
+  EXPECT_TRUE(QFile::exists(labels() + "News/programme.ini"));
+  EXPECT_FALSE(QFile::exists(labels() + "News/bind.ini"));  // bindings ignored
+  EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));
+
+  // "< BACK" reads the catalogue again; the result stays for the main window.
+  wizard->back();
+  EXPECT_EQ(wizard->step(), packages::kStepSelectImport);
+  EXPECT_EQ(wizard->import_session().lines().size(), 2);
+  wizard->cmdCANCEL_Click();
+  EXPECT_TRUE(view.closed);
+  EXPECT_TRUE(wizard->import_started());
+}
+
+}  // namespace
