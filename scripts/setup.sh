@@ -63,6 +63,7 @@ case "$mode" in
     "$here/build/bin/render-command-bench"
     "$here/build/bin/pellam-bench"
     "$here/build/bin/scan-bench"
+    "$here/build/bin/package-bench"
     ;;
   *)
     echo "usage: bash scripts/setup.sh run|test|bench" >&2

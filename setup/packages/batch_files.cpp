@@ -15,6 +15,8 @@ namespace packages {
 namespace {
 
 constexpr int32_t kWaitInterval = 1000;
+// Parts named on one 7z line of "unzip2.cmd".
+constexpr int kPartsPerLine = 100;
 
 QStringList withErrorBranch(QStringList lines, const QString& batch, const QString& error) {
   lines << QStringLiteral("GOTO END") << QStringLiteral(":ERR") << QStringLiteral("COPY ") + batch + QLatin1Char(' ') + error
@@ -58,20 +60,22 @@ QStringList unzip1_batch_lines(const QString& sevenZip) {
 }
 
 QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<UnpackPart>& parts) {
-  QStringList lines;
+  QStringList patterns;
   bool playlists = false;
   for (const UnpackPart& part : parts) {
-    QString pattern;
     if (part.kind == workspace::kCataloguePlaylist) {
-      if (playlists) continue;
+      if (!playlists) patterns << kind_folder(part.kind) + QStringLiteral("/*");
       playlists = true;
-      pattern = kind_folder(part.kind) + QStringLiteral("/*");
     } else if (part.kind == workspace::kCatalogueOverlay || part.kind == workspace::kCatalogueTemplate) {
-      pattern = numbered_folder(part.kind, part.number) + QLatin1Char('*');
-    } else {
-      continue;
+      patterns << numbered_folder(part.kind, part.number) + QLatin1Char('*');
     }
-    lines << extractLine(sevenZip, pattern) << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
+  }
+  // Each 7z run reads the archive's directory once: the parts go in as few
+  // runs as lines of a reasonable length allow.
+  QStringList lines;
+  for (int i = 0; i < patterns.size(); i += kPartsPerLine) {
+    lines << extractLine(sevenZip, patterns.mid(i, kPartsPerLine).join(QLatin1Char(' ')))
+          << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
   }
   return withErrorBranch(lines, QLatin1String(kUnzip2Batch), QLatin1String(kUnzip2Error));
 }

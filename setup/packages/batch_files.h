@@ -51,7 +51,8 @@ struct UnpackPart {
 };
 
 // "unzip2.cmd": for the first playlist part every playlist, for each
-// overlay and template part its numbered folder, into "unpacked/".
+// overlay and template part its numbered folder, into "unpacked/"; up to
+// 100 parts on one 7z line.
 QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<UnpackPart>& parts);
 
 // Writes the batch into `folder` and runs it there, waiting with the event

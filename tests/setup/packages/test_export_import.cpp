@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+
+#include "common/entangle.h"
+#include "platform/shortpath.h"
+#include "tools/psdwriter/example_template.h"
 
 #include "setup/packages/batch_files.h"
 #include "setup/packages/catalogue_text.h"
@@ -122,12 +127,9 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   // The unpacking batch, byte for byte.
   const QString z = packages::seven_zip_batch_name(programFolder());
   EXPECT_EQ(read(tempFolder() + QStringLiteral("unzip2.cmd")),
-            (z + QStringLiteral(" x package.zeb -ounpacked playlists/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
-             QStringLiteral(" x package.zeb -ounpacked overlays/1/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
-             QStringLiteral(" x package.zeb -ounpacked overlays/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
-             QStringLiteral(" x package.zeb -ounpacked templates/1/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n") + z +
-             QStringLiteral(" x package.zeb -ounpacked templates/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n"
-                            "GOTO END\r\n:ERR\r\nCOPY unzip2.cmd unzip2.err\r\n:END\r\n"))
+            (z + QStringLiteral(" x package.zeb -ounpacked playlists/* overlays/1/* overlays/2/* templates/1/* "
+                                "templates/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n"
+                                "GOTO END\r\n:ERR\r\nCOPY unzip2.cmd unzip2.err\r\n:END\r\n"))
                 .toLatin1());
 
   // Every name taken, rename mode: copies under free names, references follow them.
@@ -202,6 +204,36 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_TRUE(text(labels() + QStringLiteral("Sport/Scores/tv_descr.ini")).contains(QStringLiteral("Template = sub/big one\r\n")));
   s.set_ticked(0, false);
   EXPECT_FALSE(s.next_enabled());
+}
+
+// The renderer takes an imported overlay as it landed: its description
+// names the template under the name it got. (Raster and load into kx-sim
+// follow once the pipeline writes the bank files.)
+TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
+  const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
+  ASSERT_TRUE(psdwriter::writePsdFile(psdwriter::exampleLowerThird(), QFile::encodeName(graphic).toStdString()));
+  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+
+  // Both names are taken; the workspace's own template holds no graphic.
+  useWorkspace(otherWorkspace());
+  makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
+  write(templates() + QStringLiteral("Lower Third/programme.ini"), lines({QStringLiteral(";programme")}));
+  workspace::scan_templates();
+  ASSERT_TRUE(importPackage(out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  const QString overlay = labels() + QStringLiteral("News(1)/");
+  ASSERT_TRUE(text(overlay + QStringLiteral("tv_descr.ini")).endsWith(QStringLiteral("Template = Lower Third(1)\r\n")));
+
+  const std::string command = entangle::scrambleBytes(
+      (QStringLiteral("/a /f:. /t:") + platform::ShortPath(templates())).toUtf8().toStdString());
+  ASSERT_TRUE(write(overlay + QStringLiteral("pictor.bin"), QByteArray::fromStdString(command)));
+  const testsupport::RunResult run =
+      testsupport::runProgram(QStringLiteral("KX-Pictor"), {QStringLiteral("/c"), QStringLiteral("pictor.bin")}, overlay);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(read(overlay + QStringLiteral("label.times")).startsWith("0320 0120\r\n"))
+      << read(overlay + QStringLiteral("label.times")).toStdString();
+  EXPECT_EQ(QImage(overlay + QStringLiteral("label.0000.png")).size(), QSize(320, 120));
+  EXPECT_FALSE(QFile::exists(labels() + QStringLiteral("News/label.times")));
 }
 
 }  // namespace

@@ -130,16 +130,22 @@ TEST(BatchFiles, LinesByteForByte) {
       {workspace::kCataloguePlaylist, 1}, {workspace::kCataloguePlaylist, 2}, {workspace::kCatalogueEvent, 1},
       {workspace::kCatalogueOverlay, 3},  {workspace::kCatalogueTemplate, 12}};
   EXPECT_EQ(packages::batch_bytes(packages::unzip2_batch_lines(z, parts)),
-            QByteArray("/opt/zeb/7z x package.zeb -ounpacked playlists/* -y -r\r\n"
-                       "IF ERRORLEVEL 1 GOTO ERR\r\n"
-                       "/opt/zeb/7z x package.zeb -ounpacked overlays/3/* -y -r\r\n"
-                       "IF ERRORLEVEL 1 GOTO ERR\r\n"
-                       "/opt/zeb/7z x package.zeb -ounpacked templates/12/* -y -r\r\n"
+            QByteArray("/opt/zeb/7z x package.zeb -ounpacked playlists/* overlays/3/* templates/12/* -y -r\r\n"
                        "IF ERRORLEVEL 1 GOTO ERR\r\n"
                        "GOTO END\r\n"
                        ":ERR\r\n"
                        "COPY unzip2.cmd unzip2.err\r\n"
                        ":END\r\n"));
+  // A hundred parts to a line.
+  std::vector<packages::UnpackPart> many;
+  for (int n = 1; n <= 150; ++n) many.push_back({workspace::kCatalogueTemplate, n});
+  const QStringList lines = packages::unzip2_batch_lines(z, many);
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" templates/100/* -y -r")));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("/opt/zeb/7z x package.zeb -ounpacked templates/101/* ")));
+  EXPECT_EQ(lines[2].count(QLatin1Char('*')), 50);
+  // No part to unpack: only the branch lines.
+  EXPECT_EQ(packages::unzip2_batch_lines(z, {{workspace::kCatalogueEvent, 1}}).size(), 4);
 }
 
 // A listing as "7z l -slt" prints it, one block per entry.

@@ -1,0 +1,228 @@
+// package-bench: exports a playlist package of 50 templates and 50 overlays
+// (about 200 MiB of template graphics and frames) from one workspace and
+// imports it into a fresh one, as the wizard does (7z through the batch
+// runner, the archive listed and checked, the items deployed); then packs
+// the same folders with 7z alone and unpacks them into a fresh folder. The
+// last line is "ratio: X" (our export + import / 7z alone).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "setup/packages/batch_files.h"
+#include "setup/packages/export_selection.h"
+#include "setup/packages/export_worker.h"
+#include "setup/packages/import_session.h"
+#include "setup/workspace/environment.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace {
+
+constexpr int kItems = 50;
+constexpr int kFilesPerTemplate = 4;
+constexpr int kFileBytes = 1 << 20;  // 50 x 4 x 1 MiB
+
+// 7z's own messages (the batch runner passes them on) go nowhere while it lives.
+class SilentOutput {
+ public:
+  SilentOutput() : saved_(dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      close(null);
+    }
+  }
+  ~SilentOutput() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      dup2(saved_, STDOUT_FILENO);
+      close(saved_);
+    }
+  }
+  SilentOutput(const SilentOutput&) = delete;
+  SilentOutput& operator=(const SilentOutput&) = delete;
+
+ private:
+  int saved_;
+};
+
+struct QuietView : packages::WorkerView {
+  QString result;
+  void showStatus(int, packages::StatusPicture) override {}
+  void showResult(const QString& text) override { result = text; }
+  void enableButtons(bool) override {}
+};
+
+bool put(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  return platform::writeFileReplacing(path, bytes) == platform::kFileOk;
+}
+
+QByteArray crlf(const QStringList& lines) {
+  QByteArray out;
+  for (const QString& l : lines) out += l.toUtf8() + "\r\n";
+  return out;
+}
+
+// Graphics as templates hold them: half of each file compresses well (flat
+// areas), half hardly at all (detail).
+QByteArray graphic(std::mt19937& random) {
+  QByteArray bytes(kFileBytes, '\0');
+  for (int i = 0; i < kFileBytes / 2; ++i) bytes[i] = static_cast<char>((i / 64) % 7);
+  for (int i = kFileBytes / 2; i < kFileBytes; i += 4) {
+    const uint32_t v = random();
+    memcpy(bytes.data() + i, &v, 4);
+  }
+  return bytes;
+}
+
+void useWorkspace(const QString& root) {
+  workspace::WorkspaceSettings& s = workspace::settings();
+  s.RootFolder = root;
+  s.RootBare = root.chopped(1);
+  s.TempFolder = root + "001/TEMP/";
+  s.LabelsFolder = root + "001/LABELS/";
+  s.PlaylistsFolder = root + "001/PLAYLISTS/";
+  s.TemplatesFolder = root + "_Templates_/";
+  for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
+  workspace::scan_templates();
+}
+
+bool makeWorkspace() {
+  const workspace::WorkspaceSettings& s = workspace::settings();
+  std::mt19937 random(36);
+  QStringList event{";event", QString(), "description = all of them", "enabled = -1"};
+  for (int i = 1; i <= kItems; ++i) {
+    const QString t = QStringLiteral("Template %1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString o = QStringLiteral("Overlay %1").arg(i, 2, 10, QLatin1Char('0'));
+    bool ok = put(s.TemplatesFolder + t + "/programme.ini", crlf({";programme", "Program=One"}));
+    ok = ok && put(s.TemplatesFolder + t + "/label.psd", graphic(random));
+    for (int f = 0; f + 1 < kFilesPerTemplate; ++f) {
+      ok = ok && put(s.TemplatesFolder + t + QStringLiteral("/frame.%1.png").arg(f, 4, 10, QLatin1Char('0')), graphic(random));
+    }
+    ok = ok && put(s.LabelsFolder + o + "/programme.ini", crlf({";programme", "Program=One"}));
+    ok = ok && put(s.LabelsFolder + o + "/fields.ini", crlf({";fields", "Field=TITLE"}));
+    ok = ok && put(s.LabelsFolder + o + "/tv_descr.ini", crlf({";description", "[DATA]", "TITLE = " + o, "Template = " + t}));
+    if (!ok) return false;
+    event << "overlay = " + o;
+  }
+  workspace::scan_templates();
+  return put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
+}
+
+bool exportPackage(const QString& folder) {
+  packages::ExportSelectionModel model;
+  model.enter_step(packages::kStepPlaylist);
+  model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
+  workspace::startup().LastExportFolder = folder;
+  if (!model.prepare_export(packages::kStepPlaylist)) return false;
+  QuietView view;
+  packages::ExportWorker worker(view);
+  worker.start();
+  while (worker.tick()) {
+  }
+  return workspace::workspace().packages.ExportState == workspace::kExportFinished;
+}
+
+bool importPackage(const QString& package) {
+  workspace::startup().LastImportFile = package;
+  QuietView view;
+  packages::ImportSession session(view);
+  if (!session.read_package_catalogue().ok) return false;
+  session.start_import();
+  while (session.tick()) {
+  }
+  if (workspace::workspace().packages.ImportState != workspace::kImportFinished) {
+    std::fprintf(stderr, "import: %s\n", qPrintable(view.result));
+    return false;
+  }
+  return true;
+}
+
+bool run7z(const QString& program, const QStringList& args, const QString& folder) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  p.waitForFinished(-1);
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir tmp;
+  if (!tmp.isValid()) return 1;
+  const QString base = tmp.path() + '/';
+  const QString bin = QCoreApplication::applicationDirPath() + '/';
+  platform::setBatchRunnerPath(bin + "cmdrun");
+  workspace::Environment env = workspace::systemEnvironment();
+  env.programFolder = bin;
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+  const QString sevenZip = packages::seven_zip_program(bin);
+  if (sevenZip.isEmpty()) {
+    std::fprintf(stderr, "package-bench: no 7z\n");
+    return 1;
+  }
+
+  const QString source = base + "A/";
+  useWorkspace(source);
+  if (!makeWorkspace()) {
+    std::fprintf(stderr, "package-bench: cannot write the workspace\n");
+    return 1;
+  }
+  QDir().mkpath(base + "out");
+
+  std::optional<SilentOutput> silent;
+  silent.emplace();
+  QElapsedTimer clock;
+  clock.start();
+  if (!exportPackage(base + "out/")) {
+    std::fprintf(stderr, "package-bench: the export failed\n");
+    return 1;
+  }
+  const qint64 exportMs = clock.elapsed();
+  const QString package = base + "out/Everything.peot.zeb";
+  useWorkspace(base + "B/");
+  clock.restart();
+  if (!importPackage(package)) {
+    std::fprintf(stderr, "package-bench: the import failed\n");
+    return 1;
+  }
+  const qint64 importMs = clock.elapsed();
+  if (!QFile::exists(workspace::settings().TemplatesFolder + "Template 50/frame.0002.png")) return 1;
+
+  // 7z alone: the same folders packed from the workspace, unpacked afresh.
+  const QString alone = base + "alone.zip";
+  clock.restart();
+  if (!run7z(sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source)) return 1;
+  QDir().mkpath(base + "C");
+  if (!run7z(sevenZip, {"x", alone, "-o" + base + "C", "-y"}, base)) return 1;
+  const qint64 aloneMs = clock.elapsed();
+  silent.reset();
+
+  std::printf("package: %lld bytes\n", static_cast<long long>(QFileInfo(package).size()));
+  std::printf("export: %lld ms\nimport: %lld ms\n7z alone (pack + unpack): %lld ms\n", static_cast<long long>(exportMs),
+              static_cast<long long>(importMs), static_cast<long long>(aloneMs));
+  std::printf("ratio: %.3f\n", aloneMs > 0 ? double(exportMs + importMs) / double(aloneMs) : 0.0);
+  return 0;
+}
