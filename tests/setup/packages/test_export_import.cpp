@@ -8,14 +8,16 @@
 #include <QFile>
 #include <QImage>
 
-#include "common/entangle.h"
-#include "platform/shortpath.h"
 #include "tools/psdwriter/example_template.h"
 
 #include "setup/packages/batch_files.h"
 #include "setup/packages/catalogue_text.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/render_command.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
 #include "tests/setup/packages/package_runs.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
 
 namespace {
 
@@ -206,9 +208,9 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_FALSE(s.next_enabled());
 }
 
-// The renderer takes an imported overlay as it landed: its description
-// names the template under the name it got. (Raster and load into kx-sim
-// follow once the pipeline writes the bank files.)
+// The main window's render command takes an imported overlay as it landed:
+// opened, its description names the template under the name it got. (The
+// load into kx-sim follows once the pipeline writes the bank files.)
 TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   ASSERT_TRUE(psdwriter::writePsdFile(psdwriter::exampleLowerThird(), QFile::encodeName(graphic).toStdString()));
@@ -221,15 +223,21 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   workspace::scan_templates();
   ASSERT_TRUE(importPackage(out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
-  ASSERT_TRUE(text(overlay + QStringLiteral("tv_descr.ini")).endsWith(QStringLiteral("Template = Lower Third(1)\r\n")));
 
-  const std::string command = entangle::scrambleBytes(
-      (QStringLiteral("/a /f:. /t:") + platform::ShortPath(templates())).toUtf8().toStdString());
-  ASSERT_TRUE(write(overlay + QStringLiteral("pictor.bin"), QByteArray::fromStdString(command)));
-  const testsupport::RunResult run =
-      testsupport::runProgram(QStringLiteral("KX-Pictor"), {QStringLiteral("/c"), QStringLiteral("pictor.bin")}, overlay);
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  workspace::workspace().env.programFolder = testsupport::binDir() + QLatin1Char('/');
+  answerQuestions(workspace::Answer::kOk);
+  workspace::CurrentOverlay& current = workspace::overlay();
+  current.OverlayName = QStringLiteral("News(1)");
+  current.OverlayFolder = overlay;
+  workspace::load_overlay();
+  EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
+
+  pipeline_test::RecorderView window;
+  window.onSave = [] { pipeline::save_overlay_settings(); };
+  pipeline::RenderCommand render(window);
+  ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered) << testsupport::entries(overlay).join(' ').toStdString();
+  EXPECT_TRUE(text(overlay + QStringLiteral("tv_descr.used")).contains(QStringLiteral("\r\nTemplate = lower third(1)\r\n")))
+      << text(overlay + QStringLiteral("tv_descr.used")).toStdString();
   EXPECT_TRUE(read(overlay + QStringLiteral("label.times")).startsWith("0320 0120\r\n"))
       << read(overlay + QStringLiteral("label.times")).toStdString();
   EXPECT_EQ(QImage(overlay + QStringLiteral("label.0000.png")).size(), QSize(320, 120));
