@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "common/pathnames.h"
 #include "platform/process.h"
 #include "setup/packages/usb_export.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
@@ -33,17 +32,6 @@ QString pickFolderDialog(QWidget* owner, const QString& title, const QString& st
   return dialog.selectedFiles().first();
 }
 
-QString pickFileDialog(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
-  QString file = startPath;
-  const QString folder = common::SplitFolderFile(file);
-  QFileDialog dialog(owner, title, folder, templates::dialog_filter(filter));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  if (!file.isEmpty()) dialog.selectFile(file);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().first();
-}
-
 }  // namespace
 
 PackageServices complete_package_services(PackageServices services, QWidget* owner) {
@@ -51,7 +39,7 @@ PackageServices complete_package_services(PackageServices services, QWidget* own
   PackageServices windows;
   windows.pickFolder = [parent](const QString& title, const QString& start) { return pickFolderDialog(parent, title, start); };
   windows.pickFile = [parent](const QString& title, const QString& filter, const QString& startPath) {
-    return pickFileDialog(parent, title, filter, startPath);
+    return templates::ask_existing_file(parent, title, filter, startPath);
   };
   windows.shellOpen = [](const QString& file, const QString&) { platform::openWithDesktop(file); };
   return completed(std::move(services), windows);

@@ -26,7 +26,9 @@ QString askTextBox(QWidget* owner, const QString& prompt, const QString& title, 
   return box.textValue().left(maxLength);
 }
 
-QString askFile(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
+}  // namespace
+
+QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
   QString file = startPath;
   const QString folder = common::SplitFolderFile(file);
   QFileDialog dialog(owner, title, folder, dialog_filter(filter));
@@ -36,8 +38,6 @@ QString askFile(QWidget* owner, const QString& title, const QString& filter, con
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }
-
-}  // namespace
 
 QString dialog_filter(const QString& filter) {
   const int bar = filter.indexOf(QLatin1Char('|'));
@@ -57,7 +57,7 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   }
   if (!services.askOpenFile) {
     services.askOpenFile = [parent](const QString& title, const QString& filter, const QString& startPath) {
-      return askFile(parent, title, filter, startPath);
+      return ask_existing_file(parent, title, filter, startPath);
     };
   }
   if (!services.shellOpen) services.shellOpen = [](const QString& file) { platform::openWithDesktop(file); };

@@ -12,6 +12,10 @@ namespace templates {
 // dialogs, the quiet services' for the rest.
 WizardServices complete_wizard_services(WizardServices services, QWidget* owner);
 
+// The file dialog for one existing file, opened at `startPath` (a file or a
+// folder) with the filter below; an empty text when cancelled.
+QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath);
+
 // "*.jpg;*.jpeg|*.jpg;*.jpeg" as a file-dialog filter: "*.jpg;*.jpeg (*.jpg *.jpeg)".
 QString dialog_filter(const QString& filter);
 
