@@ -50,10 +50,16 @@ struct SchedulingModel {
   ControlState& operator[](const QString& name) { return controls[name]; }
   // The state of a control (a default one when none was set).
   ControlState at(const QString& name) const;
+  // The list control of that design name; nullptr when it is none.
+  const ListState* list(const QString& name) const;
 };
 
 // The names of the controls that enable_playlist_controls switches, in the
 // order it switches them.
 QStringList playlistEditingControls();
+
+// The controls whose text or caption the handlers set (the others keep the
+// caption of their design or of the language file).
+QStringList modelTextControls();
 
 }  // namespace schedule

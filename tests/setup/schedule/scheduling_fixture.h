@@ -175,14 +175,22 @@ class SchedulingTest : public ScheduleTest {
       replies.pop_front();
       return a;
     };
-    panel = std::make_unique<schedule::Scheduling>();
+    panel = &makeScheduling();
     panel->setHost(&host);
     panel->setJobChain(&chain);
   }
   void TearDown() override {
-    panel.reset();
+    dropScheduling();
+    panel = nullptr;
     ScheduleTest::TearDown();
   }
+
+  // The Scheduling under test (window tests take the one of their window).
+  virtual schedule::Scheduling& makeScheduling() {
+    owned_ = std::make_unique<schedule::Scheduling>();
+    return *owned_;
+  }
+  virtual void dropScheduling() { owned_.reset(); }
 
   schedule::SchedulingModel& model() { return panel->model(); }
   schedule::ControlState control(const char* name) { return panel->model().at(name); }
@@ -220,9 +228,12 @@ class SchedulingTest : public ScheduleTest {
 
   FakeHost host;
   FakeChain chain;
-  std::unique_ptr<schedule::Scheduling> panel;
+  schedule::Scheduling* panel = nullptr;
   QStringList boxes;  // "title|text" of every message box
   std::deque<workspace::Answer> replies;
+
+ private:
+  std::unique_ptr<schedule::Scheduling> owned_;
 };
 
 }  // namespace schedule_test

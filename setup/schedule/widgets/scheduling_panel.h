@@ -1,0 +1,76 @@
+#pragma once
+// The Scheduling mode of the main window: the playlists with the switch of
+// scheduled execution, the events of the selected playlist and their
+// editor (frameEVENT), and the event player with the event log. A thin
+// window over the Scheduling logic it owns: its controls run the handlers,
+// and every change of the view model is put into the controls.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace schedule {
+
+class EventFrame;
+class EventLogArea;
+class ModelView;
+class Scheduling;
+
+class SchedulingPanel : public QWidget {
+ public:
+  explicit SchedulingPanel(QWidget* parent = nullptr);
+  ~SchedulingPanel() override;
+
+  Scheduling& scheduling() { return *scheduling_; }
+
+  // After the language file was applied: the captions the logic reuses,
+  // the one of cmdEVENT_PLAY (put back after each run) and those of the day
+  // boxes (in the next planned start).
+  void keepCaptions();
+  // Puts the view model into the controls.
+  void showModel();
+
+  QLabel* labPLAYLISTS = nullptr;
+  QComboBox* lstPLAYLISTS = nullptr;
+  QPushButton* cmdADD_PL = nullptr;
+  QPushButton* cmdDEL_PL = nullptr;
+  QPushButton* cmdREN_PL = nullptr;
+  QPushButton* cmdDUP_PL = nullptr;
+  QCheckBox* chkGLOBAL_SCHEDULE_PL = nullptr;
+  QLabel* imgSCHEDULED = nullptr;
+  QLabel* labNOTE_SCHEDULED1 = nullptr;
+  QLabel* labNOTE_SCHEDULED2 = nullptr;
+  EventFrame* frameEVENT = nullptr;
+  EventLogArea* log = nullptr;
+
+ private:
+  void build_playlist_row();
+  void build_notes();
+  void connect_playlists();
+  void connect_events();
+  void connect_schedule();
+  void connect_overlays();
+  void connect_player();
+  // A click of the named button runs the handler.
+  void onClick(QWidget* button, std::function<void()> handler);
+  // Leaving the text box, or Enter in it, runs its Validate handler with
+  // its text.
+  void onValidate(QLineEdit* box, std::function<void(const QString&)> handler);
+  void showPlayerState();
+
+  std::unique_ptr<Scheduling> scheduling_;
+  std::unique_ptr<ModelView> view_;
+  bool showing_ = false;
+  int shownLed_ = -1;
+  int shownPercent_ = -1;
+  int shownOld_ = -1;
+};
+
+}  // namespace schedule
