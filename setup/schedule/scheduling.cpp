@@ -44,13 +44,22 @@ Scheduling::Scheduling(QObject* parent)
       player_(std::make_unique<EventPlayer>(*this)),
       evaluator_(std::make_unique<ScheduleEvaluator>(*this)) {
   initialModel(model_);
-  timerSCHEDULE_.setObjectName(QStringLiteral("timerSCHEDULE"));
-  timerSCHEDULE_.setInterval(kScheduleTickMs);
-  connect(&timerSCHEDULE_, &QTimer::timeout, this, [this] { evaluator_->timerSCHEDULE_Timer(); });
-  timerSCHEDULE_.start();
-  planTimer_.setObjectName(QStringLiteral("Timer_PARALLEL_PLAN"));
-  planTimer_.setInterval(kPlanTickMs);
-  connect(&planTimer_, &QTimer::timeout, this, [this] { player_->Timer_PARALLEL_PLAN_Timer(); });
+  ownScheduleTimer_.setObjectName(QStringLiteral("timerSCHEDULE"));
+  ownScheduleTimer_.setInterval(kScheduleTickMs);
+  connect(&ownScheduleTimer_, &QTimer::timeout, this, [this] { evaluator_->timerSCHEDULE_Timer(); });
+  ownScheduleTimer_.start();
+  ownPlanTimer_.setObjectName(QStringLiteral("Timer_PARALLEL_PLAN"));
+  ownPlanTimer_.setInterval(kPlanTickMs);
+  connect(&ownPlanTimer_, &QTimer::timeout, this, [this] { player_->Timer_PARALLEL_PLAN_Timer(); });
+}
+
+void Scheduling::useTimers(QTimer& schedule, QTimer& plan) {
+  const bool planning = planTimer_->isActive();
+  ownScheduleTimer_.stop();
+  ownPlanTimer_.stop();
+  scheduleTimer_ = &schedule;
+  planTimer_ = &plan;
+  if (planning) planTimer_->start();
 }
 
 Scheduling::~Scheduling() = default;

@@ -49,8 +49,12 @@ class Scheduling : public QObject {
 
   // The timers: timerSCHEDULE (250 ms, runs from the start) and
   // Timer_PARALLEL_PLAN (1000 ms, runs while an event runs).
-  QTimer& scheduleTimer() { return timerSCHEDULE_; }
-  QTimer& planTimer() { return planTimer_; }
+  QTimer& scheduleTimer() { return *scheduleTimer_; }
+  QTimer& planTimer() { return *planTimer_; }
+  // The main window's timers in place of the Scheduling's own (which stop):
+  // the window delivers their ticks (timerSCHEDULE_Timer,
+  // Timer_PARALLEL_PLAN_Timer); the player starts and stops the plan timer.
+  void useTimers(QTimer& schedule, QTimer& plan);
 
   // What the main window calls: the mode was shown (set_mode 3); may the
   // mode be left (false: the operator keeps unsaved events); the start for
@@ -97,8 +101,10 @@ class Scheduling : public QObject {
   SchedulingHost* host_ = &defaultHost_;
   JobChain* chain_ = nullptr;
   int changeDepth_ = 0;
-  QTimer timerSCHEDULE_;
-  QTimer planTimer_;
+  QTimer ownScheduleTimer_;
+  QTimer ownPlanTimer_;
+  QTimer* scheduleTimer_ = &ownScheduleTimer_;
+  QTimer* planTimer_ = &ownPlanTimer_;
   std::unique_ptr<PlaylistPanel> playlists_;
   std::unique_ptr<EventList> events_;
   std::unique_ptr<EventOverlaysPanel> overlays_;

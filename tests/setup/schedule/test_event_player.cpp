@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "setup/schedule/event_log.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
@@ -20,6 +22,20 @@ class EventPlayerTest : public SchedulingTest {
     playlistPanel().list_playlists("Promo");
   }
 };
+
+TEST_F(EventPlayerTest, TheMainWindowsTimersTakeOverFromTheOwnOnes) {
+  QTimer schedule;
+  QTimer plan;
+  QTimer& own = panel->planTimer();
+  panel->useTimers(schedule, plan);
+  EXPECT_FALSE(own.isActive());
+  EXPECT_EQ(&panel->scheduleTimer(), &schedule);
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_TRUE(plan.isActive());
+  EXPECT_FALSE(own.isActive());
+  runToEnd();
+  EXPECT_FALSE(plan.isActive());
+}
 
 TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   player().cmdEVENT_PLAY_Click();
