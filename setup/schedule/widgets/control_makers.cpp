@@ -4,23 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include "setup/schedule/widgets/form_units.h"
 
 namespace schedule {
-
-namespace {
-
-template <typename W>
-W* named(W* widget, const char* name, int left, int top, int width, int height) {
-  widget->setObjectName(QString::fromLatin1(name));
-  place(widget, left, top, width, height);
-  return widget;
-}
-
-}  // namespace
 
 QLineEdit* make_text_box(QWidget* parent, const char* name, const QString& text, int limit, int left, int top,
                          int width, int height) {
@@ -70,6 +60,18 @@ QLabel* make_picture(QWidget* parent, const char* name, int left, int top, int w
   auto* l = named(new QLabel(parent), name, left, top, width, height);
   l->setAlignment(Qt::AlignCenter);
   return l;
+}
+
+ItemRow make_item_row(QWidget* parent, const ItemRowDesign& d, int left, int top) {
+  ItemRow row{};
+  row.list = make_drop_down(parent, d.list, left, top + 15, 3540, 405);
+  row.add = make_button(parent, d.add, QStringLiteral("+"), left + 3600, top, 480, 435);
+  row.del = make_button(parent, d.del, QStringLiteral("-"), left + 4140, top, 480, 435);
+  row.ren = make_button(parent, d.ren, QStringLiteral("Rename"), left + 4680, top, 1200, 435);
+  row.dup = make_button(parent, d.dup, QStringLiteral("Duplicate"), left + 5940, top, 1380, 435);
+  QPushButton* buttons[4] = {row.add, row.del, row.ren, row.dup};
+  for (int i = 0; i < 4; ++i) buttons[i]->setToolTip(QString::fromLatin1(d.tooltips[i]));
+  return row;
 }
 
 }  // namespace schedule

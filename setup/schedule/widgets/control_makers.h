@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QComboBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,5 +33,24 @@ QListWidget* make_list(QWidget* parent, const char* name, int left, int top, int
 QLabel* make_box_label(QWidget* parent, const char* name, uint32_t rgb, int left, int top, int width, int height);
 // A picture box.
 QLabel* make_picture(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+// A drop-down list of items (playlists, events) with the buttons "+", "-",
+// "Rename" and "Duplicate" beside it.
+struct ItemRowDesign {
+  const char* list;
+  const char* add;
+  const char* del;
+  const char* ren;
+  const char* dup;
+  const char* tooltips[4];  // of the four buttons
+};
+struct ItemRow {
+  QComboBox* list;
+  QPushButton* add;
+  QPushButton* del;
+  QPushButton* ren;
+  QPushButton* dup;
+};
+ItemRow make_item_row(QWidget* parent, const ItemRowDesign& design, int left, int top);
 
 }  // namespace schedule

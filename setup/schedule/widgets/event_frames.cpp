@@ -24,6 +24,10 @@ namespace {
 const uint32_t kBoxRgb = 0xFFFFFF;
 const int kPictureSize = 18;
 
+const ItemRowDesign kEventRow = {
+    "lstEVENTS", "cmdADD_EV", "cmdDEL_EV", "cmdREN_EV", "cmdDUP_EV",
+    {"Add a new Event.", "Delete this Event.", "Rename this Event.", "Duplicate this Event with a new name."}};
+
 const char* const kDayCaptions[8] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su", "Su"};
 const char* const kDayNames[8] = {"Monday", "Tuesday", "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday",    "Sunday"};
@@ -60,15 +64,35 @@ ScheduleFrame::ScheduleFrame(QWidget* parent) : QGroupBox(parent) {
   build_days();
 }
 
+// A row of the date box's switch, the date with its calendar button and the
+// time, at `top`.
+struct DateRow {
+  QCheckBox* dateSwitch;
+  QLineEdit* date;
+  QToolButton* calendar;
+  QLineEdit* time;
+};
+
+DateRow dateRow(QWidget* parent, const char* dateSwitch, const char* date, const char* calendar, const char* time,
+                int top) {
+  DateRow row{};
+  row.dateSwitch = make_check(parent, dateSwitch, QString(), 1680, top + 15, 300, 330);
+  row.dateSwitch->setToolTip(
+      QStringLiteral("If checked, use particular date; otherwise only time in effect, for each date."));
+  row.date = make_text_box(parent, date, QStringLiteral("XXXX-XX-XX"), kDateBoxLimit, 2010, top, 1380, 360);
+  row.calendar = calendarButton(parent, calendar, 3420, top);
+  row.time = make_text_box(parent, time, QStringLiteral("XX:XX:XX"), kTimeBoxLimit, 3870, top, 1140, 360);
+  return row;
+}
+
 void ScheduleFrame::build_from_row() {
   chkDATE_FROM = make_check(this, "chkDATE_FROM", QStringLiteral("From"), 150, 330, 1500, 330);
   chkDATE_FROM->setToolTip(QStringLiteral("Start execution from this date and time (inclusive)."));
-  chkDATE_FROM_ENABLE = make_check(this, "chkDATE_FROM_ENABLE", QString(), 1680, 330, 300, 330);
-  chkDATE_FROM_ENABLE->setToolTip(
-      QStringLiteral("If checked, use particular date; otherwise only time in effect, for each date."));
-  txtDATE_FROM = make_text_box(this, "txtDATE_FROM", QStringLiteral("XXXX-XX-XX"), kDateBoxLimit, 2010, 315, 1380, 360);
-  cmdDATE_FROM = calendarButton(this, "cmdDATE_FROM", 3420, 315);
-  txtTIME_FROM = make_text_box(this, "txtTIME_FROM", QStringLiteral("XX:XX:XX"), kTimeBoxLimit, 3870, 315, 1140, 360);
+  const DateRow row = dateRow(this, "chkDATE_FROM_ENABLE", "txtDATE_FROM", "cmdDATE_FROM", "txtTIME_FROM", 315);
+  chkDATE_FROM_ENABLE = row.dateSwitch;
+  txtDATE_FROM = row.date;
+  cmdDATE_FROM = row.calendar;
+  txtTIME_FROM = row.time;
 }
 
 void ScheduleFrame::build_till_rows() {
@@ -79,12 +103,11 @@ void ScheduleFrame::build_till_rows() {
   selLOOP_TILL = make_option(this, "selLOOP_TILL", QStringLiteral("Loop until"), 150, 1500, 1500, 330);
   selLOOP_TILL->setToolTip(QStringLiteral(
       "Keep loop firing the event (consider Repeat Every in loop please!) till the selected date/time."));
-  chkDATE_TILL_ENABLE = make_check(this, "chkDATE_TILL_ENABLE", QString(), 1680, 1500, 300, 330);
-  chkDATE_TILL_ENABLE->setToolTip(
-      QStringLiteral("If checked, use particular date; otherwise only time in effect, for each date."));
-  txtDATE_TILL = make_text_box(this, "txtDATE_TILL", QStringLiteral("XXXX-XX-XX"), kDateBoxLimit, 2010, 1485, 1380, 360);
-  cmdDATE_TILL = calendarButton(this, "cmdDATE_TILL", 3420, 1485);
-  txtTIME_TILL = make_text_box(this, "txtTIME_TILL", QStringLiteral("XX:XX:XX"), kTimeBoxLimit, 3870, 1485, 1140, 360);
+  const DateRow row = dateRow(this, "chkDATE_TILL_ENABLE", "txtDATE_TILL", "cmdDATE_TILL", "txtTIME_TILL", 1485);
+  chkDATE_TILL_ENABLE = row.dateSwitch;
+  txtDATE_TILL = row.date;
+  cmdDATE_TILL = row.calendar;
+  txtTIME_TILL = row.time;
 }
 
 void ScheduleFrame::build_gaps_row() {
@@ -171,15 +194,12 @@ EventFrame::EventFrame(QWidget* parent) : QGroupBox(parent) {
   set_bold(labEVENTS, 10);
   labEVENTS->setToolTip(QStringLiteral(
       "Events in playlist comprise Overlays to be loaded. Events may be scheduled for automatic firing."));
-  lstEVENTS = make_drop_down(this, "lstEVENTS", 120, 570, 3540, 405);
-  cmdADD_EV = make_button(this, "cmdADD_EV", QStringLiteral("+"), 3720, 555, 480, 435);
-  cmdADD_EV->setToolTip(QStringLiteral("Add a new Event."));
-  cmdDEL_EV = make_button(this, "cmdDEL_EV", QStringLiteral("-"), 4260, 555, 480, 435);
-  cmdDEL_EV->setToolTip(QStringLiteral("Delete this Event."));
-  cmdREN_EV = make_button(this, "cmdREN_EV", QStringLiteral("Rename"), 4800, 555, 1200, 435);
-  cmdREN_EV->setToolTip(QStringLiteral("Rename this Event."));
-  cmdDUP_EV = make_button(this, "cmdDUP_EV", QStringLiteral("Duplicate"), 6060, 555, 1380, 435);
-  cmdDUP_EV->setToolTip(QStringLiteral("Duplicate this Event with a new name."));
+  const ItemRow row = make_item_row(this, kEventRow, 120, 555);
+  lstEVENTS = row.list;
+  cmdADD_EV = row.add;
+  cmdDEL_EV = row.del;
+  cmdREN_EV = row.ren;
+  cmdDUP_EV = row.dup;
   frameEVENT_PROP = new EventPropertiesFrame(this);
 }
 

@@ -11,23 +11,23 @@
 
 namespace schedule {
 
+QStringList items_of(const QComboBox* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  return items;
+}
+
+QStringList items_of(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
 namespace {
-
-QStringList itemsOf(const QComboBox* c) {
-  QStringList items;
-  for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
-  return items;
-}
-
-QStringList itemsOf(const QListWidget* l) {
-  QStringList items;
-  for (int i = 0; i < l->count(); ++i) items << l->item(i)->text();
-  return items;
-}
 
 void showList(QComboBox* c, const ListState& list) {
   const QSignalBlocker block(c);
-  if (itemsOf(c) != list.lines) {
+  if (items_of(c) != list.lines) {
     c->clear();
     c->addItems(list.lines);
   }
@@ -36,7 +36,7 @@ void showList(QComboBox* c, const ListState& list) {
 
 void showList(QListWidget* l, const ListState& list) {
   const QSignalBlocker block(l);
-  if (itemsOf(l) != list.lines) {
+  if (items_of(l) != list.lines) {
     l->clear();
     l->addItems(list.lines);
   }

@@ -10,15 +10,22 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 #include "setup/schedule/scheduling_model.h"
 
+class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace schedule {
+
+// The lines of a list control.
+QStringList items_of(const QComboBox* list);
+QStringList items_of(const QListWidget* list);
 
 // The model's name of a control: its objectName, with "(index)" for an
 // element of a control array.

@@ -33,6 +33,11 @@ constexpr int kScheduledPictureSize = 64;
 // txtNEXT_EV).
 constexpr uint32_t kOldLineRgb = 0xFFF3C4;
 
+const ItemRowDesign kPlaylistRow = {
+    "lstPLAYLISTS", "cmdADD_PL", "cmdDEL_PL", "cmdREN_PL", "cmdDUP_PL",
+    {"Add a new Playlist.", "Delete this Playlist.", "Rename this Playlist.",
+     "Duplicate this Playlist with a new name."}};
+
 }  // namespace
 
 SchedulingPanel::SchedulingPanel(QWidget* parent) : QWidget(parent), scheduling_(std::make_unique<Scheduling>()) {
@@ -61,15 +66,12 @@ void SchedulingPanel::build_playlist_row() {
   labPLAYLISTS = make_label(this, "labPLAYLISTS", QStringLiteral("My Playlists:"), 180, 120, 4200, 330);
   set_bold(labPLAYLISTS, 10);
   labPLAYLISTS->setToolTip(QStringLiteral("Playlists consist of Events."));
-  lstPLAYLISTS = make_drop_down(this, "lstPLAYLISTS", 180, 480, 3540, 405);
-  cmdADD_PL = make_button(this, "cmdADD_PL", QStringLiteral("+"), 3780, 465, 480, 435);
-  cmdADD_PL->setToolTip(QStringLiteral("Add a new Playlist."));
-  cmdDEL_PL = make_button(this, "cmdDEL_PL", QStringLiteral("-"), 4320, 465, 480, 435);
-  cmdDEL_PL->setToolTip(QStringLiteral("Delete this Playlist."));
-  cmdREN_PL = make_button(this, "cmdREN_PL", QStringLiteral("Rename"), 4860, 465, 1200, 435);
-  cmdREN_PL->setToolTip(QStringLiteral("Rename this Playlist."));
-  cmdDUP_PL = make_button(this, "cmdDUP_PL", QStringLiteral("Duplicate"), 6120, 465, 1380, 435);
-  cmdDUP_PL->setToolTip(QStringLiteral("Duplicate this Playlist with a new name."));
+  const ItemRow row = make_item_row(this, kPlaylistRow, 180, 465);
+  lstPLAYLISTS = row.list;
+  cmdADD_PL = row.add;
+  cmdDEL_PL = row.del;
+  cmdREN_PL = row.ren;
+  cmdDUP_PL = row.dup;
   chkGLOBAL_SCHEDULE_PL = make_check(this, "chkGLOBAL_SCHEDULE_PL",
                                      QStringLiteral("Enable scheduled execution of Playlist"), 7860, 480, 5940, 405);
   set_bold(chkGLOBAL_SCHEDULE_PL, 10);

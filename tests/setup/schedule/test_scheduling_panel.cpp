@@ -27,19 +27,8 @@
 namespace {
 
 using namespace workspace;
+using schedule::items_of;
 using schedule_test::SchedulingTest;
-
-QStringList itemsOf(const QComboBox* c) {
-  QStringList items;
-  for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
-  return items;
-}
-
-QStringList itemsOf(const QListWidget* l) {
-  QStringList items;
-  for (int i = 0; i < l->count(); ++i) items << l->item(i)->text();
-  return items;
-}
 
 class SchedulingPanelTest : public SchedulingTest {
  protected:
@@ -187,12 +176,12 @@ TEST_F(SchedulingPanelTest, ControlsLieInsideTheirFramesWithoutOverlapping) {
 TEST_F(SchedulingPanelTest, TheControlsShowThePlaylistItsEventsAndTheOverlaysWithTheirMarks) {
   EXPECT_FALSE(shown("frameEVENT"));
   promo();
-  EXPECT_EQ(itemsOf(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Promo", "Spring"}));
+  EXPECT_EQ(items_of(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Promo", "Spring"}));
   EXPECT_EQ(find<QComboBox>("lstPLAYLISTS")->currentText(), "Promo");
-  EXPECT_EQ(itemsOf(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Morning"}));
+  EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Morning"}));
   pick("lstEVENTS", 1);
   EXPECT_EQ(find<QComboBox>("lstEVENTS")->currentText(), "Morning");
-  EXPECT_EQ(itemsOf(find<QListWidget>("lstOVERLAYS_EV")), (QStringList{"1. ** A", "2. ** B", "3.     C"}));
+  EXPECT_EQ(items_of(find<QListWidget>("lstOVERLAYS_EV")), (QStringList{"1. ** A", "2. ** B", "3.     C"}));
   EXPECT_TRUE(shown("labWARN_CONFLICT"));
   EXPECT_TRUE(shown("frameEVENT_PROP"));
   EXPECT_FALSE(shown("frameSCHEDULE_PL"));
@@ -211,7 +200,7 @@ TEST_F(SchedulingPanelTest, TheControlsShowThePlaylistItsEventsAndTheOverlaysWit
   find<QListWidget>("lstOVERLAYS_EV")->setCurrentRow(1);
   replies = {Answer::kOk};
   click("cmdDEL_OVERLAY_EV");
-  EXPECT_EQ(itemsOf(find<QListWidget>("lstOVERLAYS_EV")), (QStringList{"1.     A", "2.     C"}));
+  EXPECT_EQ(items_of(find<QListWidget>("lstOVERLAYS_EV")), (QStringList{"1.     A", "2.     C"}));
   EXPECT_FALSE(shown("labWARN_CONFLICT"));
   EXPECT_TRUE(shown("imgUPDATE_EV"));
 }
@@ -287,7 +276,7 @@ TEST_F(SchedulingPanelTest, ThePlaylistButtonsAndTheSchedulingSwitchLockTheView)
   promo();
   host.answers = {"Summer"};
   click("cmdADD_PL");
-  EXPECT_EQ(itemsOf(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Promo", "Spring", "Summer"}));
+  EXPECT_EQ(items_of(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Promo", "Spring", "Summer"}));
   EXPECT_EQ(find<QComboBox>("lstPLAYLISTS")->currentText(), "Summer");
   EXPECT_FALSE(shown("frameEVENT_PROP"));
   pick("lstPLAYLISTS", 0);
@@ -335,7 +324,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   EXPECT_EQ(text("cmdEVENT_PLAY"), "Fire this event");
   EXPECT_TRUE(usable("lstEVENTS"));
   EXPECT_FALSE(shown("labPROG2"));
-  const QStringList log = itemsOf(find<QListWidget>("lstEVENT_LOG"));
+  const QStringList log = items_of(find<QListWidget>("lstEVENT_LOG"));
   ASSERT_EQ(log.size(), 2);
   EXPECT_TRUE(log[0].endsWith(MSG(200) + " Morning"));
   EXPECT_TRUE(log[1].endsWith(MSG(208)));
@@ -370,7 +359,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   chain.holdUntil = 0;
   runToEnd();
   EXPECT_EQ(text("cmdEVENT_PLAY"), "Ereignis starten");
-  EXPECT_TRUE(itemsOf(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(199)));
+  EXPECT_TRUE(items_of(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(199)));
 }
 
 TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
