@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,7 +18,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
@@ -250,6 +253,115 @@ TEST_F(SchedulingPanelTest, EditsThroughTheControlsReachTheEventAndItsFile) {
   for (const char* line : {"enabled = 1", "from_enabled = 1", "from_time = 07:05:00", "till_mode = 1", "gaps = 91",
                            "do_weekday = 3,0", "do_weekday = 4,-1"}) {
     EXPECT_TRUE(saved.contains(QString::fromLatin1(line) + "\r\n")) << line;
+  }
+}
+
+// Each button of the playlist row and of the event area, clicked with the
+// main window's answers ready, does what its handler does.
+TEST_F(SchedulingPanelTest, EachButtonRunsItsHandler) {
+  struct Case {
+    const char* button;
+    std::function<void()> before;
+    std::function<void()> check;
+  };
+  const auto enableDates = [this] {
+    click("chkSCHEDULE_EV");
+    click("chkDATE_FROM");
+    click("chkDATE_FROM_ENABLE");
+    click("selLOOP_TILL");
+    click("chkDATE_TILL_ENABLE");
+  };
+  const std::vector<Case> cases = {
+      {"cmdREN_PL", [this] { host.answers = {"Autumn"}; },
+       [this] {
+         EXPECT_EQ(items_of(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Autumn", "Spring"}));
+         EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Morning"}));
+       }},
+      {"cmdDUP_PL", [this] { host.answers = {"Winter"}; },
+       [this] {
+         EXPECT_EQ(find<QComboBox>("lstPLAYLISTS")->currentText(), "Winter");
+         EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Morning"}));
+       }},
+      {"cmdDEL_PL", [this] { replies = {Answer::kOk}; },
+       [this] {
+         EXPECT_EQ(items_of(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Spring"}));
+         EXPECT_FALSE(shown("frameEVENT_PROP"));
+       }},
+      {"cmdADD_EV", [this] { host.answers = {"Night"}; },
+       [this] {
+         EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Morning", "Night"}));
+         EXPECT_EQ(find<QComboBox>("lstEVENTS")->currentText(), "Night");
+         EXPECT_TRUE(QFile::exists(eventPath("Promo", "Night")));
+       }},
+      {"cmdREN_EV", [this] { host.answers = {"Dusk"}; },
+       [this] {
+         EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Dusk", "Morning"}));
+       }},
+      {"cmdDUP_EV", [this] { host.answers = {"Late"}; },
+       [this] {
+         EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Late", "Morning"}));
+       }},
+      {"cmdDEL_EV", [this] { replies = {Answer::kOk}; },
+       [this] {
+         EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Morning"}));
+         EXPECT_FALSE(QFile::exists(eventPath("Promo", "Evening")));
+       }},
+      {"cmdEDIT_DESCR_EV", [this] { host.answers = {"Sunset show"}; },
+       [this] {
+         EXPECT_EQ(text("txtCOMMENT_EV"), "Sunset show");
+         EXPECT_TRUE(shown("imgUPDATE_EV"));
+       }},
+      {"cmdADD_OVERLAY_EV", [this] { host.treeCurrent = "C"; },
+       [this] {
+         EXPECT_EQ(items_of(find<QListWidget>("lstOVERLAYS_EV")), (QStringList{"1.     C"}));
+         EXPECT_TRUE(shown("imgUPDATE_EV"));
+       }},
+      {"cmdDATE_FROM",
+       [&] {
+         enableDates();
+         host.picked = QDate(2028, 2, 29);
+       },
+       [this] {
+         EXPECT_EQ(text("txtDATE_FROM"), "2028-02-29");
+         EXPECT_EQ(host.calendarOpenedAt, now.date());
+       }},
+      {"cmdDATE_TILL",
+       [&] {
+         enableDates();
+         type("txtDATE_TILL", "2027-12-31");
+         host.picked = QDate(2028, 1, 1);
+       },
+       [this] {
+         EXPECT_EQ(host.calendarOpenedAt, QDate(2027, 12, 31));
+         EXPECT_EQ(text("txtDATE_TILL"), "2028-01-01");
+       }},
+      {"cmdGAP_DN",
+       [this] {
+         click("chkSCHEDULE_EV");
+         click("selLOOP");
+         type("txtGAPS", "2:00");
+       },
+       [this] { EXPECT_EQ(text("txtGAPS"), "1:59"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    promo();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    c.before();
+    ASSERT_TRUE(usable(c.button));
+    click(c.button);
+    c.check();
+    // The next case starts from the same playlists.
+    window->hide();
+    host.answers.clear();
+    replies.clear();
+    host.treeCurrent.clear();
+    host.picked = QDate();
+    for (workspace::ScheduleEvent& e : table()) e.Unsaved = false;
+    for (const QString& name : QDir(playlists()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QDir(playlists() + name).removeRecursively();
+    }
   }
 }
 
