@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <set>
-
 #include "common/state.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -16,8 +14,6 @@ namespace common {
 
 namespace {
 
-enum Mode { kScan = 0, kDelete = 1, kCopy = 2, kCopyListed = 3 };
-
 TreeFileSystem& realFileSystem() {
   static TreeFileSystem fs;
   return fs;
@@ -26,131 +22,6 @@ TreeFileSystem& realFileSystem() {
 TreeFileSystem* g_fs = nullptr;
 
 TreeFileSystem& fs() { return g_fs != nullptr ? *g_fs : realFileSystem(); }
-
-struct Walk {
-  int prefixLength = 0;
-  bool recurse = true;
-  bool yield = false;
-  std::set<QString> listed;  // copy-listed mode: TreeFiles, lower-cased
-};
-
-Walk g_walk;
-
-// Lets the event loop run; what handlers leave in the error state (a
-// refused second walk, say) does not reach this walk.
-void yieldIfAsked() {
-  if (!g_walk.yield) return;
-  const int err = ErrNumber();
-  QCoreApplication::processEvents();
-  SetErr(err);
-}
-
-QString relative(const QString& path) { return path.mid(g_walk.prefixLength); }
-
-void walk(const QString& folder, const QString& destination, Mode mode, int index) {
-  TreeState& t = state().tree;
-  ClearErr();
-  const std::vector<TreeEntry> entries = fs().list(folder);
-
-  std::vector<QString> files;
-  for (const TreeEntry& e : entries) {
-    if (e.name.startsWith(QLatin1Char('.'))) continue;
-    const bool file = e.kind == TreeEntry::File || (mode == kDelete && e.kind == TreeEntry::FolderLink);
-    if (!file) continue;
-    if ((mode == kScan || mode == kCopy) && !platform::wildcardMatch(t.TreeMask, e.name)) continue;
-    files.push_back(e.name);
-  }
-  t.TreeDirFileCount[index] = static_cast<int32_t>(files.size());
-
-  std::vector<std::pair<QString, int>> subs;
-  for (const TreeEntry& e : entries) {
-    if (e.kind != TreeEntry::Folder || e.name.startsWith(QLatin1Char('.'))) continue;
-    const QString path = platform::joinPath(folder, e.name);
-    t.TreeDirs.append(path);
-    t.TreeDirsRel.append(relative(path));
-    t.TreeDirFileCount.append(0);
-    t.TreeDirSubCount.append(0);
-    subs.emplace_back(e.name, t.TreeDirs.upperBound());
-    yieldIfAsked();
-  }
-  t.TreeDirSubCount[index] = static_cast<int32_t>(subs.size());
-
-  std::vector<bool> marked(files.size(), mode != kCopyListed);
-  bool anyMarked = false;
-  if (mode == kCopyListed) {
-    for (size_t i = 0; i < files.size(); ++i) {
-      marked[i] = g_walk.listed.count(platform::joinPath(folder, files[i]).toLower()) != 0;
-      anyMarked = anyMarked || marked[i];
-    }
-  }
-  if (mode == kCopy || (mode == kCopyListed && anyMarked)) fs().makeFolders(destination);
-  ClearErr();
-
-  for (size_t i = 0; i < files.size(); ++i) {
-    const QString path = platform::joinPath(folder, files[i]);
-    if (mode == kScan) {
-      t.TreeFiles.append(path);
-      t.TreeFilesRel.append(relative(path));
-    } else if (mode == kDelete) {
-      const int err = fs().removeFile(path);
-      if (err != 0) {
-        SetErr(err);
-        ++t.TreeFailedCount;
-      }
-    } else if (marked[i]) {
-      const int err = fs().copyFile(path, platform::joinPath(destination, files[i]));
-      if (err != 0) {
-        ++t.TreeFailedCount;
-        if (!(mode == kCopy && err == kErrPermissionDenied)) SetErr(err);
-      }
-      ++t.TreeCopiedCount;
-    }
-    yieldIfAsked();
-    if (ErrNumber() != 0) break;
-  }
-  if (ErrNumber() != 0) return;
-
-  if (g_walk.recurse) {
-    for (const auto& [name, subIndex] : subs) {
-      walk(platform::joinPath(folder, name), platform::joinPath(destination, name), mode, subIndex);
-    }
-  }
-  if (mode == kDelete) fs().removeFolder(folder);
-}
-
-// Runs one walk over `root`; refuses while another one runs.
-void runWalk(const QString& root, const QString& destination, Mode mode, bool noSubfolders, bool doEventsOn,
-             bool clearLists) {
-  TreeState& t = state().tree;
-  if (t.walking) {
-    SetErr(kErrTreeBusy);
-    return;
-  }
-  t.walking = true;
-  g_walk.recurse = !noSubfolders;
-  g_walk.yield = doEventsOn;
-  QString r = platform::nativeSeparators(root);
-  TreeSetRoot(r);
-  if (clearLists) TreeClearLists();
-  if (mode == kCopyListed) {
-    g_walk.listed.clear();
-    for (const QString& f : t.TreeFiles) {
-      if (!f.isEmpty()) g_walk.listed.insert(platform::nativeSeparators(f).toLower());
-    }
-  }
-  const QString real = fs().resolve(r);
-  if (!real.isEmpty() && QFileInfo(real).isDir()) {
-    g_walk.prefixLength = real.size() + (real.endsWith(QLatin1Char('/')) ? 0 : 1);
-    walk(real, platform::withoutTrailingSeparator(platform::nativeSeparators(destination)), mode, 0);
-  }
-  t.walking = false;
-}
-
-bool refuseProtected(const QString& root) {
-  if (!platform::isProtectedFolder(root)) return false;
-  SetErr(kErrProtectedFolder);
-  return true;
-}
 
 }  // namespace
 
@@ -203,66 +74,201 @@ TreeFileSystem* setTreeFileSystem(TreeFileSystem* replacement) {
   return old;
 }
 
-void TreeSetRoot(QString& root) {
+// ---- one tree --------------------------------------------------------------
+
+FolderTree::FolderTree() : err_(&ownErr_) {}
+
+FolderTree::FolderTree(int* errorState) : err_(errorState != nullptr ? errorState : &ownErr_) {}
+
+void FolderTree::setRoot(QString& root) {
   if (root.size() > 1 && (root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\')))) root.chop(1);
-  g_walk.prefixLength = root.size() + 1;
+  prefixLength_ = root.size() + 1;
 }
 
-void TreeClearLists() {
-  TreeState& t = state().tree;
-  t.TreeFiles.clear();
-  t.TreeFilesRel.clear();
-  t.TreeDirs.clear();
-  t.TreeDirsRel.clear();
-  t.TreeDirFileCount.clear();
-  t.TreeDirSubCount.clear();
+void FolderTree::clearLists() {
+  TreeFiles.clear();
+  TreeFilesRel.clear();
+  TreeDirs.clear();
+  TreeDirsRel.clear();
+  TreeDirFileCount.clear();
+  TreeDirSubCount.clear();
 }
 
+// Lets the event loop run; what handlers leave in the error state (a
+// refused second walk, say) does not reach this walk.
+void FolderTree::yieldIfAsked() {
+  if (!yield_) return;
+  const int err = *err_;
+  QCoreApplication::processEvents();
+  *err_ = err;
+}
+
+void FolderTree::walk(const QString& folder, const QString& destination, Mode mode, int index) {
+  *err_ = kNoError;
+  const std::vector<TreeEntry> entries = fs().list(folder);
+
+  std::vector<QString> files;
+  for (const TreeEntry& e : entries) {
+    if (e.name.startsWith(QLatin1Char('.'))) continue;
+    const bool file = e.kind == TreeEntry::File || (mode == kDelete && e.kind == TreeEntry::FolderLink);
+    if (!file) continue;
+    if ((mode == kScan || mode == kCopy) && !platform::wildcardMatch(TreeMask, e.name)) continue;
+    files.push_back(e.name);
+  }
+  TreeDirFileCount[index] = static_cast<int32_t>(files.size());
+
+  std::vector<std::pair<QString, int>> subs;
+  for (const TreeEntry& e : entries) {
+    if (e.kind != TreeEntry::Folder || e.name.startsWith(QLatin1Char('.'))) continue;
+    const QString path = platform::joinPath(folder, e.name);
+    TreeDirs.append(path);
+    TreeDirsRel.append(relative(path));
+    TreeDirFileCount.append(0);
+    TreeDirSubCount.append(0);
+    subs.emplace_back(e.name, TreeDirs.upperBound());
+    yieldIfAsked();
+  }
+  TreeDirSubCount[index] = static_cast<int32_t>(subs.size());
+
+  std::vector<bool> marked(files.size(), mode != kCopyListed);
+  bool anyMarked = false;
+  if (mode == kCopyListed) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      marked[i] = listed_.count(platform::joinPath(folder, files[i]).toLower()) != 0;
+      anyMarked = anyMarked || marked[i];
+    }
+  }
+  if (mode == kCopy || (mode == kCopyListed && anyMarked)) fs().makeFolders(destination);
+  *err_ = kNoError;
+
+  for (size_t i = 0; i < files.size(); ++i) {
+    const QString path = platform::joinPath(folder, files[i]);
+    if (mode == kScan) {
+      TreeFiles.append(path);
+      TreeFilesRel.append(relative(path));
+    } else if (mode == kDelete) {
+      const int err = fs().removeFile(path);
+      if (err != 0) {
+        *err_ = err;
+        ++TreeFailedCount;
+      }
+    } else if (marked[i]) {
+      const int err = fs().copyFile(path, platform::joinPath(destination, files[i]));
+      if (err != 0) {
+        ++TreeFailedCount;
+        if (!(mode == kCopy && err == kErrPermissionDenied)) *err_ = err;
+      }
+      ++TreeCopiedCount;
+    }
+    yieldIfAsked();
+    if (*err_ != 0) break;
+  }
+  if (*err_ != 0) return;
+
+  if (recurse_) {
+    for (const auto& [name, subIndex] : subs) {
+      walk(platform::joinPath(folder, name), platform::joinPath(destination, name), mode, subIndex);
+    }
+  }
+  if (mode == kDelete) fs().removeFolder(folder);
+}
+
+bool FolderTree::refuseBusy() {
+  if (!walking_) return false;
+  *err_ = kErrTreeBusy;
+  return true;
+}
+
+bool FolderTree::refuseProtected(const QString& root) {
+  if (!platform::isProtectedFolder(root)) return false;
+  *err_ = kErrProtectedFolder;
+  return true;
+}
+
+// Runs one walk over `root`; refuses while another walk of this tree runs.
+void FolderTree::run(const QString& root, const QString& destination, Mode mode, bool noSubfolders,
+                     bool doEventsOn, bool clear) {
+  if (refuseBusy()) return;
+  walking_ = true;
+  recurse_ = !noSubfolders;
+  yield_ = doEventsOn;
+  QString r = platform::nativeSeparators(root);
+  setRoot(r);
+  if (clear) clearLists();
+  if (mode == kCopyListed) {
+    listed_.clear();
+    for (const QString& f : TreeFiles) {
+      if (!f.isEmpty()) listed_.insert(platform::nativeSeparators(f).toLower());
+    }
+  }
+  const QString real = fs().resolve(r);
+  if (!real.isEmpty() && QFileInfo(real).isDir()) {
+    prefixLength_ = real.size() + (real.endsWith(QLatin1Char('/')) ? 0 : 1);
+    walk(real, platform::withoutTrailingSeparator(platform::nativeSeparators(destination)), mode, 0);
+  }
+  walking_ = false;
+}
+
+void FolderTree::scan(const QString& root, bool noSubfolders, bool doEventsOn) {
+  run(root, QString(), kScan, noSubfolders, doEventsOn, true);
+}
+
+void FolderTree::killFiles(const QString& root, bool noSubfolders, bool doEventsOn) {
+  if (refuseProtected(root)) return;
+  scan(root, noSubfolders, doEventsOn);
+  if (*err_ == kErrTreeBusy) return;
+  TreeFailedCount = 0;
+  for (const QString& file : TreeFiles) {
+    if (fs().removeFile(file) != 0) ++TreeFailedCount;
+  }
+  *err_ = kNoError;
+}
+
+void FolderTree::deleteTree(const QString& root, bool noSubfolders, bool doEventsOn) {
+  if (refuseProtected(root) || refuseBusy()) return;
+  TreeCopiedCount = 0;
+  TreeFailedCount = 0;
+  run(root, QString(), kDelete, noSubfolders, doEventsOn, true);
+}
+
+void FolderTree::copy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
+  if (refuseBusy()) return;
+  TreeCopiedCount = 0;
+  TreeFailedCount = 0;
+  run(source, destination, kCopy, noSubfolders, doEventsOn, true);
+}
+
+void FolderTree::copyListed(const QString& source, const QString& destination, bool noSubfolders,
+                            bool doEventsOn) {
+  if (refuseBusy()) return;
+  TreeCopiedCount = 0;
+  TreeFailedCount = 0;
+  run(source, destination, kCopyListed, noSubfolders, doEventsOn, false);
+}
+
+// ---- the named routines on the default tree -----------------------------------
+
+FolderTree& tree() {
+  static FolderTree t(&state().Err);
+  return t;
+}
+
+void TreeSetRoot(QString& root) { tree().setRoot(root); }
+void TreeClearLists() { tree().clearLists(); }
 void TreeScan(const QString& root, bool noSubfolders, bool doEventsOn) {
-  runWalk(root, QString(), kScan, noSubfolders, doEventsOn, true);
+  tree().scan(root, noSubfolders, doEventsOn);
 }
-
 void TreeKillFiles(const QString& root, bool noSubfolders, bool doEventsOn) {
-  if (refuseProtected(root)) return;
-  TreeState& t = state().tree;
-  TreeScan(root, noSubfolders, doEventsOn);
-  if (ErrNumber() == kErrTreeBusy) return;
-  t.TreeFailedCount = 0;
-  for (const QString& file : t.TreeFiles) {
-    if (fs().removeFile(file) != 0) ++t.TreeFailedCount;
-  }
-  ClearErr();
+  tree().killFiles(root, noSubfolders, doEventsOn);
 }
-
 void TreeDelete(const QString& root, bool noSubfolders, bool doEventsOn) {
-  if (refuseProtected(root)) return;
-  if (state().tree.walking) {
-    SetErr(kErrTreeBusy);
-    return;
-  }
-  state().tree.TreeCopiedCount = 0;
-  state().tree.TreeFailedCount = 0;
-  runWalk(root, QString(), kDelete, noSubfolders, doEventsOn, true);
+  tree().deleteTree(root, noSubfolders, doEventsOn);
 }
-
 void TreeCopy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
-  if (state().tree.walking) {
-    SetErr(kErrTreeBusy);
-    return;
-  }
-  state().tree.TreeCopiedCount = 0;
-  state().tree.TreeFailedCount = 0;
-  runWalk(source, destination, kCopy, noSubfolders, doEventsOn, true);
+  tree().copy(source, destination, noSubfolders, doEventsOn);
 }
-
 void TreeCopyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
-  if (state().tree.walking) {
-    SetErr(kErrTreeBusy);
-    return;
-  }
-  state().tree.TreeCopiedCount = 0;
-  state().tree.TreeFailedCount = 0;
-  runWalk(source, destination, kCopyListed, noSubfolders, doEventsOn, false);
+  tree().copyListed(source, destination, noSubfolders, doEventsOn);
 }
 
 void MakePath(const QString& path) {

@@ -1,20 +1,26 @@
 #pragma once
-// Folder-tree scan, copy and delete. Results go to the program-wide lists of
-// state().tree (TreeFiles, TreeFilesRel, TreeDirs, TreeDirsRel,
-// TreeDirFileCount, TreeDirSubCount, TreeCopiedCount); TreeMask is set by the
-// caller before a scan or copy.
+// Folder-tree scan, copy and delete. A FolderTree holds one walk's results
+// (TreeFiles, TreeFilesRel, TreeDirs, TreeDirsRel, TreeDirFileCount,
+// TreeDirSubCount, TreeCopiedCount, TreeFailedCount) and its TreeMask, set
+// by the caller before a scan or copy. Each caller that may meet another
+// walk (a handler run by a walk's yield, a wait of its own) keeps its own
+// FolderTree; the named routines (TreeScan, TreeCopy, ...) are thin wrappers
+// over a default one, tree(), that reports into the program-wide error state.
 //
 // Listings are in name order. Hidden entries (names beginning with ".") and
 // special files are neither listed, copied nor deleted; symbolic links to
 // folders are never walked (a delete removes the link itself). Within one
 // folder the first failing file operation ends the work on that folder; the
-// walk goes on with the next sibling. Only one walk runs at a time: a walk
-// asked for while one yields to the event loop does nothing and sets
+// walk goes on with the next sibling. One FolderTree walks once at a time: a
+// walk asked of it while it yields to the event loop does nothing and sets
 // kErrTreeBusy.
 
 #include <QString>
 
+#include <set>
 #include <vector>
+
+#include "common/lists.h"
 
 namespace common {
 
@@ -42,23 +48,79 @@ class TreeFileSystem {
 // Puts a file system in place (nullptr: the real one); returns the old one.
 TreeFileSystem* setTreeFileSystem(TreeFileSystem* fs);
 
-// Removes one final separator from the root and remembers its prefix length.
+class FolderTree {
+ public:
+  // Errors go to the tree's own error state.
+  FolderTree();
+  // Errors go to `errorState` (which must outlive the tree).
+  explicit FolderTree(int* errorState);
+  FolderTree(const FolderTree&) = delete;
+  FolderTree& operator=(const FolderTree&) = delete;
+
+  // Removes one final separator from the root and remembers its prefix length.
+  void setRoot(QString& root);
+  void clearLists();
+
+  // Lists the tree's files that match TreeMask and all its sub-folders.
+  void scan(const QString& root, bool noSubfolders, bool doEventsOn);
+  // Scans, then deletes every listed file; folders stay. Refuses an empty
+  // path, the file-system root, the home folder and the folders above it.
+  void killFiles(const QString& root, bool noSubfolders, bool doEventsOn);
+  // Deletes every file of the tree and removes each folder after its
+  // contents, the root last. Refuses the same folders as killFiles.
+  void deleteTree(const QString& root, bool noSubfolders, bool doEventsOn);
+  // Copies every file matching TreeMask to the same place under the
+  // destination, making every destination folder.
+  void copy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
+  // Copies only the files whose full path stands in TreeFiles (without
+  // regard to case); a destination folder is made only where such a file lies.
+  void copyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
+
+  bool walking() const { return walking_; }
+  int errorNumber() const { return *err_; }
+  void clearError() { *err_ = 0; }
+
+  QString TreeMask = QStringLiteral("*.*");
+  StringList TreeFiles;
+  StringList TreeFilesRel;
+  StringList TreeDirs;
+  StringList TreeDirsRel;
+  LongList TreeDirFileCount;  // index 0: the root
+  LongList TreeDirSubCount;
+  int32_t TreeCopiedCount = 0;
+  // File operations of the last delete or copy that failed (also those that
+  // the walk passes over); 0 when everything went through.
+  int32_t TreeFailedCount = 0;
+
+ private:
+  enum Mode { kScan = 0, kDelete = 1, kCopy = 2, kCopyListed = 3 };
+  void run(const QString& root, const QString& destination, Mode mode, bool noSubfolders, bool doEventsOn,
+           bool clearLists);
+  void walk(const QString& folder, const QString& destination, Mode mode, int index);
+  bool refuseBusy();
+  bool refuseProtected(const QString& root);
+  void yieldIfAsked();
+  QString relative(const QString& path) const { return path.mid(prefixLength_); }
+
+  int ownErr_ = 0;
+  int* err_;
+  bool walking_ = false;
+  int prefixLength_ = 0;
+  bool recurse_ = true;
+  bool yield_ = false;
+  std::set<QString> listed_;  // copy-listed mode: TreeFiles, lower-cased
+};
+
+// The default tree of the named routines below.
+FolderTree& tree();
+
+// The FolderTree routines on tree() (see FolderTree).
 void TreeSetRoot(QString& root);
 void TreeClearLists();
-
-// Lists the tree's files that match TreeMask and all its sub-folders.
 void TreeScan(const QString& root, bool noSubfolders, bool doEventsOn);
-// Scans, then deletes every listed file; folders stay. Refuses an empty
-// path, the file-system root, the home folder and the folders above it.
 void TreeKillFiles(const QString& root, bool noSubfolders, bool doEventsOn);
-// Deletes every file of the tree and removes each folder after its contents,
-// the root last. Refuses the same folders as TreeKillFiles.
 void TreeDelete(const QString& root, bool noSubfolders, bool doEventsOn);
-// Copies every file matching TreeMask to the same place under the
-// destination, making every destination folder.
 void TreeCopy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
-// Copies only the files whose full path stands in TreeFiles (without regard
-// to case); a destination folder is made only where such a file lies.
 void TreeCopyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
 
 // Creates every folder of the path, one component at a time; an existing

@@ -16,23 +16,6 @@ namespace common {
 
 namespace {
 
-struct OpenFile {
-  bool output = false;
-  QString path;     // output: where CloseText puts the file
-  QByteArray data;  // input: the file; output: the lines written so far
-  int pos = 0;
-};
-
-std::map<int, OpenFile>& openFiles() {
-  static std::map<int, OpenFile> files;
-  return files;
-}
-
-OpenFile* fileOf(int fileNumber) {
-  auto it = openFiles().find(fileNumber);
-  return it == openFiles().end() ? nullptr : &it->second;
-}
-
 QString lowerEachUnit(const QString& text) {
   QString out = text;
   for (QChar& c : out) c = c.toLower();
@@ -41,128 +24,235 @@ QString lowerEachUnit(const QString& text) {
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
-}  // namespace
-
-int FreeFile() {
-  int n = 1;
-  while (openFiles().count(n) != 0) ++n;
-  return n;
+LineFile* numbered(int fileNumber) {
+  auto& files = lineFiles().files;
+  auto it = files.find(fileNumber);
+  return it == files.end() ? nullptr : it->second.get();
 }
 
-void OpenTextIn(const QString& path, int fileNumber, int mode) {
-  if (fileOf(fileNumber) != nullptr) {
-    SetErr(55);
+// Takes the flags of the file a numbered routine touched.
+void noteFlags(const LineFile& f) {
+  lineFiles().TextUtf8 = f.TextUtf8;
+  lineFiles().TextBomPending = f.TextBomPending;
+}
+
+// A new numbered file; nullptr (error 55) when the number is open.
+LineFile* openNumber(int fileNumber) {
+  if (numbered(fileNumber) != nullptr) {
+    SetErr(kErrFileAlreadyOpen);
+    return nullptr;
+  }
+  auto& slot = lineFiles().files[fileNumber];
+  slot = std::make_unique<LineFile>(&state().Err);
+  return slot.get();
+}
+
+}  // namespace
+
+// ---- one line file ---------------------------------------------------------
+
+LineFile::LineFile() : err_(&ownErr_) {}
+
+LineFile::LineFile(int* errorState) : err_(errorState != nullptr ? errorState : &ownErr_) {}
+
+LineFile::~LineFile() = default;
+
+void LineFile::openIn(const QString& path, int mode) {
+  if (open_) {
+    *err_ = kErrFileAlreadyOpen;
     return;
   }
   const QString real = platform::resolveCase(platform::nativeSeparators(path));
   if (real.isEmpty() || !QFileInfo(real).isFile()) {
-    SetErr(kErrFileMissing);
+    *err_ = kErrFileMissing;
     return;
   }
   QFile file(real);
   if (!file.open(QIODevice::ReadOnly)) {
-    SetErr(file.error() == QFileDevice::PermissionsError ? kErrPermissionDenied : kErrPathFileAccess);
+    *err_ = file.error() == QFileDevice::PermissionsError ? kErrPermissionDenied : kErrPathFileAccess;
     return;
   }
-  ClearErr();
-  OpenFile& f = openFiles()[fileNumber];
-  f.data = file.readAll();
-  TextState& t = state().text;
-  t.TextUtf8 = mode == kTextUtf8Bom || mode == kTextUtf8;
-  t.TextBomPending = mode != kTextUtf8 && mode != kTextAnsi;
+  *err_ = kNoError;
+  open_ = true;
+  output_ = false;
+  data_ = file.readAll();
+  pos_ = 0;
+  TextUtf8 = mode == kTextUtf8Bom || mode == kTextUtf8;
+  TextBomPending = mode != kTextUtf8 && mode != kTextAnsi;
+}
+
+void LineFile::openOut(const QString& path, int mode) {
+  if (open_) {
+    *err_ = kErrFileAlreadyOpen;
+    return;
+  }
+  open_ = true;
+  output_ = true;
+  path_ = platform::resolveForWrite(platform::nativeSeparators(path));
+  data_.clear();
+  TextUtf8 = mode != kTextAnsi;
+  TextBomPending = mode != kTextUtf8 && mode != kTextAnsi;
+  const QString folder = platform::parentFolder(path_);
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir()) *err_ = kErrPathNotFound;
+}
+
+void LineFile::close() {
+  if (open_ && output_) {
+    const int err = platform::writeFileReplacing(path_, data_);
+    if (err != 0) *err_ = err;
+  }
+  open_ = false;
+  output_ = false;
+  data_.clear();
+  pos_ = 0;
+  TextUtf8 = false;
+  TextBomPending = false;
+}
+
+bool LineFile::atEnd() {
+  if (!open_ || output_) {
+    *err_ = kErrBadFileNumber;
+    return true;
+  }
+  return pos_ >= data_.size();
+}
+
+void LineFile::readLine() {
+  if (!open_ || output_) {
+    *err_ = kErrBadFileNumber;
+    IniLine.clear();
+    return;
+  }
+  const QByteArray& d = data_;
+  int end = d.indexOf('\r', pos_);
+  if (end < 0) end = d.size();
+  QByteArray line = d.mid(pos_, end - pos_);
+  pos_ = end;
+  if (pos_ < d.size()) {
+    ++pos_;
+    if (pos_ < d.size() && d[pos_] == '\n') ++pos_;
+  }
+  if (TextBomPending) {
+    TextBomPending = false;
+    if (line.startsWith(kBom)) {
+      line.remove(0, 3);
+      TextUtf8 = true;
+    }
+  }
+  IniLine = TextUtf8 ? Utf8Decode(line) : platform::fromAnsi(line);
+}
+
+bool LineFile::readIniLine() {
+  readLine();
+  QString rest = IniLine;
+  QString key;
+  TakeToken(rest, key, QStringLiteral("="));
+  IniKey = TrimBlanks(key);
+  IniLine = TrimBlanks(rest);
+  return !IniKey.isEmpty() && !IniKey.startsWith(QLatin1Char(';'));
+}
+
+void LineFile::writeLine(const QString& text) {
+  if (!open_ || !output_) {
+    *err_ = kErrBadFileNumber;
+    return;
+  }
+  const QString line = text + QStringLiteral("\r\n");
+  if (TextUtf8) {
+    if (TextBomPending) {
+      TextBomPending = false;
+      data_ += kBom;
+    }
+    data_ += Utf8Bytes(line);
+  } else {
+    data_ += AnsiBytes(line);
+  }
+}
+
+// ---- the numbered routines ---------------------------------------------------
+
+NumberedLineFiles& lineFiles() {
+  static NumberedLineFiles files;
+  return files;
+}
+
+int FreeFile() {
+  int n = 1;
+  while (numbered(n) != nullptr) ++n;
+  return n;
+}
+
+void OpenTextIn(const QString& path, int fileNumber, int mode) {
+  LineFile* f = openNumber(fileNumber);
+  if (f == nullptr) return;
+  f->openIn(path, mode);
+  if (!f->isOpen()) {
+    lineFiles().files.erase(fileNumber);
+    return;
+  }
+  noteFlags(*f);
 }
 
 void OpenTextOut(const QString& path, int fileNumber, int mode) {
-  if (fileOf(fileNumber) != nullptr) {
-    SetErr(55);
-    return;
-  }
-  OpenFile& f = openFiles()[fileNumber];
-  f.output = true;
-  f.path = platform::resolveForWrite(platform::nativeSeparators(path));
-  TextState& t = state().text;
-  t.TextUtf8 = mode != kTextAnsi;
-  t.TextBomPending = mode != kTextUtf8 && mode != kTextAnsi;
-  const QString folder = platform::parentFolder(f.path);
-  if (!folder.isEmpty() && !QFileInfo(folder).isDir()) SetErr(kErrPathNotFound);
+  LineFile* f = openNumber(fileNumber);
+  if (f == nullptr) return;
+  f->openOut(path, mode);
+  noteFlags(*f);
 }
 
 void CloseText(int fileNumber) {
-  if (OpenFile* f = fileOf(fileNumber)) {
-    if (f->output) {
-      const int err = platform::writeFileReplacing(f->path, f->data);
-      if (err != 0) SetErr(err);
-    }
-    openFiles().erase(fileNumber);
+  if (LineFile* f = numbered(fileNumber)) {
+    f->close();
+    lineFiles().files.erase(fileNumber);
   }
-  state().text.TextUtf8 = false;
-  state().text.TextBomPending = false;
+  lineFiles().TextUtf8 = false;
+  lineFiles().TextBomPending = false;
 }
 
 bool TextEOF(int fileNumber) {
-  const OpenFile* f = fileOf(fileNumber);
-  if (f == nullptr || f->output) {
+  LineFile* f = numbered(fileNumber);
+  if (f == nullptr) {
     SetErr(kErrBadFileNumber);
     return true;
   }
-  return f->pos >= f->data.size();
+  return f->atEnd();
 }
 
 void ReadTextLine(int fileNumber) {
-  TextState& t = state().text;
-  OpenFile* f = fileOf(fileNumber);
-  if (f == nullptr || f->output) {
+  LineFile* f = numbered(fileNumber);
+  if (f == nullptr) {
     SetErr(kErrBadFileNumber);
-    t.IniLine.clear();
+    lineFiles().IniLine.clear();
     return;
   }
-  const QByteArray& d = f->data;
-  int end = d.indexOf('\r', f->pos);
-  if (end < 0) end = d.size();
-  QByteArray line = d.mid(f->pos, end - f->pos);
-  f->pos = end;
-  if (f->pos < d.size()) {
-    ++f->pos;
-    if (f->pos < d.size() && d[f->pos] == '\n') ++f->pos;
-  }
-  if (t.TextBomPending) {
-    t.TextBomPending = false;
-    if (line.startsWith(kBom)) {
-      line.remove(0, 3);
-      t.TextUtf8 = true;
-    }
-  }
-  t.IniLine = t.TextUtf8 ? Utf8Decode(line) : platform::fromAnsi(line);
+  f->readLine();
+  lineFiles().IniLine = f->IniLine;
+  noteFlags(*f);
 }
 
 bool ReadIniLine(int fileNumber) {
-  ReadTextLine(fileNumber);
-  TextState& t = state().text;
-  QString rest = t.IniLine;
-  QString key;
-  TakeToken(rest, key, QStringLiteral("="));
-  t.IniKey = TrimBlanks(key);
-  t.IniLine = TrimBlanks(rest);
-  return !t.IniKey.isEmpty() && !t.IniKey.startsWith(QLatin1Char(';'));
+  LineFile* f = numbered(fileNumber);
+  if (f == nullptr) {
+    SetErr(kErrBadFileNumber);
+    lineFiles().IniKey.clear();
+    lineFiles().IniLine.clear();
+    return false;
+  }
+  const bool usable = f->readIniLine();
+  lineFiles().IniKey = f->IniKey;
+  lineFiles().IniLine = f->IniLine;
+  noteFlags(*f);
+  return usable;
 }
 
 void WriteTextLine(int fileNumber, const QString& text) {
-  OpenFile* f = fileOf(fileNumber);
-  if (f == nullptr || !f->output) {
+  LineFile* f = numbered(fileNumber);
+  if (f == nullptr) {
     SetErr(kErrBadFileNumber);
     return;
   }
-  TextState& t = state().text;
-  const QString line = text + QStringLiteral("\r\n");
-  if (t.TextUtf8) {
-    if (t.TextBomPending) {
-      t.TextBomPending = false;
-      f->data += kBom;
-    }
-    f->data += Utf8Bytes(line);
-  } else {
-    f->data += AnsiBytes(line);
-  }
+  f->writeLine(text);
+  noteFlags(*f);
 }
 
 QByteArray AnsiBytes(const QString& text) { return platform::toAnsi(text); }

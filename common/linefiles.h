@@ -1,13 +1,22 @@
 #pragma once
 // Line files: one text line per entry, CR LF after every line, most lines
 // key = value. Encodings: UTF-8 with or without byte-order mark, or ANSI
-// (Windows-1252). The encoding flags and the results (IniKey, IniLine) are
-// program-wide (state().text), so only one line file is open at a time.
+// (Windows-1252).
+//
+// A LineFile is one open file with its own encoding flags, error state and
+// results (IniKey, IniLine): any number can be open at once, and a handler
+// that runs while one is open (a wait that lets the event loop run) cannot
+// disturb it. The numbered routines below (OpenTextIn, ReadIniLine, ...) are
+// thin wrappers over a default set of LineFiles that reports into the
+// program-wide error state; their results are lineFiles().IniKey/IniLine.
 //
 // Byte strings are QByteArray.
 
 #include <QByteArray>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 namespace common {
 
@@ -19,34 +28,91 @@ enum TextEncodingMode : int {
   kTextAnsi = 3,
 };
 
+// One line file, open for reading or for writing.
+class LineFile {
+ public:
+  // Errors go to the file's own error state.
+  LineFile();
+  // Errors go to `errorState` (which must outlive the file).
+  explicit LineFile(int* errorState);
+  // A file still open for writing is dropped: the old file stays as it was.
+  ~LineFile();
+  LineFile(const LineFile&) = delete;
+  LineFile& operator=(const LineFile&) = delete;
+
+  // Opens an existing file for reading. A path that names no file sets the
+  // error state to -1 and opens nothing; otherwise the error state is
+  // cleared. A file that is open already stays open (error 55).
+  void openIn(const QString& path, int mode);
+  // Opens a file for writing. The lines go to a new file that replaces the
+  // old one at close(), so a failed save leaves the previous file as it was;
+  // a failure is left in the error state and is otherwise passed over.
+  void openOut(const QString& path, int mode);
+  // Closes the file (an output file is put in place now) and clears the flags.
+  void close();
+  bool isOpen() const { return open_; }
+
+  // True at the end of the file; a file not open for reading sets error 52
+  // and is at its end.
+  bool atEnd();
+  // The next line, decoded, into IniLine (empty past the end). A line ends at
+  // CR LF or a lone CR; a lone LF is part of the line.
+  void readLine();
+  // Reads a line and splits it at the first "=" into IniKey and IniLine, both
+  // trimmed of blanks. True unless the key is empty or begins with ";".
+  bool readIniLine();
+  // Writes the text and CR LF in the file's encoding.
+  void writeLine(const QString& text);
+
+  int errorNumber() const { return *err_; }
+  void clearError() { *err_ = 0; }
+  // True while no error is pending.
+  bool ok() const { return *err_ == 0; }
+
+  QString IniKey;   // key of the last readIniLine, trimmed, case as written
+  QString IniLine;  // the last line read, or the value part after readIniLine
+  bool TextUtf8 = false;
+  bool TextBomPending = false;
+
+ private:
+  int ownErr_ = 0;
+  int* err_;
+  bool open_ = false;
+  bool output_ = false;
+  QString path_;     // output: where close() puts the file
+  QByteArray data_;  // input: the file; output: the lines written so far
+  int pos_ = 0;
+};
+
+// The files opened through the numbered routines, and what the last of those
+// routines left: the results of the line it read and the flags of the file
+// it touched. Errors go to the program-wide error state.
+struct NumberedLineFiles {
+  std::map<int, std::unique_ptr<LineFile>> files;
+  QString IniKey;
+  QString IniLine;
+  bool TextUtf8 = false;
+  bool TextBomPending = false;
+};
+
+// The default set of the numbered routines.
+NumberedLineFiles& lineFiles();
+
 // A file number that no open file uses.
 int FreeFile();
 
-// Opens an existing file for reading. A path that names no file sets the
-// error state to -1 and opens nothing; otherwise the error state is cleared.
+// The LineFile routines on the file of the number (see LineFile). A number
+// that is open already is not opened again (error 55); a number that is not
+// open gives error 52.
 void OpenTextIn(const QString& path, int fileNumber, int mode);
-
-// Opens a file for writing. The lines go to a new file that replaces the old
-// one at CloseText, so a failed save leaves the previous file as it was; a
-// failure is left in the error state and is otherwise passed over.
 void OpenTextOut(const QString& path, int fileNumber, int mode);
-
-// Closes the file (an output file is put in place now) and clears the flags.
+// Also clears the flags of lineFiles().
 void CloseText(int fileNumber);
-
-// True at the end of the file; an unopened number sets error 52 and is at
-// its end.
 bool TextEOF(int fileNumber);
-
-// The next line, decoded, into IniLine (empty past the end). A line ends at
-// CR LF or a lone CR; a lone LF is part of the line.
+// The line goes to lineFiles().IniLine.
 void ReadTextLine(int fileNumber);
-
-// Reads a line and splits it at the first "=" into IniKey and IniLine, both
-// trimmed of blanks. True unless the key is empty or begins with ";".
+// The parts go to lineFiles().IniKey and IniLine.
 bool ReadIniLine(int fileNumber);
-
-// Writes the text and CR LF in the file's encoding.
 void WriteTextLine(int fileNumber, const QString& text);
 
 // The ANSI code of every character ('?' where the code page lacks it).

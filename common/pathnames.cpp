@@ -61,10 +61,11 @@ QString GetBaseName(const QString& path) {
 QDateTime NoFileDate() { return QDateTime(QDate(1917, 1, 1), QTime(0, 0, 0)); }
 
 QDateTime NewestFileDate(const QString& folder, const QString& pattern, bool withSubfolders) {
-  state().tree.TreeMask = pattern;
-  TreeScan(folder, !withSubfolders, false);
+  FolderTree tree;
+  tree.TreeMask = pattern;
+  tree.scan(folder, !withSubfolders, false);
   QDateTime newest = NoFileDate();
-  for (const QString& file : state().tree.TreeFiles) {
+  for (const QString& file : tree.TreeFiles) {
     const QFileInfo info(file);
     if (info.exists() && info.lastModified() > newest) newest = info.lastModified();
   }

@@ -35,7 +35,8 @@ QString GetBaseName(const QString& path);
 QDateTime NoFileDate();
 
 // The newest modification time of the files that a folder-tree scan of the
-// folder lists with this pattern (replaces the scan's result lists).
+// folder lists with this pattern (a scan of its own: no other walk's lists
+// change).
 QDateTime NewestFileDate(const QString& folder, const QString& pattern, bool withSubfolders);
 
 // A display form of at most `maximum` characters that keeps the file name.

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "common/linefiles.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/state.h"
@@ -16,23 +15,14 @@ namespace {
 // lower-cased key and the value, both trimmed. The export's header line holds
 // no "=", with or without a leading ";".
 void readKeyLines(const QString& path, const std::function<void(const QString&, const QString&)>& apply) {
-  const int fn = common::FreeFile();
-  common::OpenTextIn(path, fn, common::kTextDetect);
-  if (common::ErrNumber() != common::kNoError) {
-    common::ClearErr();
-    return;
-  }
-  while (!common::TextEOF(fn) && common::ErrNumber() == common::kNoError) {
-    common::ReadTextLine(fn);
-    const QString line = common::state().text.IniLine;
+  readTextLines(path, common::kTextDetect, [&](const QString& line) {
     const int eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) continue;
+    if (eq < 0) return true;
     const QString key = common::TrimBlanks(line.left(eq));
-    if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) continue;
+    if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) return true;
     apply(key.toLower(), common::TrimBlanks(line.mid(eq + 1)));
-  }
-  common::CloseText(fn);
-  common::ClearErr();
+    return true;
+  });
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "common/foldertree.h"
-#include "common/state.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/state.h"
@@ -43,14 +42,8 @@ bool first_run_would_replace() {
   const QString data = existingDataFolder();
   const QString root = settings().RootFolder;
   if (data.isEmpty() || root.isEmpty()) return false;
-  common::TreeState& t = common::state().tree;
-  t.TreeMask = QStringLiteral("*.*");
-  common::TreeScan(data, false, false);
-  if (common::ErrNumber() == common::kErrTreeBusy) {
-    common::ClearErr();
-    return true;  // cannot tell: ask
-  }
-  common::ClearErr();
+  common::FolderTree t;
+  t.scan(data, false, false);
   for (const QString& rel : t.TreeFilesRel) {
     if (platform::isFile(platform::resolveCase(platform::joinPath(root, rel)))) return true;
   }
@@ -58,12 +51,8 @@ bool first_run_would_replace() {
 }
 
 FirstRunDecision first_run_decision() {
-  common::TreeState& t = common::state().tree;
-  t.TreeMask = QStringLiteral("*.*");
-  common::TreeScan(settings().TemplatesFolder, false, false);
-  const bool busy = common::ErrNumber() == common::kErrTreeBusy;
-  common::ClearErr();
-  if (busy) return FirstRunDecision::Ask;
+  common::FolderTree t;
+  t.scan(settings().TemplatesFolder, false, false);
   const bool hasFiles = !t.TreeFiles.isEmpty();
   const bool hasFolders = !t.TreeDirs.isEmpty();
   if (hasFiles && hasFolders) return FirstRunDecision::Ask;
@@ -80,17 +69,11 @@ FirstRunCopyResult first_run_copy() {
   // A root inside the source would make the copy walk its own output.
   if (comparable(root).startsWith(comparable(data))) return result;
 
-  common::TreeState& t = common::state().tree;
-  t.TreeMask = QStringLiteral("*.*");
-  common::TreeCopy(data, root, false, false);
+  common::FolderTree t;
+  t.copy(data, root, false, false);
   result.dataFound = true;
-  if (common::ErrNumber() == common::kErrTreeBusy) {
-    result.failed = 1;
-  } else {
-    result.failed = t.TreeFailedCount;
-    result.copied = t.TreeCopiedCount - t.TreeFailedCount;
-  }
-  common::ClearErr();
+  result.failed = t.TreeFailedCount;
+  result.copied = t.TreeCopiedCount - t.TreeFailedCount;
   return result;
 }
 

@@ -1,39 +1,39 @@
 #include "setup/workspace/ini_io.h"
 
 #include "common/linefiles.h"
-#include "common/state.h"
 #include "common/strings.h"
 
 namespace workspace {
 
 bool readIniLines(const QString& path, int mode,
                   const std::function<void(const QString& key, const QString& value)>& apply) {
-  const int fn = common::FreeFile();
-  common::OpenTextIn(path, fn, mode);
-  if (common::ErrNumber() != common::kNoError) {
-    common::ClearErr();
-    return false;
+  common::LineFile file;
+  file.openIn(path, mode);
+  if (!file.ok()) return false;
+  while (!file.atEnd() && file.ok()) {
+    if (!file.readIniLine()) continue;
+    apply(file.IniKey.toLower().trimmed(), file.IniLine);
   }
-  while (!common::TextEOF(fn) && common::ErrNumber() == common::kNoError) {
-    if (!common::ReadIniLine(fn)) continue;
-    const common::TextState& t = common::state().text;
-    const QString key = t.IniKey.toLower().trimmed();
-    apply(key, t.IniLine);
+  return true;
+}
+
+bool readTextLines(const QString& path, int mode, const std::function<bool(const QString& line)>& apply) {
+  common::LineFile file;
+  file.openIn(path, mode);
+  if (!file.ok()) return false;
+  while (!file.atEnd() && file.ok()) {
+    file.readLine();
+    if (!apply(file.IniLine)) break;
   }
-  common::CloseText(fn);
-  common::ClearErr();
   return true;
 }
 
 bool writeLineFile(const QString& path, const QStringList& lines) {
-  common::ClearErr();
-  const int fn = common::FreeFile();
-  common::OpenTextOut(path, fn, common::kTextUtf8Bom);
-  for (const QString& line : lines) common::WriteTextLine(fn, line);
-  common::CloseText(fn);
-  const bool ok = common::ErrNumber() == common::kNoError;
-  common::ClearErr();
-  return ok;
+  common::LineFile file;
+  file.openOut(path, common::kTextUtf8Bom);
+  for (const QString& line : lines) file.writeLine(line);
+  file.close();
+  return file.ok();
 }
 
 QString oneLineValue(const QString& value) {

@@ -1,7 +1,7 @@
 #pragma once
-// Reading and writing the workspace's line files through the shared line
-// routines (one line file open at a time), and the number rules of their
-// values.
+// Reading and writing the workspace's line files, each through a line file
+// of its own (so a handler that runs meanwhile may read other files), and the
+// number rules of their values.
 
 #include <QString>
 #include <QStringList>
@@ -13,10 +13,15 @@ namespace workspace {
 
 // Opens the file in the given line-file mode and calls `apply` with the
 // lower-cased, trimmed key and the trimmed value of every usable line
-// (common::ReadIniLine), in file order, until the end of the file or an
-// error. False when the file could not be opened (nothing is called).
+// (common::LineFile::readIniLine), in file order, until the end of the file
+// or an error. False when the file could not be opened (nothing is called).
 bool readIniLines(const QString& path, int mode,
                   const std::function<void(const QString& key, const QString& value)>& apply);
+
+// Calls `apply` with every line of the file, decoded, in file order, until
+// the end of the file, an error or `apply` returning false. False when the
+// file could not be opened (nothing is called).
+bool readTextLines(const QString& path, int mode, const std::function<bool(const QString& line)>& apply);
 
 // Writes the lines, each followed by CR LF, in UTF-8 with a byte-order mark.
 // The old file is replaced only by a complete new one. True when the file

@@ -1,7 +1,6 @@
 #include "setup/workspace/languages.h"
 
 #include "common/linefiles.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -130,18 +129,13 @@ void list_languages() {
   const QString resolved = platform::resolveCase(folder);
   if (resolved.isEmpty()) return;
   for (const QString& file : platform::listFolder(resolved, kFilePrefix + QStringLiteral("*") + kFileSuffix)) {
-    const int fn = common::FreeFile();
-    common::OpenTextIn(platform::joinPath(resolved, file), fn, common::kTextDetect);
-    if (common::ErrNumber() != common::kNoError) {
-      common::ClearErr();
-      continue;
-    }
-    common::ReadIniLine(fn);
-    common::ReadIniLine(fn);
-    const QString key = common::state().text.IniKey.toLower();
-    const QString name = common::state().text.IniLine;
-    common::CloseText(fn);
-    common::ClearErr();
+    common::LineFile f;
+    f.openIn(platform::joinPath(resolved, file), common::kTextDetect);
+    if (!f.ok()) continue;
+    f.readIniLine();
+    f.readIniLine();
+    const QString key = f.IniKey.toLower();
+    const QString name = f.IniLine;
     if (key != QLatin1String("language")) continue;
     const QString code = file.mid(kFilePrefix.size(), file.size() - kFilePrefix.size() - kFileSuffix.size());
     if (common::TrimBlanks(code).isEmpty()) continue;

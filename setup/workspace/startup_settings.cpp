@@ -14,7 +14,6 @@
 
 #include "common/entangle.h"
 #include "common/linefiles.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -129,25 +128,18 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
 // Reads lines 2 to 28 by position; false when the file is missing or empty.
 bool readStartupFile(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
-  const int fn = common::FreeFile();
-  common::OpenTextIn(path, fn, common::kTextUtf8Bom);
-  if (common::ErrNumber() != common::kNoError) {
-    common::ClearErr();
-    return false;
-  }
-  bool present = !common::TextEOF(fn);
+  common::LineFile f;
+  f.openIn(path, common::kTextUtf8Bom);
+  if (!f.ok()) return false;
+  bool present = !f.atEnd();
   if (present) {
-    common::ReadTextLine(fn);
-    present = common::ErrNumber() == common::kNoError;
+    f.readLine();
+    present = f.ok();
   }
-  for (int line = 2; present && line <= kLineCount && !common::TextEOF(fn); ++line) {
-    if (!common::ReadIniLine(fn)) continue;
-    // The value is copied: applying line 27 may read another file.
-    const QString value = common::state().text.IniLine;
-    applyLine(s, line, value, path);
+  for (int line = 2; present && line <= kLineCount && !f.atEnd(); ++line) {
+    if (!f.readIniLine()) continue;
+    applyLine(s, line, f.IniLine, path);
   }
-  common::CloseText(fn);
-  common::ClearErr();
   return present;
 }
 

@@ -77,15 +77,9 @@ void scan_templates() {
     return;
   }
 
-  common::TreeState& tree = common::state().tree;
-  const QString oldMask = tree.TreeMask;
+  common::FolderTree tree;
   tree.TreeMask = kProgrammeFile;
-  common::ClearErr();
-  common::TreeScan(root, false, false);
-  const bool busy = common::ErrNumber() == common::kErrTreeBusy;
-  tree.TreeMask = oldMask;
-  common::ClearErr();
-  if (busy) return;  // another walk runs: the list stays as it is
+  tree.scan(root, false, false);
 
   // Template folders in scan order, each once (a folder may hold the file
   // under more than one spelling); programme.ini of the root is no template.

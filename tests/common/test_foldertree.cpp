@@ -13,7 +13,23 @@
 #include "common/state.h"
 #include "tests/support/test_support.h"
 
-using namespace common;
+// The fixture is named FolderTree as well: the names are taken one by one.
+using common::ClearErr;
+using common::ErrNumber;
+using common::kErrPathFileAccess;
+using common::kErrPermissionDenied;
+using common::kErrProtectedFolder;
+using common::kErrTreeBusy;
+using common::MakePath;
+using common::setTreeFileSystem;
+using common::StringList;
+using common::tree;
+using common::TreeCopy;
+using common::TreeCopyListed;
+using common::TreeDelete;
+using common::TreeFileSystem;
+using common::TreeKillFiles;
+using common::TreeScan;
 
 namespace {
 
@@ -62,7 +78,7 @@ class FolderTree : public ::testing::Test {
       make(root + "/" + f);
     }
     QDir().mkpath(root + "/empty");
-    state().tree.TreeMask = QStringLiteral("*.*");
+    tree().TreeMask = QStringLiteral("*.*");
     ClearErr();
   }
   void TearDown() override { setTreeFileSystem(nullptr); }
@@ -77,7 +93,7 @@ class FolderTree : public ::testing::Test {
 
 TEST_F(FolderTree, ScanListsFilesBeforeSubfoldersInNameOrder) {
   TreeScan(root + "/", false, false);
-  const TreeState& t = state().tree;
+  const common::FolderTree& t = tree();
   EXPECT_EQ(toList(t.TreeFilesRel),
             QStringList({"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini"}));
   EXPECT_EQ(t.TreeFiles[1], root + "/a.png");
@@ -93,15 +109,15 @@ TEST_F(FolderTree, ScanListsFilesBeforeSubfoldersInNameOrder) {
 }
 
 TEST_F(FolderTree, ScanWithMaskAndWithoutSubfolders) {
-  state().tree.TreeMask = QStringLiteral("*.PNG");
+  tree().TreeMask = QStringLiteral("*.PNG");
   TreeScan(root, false, false);
-  EXPECT_EQ(toList(state().tree.TreeFilesRel), QStringList({"a.png", "sub1/c.png", "sub1/deep/d.png"}));
+  EXPECT_EQ(toList(tree().TreeFilesRel), QStringList({"a.png", "sub1/c.png", "sub1/deep/d.png"}));
   TreeScan(root, true, false);
-  EXPECT_EQ(toList(state().tree.TreeFilesRel), QStringList({"a.png"}));
-  EXPECT_EQ(toList(state().tree.TreeDirsRel), QStringList({"empty", "sub1", "sub2"}));
+  EXPECT_EQ(toList(tree().TreeFilesRel), QStringList({"a.png"}));
+  EXPECT_EQ(toList(tree().TreeDirsRel), QStringList({"empty", "sub1", "sub2"}));
   TreeScan(base + "missing", false, false);
-  EXPECT_EQ(state().tree.TreeFiles.upperBound(), 0);
-  EXPECT_EQ(state().tree.TreeDirs.upperBound(), 0);
+  EXPECT_EQ(tree().TreeFiles.upperBound(), 0);
+  EXPECT_EQ(tree().TreeDirs.upperBound(), 0);
 }
 
 TEST_F(FolderTree, CopyMakesEveryFolderAndKeepsTimes) {
@@ -111,10 +127,10 @@ TEST_F(FolderTree, CopyMakesEveryFolderAndKeepsTimes) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
-  state().tree.TreeMask = QStringLiteral("*.png");
+  tree().TreeMask = QStringLiteral("*.png");
   TreeCopy(root, base + "copy/", false, false);
-  EXPECT_EQ(state().tree.TreeCopiedCount, 3);
-  EXPECT_EQ(state().tree.TreeFailedCount, 0);
+  EXPECT_EQ(tree().TreeCopiedCount, 3);
+  EXPECT_EQ(tree().TreeFailedCount, 0);
   EXPECT_EQ(testsupport::entries(base + "copy"), QStringList({"a.png", "empty", "sub1", "sub2"}));
   EXPECT_EQ(testsupport::entries(base + "copy/sub2"), QStringList());
   EXPECT_EQ(testsupport::readFile(base + "copy/sub1/deep/d.png"), testsupport::readFile(root + "/sub1/deep/d.png"));
@@ -130,8 +146,8 @@ TEST_F(FolderTree, CopyReplacesAndSkipsPermissionFailuresOnly) {
   TreeCopy(root, base + "copy", false, false);
   EXPECT_EQ(testsupport::readFile(base + "copy/b.ini"), testsupport::readFile(root + "/b.ini"));
   EXPECT_TRUE(QFileInfo::exists(base + "copy/sub2/e.ini"));
-  EXPECT_EQ(state().tree.TreeCopiedCount, 5);
-  EXPECT_EQ(state().tree.TreeFailedCount, 1);
+  EXPECT_EQ(tree().TreeCopiedCount, 5);
+  EXPECT_EQ(tree().TreeFailedCount, 1);
 
   // Any other failure ends the work on that folder: later files and its
   // sub-folders stay behind; sibling folders are copied.
@@ -141,12 +157,12 @@ TEST_F(FolderTree, CopyReplacesAndSkipsPermissionFailuresOnly) {
   EXPECT_TRUE(QFileInfo::exists(base + "copy2/b.ini"));
   EXPECT_FALSE(QFileInfo::exists(base + "copy2/sub1/deep"));
   EXPECT_TRUE(QFileInfo::exists(base + "copy2/sub2/e.ini"));
-  EXPECT_EQ(state().tree.TreeFailedCount, 1);
+  EXPECT_EQ(tree().TreeFailedCount, 1);
 }
 
 TEST_F(FolderTree, CopyListedCopiesOnlyListedFiles) {
   TreeScan(root, false, false);
-  StringList& files = state().tree.TreeFiles;
+  StringList& files = tree().TreeFiles;
   files[1] = QString();                      // leave a.png out
   files[3] = files[3].toUpper();             // sub1/c.png, compared without regard to case
   files[5] = QString();                      // sub2/e.ini
@@ -154,7 +170,7 @@ TEST_F(FolderTree, CopyListedCopiesOnlyListedFiles) {
   make(root + "/sub1/deep/more.png");
   AddString(files, root + "/sub1/deep/more.png");
   TreeCopyListed(root, base + "out", false, false);
-  EXPECT_EQ(state().tree.TreeCopiedCount, 3);
+  EXPECT_EQ(tree().TreeCopiedCount, 3);
   EXPECT_EQ(testsupport::entries(base + "out"), QStringList({"b.ini", "sub1"}));
   EXPECT_EQ(testsupport::entries(base + "out/sub1"), QStringList({"c.png", "deep"}));
   EXPECT_EQ(testsupport::entries(base + "out/sub1/deep"), QStringList({"more.png"}));
@@ -187,11 +203,11 @@ TEST_F(FolderTree, DeleteStopsInTheFolderOfAFileInUse) {
   EXPECT_FALSE(QFileInfo::exists(root + "/a.png"));
   EXPECT_FALSE(QFileInfo::exists(root + "/empty"));
   EXPECT_TRUE(QFileInfo::exists(root));
-  EXPECT_EQ(state().tree.TreeFailedCount, 1);
+  EXPECT_EQ(tree().TreeFailedCount, 1);
 }
 
 TEST_F(FolderTree, KillFilesKeepsFolders) {
-  state().tree.TreeMask = QStringLiteral("*.png");
+  tree().TreeMask = QStringLiteral("*.png");
   TreeKillFiles(root, false, false);
   EXPECT_EQ(testsupport::entries(root), QStringList({".dotfile", ".git", "b.ini", "empty", "sub1", "sub2"}));
   EXPECT_EQ(testsupport::entries(root + "/sub1"), QStringList({"deep"}));
@@ -232,8 +248,49 @@ TEST_F(FolderTree, EventsRunDuringAWalkAndASecondWalkIsRefused) {
   timer.stop();
   EXPECT_GT(ticks, 0);
   EXPECT_EQ(nestedError, kErrTreeBusy);
-  EXPECT_EQ(state().tree.TreeFilesRel[1], QStringLiteral("a.png"));
-  EXPECT_EQ(state().tree.TreeFiles.upperBound(), 55);
+  EXPECT_EQ(tree().TreeFilesRel[1], QStringLiteral("a.png"));
+  EXPECT_EQ(tree().TreeFiles.upperBound(), 55);
+}
+
+// Trees of their own walk while another yields: the handler's scan and copy
+// run to their end and the yielding walk's lists stay its own.
+TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
+  common::TreeClearLists();
+  for (int i = 0; i < 20; ++i) make(root + QStringLiteral("/many/f%1.txt").arg(i));
+  const QString other = base + "other";
+  make(other + "/x.png");
+  make(other + "/sub/y.png");
+  QStringList nestedScan;
+  int nestedCopied = -1;
+  int nestedErrors = -1;
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (++ticks != 1) return;
+    common::FolderTree scan;
+    scan.scan(other, false, false);
+    nestedScan = toList(scan.TreeFilesRel);
+    common::FolderTree copy;
+    copy.TreeMask = QStringLiteral("*.png");
+    copy.copy(other, base + "copied", false, false);
+    nestedCopied = copy.TreeCopiedCount;
+    nestedErrors = scan.errorNumber() + copy.errorNumber();
+  });
+  timer.start(0);
+  common::FolderTree walker;
+  walker.TreeMask = QStringLiteral("*.txt");
+  walker.scan(root, false, true);
+  timer.stop();
+  ASSERT_GT(ticks, 0);
+  EXPECT_EQ(nestedScan, QStringList({"x.png", "sub/y.png"}));
+  EXPECT_EQ(nestedCopied, 2);
+  EXPECT_EQ(nestedErrors, 0);
+  EXPECT_TRUE(QFileInfo(base + "copied/sub/y.png").isFile());
+  EXPECT_EQ(walker.errorNumber(), 0);
+  EXPECT_EQ(walker.TreeFiles.upperBound(), 20);
+  EXPECT_EQ(walker.TreeFilesRel[1], QStringLiteral("many/f0.txt"));
+  // The default tree of the named routines saw none of it.
+  EXPECT_EQ(tree().TreeFiles.upperBound(), 0);
 }
 
 TEST_F(FolderTree, MakePath) {

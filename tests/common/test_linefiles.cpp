@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,12 +26,12 @@ QStringList readLines(const QString& path, int mode, bool ini = false, QStringLi
     if (ErrNumber() != 0) break;
     if (ini) {
       if (ReadIniLine(f)) {
-        out << state().text.IniLine;
-        if (keys) *keys << state().text.IniKey;
+        out << lineFiles().IniLine;
+        if (keys) *keys << lineFiles().IniKey;
       }
     } else {
       ReadTextLine(f);
-      out << state().text.IniLine;
+      out << lineFiles().IniLine;
     }
   }
   CloseText(f);
@@ -132,8 +134,8 @@ TEST_F(LineFiles, WritingModes) {
   OpenTextOut(path, f, 1);
   CloseText(f);
   EXPECT_EQ(readFile(path).size(), 0);
-  EXPECT_FALSE(state().text.TextUtf8);
-  EXPECT_FALSE(state().text.TextBomPending);
+  EXPECT_FALSE(lineFiles().TextUtf8);
+  EXPECT_FALSE(lineFiles().TextBomPending);
 }
 
 TEST_F(LineFiles, AnsiWritesQuestionMarks) {
@@ -165,6 +167,113 @@ TEST_F(LineFiles, FailedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
   ClearErr();
   EXPECT_EQ(testsupport::entries(dir.path()), QStringList({"blocked.ini", "settings.ini"}));
+}
+
+// Each open file keeps its own encoding, error state and results, through
+// reader objects and through the numbered routines alike.
+TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
+  const QString ansi = dir.path() + "/ansi.ini";
+  ASSERT_TRUE(writeFile(path, "\xEF\xBB\xBFk1=caf\xC3\xA9\r\nk2=\xE2\x82\xAC\r\n"));
+  ASSERT_TRUE(writeFile(ansi, "a1=caf\xE9\r\na2=\x80\r\n"));
+  const QStringList wanted = {"k1=caf\u00E9", "a1=caf\u00E9", "k2=\u20AC", "a2=\u20AC"};
+
+  LineFile utf;
+  LineFile plain;
+  utf.openIn(path, kTextDetect);
+  plain.openIn(ansi, kTextAnsi);
+  QStringList read;
+  while (!utf.atEnd() || !plain.atEnd()) {
+    ASSERT_TRUE(utf.ok() && plain.ok());
+    ASSERT_TRUE(utf.readIniLine());
+    ASSERT_TRUE(plain.readIniLine());
+    read << utf.IniKey + "=" + utf.IniLine << plain.IniKey + "=" + plain.IniLine;
+  }
+  EXPECT_EQ(read, wanted);
+
+  // The same with two numbered files: the ANSI file opened after the UTF-8
+  // one does not change how the UTF-8 one is decoded.
+  const int u = FreeFile();
+  OpenTextIn(path, u, kTextDetect);
+  const int a = FreeFile();
+  OpenTextIn(ansi, a, kTextAnsi);
+  ASSERT_NE(u, a);
+  read.clear();
+  for (int line = 0; line < 2; ++line) {
+    ReadIniLine(u);
+    read << lineFiles().IniKey + "=" + lineFiles().IniLine;
+    ReadIniLine(a);
+    read << lineFiles().IniKey + "=" + lineFiles().IniLine;
+  }
+  EXPECT_TRUE(TextEOF(u) && TextEOF(a));
+  CloseText(a);
+  CloseText(u);
+  EXPECT_EQ(ErrNumber(), 0);
+  EXPECT_EQ(read, wanted);
+}
+
+// A read whose loop lets the event loop run meets a handler that reads
+// other files, through the numbered routines and through a reader of its
+// own, in another encoding: every read gets its own lines.
+TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
+  const QString other = dir.path() + "/other.ini";
+  ASSERT_TRUE(writeFile(path, "a=\xE9\r\nb=2\r\nc=3\r\n"));                     // ANSI
+  ASSERT_TRUE(writeFile(other, "\xEF\xBB\xBFx=\xC3\xA9\r\ny=\xE2\x82\xAC\r\n"));  // UTF-8
+  QStringList handlerNumbered;
+  QStringList handlerOwn;
+  int handlerRuns = 0;
+  QTimer::singleShot(0, [&] {
+    ++handlerRuns;
+    handlerNumbered = readLines(other, kTextDetect, true);
+    LineFile f;
+    f.openIn(other, kTextDetect);
+    while (!f.atEnd() && f.ok()) {
+      if (f.readIniLine()) handlerOwn << f.IniKey + "=" + f.IniLine;
+    }
+    // Leaves an error in the program-wide state, which the reader below
+    // does not see.
+    SetErr(kErrPathNotFound);
+  });
+
+  LineFile reader;
+  reader.openIn(path, kTextAnsi);
+  QStringList read;
+  while (!reader.atEnd() && reader.ok()) {
+    if (!reader.readIniLine()) continue;
+    QCoreApplication::processEvents();  // the wait of a long read
+    read << reader.IniKey + "=" + reader.IniLine;
+  }
+  reader.close();
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_EQ(read, QStringList({"a=\u00E9", "b=2", "c=3"}));
+  EXPECT_EQ(handlerNumbered, QStringList({"\u00E9", "\u20AC"}));
+  EXPECT_EQ(handlerOwn, QStringList({"x=\u00E9", "y=\u20AC"}));
+  ClearErr();
+}
+
+TEST_F(LineFiles, ReaderObjectErrorsAndUnclosedWrites) {
+  LineFile missing;
+  missing.openIn(dir.path() + "/missing.ini", kTextDetect);
+  EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
+  EXPECT_EQ(ErrNumber(), 0);  // the program-wide state is not touched
+  EXPECT_TRUE(missing.atEnd());
+  EXPECT_EQ(missing.errorNumber(), kErrBadFileNumber);
+
+  ASSERT_TRUE(writeFile(path, "old=1\r\n"));
+  LineFile in;
+  in.openIn(path, kTextDetect);
+  in.openIn(path, kTextDetect);  // open already: stays open on its first line
+  EXPECT_EQ(in.errorNumber(), kErrFileAlreadyOpen);
+  in.clearError();
+  ASSERT_TRUE(in.readIniLine());
+  EXPECT_EQ(in.IniKey, "old");
+
+  {
+    // A writer dropped before its close (an exception, say) leaves the old file.
+    LineFile out;
+    out.openOut(path, kTextUtf8Bom);
+    out.writeLine("new=1");
+  }
+  EXPECT_EQ(readFile(path), QByteArray("old=1\r\n"));
 }
 
 TEST(Utf8, EncodeTable) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
+#include "common/linefiles.h"
+#include "setup/workspace/ini_io.h"
 #include "setup/workspace/machines_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
@@ -194,3 +198,26 @@ TEST_F(BindFileTest, FileNameCaseAndNoOverlay) {
 }
 
 }  // namespace
+
+// A read of one workspace file whose handling waits (the event loop runs)
+// meets a handler that reads the machine list: both reads are whole.
+TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
+  ASSERT_TRUE(write(machinesFile(), crlf({"Machine=Front01", "IP Settings=10.0.0.5:5000 TCP 0", "Machine=Back",
+                                          "Group=KX100_1"})));
+  const QString other = settings().LabelsFolder + "o1/fields.ini";
+  ASSERT_TRUE(write(other, crlf({"Field=NAME", "Text=caf\u00E9", "Field=CITY", "Text=Z\u00FCrich"}, true)));
+  int handlerRuns = 0;
+  QTimer::singleShot(0, [&] {
+    ++handlerRuns;
+    restore_machines_ini();
+  });
+  QStringList read;
+  ASSERT_TRUE(readIniLines(other, common::kTextDetect, [&](const QString& key, const QString& value) {
+    QCoreApplication::processEvents();
+    read << key + "=" + value;
+  }));
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_EQ(read, QStringList({"field=NAME", "text=caf\u00E9", "field=CITY", "text=Z\u00FCrich"}));
+  EXPECT_EQ(dump(machs()), QStringList({"Front01||10.0.0.5:5000 TCP 0|||0",
+                                        "Back||192.168.1.100:5000 TCP 0|KX100_1|kx100|0"}));
+}
