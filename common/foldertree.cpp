@@ -248,10 +248,7 @@ void FolderTree::copyListed(const QString& source, const QString& destination, b
 
 // ---- the named routines on the default tree -----------------------------------
 
-FolderTree& tree() {
-  static FolderTree t(&state().Err);
-  return t;
-}
+FolderTree& tree() { return state().tree; }
 
 void TreeSetRoot(QString& root) { tree().setRoot(root); }
 void TreeClearLists() { tree().clearLists(); }

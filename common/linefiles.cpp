@@ -171,10 +171,7 @@ void LineFile::writeLine(const QString& text) {
 
 // ---- the numbered routines ---------------------------------------------------
 
-NumberedLineFiles& lineFiles() {
-  static NumberedLineFiles files;
-  return files;
-}
+NumberedLineFiles& lineFiles() { return state().text; }
 
 int FreeFile() {
   int n = 1;

@@ -1,14 +1,18 @@
 #pragma once
-// The program-wide state of the shared routines: the error state (which the
-// numbered line-file routines and the named folder-tree routines report
-// into), the listed files and the virtual screen. The line reader's and the
-// tree walk's own state lives in their objects (LineFile, FolderTree).
+// The program-wide state of the shared routines: the error state, the
+// default line files and folder tree that the numbered and named routines
+// work on (both report into the error state), the listed files and the
+// virtual screen. Code that may meet another read or walk (anything reachable
+// from a wait that lets the event loop run) keeps a LineFile or FolderTree
+// of its own.
 
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 
+#include "common/foldertree.h"
+#include "common/linefiles.h"
 #include "common/lists.h"
 
 namespace common {
@@ -27,8 +31,14 @@ enum ErrorNumber : int {
   kErrProtectedFolder = 10002,  // a tree delete of an empty, root or home folder
 };
 
+// The defaults by their older names.
+using TextState = NumberedLineFiles;
+using TreeState = FolderTree;
+
 struct CommonState {
   int Err = kNoError;  // the error state; 0 = none pending
+  NumberedLineFiles text;  // lineFiles()
+  FolderTree tree{&Err};   // tree()
   StringList ListedFiles;  // filled by list_files_to_array
   QRect screen;            // the virtual screen in pixels, as last read
 };
