@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "platform/paths.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/video_modes.h"
 
@@ -142,11 +143,20 @@ void applySetting(WorkspaceSettings& s, const QString& key, const QString& value
   }
 }
 
-void readSettingsFile(const QString& path,
+void readSettingsFile(const QString& path, WorkspaceSettings& s,
                       const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
-  WorkspaceSettings& s = settings();
   readIniLines(path, common::kTextDetect,
                [&](const QString& key, const QString& value) { apply(s, key, expand(value, s)); });
+}
+
+// Every field at its default: the folders below the user's Documents folder.
+WorkspaceSettings defaultSettings() {
+  WorkspaceSettings s;
+  s.UserName = variable(QStringLiteral("USERNAME"));
+  if (s.UserName.isEmpty()) s.UserName = QStringLiteral("default");
+  s.DocumentsFolder = documentsFolder(s.UserName);
+  setRoot(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
+  return s;
 }
 
 }  // namespace
@@ -170,32 +180,30 @@ QString settings_ini_path() {
   return platform::joinPath(workspace().env.programFolder, QStringLiteral("KX-Labels.ini"));
 }
 
+WorkspaceSettings read_settings_ini(const QString& path) {
+  WorkspaceSettings s = defaultSettings();
+  readSettingsFile(path, s, applySetting);
+  return s;
+}
+
+WorkspaceSettings read_special_settings_ini(const QString& path, WorkspaceSettings base) {
+  readSettingsFile(path, base, [](WorkspaceSettings& s, const QString& key, const QString& value) {
+    applyFolderOrLimit(s, key, value);
+  });
+  return base;
+}
+
 void restore_settings_ini() {
-  WorkspaceSettings& s = settings();
-  s.CopyTemplateProgramme = true;
-  s.EnchQuality = false;
-  s.StopOutdated = false;
-  fill_input_resolutions();
-  s.UserName = variable(QStringLiteral("USERNAME"));
-  if (s.UserName.isEmpty()) s.UserName = QStringLiteral("default");
-  s.DocumentsFolder = documentsFolder(s.UserName);
-  setRoot(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
-  s.ProductDescriptionFiles.clear();
-  s.UniqueIndexName = QStringLiteral("barcode");
-  s.Brand = 2;
-  s.MaxProcesses = 4;
-  s.MaxPellams = 5;
-  s.DefaultDeviceAddress = WorkspaceSettings().DefaultDeviceAddress;
-  s.DevicePort = WorkspaceSettings().DevicePort;
-  s.RetryEventGap = 5.0 / 1440.0;
-  s.RetryEventPeriod = 2.0 / 1440.0;
-  readSettingsFile(settings_ini_path(), applySetting);
+  const WorkspaceSettings s = read_settings_ini(settings_ini_path());
+  owner().change(Aspect::kSettings, [&](Workspace& w) {
+    w.settings = s;
+    w.video.InputResolutions = input_resolutions();
+  });
 }
 
 void restore_special_settings_ini(const QString& path) {
-  readSettingsFile(path, [](WorkspaceSettings& s, const QString& key, const QString& value) {
-    applyFolderOrLimit(s, key, value);
-  });
+  const WorkspaceSettings s = read_special_settings_ini(path, settings());
+  owner().change(Aspect::kSettings, [&](Workspace& w) { w.settings = s; });
 }
 
 void debug_log(const QString& text) {

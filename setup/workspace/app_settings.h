@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
 // "Tolsey ZEB Setup v3.0.237 " for the version 3.0.237.
@@ -17,10 +19,18 @@ QString ini_header_line(const QString& purpose);
 // The override file of the command line, else program folder + "KX-Labels.ini".
 QString settings_ini_path();
 
-// Defaults, then the application settings file.
+// Every field at its default, then the values of the application settings
+// file at `path` (a missing file leaves the defaults).
+WorkspaceSettings read_settings_ini(const QString& path);
+// `base` with the values of the second settings file: folders and job-lane
+// limits only; it sets no defaults.
+WorkspaceSettings read_special_settings_ini(const QString& path, WorkspaceSettings base);
+
+// settings = read_settings_ini(settings_ini_path()), the input modes'
+// names; announces kSettings.
 void restore_settings_ini();
-// The second settings file: folders, job-lane limits and the device defaults
-// only; sets no defaults.
+// settings = read_special_settings_ini(path, settings): folders, job-lane
+// limits and the device defaults only; announces kSettings.
 void restore_special_settings_ini(const QString& path);
 
 // Appends "time text" CR LF CR LF (ANSI) to RootFolder + "KX-Labels_debug.log".

@@ -5,6 +5,7 @@
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -27,23 +28,29 @@ void readKeyLines(const QString& path, const std::function<void(const QString&, 
 
 }  // namespace
 
-void restore_catalogue_ini(const QString& path) {
-  workspace().PackageCatalogue.clear();
-  if (path.isEmpty()) return;
-  readKeyLines(path, [](const QString& key, const QString& value) {
+List<CatalogueItem> read_catalogue_ini(const QString& path) {
+  List<CatalogueItem> items;
+  if (path.isEmpty()) return items;
+  readKeyLines(path, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("playlist")) {
-      add_catalogue_item(kCataloguePlaylist, value, false);
+      items.append(catalogue_item(kCataloguePlaylist, value, false));
     } else if (key == QLatin1String("event")) {
-      add_catalogue_item(kCatalogueEvent, value, false);
+      items.append(catalogue_item(kCatalogueEvent, value, false));
     } else if (key == QLatin1String("overlay")) {
-      add_catalogue_item(kCatalogueOverlay, value, true);
+      items.append(catalogue_item(kCatalogueOverlay, value, true));
     } else if (key == QLatin1String("template")) {
-      add_catalogue_item(kCatalogueTemplate, value, false);
+      items.append(catalogue_item(kCatalogueTemplate, value, false));
     }
   });
+  return items;
 }
 
-void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
+void restore_catalogue_ini(const QString& path) {
+  const List<CatalogueItem> items = read_catalogue_ini(path);
+  owner().change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue = items; });
+}
+
+CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
   CatalogueItem item;
   item.Kind = kind;
   QString rest = value;
@@ -51,7 +58,12 @@ void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumbe
   item.SecondNumber = withSecondNumber ? wholeNumber(common::GetToken(rest, QStringLiteral(","))) : 0;
   item.Name = rest;
   item.RenameOnConflict = 1;
-  workspace().PackageCatalogue.append(item);
+  return item;
+}
+
+void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
+  const CatalogueItem item = catalogue_item(kind, value, withSecondNumber);
+  owner().change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue.append(item); });
 }
 
 void reset_field_table() {

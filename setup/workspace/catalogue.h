@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
 // Catalogue item kinds.
@@ -14,14 +16,18 @@ inline constexpr int32_t kCatalogueEvent = 1;
 inline constexpr int32_t kCatalogueOverlay = 2;
 inline constexpr int32_t kCatalogueTemplate = 3;
 
-// Empties the catalogue, then reads the file's "Playlist=", "Event=",
-// "Overlay=" and "Template=" lines (keys in any case) into it, in file order.
-// A missing or unreadable file leaves it empty.
+// The items of the file's "Playlist=", "Event=", "Overlay=" and "Template="
+// lines (keys in any case), in file order. A missing or unreadable file (or
+// an empty path) gives none.
+List<CatalogueItem> read_catalogue_ini(const QString& path);
+// The catalogue = read_catalogue_ini(path); announces kCatalogue.
 void restore_catalogue_ini(const QString& path);
 
-// Appends one item of the kind from a catalogue line's value: number "," name,
-// or with the second number: number "," number "," name. The name is the rest
+// One item of the kind from a catalogue line's value: number "," name, or
+// with the second number: number "," number "," name. The name is the rest
 // after the consumed commas, left-trimmed; it may hold commas itself.
+CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecondNumber);
+// Appends catalogue_item(...) to the catalogue; announces kCatalogue.
 void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumber);
 
 // The table back to entry 0 alone, holding one key: UniqueIndexName.

@@ -1,6 +1,7 @@
 #include "setup/workspace/command_line.h"
 
 #include "common/strings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -21,10 +22,9 @@ QStringList option_tokens(const QString& text) {
   return tokens;
 }
 
-void parse_command_line() {
-  CommandLineOptions& o = workspace().options;
-  o = CommandLineOptions();
-  for (const QString& raw : option_tokens(workspace().env.argumentText)) {
+CommandLineOptions read_command_line(const QString& text) {
+  CommandLineOptions o;
+  for (const QString& raw : option_tokens(text)) {
     const QString token = raw.trimmed();
     if (token.isEmpty()) continue;
     const QString head = token.left(2).toLower();
@@ -43,6 +43,12 @@ void parse_command_line() {
       o.QuilloMode = true;
     }
   }
+  return o;
+}
+
+void parse_command_line() {
+  const CommandLineOptions o = read_command_line(workspace().env.argumentText);
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options = o; });
 }
 
 }  // namespace workspace

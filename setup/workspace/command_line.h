@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
 // Cuts the argument text into option tokens: an option begins at a "/" at
@@ -11,7 +13,11 @@ namespace workspace {
 // the value. Text before the first option is a token of its own.
 QStringList option_tokens(const QString& text);
 
-// Fills CommandLineOptions from the environment's argument text.
+// The options of an argument text.
+CommandLineOptions read_command_line(const QString& text);
+
+// CommandLineOptions = read_command_line of the environment's argument text;
+// announces kOptions.
 void parse_command_line();
 
 }  // namespace workspace

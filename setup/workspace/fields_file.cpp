@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/state.h"
 
@@ -28,18 +29,15 @@ QString oneLine(QString text) {
 
 }  // namespace
 
-void restore_fields_ini() {
-  Workspace& w = workspace();
-  FieldsState& f = w.fields;
-  StartupSettings& s = w.startup;
-  f.OverlayFields.clear();
+FieldsFile read_fields_ini(const QString& folder) {
+  FieldsFile out;
+  FieldsState& f = out.fields;
   f.OverlayFields[0].Field = QStringLiteral("-");
-  f.OverlayComment.clear();
-  set_screen_format(s, 1920, 1080, 60);
+  StartupSettings screen;
+  set_screen_format(screen, out.ScreenWidth, out.ScreenHeight, out.ScreenFps);
 
-  const QString folder = w.overlay.OverlayFolder;
   const QString path = folder.isEmpty() ? QString() : platform::resolveCase(folder + QStringLiteral("fields.ini"));
-  if (path.isEmpty() || !platform::isFile(path)) return;
+  if (path.isEmpty() || !platform::isFile(path)) return out;
 
   int current = 0;
   int entries = 0;
@@ -77,7 +75,7 @@ void restore_fields_ini() {
     } else if (key == QLatin1String("overlaycomment")) {
       f.OverlayComment = value;
     } else if (key == QLatin1String("screen")) {
-      read_screen_format(s, value);
+      read_screen_format(screen, value);
     }
   });
 
@@ -86,6 +84,18 @@ void restore_fields_ini() {
     OverlayField& field = f.OverlayFields[i];
     field.Selected = std::min(field.Selected, field.Texts.upperBound());
   }
+  out.ScreenWidth = screen.ScreenWidth;
+  out.ScreenHeight = screen.ScreenHeight;
+  out.ScreenFps = screen.ScreenFps;
+  return out;
+}
+
+void restore_fields_ini() {
+  const FieldsFile read = read_fields_ini(overlay().OverlayFolder);
+  owner().change(Aspect::kFields, [&](Workspace& w) { w.fields = read.fields; });
+  owner().change(Aspect::kStartup, [&](Workspace& w) {
+    set_screen_format(w.startup, read.ScreenWidth, read.ScreenHeight, read.ScreenFps);
+  });
 }
 
 bool save_fields_ini(const QString& path) {

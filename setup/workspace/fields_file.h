@@ -5,12 +5,27 @@
 
 #include <QString>
 
+#include <cstdint>
+
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
-// Replaces OverlayFields, OverlayComment and the screen format with those of
-// "fields.ini" in the current OverlayFolder; a missing file gives no fields,
-// no description and 1920 x 1080 at 60 frames per second. A Selected beyond
-// a field's texts reads as its Count (0 for a field without texts).
+// What "fields.ini" holds: the fields, the description and the screen format.
+struct FieldsFile {
+  FieldsState fields;
+  int32_t ScreenWidth = 1920;
+  int32_t ScreenHeight = 1080;
+  int32_t ScreenFps = 60;
+};
+
+// "fields.ini" in `folder` (which ends with '/'); a missing file gives no
+// fields, no description and 1920 x 1080 at 60 frames per second. A Selected
+// beyond a field's texts reads as its Count (0 for a field without texts).
+FieldsFile read_fields_ini(const QString& folder);
+
+// Replaces OverlayFields, OverlayComment and the screen format with
+// read_fields_ini of the current OverlayFolder; announces kFields and kStartup.
 void restore_fields_ini();
 
 // Writes the table to `path` (UTF-8 with BOM, CR LF); the old file is

@@ -2,6 +2,7 @@
 
 #include "platform/names.h"
 #include "setup/pipeline/times_file.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -20,20 +21,20 @@ FrameData frameData(const pipeline::FrameFiles& f) {
 
 }  // namespace
 
-void Populate_Programme_from_Times() {
-  Workspace& ws = workspace();
-  ws.FrameSets.clear();
-  const QString folder = ws.overlay.OverlayFolder;
-  if (!folder.isEmpty()) {
-    for (const QString& name : platform::listFolder(folder, QStringLiteral("*.times"))) {
-      FrameSet set;
-      set.TimesFile = name.toLower();
-      set.frames = frameData(pipeline::frame_file_names(folder, name));
-      ws.FrameSets.append(set);
-    }
+List<FrameSet> read_frame_sets(const QString& folder) {
+  List<FrameSet> sets;
+  if (folder.isEmpty()) return sets;
+  for (const QString& name : platform::listFolder(folder, QStringLiteral("*.times"))) {
+    FrameSet set;
+    set.TimesFile = name.toLower();
+    set.frames = frameData(pipeline::frame_file_names(folder, name));
+    sets.append(set);
   }
+  return sets;
+}
 
-  for (Programme& programme : ws.programmes.Programmes) {
+void attach_frame_sets(List<Programme>& programmes, const List<FrameSet>& sets) {
+  for (Programme& programme : programmes) {
     for (ProgrammeEntry& entry : programme.Entries) {
       if (entry.File.startsWith(QLatin1Char('<'))) {
         entry.File = QStringLiteral("<blank>");
@@ -43,7 +44,7 @@ void Populate_Programme_from_Times() {
       }
       entry.frames = FrameData();
       const QString wanted = entry.File.toLower();
-      for (const FrameSet& set : ws.FrameSets) {
+      for (const FrameSet& set : sets) {
         if (set.TimesFile == wanted) {
           entry.frames = set.frames;
           break;
@@ -51,6 +52,14 @@ void Populate_Programme_from_Times() {
       }
     }
   }
+}
+
+void Populate_Programme_from_Times() {
+  const List<FrameSet> sets = read_frame_sets(overlay().OverlayFolder);
+  owner().change(Aspect::kProgrammes, [&](Workspace& w) {
+    w.FrameSets = sets;
+    attach_frame_sets(w.programmes.Programmes, sets);
+  });
 }
 
 }  // namespace workspace

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -121,13 +122,10 @@ QString language_file_path(const QString& code) {
 
 QString language_template_path() { return inFolder(workspace().env.programFolder, kTemplateName); }
 
-void list_languages() {
-  LanguageState& l = language();
-  l.LanguageCodes.clear();
-  l.LanguageNames.clear();
-  const QString folder = workspace().env.programFolder;
+LanguageList read_language_list(const QString& folder) {
+  LanguageList out;
   const QString resolved = platform::resolveCase(folder);
-  if (resolved.isEmpty()) return;
+  if (resolved.isEmpty()) return out;
   for (const QString& file : platform::listFolder(resolved, kFilePrefix + QStringLiteral("*") + kFileSuffix)) {
     common::LineFile f;
     f.openIn(platform::joinPath(resolved, file), common::kTextDetect);
@@ -139,24 +137,27 @@ void list_languages() {
     if (key != QLatin1String("language")) continue;
     const QString code = file.mid(kFilePrefix.size(), file.size() - kFilePrefix.size() - kFileSuffix.size());
     if (common::TrimBlanks(code).isEmpty()) continue;
-    l.LanguageCodes.append(code.toUpper());
-    l.LanguageNames.append(name);
+    out.LanguageCodes.append(code.toUpper());
+    out.LanguageNames.append(name);
   }
+  return out;
 }
 
-void restore_language_file(const QString& code) {
-  LanguageState& l = language();
-  l.LanguageTemplateMode = false;
-  l.LanguageEntries.clear();
-  l.LanguageMessages.clear();
-  // The code comes from the start-up file: it names a file of the program
-  // folder, never one elsewhere.
-  if (code.contains(QLatin1Char('/')) || code.contains(QLatin1Char('\\'))) return;
+void list_languages() {
+  const LanguageList list = read_language_list(workspace().env.programFolder);
+  owner().change(Aspect::kSettings, [&](Workspace& w) {
+    w.language.LanguageCodes = list.LanguageCodes;
+    w.language.LanguageNames = list.LanguageNames;
+  });
+}
 
+LanguageFile read_language_file(const QString& path) {
+  LanguageFile out;
   QString chapter;
   bool messageMode = false;
-  readIniLines(language_file_path(code), common::kTextDetect, [&](const QString& key, const QString& value) {
-    List<LanguageEntry>& entries = l.LanguageEntries;
+  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+    List<LanguageEntry>& entries = out.LanguageEntries;
+    List<LanguageMessage>& messages = out.LanguageMessages;
     if (key == QLatin1String("chapter") || key == QLatin1String("name")) {
       if (key == QLatin1String("chapter")) chapter = value;
       LanguageEntry e;
@@ -170,7 +171,7 @@ void restore_language_file(const QString& code) {
       messageMode = false;
     } else if (key == QLatin1String("caption")) {
       if (messageMode)
-        l.LanguageMessages[l.LanguageMessages.upperBound()].Text = withLineBreaks(value);
+        messages[messages.upperBound()].Text = withLineBreaks(value);
       else
         entries[entries.upperBound()].Caption = withLineBreaks(value);
     } else if (key == QLatin1String("tag")) {
@@ -180,9 +181,23 @@ void restore_language_file(const QString& code) {
     } else if (key == QLatin1String("message")) {
       LanguageMessage m;
       m.Key = value;
-      l.LanguageMessages.append(m);
+      messages.append(m);
       messageMode = true;
     }
+  });
+  return out;
+}
+
+void restore_language_file(const QString& code) {
+  // The code comes from the start-up file: it names a file of the program
+  // folder, never one elsewhere.
+  const bool plain = !code.contains(QLatin1Char('/')) && !code.contains(QLatin1Char('\\'));
+  const LanguageFile file = plain ? read_language_file(language_file_path(code)) : LanguageFile();
+  owner().change(Aspect::kSettings, [&](Workspace& w) {
+    LanguageState& l = w.language;
+    l.LanguageTemplateMode = false;
+    l.LanguageEntries = file.LanguageEntries;
+    l.LanguageMessages = file.LanguageMessages;
   });
 }
 
@@ -313,7 +328,8 @@ int language_combo_selection() {
 
 void comboLANG_Click(const QString& entryText) {
   const int blank = entryText.indexOf(QLatin1Char(' '));
-  startup().Tongue = (blank < 0 ? entryText : entryText.left(blank)).toUpper();
+  const QString tongue = (blank < 0 ? entryText : entryText.left(blank)).toUpper();
+  owner().change(Aspect::kStartup, [&](Workspace& w) { w.startup.Tongue = tongue; });
 }
 
 }  // namespace workspace

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
 // What kind of control a control is, as far as the template writer cares.
@@ -74,12 +76,29 @@ QString language_file_path(const QString& code);
 // Program folder + "ZEB-Setup_.lng" (its existing spelling when there is one).
 QString language_template_path();
 
-// Fills LanguageCodes (upper case) and LanguageNames from the program
-// folder's "KX-Labels_*.lng" files whose second line is "Language=" + name.
+// The languages offered.
+struct LanguageList {
+  StringList LanguageCodes;  // upper case
+  StringList LanguageNames;
+};
+// The "KX-Labels_*.lng" files of the folder whose second line is
+// "Language=" + name.
+LanguageList read_language_list(const QString& folder);
+// LanguageCodes and LanguageNames = read_language_list of the program
+// folder; announces kSettings.
 void list_languages();
 
+// What a language file holds.
+struct LanguageFile {
+  List<LanguageEntry> LanguageEntries;
+  List<LanguageMessage> LanguageMessages;
+};
+// The language file at `path`; a missing file gives no entries.
+LanguageFile read_language_file(const QString& path);
+
 // Replaces LanguageEntries and LanguageMessages with the file of the code
-// and switches the template mode off; a missing file leaves both empty.
+// and switches the template mode off; a missing file (or a code that holds a
+// separator) leaves both empty. Announces kSettings.
 void restore_language_file(const QString& code);
 
 // Message n (0 to 400) from the loaded language's "MSG(n)" text when there is

@@ -5,6 +5,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/pipeline/state_log.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -33,33 +34,29 @@ MachAddress split_ip_settings(const QString& text) {
 }
 
 void parse_machine_address(int index) {
-  MachinesState& m = workspace().machines;
-  m.Address = MachAddress();
-  m.Address.Port = QString::number(settings().DevicePort);
-  if (index < 1 || index > m.KXmachs.upperBound()) return;
-  const KXmach& mach = m.KXmachs[index];
-  m.Address = split_ip_settings(mach.IPSettings);
-  m.Address.Tag = mach.Machine;
+  const List<KXmach>& machs = workspace().machines.KXmachs;
+  MachAddress a;
+  a.Port = QString::number(settings().DevicePort);
+  if (index >= 1 && index <= machs.upperBound()) {
+    a = split_ip_settings(machs[index].IPSettings);
+    a.Tag = machs[index].Machine;
+  }
+  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.Address = a; });
 }
 
-void restore_pellam_results() {
-  Workspace& ws = workspace();
-  LoadResults& r = ws.results;
-  r.ResultMachines.clear();
-  r.ResultTimes.clear();
-  r.ResultErrors.clear();
-  r.ResultSummary.clear();
-  if (ws.overlay.OverlayFolder.isEmpty()) return;
+LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs) {
+  LoadResults r;
+  if (overlayFolder.isEmpty()) return r;
 
-  const QString folder = ws.overlay.OverlayFolder + QStringLiteral("temp/");
+  const QString folder = overlayFolder + QStringLiteral("temp/");
   const QStringList names = platform::listFolder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
                                                    platform::EntryKind::Any);
   for (const QString& name : names) {
     if (name.size() < kStatePrefix.size() + kEndSuffix.size()) continue;
     const QString tag = name.mid(kStatePrefix.size(), name.size() - kStatePrefix.size() - kEndSuffix.size()).toLower();
     int machine = 0;
-    for (int i = 1; i <= ws.machines.KXmachs.upperBound(); ++i) {
-      if (ws.machines.KXmachs[i].Machine.toLower() == tag) {
+    for (int i = 1; i <= machs.upperBound(); ++i) {
+      if (machs[i].Machine.toLower() == tag) {
         machine = i;
         break;
       }
@@ -73,6 +70,13 @@ void restore_pellam_results() {
     // A file that cannot be read is no proof of a good load.
     r.ResultErrors.append(log.status == pipeline::StateLog::Read ? log.codes : kUnreadableStateCode);
   }
+  return r;
+}
+
+void restore_pellam_results() {
+  const Workspace& ws = workspace();
+  const LoadResults r = read_pellam_results(ws.overlay.OverlayFolder, ws.machines.KXmachs);
+  owner().change(Aspect::kResults, [&](Workspace& w) { w.results = r; });
 }
 
 int machine_loaded_ok(int index) {

@@ -17,17 +17,21 @@ inline const QString kUnreadableStateCode = QStringLiteral("-1");
 // Fills workspace().machines.Address from machine `index` of KXmachs:
 // settings "address:port PROTOCOL channel"; the port is the device port of
 // the settings ("5000" by default) when none is given, the channel 0. An
-// index outside the table leaves the default address (no tag, the device
-// port, channel 0).
+// index outside the table gives the default address (no tag, the device
+// port, channel 0). Announces kMachines.
 void parse_machine_address(int index);
 // The same for an "IP Settings" text (no tag).
 MachAddress split_ip_settings(const QString& text);
 
-// Rebuilds workspace().results from the files "pellam" + tag + ".end.state"
-// in the current overlay's "temp" folder (names without regard to case); a
-// file counts for the first machine whose name equals its tag without regard
-// to case; files of unknown tags are left out. A file that cannot be read
-// (or a folder of that name) gives kUnreadableStateCode as its errors.
+// The results of the files "pellam" + tag + ".end.state" in the overlay
+// folder's "temp" folder (names without regard to case); a file counts for
+// the first machine of `machs` whose name equals its tag without regard to
+// case; files of unknown tags are left out. A file that cannot be read (or a
+// folder of that name) gives kUnreadableStateCode as its errors.
+LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs);
+
+// workspace().results = read_pellam_results of the current overlay and
+// KXmachs; announces kResults.
 void restore_pellam_results();
 
 // The index in LoadResults of the machine's entry when its last load ended

@@ -8,6 +8,7 @@
 #include "platform/names.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -76,13 +77,17 @@ QString default_ip_settings() {
   return s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP 0");
 }
 
-void restore_machines_ini(const QString& path) {
-  List<KXmach>& machs = workspace().machines.KXmachs;
-  machs.clear();
-  const QString file = machinesPath(path);
-  if (file.isEmpty()) return;
+List<KXmach> read_machines_ini(const QString& file) {
+  List<KXmach> machs;
+  if (file.isEmpty()) return machs;
   readIniLines(file, common::kTextDetect,
                [&](const QString& key, const QString& value) { applyMachineLine(machs, key, value); });
+  return machs;
+}
+
+void restore_machines_ini(const QString& path) {
+  const List<KXmach> machs = read_machines_ini(machinesPath(path));
+  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.KXmachs = machs; });
 }
 
 bool save_machines_ini(const QString& path) {
@@ -102,20 +107,24 @@ bool save_machines_ini(const QString& path) {
   return writeLineFile(file, lines);
 }
 
-void restore_bind_ini() {
-  MachinesState& ms = workspace().machines;
-  ms.BoundMachines.clear();
-  const QString file = bindPath();
-  if (file.isEmpty()) return;
+LongList read_bind_ini(const QString& file, const List<KXmach>& machs) {
+  LongList bound;
+  if (file.isEmpty()) return bound;
   readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key != QLatin1String("machine")) return;
-    for (int i = 1; i <= ms.KXmachs.upperBound(); ++i) {
-      if (ms.KXmachs[i].Machine == value) {
-        common::AddLongUnique(ms.BoundMachines, i);
+    for (int i = 1; i <= machs.upperBound(); ++i) {
+      if (machs[i].Machine == value) {
+        common::AddLongUnique(bound, i);
         return;
       }
     }
   });
+  return bound;
+}
+
+void restore_bind_ini() {
+  const LongList bound = read_bind_ini(bindPath(), workspace().machines.KXmachs);
+  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines = bound; });
 }
 
 bool save_bind_ini() {

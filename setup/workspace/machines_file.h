@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
 // The address settings of a record before its "IP Settings" line is read:
@@ -11,18 +13,26 @@ namespace workspace {
 // " TCP 0" ("192.168.1.100:5000 TCP 0" by default).
 QString default_ip_settings();
 
+// The records of the machine list at `file` (as spelt on disk); a missing
+// file or an empty path gives an empty list.
+List<KXmach> read_machines_ini(const QString& file);
+
 // Replaces KXmachs with the records of the file; an empty path means
 // LabelsFolder + "machines.ini". A missing file (or no labels folder for the
-// default path) gives an empty list.
+// default path) gives an empty list. Announces kMachines.
 void restore_machines_ini(const QString& path = QString());
 
 // Writes KXmachs to the file (same path rule). False when nothing was
 // written; the previous file is then left as it was.
 bool save_machines_ini(const QString& path = QString());
 
-// Fills BoundMachines from "bind.ini" in the current overlay's folder: each
-// name bound once, to the first record of that exact name; unknown names are
-// dropped.
+// The positions in `machs` of the machines the bindings file at `file`
+// names: each name bound once, to the first record of that exact name;
+// unknown names are dropped.
+LongList read_bind_ini(const QString& file, const List<KXmach>& machs);
+
+// Fills BoundMachines with read_bind_ini of "bind.ini" in the current
+// overlay's folder and KXmachs. Announces kMachines.
 void restore_bind_ini();
 
 // Writes BoundMachines to "bind.ini" in the current overlay's folder.

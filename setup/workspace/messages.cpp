@@ -1,6 +1,7 @@
 #include "setup/workspace/messages.h"
 
 #include "setup/workspace/languages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -36,6 +37,7 @@ void load_default_MSG() {
 
   QString* text = workspace().messages.text;
   for (int n = 1; n < kMessageCount; ++n) text[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+  owner().announce(Aspect::kSettings);
 }
 
 }  // namespace workspace

@@ -10,7 +10,7 @@ namespace workspace {
 QString MSG(int n);
 
 // Fills the table from the defaults through set_MSG, computes message 29
-// and turns every "|" into CR LF.
+// and turns every "|" into CR LF; announces kSettings.
 void load_default_MSG();
 
 // Message 29: "KX-Labels v" (Brand 1) or "Tolsey ZEB Setup v", then the

@@ -10,6 +10,7 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/machines_file.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
@@ -63,6 +64,7 @@ void load_overlay() {
   Populate_Programme_from_Times();
   restore_bind_ini();
   restore_pellam_results();
+  owner().announce(Aspect::kOverlay);
 }
 
 int32_t render_needed() {

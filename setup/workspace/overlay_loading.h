@@ -8,7 +8,8 @@ namespace workspace {
 
 // Loads the overlay at OverlayFolder: programmes, fields, template, the
 // times files brought up to date by the render service, the frame list, the
-// bound machines and the results of the last load.
+// bound machines and the results of the last load. Each step announces what
+// it replaced; kOverlay is announced last, once the overlay is whole.
 void load_overlay();
 
 // Why the overlay must be rendered again (0: it need not be).

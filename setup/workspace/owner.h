@@ -16,7 +16,7 @@ namespace workspace {
 // What a change touched. Listeners refresh what shows that aspect.
 enum class Aspect {
   kEverything = 0,  // a reset, a whole new workspace
-  kSettings,        // application settings, video modes, language
+  kSettings,        // application settings, video modes, language, message table
   kStartup,         // start-up settings
   kOverlay,         // the current overlay, its template and screen values
   kFields,          // the overlay's fields and their texts
@@ -29,6 +29,8 @@ enum class Aspect {
   kSchedule,        // playlists, events, the event player
   kPackages,        // the export selection, the export and import workers
   kDevices,         // the device link's common state, the type catalogue, the device readout
+  kQuillo,          // the Quillo-mode recording
+  kOptions,         // the command line's options
 };
 
 class StateOwner : public QObject {

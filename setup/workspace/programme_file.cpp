@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -94,27 +95,33 @@ bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key,
 
 }  // namespace
 
-QString restore_programme_ini(const QString& folder) {
-  ProgrammesState& ps = workspace().programmes;
-  ps.Programmes.clear();
-  ps.Programmes.append(Programme());
+ProgrammesFile read_programme_ini(const QString& folder) {
+  ProgrammesFile out;
+  out.Programmes.append(Programme());
+  if (folder.isEmpty()) return out;
+  const QString file = programmePath(folder);
+  if (!platform::isFile(file)) return out;
   QStringList unknown;
-  if (!folder.isEmpty()) {
-    const QString file = programmePath(folder);
-    if (platform::isFile(file)) {
-      bool entrySeen = false;
-      readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
-        if (!applyLine(ps.Programmes, entrySeen, key, value)) unknown << QStringLiteral("Unknown key: ") + key;
-      });
-    }
-  }
-  ps.ProgrammesSaved = ps.Programmes;
-  return unknown.join(QStringLiteral("\r\n"));
+  bool entrySeen = false;
+  readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
+    if (!applyLine(out.Programmes, entrySeen, key, value)) unknown << QStringLiteral("Unknown key: ") + key;
+  });
+  out.UnknownKeys = unknown.join(QStringLiteral("\r\n"));
+  return out;
+}
+
+QString restore_programme_ini(const QString& folder) {
+  const ProgrammesFile read = read_programme_ini(folder);
+  owner().change(Aspect::kProgrammes, [&](Workspace& w) {
+    w.programmes.Programmes = read.Programmes;
+    w.programmes.ProgrammesSaved = read.Programmes;
+  });
+  return read.UnknownKeys;
 }
 
 bool save_programme_ini(const QString& folder) {
   if (folder.isEmpty()) return false;
-  ProgrammesState& ps = workspace().programmes;
+  const ProgrammesState& ps = workspace().programmes;
   QStringList lines;
   lines << ini_header_line(QStringLiteral("playback programme(s)"));
   for (const Programme& p : ps.Programmes) {
@@ -137,7 +144,7 @@ bool save_programme_ini(const QString& folder) {
     }
   }
   if (!writeLineFile(programmePath(folder), lines)) return false;
-  ps.ProgrammesSaved = ps.Programmes;
+  owner().change(Aspect::kProgrammes, [](Workspace& w) { w.programmes.ProgrammesSaved = w.programmes.Programmes; });
   return true;
 }
 

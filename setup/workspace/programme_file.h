@@ -4,17 +4,32 @@
 
 #include <QString>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
+
+// What "programme.ini" holds.
+struct ProgrammesFile {
+  List<Programme> Programmes;  // at least one programme
+  // One "Unknown key: " + key per line with a key the file does not define;
+  // empty when there were none.
+  QString UnknownKeys;
+};
+
+// folder + "programme.ini"; a missing file (or an empty folder) gives one
+// empty programme.
+ProgrammesFile read_programme_ini(const QString& folder);
 
 // Reads folder + "programme.ini" into Programmes (at least one programme,
 // also for a missing file) and copies the result into ProgrammesSaved.
 // Lines with keys the file does not define are skipped; the result names
 // them, one "Unknown key: " + key per line, and is empty when there were none.
+// Announces kProgrammes.
 QString restore_programme_ini(const QString& folder);
 
 // Writes Programmes to folder + "programme.ini" and, when the file was
-// written, copies Programmes into ProgrammesSaved. False when nothing was
-// written; the previous file is then left as it was.
+// written, copies Programmes into ProgrammesSaved (announcing kProgrammes).
+// False when nothing was written; the previous file is then left as it was.
 bool save_programme_ini(const QString& folder);
 
 }  // namespace workspace

@@ -8,6 +8,7 @@
 #include "common/linefiles.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -37,11 +38,9 @@ std::vector<std::pair<const char*, QString*>> singleFields(QuilloSettings& q) {
 
 }  // namespace
 
-void restore_quillo_ini() {
-  QuilloSettings& q = workspace().quillo;
-  q = QuilloSettings();
-  const QString path = quilloPath();
-  if (path.isEmpty()) return;
+QuilloSettings read_quillo_ini(const QString& path) {
+  QuilloSettings q;
+  if (path.isEmpty()) return q;
   const auto fields = singleFields(q);
   readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("dvi_mode")) {
@@ -61,6 +60,12 @@ void restore_quillo_ini() {
       }
     }
   });
+  return q;
+}
+
+void restore_quillo_ini() {
+  const QuilloSettings q = read_quillo_ini(quilloPath());
+  owner().change(Aspect::kQuillo, [&](Workspace& w) { w.quillo = q; });
 }
 
 bool save_quillo_ini() {

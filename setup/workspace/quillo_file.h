@@ -2,10 +2,17 @@
 // "quillo.ini" in the labels folder: the device settings recorded in the
 // Quillo configuring mode (workspace().quillo).
 
+#include <QString>
+
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
-// Empties the recording, then reads the file into it (a missing file leaves
-// it empty).
+// The recording in the file at `path`; empty for a missing file or path.
+QuilloSettings read_quillo_ini(const QString& path);
+
+// The recording = read_quillo_ini of LabelsFolder + "quillo.ini"; announces
+// kQuillo.
 void restore_quillo_ini();
 
 // Writes the recording as a whole. False when nothing could be written (no

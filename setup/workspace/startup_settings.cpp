@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -180,17 +181,22 @@ void read_screen_format(StartupSettings& s, QString value) {
   set_screen_format(s, width, height, fps);
 }
 
+StartupSettings read_startup_ini(const QString& path) {
+  StartupSettings s;
+  s.StartupFileMissing = !readStartupFile(s, path);
+  return s;
+}
+
 void restore_startup_ini() {
-  Workspace& ws = workspace();
-  ws.startup = StartupSettings();
-  ws.EventRunning = false;
-  StartupSettings& s = ws.startup;
-
-  s.StartupFileMissing = !readStartupFile(s, startup_ini_path());
-
+  StartupSettings s = read_startup_ini(startup_ini_path());
   // The command line's forced value wins, also when the file is missing; the
   // next save stores it.
-  if (ws.options.ControlEnabledOverride >= 0) s.ControlEnabled = ws.options.ControlEnabledOverride != 0;
+  const int32_t forced = workspace().options.ControlEnabledOverride;
+  if (forced >= 0) s.ControlEnabled = forced != 0;
+  owner().change(Aspect::kStartup, [&](Workspace& w) {
+    w.startup = s;
+    w.EventRunning = false;
+  });
 }
 
 void save_startup_ini() {

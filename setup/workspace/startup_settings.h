@@ -34,9 +34,13 @@ QString startup_ini_path();
 // a name derived from the path. Empty when `startupPath` is empty.
 QString ftp_password_store_path(const QString& startupPath);
 
-// Defaults, EventRunning off, then the file; StartupFileMissing when the
-// file is missing or empty (or RootFolder is not set). The command line's
-// ControlEnabledOverride wins over the stored ControlEnabled.
+// Defaults, then the file at `path`; StartupFileMissing when the file is
+// missing or empty (or the path is empty).
+StartupSettings read_startup_ini(const QString& path);
+
+// startup = read_startup_ini(startup_ini_path()), with the command line's
+// ControlEnabledOverride winning over the stored ControlEnabled; EventRunning
+// off. Announces kStartup.
 void restore_startup_ini();
 
 // Writes the 28 lines (the old file is replaced only by a complete new one)

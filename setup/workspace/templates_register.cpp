@@ -13,6 +13,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -61,6 +62,14 @@ void writeIdFile(const QString& folder, const TemplateEntry& e) {
   common::ClearErr();
 }
 
+int findByTid(const List<TemplateEntry>& list, const QString& tid) {
+  if (tid.isEmpty()) return 0;
+  for (int i = 1; i <= list.upperBound(); ++i) {
+    if (list[i].TID == tid) return i;
+  }
+  return 0;
+}
+
 struct FoundFolder {
   QString disk;      // the folder on disk, ending with '/'
   QString relative;  // below TemplatesFolder, '/' separators
@@ -68,14 +77,11 @@ struct FoundFolder {
 
 }  // namespace
 
-void scan_templates() {
-  Workspace& w = workspace();
-  const QString root = w.settings.TemplatesFolder;
-  List<TemplateEntry> list;
-  if (root.isEmpty()) {
-    w.TemplateList = list;
-    return;
-  }
+TemplateScan scan_template_folders(const QString& root, const StringList& knownIds) {
+  TemplateScan out;
+  out.KnownTemplateIds = knownIds;
+  if (root.isEmpty()) return out;
+  List<TemplateEntry>& list = out.TemplateList;
 
   common::FolderTree tree;
   tree.TreeMask = kProgrammeFile;
@@ -95,7 +101,7 @@ void scan_templates() {
   // Ids a new one must not repeat: those of this run and every id file of
   // every template folder.
   QSet<QString> taken;
-  for (const QString& id : w.KnownTemplateIds) taken.insert(id);
+  for (const QString& id : knownIds) taken.insert(id);
   for (const FoundFolder& f : folders) {
     for (const QString& name : platform::listFolder(f.disk, kIdPattern)) taken.insert(name.toLower());
   }
@@ -122,60 +128,70 @@ void scan_templates() {
 
   for (const TemplateEntry& e : list) {
     bool known = false;
-    for (const QString& id : w.KnownTemplateIds) known = known || id == e.TID;
-    if (!known) w.KnownTemplateIds.append(e.TID);
+    for (const QString& id : out.KnownTemplateIds) known = known || id == e.TID;
+    if (!known) out.KnownTemplateIds.append(e.TID);
   }
-  w.TemplateList = list;
+  return out;
 }
 
-int find_template_by_tid(const QString& tid) {
-  if (tid.isEmpty()) return 0;
-  const List<TemplateEntry>& list = workspace().TemplateList;
-  for (int i = 1; i <= list.upperBound(); ++i) {
-    if (list[i].TID == tid) return i;
-  }
-  return 0;
+void scan_templates() {
+  const Workspace& w = workspace();
+  const TemplateScan scan = scan_template_folders(w.settings.TemplatesFolder, w.KnownTemplateIds);
+  owner().change(Aspect::kTemplates, [&](Workspace& ws) {
+    ws.TemplateList = scan.TemplateList;
+    ws.KnownTemplateIds = scan.KnownTemplateIds;
+  });
 }
+
+int find_template_by_tid(const QString& tid) { return findByTid(workspace().TemplateList, tid); }
+
+namespace {
+
+// Sets the template of a discovery: TemplateName is the relative folder
+// cleaned, TemplateFolder below the templates folder (empty for none).
+void setTemplate(TemplateDiscovery& d, const QString& templatesFolder, const QString& relativeFolder) {
+  d.TemplateName = cleanRelative(relativeFolder);
+  d.TemplateFolder = d.TemplateName.isEmpty() ? QString() : templatesFolder + d.TemplateName + QLatin1Char('/');
+}
+
+}  // namespace
 
 void set_current_template(const QString& relativeFolder) {
-  CurrentOverlay& o = overlay();
-  o.TemplateName = cleanRelative(relativeFolder);
-  o.TemplateFolder =
-      o.TemplateName.isEmpty() ? QString() : settings().TemplatesFolder + o.TemplateName + QLatin1Char('/');
+  TemplateDiscovery d;
+  setTemplate(d, settings().TemplatesFolder, relativeFolder);
+  owner().change(Aspect::kOverlay, [&](Workspace& w) {
+    w.overlay.TemplateName = d.TemplateName;
+    w.overlay.TemplateFolder = d.TemplateFolder;
+  });
 }
 
-void Discover_Template() {
-  Workspace& w = workspace();
-  CurrentOverlay& o = w.overlay;
-  o.TemplateName.clear();
-  o.TemplateFolder.clear();
-  o.ExpectedTemplate.clear();
-  o.TemplateTID.clear();
-
+TemplateDiscovery discover_template(const QString& overlayFolder, const QString& templatesFolder,
+                                    const List<TemplateEntry>& list) {
+  TemplateDiscovery d;
   QString text;
-  if (!o.OverlayFolder.isEmpty()) {
-    const QString path = platform::resolveCase(o.OverlayFolder + kDescriptorFile);
+  if (!overlayFolder.isEmpty()) {
+    const QString path = platform::resolveCase(overlayFolder + kDescriptorFile);
     if (!path.isEmpty() && platform::isFile(path)) text = QString::fromLatin1(common::ReadFileText(path));
   }
-  o.DescriptorText = text;
+  d.DescriptorText = text;
   if (text.startsWith(QLatin1String("\xEF\xBB\xBF"))) text.remove(0, 3);  // a key may follow the BOM
 
-  const int byTid = find_template_by_tid(common::GetKeyValue(text, QStringLiteral("TemplateTID")));
+  const int byTid = findByTid(list, common::GetKeyValue(text, QStringLiteral("TemplateTID")));
   if (byTid > 0) {
-    set_current_template(w.TemplateList[byTid].Folder);
-    o.TemplateTID = w.TemplateList[byTid].TID;
-    o.ExpectedTemplate = o.TemplateName;
+    setTemplate(d, templatesFolder, list[byTid].Folder);
+    d.TemplateTID = list[byTid].TID;
+    d.ExpectedTemplate = d.TemplateName;
   }
 
-  if (o.TemplateName.isEmpty()) {
+  if (d.TemplateName.isEmpty()) {
     const QString named = common::Utf8Decode(common::GetKeyValue(text, QStringLiteral("Template")).toLatin1());
     bool safe = true;
     QString rel = cleanRelative(named, &safe);
-    o.ExpectedTemplate = rel;
+    d.ExpectedTemplate = rel;
     // A known template spelt in another case takes its stored spelling.
     bool exact = false;
-    for (const TemplateEntry& e : w.TemplateList) exact = exact || e.Folder == rel;
-    for (const TemplateEntry& e : w.TemplateList) {
+    for (const TemplateEntry& e : list) exact = exact || e.Folder == rel;
+    for (const TemplateEntry& e : list) {
       if (exact) break;
       if (QString::compare(e.Folder, rel, Qt::CaseInsensitive) == 0) {
         rel = e.Folder;
@@ -183,23 +199,37 @@ void Discover_Template() {
       }
     }
     if (!rel.isEmpty() && safe) {
-      set_current_template(rel);
+      setTemplate(d, templatesFolder, rel);
       // The folder's id, unless it is the id of another template (a copy
       // that no scan has repaired yet).
-      for (const QString& name : platform::listFolder(o.TemplateFolder, kIdPattern)) {
-        const int owner = find_template_by_tid(name.toLower());
-        if (owner == 0 || QString::compare(w.TemplateList[owner].Folder, rel, Qt::CaseInsensitive) == 0) {
-          o.TemplateTID = name.toLower();
+      for (const QString& name : platform::listFolder(d.TemplateFolder, kIdPattern)) {
+        const int holder = findByTid(list, name.toLower());
+        if (holder == 0 || QString::compare(list[holder].Folder, rel, Qt::CaseInsensitive) == 0) {
+          d.TemplateTID = name.toLower();
           break;
         }
       }
     }
   }
 
-  if (o.TemplateFolder.isEmpty() || !platform::isFile(o.TemplateFolder + kProgrammeFile)) {
-    set_current_template(QString());
-    o.TemplateTID.clear();
+  if (d.TemplateFolder.isEmpty() || !platform::isFile(d.TemplateFolder + kProgrammeFile)) {
+    setTemplate(d, templatesFolder, QString());
+    d.TemplateTID.clear();
   }
+  return d;
+}
+
+void Discover_Template() {
+  const Workspace& ws = workspace();
+  const TemplateDiscovery d = discover_template(ws.overlay.OverlayFolder, ws.settings.TemplatesFolder, ws.TemplateList);
+  owner().change(Aspect::kOverlay, [&](Workspace& w) {
+    CurrentOverlay& o = w.overlay;
+    o.TemplateName = d.TemplateName;
+    o.TemplateFolder = d.TemplateFolder;
+    o.ExpectedTemplate = d.ExpectedTemplate;
+    o.TemplateTID = d.TemplateTID;
+    o.DescriptorText = d.DescriptorText;
+  });
 }
 
 }  // namespace workspace

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -48,22 +49,35 @@ void applyLine(VideoModes& v, const QString& key, const QString& value) {
 
 }  // namespace
 
-void restore_tv_resolutions_ini() {
-  VideoModes& v = workspace().video;
-  v.TvResolutions.clear();
-  v.TvFrameRates.clear();
-  v.DefaultTvResolution = 0;
-  v.DefaultTvFrameRate = 0;
-  const QString path = platform::joinPath(workspace().env.programFolder, QStringLiteral("tv_resolutions.ini"));
+VideoModes read_tv_resolutions_ini(const QString& path) {
+  VideoModes v;
   readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) { applyLine(v, key, value); });
   if (v.DefaultTvResolution == 0 && !v.TvResolutions.isEmpty()) v.DefaultTvResolution = 1;
   if (v.DefaultTvFrameRate == 0 && !v.TvFrameRates.isEmpty()) v.DefaultTvFrameRate = 1;
+  return v;
+}
+
+void restore_tv_resolutions_ini() {
+  const VideoModes read = read_tv_resolutions_ini(
+      platform::joinPath(workspace().env.programFolder, QStringLiteral("tv_resolutions.ini")));
+  owner().change(Aspect::kSettings, [&](Workspace& w) {
+    VideoModes& v = w.video;
+    v.TvResolutions = read.TvResolutions;
+    v.DefaultTvResolution = read.DefaultTvResolution;
+    v.TvFrameRates = read.TvFrameRates;
+    v.DefaultTvFrameRate = read.DefaultTvFrameRate;
+  });
+}
+
+StringList input_resolutions() {
+  StringList names;
+  for (const char* name : kInputModes) names.append(QString::fromLatin1(name));
+  return names;
 }
 
 void fill_input_resolutions() {
-  StringList& names = workspace().video.InputResolutions;
-  names.clear();
-  for (const char* name : kInputModes) names.append(QString::fromLatin1(name));
+  const StringList names = input_resolutions();
+  owner().change(Aspect::kSettings, [&](Workspace& w) { w.video.InputResolutions = names; });
 }
 
 QString input_mode_name(int mode) {

@@ -4,13 +4,21 @@
 
 #include <QString>
 
+#include "setup/workspace/tables.h"
+
 namespace workspace {
 
-// Fills TvResolutions, TvFrameRates and their defaults from the program
-// folder's "tv_resolutions.ini".
+// TvResolutions, TvFrameRates and their defaults from the file at `path`
+// (InputResolutions stays empty).
+VideoModes read_tv_resolutions_ini(const QString& path);
+
+// The screen modes of read_tv_resolutions_ini of the program folder's
+// "tv_resolutions.ini" into the state; announces kSettings.
 void restore_tv_resolutions_ini();
 
-// InputResolutions: element 0 empty, then the 61 mode names.
+// Element 0 empty, then the 61 mode names.
+StringList input_resolutions();
+// InputResolutions = input_resolutions(); announces kSettings.
 void fill_input_resolutions();
 
 // The name shown for input mode m: element m + 1; message 283 for 100;
