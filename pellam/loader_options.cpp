@@ -2,6 +2,7 @@
 
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/switches.h"
 #include "platform/names.h"
 
 #include <cmath>
@@ -35,35 +36,16 @@ QString Unquoted(const QString& value) {
   return text;
 }
 
-// An option starts at a "/" at the start of the line or after a blank; a "/"
-// inside a value belongs to the value.
-QStringList SplitOptions(const QString& line) {
-  QStringList tokens;
-  QString current;
-  for (int i = 0; i < line.size(); ++i) {
-    const QChar c = line.at(i);
-    const bool boundary = c == QLatin1Char('/') && (i == 0 || line.at(i - 1) == QLatin1Char(' '));
-    if (boundary) {
-      tokens << current;
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  tokens << current;
-  return tokens;
-}
-
 }  // namespace
 
 LoaderOptions ParseCommandLine(const QString& commandLine) {
   LoaderOptions o;
   o.LinkSettings = QString::fromLatin1(kDefaultDeviceAddress) + QStringLiteral(":5000 TCP");
-  for (const QString& raw : SplitOptions(commandLine)) {
-    const QString token = raw.toLower().trimmed();
-    if (token.isEmpty()) continue;
-    const QString key = token.left(2);
-    const QString value = token.mid(2);
+  // An option starts at a "/" at the start of the line or after a blank; a
+  // "/" inside a value belongs to the value. Values are read in lower case.
+  for (const common::CommandSwitch& s : common::ParseSwitches(commandLine)) {
+    const QString& key = s.name;
+    const QString value = s.value.toLower();
     if (key == QLatin1String("a")) {
       o.AutoStart = true;
     } else if (key == QLatin1String("s")) {

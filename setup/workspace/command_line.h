@@ -8,9 +8,10 @@
 
 namespace workspace {
 
-// Cuts the argument text into option tokens: an option begins at a "/" at
-// the start of the text or after a blank; a "/" inside a value belongs to
-// the value. Text before the first option is a token of its own.
+// Cuts the argument text into option tokens (common::SplitOptions): an
+// option begins at a "/" at the start of the text or after a blank; a "/"
+// inside a value belongs to the value. Text before the first option is a
+// token of its own.
 QStringList option_tokens(const QString& text);
 
 // The options of an argument text.

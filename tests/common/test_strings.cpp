@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/strings.h"
+#include "common/switches.h"
 
 using namespace common;
 
@@ -111,4 +112,27 @@ TEST(Lists, FindStringCut) {
   EXPECT_EQ(FindStringCut(list, QStringLiteral("C"), 6, 10), 0);
   // "x" is shorter than the cut: it never matches, and nothing fails.
   EXPECT_EQ(FindStringCut(list, QString(), 0, 5), 0);
+}
+
+TEST(Switches, OneParserForEveryCommandLine) {
+  struct Case {
+    const char* text;
+    QStringList switches;  // name "|" value
+  };
+  const Case cases[] = {
+      {"/a /e", {"a|", "e|"}},
+      {"/f:/tmp/A b.bin /B:3", {"f:|/tmp/A b.bin", "b:|3"}},   // a "/" inside a value stays
+      {"lead /I:Some.INI", {"le|ad", "i:|Some.INI"}},          // text before the first switch
+      {"  /qu1  /c:1\t", {"qu|1", "c:|1"}},                    // tokens trimmed
+      {"/ / x/y", {"x/|y"}},                                   // empty switches left out
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    QStringList got;
+    for (const common::CommandSwitch& s : common::ParseSwitches(QString::fromUtf8(c.text))) {
+      got << s.name + "|" + s.value;
+    }
+    EXPECT_EQ(got, c.switches) << c.text;
+  }
+  EXPECT_EQ(common::SplitOptions("/a b/c /d"), QStringList({"", "a b/c ", "d"}));
 }
