@@ -11,13 +11,6 @@
 
 namespace common {
 
-namespace {
-
-constexpr int32_t kHandedOver = 42;
-constexpr int32_t kNoAssociation = 31;
-
-}  // namespace
-
 int32_t RunAndWait(const QString& application, const QString& commandLine, const QString& workingFolder,
                    int32_t startFlags, int32_t showValue, int32_t waitInterval) {
   Q_UNUSED(startFlags)
@@ -25,12 +18,12 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
   QString folder;
   if (!workingFolder.isEmpty()) {
     folder = platform::resolveCase(platform::nativeSeparators(workingFolder));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 267;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return platform::kStartBadDirectory;
   }
   const QString program = platform::resolveProgram(application);
   if (program.isEmpty()) {
     const int err = platform::startError(platform::nativeSeparators(application), folder);
-    return err != 0 ? err : 2;
+    return err != platform::kStartOk ? err : platform::kStartFileNotFound;
   }
   QStringList args = platform::splitCommandLine(commandLine);
   if (!args.isEmpty()) args.removeFirst();
@@ -48,7 +41,7 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
   process.start();
-  if (!process.waitForStarted(-1)) return 2;
+  if (!process.waitForStarted(-1)) return platform::kStartFileNotFound;
   if (waitInterval < 1) {
     process.waitForFinished(-1);
   } else {
@@ -57,7 +50,7 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
       QCoreApplication::processEvents();
     }
   }
-  return 0;
+  return platform::kStartOk;
 }
 
 int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine,
@@ -80,17 +73,17 @@ int32_t ShellOpen(const QString& file, const QString& baseFolder) {
   if (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
 
   const QString realDir = dir.isEmpty() ? QStringLiteral(".") : platform::resolveCase(dir);
-  if (realDir.isEmpty() || !QFileInfo(realDir).isDir()) return 3;
+  if (realDir.isEmpty() || !QFileInfo(realDir).isDir()) return kShellPathNotFound;
   const QString target = platform::resolveCase(platform::joinPath(realDir, name));
-  if (target.isEmpty()) return 2;
+  if (target.isEmpty()) return kShellFileNotFound;
 
   if (platform::isBatchFile(name)) {
     const QString runner = platform::batchRunnerPath();
-    if (platform::startError(runner, QString()) != 0) return kNoAssociation;
-    return QProcess::startDetached(runner, {platform::lastComponent(target)}, realDir) ? kHandedOver
-                                                                                     : kNoAssociation;
+    if (platform::startError(runner, QString()) != platform::kStartOk) return kShellNoAssociation;
+    return QProcess::startDetached(runner, {platform::lastComponent(target)}, realDir) ? kShellHandedOver
+                                                                                     : kShellNoAssociation;
   }
-  return platform::openWithDesktop(target) ? kHandedOver : kNoAssociation;
+  return platform::openWithDesktop(target) ? kShellHandedOver : kShellNoAssociation;
 }
 
 }  // namespace common

@@ -20,8 +20,9 @@ inline constexpr int32_t SW_SHOWMINNOACTIVE = 7;
 // is the program's own name and is not passed on. Standard input is empty,
 // output goes where ours goes.
 // Result: 0 when the program was started and has ended, whatever its exit
-// code; else the Windows error of the start (2 program missing, 3 its folder
-// missing, 5 not executable, 267 working folder missing).
+// code; else the Windows error of the start (platform::StartError: 2 program
+// missing, 3 its folder missing, 5 not executable, 267 working folder
+// missing).
 int32_t RunAndWait(const QString& application, const QString& commandLine, const QString& workingFolder,
                    int32_t startFlags, int32_t showValue, int32_t waitInterval);
 
@@ -29,10 +30,18 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
 int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine,
                             const QString& workingFolder);
 
+// Results of ShellOpen: above kShellLastError the file was handed over.
+enum ShellResult : int32_t {
+  kShellFileNotFound = 2,
+  kShellPathNotFound = 3,
+  kShellNoAssociation = 31,  // nothing could open it
+  kShellLastError = 32,
+  kShellHandedOver = 42,
+};
+
 // Hands a file to the desktop in the folder base + the file's own folder part
 // and returns at once. A ".cmd" file starts the batch runner detached in that
-// folder; anything else goes to the desktop's "open". Result above 32: handed
-// over; 2: file missing; 3: folder missing; 31: nothing could open it.
+// folder; anything else goes to the desktop's "open". A ShellResult.
 int32_t ShellOpen(const QString& file, const QString& baseFolder);
 
 }  // namespace common

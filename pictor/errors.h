@@ -7,6 +7,20 @@
 
 namespace morvo {
 
+// The codes of the state file's ERROR and WARNING lines, by their stored
+// numbers.
+enum ErrorCode : int {
+  kUnknownFailure = -1,  // an exception of no known kind
+  kSuccess = 0,
+  kUncoded = 0,          // a failure without a code of its own
+  kLayerFailure = 1,     // a layer's pixels could not be made
+  kUnknownPsdError = 2000,
+  kPsdOpenError = 2001,
+  kPsdNotOnFirstFrame = 2002,
+  kMagickError = 3000,
+  kErrorCancelled = 4000,  // stopped at an abort request ("pictor.abort.request")
+};
+
 class Exception : public std::exception {
  public:
   Exception(int code, const std::string& detail);
@@ -15,10 +29,6 @@ class Exception : public std::exception {
   int code;
   std::string message;
 };
-
-// The run stopped at an abort request ("pictor.abort.request" beside the
-// state file).
-inline constexpr int kErrorCancelled = 4000;
 
 // "Success", "Unknown psd error", "Psd open error", ..., "Unknown error".
 const char* codeText(int code);

@@ -11,6 +11,7 @@
 #include "pictor/analysis.h"
 #include "pictor/console.h"
 #include "pictor/errors.h"
+#include "pictor/failures.h"
 #include "pictor/fonts.h"
 #include "pictor/ini_section.h"
 #include "pictor/progress.h"
@@ -67,6 +68,7 @@ class Run {
   int execute();
 
  private:
+  int startAndRender();
   int readDescriptor();
   void setUpProgress();
   void renderTemplate(const QString& fileName);
@@ -95,38 +97,43 @@ class Run {
 };
 
 int Run::execute() {
-  try {
-    Magick::InitializeMagick(programPath_.c_str());
-    log_.open("", "pictor");
-    log_.writeLine("START: " + programPath_);
-    const int rc = readDescriptor();
-    if (rc != 0) return rc;
-    fonts_.load(options_.systemDictionaryFolder.isEmpty() ? QStringLiteral(".") : options_.systemDictionaryFolder,
-                templateFolder_);
-    log_.writeLine("TEMPL: " + utf8(templateFolder_));
-    templateFiles_ = platform::listFolder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
-    if (!options_.automatic) {
-      out_ << "start? (y/n): " << std::flush;
-      const char answer = readAnswer();
-      if (answer != 'y' && answer != 'Y') {
-        endRun();
-        return 0;
-      }
+  int rc = 0;
+  if (const auto failure = catchFailure([&] { rc = startAndRender(); })) {
+    switch (failure->kind) {
+      case Failure::kMagick: reportRunError("*** MAGICK ERROR ***", morvo::kMagickError, failure->text); break;
+      case Failure::kMorvo: reportRunError("*** MORVO ERROR ***", failure->code, failure->text); break;
+      case Failure::kStd:
+      case Failure::kUnknown: reportRunError("*** SYSTEM ERROR ***", morvo::kUnknownFailure, failure->text); break;
     }
-    if (templateFiles_.isEmpty()) out_ << "No template file(-s) at " << utf8(templateFolder_) << '\n';
-    setUpProgress();
-    for (const QString& name : templateFiles_) {
-      if (abortRequested()) break;
-      renderTemplate(name);
-    }
-  } catch (const Magick::Exception& e) {
-    reportRunError("*** MAGICK ERROR ***", 3000, e.what());
-  } catch (const morvo::Exception& e) {
-    reportRunError("*** MORVO ERROR ***", e.code, e.what());
-  } catch (const std::exception& e) {
-    reportRunError("*** SYSTEM ERROR ***", -1, e.what());
   }
+  if (rc != 0) return rc;
   endRun();
+  return 0;
+}
+
+// The run up to its end: 0, or the exit code of a descriptor that names no
+// usable template (the run then ends at once).
+int Run::startAndRender() {
+  Magick::InitializeMagick(programPath_.c_str());
+  log_.open("", "pictor");
+  log_.writeLine("START: " + programPath_);
+  const int rc = readDescriptor();
+  if (rc != 0) return rc;
+  fonts_.load(options_.systemDictionaryFolder.isEmpty() ? QStringLiteral(".") : options_.systemDictionaryFolder,
+              templateFolder_);
+  log_.writeLine("TEMPL: " + utf8(templateFolder_));
+  templateFiles_ = platform::listFolder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
+  if (!options_.automatic) {
+    out_ << "start? (y/n): " << std::flush;
+    const char answer = readAnswer();
+    if (answer != 'y' && answer != 'Y') return 0;
+  }
+  if (templateFiles_.isEmpty()) out_ << "No template file(-s) at " << utf8(templateFolder_) << '\n';
+  setUpProgress();
+  for (const QString& name : templateFiles_) {
+    if (abortRequested()) break;
+    renderTemplate(name);
+  }
   return 0;
 }
 
@@ -172,12 +179,12 @@ void Run::setUpProgress() {
 
 void Run::renderTemplate(const QString& fileName) {
   const bool manyTemplates = templateFiles_.size() > 10;
-  try {
+  const auto failure = catchFailure([&] {
     log_.writeLine("FILE: " + utf8(fileName));
     const std::string loadPath = utf8(inFolder(templateFolder_, fileName));
     auto doc = std::make_unique<Psd::Document>();
     if (doc->load(QFile::encodeName(QString::fromStdString(loadPath)).toStdString()) != 0) {
-      throw morvo::Exception(2001, loadPath);
+      throw morvo::Exception(morvo::kPsdOpenError, loadPath);
     }
     raster_.reset(loadPath);
     textImages_.clear();
@@ -197,13 +204,17 @@ void Run::renderTemplate(const QString& fileName) {
       for (int i = 0; i < frameCount && !abortRequested(); ++i) renderFrame(*doc, name, i, frameCount, canvas);
       if (manyTemplates) progress_.tick();
     }
-    return;
-  } catch (const Magick::Exception& e) {
-    reportTemplateError("Caught magick++ exception: ", 3000, e.what());
-  } catch (const morvo::Exception& e) {
-    reportTemplateError("Caught morvo exception: ", e.code, e.what());
-  } catch (const std::exception& e) {
-    reportTemplateError("Caught std exception: ", 0, e.what());
+  });
+  if (!failure) return;
+  switch (failure->kind) {
+    case Failure::kMagick:
+      reportTemplateError("Caught magick++ exception: ", morvo::kMagickError, failure->text);
+      break;
+    case Failure::kMorvo: reportTemplateError("Caught morvo exception: ", failure->code, failure->text); break;
+    case Failure::kStd: reportTemplateError("Caught std exception: ", morvo::kUncoded, failure->text); break;
+    case Failure::kUnknown:
+      reportTemplateError("Caught unknown exception: ", morvo::kUnknownFailure, failure->text);
+      break;
   }
   if (manyTemplates && !options_.analysis) progress_.tick();
 }
@@ -261,16 +272,13 @@ bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Ps
 
   const std::string failed = " layer '" + layer.name + "s' failed: ";
   const LayerPixels* image = nullptr;
-  try {
-    image = &raster_.masked(counter, layer, opacity);
-  } catch (const Magick::Exception& e) {
-    log_.warning(2000, failed + e.what());
-    return false;
-  } catch (const std::exception& e) {
-    log_.warning(1, failed + e.what());
-    return false;
-  } catch (...) {
-    log_.error(-1, failed);
+  if (const auto failure = catchFailure([&] { image = &raster_.masked(counter, layer, opacity); })) {
+    switch (failure->kind) {
+      case Failure::kMagick: log_.warning(morvo::kUnknownPsdError, failed + failure->text); break;
+      case Failure::kMorvo:
+      case Failure::kStd: log_.warning(morvo::kLayerFailure, failed + failure->text); break;
+      case Failure::kUnknown: log_.error(morvo::kUnknownFailure, failed); break;
+    }
     return false;
   }
   compositeOver(canvas, *image, x, y);

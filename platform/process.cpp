@@ -94,14 +94,14 @@ QString resolveProgram(const QString& path) {
 }
 
 int startError(const QString& program, const QString& workFolder) {
-  if (!workFolder.isEmpty() && !QFileInfo(workFolder).isDir()) return 267;
+  if (!workFolder.isEmpty() && !QFileInfo(workFolder).isDir()) return kStartBadDirectory;
   const QFileInfo info(program);
   if (!info.exists()) {
     const QString folder = parentFolder(program);
-    return folder.isEmpty() || QFileInfo(folder).isDir() ? 2 : 3;
+    return folder.isEmpty() || QFileInfo(folder).isDir() ? kStartFileNotFound : kStartPathNotFound;
   }
-  if (!info.isFile() || !info.isExecutable()) return 5;
-  return 0;
+  if (!info.isFile() || !info.isExecutable()) return kStartAccessDenied;
+  return kStartOk;
 }
 
 bool isBatchFile(const QString& name) {

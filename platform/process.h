@@ -19,9 +19,16 @@ QStringList splitCommandLine(const QString& commandLine);
 // not at the given place. Empty when no program is found.
 QString resolveProgram(const QString& path);
 
-// The Windows error of starting `program` in `workFolder`: 0 when it can
-// start, 2 when the file is missing, 3 when its folder is missing, 5 when it
-// is not an executable file, 267 when the working folder is missing.
+// Windows errors of a process start, by their stored numbers.
+enum StartError : int {
+  kStartOk = 0,
+  kStartFileNotFound = 2,     // the program is missing
+  kStartPathNotFound = 3,     // the program's folder is missing
+  kStartAccessDenied = 5,     // not an executable file
+  kStartBadDirectory = 267,   // the working folder is missing
+};
+
+// The Windows error of starting `program` in `workFolder` (a StartError).
 int startError(const QString& program, const QString& workFolder);
 
 // True for a batch file name (".cmd" or ".bat", without regard to case).
