@@ -203,11 +203,16 @@ void modSocketUnit::onLookupDone(int task, int error, const std::vector<std::uin
   lookups_.erase(it);
   if (lookup.buffer) lookup.buffer->addresses = addresses;
   const int lParam = static_cast<int>(static_cast<std::uint32_t>(error & 0xFFFF) << 16);
+  dispatch(*lookup.owner, kLookupMessage, task, lParam);
+}
+
+// Failures inside a notification end its handling and reach nobody; what is
+// not the component's own is logged.
+void modSocketUnit::dispatch(CSocketUnit& owner, int message, int wParam, int lParam) {
   ++dispatchDepth_;
   try {
-    lookup.owner->WndProc(0, kLookupMessage, task, lParam);
+    owner.WndProc(0, message, wParam, lParam);
   } catch (const SocketError&) {
-    // Failures inside a notification reach nobody.
   } catch (const std::exception& e) {
     qWarning("socket event handler failed: %s", e.what());
   } catch (...) {
@@ -363,17 +368,7 @@ void modSocketUnit::deliver(int socket, int event, int error) {
   CSocketUnit* owner = it->second->owner;
   const int lParam = static_cast<int>((static_cast<std::uint32_t>(error & 0xFFFF) << 16) |
                                       static_cast<std::uint32_t>(event & 0xFFFF));
-  ++dispatchDepth_;
-  try {
-    owner->WndProc(0, kSocketMessage, socket, lParam);
-  } catch (const SocketError&) {
-    // Failures inside a notification end its handling and reach nobody.
-  } catch (const std::exception& e) {
-    qWarning("socket event handler failed: %s", e.what());
-  } catch (...) {
-    qWarning("socket event handler failed");
-  }
-  --dispatchDepth_;
+  dispatch(*owner, kSocketMessage, socket, lParam);
 }
 
 // A notifier that is no longer wanted is disabled at once (so a new notifier

@@ -127,6 +127,7 @@ class modSocketUnit {
   void onWritable(int socket, std::uint64_t serial, QSocketNotifier* self);
   void onLookupDone(int task, int error, const std::vector<std::uint32_t>& addresses);
   void deliver(int socket, int event, int error);
+  void dispatch(CSocketUnit& owner, int message, int wParam, int lParam);
 
   bool started_ = false;
   int referenceCount_ = 0;
