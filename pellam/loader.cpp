@@ -140,9 +140,17 @@ void Loader::Run() {
     return;
   }
   if (inRun_) return;
+  // Also when a step throws (the failure is reported where the event loop
+  // handed over the press): the next press starts a new run.
+  struct RunScope {
+    Loader& loader;
+    ~RunScope() {
+      if (loader.rs_.Running) loader.SetRunning(false);
+      loader.inRun_ = false;
+    }
+  } scope{*this};
   inRun_ = true;
   RunBody();
-  inRun_ = false;
 }
 
 void Loader::RunBody() {

@@ -1,14 +1,13 @@
 // Pellam: loads bank files into a KX machine. The exit code is always 0; the
 // outcome is in the state file.
 
+#include "common/guarded_application.h"
 #include "pellam/loader_form.h"
 #include "pellam/loader_options.h"
 #include "pellam/socket_module.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  common::GuardedApplication app(argc, argv);
   pellam::WidgetBoxes boxes;
   pellam::socketModule().ShowMessageBox = [&boxes](const QString& text, const QString& title) {
     boxes.Inform(text, title);
@@ -16,6 +15,13 @@ int main(int argc, char** argv) {
   // Length of one second of the time-outs; only tests shorten it.
   const int secondMs = qEnvironmentVariableIntValue("KX_PELLAM_SECOND_MS");
   pellam::Loader_Form form(boxes, pellam::LoaderTiming{secondMs > 0 ? secondMs : 1000});
+  // A handler's failure goes to the log; it is shown unless the run is
+  // unattended (a box would hold up the run that waits for the state file).
+  app.setFailureReport([&form, &boxes](const QString& text) {
+    form.Run().Files().WriteLog(QLatin1Char(' ') + text);
+    const pellam::LoaderOptions& o = form.Run().Options();
+    if (!(o.AutoStart && o.ExitWhenDone)) boxes.Inform(text, pellam::Msg(29));
+  });
   form.show();
   form.Form_Load(pellam::JoinArguments(app.arguments().mid(1)));
   app.exec();

@@ -329,3 +329,39 @@ TEST(LoaderRun, LargestFileWithSmallestPacketsDoesNotNest) {
   // Sequence numbers wrap after 65535.
   EXPECT_EQ(count(r.sim->transcript(), "PKT 0 146 144 ok"), 3);
 }
+
+// A step that throws ends the run where the event loop handed over the
+// press; the loader is left ready for the next press, which loads.
+TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
+  struct FailingOnce : LoaderView {
+    bool failed = false;
+    std::vector<bool> running;
+    void RunningChanged(bool on) override {
+      running.push_back(on);
+      if (on && !failed) {
+        failed = true;
+        throw std::runtime_error("view failed");
+      }
+    }
+  } view;
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  ASSERT_TRUE(writeFile(folder + "a.bin", pattern(1500)));
+  kxsim::Simulator sim{kxsim::Options()};
+  ASSERT_TRUE(sim.start());
+  ScriptedBoxes boxes;
+  Loader loader(boxes, &view, LoaderTiming{1000});
+  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /f:a.bin /b:4").arg(folder).arg(sim.port()));
+  EXPECT_THROW(loader.Run(), std::runtime_error);
+  EXPECT_FALSE(loader.InRun());
+  EXPECT_FALSE(loader.State().Running);
+  loader.Run();
+  loader.Finish();
+  EXPECT_EQ(view.running, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(loader.State().ErrorCode, 0);
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 2000 && sim.banks().count("bank4.ch0") == 0) usleep(2000);
+  sim.stop();
+  EXPECT_EQ(sim.banks().at("bank4.ch0"), pattern(1500).toStdString());
+}

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "common/guarded_application.h"
 #include "platform/names.h"
 #include "platform/registry.h"
 #include "setup/workspace/viewer_launch.h"
@@ -230,7 +231,7 @@ int main(int argc, char** argv) {
       !qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QApplication app(argc, argv);
+  common::GuardedApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
   const Preferences prefs = readPreferences();
 

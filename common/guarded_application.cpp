@@ -1,0 +1,48 @@
+#include "common/guarded_application.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace common {
+
+QString handlerFailureText(const char* what) {
+  return QStringLiteral("An operation failed: ") +
+         (what != nullptr ? QString::fromLocal8Bit(what) : QStringLiteral("unknown exception"));
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  report_ = [](const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+  };
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    reportFailure(handlerFailureText(e.what()));
+  } catch (...) {
+    reportFailure(handlerFailureText(nullptr));
+  }
+  return false;
+}
+
+// Logged always; shown unless a report is being shown already (a handler
+// that fails again from the report's own event loop would stack boxes).
+void GuardedApplication::reportFailure(const QString& text) {
+  ++failures_;
+  qCritical("%s", qUtf8Printable(text));
+  if (reporting_ || !report_) return;
+  reporting_ = true;
+  try {
+    report_(text);
+  } catch (...) {
+    qCritical("the failure could not be shown");
+  }
+  reporting_ = false;
+}
+
+}  // namespace common

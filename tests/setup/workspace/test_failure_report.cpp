@@ -1,0 +1,42 @@
+// ZEB-Setup's report of a handler that failed: the debug log always, the
+// message-box service unless the run is unattended.
+
+#include <gtest/gtest.h>
+
+#include "setup/workspace/failure_report.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+class FailureReportTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    loadSettings();
+    QDir().mkpath(root());
+    workspace().services.inform = [this](const QString& text, const QString& title) {
+      shown << title + "|" + text;
+    };
+  }
+  QStringList shown;
+};
+
+TEST_F(FailureReportTest, LoggedAndShownThroughTheService) {
+  workspace::report_handler_failure("An operation failed: the disk is full");
+  EXPECT_EQ(shown, QStringList({"Tolsey ZEB Setup v3.0.237|An operation failed: the disk is full"}));
+  EXPECT_EQ(read(root() + "KX-Labels_debug.log"),
+            QByteArray("2017-03-05 07:04:09 An operation failed: the disk is full\r\n\r\n"));
+}
+
+TEST_F(FailureReportTest, UnattendedRunsOnlyLogIt) {
+  for (int32_t unattended : {workspace::kAutomatic, workspace::kRenderRequested, workspace::kLoadRequestFinished}) {
+    workspace().options.Unattended = unattended;
+    workspace::report_handler_failure("An operation failed: x");
+  }
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_EQ(read(root() + "KX-Labels_debug.log").count("An operation failed: x"), 3);
+}
+
+}  // namespace
