@@ -30,7 +30,7 @@ inline psdwriter::Document animatedCanvas(int frames) {
   psdwriter::Document doc;
   doc.width = 1920;
   doc.height = 1080;
-  std::vector<psdwriter::FrameSpec> specs;
+  std::vector<psdwriter::FrameEntry> specs;
   for (int f = 0; f < frames; ++f) specs.push_back({f + 1, 4});
   doc.resources = {psdwriter::animationResource(specs)};
   return doc;
@@ -47,9 +47,9 @@ inline psdwriter::Layer benchLayer(int i, bool full) {
 inline void addMovingLayers(psdwriter::Document& doc, int count, int frames) {
   for (int i = 0; i < count; ++i) {
     psdwriter::Layer layer = benchLayer(i, i < 2);
-    std::vector<psdwriter::LayerStateSpec> states;
+    std::vector<psdwriter::LayerState> states;
     for (int f = 0; f < frames; ++f) {
-      psdwriter::LayerStateSpec s;
+      psdwriter::LayerState s;
       s.frames = {f + 1};
       s.dx = i % 2 ? f * 6 : 0;
       s.dy = i % 3 ? f * 2 : 0;
@@ -65,12 +65,12 @@ inline void addMovingLayers(psdwriter::Document& doc, int count, int frames) {
 // 900 x 80 box at (100, top).
 inline psdwriter::Layer fieldTextLayer(int index, const std::u16string& text, int top) {
   psdwriter::Layer layer = psdwriter::solidLayer("text " + std::to_string(index), 100, top, 900, 80, 0, 0, 0, 0);
-  psdwriter::TypeLayerSpec type;
+  psdwriter::TypeLayer type;
   type.text = text;
   type.transform[4] = 100;
   type.transform[5] = top;
   type.box = std::vector<double>{0, 0, 900, 80};
-  psdwriter::StyleRunSpec run;
+  psdwriter::StyleRun run;
   run.fontSize = 48;
   run.fill = std::vector<double>{1, 1, 1, 1};
   type.runs = {run};
@@ -84,9 +84,9 @@ inline psdwriter::Document largeTemplate() {
   psdwriter::Document doc = animatedCanvas(kFrames);
   for (int i = 0; i < 40; ++i) {
     psdwriter::Layer layer = benchLayer(i, i % 5 == 0);
-    std::vector<psdwriter::LayerStateSpec> states;
+    std::vector<psdwriter::LayerState> states;
     for (int f = 0; f < kFrames; ++f) {
-      psdwriter::LayerStateSpec s;
+      psdwriter::LayerState s;
       s.frames = {f + 1};
       s.dx = f * 4;
       s.opacityPercent = 100 - f * 5;
@@ -95,10 +95,10 @@ inline psdwriter::Document largeTemplate() {
     }
     layer.blocks.push_back(psdwriter::frameStateBlock(states));
     if (i % 8 == 7) {
-      psdwriter::TypeLayerSpec type;
+      psdwriter::TypeLayer type;
       type.text = u"Field {title} and {subtitle}";
       type.box = std::vector<double>{0, 0, 480, 270};
-      type.runs = {psdwriter::StyleRunSpec{}, psdwriter::StyleRunSpec{}};
+      type.runs = {psdwriter::StyleRun{}, psdwriter::StyleRun{}};
       type.runLengths = {14, 14};
       layer.blocks.push_back(psdwriter::typeLayerBlock(type));
     }

@@ -186,7 +186,7 @@ TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
   psdwriter::Document doc = canvas(64, 32);
   doc.resources = {psdwriter::animationResource({{11, 10}, {12, 10}, {13, 50}})};
   psdwriter::Layer box = psdwriter::solidLayer("box", 0, 0, 4, 4, 0, 255, 0);
-  psdwriter::LayerStateSpec first, moved, gone;
+  psdwriter::LayerState first, moved, gone;
   first.frames = {11};
   moved.frames = {12};
   moved.dx = 10;

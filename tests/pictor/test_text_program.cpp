@@ -114,16 +114,16 @@ psdwriter::Document document(int w, int h) {
 
 // A type layer whose stored pixels are a blue block over its rectangle.
 psdwriter::Layer typeLayer(const std::string& name, int left, int top, int w, int h,
-                           const psdwriter::TypeLayerSpec& layout) {
+                           const psdwriter::TypeLayer& layout) {
   psdwriter::Layer layer = psdwriter::solidLayer(name, left, top, w, h, 0, 0, 255);
   layer.blocks.push_back(psdwriter::typeLayerBlock(layout));
   return layer;
 }
 
 // Red DejaVu Sans text in a box at (10, 10).
-psdwriter::TypeLayerSpec boxSpec(const std::u16string& text, double width = 180, double height = 40,
+psdwriter::TypeLayer boxTypeLayer(const std::u16string& text, double width = 180, double height = 40,
                                  int justification = 0) {
-  psdwriter::TypeLayerSpec layout;
+  psdwriter::TypeLayer layout;
   layout.text = text;
   layout.fonts = {u"DejaVuSans"};
   layout.justification = justification;
@@ -139,10 +139,10 @@ psdwriter::TypeLayerSpec boxSpec(const std::u16string& text, double width = 180,
 
 TEST_F(KxPictorText, FieldTokensAreFilledAndDrawnInTheLayersColour) {
   auto doc = document(220, 60);
-  doc.layers.push_back(typeLayer("price", 10, 10, 180, 40, boxSpec(u"Price {PRICE}")));
+  doc.layers.push_back(typeLayer("price", 10, 10, 180, 40, boxTypeLayer(u"Price {PRICE}")));
   writeTemplate("a.psd", doc);
   auto plain = document(220, 60);
-  plain.layers.push_back(typeLayer("plain", 10, 10, 5, 5, boxSpec(u"Fixed")));
+  plain.layers.push_back(typeLayer("plain", 10, 10, 5, 5, boxTypeLayer(u"Fixed")));
   writeTemplate("b.psd", plain);
   writeOptions();
 
@@ -191,7 +191,7 @@ TEST_F(KxPictorText, BoxTextWrapsAtTheBoxWidth) {
   int n = 0;
   for (const Case& c : cases) {
     auto doc = document(200, 200);
-    doc.layers.push_back(typeLayer("t", 10, 10, 150, 180, boxSpec(c.text, 150, 180)));
+    doc.layers.push_back(typeLayer("t", 10, 10, 150, 180, boxTypeLayer(c.text, 150, 180)));
     writeTemplate("w" + QString::number(n++) + ".psd", doc);
   }
   writeOptions();
@@ -221,7 +221,7 @@ TEST_F(KxPictorText, JustificationPlacesTheInk) {
   int n = 0;
   for (const Case& c : cases) {
     auto doc = document(300, 80);
-    psdwriter::TypeLayerSpec layout = boxSpec(u"{A}WIW", 200, 40, c.justification);
+    psdwriter::TypeLayer layout = boxTypeLayer(u"{A}WIW", 200, 40, c.justification);
     if (!c.box) {
       layout.box.reset();
       layout.transform[4] = 150;
@@ -250,8 +250,8 @@ TEST_F(KxPictorText, JustificationPlacesTheInk) {
 
 TEST_F(KxPictorText, FrameStateMovesATypeLayerWithoutTokensAsText) {
   auto doc = document(200, 60);
-  psdwriter::Layer layer = typeLayer("t", 10, 10, 180, 40, boxSpec(u"Moved"));
-  psdwriter::LayerStateSpec still, moved;
+  psdwriter::Layer layer = typeLayer("t", 10, 10, 180, 40, boxTypeLayer(u"Moved"));
+  psdwriter::LayerState still, moved;
   still.frames = {1};
   moved.frames = {2};
   moved.dx = 20;
@@ -272,7 +272,7 @@ TEST_F(KxPictorText, FrameStateMovesATypeLayerWithoutTokensAsText) {
 
 TEST_F(KxPictorText, FieldValuesAreDrawnLiterally) {
   auto doc = document(400, 60);
-  doc.layers.push_back(typeLayer("t", 0, 0, 380, 40, boxSpec(u"{V}", 380, 40)));
+  doc.layers.push_back(typeLayer("t", 0, 0, 380, 40, boxTypeLayer(u"{V}", 380, 40)));
   writeTemplate("v.psd", doc);
   writeOptions();
   for (const QString& value : {QString("%h %w"), QString("@/etc/hostname"), QString("a\\nb"), QString::fromUtf8("Grüße €5")}) {
@@ -296,7 +296,7 @@ TEST_F(KxPictorText, UnreadableFontsAreReportedAndUnknownFontsFallBack) {
   } cases[] = {{"1bad.psd", u"Bad"}, {"2gone.psd", u"Gone"}, {"3lib.psd", u"Lib"}, {"4unknown.psd", u"NoSuchFont"}};
   for (const Case& c : cases) {
     auto doc = document(200, 60);
-    psdwriter::TypeLayerSpec layout = boxSpec(u"Font {A}");
+    psdwriter::TypeLayer layout = boxTypeLayer(u"Font {A}");
     layout.fonts = {c.font};
     doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, layout));
     writeTemplate(c.file, doc);
@@ -326,12 +326,12 @@ TEST_F(KxPictorText, UnreadableFontsAreReportedAndUnknownFontsFallBack) {
 TEST_F(KxPictorText, AnalysisWritesKeysAndFontsAndNoFrames) {
   auto doc = document(100, 40);
   doc.layers.push_back(psdwriter::solidLayer("Price {PRICE=1}", 0, 0, 2, 2, 1, 2, 3));
-  psdwriter::TypeLayerSpec sum = boxSpec(u"Total: {SUM}");
+  psdwriter::TypeLayer sum = boxTypeLayer(u"Total: {SUM}");
   doc.layers.push_back(typeLayer("sum", 0, 0, 2, 2, sum));
-  psdwriter::TypeLayerSpec title = boxSpec(u"{A=b=c} {}");
+  psdwriter::TypeLayer title = boxTypeLayer(u"{A=b=c} {}");
   title.fonts = {u"Title"};
   doc.layers.push_back(typeLayer("title", 0, 0, 2, 2, title));
-  psdwriter::TypeLayerSpec fixed = boxSpec(u"No tokens");
+  psdwriter::TypeLayer fixed = boxTypeLayer(u"No tokens");
   fixed.fonts = {u"Other"};
   doc.layers.push_back(typeLayer("{HIDE=}", 0, 0, 2, 2, fixed));
   writeTemplate("a.psd", doc);
@@ -363,7 +363,7 @@ TEST_F(KxPictorText, AnalysisWritesKeysAndFontsAndNoFrames) {
 
 TEST_F(KxPictorText, AnalysisOfATemplateWithoutTokensWritesHeadersOnly) {
   auto doc = document(10, 10);
-  doc.layers.push_back(typeLayer("plain", 0, 0, 2, 2, boxSpec(u"Nothing")));
+  doc.layers.push_back(typeLayer("plain", 0, 0, 2, 2, boxTypeLayer(u"Nothing")));
   writeTemplate("a.psd", doc);
   ASSERT_TRUE(writeFile(QDir(folder()).filePath("keys.used"), "old"));
   writeOptions("/n ");
@@ -390,7 +390,7 @@ TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
   };
   for (const Case& c : cases) {
     auto doc = document(200, 60);
-    psdwriter::TypeLayerSpec layout = boxSpec(c.text);
+    psdwriter::TypeLayer layout = boxTypeLayer(c.text);
     layout.fonts = {c.font};
     doc.layers.push_back(typeLayer("t", 10, 10, 180, 40, layout));
     writeTemplate(c.file, doc);
@@ -413,7 +413,7 @@ TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
 TEST_F(KxPictorText, PointTextKeepsItsBaselineWithDescenders) {
   for (const char* file : {"1flat.psd", "2deep.psd"}) {
     auto doc = document(200, 80);
-    psdwriter::TypeLayerSpec layout = boxSpec(file[0] == '1' ? u"Ma {A}xx" : u"Ma {A}gy");
+    psdwriter::TypeLayer layout = boxTypeLayer(file[0] == '1' ? u"Ma {A}xx" : u"Ma {A}gy");
     layout.box.reset();
     layout.transform[4] = 20;
     layout.transform[5] = 50;
@@ -445,7 +445,7 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
   };
   for (const Case& c : cases) {
     auto doc = document(120, 60);
-    psdwriter::TypeLayerSpec layout = boxSpec(u"Text {A}");
+    psdwriter::TypeLayer layout = boxTypeLayer(u"Text {A}");
     layout.box = c.box;
     layout.transform[0] = c.xx;
     doc.layers.push_back(typeLayer("t", 10, 10, 100, 40, layout));

@@ -19,15 +19,15 @@ psdwriter::Document animatedGroupedTemplate() {
   doc.resources = {psdwriter::animationResource({{7, 10}, {8, 25}})};
   psdwriter::Layer back = psdwriter::solidLayer("Hintergrund", 0, 0, 64, 32, 10, 20, 30);
   psdwriter::Layer logo = psdwriter::solidLayer("logo {show=yes}", 4, 4, 8, 8, 200, 0, 0);
-  psdwriter::LayerStateSpec hidden;
+  psdwriter::LayerState hidden;
   hidden.frames = {8};
   hidden.enabled = false;
   hidden.dx = 5;
-  psdwriter::LayerStateSpec shown;
+  psdwriter::LayerState shown;
   shown.frames = {7};
   logo.blocks.push_back(psdwriter::frameStateBlock({shown, hidden}));
   psdwriter::Layer title = psdwriter::solidLayer("title", 0, 20, 64, 12, 0, 0, 0);
-  psdwriter::TypeLayerSpec type;
+  psdwriter::TypeLayer type;
   type.text = u"Grüße {name}";
   title.blocks.push_back(psdwriter::typeLayerBlock(type));
   psdwriter::Layer group = psdwriter::groupFolder("Gruppe", 128);

@@ -79,7 +79,7 @@ TEST(Typeready, KxPictorFindsArialMtThroughIt) {
   psdwriter::Document doc;
   doc.width = 100;
   doc.height = 40;
-  psdwriter::TypeLayerSpec layout;  // font ArialMT
+  psdwriter::TypeLayer layout;  // font ArialMT
   layout.text = u"Hello {NAME}";
   psdwriter::Layer layer = psdwriter::solidLayer("t", 0, 0, 10, 10, 0, 0, 255);
   layer.blocks.push_back(psdwriter::typeLayerBlock(layout));

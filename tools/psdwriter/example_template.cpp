@@ -14,7 +14,7 @@ Document exampleLowerThird() {
   doc.resources = {animationResource({{1, 10}, {2, 10}, {3, 100}})};
   doc.layers.push_back(solidLayer("background", 0, 60, 320, 60, 20, 40, 120, 200));
   Layer bar = solidLayer("bar", 10, 70, 120, 40, 230, 180, 30);
-  std::vector<LayerStateSpec> states(3);
+  std::vector<LayerState> states(3);
   for (int f = 0; f < 3; ++f) {
     states[static_cast<std::size_t>(f)].frames = {f + 1};
     states[static_cast<std::size_t>(f)].dx = 80 * f;

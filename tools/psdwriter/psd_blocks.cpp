@@ -10,7 +10,7 @@ EngineValue reals(const std::vector<double>& values) {
   return EngineValue::array(out);
 }
 
-EngineValue styleRun(const StyleRunSpec& run) {
+EngineValue styleRun(const StyleRun& run) {
   EngineMembers data;
   if (run.font) data.push_back({"Font", EngineValue::integer(*run.font)});
   if (run.fontSize) data.push_back({"FontSize", EngineValue::real(*run.fontSize)});
@@ -36,9 +36,9 @@ Bytes animationResourceData(const Bytes& descriptorBytes, const char* marker16) 
   return w.take();
 }
 
-Resource animationResource(const std::vector<FrameSpec>& frames, std::uint16_t id) {
+Resource animationResource(const std::vector<FrameEntry>& frames, std::uint16_t id) {
   std::vector<DescValue> list;
-  for (const FrameSpec& f : frames) {
+  for (const FrameEntry& f : frames) {
     std::vector<DescMember> members = {{"FrID", descLong(f.id)}};
     if (f.delay) members.push_back({"FrDl", descLong(*f.delay)});
     list.push_back(descObject("null", members));
@@ -47,9 +47,9 @@ Resource animationResource(const std::vector<FrameSpec>& frames, std::uint16_t i
   return {id, "", animationResourceData(desc)};
 }
 
-InfoBlock frameStateBlock(const std::vector<LayerStateSpec>& states, const std::vector<std::string>& decoyKeys) {
+InfoBlock frameStateBlock(const std::vector<LayerState>& states, const std::vector<std::string>& decoyKeys) {
   std::vector<DescValue> list;
-  for (const LayerStateSpec& s : states) {
+  for (const LayerState& s : states) {
     std::vector<DescMember> members;
     if (s.enabled) members.push_back({"enab", descBool(*s.enabled)});
     if (s.dx || s.dy) {
@@ -86,13 +86,13 @@ InfoBlock frameStateBlock(const std::vector<LayerStateSpec>& states, const std::
   return {"shmd", w.take()};
 }
 
-std::string typeEngineText(const TypeLayerSpec& layout) {
+std::string typeEngineText(const TypeLayer& layout) {
   std::vector<EngineValue> fonts;
   for (const auto& name : layout.fonts) {
     fonts.push_back(EngineValue::dict({{"Name", EngineValue::string(name)}, {"Script", EngineValue::integer(0)}}));
   }
   std::vector<EngineValue> runs;
-  for (const StyleRunSpec& run : layout.runs) runs.push_back(styleRun(run));
+  for (const StyleRun& run : layout.runs) runs.push_back(styleRun(run));
   EngineMembers styleRunMembers;
   if (!layout.runLengths.empty()) {
     std::vector<EngineValue> lengths;
@@ -117,9 +117,9 @@ std::string typeEngineText(const TypeLayerSpec& layout) {
                          {layout.documentResources ? "DocumentResources" : "ResourceDict", resources}});
 }
 
-InfoBlock typeLayerBlock(const TypeLayerSpec& layout) { return typeLayerBlock(layout, typeEngineText(layout)); }
+InfoBlock typeLayerBlock(const TypeLayer& layout) { return typeLayerBlock(layout, typeEngineText(layout)); }
 
-InfoBlock typeLayerBlock(const TypeLayerSpec& layout, const std::string& engineText) {
+InfoBlock typeLayerBlock(const TypeLayer& layout, const std::string& engineText) {
   ByteWriter w;
   w.u16(1);
   for (double v : layout.transform) w.f64(v);

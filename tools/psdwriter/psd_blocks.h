@@ -12,19 +12,19 @@
 
 namespace psdwriter {
 
-struct FrameSpec {
+struct FrameEntry {
   std::int32_t id = 0;
   std::optional<std::int32_t> delay;  // hundredths of a second ("FrDl")
 };
 
 // Resource 4000 with the "mani", "IRFR" and "AnDs" markers and an "FrIn"
 // list of the frames.
-Resource animationResource(const std::vector<FrameSpec>& frames, std::uint16_t id = 4000);
+Resource animationResource(const std::vector<FrameEntry>& frames, std::uint16_t id = 4000);
 
 // The same resource data with the descriptor given as it stands.
 Bytes animationResourceData(const Bytes& descriptorBytes, const char* marker16 = "AnDs");
 
-struct LayerStateSpec {
+struct LayerState {
   std::vector<std::int32_t> frames;  // "FrLs"; empty: no list written
   bool emptyFrameList = false;       // write "FrLs" as an empty list
   std::optional<bool> enabled;       // "enab"
@@ -34,33 +34,33 @@ struct LayerStateSpec {
 
 // An "shmd" block whose "mlst" item holds the layer states, after any
 // decoy items.
-InfoBlock frameStateBlock(const std::vector<LayerStateSpec>& states,
+InfoBlock frameStateBlock(const std::vector<LayerState>& states,
                           const std::vector<std::string>& decoyKeys = {"cust"});
 
-struct StyleRunSpec {
+struct StyleRun {
   std::optional<std::int32_t> font = 0;  // index into the font set
   std::optional<double> fontSize = 24.0;
   std::optional<std::vector<double>> fill;  // alpha, red, green, blue (0-1)
   EngineMembers extra;  // further StyleSheetData keys
 };
 
-struct TypeLayerSpec {
+struct TypeLayer {
   std::u16string text = u"Text";
   double transform[6] = {1, 0, 0, 1, 10, 20};
   std::vector<std::u16string> fonts = {u"ArialMT"};
   std::int32_t justification = 0;
-  std::vector<StyleRunSpec> runs = {StyleRunSpec{}};
+  std::vector<StyleRun> runs = {StyleRun{}};
   std::vector<std::int32_t> runLengths;  // "RunLengthArray"; empty: none
   std::optional<std::vector<double>> box;  // "BoxBounds"; none: point text
   bool documentResources = false;  // "DocumentResources" in place of "ResourceDict"
 };
 
 // The engine-data text of a type layer.
-std::string typeEngineText(const TypeLayerSpec& layout);
+std::string typeEngineText(const TypeLayer& layout);
 
 // A "TySh" block: version, transform, versions, the text descriptor with
 // "Txt" and "EngineData", then a warp descriptor as image editors write it.
-InfoBlock typeLayerBlock(const TypeLayerSpec& layout);
-InfoBlock typeLayerBlock(const TypeLayerSpec& layout, const std::string& engineText);
+InfoBlock typeLayerBlock(const TypeLayer& layout);
+InfoBlock typeLayerBlock(const TypeLayer& layout, const std::string& engineText);
 
 }  // namespace psdwriter

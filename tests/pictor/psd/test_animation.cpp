@@ -4,8 +4,8 @@
 #include "tools/psdwriter/psd_blocks.h"
 
 using namespace psdtest;
-using psdwriter::FrameSpec;
-using psdwriter::LayerStateSpec;
+using psdwriter::FrameEntry;
+using psdwriter::LayerState;
 
 namespace {
 
@@ -15,14 +15,14 @@ std::vector<std::pair<int, int>> framesOf(const Psd::Document& doc) {
   return out;
 }
 
-psdwriter::Document animated(const std::vector<FrameSpec>& frames, std::vector<psdwriter::Layer> layers) {
+psdwriter::Document animated(const std::vector<FrameEntry>& frames, std::vector<psdwriter::Layer> layers) {
   psdwriter::Document layout = canvas();
   layout.resources = {{1005, "", Bytes(4, 0)}, psdwriter::animationResource(frames)};
   layout.layers = std::move(layers);
   return layout;
 }
 
-psdwriter::Layer statefulLayer(const std::vector<LayerStateSpec>& states) {
+psdwriter::Layer statefulLayer(const std::vector<LayerState>& states) {
   psdwriter::Layer l = psdwriter::solidLayer("L", 100, 50, 2, 2, 1, 2, 3);
   l.opacity = 200;
   l.blocks.push_back(psdwriter::frameStateBlock(states));
@@ -89,13 +89,13 @@ TEST(PsdAnimation, FramesOfSeveralResourcesFollowEachOther) {
 }
 
 TEST(PsdFrameStates, ValuesCarryOverFromFrameToFrame) {
-  LayerStateSpec first;
+  LayerState first;
   first.frames = {11};
-  LayerStateSpec second;
+  LayerState second;
   second.frames = {12};
   second.enabled = false;
   second.dx = 10;
-  LayerStateSpec third;
+  LayerState third;
   third.frames = {13};
   const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {statefulLayer({first, second, third})}));
   ASSERT_EQ(l.rc, 0);
@@ -105,7 +105,7 @@ TEST(PsdFrameStates, ValuesCarryOverFromFrameToFrame) {
 }
 
 TEST(PsdFrameStates, AStateServesEveryFrameItNames) {
-  LayerStateSpec shared;
+  LayerState shared;
   shared.frames = {11, 12, 13};
   shared.dy = -20;
   const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {statefulLayer({shared})}));
@@ -115,17 +115,17 @@ TEST(PsdFrameStates, AStateServesEveryFrameItNames) {
 }
 
 TEST(PsdFrameStates, MatchingAndValues) {
-  LayerStateSpec any;  // no "FrLs": matches every frame
+  LayerState any;  // no "FrLs": matches every frame
   any.opacityPercent = 50;
   any.dx = -20;
-  LayerStateSpec never;
+  LayerState never;
   never.frames = {99};
   never.enabled = false;
-  LayerStateSpec emptyList;
+  LayerState emptyList;
   emptyList.emptyFrameList = true;
   emptyList.opacityPercent = 100;
   struct Case {
-    std::vector<LayerStateSpec> states;
+    std::vector<LayerState> states;
     std::vector<State> expected;
   };
   const Case cases[] = {
@@ -144,7 +144,7 @@ TEST(PsdFrameStates, MatchingAndValues) {
 
 TEST(PsdFrameStates, OpacityPercentages) {
   for (auto [percent, expected] : std::vector<std::pair<double, int>>{{100, 255}, {50, 127}, {0, 0}, {33.3, 85}}) {
-    LayerStateSpec s;
+    LayerState s;
     s.opacityPercent = percent;
     const Loaded l = load(animated({{1, 1}}, {statefulLayer({s})}));
     ASSERT_EQ(l.doc->layers[0]->frameStates.size(), 1u);
@@ -153,7 +153,7 @@ TEST(PsdFrameStates, OpacityPercentages) {
 }
 
 TEST(PsdFrameStates, NoStatesWithoutFramesOrItems) {
-  LayerStateSpec s;
+  LayerState s;
   s.dx = 5;
   // a still image
   psdwriter::Document still = canvas();

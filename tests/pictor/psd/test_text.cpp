@@ -7,18 +7,18 @@
 
 using namespace psdtest;
 using psdwriter::EngineValue;
-using psdwriter::StyleRunSpec;
-using psdwriter::TypeLayerSpec;
+using psdwriter::StyleRun;
+using psdwriter::TypeLayer;
 
 namespace {
 
-psdwriter::Layer typeLayer(const TypeLayerSpec& layout) {
+psdwriter::Layer typeLayer(const TypeLayer& layout) {
   psdwriter::Layer l = psdwriter::solidLayer("T", 10, 20, 30, 10, 0, 0, 0);
   l.blocks.push_back(psdwriter::typeLayerBlock(layout));
   return l;
 }
 
-Loaded loadType(const TypeLayerSpec& layout) {
+Loaded loadType(const TypeLayer& layout) {
   psdwriter::Document doc = canvas();
   doc.layers = {typeLayer(layout)};
   return load(doc);
@@ -32,7 +32,7 @@ const Psd::TextInfo& textOf(const Loaded& l) {
 }  // namespace
 
 TEST(PsdText, TextTransformAndPointTextBox) {
-  TypeLayerSpec layout;
+  TypeLayer layout;
   layout.text = u"Hello\rW\u00F6rld \u20AC \U0001F600";
   const Loaded l = loadType(layout);
   const Psd::TextInfo& t = textOf(l);
@@ -53,22 +53,22 @@ TEST(PsdText, TextTransformAndPointTextBox) {
 }
 
 TEST(PsdText, StyleRuns) {
-  TypeLayerSpec layout;
+  TypeLayer layout;
   layout.fonts = {u"ArialMT", u"Arial-BoldItalicMT", u"Times-Italic", u"Foo-Bold-Italic", u""};
   layout.justification = 2;
   layout.runLengths = {4, 6};
-  StyleRunSpec red;
+  StyleRun red;
   red.font = 1;
   red.fontSize = 12.3;
   red.fill = std::vector<double>{1.0, 1.0, 0.0, 0.0};
   red.extra = {{"AutoLeading", EngineValue::boolean(false)}, {"Leading", EngineValue::real(30.0)},
                {"OutlineWidth", EngineValue::real(1.5)}, {"Tracking", EngineValue::integer(50)}};
-  StyleRunSpec half;
+  StyleRun half;
   half.font = 2;
   half.fill = std::vector<double>{0.5, 0.0, 0.0, 1.0};
-  StyleRunSpec bold;
+  StyleRun bold;
   bold.font = 3;
-  StyleRunSpec empty;
+  StyleRun empty;
   empty.font = 4;
   layout.runs = {red, half, bold, empty};
   const Loaded l = loadType(layout);
@@ -95,13 +95,13 @@ TEST(PsdText, StyleRuns) {
 }
 
 TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
-  TypeLayerSpec layout;
-  StyleRunSpec bare;
+  TypeLayer layout;
+  StyleRun bare;
   bare.font.reset();
   bare.fontSize.reset();
-  StyleRunSpec outOfRange;
+  StyleRun outOfRange;
   outOfRange.font = 7;
-  StyleRunSpec integerSize;
+  StyleRun integerSize;
   integerSize.fontSize.reset();
   integerSize.extra = {{"FontSize", EngineValue::integer(12)}};
   layout.runs = {bare, outOfRange, integerSize};
@@ -116,7 +116,7 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
 }
 
 TEST(PsdText, MissingRequiredKeysRaiseBadGet) {
-  TypeLayerSpec base;
+  TypeLayer base;
   const std::string good = psdwriter::typeEngineText(base);
   struct Case {
     const char* what;
@@ -143,15 +143,15 @@ TEST(PsdText, MissingRequiredKeysRaiseBadGet) {
     doc.layers = {l};
     EXPECT_THROW(load(doc), boost::bad_get) << c.what;
   }
-  StyleRunSpec noValues;
+  StyleRun noValues;
   noValues.extra = {{"FillColor", EngineValue::dict({{"Type", EngineValue::integer(1)}})}};
-  TypeLayerSpec layout;
+  TypeLayer layout;
   layout.runs = {noValues};
   EXPECT_THROW(loadType(layout), boost::bad_get);
 }
 
 TEST(PsdText, DamagedBlockIsADamagedRecord) {
-  psdwriter::InfoBlock block = psdwriter::typeLayerBlock(TypeLayerSpec{});
+  psdwriter::InfoBlock block = psdwriter::typeLayerBlock(TypeLayer{});
   block.data.resize(70);
   psdwriter::Layer l = psdwriter::solidLayer("T", 0, 0, 1, 1, 0, 0, 0);
   l.blocks.push_back(block);
