@@ -6,6 +6,8 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace pellam;
@@ -88,9 +90,13 @@ TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesGoThere) {
 }
 
 TEST(LoaderFiles, MissingFolderIsIgnored) {
-  StateFiles files("/nonexistent/kx/", "pellam", true);
-  files.WriteStartState("x");
-  files.WriteState("end", "finished");
-  files.WriteLog("x");
-  SUCCEED();
+  // Nothing is thrown, no folder is made and nothing is written anywhere.
+  QTemporaryDir dir;
+  const QString missing = dir.path() + "/missing/";
+  StateFiles files(missing, "pellam", true);
+  EXPECT_NO_THROW(files.WriteStartState("x"));
+  EXPECT_NO_THROW(files.WriteState("end", "finished"));
+  EXPECT_NO_THROW(files.WriteLog("x"));
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

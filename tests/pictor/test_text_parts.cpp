@@ -2,6 +2,7 @@
 // collection, each on its own.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,10 +97,14 @@ TEST(Analysis, TokensAsWritten) {
 }
 
 TEST(Analysis, UsedFilesFailSilently) {
-  // a folder that does not exist: nothing is written, nothing thrown
-  pictor::writeUsedKeys("/nonexistent-folder-kx", {"Field=A"});
-  pictor::writeUsedFonts("/nonexistent-folder-kx", {{"A", "b"}});
-  SUCCEED();
+  // a folder that does not exist: nothing is written, nothing thrown, no
+  // folder made
+  QTemporaryDir dir;
+  const QString missing = dir.path() + "/missing";
+  EXPECT_NO_THROW(pictor::writeUsedKeys(missing, {"Field=A"}));
+  EXPECT_NO_THROW(pictor::writeUsedFonts(missing, {{"A", "b"}}));
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST(Analysis, FontsOfTextLayersDrawnAsText) {

@@ -14,24 +14,6 @@ namespace {
 
 using workspace::workspace;
 
-const char* const kPreferences[][2] = {
-    {"AutoUpdate", "0"},
-    {"Theme", "default"},
-    {"Welcome", "False"},
-    {"WindowsState", "Normal"},
-    {"IsShowCheckedBackground", "True"},
-    {"Interval", "1"},
-    {"IsShowToolBar", "True"},
-    {"IsShowThumbnail", "False"},
-    {"IsWindowAlwaysOnTop", "False"},
-    {"IsLoopBackSlideShow", "True"},
-    {"IsPressESCToQuit", "True"},
-    {"IsAllowMultiInstances", "False"},
-    {"ThumbnailDimension", "48"},
-    {"ImageLoadingOrder", "0"},
-    {"frmSetting.WindowsState", "Normal"},
-};
-
 // Sets an environment variable for the test and puts the old value back.
 class ScopedEnv {
  public:
@@ -114,19 +96,47 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
   std::unique_ptr<ScopedEnv> config_, cache_, platform_, record_, hold_;
 };
 
-TEST_F(ViewerLaunchTest, PreferencesAreWrittenAndOverwriteTheOperatorsOnesEvenWithoutViewer) {
+// The operator's own choices in the viewer, all of them unlike what the
+// system wants it to show.
+void setOperatorsPreferences() {
   platform::regCreateKey(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
-  workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("IsShowToolBar"),
-                                QStringLiteral("False"));
-  workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("Theme"), QStringLiteral("dark"));
-  ASSERT_EQ(storedPreference(QStringLiteral("Theme")), QStringLiteral("dark"));
+  for (const auto& [name, value] : {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
+                                    std::pair{"IsPressESCToQuit", "False"},
+                                    std::pair{"IsShowCheckedBackground", "False"},
+                                    std::pair{"WindowsState", "Maximized"}, std::pair{"Theme", "dark"}}) {
+    workspace::set_viewer_setting(workspace::kViewerSettingsKey, QLatin1String(name), QLatin1String(value));
+  }
+}
 
+TEST_F(ViewerLaunchTest, PreferencesAreWrittenBeforeTheViewerStarts) {
+  setOperatorsPreferences();
+  ASSERT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 0);
+  // What the viewer read at its start: the system's values, not the operator's.
+  const auto r = record();
+  EXPECT_EQ(one(r, "toolbar"), QStringLiteral("1"));
+  EXPECT_EQ(one(r, "ontop"), QStringLiteral("0"));
+  EXPECT_EQ(one(r, "escquits"), QStringLiteral("1"));
+  EXPECT_EQ(one(r, "checkered"), QStringLiteral("1"));
+  EXPECT_EQ(one(r, "state"), QStringLiteral("Normal"));
+}
+
+TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
+  setOperatorsPreferences();
+  workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("LastSeenImagePath"),
+                                QStringLiteral("/x.png"));
   workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
   EXPECT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 2);
   EXPECT_FALSE(QFile::exists(recordFile()));
-  for (const auto& preference : kPreferences) {
-    EXPECT_EQ(storedPreference(QLatin1String(preference[0])), QLatin1String(preference[1])) << preference[0];
+  for (const auto& [name, old] : {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
+                                   std::pair{"IsPressESCToQuit", "False"},
+                                   std::pair{"IsShowCheckedBackground", "False"},
+                                   std::pair{"WindowsState", "Maximized"}, std::pair{"Theme", "dark"}}) {
+    const QString stored = storedPreference(QLatin1String(name));
+    EXPECT_NE(stored, QLatin1String(old)) << name;
+    EXPECT_NE(stored, QStringLiteral("<not REG_SZ>")) << name;
   }
+  // A value the system does not set stays the operator's.
+  EXPECT_EQ(storedPreference(QStringLiteral("LastSeenImagePath")), QStringLiteral("/x.png"));
 }
 
 TEST_F(ViewerLaunchTest, ViewerGetsTheImageAsOneArgumentAndTheWorkingFolder) {
