@@ -98,26 +98,36 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
 
 // The operator's own choices in the viewer, all of them unlike what the
 // system wants it to show.
+const std::pair<const char*, const char*> kOperatorsPreferences[] = {
+    {"IsShowToolBar", "False"},           {"IsWindowAlwaysOnTop", "True"}, {"IsPressESCToQuit", "False"},
+    {"IsShowCheckedBackground", "False"}, {"WindowsState", "Maximized"},   {"Theme", "dark"},
+};
+
 void setOperatorsPreferences() {
   platform::regCreateKey(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
-  for (const auto& [name, value] : {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
-                                    std::pair{"IsPressESCToQuit", "False"},
-                                    std::pair{"IsShowCheckedBackground", "False"},
-                                    std::pair{"WindowsState", "Maximized"}, std::pair{"Theme", "dark"}}) {
+  for (const auto& [name, value] : kOperatorsPreferences) {
     workspace::set_viewer_setting(workspace::kViewerSettingsKey, QLatin1String(name), QLatin1String(value));
   }
 }
+
+// What the viewer showed, as its record tells.
+QString shown(const std::multimap<QString, QString>& r) {
+  QStringList out;
+  for (const char* name : {"toolbar", "ontop", "escquits", "checkered", "state"}) {
+    const auto it = r.find(QLatin1String(name));
+    out << QLatin1String(name) + QLatin1Char('=') + (it == r.end() ? QStringLiteral("<none>") : it->second);
+  }
+  return out.join(QLatin1Char(' '));
+}
+
+// The viewer as ZEB-Setup sets it up.
+const QString kSystemsView = QStringLiteral("toolbar=1 ontop=0 escquits=1 checkered=1 state=Normal");
 
 TEST_F(ViewerLaunchTest, PreferencesAreWrittenBeforeTheViewerStarts) {
   setOperatorsPreferences();
   ASSERT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 0);
   // What the viewer read at its start: the system's values, not the operator's.
-  const auto r = record();
-  EXPECT_EQ(one(r, "toolbar"), QStringLiteral("1"));
-  EXPECT_EQ(one(r, "ontop"), QStringLiteral("0"));
-  EXPECT_EQ(one(r, "escquits"), QStringLiteral("1"));
-  EXPECT_EQ(one(r, "checkered"), QStringLiteral("1"));
-  EXPECT_EQ(one(r, "state"), QStringLiteral("Normal"));
+  EXPECT_EQ(shown(record()), kSystemsView);
 }
 
 TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
@@ -127,10 +137,7 @@ TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
   workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
   EXPECT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 2);
   EXPECT_FALSE(QFile::exists(recordFile()));
-  for (const auto& [name, old] : {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
-                                   std::pair{"IsPressESCToQuit", "False"},
-                                   std::pair{"IsShowCheckedBackground", "False"},
-                                   std::pair{"WindowsState", "Maximized"}, std::pair{"Theme", "dark"}}) {
+  for (const auto& [name, old] : kOperatorsPreferences) {
     const QString stored = storedPreference(QLatin1String(name));
     EXPECT_NE(stored, QLatin1String(old)) << name;
     EXPECT_NE(stored, QStringLiteral("<not REG_SZ>")) << name;
@@ -166,11 +173,7 @@ TEST_F(ViewerLaunchTest, ShortFormShowsTheRealFileAmongItsFolder) {
   EXPECT_EQ(one(r, "arg"), shortForm);
   EXPECT_EQ(one(r, "frame"), canonical(image));
   EXPECT_EQ(one(r, "position"), QStringLiteral("2/3"));  // the PNG files in name order
-  EXPECT_EQ(one(r, "toolbar"), QStringLiteral("1"));
-  EXPECT_EQ(one(r, "checkered"), QStringLiteral("1"));
-  EXPECT_EQ(one(r, "escquits"), QStringLiteral("1"));
-  EXPECT_EQ(one(r, "ontop"), QStringLiteral("0"));
-  EXPECT_EQ(one(r, "state"), QStringLiteral("Normal"));
+  EXPECT_EQ(shown(r), kSystemsView);
 }
 
 TEST_F(ViewerLaunchTest, TimersKeepTickingUntilTheViewerEnds) {
