@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "pictor/errors.h"
 #include "pictor/ini_section.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
@@ -281,92 +282,142 @@ std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName,
 
 namespace {
 
-TextImage renderText(const Psd::Layer& layer, const QString& text, int opacity, const TextLayerContext& context) {
+// The area the text is laid out in: the layer's text box, or for point text
+// the whole document.
+struct TextArea {
+  bool boxText = false;
+  int width = 0;
+  int height = 0;
+};
+
+TextArea textArea(const Psd::Layer& layer, const TextLayerContext& context) {
   const Psd::TextInfo& info = *layer.text;
+  TextArea area;
+  area.boxText = info.boxRight != 0 && info.boxBottom != 0;
+  area.width = area.boxText ? toInt(info.boxRight - info.boxLeft + 1) : context.documentWidth;
+  area.height = area.boxText ? toInt(info.boxBottom - info.boxTop + 1) : context.documentHeight;
+  if (area.width <= 0 || area.height <= 0) throw std::runtime_error("text box of layer '" + layer.name + "' is empty");
+  return area;
+}
 
-  const bool boxText = info.boxRight != 0 && info.boxBottom != 0;
-  const int boxWidth = boxText ? toInt(info.boxRight - info.boxLeft + 1) : context.documentWidth;
-  const int boxHeight = boxText ? toInt(info.boxBottom - info.boxTop + 1) : context.documentHeight;
-  if (boxWidth <= 0 || boxHeight <= 0) throw std::runtime_error("text box of layer '" + layer.name + "' is empty");
-  Magick::Image image = makeCanvas(boxWidth, boxHeight);
+enum class Align { Left, Right, Centre };
 
-  const Psd::TextStyle style = info.styles.empty() ? Psd::TextStyle{} : info.styles.front();
-  const double xx = info.transform[0];
-  const double yy = info.transform[3];
+Align alignmentOf(const Psd::TextStyle& style) {
+  return style.justification == 1 ? Align::Right : style.justification == 2 ? Align::Centre : Align::Left;
+}
 
-  enum class Align { Left, Right, Centre };
-  const Align align = style.justification == 1 ? Align::Right : style.justification == 2 ? Align::Centre : Align::Left;
-  MagickCore::GravityType gravity = MagickCore::NorthWestGravity;
-  if (boxText) {
-    if (align == Align::Right) gravity = MagickCore::NorthEastGravity;
-    if (align == Align::Centre) gravity = MagickCore::NorthGravity;
-  }
+// Box text is placed by the library's gravity; point text line by line.
+MagickCore::GravityType gravityOf(Align align, bool boxText) {
+  if (boxText && align == Align::Right) return MagickCore::NorthEastGravity;
+  if (boxText && align == Align::Centre) return MagickCore::NorthGravity;
+  return MagickCore::NorthWestGravity;
+}
 
+TextPen penFor(const Psd::TextStyle& style, int opacity, const TextLayerContext& context) {
   const MagickCore::PixelPacket fill = packet(style.fillColor, opacity);
   const MagickCore::PixelPacket stroke = packet(style.strokeColor, opacity);
-  TextPen pen(chooseFontFile(context.fonts, style.fontName, context.fontFolders),
-              static_cast<double>(toInt(style.fontSize)), fill, style.outlineWidth,
-              style.strokeFlag ? &stroke : nullptr);
+  return TextPen(chooseFontFile(context.fonts, style.fontName, context.fontFolders),
+                 static_cast<double>(toInt(style.fontSize)), fill, style.outlineWidth,
+                 style.strokeFlag ? &stroke : nullptr);
+}
 
+// The text as drawn: UTF-8 up to its first NUL, without one pair of
+// enclosing double quotes.
+std::string drawnText(const QString& text) {
   std::string s = text.toUtf8().toStdString();
   const auto nul = s.find('\0');
   if (nul != std::string::npos) s.resize(nul);
   if (!s.empty() && s.front() == '"' && s.back() == '"') s = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string();
+  return s;
+}
 
-  Metrics last = pen.measure(image, s);
-  const double textHeight = last.height;
-  const std::vector<std::string> lines =
-      wrapText(s, boxWidth, [&](const std::string& candidate) { return pen.measure(image, candidate).width; });
-  const double lineHeight = style.autoLeading ? textHeight : std::max(style.leading, textHeight);
-  const double lineStep = lineHeight * yy;
-
+// The lines of the text in the area, their widths and the step between them.
+struct TextLines {
+  std::vector<std::string> lines;
   std::vector<double> widths;
   double maxWidth = 0;
-  for (const std::string& line : lines) {
-    last = pen.measure(image, line);
-    widths.push_back(last.width);
-    maxWidth = std::max(maxWidth, last.width);
-  }
+  double lineStep = 0;
+  Metrics last;  // of the last line measured: its ascent and descent place the image
+};
 
-  // Point text: the first baseline lies at the layer's origin, whatever the
-  // descenders of the lines.
+TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const TextArea& area,
+                 const Psd::TextStyle& style, double yy) {
+  TextLines t;
+  t.last = pen.measure(image, s);
+  const double textHeight = t.last.height;
+  t.lines = wrapText(s, area.width, [&](const std::string& candidate) { return pen.measure(image, candidate).width; });
+  const double lineHeight = style.autoLeading ? textHeight : std::max(style.leading, textHeight);
+  t.lineStep = lineHeight * yy;
+  for (const std::string& line : t.lines) {
+    t.last = pen.measure(image, line);
+    t.widths.push_back(t.last.width);
+    t.maxWidth = std::max(t.maxWidth, t.last.width);
+  }
+  return t;
+}
+
+// Draws every line; a line that cannot be drawn blanks the image with a
+// warning. Point text: the first baseline lies at the layer's origin,
+// whatever the descenders of the lines, and every line is aligned within
+// the widest one.
+void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area, Align align,
+               const TextLayerContext& context) {
+  const MagickCore::GravityType gravity = gravityOf(align, area.boxText);
   int lineY = 0;
-  for (std::size_t j = 0; j < lines.size(); ++j) {
+  for (std::size_t j = 0; j < t.lines.size(); ++j) {
     std::string failure;
     bool ok = true;
-    if (boxText) {
-      ok = pen.annotate(image, lines[j], boxWidth, boxHeight, 0, lineY, gravity, failure);
+    if (area.boxText) {
+      ok = pen.annotate(image, t.lines[j], area.width, area.height, 0, lineY, gravity, failure);
     } else {
-      // Every line of the block aligned within its widest line.
       double lineX = 0;
-      if (align == Align::Right) lineX = maxWidth - widths[j];
-      if (align == Align::Centre) lineX = (maxWidth - widths[j]) / 2;
-      ok = pen.annotate(image, lines[j], std::max(1, toInt(widths[j])), boxHeight, toInt(lineX), lineY,
-                        MagickCore::NorthWestGravity, failure);
+      if (align == Align::Right) lineX = t.maxWidth - t.widths[j];
+      if (align == Align::Centre) lineX = (t.maxWidth - t.widths[j]) / 2;
+      ok = pen.annotate(image, t.lines[j], std::max(1, toInt(t.widths[j])), area.height, toInt(lineX), lineY,
+                        gravity, failure);
     }
     if (!ok) {
       image.erase();
-      context.log.warning(3000, failure);
+      context.log.warning(morvo::kMagickError, failure);
     }
-    lineY = toInt(lineY + lineStep);
+    lineY = toInt(lineY + t.lineStep);
   }
+}
 
-  const int scaledWidth = toInt(boxWidth * std::fabs(xx));
-  const int scaledHeight = toInt(std::fabs(boxHeight * yy));
-  if (scaledWidth > 0 && scaledHeight > 0 && (scaledWidth != boxWidth || scaledHeight != boxHeight)) {
+// The layer's scale applied to the drawn area.
+void scaleToTransform(Magick::Image& image, const TextArea& area, double xx, double yy) {
+  const int scaledWidth = toInt(area.width * std::fabs(xx));
+  const int scaledHeight = toInt(std::fabs(area.height * yy));
+  if (scaledWidth > 0 && scaledHeight > 0 && (scaledWidth != area.width || scaledHeight != area.height)) {
     image.resize(Magick::Geometry(static_cast<std::size_t>(scaledWidth), static_cast<std::size_t>(scaledHeight)));
   }
+}
 
+// MagickCore's exception record of one call, released with the guard.
+class ExceptionGuard {
+ public:
+  ExceptionGuard() : info_(MagickCore::AcquireExceptionInfo()) {}
+  ~ExceptionGuard() { MagickCore::DestroyExceptionInfo(info_); }
+  ExceptionGuard(const ExceptionGuard&) = delete;
+  ExceptionGuard& operator=(const ExceptionGuard&) = delete;
+  MagickCore::ExceptionInfo* get() const { return info_; }
+  bool raised() const { return info_->severity != MagickCore::UndefinedException; }
+
+ private:
+  MagickCore::ExceptionInfo* info_;
+};
+
+// The image cut to its ink and the offsets that place it; empty when there
+// is no ink (the library warns then).
+TextImage cutToInk(Magick::Image& image, const TextLines& t, const TextArea& area, Align align, double xx,
+                   double yy) {
   TextImage out;
-  out.vertical = boxText ? last.descent : -last.ascent * yy;
-  if (!boxText && align == Align::Centre) out.horizontal = -maxWidth * std::fabs(xx) / 2;
-  if (!boxText && align == Align::Right) out.horizontal = -maxWidth * std::fabs(xx);
-  // The ink's box; the library warns when there is no ink at all.
-  MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-  const MagickCore::RectangleInfo ink = MagickCore::GetImageBoundingBox(image.constImage(), exception);
-  const bool blank = exception->severity != MagickCore::UndefinedException;
-  MagickCore::DestroyExceptionInfo(exception);
-  out.empty = blank || ink.width == 0 || ink.height == 0;
+  out.vertical = area.boxText ? t.last.descent : -t.last.ascent * yy;
+  if (!area.boxText && align == Align::Centre) out.horizontal = -t.maxWidth * std::fabs(xx) / 2;
+  if (!area.boxText && align == Align::Right) out.horizontal = -t.maxWidth * std::fabs(xx);
+  ExceptionGuard exception;
+  const MagickCore::RectangleInfo ink = MagickCore::GetImageBoundingBox(image.constImage(), exception.get());
+  out.empty = exception.raised() || ink.width == 0 || ink.height == 0;
   if (!out.empty) {
     out.cropX = static_cast<int>(ink.x);
     out.cropY = static_cast<int>(ink.y);
@@ -375,6 +426,22 @@ TextImage renderText(const Psd::Layer& layer, const QString& text, int opacity, 
     out.image = image;
   }
   return out;
+}
+
+TextImage renderText(const Psd::Layer& layer, const QString& text, int opacity, const TextLayerContext& context) {
+  const Psd::TextInfo& info = *layer.text;
+  const TextArea area = textArea(layer, context);
+  const Psd::TextStyle style = info.styles.empty() ? Psd::TextStyle{} : info.styles.front();
+  const Align align = alignmentOf(style);
+  const double xx = info.transform[0];
+  const double yy = info.transform[3];
+
+  Magick::Image image = makeCanvas(area.width, area.height);
+  TextPen pen = penFor(style, opacity, context);
+  const TextLines lines = layOut(pen, image, drawnText(text), area, style, yy);
+  drawLines(image, pen, lines, area, align, context);
+  scaleToTransform(image, area, xx, yy);
+  return cutToInk(image, lines, area, align, xx, yy);
 }
 
 }  // namespace
