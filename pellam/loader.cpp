@@ -53,10 +53,7 @@ Loader::~Loader() {
   poll_->stop();
   if (socket_) {
     socket_->events = CSocketUnit::Events();
-    try {
-      socket_->CloseSck();
-    } catch (...) {
-    }
+    IgnoringFailure([&] { socket_->CloseSck(); });
   }
 }
 
@@ -92,7 +89,7 @@ void Loader::StartUp(const QString& commandLine) {
 QString Loader::InfoLine() const {
   QString line = options_.LinkAddress + QLatin1Char(' ');
   if (options_.Channel != 0) line += Msg(33) + QLatin1Char(' ') + QString::number(options_.Channel);
-  if (options_.PacketLength != 1024) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
+  if (options_.PacketLength != kLongestPacket) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
   return line;
 }
 
@@ -118,6 +115,11 @@ void Loader::ResetCounters() {
   rs_.ReplyLines = 0;
 }
 
+void Loader::Fail(int32_t code) {
+  rs_.ErrorCode = code;
+  rs_.AbortFlag = true;
+}
+
 void Loader::SetRunning(bool running) {
   rs_.Running = running;
   view_->RunningChanged(running);
@@ -133,8 +135,7 @@ void Loader::ShowLog(const QString& text, int line) {
 void Loader::Run() {
   if (rs_.Running) {
     if (boxes_.Confirm(Msg(9), Msg(8))) {
-      rs_.AbortFlag = true;
-      rs_.ErrorCode = 3;
+      Fail(kLoadCancelled);
       ReportError();
     }
     return;
@@ -156,21 +157,34 @@ void Loader::Run() {
 void Loader::RunBody() {
   view_->ShowReport(QString());
   view_->ShowFileRead(QString(), false);
+  if (!ReadyToLoad()) return;
+  OpenLink();
+  if (!StopPlayback()) return;
+  if (!LoadFiles()) return;
+  CloseRun();
+}
+
+// Something to load, and the operator agrees (unless the run is automatic).
+bool Loader::ReadyToLoad() {
   if (rs_.TotalBytes == 0) {
     if (!options_.AutoStart) {
       boxes_.Inform(Msg(26), Msg(15));
     } else {
       // Nothing to load is a failure, not a load without error.
-      rs_.ErrorCode = 5;
+      rs_.ErrorCode = kInvalidFile;
       ReportError();
     }
     rs_.AbortFlag = true;
-    return;
+    return false;
   }
   if (!options_.AutoStart && !boxes_.Confirm(Msg(23), Msg(15))) {
     rs_.AbortFlag = true;
-    return;
+    return false;
   }
+  return true;
+}
+
+void Loader::OpenLink() {
   // A cancelled or failed earlier run must not end this one's first wait.
   rs_.AbortFlag = false;
   rs_.LogCalls = 0;
@@ -179,68 +193,94 @@ void Loader::RunBody() {
   Sleep(100);
   ConnectLink();
   poll_->start();
-  const QString channel = QString::number(options_.Channel);
-  SendRequest(QStringLiteral("#Y 0,150,0,") + channel);
+}
+
+// The machine stops its playback before the first upload; false when it
+// does not answer.
+bool Loader::StopPlayback() {
+  SendRequest(QStringLiteral("#Y 0,150,0,") + QString::number(options_.Channel));
   WaitReply(5, QString());
   rs_.TransferActive = false;
-  if (rs_.ErrorCode != 0) {
-    ReportError();
-    files_->WriteState(QStringLiteral("100"), QStringLiteral("stopped at preamble commands"));
-    return;
-  }
+  if (rs_.ErrorCode == kNoLoadError) return true;
+  ReportError();
+  files_->WriteState(QStringLiteral("100"), QStringLiteral("stopped at preamble commands"));
+  return false;
+}
+
+// Every file in its bank, until one fails or is stopped; false when an
+// invalid file ends the program.
+bool Loader::LoadFiles() {
   const int count = options_.Files.size();
   for (int i = 0; i < count; ++i) {
     if (i >= static_cast<int>(options_.Banks.size())) break;
     rs_.AbortFlag = false;
     SetRunning(true);
-    const double total = static_cast<double>(rs_.TotalBytes);
-    const double size = static_cast<double>(rs_.FileSizes[static_cast<size_t>(i)]);
-    rs_.ProgressStart = Percent(100.0 - (total - rs_.DoneBytes) / total * 100.0);
-    rs_.ProgressEnd = Percent(100.0 - (total - rs_.DoneBytes - size) / total * 100.0);
-    ShowProgress(-2);
-    view_->ShowJob(Msg(1));
-    const QString name = options_.Files[i];
-    files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
-    QString bare = name;
-    common::SplitFolderFile(bare);
-    const int bank = options_.Banks[static_cast<size_t>(i)];
-    const QString bankText = bank < 1024 ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
-                                         : Msg(40) + QLatin1Char(' ') + QString::number(bank - 1024);
-    view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
-                        QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
-                        QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
-                        QString::number(static_cast<qint64>(size)) + QStringLiteral(" (") + FormatSize(size) +
-                        QStringLiteral(")\r\n") + bankText);
+    ShowFileStart(i);
     const qint64 bytes = rs_.FileSizes[static_cast<size_t>(i)];
-    if (name.isEmpty() || bytes < 1 || bytes > kMaxFileSize) {
-      if (!(options_.AutoStart && options_.ExitWhenDone)) {
-        boxes_.Inform(Msg(26), Msg(17));
-        boxes_.Inform(Msg(20), Msg(29));
-      }
-      rs_.ErrorCode = 5;
-      ReportError();
-      SetRunning(false);
-      poll_->stop();
-      Disconnect();
-      quitRequested_ = true;
-      return;
+    if (options_.Files[i].isEmpty() || bytes < 1 || bytes > kMaxFileSize) {
+      RefuseInvalidFile();
+      return false;
     }
     Pump();
     LoadFile(i);
     SetRunning(false);
     view_->ShowFileRead(QString(), false);
-    if (!rs_.AbortFlag && rs_.ErrorCode == 0) {
+    if (!rs_.AbortFlag && rs_.ErrorCode == kNoLoadError) {
       files_->WriteLog(QStringLiteral(" file loaded OK"));
       files_->WriteState(QString(), QStringLiteral("loaded OK"));
-    } else if (rs_.ErrorCode != 0) {
+    } else if (rs_.ErrorCode != kNoLoadError) {
       ReportError();
     }
-    if (rs_.ErrorCode != 0 || rs_.AbortFlag) break;
+    if (rs_.ErrorCode != kNoLoadError || rs_.AbortFlag) break;
     rs_.DoneBytes += bytes;
   }
-  if (!rs_.AbortFlag && count > 0 && options_.PlayAfterLoad) {
+  return true;
+}
+
+// The progress range of file i, the state file's line and the window's
+// file text.
+void Loader::ShowFileStart(int i) {
+  const int count = options_.Files.size();
+  const double total = static_cast<double>(rs_.TotalBytes);
+  const double size = static_cast<double>(rs_.FileSizes[static_cast<size_t>(i)]);
+  rs_.ProgressStart = Percent(100.0 - (total - rs_.DoneBytes) / total * 100.0);
+  rs_.ProgressEnd = Percent(100.0 - (total - rs_.DoneBytes - size) / total * 100.0);
+  ShowProgress(-2);
+  view_->ShowJob(Msg(1));
+  const QString name = options_.Files[i];
+  files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
+  QString bare = name;
+  common::SplitFolderFile(bare);
+  const int bank = options_.Banks[static_cast<size_t>(i)];
+  const QString bankText = bank < kFirstAuxBank ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
+                                                : Msg(40) + QLatin1Char(' ') + QString::number(bank - kFirstAuxBank);
+  view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
+                      QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
+                      QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
+                      QString::number(static_cast<qint64>(size)) + QStringLiteral(" (") + FormatSize(size) +
+                      QStringLiteral(")\r\n") + bankText);
+}
+
+// A file that is missing, empty or too large ends the run and the program.
+void Loader::RefuseInvalidFile() {
+  if (!(options_.AutoStart && options_.ExitWhenDone)) {
+    boxes_.Inform(Msg(26), Msg(17));
+    boxes_.Inform(Msg(20), Msg(29));
+  }
+  rs_.ErrorCode = kInvalidFile;
+  ReportError();
+  SetRunning(false);
+  poll_->stop();
+  Disconnect();
+  quitRequested_ = true;
+}
+
+// Playback after the load, the command line's commands, the link closed and
+// the time the run took.
+void Loader::CloseRun() {
+  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) {
     Sleep(200);
-    SendRequest(QStringLiteral("#Y 0,150,1,") + channel);
+    SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
     WaitReply(5, QString());
   }
   ExecuteCommands();
@@ -283,14 +323,11 @@ void Loader::ReportError() {
 // ---- the link and the text protocol -----------------------------------------
 
 void Loader::ConnectLink() {
-  rs_.ErrorCode = 0;
+  rs_.ErrorCode = kNoLoadError;
   rs_.PendingText.clear();
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
-  try {
-    socket_->CloseSck();
-  } catch (...) {
-  }
+  IgnoringFailure([&] { socket_->CloseSck(); });
   QString port = options_.LinkAddress;
   QString host;
   common::TakeToken(port, host, QStringLiteral(":"));
@@ -316,11 +353,11 @@ void Loader::ConnectLink() {
     raised = true;
     description = QString::fromLocal8Bit(e.what());
   }
-  rs_.ErrorCode = 1;
+  rs_.ErrorCode = kSocketError;
   if (!raised) {
     for (int pass = 0; pass < 100; ++pass) {
       if (socket_->State() == sckConnected) {
-        rs_.ErrorCode = 0;
+        rs_.ErrorCode = kNoLoadError;
         return;
       }
       Pump();
@@ -336,10 +373,7 @@ void Loader::ConnectLink() {
 }
 
 void Loader::Disconnect() {
-  try {
-    if (socket_) socket_->CloseSck();
-  } catch (...) {
-  }
+  if (socket_) IgnoringFailure([&] { socket_->CloseSck(); });
 }
 
 void Loader::SendStrMV5(const QString& request) {
@@ -347,18 +381,12 @@ void Loader::SendStrMV5(const QString& request) {
   ShowLog(QStringLiteral("(sent ") + QString::number(request.size()) + QStringLiteral(") ") + HexDump(request), 2);
   files_->WriteLog(QStringLiteral("(sent") + QString::number(request.size()) + QStringLiteral(") ") +
                    HexDump(request.left(16)));
-  try {
-    socket_->SendData(Variant(request));
-  } catch (...) {
-  }
+  IgnoringFailure([&] { socket_->SendData(Variant(request)); });
 }
 
 void Loader::DataArrival() {
   QString text;
-  try {
-    socket_->GetData(text);
-  } catch (...) {
-  }
+  IgnoringFailure([&] { socket_->GetData(text); });
   rs_.ReceiveBuffer += text;
   ParseReplies();
 }
@@ -366,10 +394,9 @@ void Loader::DataArrival() {
 void Loader::Poll() {
   if (rs_.ReceiveBuffer.isEmpty() && socket_) {
     QString text;
-    try {
+    IgnoringFailure([&] {
       if (socket_->State() == sckConnected) socket_->GetData(text);
-    } catch (...) {
-    }
+    });
     rs_.ReceiveBuffer = text;
   }
   ParseReplies();
@@ -406,10 +433,7 @@ void Loader::ReleaseNext() {
   rs_.LastSend = Now();
   ++rs_.PacketIndex;
   ++rs_.PacketsSent;
-  if (!sent) {
-    rs_.ErrorCode = 6;
-    rs_.AbortFlag = true;
-  }
+  if (!sent) Fail(kSendFailed);
 }
 
 bool Loader::WaitReply(int seconds, const QString& prefix) {
@@ -437,8 +461,7 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
     if (rs_.AbortFlag) break;
   }
   ++rs_.WaitFailures;
-  rs_.ErrorCode = 2;
-  rs_.AbortFlag = true;
+  Fail(kCommunicationError);
   return false;
 }
 
@@ -486,7 +509,7 @@ QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
 int Loader::AckTimeoutSeconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
 
 QString Loader::UploadCommand(int bank, int channel, qint64 size) {
-  if (bank >= 1024) return QStringLiteral("#LDAUX %1,%2").arg(size).arg(bank - 1024);
+  if (bank >= kFirstAuxBank) return QStringLiteral("#LDAUX %1,%2").arg(size).arg(bank - kFirstAuxBank);
   QString text = QStringLiteral("#LDIM %1,%2").arg(size).arg(bank);
   if (channel != 0) text += QLatin1Char(',') + QString::number(channel);
   return text;
@@ -539,7 +562,7 @@ bool Loader::SendPacket(const QByteArray& packet) {
   while (done < packet.size()) {
     int sent = 0;
     const int result = socketModule().SendRaw(packet.constData() + done, packet.size() - done, &sent);
-    if (result != 0 && result != 10035) return false;  // 10035: would block
+    if (result != 0 && result != kWsaEwouldblock) return false;
     done += sent;
     if (done >= packet.size()) break;
     const qint64 left = deadline - Now();
@@ -555,16 +578,10 @@ void Loader::TransferCheck() {
   Sleep(1);
   rs_.CheckCountdown = 100;
   ShowProgress(common::RoundLong(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
-  if (!platform::resolveCase(options_.AbortRequestPath).isEmpty()) {
-    rs_.ErrorCode = 3;
-    rs_.AbortFlag = true;
-  }
+  if (!platform::resolveCase(options_.AbortRequestPath).isEmpty()) Fail(kLoadCancelled);
   view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") + QString::number(rs_.LastSend) +
                     QStringLiteral("  ") + QString::number(rs_.PacketIndex));
-  if (Now() - rs_.LastSend >= Seconds(10)) {
-    rs_.ErrorCode = 6;
-    rs_.AbortFlag = true;
-  }
+  if (Now() - rs_.LastSend >= Seconds(10)) Fail(kSendFailed);
 }
 
 void Loader::LoadFile(int index) {
@@ -591,12 +608,11 @@ void Loader::LoadFile(int index) {
   view_->ShowFileRead(QString(), true);
   PreparePackets(size);
   ReadPackets(platform::resolveCase(options_.Folder + options_.Files[index]));
-  const QString prefix = bank < 1024 ? QStringLiteral("~01@LDIM") : QStringLiteral("~01@LDAUX");
+  const QString prefix = bank < kFirstAuxBank ? QStringLiteral("~01@LDIM") : QStringLiteral("~01@LDAUX");
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;
   if (rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
-    rs_.ErrorCode = 4;
-    rs_.AbortFlag = true;
+    Fail(kFlashError);
     return;
   }
   if (rs_.AbortFlag) return;
@@ -635,8 +651,7 @@ void Loader::LoadFile(int index) {
   if (rs_.RemainderLength > 0) {
     ++rs_.PacketsSent;
     if (!SendPacket(rs_.RemainderPacket)) {
-      rs_.ErrorCode = 6;
-      rs_.AbortFlag = true;
+      Fail(kSendFailed);
       return;
     }
     rs_.LastSend = Now();
@@ -646,10 +661,7 @@ void Loader::LoadFile(int index) {
   WaitReply(10, prefix);
   ++rs_.CommandReplies;
   // A flash error reported at the end is a failed load.
-  if (!rs_.AbortFlag && rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
-    rs_.ErrorCode = 4;
-    rs_.AbortFlag = true;
-  }
+  if (!rs_.AbortFlag && rs_.MatchedReply.contains(QLatin1String("ERROR"))) Fail(kFlashError);
 }
 
 QString Loader::FormatSize(double v) {

@@ -44,7 +44,7 @@ class LoaderView {
 
 struct LoaderRunState {
   // Protocol.
-  int32_t ErrorCode = 0;
+  int32_t ErrorCode = kNoLoadError;  // a LoadErrorCode
   bool AbortFlag = false;
   QString ReceiveBuffer;
   QString PendingText;
@@ -133,6 +133,15 @@ class Loader {
 
  private:
   void RunBody();
+  bool ReadyToLoad();
+  void OpenLink();
+  bool StopPlayback();
+  bool LoadFiles();
+  void ShowFileStart(int index);
+  void RefuseInvalidFile();
+  void CloseRun();
+  // The run fails with the code (a LoadErrorCode) and stops.
+  void Fail(int32_t code);
   void DataArrival();
   bool SendPacket(const QByteArray& packet);
   void ReleaseNext();

@@ -28,10 +28,10 @@ QString FolderForListing(const QString& folder) { return folder.isEmpty() ? QStr
 
 QString ErrorText(int code) {
   switch (code) {
-    case 1: return QStringLiteral("ERROR:01 socket error");
-    case 3: return QStringLiteral("ERROR:03 loading cancelled");
-    case 4: return QStringLiteral("ERROR:04 KX machine flash memory error");
-    case 5: return QStringLiteral("ERROR:05 invalid file");
+    case kSocketError: return QStringLiteral("ERROR:01 socket error");
+    case kLoadCancelled: return QStringLiteral("ERROR:03 loading cancelled");
+    case kFlashError: return QStringLiteral("ERROR:04 KX machine flash memory error");
+    case kInvalidFile: return QStringLiteral("ERROR:05 invalid file");
     default: return QStringLiteral("ERROR:02 communication error");
   }
 }

@@ -3,9 +3,23 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace pellam {
 
-// "ERROR:0n ..." for an error code; codes other than 1 to 6 read as code 2.
+// The run's error codes, by the numbers of the state file's "ERROR:0n" lines.
+enum LoadErrorCode : int32_t {
+  kNoLoadError = 0,
+  kSocketError = 1,         // the link could not be made
+  kCommunicationError = 2,  // a reply did not come in time
+  kLoadCancelled = 3,       // stopped by the operator or an abort request
+  kFlashError = 4,          // the machine reported an error for the bank
+  kInvalidFile = 5,         // nothing to load, or a file missing, empty or too large
+  kSendFailed = 6,          // a packet could not go out; reported as a communication error
+};
+
+// "ERROR:0n ..." for an error code; codes other than 1 to 5 read as
+// kCommunicationError.
 QString ErrorText(int code);
 
 // The header line of a new state file.

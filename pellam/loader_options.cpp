@@ -65,15 +65,16 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
     } else if (key == QLatin1String("p:")) {
       const auto n = ReadNumber(value);
       if (!n) break;
-      o.PacketLength = common::ClampLong(144, 1024, *n) / 4 * 4;
+      o.PacketLength = common::ClampLong(kShortestPacket, kLongestPacket, *n) / 4 * 4;
     } else if (key == QLatin1String("b:")) {
       const auto n = ReadNumber(value);
       if (!n) {
         o.Banks.push_back(0);
         break;
       }
-      o.Banks.push_back(common::LeadingNumber(value) < 1024 ? common::ClampLong(0, 127, *n)
-                                                             : common::ClampLong(1024, 1056, *n));
+      o.Banks.push_back(common::LeadingNumber(value) < kFirstAuxBank
+                            ? common::ClampLong(0, kLastImageBank, *n)
+                            : common::ClampLong(kFirstAuxBank, kLastAuxBank, *n));
     } else if (key == QLatin1String("x:")) {
       QString folder = Unquoted(value);
       if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');

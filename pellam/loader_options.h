@@ -9,6 +9,15 @@
 
 namespace pellam {
 
+// Bank numbers: image memory banks, then the AUX memory channels from
+// kFirstAuxBank (AUX channel n is bank kFirstAuxBank + n).
+inline constexpr int32_t kLastImageBank = 127;
+inline constexpr int32_t kFirstAuxBank = 1024;
+inline constexpr int32_t kLastAuxBank = 1056;
+// Packet lengths of the upload.
+inline constexpr int32_t kShortestPacket = 144;
+inline constexpr int32_t kLongestPacket = 1024;
+
 struct LoaderCommand {
   QString Name;  // lower case
   int32_t Operand = 0;
@@ -18,7 +27,7 @@ struct LoaderOptions {
   QStringList Files;
   std::vector<int32_t> Banks;
   int32_t Channel = 0;
-  int32_t PacketLength = 1024;
+  int32_t PacketLength = kLongestPacket;
   std::vector<LoaderCommand> Commands;
   QString LinkSettings;
   bool AutoStart = false;

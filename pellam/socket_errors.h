@@ -97,4 +97,14 @@ class SocketError : public std::runtime_error {
   QString source_;
 };
 
+// Runs a step whose failure nobody can act on (closing a link, a send or a
+// read the protocol's time-outs watch over); whatever it throws is dropped.
+template <typename Step>
+void IgnoringFailure(Step&& step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
 }  // namespace pellam

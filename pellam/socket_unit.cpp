@@ -47,16 +47,10 @@ CSocketUnit::CSocketUnit() : alive_(std::make_shared<char>(0)) {
 }
 
 CSocketUnit::~CSocketUnit() {
-  try {
-    CancelPendingLookups();
-  } catch (...) {
-  }
+  IgnoringFailure([&] { CancelPendingLookups(); });
   // A holder whose connection was taken over no longer owns the socket.
   if (socket_ != -1 && (!holdsAcceptedConnection_ || socketModule().SocketOwner(socket_) == this)) {
-    try {
-      DestroySocket();
-    } catch (...) {
-    }
+    IgnoringFailure([&] { DestroySocket(); });
   }
   socketModule().FinalizeProcesses();
 }
