@@ -112,14 +112,20 @@ QString ShortPath(const QString& path) {
   return platform::CommandPath(platform::nativeSeparators(path));
 }
 
-void list_files_to_array(const QString& folder, const QString& pattern) {
+QStringList listed_files(const QString& folder, const QString& pattern) {
   QString mask = pattern;
   while (!mask.isEmpty() && isSeparator(mask.front())) mask.remove(0, 1);
   const QString real = platform::resolveCase(platform::nativeSeparators(folder));
-  if (real.isEmpty()) return;
+  QStringList names;
+  if (real.isEmpty()) return names;
   for (const QString& name : platform::listFolder(real, mask, platform::EntryKind::Files)) {
-    if (!name.startsWith(QLatin1Char('.'))) state().ListedFiles.append(name);
+    if (!name.startsWith(QLatin1Char('.'))) names << name;
   }
+  return names;
+}
+
+void list_files_to_array(const QString& folder, const QString& pattern) {
+  for (const QString& name : listed_files(folder, pattern)) state().ListedFiles.append(name);
 }
 
 }  // namespace common

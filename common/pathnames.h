@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace common {
 
@@ -56,8 +57,10 @@ QString SafeFileName(const QString& name);
 // stays. Empty when the path does not exist.
 QString ShortPath(const QString& path);
 
-// Appends to ListedFiles the names of the files of `folder` that match the
-// pattern (given with its leading separator), in name order.
+// The names of the files of `folder` that match the pattern (given with its
+// leading separator), in name order; hidden files are left out.
+QStringList listed_files(const QString& folder, const QString& pattern);
+// Appends listed_files to the program-wide ListedFiles.
 void list_files_to_array(const QString& folder, const QString& pattern);
 
 }  // namespace common

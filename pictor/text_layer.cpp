@@ -52,6 +52,15 @@ int toInt(double v) {
 
 // A fontconfig configuration of our own, released at exit (the library's
 // default one would stay allocated).
+// Fontconfig's patterns, object sets and font sets, released with their holder.
+struct FcRelease {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+  void operator()(FcObjectSet* o) const { FcObjectSetDestroy(o); }
+  void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+template <typename T>
+using FcHeld = std::unique_ptr<T, FcRelease>;
+
 FcConfig* fontConfig() {
   static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
   return config.get();
@@ -61,18 +70,15 @@ FcConfig* fontConfig() {
 const std::map<QString, std::string>& fontconfigFiles() {
   static const std::map<QString, std::string> files = [] {
     std::map<QString, std::string> out;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = FcFontList(fontConfig(), pattern, objects);
+    const FcHeld<FcPattern> pattern(FcPatternCreate());
+    const FcHeld<FcObjectSet> objects(FcObjectSetBuild(FC_FILE, nullptr));
+    const FcHeld<FcFontSet> set(FcFontList(fontConfig(), pattern.get(), objects.get()));
     for (int i = 0; set && i < set->nfont; ++i) {
       FcChar8* file = nullptr;
       if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
       const std::string path = reinterpret_cast<const char*>(file);
       out.emplace(QFileInfo(QString::fromStdString(path)).fileName().toLower(), path);
     }
-    if (set) FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
     return out;
   }();
   return files;
@@ -248,17 +254,16 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
 std::string fallbackFontFile() {
   static const std::string file = [] {
     std::string out;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans"));
+    const FcHeld<FcPattern> pattern(FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans")));
     if (!pattern) return out;
-    FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcConfigSubstitute(fontConfig(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(fontConfig(), pattern, &result)) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) out = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
+    const FcHeld<FcPattern> match(FcFontMatch(fontConfig(), pattern.get(), &result));
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch) {
+      out = reinterpret_cast<const char*>(path);
     }
-    FcPatternDestroy(pattern);
     return out;
   }();
   return file;

@@ -75,12 +75,17 @@ QString catalogue_path() {
   return found.isEmpty() ? general : found;
 }
 
-void restore_KXmachs() {
-  common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
-  types.clear();
-  workspace::readIniLines(catalogue_path(), common::kTextDetect,
+common::List<KXmachType> read_KXmachs(const QString& path) {
+  common::List<KXmachType> types;
+  workspace::readIniLines(path, common::kTextDetect,
                           [&](const QString& key, const QString& value) { applyTypeLine(types, key, value); });
-  workspace::owner().announce(workspace::Aspect::kDevices);
+  return types;
+}
+
+void restore_KXmachs() {
+  const common::List<KXmachType> types = read_KXmachs(catalogue_path());
+  workspace::owner().change(workspace::Aspect::kDevices,
+                            [&](workspace::Workspace& w) { w.devices.KXmachTypes = types; });
 }
 
 const KXmachType* machine_type(int index) {

@@ -13,8 +13,11 @@ namespace devices {
 // when it exists (matched without regard to case), else the general one.
 QString catalogue_path();
 
-// Empties KXmachTypes and reads the catalogue into it; a missing or
-// unreadable file leaves the table empty.
+// The machine types of the catalogue file at `path`, in file order; a
+// missing or unreadable file gives none.
+common::List<workspace::KXmachType> read_KXmachs(const QString& path);
+
+// KXmachTypes = read_KXmachs(catalogue_path()); announces kDevices.
 void restore_KXmachs();
 
 // The type at a 1-based index; nullptr outside the table.

@@ -44,16 +44,15 @@ bool makeFolder(const QString& path) {
 // copied are passed over, as a missing source is.
 void copyFolderFiles(const QString& source, const QString& destination, const QString& mask,
                      const std::function<bool(const QString&)>& keep) {
-  common::TreeState& tree = common::state().tree;
+  // The walks let the event loop run: a tree of their own.
+  common::FolderTree tree;
   tree.TreeMask = mask;
-  common::TreeScan(source, true, true);
+  tree.scan(source, true, true);
   for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
     const QString name = platform::lastComponent(tree.TreeFiles[i]);
     if (QFileInfo(tree.TreeFiles[i]).isSymLink() || !keep(name)) tree.TreeFiles[i].clear();
   }
-  common::TreeCopyListed(source, destination, true, true);
-  tree.TreeMask = QStringLiteral("*.*");
-  common::ClearErr();
+  tree.copyListed(source, destination, true, true);
 }
 
 }  // namespace
@@ -126,8 +125,7 @@ bool ExportWorker::prepareData() {
     return false;
   };
 
-  common::TreeDelete(temp, false, true);
-  common::ClearErr();
+  common::FolderTree().deleteTree(temp, false, true);
   if (temp.isEmpty() || !makeFolder(temp)) return fail();
 
   const auto everything = [](const QString&) { return true; };

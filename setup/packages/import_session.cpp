@@ -156,8 +156,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   const QString folder = temp();
   if (folder.isEmpty()) return result;
   packagesState().JobRunning = true;
-  common::TreeDelete(folder, false, true);
-  common::ClearErr();
+  common::FolderTree().deleteTree(folder, false, true);
   common::MakePath(folder);
   common::ClearErr();
 
@@ -321,8 +320,7 @@ bool ImportSession::unpack() {
   }
   QFile::remove(folder + QLatin1String(kUnzip2Error));
   const QString unpacked = folder + QLatin1String(kUnpackFolder);
-  common::TreeDelete(unpacked, false, true);
-  common::ClearErr();
+  common::FolderTree().deleteTree(unpacked, false, true);
   if (folder.isEmpty() || platform::pathExists(unpacked) || !platform::makeFolders(unpacked)) {
     fail(0, QString());
     return false;

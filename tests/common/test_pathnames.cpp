@@ -101,6 +101,10 @@ TEST_F(PathFiles, ListFilesToArray) {
   EXPECT_EQ(state().ListedFiles[1], QStringLiteral("A.TTF"));
   EXPECT_EQ(state().ListedFiles[2], QStringLiteral("b.ttf"));
   EXPECT_EQ(state().ListedFiles[3], QStringLiteral("c.otf"));
+  // The listing itself leaves the program-wide list alone.
+  EXPECT_EQ(listed_files(root, QStringLiteral("/*.ttf")), QStringList({"A.TTF", "b.ttf"}));
+  EXPECT_EQ(listed_files(root + "/missing", QStringLiteral("/*.ttf")), QStringList());
+  EXPECT_EQ(state().ListedFiles.upperBound(), 3);
 }
 
 TEST_F(PathFiles, ShortPathIsOnePlainWord) {

@@ -3,10 +3,14 @@
 // the catalogue the build installs.
 
 #include <QFile>
+#include <QObject>
+
+#include <vector>
 
 #include "common/state.h"
 
 #include "setup/devices/machine_types.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
 
@@ -88,6 +92,23 @@ TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
   QDir().mkpath(programFolder() + "KX-Machines-Setup.ini");  // a folder of that name
   restore_KXmachs();
   EXPECT_EQ(types().count(), 0);
+}
+
+// The reader leaves the state alone; restore_KXmachs puts its value in place
+// and then announces it once.
+TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
+  catalogue("KX-Machines-Setup.ini", {"machinename = One", "machinename = Two"});
+  const common::List<workspace::KXmachType> read = read_KXmachs(catalogue_path());
+  ASSERT_EQ(read.count(), 2);
+  EXPECT_EQ(read[2].machinename, "Two");
+  EXPECT_EQ(types().count(), 0);
+  std::vector<int> heard;
+  QObject listener;
+  QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, &listener, [&](workspace::Aspect a) {
+    heard.push_back(static_cast<int>(a) * 100 + types().count());
+  });
+  restore_KXmachs();
+  EXPECT_EQ(heard, std::vector<int>({static_cast<int>(workspace::Aspect::kDevices) * 100 + 2}));
 }
 
 TEST_F(MachineTypesTest, TypesByModelAndByGroup) {
