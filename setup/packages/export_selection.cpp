@@ -49,10 +49,9 @@ WizardTree rootOnly(int captionMessage) {
 WizardTree folderTree(int captionMessage, const QString& root, bool skipTemp) {
   WizardTree tree = rootOnly(captionMessage);
   if (root.isEmpty()) return tree;
-  common::state().tree.TreeMask = QStringLiteral("*.*");
-  common::TreeScan(root, false, false);
-  const common::StringList dirs = common::state().tree.TreeDirsRel;
-  common::ClearErr();
+  common::FolderTree scan;
+  scan.scan(root, false, false);
+  const common::StringList dirs = scan.TreeDirsRel;
   for (const QString& rel : dirs) {
     const QStringList parts = platform::nativeSeparators(rel).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts[0] == QLatin1String(kRecycleFolder)) continue;
@@ -108,10 +107,9 @@ WizardTree playlist_tree() {
   WizardTree tree = rootOnly(118);
   const QString root = workspace::settings().PlaylistsFolder;
   if (root.isEmpty()) return tree;
-  common::state().tree.TreeMask = QStringLiteral("*.*");
-  common::TreeScan(root, false, false);
-  const common::StringList files = common::state().tree.TreeFilesRel;
-  common::ClearErr();
+  common::FolderTree scan;
+  scan.scan(root, false, false);
+  const common::StringList files = scan.TreeFilesRel;
   for (const QString& rel : files) {
     const QStringList parts = platform::nativeSeparators(rel).split(QLatin1Char('/'));
     if (parts.size() != 2 || common::GetExt(parts[1]).toLower() != QLatin1String("kxeve")) continue;
@@ -180,11 +178,10 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
       s.SelPlaylists.clear();
       s.SelPlaylists.append(path);
       s.SelEvents.clear();
-      common::state().tree.TreeMask = QStringLiteral("*.kxeve");
-      common::TreeScan(workspace::settings().PlaylistsFolder + path, true, false);
-      const common::StringList files = common::state().tree.TreeFilesRel;
-      common::state().tree.TreeMask = QStringLiteral("*.*");
-      common::ClearErr();
+      common::FolderTree scan;
+      scan.TreeMask = QStringLiteral("*.kxeve");
+      scan.scan(workspace::settings().PlaylistsFolder + path, true, false);
+      const common::StringList files = scan.TreeFilesRel;
       for (const QString& file : files) s.SelEvents.append(path + QLatin1Char('/') + common::GetBaseName(file));
     }
     collect_event_items();

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -126,9 +127,10 @@ bool remove_abort_request(const QString& prefix) {
 }
 
 void take_state_lines(const StateLog& log) {
-  workspace::StateLines& lines = workspace::workspace().pipeline.state;
-  lines.StateErrors = log.errors;
-  lines.StateDoneLines = log.done;
+  workspace::owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    w.pipeline.state.StateErrors = log.errors;
+    w.pipeline.state.StateDoneLines = log.done;
+  });
 }
 
 QString restore_state_log(const QString& path) {

@@ -78,7 +78,8 @@ bool write_abort_request(const QString& prefix);
 // Deletes the prefix's abort request (any spelling); true when none is left.
 bool remove_abort_request(const QString& prefix);
 
-// Puts the lines of an end state into StateErrors and StateDoneLines.
+// Puts the lines of an end state into StateErrors and StateDoneLines;
+// announces kResults.
 void take_state_lines(const StateLog& log);
 
 // read_state_log of the path into StateErrors and StateDoneLines; returns

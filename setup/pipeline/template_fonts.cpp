@@ -5,12 +5,12 @@
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/processes.h"
-#include "common/state.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/process.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -26,28 +26,23 @@ common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
   common::List<workspace::TemplateFont> fonts;
   const QString real = platform::resolveCase(path);
   if (real.isEmpty() || !platform::isFile(real)) return fonts;
-  const int file = common::FreeFile();
-  common::OpenTextIn(real, file, common::kTextDetect);
-  if (common::ErrNumber() != 0) {
-    common::ClearErr();
-    return fonts;
-  }
-  while (!common::TextEOF(file) && common::ErrNumber() == 0) {
-    if (!common::ReadIniLine(file)) continue;
+  common::LineFile file;
+  file.openIn(real, common::kTextDetect);
+  while (file.ok() && !file.atEnd()) {
+    if (!file.readIniLine()) continue;
     workspace::TemplateFont font;
-    font.FontName = common::state().text.IniKey;
-    font.FontPath = common::state().text.IniLine;
+    font.FontName = file.IniKey;
+    font.FontPath = file.IniLine;
     font.FontPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
     font.FontFile = afterLastBackslash(font.FontPath).toLower();
     fonts.append(font);
   }
-  common::CloseText(file);
-  common::ClearErr();
   return fonts;
 }
 
 void restore_template_fonts(const QString& path) {
-  workspace::workspace().pipeline.TemplateFonts = read_template_fonts(path);
+  const common::List<workspace::TemplateFont> fonts = read_template_fonts(path);
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.pipeline.TemplateFonts = fonts; });
 }
 
 bool save_template_fonts(const QString& path) {

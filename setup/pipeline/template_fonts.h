@@ -16,7 +16,7 @@ namespace pipeline {
 // ";". An empty list for a missing file.
 common::List<workspace::TemplateFont> read_template_fonts(const QString& path);
 
-// TemplateFonts = read_template_fonts(path).
+// TemplateFonts = read_template_fonts(path); announces kOverlay.
 void restore_template_fonts(const QString& path);
 
 // Writes TemplateFonts as a font dictionary: the header line, then

@@ -21,12 +21,12 @@ inline psdwriter::Document labelTemplate(int width = 320, int height = 120, int 
   psdwriter::Document doc;
   doc.width = static_cast<std::uint32_t>(width);
   doc.height = static_cast<std::uint32_t>(height);
-  std::vector<psdwriter::FrameSpec> specs;
+  std::vector<psdwriter::FrameEntry> specs;
   for (int f = 0; f < frames; ++f) specs.push_back({f + 1, 10});
   doc.resources = {psdwriter::animationResource(specs)};
   doc.layers.push_back(psdwriter::solidLayer("panel", 0, height / 2, width, height / 2, 20, 40, 120, 200));
   psdwriter::Layer bar = psdwriter::solidLayer("bar", 10, height / 2 + 10, width / 3, height / 3, 230, 180, 30);
-  std::vector<psdwriter::LayerStateSpec> states(static_cast<size_t>(frames));
+  std::vector<psdwriter::LayerState> states(static_cast<size_t>(frames));
   for (int f = 0; f < frames; ++f) {
     states[static_cast<size_t>(f)].frames = {f + 1};
     states[static_cast<size_t>(f)].dx = 20 * f;
@@ -34,7 +34,7 @@ inline psdwriter::Document labelTemplate(int width = 320, int height = 120, int 
   bar.blocks.push_back(psdwriter::frameStateBlock(states));
   doc.layers.push_back(bar);
   psdwriter::Layer title = psdwriter::solidLayer("title", 10, 5, width - 20, 40, 0, 0, 0, 0);
-  psdwriter::TypeLayerSpec type;
+  psdwriter::TypeLayer type;
   type.text = u"{TITLE}";
   type.transform[4] = 10;
   type.transform[5] = 5;
