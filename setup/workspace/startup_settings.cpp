@@ -26,7 +26,7 @@ namespace workspace {
 
 namespace {
 
-constexpr int kLineCount = 28;
+constexpr int kLineCount = 29;
 constexpr int kControlSNLength = 20;
 
 QString storedFolder(const QString& value) {
@@ -122,11 +122,12 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
     case 26: s.ImportAutoFtpLogin = value; break;
     case 27: s.ImportAutoFtpPassword = passwordFromLine(value, path); break;
     case 28: s.ImportAutoFtpPathFile = value; break;
+    case 29: s.ControlAllowed = value.simplified(); break;
     default: break;
   }
 }
 
-// Reads lines 2 to 28 by position; false when the file is missing or empty.
+// Reads lines 2 to 29 by position; false when the file is missing or empty.
 bool readStartupFile(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
   common::LineFile f;
@@ -238,6 +239,7 @@ void save_startup_ini() {
       QStringLiteral("ImportAutoFtpLogin=") + s.ImportAutoFtpLogin,
       QStringLiteral("ImportAutoFtpPassword=") + passwordLine,
       QStringLiteral("ImportAutoFtpPathFile=") + s.ImportAutoFtpPathFile,
+      QStringLiteral("ControlAllowed=") + s.ControlAllowed,
   };
   for (QString& line : lines) line = oneLineValue(line);
   writeLineFile(path, lines);

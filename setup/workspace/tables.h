@@ -109,6 +109,9 @@ struct StartupSettings {
   bool ControlEnabled = false;
   int32_t ControlPort = 5000;
   QString ControlSN = QStringLiteral("1");
+  // The addresses a controller may connect from: blank-separated addresses
+  // and subnets ("127.0.0.0/8"); a connection from any other is closed.
+  QString ControlAllowed = QStringLiteral("127.0.0.0/8 ::1");
   QString LastUSBDrive;
   QString LastExportFolder;
   QString LastImportFile;

@@ -48,7 +48,8 @@ QStringList defaultLines() {
           QStringLiteral("ImportAutoFtpServer="),
           QStringLiteral("ImportAutoFtpLogin="),
           QStringLiteral("ImportAutoFtpPassword="),
-          QStringLiteral("ImportAutoFtpPathFile=")};
+          QStringLiteral("ImportAutoFtpPathFile="),
+          QStringLiteral("ControlAllowed=127.0.0.0/8 ::1")};
 }
 
 class StartupSettingsTest : public workspace_test::WorkspaceTest {
@@ -98,6 +99,7 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   s.ControlEnabled = true;
   s.ControlPort = 6001;
   s.ControlSN = QStringLiteral("SN-42");
+  s.ControlAllowed = QStringLiteral("127.0.0.1 10.1.0.0/16");
   s.LastUSBDrive = QStringLiteral("/media/usb/");
   s.LastExportFolder = QStringLiteral("/home/u/Export/");
   s.LastImportFile = QStringLiteral("/home/u/pack.zip");
@@ -137,6 +139,7 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   EXPECT_EQ(r.ControlEnabled, saved.ControlEnabled);
   EXPECT_EQ(r.ControlPort, saved.ControlPort);
   EXPECT_EQ(r.ControlSN, saved.ControlSN);
+  EXPECT_EQ(r.ControlAllowed, saved.ControlAllowed);
   EXPECT_EQ(r.LastUSBDrive, saved.LastUSBDrive);
   EXPECT_EQ(r.LastExportFolder, saved.LastExportFolder);
   EXPECT_EQ(r.LastImportFile, saved.LastImportFile);
@@ -415,7 +418,7 @@ TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
   workspace::startup().LastPlaylist = QStringLiteral("a\r\nControlPort=1");
   workspace::startup().ControlPort = 6000;
   workspace::save_startup_ini();
-  EXPECT_EQ(savedLines().size(), 28);
+  EXPECT_EQ(savedLines().size(), 29);
   workspace::restore_startup_ini();
   EXPECT_EQ(workspace::startup().LastPlaylist, QStringLiteral("a  ControlPort=1"));
   EXPECT_EQ(workspace::startup().ControlPort, 6000);

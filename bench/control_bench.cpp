@@ -1,0 +1,136 @@
+// control-bench: 2000 status queries ("ZEB-APP-STATE?") one after the other
+// over loopback against the external-control server with its own 100 ms
+// step, then 200 more while a render runs (a stand-in render that keeps the
+// message loop running, as the real one does). Reports the mean and the
+// 99th percentile of the round trips; the last line is "ratio: X" (the idle
+// 99th percentile / the 100 ms step).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "setup/mainwindow/control/control_server.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace {
+
+void pump() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QThread::usleep(200);
+}
+
+// A main window whose render only lets the message loop run for a while.
+class BenchHost : public control::ControlHost {
+ public:
+  std::function<void()> duringRender;
+  bool selectOverlayNode(const QString&) override { return false; }
+  void fieldsEdited() override {}
+  void saveSettings() override {}
+  void bindingSaved() override {}
+  void setPlayAfterLoad(bool) override {}
+  bool programmeRequest(int32_t, bool) override { return false; }
+  void runRender() override {
+    active_ = true;
+    workspace::workspace().control.AppState = workspace::kAppBusyRenderLoad;
+    if (duringRender) duringRender();
+    workspace::workspace().control.AppState = workspace::kAppReady;
+    active_ = false;
+  }
+  void runLoad() override {}
+  bool runActive() override { return active_; }
+  bool stopFlag() override { return false; }
+  int32_t progressPercent() override { return 50; }
+  void setProgressPercent(int32_t) override {}
+
+ private:
+  bool active_ = false;
+};
+
+// One query's round trip in milliseconds; -1 when no reply came.
+double roundTrip(QTcpSocket& socket) {
+  QElapsedTimer t;
+  t.start();
+  socket.write("ZEB-APP-STATE?\r");
+  socket.flush();
+  QByteArray reply;
+  while (!reply.endsWith("\r\n")) {
+    if (t.elapsed() > 5000) return -1;
+    pump();
+    reply += socket.readAll();
+  }
+  return t.nsecsElapsed() / 1e6;
+}
+
+struct Figures {
+  double mean = 0;
+  double p99 = 0;
+};
+
+Figures figures(std::vector<double> trips) {
+  std::sort(trips.begin(), trips.end());
+  Figures f;
+  f.mean = std::accumulate(trips.begin(), trips.end(), 0.0) / double(trips.size());
+  f.p99 = trips[std::min(trips.size() - 1, size_t(double(trips.size()) * 0.99))];
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir tmp;
+  workspace::Environment env;
+  env.programFolder = tmp.path() + QStringLiteral("/");
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  workspace::startup().ControlPort = probe.serverPort();
+  probe.close();
+  workspace::startup().ControlEnabled = true;
+
+  BenchHost host;
+  control::ControlServer server(host);
+  server.setListenAddress(QHostAddress::LocalHost);
+  server.start();
+  QElapsedTimer wait;
+  wait.start();
+  while (!server.listening() && wait.elapsed() < 2000) pump();
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, workspace::startup().ControlPort);
+  if (!socket.waitForConnected(2000)) {
+    std::fprintf(stderr, "control-bench: no connection\n");
+    return 1;
+  }
+
+  std::vector<double> idle;
+  for (int i = 0; i < 2000; ++i) {
+    const double ms = roundTrip(socket);
+    if (ms < 0) return 1;
+    idle.push_back(ms);
+  }
+
+  std::vector<double> busy;
+  host.duringRender = [&] {
+    for (int i = 0; i < 200; ++i) busy.push_back(roundTrip(socket));
+  };
+  host.runRender();
+
+  const Figures f = figures(idle);
+  const Figures b = figures(busy);
+  std::printf("idle: %zu queries, mean %.1f ms, 99th percentile %.1f ms\n", idle.size(), f.mean, f.p99);
+  std::printf("during a render: %zu queries, mean %.1f ms, 99th percentile %.1f ms (within two steps: %s)\n",
+              busy.size(), b.mean, b.p99, b.p99 <= 2.0 * control::ControlServer::kStepMs ? "yes" : "no");
+  std::printf("ratio: %.3f\n", f.p99 / control::ControlServer::kStepMs);
+  return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the external-control commands ask of the main window: the handlers
+// they run there. The commands read and write the workspace tables
+// themselves; the host carries out what only the window can (the tree, the
+// field panel, the overlay panel, the render and load commands).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace control {
+
+class ControlHost {
+ public:
+  virtual ~ControlHost() = default;
+
+  // Opens the overlay of the workspace tree's node for `relativeFolder`
+  // (relative to the labels folder, "\" between levels). False when the tree
+  // holds no overlay node of that key.
+  virtual bool selectOverlayNode(const QString& relativeFolder) = 0;
+  // The fields were edited: the unsaved marker, then the field panel again.
+  virtual void fieldsEdited() = 0;
+  // cmdSAVEITEMS_Click.
+  virtual void saveSettings() = 0;
+  // The binding file was written: the overlay panel again, BindingsChanged.
+  virtual void bindingSaved() = 0;
+  // chkPLAYAFTER and PlayAfterLoad.
+  virtual void setPlayAfterLoad(bool on) = 0;
+  // Programme n (from 1) now or after the current one on the bound machines;
+  // false when it names none of the overlay's programmes.
+  virtual bool programmeRequest(int32_t n, bool next) = 0;
+
+  // The render and load commands (they let the message loop run) and the
+  // run flags they share.
+  virtual void runRender() = 0;
+  virtual void runLoad() = 0;
+  virtual bool runActive() = 0;  // a render or load is under way
+  virtual bool stopFlag() = 0;   // stop_flag of the previous run
+  virtual int32_t progressPercent() = 0;
+  virtual void setProgressPercent(int32_t percent) = 0;
+};
+
+}  // namespace control

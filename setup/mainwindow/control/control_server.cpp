@@ -1,0 +1,230 @@
+#include "setup/mainwindow/control/control_server.h"
+
+#include "setup/mainwindow/control/control_commands.h"
+#include "setup/mainwindow/control/control_protocol.h"
+#include "setup/mainwindow/control/control_settings.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace control {
+
+namespace {
+
+using workspace::Workspace;
+
+template <typename Edit>
+void edit(Edit&& e) {
+  workspace::owner().change(workspace::Aspect::kAppState, std::forward<Edit>(e));
+}
+
+workspace::ExternalControlState& state() { return workspace::workspace().control; }
+int32_t& unattended() { return workspace::workspace().options.Unattended; }
+
+// Clears the flag when the step ends, however it ends.
+struct StepGuard {
+  explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~StepGuard() { flag_ = false; }
+  bool& flag_;
+};
+
+}  // namespace
+
+ControlServer::ControlServer(ControlHost& host, QObject* parent) : QObject(parent), host_(host) {
+  stepTimer_.setInterval(kStepMs);
+  goTimer_.setSingleShot(true);
+  goTimer_.setInterval(kGoDelayMs);
+  connect(&stepTimer_, &QTimer::timeout, this, &ControlServer::step);
+  connect(&goTimer_, &QTimer::timeout, this, &ControlServer::goStep);
+  connect(&listener_, &QTcpServer::newConnection, this, &ControlServer::onNewConnection);
+}
+
+ControlServer::~ControlServer() { dropConnection(); }
+
+void ControlServer::start() { stepTimer_.start(); }
+
+void ControlServer::step() {
+  if (inStep_) return;  // a command let the message loop run
+  StepGuard guard(inStep_);
+  if (!workspace::startup().ControlEnabled) {
+    stopServing();
+    return;
+  }
+  if (!listener_.isListening()) {
+    openListener();
+    return;
+  }
+  showStatus();
+  sendFinishedNotice();
+  serveOneRequest();
+}
+
+void ControlServer::stopServing() {
+  if (listener_.isListening()) {
+    listener_.close();
+    edit([](Workspace& w) {
+      w.control.PeerAddress.clear();
+      w.control.DataArrivals = 0;
+    });
+    setStatus(QString());
+  }
+  dropConnection();
+}
+
+void ControlServer::openListener() {
+  dropConnection();
+  listener_.listen(listenAddress_, static_cast<quint16>(workspace::startup().ControlPort));  // retried next step
+  refused_.clear();
+  edit([](Workspace& w) {
+    w.control.PeerAddress.clear();
+    w.control.DataArrivals = 0;
+    w.control.LastCommand.clear();
+    w.control.LastReply.clear();
+    w.control.ReceiveBuffer.clear();
+  });
+  setStatus(workspace::MSG(250));
+}
+
+void ControlServer::showStatus() {
+  QString text;
+  if (!connection_ || connection_->state() != QAbstractSocket::ConnectedState) {
+    text = workspace::MSG(250);
+  } else {
+    const QString peer = peer_text(connection_->peerAddress());
+    if (state().PeerAddress != peer) edit([&](Workspace& w) { w.control.PeerAddress = peer; });
+    text = workspace::MSG(251);
+    text.replace(QLatin1Char('$'), state().PeerAddress);
+    text.replace(QLatin1Char('#'), QString::number(state().DataArrivals));
+    text.replace(QLatin1Char('%'), state().LastCommand);
+    text.replace(QLatin1Char('^'), state().LastReply);
+  }
+  if (!refused_.isEmpty()) text += QStringLiteral("\r\nRefused a controller at ") + refused_;
+  setStatus(text);
+}
+
+void ControlServer::sendFinishedNotice() {
+  const int32_t u = unattended();
+  if (u <= 10) return;
+  QString text;
+  if (u == workspace::kRenderRequestFinished) text = QStringLiteral("ZEB-RENDER");
+  if (u == workspace::kLoadRequestFinished) {
+    text = QStringLiteral("ZEB-LOAD");
+    if (workspace::startup().PlayAfterLoad) text += QStringLiteral("-PLAY");
+  }
+  edit([&](Workspace& w) {
+    w.control.LastReply = text;
+    w.options.Unattended = workspace::kInteractive;
+  });
+  if (connection_) connection_->write(reply_line(text + QStringLiteral(" 0,FINISHED")));
+}
+
+void ControlServer::serveOneRequest() {
+  QString request;
+  bool taken = false;
+  edit([&](Workspace& w) {
+    taken = take_request(w.control.ReceiveBuffer, request);
+    if (taken) w.control.LastCommand = request;
+  });
+  if (!taken) return;
+  ControlRequest parsed = parse_control_request(request);
+  if (!is_query(parsed.Word) && state().AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
+  const CommandOutcome outcome = handle_control_request(parsed, host_);
+  if (outcome.Start != 0) acceptStart(outcome.Start);
+  send(outcome.Reply);
+}
+
+// A render or load keeps further commands out from its acceptance on: the
+// app is busy before the deferred start runs.
+void ControlServer::acceptStart(int32_t start) {
+  edit([&](Workspace& w) {
+    w.options.Unattended = start;
+    w.control.AppState = workspace::kAppBusyRenderLoad;
+  });
+  goTimer_.start();
+}
+
+void ControlServer::goStep() {
+  goTimer_.stop();  // one run per request
+  const int32_t requested = unattended();
+  if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
+  const bool render = requested == workspace::kRenderRequested;
+  if (!host_.runActive()) {
+    host_.setProgressPercent(0);
+    if (render) {
+      host_.runRender();
+    } else {
+      host_.runLoad();
+    }
+  }
+  edit([&](Workspace& w) {
+    w.options.Unattended = render ? workspace::kRenderRequestFinished : workspace::kLoadRequestFinished;
+    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.runActive()) {
+      w.control.AppState = workspace::kAppReady;
+    }
+  });
+}
+
+void ControlServer::send(const QString& replyText) {
+  edit([&](Workspace& w) { w.control.LastReply = replyText; });
+  if (connection_ && connection_->state() == QAbstractSocket::ConnectedState) {
+    connection_->write(reply_line(replyText));
+  }
+}
+
+void ControlServer::setStatus(const QString& text) {
+  if (status_ == text) return;
+  status_ = text;
+  emit statusChanged(status_);
+}
+
+void ControlServer::onNewConnection() {
+  while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+    if (!controller_allowed(socket->peerAddress(), workspace::startup().ControlAllowed)) {
+      refused_ = peer_text(socket->peerAddress());
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    dropConnection();  // the newest controller wins
+    connection_ = socket;
+    socket->setReadBufferSize(kMaxBufferedText);
+    connect(socket, &QTcpSocket::readyRead, this, &ControlServer::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &ControlServer::onDisconnected);
+    edit([](Workspace& w) { w.control.ReceiveBuffer.clear(); });
+  }
+}
+
+void ControlServer::onReadyRead() {
+  if (!connection_ || sender() != connection_) return;
+  const QString text = frame_received(connection_->readAll());
+  bool overflow = false;
+  edit([&](Workspace& w) {
+    w.control.ReceiveBuffer += text;
+    ++w.control.DataArrivals;
+    const QString& buffer = w.control.ReceiveBuffer;
+    overflow = unended_length(buffer) > kMaxUnendedText || buffer.size() > kMaxBufferedText;
+  });
+  if (overflow) onDisconnected();
+}
+
+void ControlServer::onDisconnected() {
+  if (sender() && sender() != connection_) return;
+  setStatus(workspace::MSG(250));
+  dropConnection();
+  edit([](Workspace& w) {
+    w.control.LastCommand.clear();
+    w.control.LastReply.clear();
+    w.control.ReceiveBuffer.clear();
+  });
+}
+
+void ControlServer::dropConnection() {
+  if (!connection_) return;
+  QTcpSocket* socket = connection_;
+  connection_ = nullptr;
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+}
+
+}  // namespace control

@@ -1,0 +1,48 @@
+#pragma once
+// frmSETUP_EXT_CONTROL: the external-control settings (port, application
+// identifier, the controllers allowed to connect). The values are stored as
+// each box is left; Cancel puts back the values the window found.
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace control {
+
+class frmSETUP_EXT_CONTROL : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmSETUP_EXT_CONTROL(QWidget* parent = nullptr);
+
+  void txtCONTROL_PORT_Validate();
+  void txtCONTROL_SN_Validate();
+  void txtCONTROL_ALLOWED_Validate();
+  void cmdCONTROL_PDF_Click();
+  void cmdOK_Click();
+  void cmdCANCEL_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
+
+ private:
+  void buildControls();
+
+  QLineEdit* txtCONTROL_PORT = nullptr;
+  QLineEdit* txtCONTROL_SN = nullptr;
+  QLineEdit* txtCONTROL_ALLOWED = nullptr;
+  int32_t keptPort_ = 5000;
+  QString keptSN_;
+  QString keptAllowed_;
+};
+
+// cmdSETUP_EXT_CONTROL_Click: the window, modal.
+void show_setup_ext_control(QWidget* parent);
+
+}  // namespace control
