@@ -19,6 +19,7 @@
 #include "setup/mainwindow/widgets/frm_info_small.h"
 #include "setup/mainwindow/widgets/frm_inputbox.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -137,6 +138,43 @@ TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
   box.cmdOK->click();
   EXPECT_FALSE(box.isVisible());
   EXPECT_EQ(workspace().main.Texts.Closed, 1);
+}
+
+TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* box = dynamic_cast<frmINPUTBOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    box->txtINPUT->setText(QStringLiteral(" Evening news "));
+    box->cmdOK->click();
+  });
+  EXPECT_EQ(show_input_box(nullptr, "Title", "Name:", "old", 10), "Evening n");  // cut to 10, then trimmed
+
+  QDate date(2016, 2, 29);
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* picker = dynamic_cast<frmCALENDAR*>(modal);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Calendar1->selectedDate(), QDate(2016, 2, 29));
+    picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
+    picker->cmdCANCEL->click();
+  });
+  EXPECT_FALSE(show_calendar(nullptr, date));
+  EXPECT_EQ(date, QDate(2016, 2, 29));
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* picker = dynamic_cast<frmCALENDAR*>(modal);
+    ASSERT_NE(picker, nullptr);
+    picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
+    picker->cmdOK->click();
+  });
+  EXPECT_TRUE(show_calendar(nullptr, date));
+  EXPECT_EQ(date, QDate(2016, 3, 1));
+
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* box = dynamic_cast<frmINFO_SMALL*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->cmdOK->text(), "OK (50)");
+    box->cmdOK->click();
+  });
+  show_info_small(nullptr, "Event log", "details", 50);
 }
 
 class BindDialogTest : public DialogTest {
