@@ -5,10 +5,10 @@
 
 #include "setup/workspace/devices_tables.h"
 #include "setup/workspace/environment.h"
-#include "setup/workspace/pipeline_tables.h"
-#include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/packages_tables.h"
+#include "setup/workspace/pipeline_tables.h"
+#include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
 #include "setup/workspace/templates_tables.h"
