@@ -17,6 +17,7 @@
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_inputbox.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
@@ -122,6 +123,46 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
+}
+
+TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) {
+  env.programFolder = programFolder();  // the test's own, with a German language file
+  restart(QStringLiteral("/c:1"));
+  write(programFolder() + "KX-Labels_DE.lng",
+        workspace_test::crlf({";language", "Language=Deutsch", "Chapter=frmMAIN", "Name=cmdLOAD",
+                              "Caption=&Overlay in die Maschine laden", "Tooltip=Rendern und laden",
+                              "Name=labSETUP", "Caption=Einstellungen && Info", "Chapter=frmINPUTBOX",
+                              "Name=cmdCANCEL", "Caption=Abbrechen", "Message=MSG(250)",
+                              "Caption=Steuerung nicht verbunden"}));
+  workspace::restore_settings_ini();
+  QDir().mkpath(workspace::settings().RootFolder);
+  workspace::startup().Tongue = QStringLiteral("DE");
+  workspace::save_startup_ini();
+  restart(QStringLiteral("/c:1"));
+  ASSERT_TRUE(start());
+  EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
+  EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
+  EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
+  EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
+  EXPECT_EQ(window->windowTitle(), workspace::MSG(29));
+  mainwindow::frmINPUTBOX box;
+  EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
+}
+
+TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
+  writeStartupFile(0, 0);
+  restart();
+  ASSERT_TRUE(start());
+  const bool playAfter = window->chkPLAYAFTER->isChecked();
+  window->chkPLAYAFTER->click();
+  window->chkCONTROL_ENABLE->click();
+  ASSERT_TRUE(window->close());
+  restart();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
+  EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
 }
 
 TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
