@@ -1,17 +1,11 @@
-#include <QApplication>
-#include <QByteArray>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "tests/support/qt_app.h"
 #include "tests/support/xvfb.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 // Real-window tests: each run starts its own Xvfb, puts a QApplication on it
 // through the xcb platform and stops the server at the end. Listing the
@@ -33,18 +27,9 @@ int main(int argc, char** argv) {
     qputenv("DISPLAY", server->display().toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
-#endif
-  auto app = std::make_unique<QApplication>(argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
+  std::unique_ptr<QApplication> app = testsupport::makeApplication(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
-#endif
   app.reset();
   server.reset();
   return rc;

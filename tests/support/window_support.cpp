@@ -30,22 +30,6 @@ void onNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
   timer->start();
 }
 
-void pump(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 namespace {
 
 QString savePixmap(const QPixmap& pixmap, const QString& name) {

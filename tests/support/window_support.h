@@ -7,17 +7,14 @@
 
 #include <functional>
 
+#include "tests/support/test_support.h"
+
 namespace testsupport {
 
 // Runs `action` on the next modal window as soon as one is shown (checked
 // every 20 ms, for at most `timeoutMs`); call it before the click that
 // opens the window. `action` gets null when none appeared in time.
 void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 10000);
-
-// Lets the event loop run for `ms` milliseconds.
-void pump(int ms);
-// Lets the event loop run until `done` holds (true) or `timeoutMs` passed (false).
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
 // The child of `root` with this objectName, cast to W (null when none).
 template <typename W = QWidget>

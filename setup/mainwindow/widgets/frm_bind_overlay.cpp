@@ -82,24 +82,18 @@ void frmBIND_OVERLAY::fill_bind_lists() {
 
 void frmBIND_OVERLAY::show_machine_info(int32_t machine) { txtMACHINE->setText(machine_info_text(machine)); }
 
-void frmBIND_OVERLAY::lstMACHINES_Click() {
-  const int32_t machine = selectedMachine(lstMACHINES);
-  if (machine < 1) return;
-  show_machine_info(machine);
-  lstBOUND->clearSelection();
-  lstBOUND->setCurrentRow(-1);
-  cmdBIND->setEnabled(true);
-  cmdUNBIND->setEnabled(false);
-}
+void frmBIND_OVERLAY::lstMACHINES_Click() { entry_selected(lstMACHINES, lstBOUND, true); }
 
-void frmBIND_OVERLAY::lstBOUND_Click() {
-  const int32_t machine = selectedMachine(lstBOUND);
+void frmBIND_OVERLAY::lstBOUND_Click() { entry_selected(lstBOUND, lstMACHINES, false); }
+
+void frmBIND_OVERLAY::entry_selected(QListWidget* list, QListWidget* other, bool available) {
+  const int32_t machine = selectedMachine(list);
   if (machine < 1) return;
   show_machine_info(machine);
-  lstMACHINES->clearSelection();
-  lstMACHINES->setCurrentRow(-1);
-  cmdBIND->setEnabled(false);
-  cmdUNBIND->setEnabled(true);
+  other->clearSelection();
+  other->setCurrentRow(-1);
+  cmdBIND->setEnabled(available);
+  cmdUNBIND->setEnabled(!available);
 }
 
 void frmBIND_OVERLAY::cmdBIND_Click() {

@@ -39,6 +39,9 @@ class frmBIND_OVERLAY : public QDialog {
   void Form_Load();
   void fill_bind_lists();
   void show_machine_info(int32_t machine);
+  // An entry of `list` was clicked: its machine shown, the other list's
+  // selection cleared, the button that moves it enabled.
+  void entry_selected(QListWidget* list, QListWidget* other, bool available);
 
   BindLists lists_;
 };

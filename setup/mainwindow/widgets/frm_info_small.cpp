@@ -16,45 +16,51 @@ namespace {
 
 workspace::DialogTexts& texts() { return workspace::workspace().main.Texts; }
 
-QPlainTextEdit* textBox(QWidget* parent, int left, int top, int width, int height) {
-  auto* t = new QPlainTextEdit(parent);
-  t->setObjectName(QStringLiteral("txtOTHER"));
-  t->setReadOnly(true);
-  place(t, left, top, width, height);
-  return t;
-}
-
-QTimer* secondTimer(QObject* parent) {
-  auto* t = new QTimer(parent);
-  t->setObjectName(QStringLiteral("Timer1"));
-  t->setInterval(1000);
-  return t;
-}
-
-bool becameActive(const QWidget* w, const QEvent* event) {
-  return event->type() == QEvent::ActivationChange && w->isActiveWindow();
+void showText(QPlainTextEdit* box, const QString& text) {
+  if (box->toPlainText() != text) box->setPlainText(text);
 }
 
 }  // namespace
 
-frmINFO_SMALL::frmINFO_SMALL(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmINFO_SMALL"));
+CountDownBox::CountDownBox(QWidget* parent, const char* name, int width, int height, const QRect& text,
+                           const QRect& ok)
+    : QDialog(parent) {
+  setObjectName(QString::fromLatin1(name));
   setModal(true);
-  setFixedSize(6840 / kTwipsPerPixel, 5160 / kTwipsPerPixel);
-  txtOTHER = textBox(this, 120, 120, 6600, 4200);
-  cmdOK = make_button(this, "cmdOK", QStringLiteral("OK"), 5040, 4470, 1680, 480);
+  setFixedSize(width / kTwipsPerPixel, height / kTwipsPerPixel);
+  txtOTHER = new QPlainTextEdit(this);
+  txtOTHER->setObjectName(QStringLiteral("txtOTHER"));
+  txtOTHER->setReadOnly(true);
+  place(txtOTHER, text.x(), text.y(), text.width(), text.height());
+  cmdOK = make_button(this, "cmdOK", QStringLiteral("OK"), ok.x(), ok.y(), ok.width(), ok.height());
   cmdOK->setDefault(true);
-  Timer1 = secondTimer(this);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void CountDownBox::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void CountDownBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Form_Activate();
+}
+
+frmINFO_SMALL::frmINFO_SMALL(QWidget* parent)
+    : CountDownBox(parent, "frmINFO_SMALL", 6840, 5160, QRect(120, 120, 6600, 4200), QRect(5040, 4470, 1680, 480)) {
   txtOTHER->viewport()->installEventFilter(this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   // No translation: the caller's texts are taken from the message table.
 }
 
 void frmINFO_SMALL::Form_Activate() {
   const workspace::DialogTexts& t = texts();
   setWindowTitle(t.Title);
-  if (txtOTHER->toPlainText() != t.Text) txtOTHER->setPlainText(t.Text);
+  showText(txtOTHER, t.Text);
   count_.start(t.CountDown);
   if (count_.running())
     Timer1->start();
@@ -65,8 +71,7 @@ void frmINFO_SMALL::Form_Activate() {
 
 void frmINFO_SMALL::Timer1_Timer() {
   if (count_.tick()) {
-    Timer1->stop();
-    accept();
+    cmdOK_Click();
     return;
   }
   cmdOK->setText(info_ok_caption(count_));
@@ -75,16 +80,6 @@ void frmINFO_SMALL::Timer1_Timer() {
 void frmINFO_SMALL::cmdOK_Click() {
   Timer1->stop();
   accept();
-}
-
-void frmINFO_SMALL::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (becameActive(this, event)) Form_Activate();
-}
-
-void frmINFO_SMALL::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  Form_Activate();
 }
 
 void frmINFO_SMALL::mousePressEvent(QMouseEvent* event) {
@@ -97,20 +92,14 @@ bool frmINFO_SMALL::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-frmABOUT::frmABOUT(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmABOUT"));
+frmABOUT::frmABOUT(QWidget* parent)
+    : CountDownBox(parent, "frmABOUT", 9360, 6180, QRect(180, 1080, 9000, 4260), QRect(7200, 5520, 1980, 480)) {
   setWindowTitle(QStringLiteral("About"));
-  setModal(true);
-  setFixedSize(9360 / kTwipsPerPixel, 6180 / kTwipsPerPixel);
   labTOP = make_label(this, "labTOP", QStringLiteral("-"), 180, 120, 9000, 360);
   set_bold(labTOP, 11);
   labMID = make_label(this, "labMID", QStringLiteral("-"), 180, 540, 9000, 480);
-  txtOTHER = textBox(this, 180, 1080, 9000, 4260);
-  cmdOK = make_button(this, "cmdOK", QStringLiteral("&1. OK"), 7200, 5520, 1980, 480);
-  cmdOK->setDefault(true);
-  Timer1 = secondTimer(this);
+  cmdOK->setText(QStringLiteral("&1. OK"));
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   workspace::translate_form(this);
 }
 
@@ -118,7 +107,7 @@ void frmABOUT::Form_Activate() {
   const workspace::DialogTexts& t = texts();
   labTOP->setText(t.Title);
   labMID->setText(t.Text);
-  if (txtOTHER->toPlainText() != t.Body) txtOTHER->setPlainText(t.Body);
+  showText(txtOTHER, t.Body);
   count_.start(t.CountDown, true);
   Timer1->start();
   cmdOK->setText(about_ok_caption(count_));
@@ -126,28 +115,16 @@ void frmABOUT::Form_Activate() {
 
 void frmABOUT::Timer1_Timer() {
   if (count_.tick()) {
-    close_box();
+    cmdOK_Click();
     return;
   }
   cmdOK->setText(about_ok_caption(count_));
 }
 
-void frmABOUT::cmdOK_Click() { close_box(); }
-
-void frmABOUT::close_box() {
+void frmABOUT::cmdOK_Click() {
   Timer1->stop();
   texts().Closed = 1;
   accept();
-}
-
-void frmABOUT::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (becameActive(this, event)) Form_Activate();
-}
-
-void frmABOUT::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  Form_Activate();
 }
 
 }  // namespace mainwindow

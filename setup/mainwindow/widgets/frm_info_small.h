@@ -14,15 +14,14 @@ class QTimer;
 
 namespace mainwindow {
 
-class frmINFO_SMALL : public QDialog {
+// What the two boxes share: the text box, the OK button, the 1 s timer and
+// the count-down, started again each time the box becomes the active window.
+class CountDownBox : public QDialog {
  public:
-  explicit frmINFO_SMALL(QWidget* parent = nullptr);
-
-  // Each time the box becomes the active window: texts shown, count-down
-  // started again.
-  void Form_Activate();
-  void Timer1_Timer();
-  void cmdOK_Click();
+  // The box became the active window: texts shown, count-down started.
+  virtual void Form_Activate() = 0;
+  // One second passed.
+  virtual void Timer1_Timer() = 0;
   const CountDown& countDown() const { return count_; }
 
   QPlainTextEdit* txtOTHER = nullptr;
@@ -30,37 +29,37 @@ class frmINFO_SMALL : public QDialog {
   QTimer* Timer1 = nullptr;
 
  protected:
+  // The controls at their design places (form units).
+  CountDownBox(QWidget* parent, const char* name, int width, int height, const QRect& text, const QRect& ok);
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
   CountDown count_;
 };
 
-class frmABOUT : public QDialog {
+class frmINFO_SMALL : public CountDownBox {
+ public:
+  explicit frmINFO_SMALL(QWidget* parent = nullptr);
+
+  void Form_Activate() override;
+  void Timer1_Timer() override;
+  void cmdOK_Click();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class frmABOUT : public CountDownBox {
  public:
   explicit frmABOUT(QWidget* parent = nullptr);
 
-  void Form_Activate();
-  void Timer1_Timer();
+  void Form_Activate() override;
+  void Timer1_Timer() override;
   void cmdOK_Click();
-  const CountDown& countDown() const { return count_; }
 
   QLabel* labTOP = nullptr;
   QLabel* labMID = nullptr;
-  QPlainTextEdit* txtOTHER = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QTimer* Timer1 = nullptr;
-
- protected:
-  void changeEvent(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-
- private:
-  void close_box();
-  CountDown count_;
 };
 
 }  // namespace mainwindow

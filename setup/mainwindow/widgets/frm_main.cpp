@@ -160,8 +160,10 @@ void frmMAIN::set_progress(int32_t percent) {
 void frmMAIN::Timer_time_Timer() {
   ReentryGuard guard(clockBusy_);
   if (!guard) return;
+  // The machine-list run waits for the end of the start-up (whose waits and
+  // first-run window let the clock tick).
   if (!ws().options.MachinesFileRun.isEmpty()) {
-    machine_list_tick();
+    if (startupDone_) machine_list_tick();
     return;
   }
   const ClockTexts texts = clock_texts(ws().env.now(), QLocale::system());

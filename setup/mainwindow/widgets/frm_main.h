@@ -46,6 +46,8 @@ class frmMAIN : public QWidget {
   bool Form_Unload();
   // After a true Form_Unload: every other window closed, the program ended.
   void end_program();
+  // True once end_program ran.
+  bool ended() const { return ended_; }
 
   // Work modes.
   void set_mode(int32_t mode);
@@ -193,6 +195,7 @@ class frmMAIN : public QWidget {
 
   InstanceLock instance_;
   bool loaded_ = false;
+  bool startupDone_ = false;
   bool ended_ = false;
   bool machineRunDone_ = false;
   int progressFrameLength_ = 0;  // pixels

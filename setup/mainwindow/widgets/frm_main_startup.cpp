@@ -126,6 +126,7 @@ bool frmMAIN::Form_Load() {
     hosted().startControlServer();
   });
   step([this] { startup_initial_mode(); });
+  startupDone_ = true;
   workspace::owner().announce(workspace::Aspect::kEverything);
   return true;
 }

@@ -14,7 +14,7 @@ std::unique_ptr<frmMAIN> open_main_window() {
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   auto window = std::make_unique<frmMAIN>();
   if (!window->Form_Load()) return nullptr;
-  window->show();
+  if (!window->ended()) window->show();
   return window;
 }
 
@@ -24,7 +24,8 @@ int zeb_setup_main(int argc, char** argv) {
   workspace::resetWorkspace();
   install_message_boxes();
   const std::unique_ptr<frmMAIN> window = open_main_window();
-  if (!window) return 0;
+  // Ended at once, or already during its start-up.
+  if (!window || window->ended()) return 0;
   return QApplication::exec();
 }
 

@@ -228,6 +228,24 @@ TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
   EXPECT_TRUE(read(labels() + "machines.ini").contains("renamed"));
 }
 
+TEST_F(MainWindowStartTest, MachineListRunWaitsForTheEndOfTheStartUp) {
+  restart(QStringLiteral("/m:stub"));
+  int wizard = 0;
+  hosted().showMachineWizard = [&] { ++wizard; };
+  // A clock tick while the start-up waits (Typeready, the first-run window).
+  hosted().runTypeready = [](const QString&) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* main = dynamic_cast<mainwindow::frmMAIN*>(w)) main->Timer_time_Timer();
+  };
+  ASSERT_TRUE(start());
+  EXPECT_EQ(wizard, 0);
+  EXPECT_EQ(ended, 0);
+  EXPECT_FALSE(window->ended());
+  window->Timer_time_Timer();
+  EXPECT_EQ(wizard, 1);
+  EXPECT_EQ(ended, 1);
+}
+
 class MainWindowModeTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
@@ -347,7 +365,7 @@ TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {
     ++ticks;
     ++depth;
     deepest = std::max(deepest, depth);
-    testsupport::pump(30);  // a wait that lets the message loop run
+    testsupport::pumpFor(30);  // a wait that lets the message loop run
     --depth;
   };
   window->Timer_PARALLEL3->start(1);

@@ -29,7 +29,7 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
   void shot(const QString& name) {
-    testsupport::pump(150);
+    testsupport::pumpFor(150);
     const QString path = testsupport::saveWindowShot(window.get(), name);
     EXPECT_FALSE(path.isEmpty()) << qPrintable(name);
   }
@@ -45,8 +45,8 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
     ASSERT_NE(modal, nullptr);
     ASSERT_EQ(modal->objectName(), "frmPREPARING");
     auto* refresh = modal->findChild<QPushButton*>(QStringLiteral("cmdUPDATE"));
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return refresh->isVisible(); }));
-    testsupport::pump(150);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return refresh->isVisible(); }, 10000));
+    testsupport::pumpFor(150);
     EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-first-run")).isEmpty());
     click(refresh);
     firstRunAnswered = true;
@@ -55,7 +55,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   EXPECT_TRUE(firstRunAnswered);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(root() + "_Templates_/Mine/programme.ini"));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isActiveWindow() || window->isVisible(); }));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isActiveWindow() || window->isVisible(); }, 10000));
 
   EXPECT_EQ(mode(), "frameSETUP");  // no machine yet
   shot(QStringLiteral("zeb-setup-setup-mode"));
@@ -73,7 +73,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   testsupport::onNextModal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->objectName(), "frmABOUT");
-    testsupport::pump(150);
+    testsupport::pumpFor(150);
     EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
     QTest::keyClick(modal, Qt::Key_1, Qt::AltModifier);
     aboutShown = true;
@@ -84,7 +84,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
 
   // The position survives a restart.
   window->move(120, 90);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->frameGeometry().topLeft() == QPoint(120, 90); }));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->frameGeometry().topLeft() == QPoint(120, 90); }, 10000));
   EXPECT_TRUE(window->close());
   EXPECT_EQ(ended, 1);
   restart();
