@@ -25,10 +25,4 @@ ClockTexts clock_texts(const QDateTime& now, const QLocale& locale) {
   return c;
 }
 
-QString current_programme_text(int32_t onlineProgram) {
-  const auto& programmes = workspace::workspace().programmes.Programmes;
-  if (onlineProgram < 1 || onlineProgram > programmes.count()) return QString();
-  return QString::number(onlineProgram) + QStringLiteral(". ") + programmes[onlineProgram].Program;
-}
-
 }  // namespace mainwindow

@@ -20,8 +20,4 @@ QString time_separator(const QLocale& locale);
 
 ClockTexts clock_texts(const QDateTime& now, const QLocale& locale);
 
-// The playback panel's current programme: number + ". " + name when
-// `onlineProgram` names one of the overlay's programmes, else "".
-QString current_programme_text(int32_t onlineProgram);
-
 }  // namespace mainwindow

@@ -17,9 +17,12 @@ HostedParts defaults() {
   h.saveItemsEnabled = no;
   h.saveItems = nothing;
   h.settingsUnsaved = no;
+  h.showOverlayProperties = nothing;
+  h.showLoadResults = nothing;
+  h.rasterStep = nothing;
+  h.loadClick = nothing;
   h.startOnlineLink = nothing;
   h.stopOnlineLink = nothing;
-  h.onlineProgram = [] { return int32_t(0); };
   h.showMachineWizard = nothing;
   h.showExportUsb = nothing;
   h.initEventTable = nothing;

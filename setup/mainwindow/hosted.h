@@ -24,10 +24,23 @@ struct HostedParts {
   std::function<void()> saveItems;  // cmdSAVEITEMS_Click
   std::function<bool()> settingsUnsaved;
 
+  // Overlay panel: the overlay's name, template, preview and bound machines
+  // (show_overlay_properties without its rendered list), and the load
+  // summary in txtDONE with chkTOFAILED (show_load_results).
+  std::function<void()> showOverlayProperties;
+  std::function<void()> showLoadResults;
+
+  // Render and load: the raster step after a successful render
+  // (prepare_raster; it reports through the run flags' stop_flag), and the
+  // load command behind cmdLOAD (cmdLOAD_Click: a new run, or while a run is
+  // active the stop questions). The load command works on the window's
+  // pipeline view and render command (frmMAIN::pipelineView, renderCommand).
+  std::function<void()> rasterStep;
+  std::function<void()> loadClick;
+
   // Device link.
   std::function<void()> startOnlineLink;
   std::function<void()> stopOnlineLink;
-  std::function<int32_t()> onlineProgram;  // 1-based programme the machines play, 0 unknown
   std::function<void()> showMachineWizard;  // frmMACHINE_WIZARD, modal
 
   // Packages: frmEXPORT_USB, modal.

@@ -47,9 +47,6 @@ struct MainWindowTables {
   // The open overlay's bindings changed; the clock refreshes the current
   // event's overlays in the Scheduling mode and clears it.
   bool BindingsChanged = false;
-  // The last percentage the progress bar showed (reported to the external
-  // controller).
-  int32_t ProgressPercent = 0;
 
   InputBoxRequest InputBox;
   CalendarDate Calendar;

@@ -1,5 +1,5 @@
-// The main window's handlers: work modes, control locking, the clock, the
-// progress bar, branding and the Setup & About switches; the shutdown.
+// The main window's handlers: work modes, control locking, the clock,
+// branding and the Setup & About switches; the shutdown.
 
 #include "setup/mainwindow/widgets/frm_main.h"
 
@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "setup/devices/online_link.h"
+#include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/hosted.h"
@@ -52,7 +54,15 @@ void frmMAIN::connect_handlers() {
   connect(chkIMPORT_AUTO_ENABLE, &QCheckBox::clicked, this, [this] { chkIMPORT_AUTO_ENABLE_Click(); });
   connect(cmdMANAG_MACH, &QPushButton::clicked, this, [this] { cmdMANAG_MACH_Click(); });
   connect(comboLANG, QOverload<int>::of(&QComboBox::activated), this, [this] { comboLANG_Click(); });
+  connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
+  connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
+  connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
   connect(cmdEXPORT_USB, &QPushButton::clicked, this, [this] { cmdEXPORT_USB_Click(); });
+  connect(cmdPLAY, &QPushButton::clicked, this, [this] { cmdPLAY_Click(); });
+  connect(cmdPAUSE, &QPushButton::clicked, this, [this] { cmdPAUSE_Click(); });
+  connect(cmdSTOP, &QPushButton::clicked, this, [this] { cmdSTOP_Click(); });
+  cmdINFO_ONLINE->onClick = [this] { cmdINFO_ONLINE_Click(); };
+  cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
   connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
     workspace::owner().change(workspace::Aspect::kStartup,
                               [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
@@ -136,25 +146,6 @@ void frmMAIN::show_overlay_frames(bool visible) {
     w->setVisible(visible);
 }
 
-// ---- Progress bar ----
-
-void frmMAIN::show_progress(bool visible) {
-  linePROGBAR1->setVisible(visible);
-  linePROGFRAME1->setVisible(visible);
-  labPROG1->setVisible(visible);
-  progressFrameLength_ = linePROGFRAME1->width();
-  set_progress(0);
-}
-
-void frmMAIN::set_progress(int32_t percent) {
-  const int32_t p = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
-  ws().main.ProgressPercent = p;
-  linePROGBAR1->setGeometry(linePROGFRAME1->x(), linePROGFRAME1->y(), progressFrameLength_ * p / 100,
-                            linePROGFRAME1->height());
-  labPROG1->setText(QString::number(p) + QLatin1Char('%'));
-  QCoreApplication::processEvents();
-}
-
 // ---- Clock ----
 
 void frmMAIN::Timer_time_Timer() {
@@ -175,7 +166,7 @@ void frmMAIN::Timer_time_Timer() {
     hosted().showEventOverlays();
     ws().main.BindingsChanged = false;
   }
-  const QString programme = current_programme_text(hosted().onlineProgram());
+  const QString programme = devices::current_programme_caption();
   txtCURR_PROGRAM->setText(programme);
   labCURR_PROGRAM->setVisible(!programme.isEmpty());
 }
@@ -236,13 +227,6 @@ void frmMAIN::comboLANG_Click() {
   workspace::owner().announce(workspace::Aspect::kStartup);
 }
 
-// ---- Overlay panel ----
-
-void frmMAIN::cmdEXPORT_USB_Click() {
-  ReentryGuard guard(dialogBusy_);
-  if (guard) hosted().showExportUsb();
-}
-
 // ---- Shutdown ----
 
 bool frmMAIN::Form_Unload() {
@@ -258,6 +242,7 @@ bool frmMAIN::Form_Unload() {
 void frmMAIN::end_program() {
   if (ended_) return;
   ended_ = true;
+  link_->stop_online_link();
   for (QTimer* t : findChildren<QTimer*>()) t->stop();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();

@@ -13,8 +13,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 #include "setup/mainwindow/startup_logic.h"
+#include "setup/pipeline/pipeline_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +29,14 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class QTreeWidget;
+
+namespace devices {
+class OnlineLink;
+class ProgrammeSelection;
+}
+namespace pipeline {
+class RenderCommand;
+}
 
 namespace mainwindow {
 
@@ -64,6 +74,19 @@ class frmMAIN : public QWidget {
   void show_progress(bool visible);
   void set_progress(int32_t percent);
 
+  // The render and load commands work on the window through its pipeline
+  // view (run flags, progress bar, step label, locking); the window holds
+  // the one render command.
+  pipeline::PipelineView& pipelineView();
+  pipeline::RunFlags& runFlags();
+  pipeline::RenderCommand& renderCommand();
+
+  // The device link of the playback panel (start_online_link,
+  // stop_online_link, timer_ONLINE's step) and its programme selection
+  // (frameSELECT_PROGRAM; the overlay panel fills and shows it).
+  devices::OnlineLink& onlineLink();
+  devices::ProgrammeSelection& programmeSelection();
+
   // Timers' ticks.
   void Timer_time_Timer();
 
@@ -77,8 +100,22 @@ class frmMAIN : public QWidget {
   void cmdMANAG_MACH_Click();
   void comboLANG_Click();
 
-  // Overlay panel buttons.
+  // Overlay panel: its buttons and what it shows after a render or load.
+  void cmdREBUILDLABEL_Click();
+  void cmdLOAD_Click();
+  void cmdSHOW_RENDERED_Click();
   void cmdEXPORT_USB_Click();
+  void show_overlay_properties();
+  void show_rendered_list();
+
+  // Playback panel (the device link's controls).
+  void cmdPLAY_Click();
+  void cmdPAUSE_Click();
+  void cmdSTOP_Click();
+  void cmdINFO_ONLINE_Click();
+  void cmdINFO_LOADED_Click();
+  void show_link_display();
+  void show_programme_selection();
 
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;
@@ -105,6 +142,24 @@ class frmMAIN : public QWidget {
   QLabel* labMACHINEPROPERTIES = nullptr;
   QGroupBox* frameITEMSET = nullptr;
   QGroupBox* framePLAY = nullptr;
+  QLabel* ledONLINE = nullptr;
+  QLabel* txtONLINE = nullptr;
+  ClickLabel* cmdINFO_ONLINE = nullptr;
+  ClickLabel* cmdINFO_LOADED = nullptr;
+  QLabel* imgSTATE_PLAY = nullptr;
+  QLabel* imgSTATE_STOP = nullptr;
+  QLabel* imgSTATE_PAUSE = nullptr;
+  QPushButton* cmdPLAY = nullptr;
+  QPushButton* cmdPAUSE = nullptr;
+  QPushButton* cmdSTOP = nullptr;
+  QFrame* frameSELECT_PROGRAM = nullptr;
+  QLabel* labNEXT_PROGRAM = nullptr;
+  QComboBox* lstNEXT_PROGRAM = nullptr;
+  QPushButton* cmdPREV_PROGRAM = nullptr;
+  QPushButton* cmdNEXT_PROGRAM = nullptr;
+  QPushButton* cmdTHIS_PROGRAM = nullptr;
+  QPushButton* cmdAPPLY_PROGRAM = nullptr;
+  QPushButton* cmdSET_NEXT_PROGRAM = nullptr;
   QLabel* labCURR_PROGRAM = nullptr;
   QLabel* txtCURR_PROGRAM = nullptr;
   QGroupBox* frameLOAD = nullptr;
@@ -173,7 +228,10 @@ class frmMAIN : public QWidget {
   // Building the window.
   void build_mode_buttons();
   void build_overlays_frame();
+  void build_play_frame();
+  void build_programme_frame();
   void build_load_frame();
+  void build_pipeline();
   void build_scheduling_frame();
   void build_setup_frame();
   void build_about_frame();
@@ -191,6 +249,8 @@ class frmMAIN : public QWidget {
   void startup_initial_mode();
 
   void set_mode_pictures(int32_t mode);
+  // A render or load run is under way (its waits let clicks through).
+  bool run_active();
   void machine_list_tick();
 
   InstanceLock instance_;
@@ -200,10 +260,17 @@ class frmMAIN : public QWidget {
   bool machineRunDone_ = false;
   int progressFrameLength_ = 0;  // pixels
 
+  class MainPipelineView;
+  std::unique_ptr<MainPipelineView> pipelineView_;
+  std::unique_ptr<pipeline::RenderCommand> render_;
+  std::unique_ptr<devices::OnlineLink> link_;
+  std::unique_ptr<devices::ProgrammeSelection> programmes_;
+
   // Re-entry guards of the handlers that a wait can reach.
   bool clockBusy_ = false;
   bool timerBusy_[10] = {};
   bool dialogBusy_ = false;
+  bool loadBusy_ = false;
 };
 
 }  // namespace mainwindow

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/languages.h"
@@ -57,10 +59,10 @@ frmMAIN::frmMAIN(QWidget* parent) : QWidget(parent) {
   build_scheduling_frame();
   build_setup_frame();
   build_timers();
+  build_pipeline();
   connect_handlers();
 }
 
-frmMAIN::~frmMAIN() = default;
 
 void frmMAIN::build_mode_buttons() {
   const int lefts[3] = {180, 3660, 7140};
@@ -115,41 +117,102 @@ void frmMAIN::build_overlays_frame() {
   labMACHINEPROPERTIES =
       make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
   labMACHINEPROPERTIES->hide();
-  framePLAY = make_frame(frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 1680);
-  labCURR_PROGRAM = make_label(framePLAY, "labCURR_PROGRAM", QStringLiteral("Current program:"), 180, 1200, 1860, 300);
-  txtCURR_PROGRAM = make_label(framePLAY, "txtCURR_PROGRAM", QString(), 2100, 1200, 3720, 300);
-  set_bold(txtCURR_PROGRAM);
-  labCURR_PROGRAM->hide();
+  build_play_frame();
   build_load_frame();
 }
 
+void frmMAIN::build_play_frame() {
+  framePLAY = make_frame(frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
+  ledONLINE = make_label(framePLAY, "ledONLINE", QString(), 180, 345, 270, 270);
+  ledONLINE->setPixmap(led_picture(LedPicture::kGray, 18));
+  txtONLINE = make_label(framePLAY, "txtONLINE", QString(), 540, 330, 4800, 300);
+  set_bold(txtONLINE);
+  cmdINFO_ONLINE = make_click_label(framePLAY, "cmdINFO_ONLINE", QString(), 5460, 300, 360, 360);
+  cmdINFO_ONLINE->setPixmap(info_picture(22));
+  cmdINFO_ONLINE->setCursor(Qt::PointingHandCursor);
+  cmdINFO_ONLINE->setToolTip(QStringLiteral("Online device status"));
+
+  const struct {
+    QLabel** picture;
+    const char* name;
+    StatePicture state;
+  } pictures[] = {{&imgSTATE_PLAY, "imgSTATE_PLAY", StatePicture::kPlay},
+                  {&imgSTATE_STOP, "imgSTATE_STOP", StatePicture::kStop},
+                  {&imgSTATE_PAUSE, "imgSTATE_PAUSE", StatePicture::kPause}};
+  for (const auto& p : pictures) {
+    *p.picture = make_label(framePLAY, p.name, QString(), 180, 780, 360, 360);
+    (*p.picture)->setPixmap(state_picture(p.state, 22));
+    (*p.picture)->hide();
+  }
+  cmdPLAY = make_button(framePLAY, "cmdPLAY", QStringLiteral("Play"), 660, 750, 1640, 420);
+  cmdPAUSE = make_button(framePLAY, "cmdPAUSE", QStringLiteral("Pause"), 2420, 750, 1640, 420);
+  cmdSTOP = make_button(framePLAY, "cmdSTOP", QStringLiteral("Stop"), 4180, 750, 1640, 420);
+  const StatePicture icons[] = {StatePicture::kPlay, StatePicture::kPause, StatePicture::kStop};
+  QPushButton* buttons[] = {cmdPLAY, cmdPAUSE, cmdSTOP};
+  for (int i = 0; i < 3; ++i) buttons[i]->setIcon(QIcon(state_picture(icons[i], 16)));
+
+  build_programme_frame();
+}
+
+void frmMAIN::build_programme_frame() {
+  frameSELECT_PROGRAM = plainFrame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
+  frameSELECT_PROGRAM->setFrameShape(QFrame::StyledPanel);
+  labNEXT_PROGRAM =
+      make_label(frameSELECT_PROGRAM, "labNEXT_PROGRAM", QStringLiteral("Select a program:"), 60, 90, 1740, 300);
+  lstNEXT_PROGRAM = new QComboBox(frameSELECT_PROGRAM);
+  lstNEXT_PROGRAM->setObjectName(QStringLiteral("lstNEXT_PROGRAM"));
+  place(lstNEXT_PROGRAM, 1800, 45, 2460, 390);
+  cmdPREV_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdPREV_PROGRAM", QStringLiteral("<"), 4320, 45, 420, 390);
+  cmdPREV_PROGRAM->setToolTip(QStringLiteral("Previous program"));
+  cmdNEXT_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdNEXT_PROGRAM", QStringLiteral(">"), 4770, 45, 420, 390);
+  cmdNEXT_PROGRAM->setToolTip(QStringLiteral("Next program"));
+  cmdTHIS_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdTHIS_PROGRAM", QStringLiteral("="), 5220, 45, 420, 390);
+  cmdTHIS_PROGRAM->setToolTip(QStringLiteral("Select the program the machines play"));
+  cmdAPPLY_PROGRAM =
+      make_button(frameSELECT_PROGRAM, "cmdAPPLY_PROGRAM", QStringLiteral("Apply now"), 1800, 480, 1890, 390);
+  cmdSET_NEXT_PROGRAM =
+      make_button(frameSELECT_PROGRAM, "cmdSET_NEXT_PROGRAM", QStringLiteral("Set next"), 3750, 480, 1890, 390);
+  labCURR_PROGRAM =
+      make_label(frameSELECT_PROGRAM, "labCURR_PROGRAM", QStringLiteral("Current program:"), 60, 900, 1740, 270);
+  txtCURR_PROGRAM = make_label(frameSELECT_PROGRAM, "txtCURR_PROGRAM", QString(), 1800, 900, 3840, 270);
+  set_bold(txtCURR_PROGRAM);
+  labCURR_PROGRAM->hide();
+  // Shown by the overlay panel when the overlay has several programmes.
+  frameSELECT_PROGRAM->hide();
+}
+
 void frmMAIN::build_load_frame() {
-  frameLOAD = make_frame(frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 6240, 6000, 4320);
-  cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 360, 1620, 480);
-  cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 360, 1740, 480);
-  cmdEXPORT_USB = make_button(frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 360, 2040, 480);
+  frameLOAD = make_frame(frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
+  cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
+  cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
+  cmdEXPORT_USB = make_button(frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330, 2040, 450);
   lstRENDERED = new QListWidget(frameLOAD);
   lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
-  place(lstRENDERED, 180, 930, 5640, 1080);
-  labUSED = make_label(frameLOAD, "labUSED", QStringLiteral("images use 0% of memory"), 180, 2070, 5640, 270);
+  place(lstRENDERED, 180, 870, 5640, 780);
+  labUSED = make_label(frameLOAD, "labUSED", QStringLiteral("images use 0% of memory"), 180, 1680, 5640, 270);
   labUSED->hide();
 
-  frameQUILLO = make_frame(frameLOAD, "frameQUILLO", QStringLiteral("Quillo"), 180, 2400, 5640, 900);
+  frameQUILLO = make_frame(frameLOAD, "frameQUILLO", QStringLiteral("Quillo"), 180, 2010, 5640, 900);
   frameQUILLO->hide();
-  cmdLOAD = make_button(frameLOAD, "cmdLOAD", QStringLiteral("&Load Overlay to Machine"), 180, 2400, 3540, 600);
+  cmdLOAD = make_button(frameLOAD, "cmdLOAD", QStringLiteral("&Load Overlay to Machine"), 180, 2010, 3540, 570);
   set_bold(cmdLOAD);
-  chkPLAYAFTER = make_check(frameLOAD, "chkPLAYAFTER", QStringLiteral("Play after load"), 3840, 2400, 1980, 300);
-  chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2700, 1980, 300);
+  chkPLAYAFTER = make_check(frameLOAD, "chkPLAYAFTER", QStringLiteral("Play after load"), 3840, 2010, 1980, 285);
+  chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2295, 1980, 285);
   chkTOFAILED->hide();
 
-  linePROGFRAME1 = plainFrame(frameLOAD, "linePROGFRAME1", 180, 3120, 4860, 210);
+  linePROGFRAME1 = plainFrame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
   linePROGFRAME1->setFrameShape(QFrame::Box);
   linePROGFRAME1->setFrameShadow(QFrame::Sunken);
-  linePROGBAR1 = plainFrame(frameLOAD, "linePROGBAR1", 180, 3120, 0, 210);
+  linePROGBAR1 = plainFrame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
   set_background(linePROGBAR1, 0x2E7D32);
-  labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 3075, 720, 300);
-  txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 3420, 5640, 810);
-  show_progress(false);
+  labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 2655, 720, 300);
+  txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 2970, 5160, 450);
+  txtDONE->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  txtDONE->setWordWrap(true);
+  cmdINFO_LOADED = make_click_label(frameLOAD, "cmdINFO_LOADED", QString(), 5460, 2970, 360, 360);
+  cmdINFO_LOADED->setPixmap(info_picture(22));
+  cmdINFO_LOADED->setCursor(Qt::PointingHandCursor);
+  cmdINFO_LOADED->setToolTip(QStringLiteral("Loaded device status"));
   // Shown when the workspace tree opens an overlay.
   show_overlay_frames(false);
 }

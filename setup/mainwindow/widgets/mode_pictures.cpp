@@ -70,6 +70,12 @@ void drawGear(QPainter& p, double s) {
   p.drawEllipse(c, s * 0.06, s * 0.06);
 }
 
+QPixmap blank(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  return pixmap;
+}
+
 }  // namespace
 
 QPixmap mode_picture(workspace::WorkMode mode, int size) {
@@ -82,6 +88,58 @@ QPixmap mode_picture(workspace::WorkMode mode, int size) {
     case workspace::kModeScheduling: drawCalendar(p, size); break;
     case workspace::kModeSetup: drawGear(p, size); break;
   }
+  return pixmap;
+}
+
+QPixmap led_picture(LedPicture colour, int size) {
+  static const QColor colours[] = {QColor(150, 150, 150), QColor(240, 190, 0), QColor(40, 180, 60)};
+  QPixmap pixmap = blank(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = size;
+  QRadialGradient light(QPointF(s * 0.38, s * 0.35), s * 0.5);
+  const QColor c = colours[static_cast<int>(colour)];
+  light.setColorAt(0, c.lighter(160));
+  light.setColorAt(1, c.darker(110));
+  p.setPen(QPen(kInk, s * 0.08));
+  p.setBrush(light);
+  p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
+  return pixmap;
+}
+
+QPixmap state_picture(StatePicture state, int size) {
+  QPixmap pixmap = blank(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kAccent);
+  const double s = size;
+  switch (state) {
+    case StatePicture::kPlay: {
+      const QPointF tri[3] = {{s * 0.25, s * 0.18}, {s * 0.82, s * 0.5}, {s * 0.25, s * 0.82}};
+      p.drawPolygon(tri, 3);
+      break;
+    }
+    case StatePicture::kStop: p.drawRect(QRectF(s * 0.22, s * 0.22, s * 0.56, s * 0.56)); break;
+    case StatePicture::kPause:
+      p.drawRect(QRectF(s * 0.22, s * 0.2, s * 0.2, s * 0.6));
+      p.drawRect(QRectF(s * 0.58, s * 0.2, s * 0.2, s * 0.6));
+      break;
+  }
+  return pixmap;
+}
+
+QPixmap info_picture(int size) {
+  QPixmap pixmap = blank(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = size;
+  p.setPen(Qt::NoPen);
+  p.setBrush(kAccent);
+  p.drawEllipse(QRectF(s * 0.05, s * 0.05, s * 0.9, s * 0.9));
+  p.setBrush(kPaper);
+  p.drawEllipse(QPointF(s * 0.5, s * 0.28), s * 0.08, s * 0.08);
+  p.drawRoundedRect(QRectF(s * 0.42, s * 0.42, s * 0.16, s * 0.38), s * 0.04, s * 0.04);
   return pixmap;
 }
 

@@ -95,19 +95,6 @@ TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {
   EXPECT_EQ(fi.weekday, finnish.dayName(1));
 }
 
-TEST_F(MainLogicTest, CurrentProgrammeTextNamesOnlyAnExistingProgramme) {
-  auto& programmes = workspace().programmes.Programmes;
-  for (const char* name : {"Morning", "Noon", "Evening"}) {
-    workspace::Programme p;
-    p.Program = QString::fromLatin1(name);
-    programmes.append(p);
-  }
-  EXPECT_EQ(current_programme_text(2), "2. Noon");
-  EXPECT_EQ(current_programme_text(0), "");
-  EXPECT_EQ(current_programme_text(4), "");
-  EXPECT_EQ(current_programme_text(-1), "");
-}
-
 TEST_F(MainLogicTest, BrandFilesFollowBrandAndLanguageWithFallbacks) {
   write(programFolder() + "logo-T97.gif", "GIF89a");
   write(programFolder() + "TolseyZEBSetup-info_DE.txt", "de");

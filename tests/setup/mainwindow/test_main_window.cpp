@@ -299,15 +299,13 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
 }
 
 TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling) {
-  auto* online = new QLabel(window->framePLAY);  // a hosted part's control
-  online->setObjectName(QStringLiteral("cmdINFO_ONLINE"));
+  window->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
   window->enable_main_controls(false);
   for (const QString& name : mainwindow::main_control_names()) {
     auto* w = window->findChild<QWidget*>(name);
-    if (w == nullptr) continue;
+    ASSERT_NE(w, nullptr) << qPrintable(name);
     EXPECT_FALSE(w->isEnabled()) << qPrintable(name);
   }
-  EXPECT_FALSE(online->isEnabled());
   EXPECT_TRUE(window->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
 
   workspace().startup.SchedulingEnabled = true;
@@ -318,7 +316,7 @@ TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling)
   window->enable_main_controls(true);
   for (const QString& name : mainwindow::main_control_names()) {
     auto* w = window->findChild<QWidget*>(name);
-    if (w == nullptr) continue;
+    ASSERT_NE(w, nullptr) << qPrintable(name);
     EXPECT_TRUE(w->isEnabled()) << qPrintable(name);
   }
 }
@@ -337,8 +335,7 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
     p.Program = QString::fromLatin1(name);
     workspace().programmes.Programmes.append(p);
   }
-  int32_t playing = 2;
-  hosted().onlineProgram = [&] { return playing; };
+  workspace().devices.link.online_program = 2;
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-06");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(1));
@@ -385,9 +382,9 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
   EXPECT_EQ(window->labPROG1->text(), "40%");
   window->set_progress(250);
   EXPECT_EQ(window->labPROG1->text(), "100%");
-  EXPECT_EQ(workspace().main.ProgressPercent, 100);
+  EXPECT_EQ(window->runFlags().progress_percent, 100);
   window->set_progress(-5);
-  EXPECT_EQ(workspace().main.ProgressPercent, 0);
+  EXPECT_EQ(window->runFlags().progress_percent, 0);
   window->show_progress(false);
   EXPECT_TRUE(window->linePROGBAR1->isHidden());
 }

@@ -1,7 +1,9 @@
 // ZEB-Setup as a whole program under a real X server (the test's own Xvfb):
 // in the test process through its real entry, driven by the mouse, and as
 // the built program started as a child on the same display. Screenshots go
-// to the build folder's "screenshots".
+// to the build folder's "screenshots". One run renders the first run's
+// example overlay from the window's button, with a simulated machine bound
+// to it online in the playback panel.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,9 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QTimer>
+
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/process.h"
+#include "setup/devices/online_link.h"
 #include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/workspace/overlay_loading.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/xvfb.h"
+#include "tools/kx-sim/simulator.h"
 
 namespace {
 
@@ -91,6 +103,72 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   ASSERT_TRUE(start());
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(120, 90));
   EXPECT_EQ(mode(), "frameSETUP");
+}
+
+// The first run's example overlay, bound to a simulated machine, opened as
+// the workspace tree opens an overlay; "Render now" pressed with the mouse
+// renders it with the real children while the progress bar runs.
+TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnline) {
+  kxsim::MachineOptions machine;
+  machine.address = "127.0.0.2";
+  machine.spec.model = "KX-400";
+  machine.spec.outputs = 1;
+  machine.spec.params["150.0"] = 1;  // playing
+  kxsim::Options options;
+  options.machines = {machine};
+  kxsim::Simulator sim(options);
+  ASSERT_TRUE(sim.start());
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
+  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
+  ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
+
+  workspace::overlay().OverlayFolder = labels() + "Example/";
+  workspace::load_overlay();
+  ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
+  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  window->show_overlay_frames(true);
+  window->show_overlay_properties();
+  window->onlineLink().start_online_link();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
+  EXPECT_TRUE(window->cmdLOAD->isEnabled());
+  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(36));
+  shot(QStringLiteral("zeb-setup-overlay-online"));
+
+  // A picture of the running render, taken from the progress bar's turns.
+  bool runningShot = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (runningShot || window->labPROG1->isHidden() || window->runFlags().progress_percent < 10) return;
+    runningShot = true;
+    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-rendering")).isEmpty());
+  });
+  watch.start(50);
+  click(window->cmdREBUILDLABEL);
+  watch.stop();
+
+  EXPECT_EQ(asked, QStringList({workspace::MSG(45)}));
+  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_TRUE(runningShot);
+  EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
+  EXPECT_TRUE(window->labPROG1->isHidden());
+  EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
+  EXPECT_TRUE(window->btnSETUP->isEnabled());
+  // The list starts with the render's time stamp (the bank side's raster
+  // step follows the render when it is in place).
+  ASSERT_GT(window->lstRENDERED->count(), 0);
+  EXPECT_TRUE(window->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
+  shot(QStringLiteral("zeb-setup-overlay-rendered"));
+  sim.stop();
 }
 
 class ChildProgramTest : public ::testing::Test {
