@@ -143,6 +143,9 @@ void frmMAIN::cmdEXPORT_USB_Click() {
 void frmMAIN::show_overlay_properties() {
   hosted().showOverlayProperties();
   show_rendered_list();
+  // The step label goes back to its design caption until the load summary
+  // takes it.
+  txtDONE->setText(QStringLiteral("-"));
   hosted().showLoadResults();
 }
 

@@ -25,8 +25,8 @@
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/overlay_loading.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/xvfb.h"
-#include "tools/kx-sim/simulator.h"
 
 namespace {
 
@@ -109,18 +109,11 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
 // the workspace tree opens an overlay; "Render now" pressed with the mouse
 // renders it with the real children while the progress bar runs.
 TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnline) {
-  kxsim::MachineOptions machine;
-  machine.address = "127.0.0.2";
-  machine.spec.model = "KX-400";
-  machine.spec.outputs = 1;
-  machine.spec.params["150.0"] = 1;  // playing
-  kxsim::Options options;
-  options.machines = {machine};
-  kxsim::Simulator sim(options);
-  ASSERT_TRUE(sim.start());
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
   write(labels() + "machines.ini",
         workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
-                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
 
@@ -163,12 +156,13 @@ TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnli
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
+  EXPECT_EQ(window->txtDONE->text(), "-");
   // The list starts with the render's time stamp (the bank side's raster
   // step follows the render when it is in place).
   ASSERT_GT(window->lstRENDERED->count(), 0);
   EXPECT_TRUE(window->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
   shot(QStringLiteral("zeb-setup-overlay-rendered"));
-  sim.stop();
+  sim->stop();
 }
 
 class ChildProgramTest : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tools/kx-sim/simulator.h"
+#include "tests/setup/mainwindow/playing_machine.h"
 
 namespace {
 
@@ -147,15 +147,8 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
 }
 
 TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
-  kxsim::MachineOptions m;
-  m.address = "127.0.0.2";
-  m.spec.model = "KX-200";
-  m.spec.outputs = 1;
-  m.spec.params["150.0"] = 1;  // playing
-  kxsim::Options o;
-  o.machines = {m};
-  sim = std::make_unique<kxsim::Simulator>(o);
-  ASSERT_TRUE(sim->start());
+  sim = mainwindow_test::playing_machine("127.0.0.2", "KX-200");
+  ASSERT_NE(sim, nullptr);
   workspace::MachinesState& ms = workspace().machines;
   ms.KXmachs[1].IPSettings = QStringLiteral("127.0.0.2:%1 TCP 0").arg(sim->port());
   ms.BoundMachines.clear();
@@ -179,7 +172,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
 
   window->cmdPAUSE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PAUSE->isHidden(); }, 8000));
-  EXPECT_EQ(sim->param(m.address, devices::kParamPlayback, 0), devices::kPlaybackPause);
+  EXPECT_EQ(sim->param("127.0.0.2", devices::kParamPlayback, 0), devices::kPlaybackPause);
   EXPECT_TRUE(window->imgSTATE_PLAY->isHidden());
   EXPECT_FALSE(window->cmdPAUSE->isEnabled());
 
