@@ -1,15 +1,64 @@
 #!/usr/bin/env bash
-# Makes the example overlay below BUILD/example and runs KX-Pictor on it.
+# Starts ZEB-Setup on an example workspace of its own below BUILD/example
+# (your own workspace in ~/Documents is left alone): the first run fills it
+# with the example template, overlay and playlist; a simulated KX machine
+# (kx-sim on loopback) is its one machine and is bound to the example
+# overlay. With a display the window opens there; without one ZEB-Setup runs
+# on a private Xvfb and a screenshot of its window is written.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 bin="$build/bin"
 example="$build/example"
+home="$example/home"
+root="$home/Documents/Tolsey ZEB Setup"
+labels="$root/001/LABELS"
+sim="$example/kx-sim"
+
 rm -rf "$example"
-overlay="$("$bin/make-example-overlay" "$example")"
-echo "Example overlay: $overlay"
-cd "$overlay"
-rc=0
-"$bin/KX-Pictor" /c pictor.bin || rc=$?
-echo
-echo "KX-Pictor ended with exit code $rc. Its state file and frames are in $overlay:"
-ls -1 "$overlay"
+mkdir -p "$labels/Example" "$sim/store"
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The simulated machine.
+"$bin/kx-sim" --listen 127.0.0.1:0 --port-file "$sim/port" --store "$sim/store" \
+  --transcript "$sim/transcript.txt" >/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$sim/port" ] && break; sleep 0.1; done
+port="$(cat "$sim/port")"
+
+# Its machine list and the example overlay's binding (the first run keeps both).
+printf ';example machine\r\n\r\nMachine = example-sim\r\nComment = Simulated KX machine on loopback\r\nGroup = kx_1\r\nIP Settings = 127.0.0.1:%s TCP 0\r\n' \
+  "$port" > "$labels/machines.ini"
+printf ';example binding\r\n\r\nProduct = Example\r\n\r\nMachine = example-sim\r\n' > "$labels/Example/bind.ini"
+
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+export XDG_RUNTIME_DIR="$home/.runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+echo "Example workspace: $root"
+echo "Simulated machine: kx-sim on 127.0.0.1:$port (what it receives: $sim/)"
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "ZEB-Setup starts; close its window to end the example."
+  "$bin/ZEB-Setup" || true
+else
+  # No display: a private X server on a free display number.
+  command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$example/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$example/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$example/display")" QT_QPA_PLATFORM=xcb
+  "$bin/ZEB-Setup" &
+  pids+=($!)
+  for _ in $(seq 300); do [ -f "$labels/Example/programme.ini" ] && break; sleep 0.1; done
+  "$bin/screenshot" "$example/zeb-setup.png" 2000
+  echo
+  echo "ZEB-Setup ran on a private X server ($DISPLAY)."
+  echo "Screenshot of its window: $example/zeb-setup.png"
+  echo "Example overlay:          $labels/Example/"
+fi

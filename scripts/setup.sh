@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
+  xvfb xauth
 )
 
 install_packages() {

@@ -9,6 +9,7 @@ Answer cancelAnswer(Buttons buttons) {
     case Buttons::kOk: return Answer::kOk;
     case Buttons::kYesNo: return Answer::kNo;
     case Buttons::kOkCancel:
+    case Buttons::kOkCancelDefaultCancel:
     case Buttons::kYesNoCancel:
     case Buttons::kRetryCancel: return Answer::kCancel;
   }

@@ -12,7 +12,8 @@ namespace workspace {
 
 // Message boxes: every question and message of ZEB-Setup goes through
 // Services::ask, so unattended runs and tests answer them without a display.
-enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+// The first button is the default one, except in kOkCancelDefaultCancel.
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel, kOkCancelDefaultCancel };
 enum class BoxIcon { kNone, kInformation, kQuestion, kExclamation, kCritical };
 enum class Answer { kOk, kCancel, kYes, kNo, kRetry };
 

@@ -5,9 +5,10 @@
 
 #include "setup/workspace/devices_tables.h"
 #include "setup/workspace/environment.h"
+#include "setup/workspace/main_window_tables.h"
+#include "setup/workspace/packages_tables.h"
 #include "setup/workspace/pipeline_tables.h"
 #include "setup/workspace/schedule_tables.h"
-#include "setup/workspace/packages_tables.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
 #include "setup/workspace/templates_tables.h"
@@ -40,6 +41,7 @@ struct Workspace {
   TemplatesState templates;  // the template wizard and its dialogs
   PackagesState packages;
   DevicesState devices;
+  MainWindowTables main;  // work mode, dialog requests
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

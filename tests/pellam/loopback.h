@@ -14,11 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace loopback {
 
 // Runs the event loop until `done` holds or `timeoutMs` passed.
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-void pumpFor(int ms);
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  return testsupport::pumpUntil(done, timeoutMs);
+}
+using testsupport::pumpFor;
 
 // Waits (in a peer thread) until `flag` is set; false after `timeoutMs`.
 bool waitFlag(const std::atomic<bool>& flag, int timeoutMs = 5000);

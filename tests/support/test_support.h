@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace testsupport {
 
 // The build's program folder.
@@ -23,6 +25,11 @@ struct RunResult {
   QByteArray out;
   QByteArray err;
 };
+
+// Runs the event loop until `done` holds (true) or `timeoutMs` passed (false).
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
+// Runs the event loop for `ms` milliseconds.
+void pumpFor(int ms);
 
 // Runs a built program in `workDir`, with no standard input, and waits.
 RunResult runProgram(const QString& program, const QStringList& args, const QString& workDir,

@@ -3,30 +3,14 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include "common/pathnames.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
 
 namespace templates {
-
-namespace {
-
-QString askTextBox(QWidget* owner, const QString& prompt, const QString& title, const QString& text, int maxLength) {
-  QInputDialog box(owner);
-  box.setObjectName(QStringLiteral("frmINPUTBOX"));
-  box.setWindowTitle(title);
-  box.setLabelText(prompt);
-  box.setTextValue(text.left(maxLength));
-  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(maxLength);
-  if (box.exec() != QDialog::Accepted) return QString();
-  return box.textValue().left(maxLength);
-}
-
-}  // namespace
 
 QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
   QString file = startPath;
@@ -52,7 +36,7 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   QPointer<QWidget> parent(owner);
   if (!services.askText) {
     services.askText = [parent](const QString& prompt, const QString& title, const QString& text, int maxLength) {
-      return askTextBox(parent, prompt, title, text, maxLength);
+      return mainwindow::show_input_box(parent, title, prompt, text, maxLength);
     };
   }
   if (!services.askOpenFile) {

@@ -1,0 +1,81 @@
+#include "setup/mainwindow/branding.h"
+
+#include "common/linefiles.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The existing spelling of the program folder's file, or "" when it is missing.
+QString programFile(const QString& name) {
+  const QString path = platform::joinPath(workspace::workspace().env.programFolder, name);
+  const QString found = platform::resolveCase(path);
+  return !found.isEmpty() && platform::isFile(found) ? found : QString();
+}
+
+// The language's own file when it exists, else the general one (also when
+// that is missing: the label names it all the same).
+QString languageFile(const QString& stem, const QString& tongue) {
+  const QString own = programFile(stem + QLatin1Char('_') + tongue + QStringLiteral(".txt"));
+  if (!own.isEmpty()) return own;
+  const QString general = programFile(stem + QStringLiteral(".txt"));
+  return !general.isEmpty() ? general
+                            : platform::joinPath(workspace::workspace().env.programFolder, stem + QStringLiteral(".txt"));
+}
+
+}  // namespace
+
+BrandFiles brand_files() {
+  const workspace::Workspace& w = workspace::workspace();
+  const QString tongue = w.startup.Tongue;
+  BrandFiles f;
+  if (w.settings.Brand == 1) {
+    f.logo = programFile(QStringLiteral("vero-ZA97.zar"));
+    f.urlCaption = QStringLiteral("Please visit our web site: ") + brand_web_address(1);
+    f.infoFile = languageFile(QStringLiteral("kx-labels-info"), tongue);
+  } else {
+    f.logo = programFile(QStringLiteral("logo-T97.gif"));
+    f.infoFile = languageFile(QStringLiteral("TolseyZEBSetup-info"), tongue);
+  }
+  f.eulaFile = languageFile(QStringLiteral("EULA"), tongue);
+  return f;
+}
+
+QString brand_web_address(int32_t brand) {
+  return brand == 1 ? QStringLiteral("https://kx-labels.example.org/") : QStringLiteral("https://zeb-setup.example.org/");
+}
+
+QString read_display_text(const QString& path) {
+  const QByteArray bytes = common::ReadFileText(path);
+  if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));
+  return common::AnsiText(bytes);
+}
+
+QString app_file_description() { return QStringLiteral("Tolsey ZEB Setup"); }
+
+QString app_comments() {
+  return QStringLiteral("Prepares graphic overlays and loads them into the KX overlay processors.");
+}
+
+QString folder_info_title() {
+  const workspace::AppVersion& v = workspace::workspace().env.version;
+  return app_file_description() + QStringLiteral(" v") + QString::number(v.major) + QLatin1Char('.') +
+         QString::number(v.revision);
+}
+
+QString folder_info_body() {
+  const workspace::WorkspaceSettings& s = workspace::settings();
+  const QString nl = QStringLiteral("\r\n");
+  return QStringLiteral("Paths:") + nl + QStringLiteral("App: ") + workspace::workspace().env.programFolder + nl +
+         QStringLiteral("Main Root: ") + s.RootFolder + nl + QStringLiteral("Temp: ") + s.TempFolder + nl +
+         QStringLiteral("Labels: ") + s.LabelsFolder + nl + QStringLiteral("Playlists: ") + s.PlaylistsFolder + nl +
+         QStringLiteral("Templates: ") + s.TemplatesFolder + nl +
+         QStringLiteral("Folder Labels: ") + s.LabelsFolder + nl + nl + QStringLiteral("Other:") + nl +
+         QStringLiteral("Max processes: ") + QString::number(s.MaxProcesses) + nl + QStringLiteral("Max loaders: ") +
+         QString::number(s.MaxPellams) + nl + QStringLiteral("Unique Index: ") + s.UniqueIndexName + nl;
+}
+
+}  // namespace mainwindow

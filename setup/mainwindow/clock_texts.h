@@ -1,0 +1,23 @@
+#pragma once
+// What the main window's 1 s clock shows.
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+namespace mainwindow {
+
+struct ClockTexts {
+  QString date;     // "2017-03-05"
+  QString weekday;  // the full weekday name in the locale's language
+  QString time;     // "7:04:09": hours without a leading zero, 24 hours
+};
+
+// The locale's separator between hours and minutes (":" when it names none).
+QString time_separator(const QLocale& locale);
+
+ClockTexts clock_texts(const QDateTime& now, const QLocale& locale);
+
+}  // namespace mainwindow

@@ -1,0 +1,65 @@
+#include "setup/mainwindow/hosted.h"
+
+#include "setup/workspace/owner.h"
+
+namespace mainwindow {
+
+namespace {
+
+HostedParts defaults() {
+  HostedParts h;
+  const auto nothing = [] {};
+  const auto no = [] { return false; };
+  h.fillTree = [](const QString&) {};
+  h.selectCurrentNode = nothing;
+  h.currentNodeIsOverlay = no;
+  h.showCurrentNode = nothing;
+  h.saveItemsEnabled = no;
+  h.saveItems = nothing;
+  h.settingsUnsaved = no;
+  h.showOverlayProperties = nothing;
+  h.showLoadResults = nothing;
+  h.rasterStep = nothing;
+  h.loadClick = nothing;
+  h.startOnlineLink = nothing;
+  h.stopOnlineLink = nothing;
+  h.showMachineWizard = nothing;
+  h.showExportUsb = nothing;
+  h.initEventTable = nothing;
+  // Until the scheduling panel is in place, its switch is a value of its
+  // own: its click turns scheduled execution on or off with the app state.
+  static bool scheduleSwitch = false;
+  h.setScheduleSwitch = [](bool ticked) { scheduleSwitch = ticked; };
+  h.scheduleSwitchClick = [] {
+    workspace::owner().change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) {
+      w.startup.SchedulingEnabled = scheduleSwitch;
+      w.control.AppState = scheduleSwitch ? workspace::kAppBusyScheduling : workspace::kAppReady;
+    });
+  };
+  h.showEventOverlays = nothing;
+  h.eventUnsaved = no;
+  h.keepEventPlayCaption = nothing;
+  h.initFieldTable = nothing;
+  h.initLanes = nothing;
+  h.runTypeready = [](const QString&) {};
+  h.startControlServer = nothing;
+  h.controlTick = nothing;
+  h.controlGoTick = nothing;
+  h.onlineTick = nothing;
+  h.scheduleTick = nothing;
+  h.laneTick = [](int) {};
+  h.planTick = nothing;
+  h.autorepeatTick = nothing;
+  return h;
+}
+
+}  // namespace
+
+HostedParts& hosted() {
+  static HostedParts parts = defaults();
+  return parts;
+}
+
+void resetHosted() { hosted() = defaults(); }
+
+}  // namespace mainwindow

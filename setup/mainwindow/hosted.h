@@ -1,0 +1,81 @@
+#pragma once
+// What the main window asks of the parts it hosts: the workspace tree, the
+// field editor, the device link, the scheduling panels, the job lanes, the
+// font preparation and the external-control server. Each part puts its own
+// operations in place when the program is put together; until then the
+// defaults do nothing (and answer "no", 0 or "nothing unsaved").
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace mainwindow {
+
+struct HostedParts {
+  // Workspace tree.
+  std::function<void(const QString& keyToSelect)> fillTree;  // "" selects the root
+  std::function<void()> selectCurrentNode;                   // opens it again
+  std::function<bool()> currentNodeIsOverlay;
+  std::function<void()> showCurrentNode;  // scrolls the selected node into view
+
+  // Field editor: cmdSAVEITEMS and the unsaved-settings marker.
+  std::function<bool()> saveItemsEnabled;
+  std::function<void()> saveItems;  // cmdSAVEITEMS_Click
+  std::function<bool()> settingsUnsaved;
+
+  // Overlay panel: the overlay's name, template, preview and bound machines
+  // (show_overlay_properties without its rendered list), and the load
+  // summary in txtDONE with chkTOFAILED (show_load_results).
+  std::function<void()> showOverlayProperties;
+  std::function<void()> showLoadResults;
+
+  // Render and load: the raster step after a successful render
+  // (prepare_raster; it reports through the run flags' stop_flag), and the
+  // load command behind cmdLOAD (cmdLOAD_Click: a new run, or while a run is
+  // active the stop questions). The load command works on the window's
+  // pipeline view and render command (frmMAIN::pipelineView, renderCommand).
+  std::function<void()> rasterStep;
+  std::function<void()> loadClick;
+
+  // Device link.
+  std::function<void()> startOnlineLink;
+  std::function<void()> stopOnlineLink;
+  std::function<void()> showMachineWizard;  // frmMACHINE_WIZARD, modal
+
+  // Packages: frmEXPORT_USB, modal.
+  std::function<void()> showExportUsb;
+
+  // Scheduling.
+  std::function<void()> initEventTable;
+  // chkGLOBAL_SCHEDULE_PL: its value, set without running its click, and its click.
+  std::function<void(bool ticked)> setScheduleSwitch;
+  std::function<void()> scheduleSwitchClick;
+  std::function<void()> showEventOverlays;
+  std::function<bool()> eventUnsaved;  // imgUPDATE_EV shown
+  std::function<void()> keepEventPlayCaption;  // cmdEVENT_PLAY's caption, for after an event run
+
+  // Start-up steps of the pipeline: the product tables, the job lanes, the fonts.
+  std::function<void()> initFieldTable;
+  std::function<void()> initLanes;
+  std::function<void(const QString& rootFolder)> runTypeready;
+
+  // The external-control server's start (after the start-up's own steps).
+  std::function<void()> startControlServer;
+
+  // Timer ticks of the parts (the timers belong to the main window).
+  std::function<void()> controlTick;     // timer_CONTROL
+  std::function<void()> controlGoTick;   // timer_CONTROL_GO
+  std::function<void()> onlineTick;      // timer_ONLINE
+  std::function<void()> scheduleTick;    // timerSCHEDULE
+  std::function<void(int lane)> laneTick;  // Timer_PARALLEL (1), 2, 3
+  std::function<void()> planTick;        // Timer_PARALLEL_PLAN
+  std::function<void()> autorepeatTick;  // Timer_autorepeat
+};
+
+// The hosted parts of the run.
+HostedParts& hosted();
+// Every operation back to its default.
+void resetHosted();
+
+}  // namespace mainwindow

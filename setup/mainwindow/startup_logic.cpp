@@ -1,0 +1,77 @@
+#include "setup/mainwindow/startup_logic.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLockFile>
+
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+QString instance_lock_path() {
+  return platform::joinPath(platform::parentFolder(platform::registryFile()), QStringLiteral("ZEB-Setup.lock"));
+}
+
+InstanceLock::InstanceLock() = default;
+InstanceLock::~InstanceLock() { release(); }
+
+bool InstanceLock::acquire() {
+  if (lock_ && lock_->isLocked()) return true;
+  const QString path = instance_lock_path();
+  platform::makeFolders(platform::parentFolder(path));
+  lock_ = std::make_unique<QLockFile>(path);
+  lock_->setStaleLockTime(0);  // stale only when its program is gone
+  if (lock_->tryLock(0)) return true;
+  lock_.reset();
+  return false;
+}
+
+void InstanceLock::release() {
+  if (lock_) lock_->unlock();
+  lock_.reset();
+}
+
+bool image_library_version(QString& version, QString& error) {
+  QLibrary library(QStringLiteral("freeimage"), 3);
+  using VersionCall = const char* (*)();
+  auto call = reinterpret_cast<VersionCall>(library.resolve("FreeImage_GetVersion"));
+  if (!call) {
+    error = library.errorString();
+    return false;
+  }
+  version = QString::fromLatin1(call());
+  return true;
+}
+
+void machine_list_run(const std::function<void()>& showMachineWizard) {
+  const QString value = workspace::workspace().options.MachinesFileRun;
+  const bool stub = value.toLower() == QLatin1String("stub");
+  if (!stub) workspace::restore_machines_ini(value);
+  workspace::owner().announce(workspace::Aspect::kMachines);
+  if (showMachineWizard) showMachineWizard();
+  workspace::save_machines_ini(stub ? QString() : value);
+}
+
+bool confirm_close(bool somethingUnsaved) {
+  if (!somethingUnsaved) return true;
+  const workspace::Answer a = workspace::workspace().services.ask(
+      workspace::MSG(5), workspace::MSG(4), workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
+  return a == workspace::Answer::kOk;
+}
+
+QString caption_with_file(const QString& caption, const QString& path) {
+  return caption + QStringLiteral(" (") + QFileInfo(path).fileName() + QLatin1Char(')');
+}
+
+QString import_auto_state_text() {
+  return workspace::startup().ImportAutoEnabled ? QString() : workspace::MSG(252);
+}
+
+QString control_state_text() { return workspace::startup().ControlEnabled ? workspace::MSG(250) : QString(); }
+
+}  // namespace mainwindow

@@ -1,0 +1,58 @@
+#pragma once
+// The parts of the main window's start-up and shutdown that need no window:
+// the one-instance lock, the image library check, the machine-list
+// conversion run, the closing question and the status texts.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace mainwindow {
+
+// Holds the lock that keeps a second ZEB-Setup of the same user from
+// running beside the first: a lock file beside the registry store. A lock
+// left by a program that no longer runs is taken over.
+class InstanceLock {
+ public:
+  InstanceLock();
+  ~InstanceLock();
+  // False when another running program holds the lock.
+  bool acquire();
+  void release();
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+};
+
+// The lock file's path.
+QString instance_lock_path();
+
+// The image library's version text; false (and the system's error text in
+// `error`) when the library cannot be loaded.
+bool image_library_version(QString& version, QString& error);
+
+// The conversion run of the command-line option "m:": unless the value is
+// "stub" (in any case) the machine list is read from the named file; the
+// machine wizard is shown; the list is written back to that file, or for
+// "stub" to the labels folder's "machines.ini". The caller then closes the
+// main window.
+void machine_list_run(const std::function<void()>& showMachineWizard);
+
+// The closing question when something is unsaved (message 5 under title 4,
+// OK and Cancel, Cancel the default): true when the window may close.
+bool confirm_close(bool somethingUnsaved);
+
+// A label's design caption with " (" + the file's name + ")" appended.
+QString caption_with_file(const QString& caption, const QString& path);
+
+// The status label of the automatic import, set once at start-up: message
+// 252 while the automatic import is switched off, else "".
+QString import_auto_state_text();
+// The status label of the external control at start-up: message 250 while
+// the control is on, else "".
+QString control_state_text();
+
+}  // namespace mainwindow

@@ -1,0 +1,266 @@
+// The main window's handlers: work modes, control locking, the clock,
+// branding and the Setup & About switches; the shutdown.
+
+#include "setup/mainwindow/widgets/frm_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "setup/devices/online_link.h"
+#include "setup/devices/programme_selection.h"
+#include "setup/mainwindow/branding.h"
+#include "setup/mainwindow/clock_texts.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_info_small.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/languages.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/startup_settings.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+workspace::Workspace& ws() { return workspace::workspace(); }
+
+}  // namespace
+
+void frmMAIN::connect_handlers() {
+  btnSELECT->onClick = [this] { btnSELECT_Click(); };
+  btnBATCH->onClick = [this] { btnBATCH_Click(); };
+  btnSETUP->onClick = [this] { btnSETUP_Click(); };
+  // The labels run the click handler of the button beside them.
+  labSELECT->onClick = [this] { btnSELECT_Click(); };
+  labBATCH->onClick = [this] { btnBATCH_Click(); };
+  labSETUP->onClick = [this] { btnSETUP_Click(); };
+  labURL->onClick = [this] { labURL_Click(); };
+  imgBRAND1->onClick = [this] { imgBRAND1_Click(); };
+
+  connect(chkCONTROL_ENABLE, &QCheckBox::clicked, this, [this] { chkCONTROL_ENABLE_Click(); });
+  connect(chkIMPORT_AUTO_ENABLE, &QCheckBox::clicked, this, [this] { chkIMPORT_AUTO_ENABLE_Click(); });
+  connect(cmdMANAG_MACH, &QPushButton::clicked, this, [this] { cmdMANAG_MACH_Click(); });
+  connect(comboLANG, QOverload<int>::of(&QComboBox::activated), this, [this] { comboLANG_Click(); });
+  connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
+  connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
+  connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
+  connect(cmdEXPORT_USB, &QPushButton::clicked, this, [this] { cmdEXPORT_USB_Click(); });
+  connect(cmdPLAY, &QPushButton::clicked, this, [this] { cmdPLAY_Click(); });
+  connect(cmdPAUSE, &QPushButton::clicked, this, [this] { cmdPAUSE_Click(); });
+  connect(cmdSTOP, &QPushButton::clicked, this, [this] { cmdSTOP_Click(); });
+  cmdINFO_ONLINE->onClick = [this] { cmdINFO_ONLINE_Click(); };
+  cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
+  connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
+  });
+
+  // Every timer's tick, each guarded against a tick of its own timer that a
+  // wait inside it lets through.
+  connect(Timer_time, &QTimer::timeout, this, [this] { Timer_time_Timer(); });
+  const auto guarded = [this](QTimer* timer, int slot, std::function<void()> tick) {
+    connect(timer, &QTimer::timeout, this, [this, slot, tick] {
+      ReentryGuard guard(timerBusy_[slot]);
+      if (guard) tick();
+    });
+  };
+  guarded(timer_CONTROL, 1, [] { hosted().controlTick(); });
+  guarded(timer_CONTROL_GO, 2, [] { hosted().controlGoTick(); });
+  guarded(timer_ONLINE, 3, [] { hosted().onlineTick(); });
+  guarded(timerSCHEDULE, 4, [] { hosted().scheduleTick(); });
+  guarded(Timer_PARALLEL, 5, [] { hosted().laneTick(1); });
+  guarded(Timer_PARALLEL2, 6, [] { hosted().laneTick(2); });
+  guarded(Timer_PARALLEL3, 7, [] { hosted().laneTick(3); });
+  guarded(Timer_PARALLEL_PLAN, 8, [] { hosted().planTick(); });
+  guarded(Timer_autorepeat, 9, [] { hosted().autorepeatTick(); });
+}
+
+// ---- Work modes ----
+
+void frmMAIN::set_mode(int32_t mode) {
+  workspace::owner().change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
+  QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
+  for (int i = 0; i < 3; ++i)
+    if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
+  set_mode_pictures(mode);
+
+  HostedParts& parts = hosted();
+  switch (mode) {
+    case workspace::kModeOverlays:
+      parts.selectCurrentNode();
+      TreeView1->setFocus();
+      if (parts.currentNodeIsOverlay()) parts.startOnlineLink();
+      break;
+    case workspace::kModeScheduling:
+      ws().main.BindingsChanged = false;
+      parts.scheduleSwitchClick();
+      parts.stopOnlineLink();
+      break;
+    case workspace::kModeSetup:
+      parts.stopOnlineLink();
+      break;
+    default:
+      break;
+  }
+  // Every switch while an overlay is open saves its settings.
+  if (parts.saveItemsEnabled()) parts.saveItems();
+}
+
+void frmMAIN::set_mode_pictures(int32_t mode) {
+  ClickLabel* buttons[3] = {btnSELECT, btnBATCH, btnSETUP};
+  for (ClickLabel* b : buttons) set_background(b, kModeNormalRgb);
+  for (int i = 0; i < 3; ++i) {
+    const bool current = kModeControls[i].mode == mode;
+    if (current) set_background(buttons[i], kModeHighlightRgb);
+    buttons[i]->setFrameShadow(current ? QFrame::Sunken : QFrame::Raised);
+  }
+}
+
+void frmMAIN::btnSELECT_Click() { set_mode(workspace::kModeOverlays); }
+void frmMAIN::btnBATCH_Click() { set_mode(workspace::kModeScheduling); }
+void frmMAIN::btnSETUP_Click() { set_mode(workspace::kModeSetup); }
+
+void frmMAIN::enable_main_controls(bool enable) {
+  const bool value = main_controls_enabled(enable);
+  for (const QString& name : main_control_names()) {
+    if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(value);
+  }
+}
+
+void frmMAIN::show_overlay_frames(bool visible) {
+  for (QWidget* w : {static_cast<QWidget*>(framePROPERTIES), static_cast<QWidget*>(frameITEMSET),
+                     static_cast<QWidget*>(framePLAY), static_cast<QWidget*>(frameLOAD)})
+    w->setVisible(visible);
+}
+
+// ---- Clock ----
+
+void frmMAIN::Timer_time_Timer() {
+  ReentryGuard guard(clockBusy_);
+  if (!guard) return;
+  // The machine-list run waits for the end of the start-up (whose waits and
+  // first-run window let the clock tick).
+  if (!ws().options.MachinesFileRun.isEmpty()) {
+    if (startupDone_) machine_list_tick();
+    return;
+  }
+  const ClockTexts texts = clock_texts(ws().env.now(), QLocale::system());
+  if (labCURRTIME1->text() != texts.date) labCURRTIME1->setText(texts.date);
+  if (labCURRTIME2->text() != texts.weekday) labCURRTIME2->setText(texts.weekday);
+  labCURRTIME3->setText(texts.time);
+
+  if (ws().main.Mode == workspace::kModeScheduling && ws().main.BindingsChanged) {
+    hosted().showEventOverlays();
+    ws().main.BindingsChanged = false;
+  }
+  const QString programme = devices::current_programme_caption();
+  txtCURR_PROGRAM->setText(programme);
+  labCURR_PROGRAM->setVisible(!programme.isEmpty());
+}
+
+void frmMAIN::machine_list_tick() {
+  if (machineRunDone_) return;
+  machineRunDone_ = true;
+  Timer_time->stop();
+  machine_list_run(hosted().showMachineWizard);
+  close();
+}
+
+// ---- Branding ----
+
+void frmMAIN::labURL_Click() {
+  QDesktopServices::openUrl(QUrl(brand_web_address(ws().settings.Brand)));
+}
+
+void frmMAIN::imgBRAND1_Click() {
+  ReentryGuard guard(dialogBusy_);
+  if (!guard) return;
+  workspace::DialogTexts& t = ws().main.Texts;
+  t.Title = folder_info_title();
+  t.Text = app_comments();
+  t.CountDown = 30;
+  t.Body = folder_info_body();
+  frmABOUT about(this);
+  about.exec();
+}
+
+// ---- Setup & About ----
+
+void frmMAIN::chkCONTROL_ENABLE_Click() {
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [this](workspace::Workspace& w) { w.startup.ControlEnabled = chkCONTROL_ENABLE->isChecked(); });
+}
+
+void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
+  workspace::owner().change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
+    w.startup.ImportAutoEnabled = chkIMPORT_AUTO_ENABLE->isChecked();
+  });
+}
+
+void frmMAIN::cmdMANAG_MACH_Click() {
+  ReentryGuard guard(dialogBusy_);
+  if (!guard) return;
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [](workspace::Workspace& w) { w.control.AppState = workspace::kAppUserActive; });
+  hosted().showMachineWizard();
+  workspace::save_machines_ini();
+  workspace::owner().announce(workspace::Aspect::kMachines);
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
+}
+
+void frmMAIN::comboLANG_Click() {
+  workspace::comboLANG_Click(comboLANG->currentText());
+  workspace::owner().announce(workspace::Aspect::kStartup);
+}
+
+// ---- Shutdown ----
+
+bool frmMAIN::Form_Unload() {
+  if (!confirm_close(hosted().settingsUnsaved() || hosted().eventUnsaved())) return false;
+  workspace::StartupSettings& s = ws().startup;
+  const QPoint topLeft = frameGeometry().topLeft();
+  s.MainX = topLeft.x() * kTwipsPerPixel;
+  s.MainY = topLeft.y() * kTwipsPerPixel;
+  workspace::save_startup_ini();
+  return true;
+}
+
+void frmMAIN::end_program() {
+  if (ended_) return;
+  ended_ = true;
+  link_->stop_online_link();
+  for (QTimer* t : findChildren<QTimer*>()) t->stop();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+  instance_.release();
+  ws().services.endProgram();
+}
+
+void frmMAIN::closeEvent(QCloseEvent* event) {
+  if (ended_) {
+    event->accept();
+    return;
+  }
+  if (!Form_Unload()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  end_program();
+}
+
+}  // namespace mainwindow

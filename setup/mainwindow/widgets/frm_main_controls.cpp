@@ -1,0 +1,313 @@
+// The main window's controls as designed (positions in form units).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "setup/mainwindow/main_timers.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/frm_main_parts.h"
+#include "setup/mainwindow/widgets/mode_pictures.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/languages.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The window's inner size and the height of the mode band above the frames.
+constexpr int kFormWidth = 17700;
+constexpr int kFormHeight = 11760;
+constexpr int kBandHeight = 1080;
+
+QFrame* plainFrame(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(QString::fromLatin1(name));
+  place(f, left, top, width, height);
+  return f;
+}
+
+QPlainTextEdit* readOnlyText(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* t = new QPlainTextEdit(parent);
+  t->setObjectName(QString::fromLatin1(name));
+  t->setReadOnly(true);
+  place(t, left, top, width, height);
+  return t;
+}
+
+}  // namespace
+
+frmMAIN::frmMAIN(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmMAIN"));
+  setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
+  setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);
+
+  build_mode_buttons();
+  stackMODES = new QStackedWidget(this);
+  stackMODES->setObjectName(QStringLiteral("stackMODES"));
+  place(stackMODES, 0, kBandHeight, kFormWidth, kFormHeight - kBandHeight);
+  build_overlays_frame();
+  build_scheduling_frame();
+  build_setup_frame();
+  build_timers();
+  build_pipeline();
+  connect_handlers();
+}
+
+
+void frmMAIN::build_mode_buttons() {
+  const int lefts[3] = {180, 3660, 7140};
+  ClickLabel** buttons[3] = {&btnSELECT, &btnBATCH, &btnSETUP};
+  ClickLabel** labels[3] = {&labSELECT, &labBATCH, &labSETUP};
+  for (int i = 0; i < 3; ++i) {
+    const ModeControls& m = kModeControls[i];
+    ClickLabel* button = make_click_label(this, m.button, QString(), lefts[i], 150, 780, 780);
+    button->setAlignment(Qt::AlignCenter);
+    button->setPixmap(mode_picture(m.mode, 44));
+    button->setFrameShape(QFrame::Panel);
+    button->setFrameShadow(QFrame::Raised);
+    button->setToolTip(QString::fromUtf8(m.tooltip));
+    ClickLabel* label = make_click_label(this, m.label, QString::fromUtf8(m.caption), lefts[i] + 900, 150, 2400, 780);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setToolTip(QString::fromUtf8(m.tooltip));
+    label->setBuddy(button);  // "&&" in a caption shows as one "&"
+    set_bold(label, 14);
+    *buttons[i] = button;
+    *labels[i] = label;
+  }
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  place(rule, 0, kBandHeight - 60, kFormWidth, 30);
+}
+
+void frmMAIN::build_overlays_frame() {
+  frameSELECT = plainFrame(stackMODES, "frameSELECT", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  stackMODES->addWidget(frameSELECT);
+
+  labMYOVERLAYS = make_label(frameSELECT, "labMYOVERLAYS", QStringLiteral("My Overlays:"), 180, 120, 3000, 330);
+  set_bold(labMYOVERLAYS, 10);
+  cmdADD_ITEM = make_button(frameSELECT, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
+  cmdADD_ITEM->setToolTip(QStringLiteral("Add new Overlay based on a template. Manage templates for Overlays."));
+  cmdADD_ITEM_TEMPL = make_button(frameSELECT, "cmdADD_ITEM_TEMPL", QStringLiteral("++"), 3960, 45, 480, 390);
+  cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
+  TreeView1 = new QTreeWidget(frameSELECT);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  place(TreeView1, 180, 510, 4260, 9240);
+  txtLISTINFO = make_label(frameSELECT, "txtLISTINFO", QString(), 180, 9840, 4260, 720);
+
+  labANALYSING =
+      make_label(frameSELECT, "labANALYSING", QStringLiteral("Analysing Overlay... please wait."), 4680, 240, 6600, 360);
+  set_bold(labANALYSING, 10);
+  labANALYSING->hide();
+
+  frameITEMSET = make_frame(frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
+  framePROPERTIES = make_frame(frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
+  labMACHINEPROPERTIES =
+      make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
+  labMACHINEPROPERTIES->hide();
+  build_play_frame();
+  build_load_frame();
+}
+
+void frmMAIN::build_play_frame() {
+  framePLAY = make_frame(frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
+  ledONLINE = make_label(framePLAY, "ledONLINE", QString(), 180, 345, 270, 270);
+  ledONLINE->setPixmap(led_picture(LedPicture::kGray, 18));
+  txtONLINE = make_label(framePLAY, "txtONLINE", QString(), 540, 330, 4800, 300);
+  set_bold(txtONLINE);
+  cmdINFO_ONLINE = make_click_label(framePLAY, "cmdINFO_ONLINE", QString(), 5460, 300, 360, 360);
+  cmdINFO_ONLINE->setPixmap(info_picture(22));
+  cmdINFO_ONLINE->setCursor(Qt::PointingHandCursor);
+  cmdINFO_ONLINE->setToolTip(QStringLiteral("Online device status"));
+
+  const struct {
+    QLabel** picture;
+    const char* name;
+    StatePicture state;
+  } pictures[] = {{&imgSTATE_PLAY, "imgSTATE_PLAY", StatePicture::kPlay},
+                  {&imgSTATE_STOP, "imgSTATE_STOP", StatePicture::kStop},
+                  {&imgSTATE_PAUSE, "imgSTATE_PAUSE", StatePicture::kPause}};
+  for (const auto& p : pictures) {
+    *p.picture = make_label(framePLAY, p.name, QString(), 180, 780, 360, 360);
+    (*p.picture)->setPixmap(state_picture(p.state, 22));
+    (*p.picture)->hide();
+  }
+  cmdPLAY = make_button(framePLAY, "cmdPLAY", QStringLiteral("Play"), 660, 750, 1640, 420);
+  cmdPAUSE = make_button(framePLAY, "cmdPAUSE", QStringLiteral("Pause"), 2420, 750, 1640, 420);
+  cmdSTOP = make_button(framePLAY, "cmdSTOP", QStringLiteral("Stop"), 4180, 750, 1640, 420);
+  const StatePicture icons[] = {StatePicture::kPlay, StatePicture::kPause, StatePicture::kStop};
+  QPushButton* buttons[] = {cmdPLAY, cmdPAUSE, cmdSTOP};
+  for (int i = 0; i < 3; ++i) buttons[i]->setIcon(QIcon(state_picture(icons[i], 16)));
+
+  build_programme_frame();
+}
+
+void frmMAIN::build_programme_frame() {
+  frameSELECT_PROGRAM = plainFrame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
+  frameSELECT_PROGRAM->setFrameShape(QFrame::StyledPanel);
+  labNEXT_PROGRAM =
+      make_label(frameSELECT_PROGRAM, "labNEXT_PROGRAM", QStringLiteral("Select a program:"), 60, 90, 1740, 300);
+  lstNEXT_PROGRAM = new QComboBox(frameSELECT_PROGRAM);
+  lstNEXT_PROGRAM->setObjectName(QStringLiteral("lstNEXT_PROGRAM"));
+  place(lstNEXT_PROGRAM, 1800, 45, 2460, 390);
+  cmdPREV_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdPREV_PROGRAM", QStringLiteral("<"), 4320, 45, 420, 390);
+  cmdPREV_PROGRAM->setToolTip(QStringLiteral("Previous program"));
+  cmdNEXT_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdNEXT_PROGRAM", QStringLiteral(">"), 4770, 45, 420, 390);
+  cmdNEXT_PROGRAM->setToolTip(QStringLiteral("Next program"));
+  cmdTHIS_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdTHIS_PROGRAM", QStringLiteral("="), 5220, 45, 420, 390);
+  cmdTHIS_PROGRAM->setToolTip(QStringLiteral("Select the program the machines play"));
+  cmdAPPLY_PROGRAM =
+      make_button(frameSELECT_PROGRAM, "cmdAPPLY_PROGRAM", QStringLiteral("Apply now"), 1800, 480, 1890, 390);
+  cmdSET_NEXT_PROGRAM =
+      make_button(frameSELECT_PROGRAM, "cmdSET_NEXT_PROGRAM", QStringLiteral("Set next"), 3750, 480, 1890, 390);
+  labCURR_PROGRAM =
+      make_label(frameSELECT_PROGRAM, "labCURR_PROGRAM", QStringLiteral("Current program:"), 60, 900, 1740, 270);
+  txtCURR_PROGRAM = make_label(frameSELECT_PROGRAM, "txtCURR_PROGRAM", QString(), 1800, 900, 3840, 270);
+  set_bold(txtCURR_PROGRAM);
+  labCURR_PROGRAM->hide();
+  // Shown by the overlay panel when the overlay has several programmes.
+  frameSELECT_PROGRAM->hide();
+}
+
+void frmMAIN::build_load_frame() {
+  frameLOAD = make_frame(frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
+  cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
+  cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
+  cmdEXPORT_USB = make_button(frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330, 2040, 450);
+  lstRENDERED = new QListWidget(frameLOAD);
+  lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
+  place(lstRENDERED, 180, 870, 5640, 780);
+  labUSED = make_label(frameLOAD, "labUSED", QStringLiteral("images use 0% of memory"), 180, 1680, 5640, 270);
+  labUSED->hide();
+
+  frameQUILLO = make_frame(frameLOAD, "frameQUILLO", QStringLiteral("Quillo"), 180, 2010, 5640, 900);
+  frameQUILLO->hide();
+  cmdLOAD = make_button(frameLOAD, "cmdLOAD", QStringLiteral("&Load Overlay to Machine"), 180, 2010, 3540, 570);
+  set_bold(cmdLOAD);
+  chkPLAYAFTER = make_check(frameLOAD, "chkPLAYAFTER", QStringLiteral("Play after load"), 3840, 2010, 1980, 285);
+  chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2295, 1980, 285);
+  chkTOFAILED->hide();
+
+  linePROGFRAME1 = plainFrame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
+  linePROGFRAME1->setFrameShape(QFrame::Box);
+  linePROGFRAME1->setFrameShadow(QFrame::Sunken);
+  linePROGBAR1 = plainFrame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
+  set_background(linePROGBAR1, 0x2E7D32);
+  labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 2655, 720, 300);
+  txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 2970, 5160, 450);
+  txtDONE->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  txtDONE->setWordWrap(true);
+  cmdINFO_LOADED = make_click_label(frameLOAD, "cmdINFO_LOADED", QString(), 5460, 2970, 360, 360);
+  cmdINFO_LOADED->setPixmap(info_picture(22));
+  cmdINFO_LOADED->setCursor(Qt::PointingHandCursor);
+  cmdINFO_LOADED->setToolTip(QStringLiteral("Loaded device status"));
+  // Shown when the workspace tree opens an overlay.
+  show_overlay_frames(false);
+}
+
+void frmMAIN::build_scheduling_frame() {
+  frameBATCH = plainFrame(stackMODES, "frameBATCH", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  stackMODES->addWidget(frameBATCH);
+  placeSCHEDULING = plainFrame(frameBATCH, "placeSCHEDULING", 0, 0, 13920, kFormHeight - kBandHeight);
+
+  labCURRTIME1 = make_label(frameBATCH, "labCURRTIME1", QStringLiteral("-"), 14040, 180, 3480, 420);
+  labCURRTIME2 = make_label(frameBATCH, "labCURRTIME2", QStringLiteral("-"), 14040, 600, 3480, 360);
+  labCURRTIME3 = make_label(frameBATCH, "labCURRTIME3", QStringLiteral("-"), 14040, 960, 3480, 660);
+  for (QLabel* l : {labCURRTIME1, labCURRTIME2, labCURRTIME3}) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  set_bold(labCURRTIME1, 12);
+  set_bold(labCURRTIME3, 22);
+}
+
+void frmMAIN::build_setup_frame() {
+  frameSETUP = plainFrame(stackMODES, "frameSETUP", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  stackMODES->addWidget(frameSETUP);
+
+  frameSETUP_MACHINES =
+      make_frame(frameSETUP, "frameSETUP_MACHINES", QStringLiteral("Machines and data"), 180, 0, 6120, 2040);
+  cmdMANAG_MACH = make_button(frameSETUP_MACHINES, "cmdMANAG_MACH", QStringLiteral("Manage Machines..."), 240, 420,
+                              3900, 480);
+  cmdMANAG_MACH->setToolTip(
+      QStringLiteral("Manage (create, duplicate, rename, delete, etc) Machines available for your setup."));
+  cmdEXPORT_IMPORT = make_button(frameSETUP_MACHINES, "cmdEXPORT_IMPORT", QStringLiteral("Export/Import Wizard..."),
+                                 240, 1080, 3900, 480);
+  cmdEXPORT_IMPORT->setToolTip(QStringLiteral("Export or import your data - templates, overlays, events, playlists."));
+
+  frameSETUP_CONTROL =
+      make_frame(frameSETUP, "frameSETUP_CONTROL", QStringLiteral("External control"), 180, 2160, 6120, 2460);
+  chkCONTROL_ENABLE = make_check(frameSETUP_CONTROL, "chkCONTROL_ENABLE",
+                                 QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
+  chkCONTROL_ENABLE->setToolTip(
+      QStringLiteral("This application may get controlled by an external controller. See "
+                     "ZEB-Setup-ExternalControl.pdf for details."));
+  cmdSETUP_EXT_CONTROL = make_button(frameSETUP_CONTROL, "cmdSETUP_EXT_CONTROL",
+                                     QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
+  txtCONTOL_STATE = make_label(frameSETUP_CONTROL, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
+
+  frameSETUP_IMPORT =
+      make_frame(frameSETUP, "frameSETUP_IMPORT", QStringLiteral("Automatic import"), 180, 4740, 6120, 2280);
+  txtIMPORT_AUTO_STATE = make_label(frameSETUP_IMPORT, "txtIMPORT_AUTO_STATE", QString(), 240, 420, 5640, 300);
+  chkIMPORT_AUTO_ENABLE = make_check(frameSETUP_IMPORT, "chkIMPORT_AUTO_ENABLE",
+                                     QStringLiteral("Enable import automation"), 240, 840, 5640, 300);
+  chkIMPORT_AUTO_ENABLE->setToolTip(QStringLiteral(
+      "The application will poll a ZEB file, and automatically import it to update the data at your workspace."));
+  cmdIMPORT_AUTO = make_button(frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
+                               240, 1200, 3900, 480);
+
+  frameSETUP_LANGUAGE = make_frame(frameSETUP, "frameSETUP_LANGUAGE", QStringLiteral("Language"), 180, 7140, 6120, 1920);
+  comboLANG = new QComboBox(frameSETUP_LANGUAGE);
+  comboLANG->setObjectName(QStringLiteral("comboLANG"));
+  place(comboLANG, 240, 420, 3900, 390);
+  comboLANG->setToolTip(QString::fromLatin1(workspace::kLanguageComboTooltip));
+  cmdTONGUE = make_button(frameSETUP_LANGUAGE, "cmdTONGUE", QStringLiteral("tongue!"), 4260, 420, 1620, 390);
+  labLANG_RESTART = make_label(frameSETUP_LANGUAGE, "labLANG_RESTART",
+                               QString::fromLatin1(workspace::kLanguageRestartNotice), 240, 900, 5640, 720);
+  build_about_frame();
+}
+
+void frmMAIN::build_about_frame() {
+  frameABOUT_BACK = plainFrame(frameSETUP, "frameABOUT_BACK", 6480, 90, 11040, 10470);
+  frameABOUT_BACK->setFrameShape(QFrame::StyledPanel);
+  set_background(frameABOUT_BACK, 0xFFFFFF);
+  imgBRAND1 = make_click_label(frameABOUT_BACK, "imgBRAND1", QString(), 240, 240, 3000, 1500);
+  imgBRAND1->setAlignment(Qt::AlignCenter);
+  imgBRAND1->setToolTip(QStringLiteral("Folders and settings of this installation"));
+  txtABOUT = make_label(frameABOUT_BACK, "txtABOUT", QString(), 3480, 240, 7320, 420);
+  set_bold(txtABOUT, 14);
+  labWARNING = make_label(frameABOUT_BACK, "labWARNING", QString(), 3480, 720, 7320, 1140);
+  labURL = make_click_label(frameABOUT_BACK, "labURL", QString(), 3480, 1920, 7320, 300);
+  labURL->setStyleSheet(QStringLiteral("color: rgb(0, 70, 160); text-decoration: underline;"));
+  labGENERAL = make_label(frameABOUT_BACK, "labGENERAL", QStringLiteral("Information"), 240, 2340, 10560, 300);
+  set_bold(labGENERAL);
+  txtINFOTEXT = readOnlyText(frameABOUT_BACK, "txtINFOTEXT", 240, 2640, 10560, 3600);
+  labEULA = make_label(frameABOUT_BACK, "labEULA", QStringLiteral("License agreement"), 240, 6420, 10560, 300);
+  set_bold(labEULA);
+  txtEULA = readOnlyText(frameABOUT_BACK, "txtEULA", 240, 6720, 10560, 3540);
+}
+
+void frmMAIN::build_timers() {
+  QTimer** timers[kMainTimerCount] = {&Timer_time,      &timer_CONTROL,   &timer_CONTROL_GO,    &timer_ONLINE,
+                                      &timerSCHEDULE,   &Timer_PARALLEL,  &Timer_PARALLEL2,     &Timer_PARALLEL3,
+                                      &Timer_PARALLEL_PLAN, &Timer_autorepeat};
+  for (int i = 0; i < kMainTimerCount; ++i) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(kMainTimers[i].name));
+    t->setInterval(kMainTimers[i].intervalMs);
+    *timers[i] = t;
+  }
+  // timer_CONTROL_GO fires once per request.
+  timer_CONTROL_GO->setSingleShot(true);
+}
+
+}  // namespace mainwindow

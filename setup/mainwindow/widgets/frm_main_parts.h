@@ -1,0 +1,33 @@
+#pragma once
+// The parts frmMAIN holds, complete: its pipeline view, the render command,
+// the device link and the programme selection.
+
+#include "setup/devices/online_link.h"
+#include "setup/devices/programme_selection.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/pipeline/pipeline_view.h"
+#include "setup/pipeline/render_command.h"
+
+namespace mainwindow {
+
+// The window as the render and load commands see it.
+class frmMAIN::MainPipelineView : public pipeline::PipelineView {
+ public:
+  explicit MainPipelineView(frmMAIN& w);
+
+  pipeline::RunFlags& runFlags() override;
+  void setProgressVisible(bool visible) override;
+  void drawProgress(int32_t percent) override;
+  void setStepText(const QString& text) override;
+  void hideMemoryUse() override;
+  void enableMainControls(bool enable) override;
+  void enableRenderButton(bool enable) override;
+  void saveItems() override;
+  void showOverlayPanels() override;
+
+ private:
+  frmMAIN& w_;
+  pipeline::RunFlags flags_;
+};
+
+}  // namespace mainwindow

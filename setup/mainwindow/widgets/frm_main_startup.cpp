@@ -1,0 +1,214 @@
+// The main window's start-up: the start-up of the whole program. A step
+// that fails is passed over and the next one runs.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+
+#include "common/placement.h"
+#include "platform/paths.h"
+#include "setup/mainwindow/branding.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/main_timers.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/command_line.h"
+#include "setup/workspace/languages.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/quillo_file.h"
+#include "setup/workspace/startup_settings.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+#include "setup/workspace/video_modes.h"
+#include "setup/workspace/widgets/frm_preparing.h"
+#include "setup/workspace/widgets/language_widgets.h"
+#include "setup/workspace/workspace_folders.h"
+
+namespace mainwindow {
+
+namespace {
+
+workspace::Workspace& ws() { return workspace::workspace(); }
+
+// Runs one start-up step; a step that fails leaves its effect missing.
+template <typename Step>
+void step(Step&& s) {
+  try {
+    s();
+  } catch (const std::exception&) {
+  }
+}
+
+// A picture whatever its file's extension says; null when it cannot be read.
+QPixmap readPicture(const QString& path) {
+  if (path.isEmpty()) return QPixmap();
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
+
+bool frmMAIN::Form_Load() {
+  if (loaded_) return true;
+  cmdTONGUE->hide();
+  if (!instance_.acquire()) return false;
+  loaded_ = true;
+  // The timers enabled at design run from here on.
+  for (int i = 0; i < kMainTimerCount; ++i)
+    if (kMainTimers[i].enabledAtDesign) findChild<QTimer*>(QString::fromLatin1(kMainTimers[i].name))->start();
+
+  QString imageLibraryVersion;
+  QString imageLibraryError;
+  const bool imageLibraryFound = image_library_version(imageLibraryVersion, imageLibraryError);
+
+  step([this] { startup_private_state(); });
+  step([this] { startup_tables(); });
+  step([] { workspace::parse_command_line(); });
+  // The image library's message waits for the operator: never in an
+  // unattended start.
+  if (!imageLibraryFound && ws().options.Unattended == workspace::kInteractive)
+    ws().services.inform(imageLibraryError, windowTitle());
+  if (!ws().options.ImportAutoAllowed) {
+    chkIMPORT_AUTO_ENABLE->hide();
+    cmdIMPORT_AUTO->hide();
+  }
+  step([] { workspace::restore_settings_ini(); });
+  step([] {
+    workspace::restore_special_settings_ini(
+        platform::joinPath(ws().env.programFolder, QStringLiteral("special_settings.ini")));
+  });
+  step([] { workspace::restore_startup_ini(); });
+  step([this] { startup_languages(); });
+  step([] {
+    workspace::restore_tv_resolutions_ini();
+    workspace::restore_machines_ini();
+  });
+  step([this] { startup_quillo_layout(); });
+  step([] { workspace::prepare_workspace_folders(); });
+  step([this] {
+    workspace::StartupSettings& s = ws().startup;
+    common::PlaceFormOnScreen(*this, this, s.MainX, s.MainY);
+  });
+  step([this] { startup_texts(); });
+  step([this] { startup_branding(); });
+  step([] { hosted().keepEventPlayCaption(); });
+  workspace::owner().announce(workspace::Aspect::kEverything);
+
+  if (ws().startup.StartupFileMissing) {
+    step([this] {
+      workspace::frmPREPARING preparing(this);
+      preparing.exec();
+    });
+  }
+  step([this] { startup_control_boxes(); });
+  step([] { hosted().initLanes(); });
+  step([] {
+    hosted().runTypeready(ws().settings.RootFolder);
+    workspace::scan_templates();
+  });
+  step([] { hosted().fillTree(QString()); });
+  step([this] {
+    labMACHINEPROPERTIES->show();
+    chkPLAYAFTER->setChecked(ws().startup.PlayAfterLoad);
+    hosted().setScheduleSwitch(ws().startup.SchedulingEnabled);
+    timer_CONTROL->start();
+    hosted().startControlServer();
+  });
+  step([this] { startup_initial_mode(); });
+  startupDone_ = true;
+  workspace::owner().announce(workspace::Aspect::kEverything);
+  return true;
+}
+
+void frmMAIN::startup_private_state() {
+  hosted().initEventTable();
+  workspace::Workspace& w = ws();
+  w.options.Unattended = workspace::kInteractive;
+  w.machines.Address = workspace::MachAddress();
+  w.overlay.OverlayFolder.clear();
+  w.main.BindingsChanged = false;
+  hosted().stopOnlineLink();
+}
+
+void frmMAIN::startup_tables() {
+  workspace::Workspace& w = ws();
+  w.machines.KXmachs.clear();
+  w.machines.BoundMachines.clear();
+  w.settings.ProductDescriptionFiles.clear();
+  w.programmes.Programmes.clear();
+  w.programmes.ProgrammesSaved.clear();
+  w.FrameSets.clear();
+  w.fields.OverlayFields.clear();
+  hosted().initFieldTable();
+}
+
+void frmMAIN::startup_languages() {
+  workspace::list_languages();
+  comboLANG->clear();
+  comboLANG->addItems(workspace::language_combo_entries());
+  comboLANG->setCurrentIndex(workspace::language_combo_selection());
+  workspace::apply_language(this);
+}
+
+void frmMAIN::startup_quillo_layout() {
+  if (!ws().options.QuilloMode) return;
+  workspace::restore_quillo_ini();
+  frameQUILLO->show();
+  const QWidget* saveItems = findChild<QWidget*>(QStringLiteral("cmdSAVEITEMS"));
+  const int height = saveItems ? saveItems->height() : cmdLOAD->height();
+  cmdLOAD->setGeometry(cmdLOAD->x(), frameQUILLO->y() + frameQUILLO->height(), cmdLOAD->width(), height);
+}
+
+void frmMAIN::startup_texts() {
+  setWindowTitle(workspace::MSG(29));
+  txtABOUT->setText(workspace::MSG(29));
+  labWARNING->setText(workspace::MSG(30));
+}
+
+void frmMAIN::startup_branding() {
+  const BrandFiles files = brand_files();
+  imgBRAND1->clear();
+  const QPixmap logo = readPicture(files.logo);
+  if (!logo.isNull())
+    imgBRAND1->setPixmap(logo.scaled(imgBRAND1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (!files.urlCaption.isEmpty()) labURL->setText(files.urlCaption);
+  labGENERAL->setText(caption_with_file(labGENERAL->text(), files.infoFile));
+  txtINFOTEXT->setPlainText(read_display_text(files.infoFile));
+  labEULA->setText(caption_with_file(labEULA->text(), files.eulaFile));
+  txtEULA->setPlainText(read_display_text(files.eulaFile));
+}
+
+void frmMAIN::startup_control_boxes() {
+  workspace::Workspace& w = ws();
+  chkCONTROL_ENABLE->setChecked(w.startup.ControlEnabled);
+  txtCONTOL_STATE->setText(control_state_text());
+  workspace::owner().change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
+    s.control.PeerAddress.clear();
+    s.control.DataArrivals = 0;
+    s.control.AppState = workspace::kAppReady;
+  });
+  chkIMPORT_AUTO_ENABLE->setChecked(w.startup.ImportAutoEnabled);
+  txtIMPORT_AUTO_STATE->setText(import_auto_state_text());
+}
+
+void frmMAIN::startup_initial_mode() {
+  const workspace::WorkMode mode = initial_mode();
+  set_mode(mode);
+  if (mode == workspace::kModeScheduling) {
+    hosted().setScheduleSwitch(true);
+    hosted().scheduleSwitchClick();
+  }
+}
+
+}  // namespace mainwindow

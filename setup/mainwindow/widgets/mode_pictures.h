@@ -1,0 +1,27 @@
+#pragma once
+// The pictures of the main window: the three mode buttons and the playback
+// panel's LED, play-state and information pictures, drawn at their size.
+
+#include <QPixmap>
+
+#include "setup/workspace/main_window_tables.h"
+
+namespace mainwindow {
+
+// A transparent picture of the mode's symbol: a screen with an overlay band
+// (Overlays), a calendar page (Scheduling), a gear wheel (Setup & About).
+QPixmap mode_picture(workspace::WorkMode mode, int size);
+
+// The online LED in grey, yellow or green (picLEDGrayBase, ...).
+enum class LedPicture { kGray, kYellow, kGreen };
+QPixmap led_picture(LedPicture colour, int size);
+
+// The machines' play state: a triangle (playing), a square (stopped), two
+// bars (paused).
+enum class StatePicture { kPlay, kStop, kPause };
+QPixmap state_picture(StatePicture state, int size);
+
+// The round "i" of the information buttons.
+QPixmap info_picture(int size);
+
+}  // namespace mainwindow

@@ -1,0 +1,38 @@
+#include "setup/mainwindow/work_modes.h"
+
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+const ModeControls kModeControls[3] = {
+    {workspace::kModeOverlays, "frameSELECT", "btnSELECT", "labSELECT", "Overlays",
+     "Select an Overlay. Manage its settings to prepare the final image. Load to Machine."},
+    {workspace::kModeScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling",
+     "Schedule loading to Machines."},
+    {workspace::kModeSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About",
+     "Application and Machines Settings."},
+};
+
+WorkMode initial_mode() {
+  const workspace::Workspace& w = workspace::workspace();
+  if (w.options.Unattended != workspace::kInteractive) return workspace::kModeScheduling;
+  if (w.machines.KXmachs.count() >= 1) return workspace::kModeOverlays;
+  return workspace::kModeSetup;
+}
+
+bool main_controls_enabled(bool enable) {
+  const workspace::Workspace& w = workspace::workspace();
+  return enable && !w.startup.SchedulingEnabled && !w.EventRunning;
+}
+
+QStringList main_control_names() {
+  return {QStringLiteral("labSELECT"),        QStringLiteral("btnSELECT"),
+          QStringLiteral("labBATCH"),         QStringLiteral("btnBATCH"),
+          QStringLiteral("btnSETUP"),         QStringLiteral("labSETUP"),
+          QStringLiteral("framePROPERTIES"),  QStringLiteral("framePLAY"),
+          QStringLiteral("frameITEMSET"),     QStringLiteral("TreeView1"),
+          QStringLiteral("cmdADD_ITEM"),      QStringLiteral("cmdADD_ITEM_TEMPL"),
+          QStringLiteral("cmdINFO_ONLINE"),   QStringLiteral("cmdINFO_LOADED")};
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,43 @@
+#pragma once
+// The three work modes of the main window, the mode chosen at start-up and
+// the rule that locks the main controls while the program is busy.
+
+#include <QStringList>
+
+#include <cstdint>
+
+#include "setup/workspace/main_window_tables.h"
+
+namespace mainwindow {
+
+using workspace::WorkMode;
+
+// A mode's frame, its button (a picture) and the label beside it, with the
+// label's design caption and tool tip.
+struct ModeControls {
+  WorkMode mode;
+  const char* frame;
+  const char* button;
+  const char* label;
+  const char* caption;
+  const char* tooltip;
+};
+// Overlays, Scheduling, Setup & About, in this order.
+extern const ModeControls kModeControls[3];
+
+// The mode buttons' backgrounds: the current mode's and the others'.
+inline constexpr uint32_t kModeHighlightRgb = 0xC0C0C0;  // btnSELECT's design colour
+inline constexpr uint32_t kModeNormalRgb = 0x808080;     // btnSETUP's design colour
+
+// The mode the window opens in: Scheduling for an unattended start, else
+// Overlays when a machine is defined, else Setup & About.
+WorkMode initial_mode();
+
+// The value enable_main_controls gives the main controls: `enable`, forced
+// off while scheduled execution is on or an event runs.
+bool main_controls_enabled(bool enable);
+
+// The controls enable_main_controls switches, by design name.
+QStringList main_control_names();
+
+}  // namespace mainwindow

@@ -1,0 +1,21 @@
+#include "setup/pipeline/show_rendered.h"
+
+#include <QStringList>
+
+#include "common/pathnames.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/viewer_launch.h"
+
+namespace pipeline {
+
+bool show_rendered(const QString& overlayFolder) {
+  if (overlayFolder.isEmpty()) return false;
+  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const QStringList frames = platform::listFolder(folder, QStringLiteral("*.png"));
+  if (frames.isEmpty()) return false;
+  workspace::show_in_viewer(common::ShortPath(folder + frames.first()), folder);
+  return true;
+}
+
+}  // namespace pipeline

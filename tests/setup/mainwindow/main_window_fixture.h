@@ -1,0 +1,81 @@
+#pragma once
+// A fresh workspace for main-window tests: the build's program folder (its
+// installation data: first-run data, logos, texts, language file), the
+// test's own Documents folder and registry store; the hosted parts back to
+// their defaults; message boxes answered by the test; the program's end
+// recorded instead of carried out.
+
+#include <QApplication>
+#include <QStackedWidget>
+
+#include <memory>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/program.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/window_support.h"
+
+namespace mainwindow_test {
+
+class MainWindowTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    env.programFolder = testsupport::binDir() + "/";
+    workspace::resetWorkspace(env);
+    mainwindow::resetHosted();
+    installServices();
+  }
+  void TearDown() override {
+    if (window) window->end_program();
+    window.reset();
+    mainwindow::resetHosted();
+    WorkspaceTest::TearDown();
+  }
+
+  // The workspace state anew with the given command line (the services
+  // of the test again).
+  void restart(const QString& arguments = QString()) {
+    if (window) window->end_program();
+    window.reset();
+    env.argumentText = arguments;
+    workspace::resetWorkspace(env);
+    installServices();
+  }
+  // The program's start-up; false when it ended at once.
+  bool start() {
+    window = mainwindow::open_main_window();
+    return window != nullptr;
+  }
+
+  QString mode() const { return window->stackMODES->currentWidget()->objectName(); }
+  QString labels() const { return root() + "001/LABELS/"; }
+  QString startupFile() const { return root() + "KX-Labels_startup.ini"; }
+
+  // One machine on loopback in the labels folder's machine list.
+  void writeMachineList() {
+    write(labels() + "machines.ini",
+          workspace_test::crlf({";machines", "", "Machine = studio", "Comment = Studio output", "Group = kx_1",
+                                "IP Settings = 127.0.0.1:5000 TCP 0"}));
+  }
+
+  workspace::Answer answer = workspace::Answer::kOk;
+  QStringList asked;  // the texts of every question
+  int ended = 0;      // times the program ended
+  std::unique_ptr<mainwindow::frmMAIN> window;
+
+ private:
+  void installServices() {
+    workspace::Services& s = workspace::workspace().services;
+    s.ask = [this](const QString& text, const QString&, workspace::Buttons, workspace::BoxIcon) {
+      asked << text;
+      return answer;
+    };
+    s.inform = [this](const QString& text, const QString&) { asked << text; };
+    s.endProgram = [this] { ++ended; };
+  }
+};
+
+}  // namespace mainwindow_test

@@ -1,0 +1,304 @@
+// The small shared dialogs and the bind-overlay dialog on their request
+// values, driven through their controls; the Qt message boxes.
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/frm_calendar.h"
+#include "setup/mainwindow/widgets/frm_info_small.h"
+#include "setup/mainwindow/widgets/frm_inputbox.h"
+#include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/window_support.h"
+
+namespace {
+
+using namespace mainwindow;
+using workspace::workspace;
+
+class DialogTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    workspace::load_default_MSG();
+  }
+  workspace::InputBoxRequest& input() { return workspace().main.InputBox; }
+};
+
+TEST_F(DialogTest, InputBoxCutsTypesUpToTheLimitAndTrims) {
+  input() = {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"), 20};
+  frmINPUTBOX box;
+  EXPECT_EQ(box.windowTitle(), "Rename");
+  EXPECT_EQ(box.labHEAD->text(), "New name:");
+  EXPECT_EQ(box.txtINPUT->text(), "abcdefghijklmnopqrst");
+  EXPECT_EQ(box.txtINFO->text(), "Maximum 20 characters are allowed for this text.");
+  QTest::keyClicks(box.txtINPUT, "zz");
+  EXPECT_EQ(box.txtINPUT->text().size(), 20);  // typing more does nothing
+  QTest::keyClick(box.txtINPUT, Qt::Key_Backspace);
+  EXPECT_EQ(box.txtINFO->text(), "");
+  box.txtINPUT->setText(QStringLiteral("  word  "));
+  box.cmdOK->click();
+  EXPECT_EQ(input().Text, "word");
+  EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST_F(DialogTest, InputBoxCancelAndEscapeGiveAnEmptyText) {
+  for (bool escape : {false, true}) {
+    input() = {QString(), QStringLiteral("Name:"), QStringLiteral("default"), 50};
+    frmINPUTBOX box;
+    EXPECT_EQ(box.windowTitle(), "Enter a text");  // no title: its own caption
+    if (escape)
+      QTest::keyClick(&box, Qt::Key_Escape);
+    else
+      box.cmdCANCEL->click();
+    EXPECT_EQ(input().Text, "") << escape;
+  }
+}
+
+TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
+  workspace::CalendarDate& c = workspace().main.Calendar;
+  c = {14, 2, 2016, 1};
+  {
+    frmCALENDAR picker;
+    EXPECT_EQ(picker.Calendar1->selectedDate(), QDate(2016, 2, 14));
+    picker.Calendar1->setSelectedDate(QDate(2016, 3, 1));
+    picker.cmdCANCEL->click();
+  }
+  EXPECT_EQ(c.OkFlag, 0);
+  EXPECT_EQ(QDate(c.Year, c.Month, c.Day), QDate(2016, 2, 14));
+  {
+    frmCALENDAR picker;
+    picker.cmdTODAY->click();
+    EXPECT_EQ(picker.Calendar1->selectedDate(), workspace_test::fixedClock().date());
+    EXPECT_EQ(c.OkFlag, 0);  // nothing returned yet
+    picker.cmdOK->click();
+  }
+  EXPECT_EQ(c.OkFlag, 1);
+  EXPECT_EQ(QDate(c.Year, c.Month, c.Day), workspace_test::fixedClock().date());
+}
+
+TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
+  workspace::DialogTexts& t = workspace().main.Texts;
+  t.Title = workspace::MSG(303);
+  t.Text = QStringLiteral("one\r\ntwo");
+  t.CountDown = 30;
+  frmINFO_SMALL box;
+  box.show();
+  EXPECT_EQ(box.windowTitle(), "Online device status");
+  EXPECT_EQ(box.txtOTHER->toPlainText(), "one\ntwo");
+  EXPECT_EQ(box.cmdOK->text(), "OK (30)");
+  EXPECT_TRUE(box.Timer1->isActive());
+  for (int i = 0; i < 10; ++i) box.Timer1_Timer();
+  EXPECT_EQ(box.cmdOK->text(), "OK (20)");
+  QTest::mouseClick(box.txtOTHER->viewport(), Qt::LeftButton);
+  EXPECT_EQ(box.countDown().count(), 30);
+  for (int i = 0; i < 30; ++i) box.Timer1_Timer();
+  EXPECT_EQ(box.cmdOK->text(), "OK (0)");
+  EXPECT_TRUE(box.isVisible());
+  box.Timer1_Timer();
+  EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {
+  workspace().main.Texts = {QStringLiteral("Title"), QStringLiteral("text"), QString(), 0, 0};
+  frmINFO_SMALL box;
+  box.show();
+  EXPECT_EQ(box.cmdOK->text(), "OK");
+  EXPECT_FALSE(box.Timer1->isActive());
+  box.cmdOK->click();
+  EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
+  workspace().main.Texts = {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"),
+                            30, 0};
+  frmABOUT box;
+  box.show();
+  EXPECT_EQ(box.labTOP->text(), "Top line");
+  EXPECT_EQ(box.labMID->text(), "Second line");
+  EXPECT_EQ(box.txtOTHER->toPlainText(), "Paths:\nApp: x\n");
+  EXPECT_EQ(box.cmdOK->text(), "&1. OK (30)");
+  box.Timer1_Timer();
+  EXPECT_EQ(box.cmdOK->text(), "&1. OK (29)");
+  EXPECT_EQ(box.cmdOK->shortcut(), QKeySequence(Qt::ALT | Qt::Key_1));  // "&1": Alt+1 presses OK
+  box.cmdOK->click();
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(workspace().main.Texts.Closed, 1);
+}
+
+TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* box = dynamic_cast<frmINPUTBOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    box->txtINPUT->setText(QStringLiteral(" Evening news "));
+    box->cmdOK->click();
+  });
+  EXPECT_EQ(show_input_box(nullptr, "Title", "Name:", "old", 10), "Evening n");  // cut to 10, then trimmed
+
+  QDate date(2016, 2, 29);
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* picker = dynamic_cast<frmCALENDAR*>(modal);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Calendar1->selectedDate(), QDate(2016, 2, 29));
+    picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
+    picker->cmdCANCEL->click();
+  });
+  EXPECT_FALSE(show_calendar(nullptr, date));
+  EXPECT_EQ(date, QDate(2016, 2, 29));
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* picker = dynamic_cast<frmCALENDAR*>(modal);
+    ASSERT_NE(picker, nullptr);
+    picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
+    picker->cmdOK->click();
+  });
+  EXPECT_TRUE(show_calendar(nullptr, date));
+  EXPECT_EQ(date, QDate(2016, 3, 1));
+
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* box = dynamic_cast<frmINFO_SMALL*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->cmdOK->text(), "OK (50)");
+    box->cmdOK->click();
+  });
+  show_info_small(nullptr, "Event log", "details", 50);
+}
+
+class BindDialogTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    workspace::restore_settings_ini();
+    overlay = workspace().settings.LabelsFolder + "News/";
+    QDir().mkpath(overlay);
+    workspace().overlay.OverlayFolder = overlay;
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+      workspace::KXmach m;
+      m.Machine = QString::fromLatin1(name);
+      m.Comment = QStringLiteral("out ") + name;
+      m.TypeKey = QStringLiteral("kx");
+      m.IPSettings = QStringLiteral("127.0.0.1:5000 TCP 0");
+      workspace().machines.KXmachs.append(m);
+    }
+  }
+  static void select(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << qPrintable(text);
+    list->setCurrentItem(items.first());
+  }
+  QString bindFile() { return QString::fromUtf8(read(overlay + "bind.ini")); }
+  QString overlay;
+};
+
+TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
+  struct Move {
+    bool bind;
+    const char* entry;
+  };
+  struct Case {
+    std::vector<int> before;
+    std::vector<Move> moves;
+    bool ok;
+    QStringList written;
+  } cases[] = {
+      {{}, {{true, "gamma - out gamma"}, {true, "alpha - out alpha"}}, true, {"alpha", "gamma"}},
+      {{1}, {{false, "alpha - out alpha"}, {true, "alpha - out alpha"}}, true, {"alpha"}},
+      {{1, 3}, {{false, "gamma - out gamma"}, {true, "beta - out beta"}}, false, {"alpha", "gamma"}},
+      {{2}, {{false, "beta - out beta"}}, true, {}},
+  };
+  for (const Case& c : cases) {
+    auto& boundList = workspace().machines.BoundMachines;
+    boundList.clear();
+    for (int m : c.before) boundList.append(m);
+    testsupport::onNextModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<frmBIND_OVERLAY*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      for (const Move& m : c.moves) {
+        QListWidget* from = m.bind ? dialog->lstMACHINES : dialog->lstBOUND;
+        select(from, QString::fromLatin1(m.entry));
+        if (m.bind)
+          dialog->lstMACHINES_Click();
+        else
+          dialog->lstBOUND_Click();
+        (m.bind ? dialog->cmdBIND : dialog->cmdUNBIND)->click();
+      }
+      (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
+    });
+    bind_current_overlay(nullptr);
+    workspace::restore_bind_ini();
+    QStringList restored;
+    for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
+    EXPECT_EQ(restored, c.written) << qPrintable(bindFile());
+    EXPECT_TRUE(workspace().main.BindingsChanged);
+  }
+}
+
+TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {
+  workspace().machines.BoundMachines.append(2);
+  frmBIND_OVERLAY dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.lstMACHINES->count(), 2);
+  EXPECT_EQ(dialog.lstBOUND->count(), 1);
+  EXPECT_FALSE(dialog.cmdBIND->isEnabled());
+  EXPECT_FALSE(dialog.cmdUNBIND->isEnabled());
+  select(dialog.lstMACHINES, "gamma - out gamma");
+  dialog.lstMACHINES_Click();
+  EXPECT_TRUE(dialog.cmdBIND->isEnabled());
+  EXPECT_FALSE(dialog.cmdUNBIND->isEnabled());
+  EXPECT_TRUE(dialog.txtMACHINE->text().startsWith("KX "));
+  select(dialog.lstBOUND, "beta - out beta");
+  dialog.lstBOUND_Click();
+  EXPECT_FALSE(dialog.cmdBIND->isEnabled());
+  EXPECT_TRUE(dialog.cmdUNBIND->isEnabled());
+  EXPECT_TRUE(dialog.lstMACHINES->selectedItems().isEmpty());
+  // The close box counts as Cancel.
+  dialog.cmdUNBIND->click();
+  EXPECT_EQ(dialog.lstBOUND->count(), 0);
+  dialog.close();
+  EXPECT_EQ(workspace().machines.BoundMachines.count(), 1);
+  EXPECT_EQ(workspace().machines.BoundMachines[1], 2);
+}
+
+TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonPressed) {
+  install_message_boxes();
+  struct Case {
+    workspace::Buttons buttons;
+    int key;
+    workspace::Answer answer;
+  } cases[] = {
+      {workspace::Buttons::kOkCancel, Qt::Key_Return, workspace::Answer::kOk},
+      {workspace::Buttons::kOkCancelDefaultCancel, Qt::Key_Return, workspace::Answer::kCancel},
+      {workspace::Buttons::kYesNo, Qt::Key_Escape, workspace::Answer::kNo},
+      {workspace::Buttons::kYesNoCancel, Qt::Key_Escape, workspace::Answer::kCancel},
+      {workspace::Buttons::kOk, Qt::Key_Escape, workspace::Answer::kOk},
+  };
+  for (const Case& c : cases) {
+    QString shownText;
+    testsupport::onNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      shownText = box->text();
+      QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+    });
+    const workspace::Answer a =
+        workspace().services.ask(QStringLiteral("line 1\r\nline 2"), QStringLiteral("Title"), c.buttons,
+                                 workspace::BoxIcon::kQuestion);
+    EXPECT_EQ(a, c.answer) << static_cast<int>(c.buttons);
+    EXPECT_EQ(shownText, "line 1\nline 2");
+  }
+}
+
+}  // namespace

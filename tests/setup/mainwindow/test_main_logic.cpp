@@ -1,0 +1,327 @@
+// The main window's logic without a window: modes and control locking, the
+// clock, branding files and texts, the machine-list run, the closing
+// question, the one-instance lock, the dialogs' rules and the bind lists.
+
+#include <QLocale>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp1252.h"
+#include "setup/mainwindow/bind_lists.h"
+#include "setup/mainwindow/branding.h"
+#include "setup/mainwindow/clock_texts.h"
+#include "setup/mainwindow/dialog_logic.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/startup_logic.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using namespace mainwindow;
+using workspace::workspace;
+
+class MainLogicTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    workspace::load_default_MSG();
+  }
+  void addMachine(const QString& name, const QString& comment, const QString& type, const QString& ip) {
+    workspace::KXmach m;
+    m.Machine = name;
+    m.Comment = comment;
+    m.TypeKey = type;
+    m.IPSettings = ip;
+    workspace().machines.KXmachs.append(m);
+  }
+  QList<int> bound() const {
+    QList<int> out;
+    for (int v : workspace().machines.BoundMachines) out << v;
+    return out;
+  }
+};
+
+TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
+  struct Case {
+    int unattended;
+    int machines;
+    workspace::WorkMode mode;
+  } cases[] = {
+      {workspace::kInteractive, 0, workspace::kModeSetup},
+      {workspace::kInteractive, 1, workspace::kModeOverlays},
+      {workspace::kAutomatic, 0, workspace::kModeScheduling},
+      {workspace::kAutomatic, 2, workspace::kModeScheduling},
+  };
+  for (const Case& c : cases) {
+    workspace().machines.KXmachs.clear();
+    for (int i = 0; i < c.machines; ++i) addMachine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
+    workspace().options.Unattended = c.unattended;
+    EXPECT_EQ(initial_mode(), c.mode) << c.unattended << " " << c.machines;
+  }
+}
+
+TEST_F(MainLogicTest, MainControlsStayLockedWhileSchedulingOrAnEventRuns) {
+  EXPECT_TRUE(main_controls_enabled(true));
+  EXPECT_FALSE(main_controls_enabled(false));
+  workspace().startup.SchedulingEnabled = true;
+  EXPECT_FALSE(main_controls_enabled(true));
+  workspace().startup.SchedulingEnabled = false;
+  workspace().EventRunning = true;
+  EXPECT_FALSE(main_controls_enabled(true));
+  EXPECT_TRUE(main_control_names().contains(QStringLiteral("btnBATCH")));
+  EXPECT_TRUE(main_control_names().contains(QStringLiteral("labBATCH")));
+  EXPECT_EQ(main_control_names().size(), 14);
+}
+
+TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {
+  const QLocale c(QLocale::C);
+  ClockTexts before = clock_texts(QDateTime(QDate(2017, 3, 5), QTime(23, 59, 59)), c);
+  ClockTexts after = clock_texts(QDateTime(QDate(2017, 3, 6), QTime(0, 0, 0)), c);
+  EXPECT_EQ(before.date, "2017-03-05");
+  EXPECT_EQ(before.weekday, "Sunday");
+  EXPECT_EQ(before.time, "23:59:59");
+  EXPECT_EQ(after.date, "2017-03-06");
+  EXPECT_EQ(after.weekday, "Monday");
+  EXPECT_EQ(after.time, "0:00:00");
+  EXPECT_EQ(clock_texts(QDateTime(QDate(2017, 3, 6), QTime(7, 4, 9)), c).time, "7:04:09");
+  // The locale's own separator and weekday names.
+  const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+  const ClockTexts fi = clock_texts(QDateTime(QDate(2017, 3, 6), QTime(7, 4, 9)), finnish);
+  EXPECT_EQ(fi.time, QStringLiteral("7") + time_separator(finnish) + "04" + time_separator(finnish) + "09");
+  EXPECT_EQ(fi.weekday, finnish.dayName(1));
+}
+
+TEST_F(MainLogicTest, BrandFilesFollowBrandAndLanguageWithFallbacks) {
+  write(programFolder() + "logo-T97.gif", "GIF89a");
+  write(programFolder() + "TolseyZEBSetup-info_DE.txt", "de");
+  write(programFolder() + "TolseyZEBSetup-info.txt", "general");
+  write(programFolder() + "EULA.txt", "eula");
+  workspace().startup.Tongue = QStringLiteral("DE");
+  BrandFiles f = brand_files();
+  EXPECT_EQ(f.logo, programFolder() + "logo-T97.gif");
+  EXPECT_EQ(f.infoFile, programFolder() + "TolseyZEBSetup-info_DE.txt");
+  EXPECT_EQ(f.eulaFile, programFolder() + "EULA.txt");
+  EXPECT_TRUE(f.urlCaption.isEmpty());
+
+  workspace().startup.Tongue = QStringLiteral("FR");
+  EXPECT_EQ(brand_files().infoFile, programFolder() + "TolseyZEBSetup-info.txt");
+
+  workspace().settings.Brand = 1;
+  f = brand_files();
+  EXPECT_TRUE(f.logo.isEmpty());  // no "vero-ZA97.zar"
+  EXPECT_EQ(f.infoFile, programFolder() + "kx-labels-info.txt");  // named although missing
+  EXPECT_TRUE(f.urlCaption.contains(brand_web_address(1)));
+  EXPECT_NE(brand_web_address(1), brand_web_address(2));
+  EXPECT_EQ(caption_with_file(QStringLiteral("Information"), f.infoFile), "Information (kx-labels-info.txt)");
+}
+
+TEST_F(MainLogicTest, DisplayTextDecodesUtf8OnlyAfterAByteOrderMark) {
+  const QByteArray text("Gr\xC3\xBC\xC3\x9F" "e");
+  write(base + "bom.txt", "\xEF\xBB\xBF" + text);
+  write(base + "plain.txt", text);
+  EXPECT_EQ(read_display_text(base + "bom.txt"), QString::fromUtf8(text));
+  EXPECT_EQ(read_display_text(base + "plain.txt"), platform::fromAnsi(text));  // byte by byte
+  EXPECT_EQ(read_display_text(base + "missing.txt"), "");
+}
+
+TEST_F(MainLogicTest, FolderInformationNamesEveryFolderAndLimit) {
+  workspace::restore_settings_ini();
+  const QString body = folder_info_body();
+  const QStringList lines = body.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 14);
+  EXPECT_EQ(lines[0], "Paths:");
+  EXPECT_EQ(lines[1], "App: " + programFolder());
+  EXPECT_EQ(lines[2], "Main Root: " + root());
+  EXPECT_EQ(lines[4], "Labels: " + workspace().settings.LabelsFolder);
+  EXPECT_EQ(lines[7], "Folder Labels: " + workspace().settings.LabelsFolder);
+  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(lines[10], "Max processes: 4");
+  EXPECT_EQ(lines[11], "Max loaders: 5");
+  EXPECT_EQ(lines[12], "Unique Index: barcode");
+  EXPECT_EQ(lines[13], "");  // every line ends with CR LF
+  EXPECT_EQ(folder_info_title(), app_file_description() + " v3.237");
+}
+
+TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
+  workspace::restore_settings_ini();
+  QDir().mkpath(workspace().settings.LabelsFolder);
+  const QString other = base + "other.ini";
+  addMachine("first", "", "kx", "127.0.0.1:5000 TCP 0");
+  ASSERT_TRUE(workspace::save_machines_ini(other));
+  workspace().machines.KXmachs.clear();
+
+  int shown = 0;
+  workspace().options.MachinesFileRun = other;
+  machine_list_run([&] {
+    ++shown;
+    ASSERT_EQ(workspace().machines.KXmachs.count(), 1);  // read from the named file
+    addMachine("second", "", "kx", "127.0.0.2:5000 TCP 0");
+  });
+  EXPECT_EQ(shown, 1);
+  workspace::restore_machines_ini(other);
+  EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
+  EXPECT_FALSE(QFileInfo::exists(workspace().settings.LabelsFolder + "machines.ini"));
+
+  // "stub" in any case: the table as it stands, written to the normal list.
+  workspace().options.MachinesFileRun = QStringLiteral("STUB");
+  machine_list_run([&] { ++shown; });
+  EXPECT_EQ(shown, 2);
+  workspace().machines.KXmachs.clear();
+  workspace::restore_machines_ini();
+  EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
+}
+
+TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
+  int asked = 0;
+  workspace::Buttons buttons = workspace::Buttons::kOk;
+  workspace::Answer answer = workspace::Answer::kCancel;
+  workspace().services.ask = [&](const QString& text, const QString& title, workspace::Buttons b, workspace::BoxIcon) {
+    ++asked;
+    buttons = b;
+    EXPECT_EQ(text, workspace::MSG(5));
+    EXPECT_EQ(title, workspace::MSG(4));
+    return answer;
+  };
+  EXPECT_TRUE(confirm_close(false));
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(confirm_close(true));
+  EXPECT_EQ(buttons, workspace::Buttons::kOkCancelDefaultCancel);
+  answer = workspace::Answer::kOk;
+  EXPECT_TRUE(confirm_close(true));
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MainLogicTest, StatusTextsOfTheSetupSwitches) {
+  EXPECT_EQ(control_state_text(), "");
+  workspace().startup.ControlEnabled = true;
+  EXPECT_EQ(control_state_text(), workspace::MSG(250));
+  EXPECT_EQ(import_auto_state_text(), workspace::MSG(252));
+  workspace().startup.ImportAutoEnabled = true;
+  EXPECT_EQ(import_auto_state_text(), "");
+}
+
+TEST_F(MainLogicTest, OneInstanceAtATime) {
+  InstanceLock first;
+  InstanceLock second;
+  ASSERT_TRUE(first.acquire());
+  EXPECT_TRUE(first.acquire());  // holding it already
+  EXPECT_FALSE(second.acquire());
+  first.release();
+  EXPECT_TRUE(second.acquire());
+  // A lock its program left behind is taken over.
+  second.release();
+  write(instance_lock_path(), "999999999\nZEB-Setup\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  EXPECT_TRUE(first.acquire());
+}
+
+TEST_F(MainLogicTest, ReentryGuardLetsOnlyTheFirstEntryRun) {
+  bool busy = false;
+  int runs = 0;
+  std::function<void(int)> handler = [&](int depth) {
+    ReentryGuard guard(busy);
+    if (!guard) return;
+    ++runs;
+    if (depth < 3) handler(depth + 1);  // a wait that lets the same handler in
+  };
+  handler(0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(busy);
+  handler(0);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(MainLogicTest, InputBoxLimitHintAndResult) {
+  struct Case {
+    const char* typed;
+    int max;
+    const char* initial;
+    const char* result;
+    bool hint;
+  } cases[] = {
+      {"abcdefghijklmnopqrstuvwxy", 20, "abcdefghijklmnopqrst", "abcdefghijklmnopqrst", true},
+      {"  word  ", 20, "  word  ", "word", false},
+      {"  abc", 3, "  a", "a", true},
+      {"x", 0, "x", "x", true},  // a limit below 1 counts as 1
+  };
+  for (const Case& c : cases) {
+    const QString typed = QString::fromLatin1(c.typed);
+    EXPECT_EQ(input_box::initial_text(typed, c.max), c.initial) << c.typed;
+    EXPECT_EQ(input_box::result(typed, c.max), c.result) << c.typed;
+    const QString initial = input_box::initial_text(typed, c.max);
+    EXPECT_EQ(!input_box::hint(initial.size(), c.max).isEmpty(), c.hint) << c.typed;
+  }
+  EXPECT_EQ(input_box::hint(20, 20), "Maximum 20 characters are allowed for this text.");
+  EXPECT_FALSE(input_box::accepts(QLatin1Char('x'), 20, 20));
+  EXPECT_TRUE(input_box::accepts(QLatin1Char('\b'), 20, 20));
+  EXPECT_TRUE(input_box::accepts(QLatin1Char('x'), 19, 20));
+}
+
+TEST_F(MainLogicTest, CountDownClosesAtTheTickAfterZero) {
+  CountDown c;
+  c.start(30);
+  EXPECT_EQ(info_ok_caption(c), "OK (30)");
+  int ticks = 0;
+  bool closed = false;
+  while (!closed && ticks < 100) {
+    closed = c.tick();
+    ++ticks;
+    if (ticks == 1) {
+      EXPECT_EQ(info_ok_caption(c), "OK (29)");
+    }
+    if (ticks == 10) c.restart();
+  }
+  EXPECT_EQ(ticks, 10 + 31);  // restarted after 10 s, then 30 s to "(0)" and one more tick
+
+  c.start(0);  // the information box without a count-down stays open
+  EXPECT_EQ(info_ok_caption(c), "OK");
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(c.tick());
+
+  c.start(0, true);  // the about box closes at its first tick
+  EXPECT_EQ(about_ok_caption(c), "&1. OK (0)");
+  EXPECT_TRUE(c.tick());
+  c.start(30, true);
+  EXPECT_EQ(about_ok_caption(c), "&1. OK (30)");
+}
+
+TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
+  addMachine("A", "first", "kx", "127.0.0.1:5000 TCP 0");
+  addMachine("B", "", "zeb", "127.0.0.2:5000 TCP 2");
+  addMachine("C", "third", "kx", "127.0.0.3:5000 TCP 1");
+  auto& boundList = workspace().machines.BoundMachines;
+  boundList.append(3);
+
+  BindLists lists;
+  lists.load();
+  ASSERT_EQ(lists.bound().size(), 1);
+  EXPECT_EQ(lists.available()[0].text, "A - first");
+  EXPECT_EQ(lists.available()[1].text, "B - ");
+  lists.bind(1);
+  EXPECT_EQ(bound(), (QList<int>{3, 1}));
+  EXPECT_EQ(lists.bound()[0].machine, 1);  // machine-table order in the list
+  lists.unbind(1);
+  EXPECT_EQ(bound(), (QList<int>{3, 0}));
+  lists.bind(1);
+  EXPECT_EQ(bound(), (QList<int>{3, 0, 1}));
+  lists.ok();
+  EXPECT_EQ(bound(), (QList<int>{1, 3}));
+
+  lists.load();
+  lists.bind(2);
+  lists.unbind(3);
+  lists.cancel();
+  EXPECT_EQ(bound(), (QList<int>{1, 3}));
+}
+
+TEST_F(MainLogicTest, MachineInfoShowsOutputCommentAndAddress) {
+  addMachine("A", "studio", "kx", "127.0.0.1:5000 TCP 0");
+  addMachine("B", "", "zeb", "127.0.0.2:5001 TCP 2");
+  EXPECT_EQ(machine_info_text(1), "KX " + workspace::MSG(317) + ": 1\r\n" + workspace::MSG(320) + ": studio\r\n127.0.0.1");
+  EXPECT_EQ(machine_info_text(2), "ZEB " + workspace::MSG(317) + ": 3\r\n127.0.0.2");
+  EXPECT_EQ(machine_info_text(3), "");
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+// The main window on the offscreen platform: the start-up on a table of
+// workspaces, the shutdown, the timers, the mode switch, control locking,
+// the clock, the machine-list run and the guards against re-entry.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "setup/mainwindow/clock_texts.h"
+#include "setup/mainwindow/main_timers.h"
+#include "setup/mainwindow/startup_logic.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_inputbox.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/startup_settings.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+
+namespace {
+
+using mainwindow::hosted;
+using workspace::workspace;
+
+class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
+
+// A start-up settings file of an earlier run (the program writes it).
+void writeStartupFile(int mainX, int mainY) {
+  workspace::restore_settings_ini();
+  QDir().mkpath(workspace::settings().RootFolder);
+  workspace::startup().MainX = mainX;
+  workspace::startup().MainY = mainY;
+  workspace::save_startup_ini();
+}
+
+TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    QString arguments;
+    const char* mode;
+    bool firstRun;
+  } cases[] = {
+      {"fresh workspace", [] {}, QString(), "frameSETUP", true},
+      {"earlier run with a machine",
+       [this] {
+         writeStartupFile(0, 0);
+         writeMachineList();
+       },
+       QString(), "frameSELECT", false},
+      {"damaged settings files",
+       [this] {
+         write(base + "settings.ini", QByteArray("\x00\xFF\xFE garbage = = =\r\n[[[", 22));
+         write(startupFile(), QByteArray(4000, '\xFF'));
+         write(labels() + "machines.ini",
+                 QByteArray("Machine = studio\r\n\xFF\xFE\x00junk\r\nIP Settings = ::::\r\n", 47));
+       },
+       QStringLiteral("/i:SETTINGS"), "frameSELECT", false},
+      {"missing labels folder",
+       [] { writeStartupFile(0, 0); }, QString(), "frameSETUP", false},
+      {"unattended start", [this] {
+         writeStartupFile(0, 0);
+         writeMachineList();
+       },
+       QStringLiteral("/a"), "frameBATCH", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root()).removeRecursively();
+    restart();
+    c.prepare();
+    const QByteArray machinesBefore = read(labels() + "machines.ini");
+    QString arguments = c.arguments;
+    arguments.replace(QStringLiteral("SETTINGS"), base + "settings.ini");
+    restart(arguments);
+    int firstRunShown = 0;
+    if (c.firstRun)
+      testsupport::onNextModal([&](QWidget* modal) {
+        if (modal && modal->objectName() == QLatin1String("frmPREPARING")) ++firstRunShown;
+      });
+    ASSERT_TRUE(start());
+    EXPECT_EQ(mode(), c.mode);
+    EXPECT_EQ(firstRunShown, c.firstRun ? 1 : 0);
+    EXPECT_EQ(workspace().startup.StartupFileMissing, c.firstRun);
+    EXPECT_TRUE(QFileInfo(labels()).isDir());
+    EXPECT_TRUE(QFileInfo(root() + "001/TEMP").isDir());
+    EXPECT_EQ(read(labels() + "machines.ini"), machinesBefore);  // nothing lost
+    if (c.firstRun) {
+      EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
+    }
+    if (c.arguments == QLatin1String("/a")) {
+      EXPECT_TRUE(workspace().startup.SchedulingEnabled);
+      EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+    }
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+  }
+}
+
+TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
+  writeStartupFile(0, 0);
+  restart(QStringLiteral("/c:1"));
+  ASSERT_TRUE(start());
+  mainwindow::frmMAIN& w = *window;
+  EXPECT_EQ(w.windowTitle(), workspace::MSG(29));
+  EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(29));
+  EXPECT_EQ(w.labWARNING->text(), workspace::MSG(30));
+  EXPECT_FALSE(w.imgBRAND1->pixmap(Qt::ReturnByValue).isNull());  // logo-T97.gif
+  EXPECT_EQ(w.labURL->text(), "");
+  EXPECT_EQ(w.labGENERAL->text(), "Information (TolseyZEBSetup-info.txt)");
+  EXPECT_TRUE(w.txtINFOTEXT->toPlainText().startsWith("Tolsey ZEB Setup prepares"));  // mark removed
+  EXPECT_EQ(w.labEULA->text(), "License agreement (EULA.txt)");
+  EXPECT_FALSE(w.txtEULA->toPlainText().isEmpty());
+  EXPECT_TRUE(w.cmdTONGUE->isHidden());
+  EXPECT_TRUE(w.chkIMPORT_AUTO_ENABLE->isHidden());  // no "/b"
+  EXPECT_TRUE(w.cmdIMPORT_AUTO->isHidden());
+  EXPECT_TRUE(w.chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(w.comboLANG->currentText(), "EN English");
+  EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
+  EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
+}
+
+TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) {
+  env.programFolder = programFolder();  // the test's own, with a German language file
+  restart(QStringLiteral("/c:1"));
+  write(programFolder() + "KX-Labels_DE.lng",
+        workspace_test::crlf({";language", "Language=Deutsch", "Chapter=frmMAIN", "Name=cmdLOAD",
+                              "Caption=&Overlay in die Maschine laden", "Tooltip=Rendern und laden",
+                              "Name=labSETUP", "Caption=Einstellungen && Info", "Chapter=frmINPUTBOX",
+                              "Name=cmdCANCEL", "Caption=Abbrechen", "Message=MSG(250)",
+                              "Caption=Steuerung nicht verbunden"}));
+  workspace::restore_settings_ini();
+  QDir().mkpath(workspace::settings().RootFolder);
+  workspace::startup().Tongue = QStringLiteral("DE");
+  workspace::save_startup_ini();
+  restart(QStringLiteral("/c:1"));
+  ASSERT_TRUE(start());
+  EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
+  EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
+  EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
+  EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
+  EXPECT_EQ(window->windowTitle(), workspace::MSG(29));
+  mainwindow::frmINPUTBOX box;
+  EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
+}
+
+TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
+  writeStartupFile(0, 0);
+  restart();
+  ASSERT_TRUE(start());
+  const bool playAfter = window->chkPLAYAFTER->isChecked();
+  window->chkPLAYAFTER->click();
+  window->chkCONTROL_ENABLE->click();
+  ASSERT_TRUE(window->close());
+  restart();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
+  EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+}
+
+TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
+  ASSERT_TRUE(start());
+  for (const mainwindow::TimerDesign& d : mainwindow::kMainTimers) {
+    auto* t = window->findChild<QTimer*>(QString::fromLatin1(d.name));
+    ASSERT_NE(t, nullptr) << d.name;
+    EXPECT_EQ(t->interval(), d.intervalMs) << d.name;
+    // Running after the start-up: those enabled at design, and timer_CONTROL.
+    const bool running = d.enabledAtDesign || QLatin1String(d.name) == QLatin1String("timer_CONTROL");
+    EXPECT_EQ(t->isActive(), running) << d.name;
+  }
+}
+
+TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning) {
+  ASSERT_TRUE(start());
+  QFile::remove(startupFile());
+  hosted().settingsUnsaved = [] { return true; };
+  answer = workspace::Answer::kCancel;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(asked, QStringList{workspace::MSG(5)});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(startupFile()));
+  EXPECT_EQ(ended, 0);
+
+  answer = workspace::Answer::kOk;
+  window->move(0, 0);
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ended, 1);
+  ASSERT_TRUE(QFileInfo::exists(startupFile()));
+  const QPoint at = window->frameGeometry().topLeft();
+  restart();
+  workspace::restore_settings_ini();
+  workspace::restore_startup_ini();
+  EXPECT_EQ(workspace().startup.MainX, at.x() * 15);
+  EXPECT_EQ(workspace().startup.MainY, at.y() * 15);
+}
+
+TEST_F(MainWindowStartTest, SecondProgramEndsAtOnce) {
+  mainwindow::InstanceLock other;
+  ASSERT_TRUE(other.acquire());
+  EXPECT_FALSE(start());
+  EXPECT_FALSE(QFileInfo::exists(root()));  // nothing of the start-up ran
+  other.release();
+  EXPECT_TRUE(start());
+}
+
+TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
+  writeStartupFile(0, 0);
+  writeMachineList();
+  restart(QStringLiteral("/m:stub"));
+  int wizard = 0;
+  hosted().showMachineWizard = [&] {
+    ++wizard;
+    workspace().machines.KXmachs[1].Comment = QStringLiteral("renamed");
+  };
+  ASSERT_TRUE(start());
+  QFile::remove(startupFile());
+  window->Timer_time_Timer();
+  EXPECT_EQ(wizard, 1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(QFileInfo::exists(startupFile()));
+  EXPECT_TRUE(read(labels() + "machines.ini").contains("renamed"));
+}
+
+TEST_F(MainWindowStartTest, MachineListRunWaitsForTheEndOfTheStartUp) {
+  restart(QStringLiteral("/m:stub"));
+  int wizard = 0;
+  hosted().showMachineWizard = [&] { ++wizard; };
+  // A clock tick while the start-up waits (Typeready, the first-run window).
+  hosted().runTypeready = [](const QString&) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* main = dynamic_cast<mainwindow::frmMAIN*>(w)) main->Timer_time_Timer();
+  };
+  ASSERT_TRUE(start());
+  EXPECT_EQ(wizard, 0);
+  EXPECT_EQ(ended, 0);
+  EXPECT_FALSE(window->ended());
+  window->Timer_time_Timer();
+  EXPECT_EQ(wizard, 1);
+  EXPECT_EQ(ended, 1);
+}
+
+class MainWindowModeTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    hosted().saveItemsEnabled = [] { return true; };
+    hosted().saveItems = [this] { calls << "save"; };
+    hosted().selectCurrentNode = [this] { calls << "select"; };
+    hosted().currentNodeIsOverlay = [this] { return overlayNode; };
+    hosted().startOnlineLink = [this] { calls << "start link"; };
+    hosted().stopOnlineLink = [this] { calls << "stop link"; };
+    hosted().scheduleSwitchClick = [this] { calls << "schedule"; };
+    ASSERT_TRUE(start());
+    calls.clear();
+  }
+  QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
+
+  QStringList calls;
+  bool overlayNode = true;
+};
+
+TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
+  struct Case {
+    std::function<void(mainwindow::frmMAIN&)> click;
+    const char* frame;
+    QStringList calls;
+  } cases[] = {
+      {[](mainwindow::frmMAIN& w) { w.labBATCH->onClick(); }, "frameBATCH", {"schedule", "stop link", "save"}},
+      {[](mainwindow::frmMAIN& w) { w.btnSETUP->onClick(); }, "frameSETUP", {"stop link", "save"}},
+      {[](mainwindow::frmMAIN& w) { w.labSELECT->onClick(); }, "frameSELECT", {"select", "start link", "save"}},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    workspace().main.BindingsChanged = true;
+    c.click(*window);
+    EXPECT_EQ(mode(), c.frame);
+    EXPECT_EQ(calls, c.calls) << c.frame;
+    for (const mainwindow::ModeControls& m : mainwindow::kModeControls) {
+      auto* button = window->findChild<QWidget*>(QString::fromLatin1(m.button));
+      const bool current = QLatin1String(m.frame) == QLatin1String(c.frame);
+      EXPECT_EQ(background(button).rgb() & 0xFFFFFF,
+                current ? mainwindow::kModeHighlightRgb : mainwindow::kModeNormalRgb)
+          << m.button;
+    }
+  }
+  EXPECT_EQ(workspace().main.Mode, workspace::kModeOverlays);
+  // Overlays with a folder node current: the device link stays stopped.
+  overlayNode = false;
+  calls.clear();
+  window->btnSELECT_Click();
+  EXPECT_EQ(calls, (QStringList{"select", "save"}));
+}
+
+TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling) {
+  window->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
+  window->enable_main_controls(false);
+  for (const QString& name : mainwindow::main_control_names()) {
+    auto* w = window->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << qPrintable(name);
+    EXPECT_FALSE(w->isEnabled()) << qPrintable(name);
+  }
+  EXPECT_TRUE(window->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
+
+  workspace().startup.SchedulingEnabled = true;
+  window->enable_main_controls(true);
+  EXPECT_FALSE(window->btnBATCH->isEnabled());
+  EXPECT_FALSE(window->labBATCH->isEnabled());
+  workspace().startup.SchedulingEnabled = false;
+  window->enable_main_controls(true);
+  for (const QString& name : mainwindow::main_control_names()) {
+    auto* w = window->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << qPrintable(name);
+    EXPECT_TRUE(w->isEnabled()) << qPrintable(name);
+  }
+}
+
+TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
+  now = QDateTime(QDate(2017, 3, 5), QTime(23, 59, 59));
+  window->Timer_time_Timer();
+  EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");
+  EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(7));
+  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + mainwindow::time_separator(QLocale::system()) +
+                                              "59" + mainwindow::time_separator(QLocale::system()) + "59");
+  EXPECT_TRUE(window->labCURR_PROGRAM->isHidden());
+  now = now.addSecs(1);
+  for (const char* name : {"One", "Two", "Three"}) {
+    workspace::Programme p;
+    p.Program = QString::fromLatin1(name);
+    workspace().programmes.Programmes.append(p);
+  }
+  workspace().devices.link.online_program = 2;
+  window->Timer_time_Timer();
+  EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-06");
+  EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(1));
+  EXPECT_EQ(window->txtCURR_PROGRAM->text(), "2. Two");
+  EXPECT_FALSE(window->labCURR_PROGRAM->isHidden());
+
+  // In the Scheduling mode changed bindings refresh the event's overlays once.
+  int refreshed = 0;
+  hosted().showEventOverlays = [&] { ++refreshed; };
+  window->btnBATCH_Click();
+  workspace().main.BindingsChanged = true;
+  window->Timer_time_Timer();
+  window->Timer_time_Timer();
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_FALSE(workspace().main.BindingsChanged);
+}
+
+TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {
+  int depth = 0;
+  int deepest = 0;
+  int ticks = 0;
+  hosted().laneTick = [&](int lane) {
+    EXPECT_EQ(lane, 3);
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    testsupport::pumpFor(30);  // a wait that lets the message loop run
+    --depth;
+  };
+  window->Timer_PARALLEL3->start(1);
+  testsupport::pumpUntil([&] { return ticks >= 3; }, 5000);
+  window->Timer_PARALLEL3->stop();
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
+  window->show_progress(true);
+  EXPECT_FALSE(window->labPROG1->isHidden());
+  EXPECT_EQ(window->labPROG1->text(), "0%");
+  const int length = window->linePROGFRAME1->width();
+  window->set_progress(40);
+  EXPECT_EQ(window->linePROGBAR1->width(), length * 40 / 100);
+  EXPECT_EQ(window->labPROG1->text(), "40%");
+  window->set_progress(250);
+  EXPECT_EQ(window->labPROG1->text(), "100%");
+  EXPECT_EQ(window->runFlags().progress_percent, 100);
+  window->set_progress(-5);
+  EXPECT_EQ(window->runFlags().progress_percent, 0);
+  window->show_progress(false);
+  EXPECT_TRUE(window->linePROGBAR1->isHidden());
+}
+
+TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
+  window->chkCONTROL_ENABLE->click();
+  EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
+  window->chkCONTROL_ENABLE->click();
+  EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
+  window->chkPLAYAFTER->click();
+  EXPECT_EQ(workspace().startup.PlayAfterLoad, window->chkPLAYAFTER->isChecked());
+
+  int32_t stateDuringWizard = -1;
+  hosted().showMachineWizard = [&] { stateDuringWizard = workspace().control.AppState; };
+  window->cmdMANAG_MACH->click();
+  EXPECT_EQ(stateDuringWizard, workspace::kAppUserActive);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
+}
+
+}  // namespace

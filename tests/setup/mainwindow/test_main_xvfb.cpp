@@ -1,0 +1,222 @@
+// ZEB-Setup as a whole program under a real X server (the test's own Xvfb):
+// in the test process through its real entry, driven by the mouse, and as
+// the built program started as a child on the same display. Screenshots go
+// to the build folder's "screenshots". One run renders the first run's
+// example overlay from the window's button, with a simulated machine bound
+// to it online in the playback panel.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTimer>
+
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/process.h"
+#include "setup/devices/online_link.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/workspace/overlay_loading.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+using workspace::workspace;
+
+class WholeProgramTest : public mainwindow_test::MainWindowTest {
+ protected:
+  // A click with the mouse, as the operator gives it.
+  static void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+  void shot(const QString& name) {
+    testsupport::pumpFor(150);
+    const QString path = testsupport::saveWindowShot(window.get(), name);
+    EXPECT_FALSE(path.isEmpty()) << qPrintable(name);
+  }
+};
+
+TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
+  // The operator's own template is already there: the first run asks.
+  write(root() + "_Templates_/Mine/programme.ini", "; mine\r\n");
+  write(root() + "_Templates_/Mine/parts/logo.png", "x");
+
+  bool firstRunAnswered = false;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    ASSERT_EQ(modal->objectName(), "frmPREPARING");
+    auto* refresh = modal->findChild<QPushButton*>(QStringLiteral("cmdUPDATE"));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return refresh->isVisible(); }, 10000));
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-first-run")).isEmpty());
+    click(refresh);
+    firstRunAnswered = true;
+  });
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(firstRunAnswered);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
+  EXPECT_TRUE(QFileInfo::exists(root() + "_Templates_/Mine/programme.ini"));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isActiveWindow() || window->isVisible(); }, 10000));
+
+  EXPECT_EQ(mode(), "frameSETUP");  // no machine yet
+  shot(QStringLiteral("zeb-setup-setup-mode"));
+  click(window->labBATCH);
+  EXPECT_EQ(mode(), "frameBATCH");
+  window->Timer_time_Timer();
+  EXPECT_NE(window->labCURRTIME3->text(), "-");
+  shot(QStringLiteral("zeb-setup-scheduling-mode"));
+  click(window->btnSELECT);
+  EXPECT_EQ(mode(), "frameSELECT");
+  shot(QStringLiteral("zeb-setup-overlays-mode"));
+
+  click(window->btnSETUP);
+  bool aboutShown = false;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->objectName(), "frmABOUT");
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
+    QTest::keyClick(modal, Qt::Key_1, Qt::AltModifier);
+    aboutShown = true;
+  });
+  click(window->imgBRAND1);
+  EXPECT_TRUE(aboutShown);
+  EXPECT_EQ(workspace().main.Texts.Closed, 1);
+
+  // The position survives a restart.
+  window->move(120, 90);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->frameGeometry().topLeft() == QPoint(120, 90); }, 10000));
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ended, 1);
+  restart();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(120, 90));
+  EXPECT_EQ(mode(), "frameSETUP");
+}
+
+// The first run's example overlay, bound to a simulated machine, opened as
+// the workspace tree opens an overlay; "Render now" pressed with the mouse
+// renders it with the real children while the progress bar runs.
+TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnline) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
+  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
+  ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
+
+  workspace::overlay().OverlayFolder = labels() + "Example/";
+  workspace::load_overlay();
+  ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
+  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  window->show_overlay_frames(true);
+  window->show_overlay_properties();
+  window->onlineLink().start_online_link();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
+  EXPECT_TRUE(window->cmdLOAD->isEnabled());
+  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(36));
+  shot(QStringLiteral("zeb-setup-overlay-online"));
+
+  // A picture of the running render, taken from the progress bar's turns.
+  bool runningShot = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (runningShot || window->labPROG1->isHidden() || window->runFlags().progress_percent < 10) return;
+    runningShot = true;
+    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-rendering")).isEmpty());
+  });
+  watch.start(50);
+  click(window->cmdREBUILDLABEL);
+  watch.stop();
+
+  EXPECT_EQ(asked, QStringList({workspace::MSG(45)}));
+  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_TRUE(runningShot);
+  EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
+  EXPECT_TRUE(window->labPROG1->isHidden());
+  EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
+  EXPECT_TRUE(window->btnSETUP->isEnabled());
+  EXPECT_EQ(window->txtDONE->text(), "-");
+  // The list starts with the render's time stamp (the bank side's raster
+  // step follows the render when it is in place).
+  ASSERT_GT(window->lstRENDERED->count(), 0);
+  EXPECT_TRUE(window->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
+  shot(QStringLiteral("zeb-setup-overlay-rendered"));
+  sim->stop();
+}
+
+class ChildProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + "/.config");
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  }
+  QString workspaceRoot() const { return home.path() + "/Documents/Tolsey ZEB Setup/"; }
+  void run(QProcess& p, const QStringList& args) {
+    p.setProcessEnvironment(environment);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(testsupport::binDir() + "/ZEB-Setup", args);
+    ASSERT_TRUE(p.waitForStarted(10000));
+  }
+  QTemporaryDir home;
+  QProcessEnvironment environment;
+};
+
+// The built program on the test's display: its window appears, the first
+// run fills the workspace; a machine-list run ends by itself.
+TEST_F(ChildProgramTest, ZebSetupRunsOnTheDisplayAndEndsByItsMachineListRun) {
+  QProcess program;
+  run(program, {});
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const bool drawn = testsupport::pumpUntil(
+      [&] {
+        // Xvfb's root is black; the window's mode band is not.
+        const QImage image = screen->grabWindow(0, 0, 0, 200, 60).toImage();
+        return image.pixelColor(100, 30) != QColor(Qt::black) &&
+               QFileInfo::exists(workspaceRoot() + "001/LABELS/Example/programme.ini");
+      },
+      30000);
+  EXPECT_TRUE(drawn);
+  EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-child-program")).isEmpty());
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.terminate();
+  program.waitForFinished(10000);
+
+  // A workspace left by a program that was stopped holds no start-up
+  // settings, so its next start would ask about the first run: a fresh one.
+  QDir(home.path()).removeRecursively();
+  QDir().mkpath(home.path());
+  QProcess conversion;
+  run(conversion, {QStringLiteral("/m:stub")});
+  ASSERT_TRUE(conversion.waitForFinished(30000));
+  EXPECT_EQ(conversion.exitCode(), 0);
+  EXPECT_TRUE(QFileInfo::exists(workspaceRoot() + "001/LABELS/machines.ini"));
+  EXPECT_TRUE(QFileInfo::exists(workspaceRoot() + "KX-Labels_startup.ini"));
+}
+
+}  // namespace

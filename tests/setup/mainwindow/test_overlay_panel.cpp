@@ -1,0 +1,196 @@
+// The main window's overlay and playback panels on the offscreen platform:
+// the render and load buttons never start a run nested in one under way
+// while the stop questions still get through, the rendered list follows the
+// overlay's last render, and the playback panel shows a simulated machine
+// through the device link and sends the operator's playback buttons to it.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "setup/devices/device_commands.h"
+#include "setup/devices/online_link.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/pipeline/render_command.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/playing_machine.h"
+
+namespace {
+
+using mainwindow::hosted;
+using workspace::MSG;
+using workspace::workspace;
+
+class OverlayPanelTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    writeMachineList();
+    ASSERT_TRUE(start());
+    overlay = labels() + "Shop/";
+    ASSERT_TRUE(QDir().mkpath(overlay));
+    workspace::overlay().OverlayFolder = overlay;
+    window->show_overlay_frames(true);
+    asked.clear();
+  }
+  void TearDown() override {
+    if (sim) sim->stop();
+    MainWindowTest::TearDown();
+  }
+  QStringList listed() const {
+    QStringList lines;
+    for (int i = 0; i < window->lstRENDERED->count(); ++i) lines << window->lstRENDERED->item(i)->text();
+    return lines;
+  }
+
+  QString overlay;
+  std::unique_ptr<kxsim::Simulator> sim;
+};
+
+TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) {
+  // No template: the orphan message, the stop flag, the panel untouched.
+  window->cmdREBUILDLABEL->click();
+  ASSERT_EQ(asked, QStringList({MSG(50)}));
+  EXPECT_TRUE(window->runFlags().stop_flag);
+  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kOrphan);
+
+  // During a load run, and during a render, neither the button nor the
+  // export window starts anything.
+  int exports = 0;
+  hosted().showExportUsb = [&] { ++exports; };
+  for (bool pipeline::RunFlags::*flag : {&pipeline::RunFlags::load_run_active,
+                                         &pipeline::RunFlags::render_or_load_active}) {
+    asked.clear();
+    window->runFlags().stop_flag = false;
+    window->runFlags().*flag = true;
+    window->cmdREBUILDLABEL_Click();
+    window->cmdEXPORT_USB_Click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(window->runFlags().stop_flag);
+    window->runFlags().*flag = false;
+  }
+  EXPECT_EQ(exports, 0);
+  window->cmdEXPORT_USB_Click();
+  EXPECT_EQ(exports, 1);
+}
+
+TEST_F(OverlayPanelTest, LoadButtonStartsOneRunAndPassesTheStopQuestionsThrough) {
+  int entries = 0;
+  int depth = 0;
+  int deepest = 0;
+  hosted().loadClick = [&] {
+    ++entries;
+    deepest = std::max(deepest, ++depth);
+    if (entries == 1) {
+      // The run's wait lets a second click through before the run is marked
+      // active: it starts nothing.
+      window->cmdLOAD_Click();
+      // Once the run is active the click reaches the command (its stop
+      // question), in either phase.
+      window->runFlags().load_run_active = true;
+      window->cmdLOAD_Click();
+      window->runFlags().load_run_active = false;
+      window->runFlags().render_or_load_active = true;
+      window->cmdLOAD_Click();
+      window->runFlags().render_or_load_active = false;
+    }
+    --depth;
+  };
+  window->cmdLOAD_Click();
+  EXPECT_EQ(entries, 3);
+  EXPECT_EQ(deepest, 2);
+  // Afterwards a new run starts again.
+  window->cmdLOAD_Click();
+  EXPECT_EQ(entries, 4);
+}
+
+TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
+  struct Case {
+    const char* name;
+    QByteArray endState;  // "" none
+    qint64 imageSize;     // 0 none
+    QStringList tail;     // the lines after the time stamp's line
+    QString first;        // the first line's message
+    bool buttons;
+    QString memory;       // "" hidden
+  } cases[] = {
+      {"never rendered", "", 0, {}, MSG(36), true, ""},
+      {"rendered", "done: all\r\n", 2000000, {}, MSG(10), true, "images use 6% of memory"},
+      {"failed", "ERROR: Template damaged\r\n", 0, {"Template damaged"}, MSG(12), false,
+       "images use 0% of memory"},
+      {"no bank image", "done: all\r\n", 0, {MSG(43)}, MSG(12), false, "images use 0% of memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(overlay + "pictor1.end.state");
+    QDir(overlay + "temp").removeRecursively();
+    if (!c.endState.isEmpty()) write(overlay + "pictor1.end.state", c.endState);
+    if (c.imageSize > 0) {
+      QDir().mkpath(overlay + "temp");
+      QFile image(overlay + "temp/temp.image");
+      ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(image.resize(c.imageSize));
+    }
+    window->show_overlay_properties();
+    const QStringList lines = listed();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].endsWith(c.first)) << lines[0].toStdString();
+    EXPECT_EQ(lines.mid(1), c.tail);
+    EXPECT_EQ(window->cmdSHOW_RENDERED->isEnabled(), c.buttons);
+    EXPECT_EQ(window->cmdEXPORT_USB->isEnabled(), c.buttons);
+    EXPECT_EQ(window->labUSED->isHidden(), c.memory.isEmpty());
+    if (!c.memory.isEmpty()) {
+      EXPECT_EQ(window->labUSED->text(), c.memory);
+    }
+  }
+}
+
+TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
+  sim = mainwindow_test::playing_machine("127.0.0.2", "KX-200");
+  ASSERT_NE(sim, nullptr);
+  workspace::MachinesState& ms = workspace().machines;
+  ms.KXmachs[1].IPSettings = QStringLiteral("127.0.0.2:%1 TCP 0").arg(sim->port());
+  ms.BoundMachines.clear();
+  ms.BoundMachines.append(1);
+
+  // Stopped: nothing online shown, nothing to press.
+  EXPECT_TRUE(window->txtONLINE->isHidden());
+  EXPECT_FALSE(window->cmdPLAY->isEnabled());
+  EXPECT_FALSE(window->cmdLOAD->isEnabled());
+
+  devices::OnlineLink& link = window->onlineLink();
+  link.timer().setInterval(20);
+  link.start_online_link();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(192); }, 8000));
+  EXPECT_FALSE(window->ledONLINE->isHidden());
+  EXPECT_FALSE(window->cmdINFO_ONLINE->isHidden());
+  EXPECT_FALSE(window->cmdINFO_LOADED->isHidden());
+  EXPECT_TRUE(window->cmdLOAD->isEnabled());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 8000));
+  EXPECT_TRUE(window->cmdPAUSE->isEnabled() && window->cmdSTOP->isEnabled());
+
+  window->cmdPAUSE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PAUSE->isHidden(); }, 8000));
+  EXPECT_EQ(sim->param("127.0.0.2", devices::kParamPlayback, 0), devices::kPlaybackPause);
+  EXPECT_TRUE(window->imgSTATE_PLAY->isHidden());
+  EXPECT_FALSE(window->cmdPAUSE->isEnabled());
+
+  // The status box shows the link's text.
+  QString shown;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    testsupport::pumpFor(50);
+    shown = modal->windowTitle() + "|" + testsupport::control<QPlainTextEdit>(modal, "txtOTHER")->toPlainText();
+    modal->close();
+  });
+  window->cmdINFO_ONLINE->onClick();
+  EXPECT_TRUE(shown.startsWith(MSG(303) + "|studio - Studio output - KX-200")) << shown.toStdString();
+
+  link.stop_online_link();
+  EXPECT_TRUE(window->txtONLINE->isHidden());
+  EXPECT_FALSE(window->cmdPLAY->isEnabled());
+  EXPECT_FALSE(window->cmdLOAD->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The QApplication of window tests.
+
+#include <QApplication>
+
+#include <memory>
+
+namespace testsupport {
+
+// A QApplication on the platform of QT_QPA_PLATFORM. Qt's platforms never
+// free some of their screen objects, so what the application allocates
+// while it starts is left out of leak checks.
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
+
+}  // namespace testsupport

@@ -1,0 +1,54 @@
+#include "tests/support/window_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+#include "tests/support/xvfb.h"
+
+namespace testsupport {
+
+void onNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
+  auto* timer = new QTimer;
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool late = clock->elapsed() > timeoutMs;
+    if (!modal && !late) return;
+    timer->stop();
+    timer->deleteLater();
+    action(modal);
+  });
+  timer->start();
+}
+
+namespace {
+
+QString savePixmap(const QPixmap& pixmap, const QString& name) {
+  const QString path = QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"));
+  return !pixmap.isNull() && pixmap.save(path, "PNG") ? path : QString();
+}
+
+}  // namespace
+
+QString saveWindowShot(QWidget* window, const QString& name) {
+  QApplication::processEvents();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return savePixmap(window->grab(), name);
+  const QRect r = window->frameGeometry();
+  return savePixmap(window->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()), name);
+}
+
+QString saveScreenShot(const QString& name) {
+  QApplication::processEvents();
+  return savePixmap(QGuiApplication::primaryScreen()->grabWindow(0), name);
+}
+
+}  // namespace testsupport

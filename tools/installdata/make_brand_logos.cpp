@@ -1,0 +1,98 @@
+// make-brand-logos DIR: draws the two brand logos of the installation into
+// DIR: "logo-T97.gif" (Tolsey ZEB Setup) and "vero-ZA97.zar" (KX-Labels; a
+// GIF under the brand's own extension).
+
+#include <Magick++.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <iostream>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// A rounded badge with the brand's initials and its name beside it.
+QImage drawLogo(const QString& badge, const QString& name, const QString& line, QColor top, QColor bottom) {
+  QImage image(300, 150, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+
+  QLinearGradient fill(0, 14, 0, 136);
+  fill.setColorAt(0, top);
+  fill.setColorAt(1, bottom);
+  QPainterPath badgePath;
+  badgePath.addRoundedRect(QRectF(12, 14, 122, 122), 24, 24);
+  p.fillPath(badgePath, fill);
+  p.setPen(Qt::white);
+  p.setFont(QFont(QStringLiteral("Liberation Sans"), 40, QFont::Bold));
+  p.drawText(QRectF(12, 14, 122, 122), Qt::AlignCenter, badge);
+
+  p.setPen(QColor(30, 34, 40));
+  p.setFont(QFont(QStringLiteral("Liberation Sans"), 25, QFont::Bold));
+  p.drawText(QRectF(146, 30, 150, 50), Qt::AlignLeft | Qt::AlignVCenter, name);
+  p.setPen(bottom);
+  p.setFont(QFont(QStringLiteral("Liberation Sans"), 13));
+  p.drawText(QRectF(148, 80, 150, 40), Qt::AlignLeft | Qt::AlignTop, line);
+  p.end();
+  return image;
+}
+
+bool writeGif(const QImage& image, const QString& path) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return false;
+  try {
+    Magick::Image gif(Magick::Blob(png.constData(), static_cast<size_t>(png.size())));
+    gif.magick("GIF");
+    gif.write(path.toStdString());
+  } catch (const Magick::Exception& e) {
+    std::cerr << "make-brand-logos: " << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make-brand-logos DIR\n";
+    return 2;
+  }
+  // The offscreen platform never frees its screen objects: what the
+  // application allocates while it starts is left out of leak checks.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  Magick::InitializeMagick(argv[0]);
+  const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+  QDir().mkpath(dir);
+  const bool ok =
+      writeGif(drawLogo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
+                        QColor(0, 120, 200), QColor(0, 70, 140)),
+               dir + QStringLiteral("logo-T97.gif")) &&
+      writeGif(drawLogo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
+                        QColor(230, 110, 20), QColor(170, 60, 0)),
+               dir + QStringLiteral("vero-ZA97.zar"));
+  return ok ? 0 : 1;
+}
