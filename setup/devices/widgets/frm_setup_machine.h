@@ -1,0 +1,53 @@
+#pragma once
+// The device settings window ("Set up"): the input HDCP, EDID, output mode
+// and output stacking frames, the log and the result labels; thin over
+// SetupMachine, whose form it shows and whose handlers its controls call.
+// With QuilloBatch set the window replays the recorded settings on its own
+// and closes.
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+#include "setup/devices/setup_machine.h"
+#include "setup/devices/widgets/form_binding.h"
+
+class QGroupBox;
+
+namespace devices {
+
+class frmSETUP_MACHINE : public QDialog {
+ public:
+  // Builds the controls and runs the window's load (Timer1 starts).
+  explicit frmSETUP_MACHINE(QWidget* parent = nullptr);
+  ~frmSETUP_MACHINE() override;
+
+  SetupMachine& setup() { return *setup_; }
+  const FormBinding& binding() const { return *binding_; }
+
+  // Escape and the close box: closes once no command waits.
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QGroupBox* buildHdcpFrame();
+  QGroupBox* buildEdidFrame();
+  QGroupBox* buildOutputFrame();
+  QGroupBox* buildStackingFrame();
+  void wire();
+  void run(const std::function<void()>& handler);
+  void click(const char* name, const std::function<void()>& handler);
+  void onList(const char* name, const std::function<void(int)>& handler);
+  void refresh();
+  void tryClose();
+  void closeNow();
+
+  std::unique_ptr<SetupMachine> setup_;
+  std::unique_ptr<FormBinding> binding_;
+  bool closeAllowed_ = false;
+};
+
+}  // namespace devices
