@@ -33,7 +33,7 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox)
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(860, 640);
+  resize(880, 720);
 
   auto* outer = new QVBoxLayout(this);
   pages_ = new QGridLayout;

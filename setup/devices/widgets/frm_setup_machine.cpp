@@ -35,7 +35,7 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : QDialog(parent), setup_(st
   setWindowTitle(QStringLiteral("Set up"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(820, 600);
+  resize(840, 620);
 
   auto* outer = new QVBoxLayout(this);
   QLabel* quillo = forms::heading(this, "txtQUILLO", QStringLiteral("Quillo mode"));
@@ -110,7 +110,7 @@ QGroupBox* frmSETUP_MACHINE::buildOutputFrame() {
   QListWidget* outputs = forms::list(frame, "lstOUTPUT2");
   outputs->setFixedWidth(70);
   grid->addWidget(outputs, 1, 0, 3, 1);
-  grid->addWidget(shortList(frame, "lstOUT_TYPE", 84), 1, 1);
+  grid->addWidget(shortList(frame, "lstOUT_TYPE", 100), 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Without input signal:"), frame), 2, 1);
   grid->addWidget(forms::list(frame, "lstOUT_NOSIGNAL"), 3, 1);
   grid->setRowStretch(3, 1);

@@ -96,11 +96,12 @@ void expectEveryControl(const FormModel& form, const FormBinding& binding) {
 
 class WizardWindowTest : public WizardTest {
  protected:
-  void open() {
+  // `speed`: how much faster than real time the device waits run.
+  void open(int speed = 10) {
     window = std::make_unique<frmMACHINE_WIZARD>(nullptr, [this](const QString&, const QString&, const QString&, int) {
       return typed;
     });
-    window->wizard().link().setClock(devices_test::fastClock(10));
+    window->wizard().link().setClock(devices_test::fastClock(speed));
     window->show();
     ui = std::make_unique<Controls>(window.get(), window->binding());
   }
@@ -214,18 +215,23 @@ TEST_F(WizardWindowTest, CloseWizardDuringAScanEndsItAndThenCloses) {
   kxsim::MachineOptions deaf = machine("127.0.0.2");
   deaf.faults.deaf = true;
   startSim({deaf, machine("127.0.0.3")});
-  open();
+  open(1);
   ui->click("cmdADD_NEW_MACHINE");
   ui->type("txtLOOKUP1", "127.0.0.2");
   ui->click("chkLOOKUP2");
   ui->type("txtLOOKUP2", "127.0.0.3");
   ui->click("cmdNEXT_ADD");
+  // "Close Wizard" while the scan waits for the silent machine's reply.
   bool clickedDuringScan = false;
-  QTimer::singleShot(150, window.get(), [&] {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (received("127.0.0.2", "#MODEL?") == 0) return;
+    poll.stop();
     clickedDuringScan = window->wizard().busy();
     ui->click("cmdCLOSE");
     EXPECT_TRUE(window->isVisible());  // it waits for the scan to end
   });
+  poll.start(5);
   ui->click("cmdNEXT20");
   EXPECT_TRUE(clickedDuringScan);
   EXPECT_FALSE(window->isVisible());
