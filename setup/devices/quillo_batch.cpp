@@ -7,8 +7,6 @@ namespace devices {
 
 namespace {
 
-bool g_running = false;
-
 bool call(const std::function<bool()>& hook) { return hook && hook(); }
 
 void show(const QuilloBatchHooks& hooks, QuilloLight light) {
@@ -40,8 +38,9 @@ void prepare_quillo_readout() {
 }
 
 bool cmdQUILLO_Click(const QuilloBatchHooks& hooks) {
-  if (g_running || call(hooks.runActive)) return false;
-  g_running = true;
+  workspace::CommandLineOptions& options = workspace::workspace().options;
+  if (options.QuilloBatchRunning || call(hooks.runActive)) return false;
+  options.QuilloBatchRunning = true;
   prepare_quillo_readout();
   show(hooks, QuilloLight::kYellow);
   workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
@@ -49,7 +48,7 @@ bool cmdQUILLO_Click(const QuilloBatchHooks& hooks) {
   bool ok = confirmed;
   if (confirmed && call(hooks.loadTicked) && hooks.load) ok = loadUnattended(hooks);
   show(hooks, ok ? QuilloLight::kGreen : QuilloLight::kRed);
-  g_running = false;
+  workspace::workspace().options.QuilloBatchRunning = false;
   return true;
 }
 

@@ -108,12 +108,16 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   // A second press while the settings window of the first is open.
   hooks.runActive = nullptr;
   bool second = true;
+  bool markedRunning = false;
   hooks.openSetupMachine = [&] {
+    markedRunning = workspace::workspace().options.QuilloBatchRunning;
     second = cmdQUILLO_Click(hooks);
     return true;
   };
   EXPECT_TRUE(cmdQUILLO_Click(hooks));
   EXPECT_FALSE(second);
+  EXPECT_TRUE(markedRunning);
+  EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
   EXPECT_EQ(loads, 1);
 }
 
