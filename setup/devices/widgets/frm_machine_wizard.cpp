@@ -1,7 +1,6 @@
 #include "setup/devices/widgets/frm_machine_wizard.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,12 +27,12 @@ const QSize kLogoSize(200, 48);
 }  // namespace
 
 frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox)
-    : QDialog(parent), wizard_(std::make_unique<MachineWizard>()) {
+    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>()) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(880, 720);
+  resize(800, 620);
 
   auto* outer = new QVBoxLayout(this);
   pages_ = new QGridLayout;
@@ -66,10 +65,7 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox)
   binding_->seed(wizard_->form());
   wizard_->state().inputBox = std::move(inputBox);
   connect(wizard_.get(), &MachineWizard::changed, this, &frmMACHINE_WIZARD::refresh);
-  connect(wizard_.get(), &MachineWizard::closeReady, this, [this] {
-    closeAllowed_ = true;
-    QDialog::done(QDialog::Rejected);
-  });
+  connect(wizard_.get(), &MachineWizard::closeReady, this, [this] { closeNow(QDialog::Rejected); });
   click("cmdCLOSE", [this] { cmdCLOSE_Click(); }, true);
   wireMachinesPages();
   wireManualPages();
@@ -167,7 +163,9 @@ bool frmMACHINE_WIZARD::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   auto* box = qobject_cast<QLineEdit*>(watched);
-  if (box == nullptr || key->text().size() != 1) return QDialog::eventFilter(watched, event);
+  // Shortcuts (select all, copy, paste) are the box's own.
+  const bool shortcut = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (box == nullptr || shortcut || key->text().size() != 1) return QDialog::eventFilter(watched, event);
   QChar c = key->text().at(0);
   if (box->objectName() == QLatin1String("txtLOGICALNAME")) {
     if (!logical_name_key(c, box->text())) return true;
@@ -210,28 +208,6 @@ void frmMACHINE_WIZARD::showPictures() {
     if (QLabel* sw = binding_->get<QLabel>(element(QStringLiteral("imdDIP"), i)))
       sw->setPixmap(dip_switch_picture(f.at(element(QStringLiteral("imdDIP"), i)).checked));
   }
-}
-
-void frmMACHINE_WIZARD::cmdCLOSE_Click() { tryClose(); }
-
-void frmMACHINE_WIZARD::tryClose() {
-  if (closeAllowed_) return;
-  if (wizard_->requestClose()) {
-    closeAllowed_ = true;
-    QDialog::done(QDialog::Rejected);
-  }
-  // Otherwise closeReady follows once the operation in progress has ended.
-}
-
-void frmMACHINE_WIZARD::reject() { tryClose(); }
-
-void frmMACHINE_WIZARD::closeEvent(QCloseEvent* event) {
-  if (closeAllowed_) {
-    event->accept();
-    return;
-  }
-  event->ignore();
-  tryClose();
 }
 
 }  // namespace devices

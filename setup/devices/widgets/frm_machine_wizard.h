@@ -3,13 +3,13 @@
 // brand logo and "Close Wizard"; thin over MachineWizard, whose form it
 // shows and whose handlers its controls call.
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 #include "setup/devices/machine_wizard.h"
+#include "setup/devices/widgets/device_window.h"
 #include "setup/devices/widgets/form_binding.h"
 
 class QGridLayout;
@@ -23,7 +23,7 @@ namespace devices {
 // typed, "" on Cancel.
 using InputBox = std::function<QString(const QString& title, const QString& prompt, const QString& text, int maxLength)>;
 
-class frmMACHINE_WIZARD : public QDialog {
+class frmMACHINE_WIZARD : public DeviceWindow {
  public:
   // Builds the pages and runs the wizard's load (step 1).
   frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox);
@@ -32,12 +32,11 @@ class frmMACHINE_WIZARD : public QDialog {
   MachineWizard& wizard() { return *wizard_; }
   const FormBinding& binding() const { return *binding_; }
 
-  // Escape and the close box: "Close Wizard".
-  void reject() override;
-  void cmdCLOSE_Click();
+  // "Close Wizard"; Escape and the close box do the same.
+  void cmdCLOSE_Click() { tryClose(); }
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  bool requestClose() override { return wizard_->requestClose(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -75,7 +74,6 @@ class frmMACHINE_WIZARD : public QDialog {
   void onOption(const char* name, int count, const std::function<void(int)>& handler);
   void refresh();
   void showPictures();
-  void tryClose();
 
   // The settings window for DeviceReadout, modal (the test's configure).
   void openSetupMachine();
@@ -86,7 +84,6 @@ class frmMACHINE_WIZARD : public QDialog {
   QLabel* imgLOGO = nullptr;
   QString shownLogo_;
   QString shownType_;
-  bool closeAllowed_ = false;
 };
 
 }  // namespace devices

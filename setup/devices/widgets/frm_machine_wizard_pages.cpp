@@ -197,11 +197,6 @@ void frmMACHINE_WIZARD::buildManualMethodPage() {
   QGroupBox* page = addPage(kStepMethod, "frameMANUAL_METHOD", QString(), body);
   headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
            QStringLiteral("Select the installation method for your device"));
-  auto* type = new QHBoxLayout;
-  type->addWidget(caption(page, QStringLiteral("Machine model:")));
-  type->addWidget(value(page, "labRESULTTYPE"));
-  type->addStretch(1);
-  body->addLayout(type);
   body->addWidget(forms::option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0));
   body->addWidget(forms::option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1));
   auto* grid = new QGridLayout;
@@ -389,7 +384,8 @@ void frmMACHINE_WIZARD::buildFinishPage() {
   comment->installEventFilter(this);
   grid->addWidget(caption(page, QStringLiteral("Comment:")), 1, 0);
   grid->addWidget(comment, 1, 1, 1, 2);
-  row(grid, 2, caption(page, QStringLiteral("Machines to add:")), value(page, "txtLOGICALNAMERESULT"));
+  row(grid, 2, caption(page, QStringLiteral("Machine model:")), value(page, "labRESULTTYPE"));
+  row(grid, 3, caption(page, QStringLiteral("Machines to add:")), value(page, "txtLOGICALNAMERESULT"));
   grid->setColumnStretch(3, 1);
   body->addLayout(grid);
   addStepButtons(page, body, "cmdBACK7", "cmdNEXT7", QStringLiteral("FINISH. ADD MACHINE >"));

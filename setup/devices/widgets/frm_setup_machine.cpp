@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,12 +29,12 @@ QListWidget* shortList(QWidget* parent, const char* name, int height, const QStr
 
 }  // namespace
 
-frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : QDialog(parent), setup_(std::make_unique<SetupMachine>()) {
+frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : DeviceWindow(parent), setup_(std::make_unique<SetupMachine>()) {
   setObjectName(QStringLiteral("frmSETUP_MACHINE"));
   setWindowTitle(QStringLiteral("Set up"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(840, 620);
+  resize(780, 560);
 
   auto* outer = new QVBoxLayout(this);
   QLabel* quillo = forms::heading(this, "txtQUILLO", QStringLiteral("Quillo mode"));
@@ -53,7 +52,9 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : QDialog(parent), setup_(st
   columns->addLayout(right, 1);
   outer->addLayout(columns, 1);
 
-  outer->addWidget(forms::list(this, "lstEMITTED", QStringLiteral("Communication log, for your information.")));
+  QListWidget* log = forms::list(this, "lstEMITTED", QStringLiteral("Communication log, for your information."));
+  log->setFixedHeight(120);
+  outer->addWidget(log);
   auto* foot = new QHBoxLayout;
   QLabel* ok = forms::label(this, "labOK", QStringLiteral("Setting applied to device OK"));
   QPalette green = ok->palette();
@@ -72,8 +73,8 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : QDialog(parent), setup_(st
   binding_ = std::make_unique<FormBinding>(this);
   binding_->seed(setup_->form());
   connect(setup_.get(), &SetupMachine::changed, this, &frmSETUP_MACHINE::refresh);
-  connect(setup_.get(), &SetupMachine::closeNow, this, &frmSETUP_MACHINE::closeNow);
-  connect(setup_.get(), &SetupMachine::closeReady, this, &frmSETUP_MACHINE::closeNow);
+  connect(setup_.get(), &SetupMachine::closeNow, this, &frmSETUP_MACHINE::finish);
+  connect(setup_.get(), &SetupMachine::closeReady, this, &frmSETUP_MACHINE::finish);
   wire();
   setup_->load();
   refresh();
@@ -178,35 +179,22 @@ void frmSETUP_MACHINE::onList(const char* name, const std::function<void(int)>& 
 }
 
 void frmSETUP_MACHINE::refresh() {
-  if (closeAllowed_) return;
+  if (closing()) return;
   binding_->show(setup_->form());
   if (auto* log = binding_->get<QListWidget>(QStringLiteral("lstEMITTED")); log != nullptr && log->count() > 0) {
     log->scrollToBottom();
   }
 }
 
-void frmSETUP_MACHINE::tryClose() {
-  if (closeAllowed_) return;
-  if (setup_->requestClose()) closeNow();
-  // Otherwise closeReady follows once the command in progress has ended.
+bool frmSETUP_MACHINE::requestClose() { return setup_->requestClose(); }
+
+int frmSETUP_MACHINE::closeResult() const {
+  return workspace::workspace().devices.DialogOK != 0 ? QDialog::Accepted : QDialog::Rejected;
 }
 
-void frmSETUP_MACHINE::closeNow() {
-  if (closeAllowed_) return;
-  closeAllowed_ = true;
+void frmSETUP_MACHINE::finish() {
   setup_->timer().stop();
-  QDialog::done(workspace::workspace().devices.DialogOK != 0 ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void frmSETUP_MACHINE::reject() { tryClose(); }
-
-void frmSETUP_MACHINE::closeEvent(QCloseEvent* event) {
-  if (closeAllowed_) {
-    event->accept();
-    return;
-  }
-  event->ignore();
-  tryClose();
+  closeNow(closeResult());
 }
 
 }  // namespace devices

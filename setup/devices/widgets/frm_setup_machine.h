@@ -5,19 +5,18 @@
 // With QuilloBatch set the window replays the recorded settings on its own
 // and closes.
 
-#include <QDialog>
-
 #include <functional>
 #include <memory>
 
 #include "setup/devices/setup_machine.h"
+#include "setup/devices/widgets/device_window.h"
 #include "setup/devices/widgets/form_binding.h"
 
 class QGroupBox;
 
 namespace devices {
 
-class frmSETUP_MACHINE : public QDialog {
+class frmSETUP_MACHINE : public DeviceWindow {
  public:
   // Builds the controls and runs the window's load (Timer1 starts).
   explicit frmSETUP_MACHINE(QWidget* parent = nullptr);
@@ -26,11 +25,11 @@ class frmSETUP_MACHINE : public QDialog {
   SetupMachine& setup() { return *setup_; }
   const FormBinding& binding() const { return *binding_; }
 
-  // Escape and the close box: closes once no command waits.
-  void reject() override;
-
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Escape and the close box close it once no command waits.
+  bool requestClose() override;
+  // Accepted when the replay (or nothing) left DialogOK set.
+  int closeResult() const override;
 
  private:
   QGroupBox* buildHdcpFrame();
@@ -42,12 +41,11 @@ class frmSETUP_MACHINE : public QDialog {
   void click(const char* name, const std::function<void()>& handler);
   void onList(const char* name, const std::function<void(int)>& handler);
   void refresh();
-  void tryClose();
-  void closeNow();
+  // Done, the end of a replay, or a close that waited for a command.
+  void finish();
 
   std::unique_ptr<SetupMachine> setup_;
   std::unique_ptr<FormBinding> binding_;
-  bool closeAllowed_ = false;
 };
 
 }  // namespace devices

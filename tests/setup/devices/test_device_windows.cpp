@@ -171,7 +171,10 @@ TEST_F(WizardWindowTest, TheManualPathFromTheTypeToTheNewRecords) {
   EXPECT_EQ(page(), "frameFINISH");
   EXPECT_EQ(ui->text("txtLOGICALNAME"), "031");
   // The key filter: small letters become capitals, other signs are dropped,
-  // seven characters at most.
+  // seven characters at most; shortcuts stay the box's own.
+  auto* name = ui->get<QLineEdit>("txtLOGICALNAME");
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(name->selectedText(), "031");
   ui->type("txtLOGICALNAME", "hall-1_topx");
   EXPECT_EQ(ui->text("txtLOGICALNAME"), "HALL1_T");
   EXPECT_EQ(ui->text("txtLOGICALNAMERESULT"), "HALL1_T01 ... HALL1_T04");

@@ -126,7 +126,7 @@ TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
   workspace::workspace().devices.readout.TypeIndex = 2;
   hooks.openSetupMachine = [] {
     SetupMachine window;
-    window.link().setClock(fastClock(50));
+    window.link().setClock(fastClock(14));
     bool closed = false;
     QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });
     window.load();

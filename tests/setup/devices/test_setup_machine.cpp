@@ -28,7 +28,7 @@ class SetupMachineTest : public WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     restore_KXmachs();
-    setup.link().setClock(fastClock(50));
+    setup.link().setClock(fastClock(14));  // 14 s of waiting pass in 1 s
     QObject::connect(&setup, &SetupMachine::closeNow, [this] { closed = true; });
   }
   // DeviceReadout as a query of the device at `address` leaves it.
