@@ -93,6 +93,10 @@ bool DeviceConnection::send(const QByteArray& bytes) {
 bool DeviceConnection::sendCommand(const QString& command) { return send(frame(command)); }
 
 bool DeviceConnection::waitReply(int seconds, const QString& prefix) {
+  return waitFor(seconds, [&prefix](const QString& line) { return prefix.isEmpty() || line.startsWith(prefix); });
+}
+
+bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QString& line)>& accept) {
   lastReply_.clear();
   const qint64 deadline = clock_() + 1000LL * (seconds <= 0 ? kDefaultWaitSeconds : seconds);
   ++waitDepth_;
@@ -100,7 +104,7 @@ bool DeviceConnection::waitReply(int seconds, const QString& prefix) {
   while (!accepted) {
     while (replies_.hasLine() && !accepted) {
       const QString line = replies_.takeLine();
-      if (prefix.isEmpty() || line.startsWith(prefix)) {
+      if (accept(line)) {
         lastReply_ = common::TrimBlanks(line);
         accepted = true;
       }

@@ -77,6 +77,9 @@ class DeviceConnection : public QObject {
   // wait also ends at once when the connection is gone and no line is left,
   // and when it was aborted.
   bool waitReply(int seconds, const QString& prefix);
+  // The same with a test of its own: the first line `accept` takes ends the
+  // wait (trimmed into lastReply()); the lines before it are dropped.
+  bool waitFor(int seconds, const std::function<bool(const QString& line)>& accept);
   // Status 0, the command with CR LF, a wait for `prefix`: the text of the
   // reply after the prefix, "" when none came (status kLinkNoReply).
   QString query(const QString& command, const QString& prefix, int seconds = 2);

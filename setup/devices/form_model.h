@@ -18,6 +18,7 @@ struct ControlState {
   QString toolTip;
   bool checked = false;  // check and option boxes
   int value = 0;         // scroll bars
+  int colour = -1;       // background 0xRRGGBB; -1 the form's own
 };
 
 // A list control: its lines with their item data and tick boxes, and the

@@ -1,0 +1,381 @@
+#include "setup/devices/setup_machine.h"
+
+#include <QTimer>
+
+#include "common/strings.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/machine_types.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+using workspace::MSG;
+
+const int kOutputModeMessages[] = {341, 343, 345, 347};  // each followed by its description
+const int kNoSignalFirst = 351;
+const int kNoSignalChoices = 11;  // 0 to 10
+const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"};
+
+workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
+workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
+bool replaying() { return workspace::workspace().devices.QuilloBatch; }
+
+// The stacking bit of box `output` (2 to 8 and 10 to 16); 0 for 1, 9 and
+// any other number.
+int32_t stackBit(int output) {
+  if (output < 2 || output > kStackOutputs || output == 9) return 0;
+  return int32_t(1) << (output - 2);
+}
+
+}  // namespace
+
+int32_t edid_entry_number(const QString& entry) {
+  QString rest = entry;
+  QString number;
+  common::TakeToken(rest, number, QStringLiteral(" "));
+  return number_value(number);
+}
+
+QString edid_entry_text(const QString& entry) {
+  QString rest = entry;
+  QString number;
+  common::TakeToken(rest, number, QStringLiteral(" "));
+  return rest;
+}
+
+int stack_marker_colour(int output) {
+  static const int kColours[] = {0xE06666, 0xF6B26B, 0xFFD966, 0x93C47D, 0x76A5AF, 0x6FA8DC, 0x8E7CC3, 0xC27BA0};
+  return kColours[(output - 1) % 8];
+}
+
+SetupMachine::SetupMachine(QObject* parent) : QObject(parent), link_(this), timer1_(new QTimer(this)) {
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(kSetupTickMs);
+  connect(timer1_, &QTimer::timeout, this, &SetupMachine::Timer1_Timer);
+}
+
+SetupMachine::~SetupMachine() = default;
+
+const workspace::KXmachType* SetupMachine::type() const { return machine_type(readout().TypeIndex); }
+
+int SetupMachine::outputs() const {
+  const workspace::KXmachType* t = type();
+  return t != nullptr ? t->noutputs : 0;
+}
+
+void SetupMachine::load() {
+  FormModel& f = form_;
+  s_ = SetupState();
+  s_.setup_error_caption = f["labERROR"].text;
+  f["txtQUILLO"].visible = workspace::workspace().options.QuilloMode;
+  for (const char* hidden : {"lstEMITTED", "labOK", "labERROR", "FrameOUTSTACK"}) f[QLatin1String(hidden)].visible = false;
+  f["cmdEDID_TYPE"].enabled = false;
+  workspace::workspace().devices.DialogOK = -1;
+  fillLists();
+  timer1_->start();
+  emit changed();
+}
+
+void SetupMachine::fillLists() {
+  FormModel& f = form_;
+  ListState& modes = f.list(QStringLiteral("lstOUT_TYPE"));
+  modes.clear();
+  for (const int m : kOutputModeMessages) modes.add(MSG(m), m + 1);
+  ListState& noSignal = f.list(QStringLiteral("lstOUT_NOSIGNAL"));
+  noSignal.clear();
+  for (int c = 0; c < kNoSignalChoices; ++c) noSignal.add(MSG(kNoSignalFirst + c), c);
+  ListState& edid = f.list(QStringLiteral("lstEDID_TYPE"));
+  edid.clear();
+  const workspace::KXmachType* t = type();
+  if (t != nullptr) {
+    for (const QString& entry : t->edid_type) {
+      const int line = edid.add(edid_entry_text(entry), edid_entry_number(entry));
+      if (edid.selected < 0 && edid.data.at(line) == readout().EdidType) edid.selected = line;
+    }
+  }
+  lstEDID_TYPE_Click(edid.selected);
+  for (const char* name : {"lstOUTPUT", "lstOUTPUT2"}) {
+    ListState& list = f.list(QLatin1String(name));
+    list.clear();
+    for (int o = 1; o <= outputs(); ++o) list.add(QString::number(o), o);
+    list.selected = list.count() > 0 ? 0 : -1;
+  }
+}
+
+void SetupMachine::Timer1_Timer() {
+  if (!replaying()) {
+    if (depth_ > 0) return;  // a handler waits on the device: the next tick
+    timer1_->stop();
+    show_device_values();
+    emit changed();
+    return;
+  }
+  // A step whose command still waits lets the message loop run: the ticks
+  // that come meanwhile do nothing.
+  if (ticking_ || closing_) return;
+  ticking_ = true;
+  ++depth_;
+  replayStep();
+  ticking_ = false;
+  finished();
+}
+
+// ---- Showing the device's values ----
+
+void SetupMachine::show_device_values() {
+  FormModel& f = form_;
+  workspace::DeviceReadout& r = readout();
+  s_.setup_suppress = true;
+  f["selINHDCP_OFF"].checked = r.InputHdcp > 0;
+  f["selINHDCP_ON"].checked = !(r.InputHdcp > 0);
+  f.list(QStringLiteral("lstOUT_NOSIGNAL")).selected =
+      r.NoSignalMode < 0 ? -1 : common::ClampLong(0, kNoSignalChoices - 1, r.NoSignalMode);
+  const workspace::KXmachType* t = type();
+  if (t != nullptr && t->output_stacking != 0) {
+    f["FrameOUTSTACK"].visible = true;
+    if (r.Stacking < 0) r.Stacking = 0;
+    for (int i = 2; i <= kStackOutputs; ++i) {
+      if (stackBit(i) != 0) show_stacking_boxes(i, stackBit(i));
+    }
+    colourStacking();
+  }
+  s_.setup_suppress = false;
+  lstOUTPUT2_Click(f.list(QStringLiteral("lstOUTPUT2")).selected);
+}
+
+void SetupMachine::show_stacking_boxes(int output, int32_t bit) {
+  FormModel& f = form_;
+  const bool offered = (type()->output_stacking & bit) != 0;
+  const bool ticked = offered && (readout().Stacking & bit) != 0;
+  f[element("chkOUTSTACK", output)].visible = offered;
+  f[element("chkOUTSTACK", output)].checked = ticked;
+  f[element("boxSTACK", output)].visible = ticked;
+}
+
+void SetupMachine::colourStacking() {
+  FormModel& f = form_;
+  // Outputs 1 and 9 have no box of their own: they show beside the outputs
+  // that can stack on them.
+  for (const int first : {1, 9}) {
+    ControlState& box = f[element("chkOUTSTACK", first)];
+    box.visible = f[element("chkOUTSTACK", first + 1)].visible;
+    box.enabled = false;
+    box.checked = false;
+  }
+  for (int i = 2; i <= kStackOutputs; ++i) {
+    if (stackBit(i) == 0) continue;
+    ControlState& box = f[element("chkOUTSTACK", i)];
+    ControlState& below = f[element("chkOUTSTACK", i - 1)];
+    if (box.checked) {
+      box.colour = below.colour = stack_marker_colour(i);
+    } else {
+      box.colour = -1;
+      if (!below.checked) below.colour = -1;
+    }
+    f[element("boxSTACK", i)].colour = stack_marker_colour(i);
+  }
+}
+
+int32_t SetupMachine::stacking_mask() const {
+  int32_t mask = 0;
+  for (int i = 2; i <= kStackOutputs; ++i) {
+    const ControlState box = form_.at(element("chkOUTSTACK", i));
+    if (stackBit(i) != 0 && box.visible && box.checked) mask += stackBit(i);
+  }
+  return mask;
+}
+
+// ---- Setting handlers ----
+
+void SetupMachine::selINHDCP_ON_Click() {
+  readout().InputHdcp = 0;
+  form_["selINHDCP_ON"].checked = true;
+  form_["selINHDCP_OFF"].checked = false;
+  if (s_.setup_suppress) return;
+  send_setting_logged(write_register(kParamInputHdcp, 0, 0), write_reply_prefix(kParamInputHdcp));
+  record(quillo().HdcpIn, quillo().HdcpInReply);
+}
+
+void SetupMachine::selINHDCP_OFF_Click() {
+  readout().InputHdcp = 1;
+  form_["selINHDCP_ON"].checked = false;
+  form_["selINHDCP_OFF"].checked = true;
+  if (s_.setup_suppress) return;
+  send_setting_logged(write_register(kParamInputHdcp, 1, 0), write_reply_prefix(kParamInputHdcp));
+  record(quillo().HdcpIn, quillo().HdcpInReply);
+}
+
+void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
+  ListState& list = form_.list(QStringLiteral("lstOUT_NOSIGNAL"));
+  if (line < 0 || line >= list.count()) return;
+  list.selected = line;
+  const int32_t choice = list.data.at(line);
+  if (!s_.setup_suppress) {
+    send_setting_logged(write_register(kParamNoSignal, choice), write_reply_prefix(kParamNoSignal));
+    record(quillo().NoSignalOut, quillo().NoSignalOutReply);
+  }
+  readout().NoSignalMode = choice;
+}
+
+void SetupMachine::lstOUT_TYPE_Click(int line) {
+  FormModel& f = form_;
+  ListState& list = f.list(QStringLiteral("lstOUT_TYPE"));
+  if (line < 0 || line >= list.count()) return;
+  const int n = f.list(QStringLiteral("lstOUTPUT2")).selected + 1;
+  common::LongList& modes = readout().OutputModes;
+  if (n < 1 || n > modes.count()) return;
+  list.selected = line;
+  f["lstOUT_TYPE"].toolTip = MSG(list.data.at(line));
+  const int32_t mode = line;
+  if (!s_.setup_suppress) {
+    const QString command = write_register(kParamOutputMode, mode, n - 1);
+    send_setting_logged(command, kReplyStart + command.mid(1));
+    if (!replaying()) {
+      workspace::QuilloSettings& q = quillo();
+      if (q.DviModes.count() < n) q.DviModes.resize(n);
+      if (q.DviModeReplies.count() < n) q.DviModeReplies.resize(n);
+      q.DviModes[n] = s_.setup_last_command;
+      q.DviModeReplies[n] = s_.setup_last_prefix;
+    }
+  }
+  modes[n] = mode;
+}
+
+void SetupMachine::lstOUTPUT_Click(int line) {
+  ListState& list = form_.list(QStringLiteral("lstOUTPUT"));
+  if (line >= 0 && line < list.count()) list.selected = line;
+}
+
+void SetupMachine::lstOUTPUT2_Click(int line) {
+  FormModel& f = form_;
+  ListState& outputsList = f.list(QStringLiteral("lstOUTPUT2"));
+  if (line < 0 || line >= outputsList.count()) return;
+  outputsList.selected = line;
+  const common::LongList& modes = readout().OutputModes;
+  const int n = line + 1;
+  if (n > modes.count()) return;
+  const bool suppressed = s_.setup_suppress;
+  s_.setup_suppress = true;
+  if (modes[n] < 0) {
+    f.list(QStringLiteral("lstOUT_TYPE")).selected = -1;
+  } else {
+    lstOUT_TYPE_Click(modes[n] & 3);
+  }
+  s_.setup_suppress = suppressed;
+}
+
+void SetupMachine::lstEDID_TYPE_Click(int line) {
+  ListState& list = form_.list(QStringLiteral("lstEDID_TYPE"));
+  const bool chosen = line >= 0 && line < list.count();
+  list.selected = chosen ? line : -1;
+  form_["cmdEDID_TYPE"].enabled = chosen;
+  form_["lstEDID_TYPE"].toolTip = chosen ? list.lines.at(line) : QString();
+}
+
+void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
+  if (s_.setup_suppress || stackBit(output) == 0) return;
+  form_[element("chkOUTSTACK", output)].checked = ticked;
+  readout().Stacking = stacking_mask();
+  send_setting_logged(write_register(kParamStacking, readout().Stacking), write_reply_prefix(kParamStacking));
+  record(quillo().OutputStacking, quillo().OutputStackingReply);
+  if (s_.setup_failed) showError(s_.setup_last_reply);
+  show_device_values();
+}
+
+void SetupMachine::cmdEDID_TYPE_Click() {
+  if (s_.setup_suppress) return;
+  const ListState& list = form_.list(QStringLiteral("lstEDID_TYPE"));
+  if (list.selected < 0) return;
+  send_setting_logged(write_register(kParamEdidType, list.selectedData()), write_reply_prefix(kParamEdidType));
+  record(quillo().EdidMode, quillo().EdidModeReply);
+  if (s_.setup_failed && is_refusal(s_.setup_last_reply)) showError(error_text(s_.setup_last_reply));
+}
+
+void SetupMachine::cmdEDID_READ_Click() {
+  if (s_.setup_suppress) return;
+  const int output = form_.list(QStringLiteral("lstOUTPUT")).selected;
+  if (output < 0) return;
+  const QString command = copy_edid_command(output);
+  QString result = send_setting_logged(command, kReplyStart + command.mid(1) + QLatin1Char(','));
+  record(quillo().CpEdid, quillo().CpEdidReply);
+  result.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  result = common::TrimBlanks(result);
+  if (s_.setup_failed || result != QLatin1String("OK")) {
+    s_.setup_failed = true;
+    showError(is_refusal(s_.setup_last_reply) ? error_text(s_.setup_last_reply) : result);
+    return;
+  }
+  const ListState& edid = form_.list(QStringLiteral("lstEDID_TYPE"));
+  const int copied = edid.data.indexOf(kEdidCopied);
+  if (copied >= 0) lstEDID_TYPE_Click(copied);
+}
+
+void SetupMachine::cmdRESETSTACKING_Click() {
+  s_.setup_suppress = true;
+  for (int i = 1; i <= kStackOutputs; ++i) form_[element("chkOUTSTACK", i)].checked = false;
+  s_.setup_suppress = false;
+  chkOUTSTACK_Click(2, false);
+}
+
+void SetupMachine::cmdDEFAULT_Click() {
+  FormModel& f = form_;
+  enable_setup_frames(false);
+  s_.setup_keep_open = false;
+  connect_setup_link();
+  s_.setup_keep_open = true;
+  selINHDCP_ON_Click();
+  if (!closing_ && f.list(QStringLiteral("lstEDID_TYPE")).count() > 0) {
+    lstEDID_TYPE_Click(0);
+    cmdEDID_TYPE_Click();
+  }
+  if (!closing_) lstOUT_NOSIGNAL_Click(0);
+  for (int n = 1; n <= outputs() && !closing_; ++n) {
+    lstOUTPUT2_Click(n - 1);
+    lstOUT_TYPE_Click(0);
+    emit changed();
+    link_.pause(kSetupResetPauseMs);
+  }
+  lstOUTPUT2_Click(0);
+  s_.setup_keep_open = false;
+  link_.close();
+  enable_setup_frames(true);
+  show_device_values();
+}
+
+void SetupMachine::cmdOK_Click() { emit closeNow(); }
+
+// ---- Closing ----
+
+bool SetupMachine::requestClose() {
+  // A replay broken off before its end has not configured the device.
+  if (replaying() && s_.setup_replay_step < kReplayDone) {
+    timer1_->stop();
+    workspace::workspace().devices.DialogOK = 0;
+    workspace::owner().change(workspace::Aspect::kDevices,
+                              [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  }
+  if (depth_ == 0 && !link_.waiting()) {
+    timer1_->stop();
+    link_.close();
+    return true;
+  }
+  closing_ = true;
+  link_.abortWaits();
+  return false;
+}
+
+void SetupMachine::finished() {
+  --depth_;
+  emit changed();
+  if (depth_ == 0 && closing_) {
+    timer1_->stop();
+    link_.close();
+    emit closeReady();
+  }
+}
+
+}  // namespace devices

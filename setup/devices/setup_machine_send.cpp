@@ -1,0 +1,185 @@
+// The device settings window's commands: the connection, sending one
+// setting with its log line and result labels, and the replay of the
+// recorded settings.
+
+#include <QTimer>
+
+#include "common/strings.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/manual_path.h"
+#include "setup/devices/setup_machine.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace devices {
+
+namespace {
+
+using workspace::MSG;
+
+const QString kCrLf = QStringLiteral("\r\n");
+// The prefix of an output mode recorded without its reply prefix.
+const QString kAnyReply = QStringLiteral("~01");
+
+workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
+
+}  // namespace
+
+bool SetupMachine::replayRunning() const {
+  return workspace::workspace().devices.QuilloBatch && timer1_->isActive();
+}
+
+void SetupMachine::record(QString& command, QString& reply) const {
+  if (workspace::workspace().devices.QuilloBatch) return;
+  command = s_.setup_last_command;
+  reply = s_.setup_last_prefix;
+}
+
+bool SetupMachine::connect_setup_link() {
+  s_.setup_error = kSetupOk;
+  if (!s_.setup_keep_open) {
+    link_.close();
+    link_.clearAbort();
+    if (closing_ ||
+        !link_.connectTo(workspace::workspace().devices.readout.Address, workspace::settings().DevicePort, kDeviceTries)) {
+      s_.setup_error = kSetupNoConnection;
+    }
+  }
+  if (s_.setup_error == kSetupOk && !link_.isConnected()) s_.setup_error = kSetupNoConnection;
+  return s_.setup_error == kSetupOk;
+}
+
+void SetupMachine::enable_setup_frames(bool enable) {
+  for (const char* name : {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK", "cmdDEFAULT", "cmdOK"})
+    form_[QLatin1String(name)].enabled = enable;
+}
+
+void SetupMachine::showError(const QString& extra) {
+  FormModel& f = form_;
+  f["labERROR"].text += kCrLf + extra;
+  f["labERROR"].visible = true;
+  f["labOK"].visible = false;
+}
+
+QString SetupMachine::send_setting_logged(const QString& command, const QString& prefix) {
+  if (s_.setup_suppress) return QString();
+  FormModel& f = form_;
+  s_.setup_last_command = command;
+  s_.setup_last_prefix = prefix;
+  f["labOK"].visible = false;
+  f["labERROR"].visible = false;
+  enable_setup_frames(false);
+  s_.setup_failed = false;
+
+  ListState& log = f.list(QStringLiteral("lstEMITTED"));
+  log.add(QStringLiteral("Sent: ") + command);
+  while (log.count() > kSetupLogMax) {
+    log.lines.removeFirst();
+    log.data.removeFirst();
+    log.ticked.removeFirst();
+  }
+  log.selected = log.count() - 1;
+  f["lstEMITTED"].visible = true;
+  emit changed();
+
+  QString result;
+  bool ok = connect_setup_link() && link_.sendCommand(command);
+  if (!ok && s_.setup_error == kSetupOk) s_.setup_error = kSetupNoConnection;
+  if (ok) {
+    // The reply that begins with the prefix; a refusal answers too, and
+    // counts as a failure even when it begins with the prefix. Replies to
+    // earlier commands that come late are passed over.
+    ok = link_.waitFor(kSetupReplySeconds,
+                       [&prefix](const QString& line) { return line.startsWith(prefix) || is_refusal(line); }) &&
+         !is_refusal(link_.lastReply());
+    s_.setup_last_reply = link_.lastReply();
+    if (!ok) s_.setup_error = kSetupNoReply;
+  } else {
+    s_.setup_last_reply.clear();
+  }
+  if (ok) {
+    result = after_prefix(s_.setup_last_reply, prefix);
+    f["labOK"].visible = true;
+  } else {
+    s_.setup_failed = true;
+    f["labERROR"].text = s_.setup_error_caption + kCrLf + MSG(292);
+    f["labERROR"].visible = true;
+    f["labOK"].visible = false;
+  }
+  logReply(ok);
+  if (!s_.setup_keep_open) link_.close();
+  if (!replayRunning() && !s_.setup_keep_open) enable_setup_frames(true);
+  return result;
+}
+
+void SetupMachine::logReply(bool ok) {
+  ListState& log = form_.list(QStringLiteral("lstEMITTED"));
+  if (log.count() == 0) return;
+  QString& line = log.lines.last();
+  line += ok ? QStringLiteral("   reply: ") + s_.setup_last_reply
+             : QStringLiteral("   port error: ") + QString::number(s_.setup_error);
+}
+
+// ---- Replay ----
+
+bool SetupMachine::replaySend(const QString& command, const QString& prefix) {
+  if (!command.isEmpty()) send_setting_logged(command, prefix);
+  return s_.setup_error == kSetupOk;
+}
+
+void SetupMachine::replayStep() {
+  const workspace::QuilloSettings& q = quillo();
+  int32_t& step = s_.setup_replay_step;
+  switch (step) {
+    case kReplayConnect:
+      s_.setup_replay_output = 0;
+      enable_setup_frames(false);
+      show_device_values();
+      s_.setup_keep_open = false;
+      connect_setup_link();
+      s_.setup_keep_open = true;
+      step = kReplayHdcp;
+      return;
+    case kReplayHdcp: step = replaySend(q.HdcpIn, q.HdcpInReply) ? kReplayCopyEdid : kReplayFailed; return;
+    case kReplayCopyEdid: step = replaySend(q.CpEdid, q.CpEdidReply) ? kReplayEdidType : kReplayFailed; return;
+    case kReplayEdidType: step = replaySend(q.EdidMode, q.EdidModeReply) ? kReplayStacking : kReplayFailed; return;
+    case kReplayStacking:
+      step = replaySend(q.OutputStacking, q.OutputStackingReply) ? kReplayNoSignal : kReplayFailed;
+      return;
+    case kReplayNoSignal:
+      step = replaySend(q.NoSignalOut, q.NoSignalOutReply) ? kReplayOutputModes : kReplayFailed;
+      return;
+    case kReplayOutputModes: {
+      const int n = ++s_.setup_replay_output;
+      if (n > q.DviModes.count()) {
+        step = kReplayDone;
+        return;
+      }
+      if (q.DviModes[n].isEmpty()) return;
+      const QString reply = n <= q.DviModeReplies.count() ? q.DviModeReplies[n] : QString();
+      if (!replaySend(q.DviModes[n], reply.isEmpty() ? kAnyReply : reply)) step = kReplayFailed;
+      return;
+    }
+    case kReplayFailed: endReplay(false); return;
+    default: endReplay(true); return;
+  }
+}
+
+void SetupMachine::endReplay(bool ok) {
+  timer1_->stop();
+  link_.close();
+  s_.setup_keep_open = false;
+  workspace::owner().change(workspace::Aspect::kDevices, [ok](workspace::Workspace& ws) {
+    ws.devices.QuilloBatch = false;
+    ws.devices.DialogOK = ok ? -1 : 0;
+  });
+  if (!ok) {
+    showError(s_.setup_last_reply);
+    emit changed();
+    workspace::workspace().services.ask(MSG(301), MSG(302), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
+  }
+  emit closeNow();
+}
+
+}  // namespace devices

@@ -1,0 +1,213 @@
+#include "setup/devices/widgets/frm_machine_wizard.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "setup/devices/device_naming.h"
+#include "setup/devices/manual_path.h"
+#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/devices/widgets/device_pictures.h"
+#include "setup/devices/widgets/frm_setup_machine.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace devices {
+
+namespace {
+
+const QSize kLogoSize(200, 48);
+
+}  // namespace
+
+frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox)
+    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>()) {
+  setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
+  setWindowTitle(QStringLiteral("Machine Wizard"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  resize(800, 620);
+
+  auto* outer = new QVBoxLayout(this);
+  pages_ = new QGridLayout;
+  outer->addLayout(pages_, 1);
+  buildMachinesPage();
+  buildMethodPage();
+  buildTypePage();
+  buildManualMethodPage();
+  buildDefaultAddressPage();
+  buildDipPage();
+  buildHighPartPages();
+  buildTestPage();
+  buildFinishPage();
+  buildScanPages();
+
+  imgLOGO = forms::picture(this, "imgLOGO");
+  imgLOGO->setFixedSize(kLogoSize);
+  imgLOGO->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QPushButton* close = forms::button(this, "cmdCLOSE", QStringLiteral("Close Wizard"),
+                                     QStringLiteral("Done with managing of Machines."));
+  auto* foot = new QHBoxLayout;
+  foot->addWidget(imgLOGO);
+  foot->addStretch(1);
+  foot->addWidget(close);
+  outer->addLayout(foot);
+
+  // Form_Load: the language, then the logic over the controls as built.
+  workspace::translate_form(this);
+  binding_ = std::make_unique<FormBinding>(this);
+  binding_->seed(wizard_->form());
+  wizard_->state().inputBox = std::move(inputBox);
+  connect(wizard_.get(), &MachineWizard::changed, this, &frmMACHINE_WIZARD::refresh);
+  connect(wizard_.get(), &MachineWizard::closeReady, this, [this] { closeNow(QDialog::Rejected); });
+  click("cmdCLOSE", [this] { cmdCLOSE_Click(); }, true);
+  wireMachinesPages();
+  wireManualPages();
+  wireTestPages();
+  wireScanPages();
+  wizard_->load();
+  refresh();
+}
+
+frmMACHINE_WIZARD::~frmMACHINE_WIZARD() = default;
+
+QGroupBox* frmMACHINE_WIZARD::addPage(int32_t step, const char* name, const QString& title, QVBoxLayout*& body) {
+  QGroupBox* page = forms::frame(this, name, title);
+  page->setProperty("step", step);
+  body = new QVBoxLayout(page);
+  pages_->addWidget(page, 0, 0);
+  return page;
+}
+
+void frmMACHINE_WIZARD::addStepButtons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
+                                       const QString& nextCaption) {
+  auto* row = new QHBoxLayout;
+  if (back != nullptr) row->addWidget(forms::button(page, back, QStringLiteral("< BACK"), QStringLiteral("Previous step")));
+  row->addStretch(1);
+  if (next != nullptr) {
+    const bool plain = nextCaption == QLatin1String("NEXT >");
+    QPushButton* b = forms::button(page, next, nextCaption, plain ? QStringLiteral("Next step") : QString());
+    b->setMinimumWidth(120);
+    row->addWidget(b);
+  }
+  body->addStretch(1);
+  body->addLayout(row);
+}
+
+void frmMACHINE_WIZARD::run(const std::function<void()>& handler, bool evenWhenBusy) {
+  if (!evenWhenBusy && wizard_->busy()) {
+    refresh();  // the control shows the form's state again
+    return;
+  }
+  wizard_->handle(handler);
+}
+
+void frmMACHINE_WIZARD::click(const char* name, const std::function<void()>& handler, bool evenWhenBusy) {
+  auto* b = binding_->get<QAbstractButton>(QLatin1String(name));
+  if (b == nullptr) return;
+  connect(b, &QAbstractButton::clicked, this, [this, handler, evenWhenBusy] { run(handler, evenWhenBusy); });
+}
+
+void frmMACHINE_WIZARD::keepChecked(const QString& key) {
+  auto* b = binding_->get<QAbstractButton>(key);
+  if (b == nullptr) return;
+  connect(b, &QAbstractButton::toggled, this, [this, key](bool on) {
+    if (wizard_->busy()) return;
+    wizard_->form()[key].checked = on;
+  });
+}
+
+void frmMACHINE_WIZARD::onText(const char* name, const std::function<void(const QString&)>& handler) {
+  auto* e = binding_->get<QLineEdit>(QLatin1String(name));
+  if (e == nullptr) return;
+  connect(e, &QLineEdit::textEdited, this, [this, handler](const QString& text) { run([&] { handler(text); }); });
+}
+
+void frmMACHINE_WIZARD::keepText(const char* name) {
+  const QString key = QLatin1String(name);
+  onText(name, [this, key](const QString& text) { wizard_->form()[key].text = text; });
+}
+
+void frmMACHINE_WIZARD::onList(const char* name, const std::function<void(int)>& handler) {
+  auto* l = binding_->get<QListWidget>(QLatin1String(name));
+  if (l == nullptr) return;
+  const QString key = QLatin1String(name);
+  connect(l, &QListWidget::currentRowChanged, this, [this, key, handler](int line) {
+    run([&] {
+      wizard_->form().list(key).selected = line;
+      if (handler) handler(line);
+    });
+  });
+}
+
+void frmMACHINE_WIZARD::onOption(const char* name, int count, const std::function<void(int)>& handler) {
+  for (int i = 0; i < count; ++i) {
+    auto* b = binding_->get<QAbstractButton>(element(QLatin1String(name), i));
+    if (b == nullptr) continue;
+    connect(b, &QAbstractButton::clicked, this, [this, handler, i] { run([&] { handler(i); }); });
+  }
+}
+
+void frmMACHINE_WIZARD::openSetupMachine() {
+  frmSETUP_MACHINE window(this);
+  window.exec();
+}
+
+bool frmMACHINE_WIZARD::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  // Shortcuts (select all, copy, paste) are the box's own.
+  const bool shortcut = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (box == nullptr || shortcut || key->text().size() != 1) return QDialog::eventFilter(watched, event);
+  QChar c = key->text().at(0);
+  if (box->objectName() == QLatin1String("txtLOGICALNAME")) {
+    if (!logical_name_key(c, box->text())) return true;
+    if (c != key->text().at(0)) {
+      // The capital instead of the small letter.
+      box->insert(QString(c));
+      emit box->textEdited(box->text());
+      return true;
+    }
+  } else if (box->objectName() == QLatin1String("txtCOMMENT")) {
+    if (!comment_key(c, box->text())) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmMACHINE_WIZARD::refresh() {
+  binding_->show(wizard_->form());
+  showPictures();
+}
+
+void frmMACHINE_WIZARD::showPictures() {
+  const FormModel& f = wizard_->form();
+  const QString logo = f.at(QStringLiteral("imgLOGO")).text;
+  if (logo != shownLogo_) {
+    shownLogo_ = logo;
+    const QPixmap p = read_scaled_picture(logo, kLogoSize);
+    if (!p.isNull()) imgLOGO->setPixmap(p);  // a logo that cannot be read leaves the box as it was
+  }
+  const QString type = f.at(QStringLiteral("pictPREVIEWT")).text;
+  if (QLabel* box = binding_->get<QLabel>(QStringLiteral("pictPREVIEWT")); box != nullptr && type != shownType_) {
+    shownType_ = type;
+    const QPixmap p = read_scaled_picture(type, box->size());
+    if (p.isNull()) {
+      box->clear();
+    } else {
+      box->setPixmap(p);
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (QLabel* sw = binding_->get<QLabel>(element(QStringLiteral("imdDIP"), i)))
+      sw->setPixmap(dip_switch_picture(f.at(element(QStringLiteral("imdDIP"), i)).checked));
+  }
+}
+
+}  // namespace devices

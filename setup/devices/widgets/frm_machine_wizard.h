@@ -1,0 +1,89 @@
+#pragma once
+// The machine wizard's window: one frame per page at the same place, the
+// brand logo and "Close Wizard"; thin over MachineWizard, whose form it
+// shows and whose handlers its controls call.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "setup/devices/machine_wizard.h"
+#include "setup/devices/widgets/device_window.h"
+#include "setup/devices/widgets/form_binding.h"
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace devices {
+
+// The input box: title, prompt, default text and maximum length; the text
+// typed, "" on Cancel.
+using InputBox = std::function<QString(const QString& title, const QString& prompt, const QString& text, int maxLength)>;
+
+class frmMACHINE_WIZARD : public DeviceWindow {
+ public:
+  // Builds the pages and runs the wizard's load (step 1).
+  frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox);
+  ~frmMACHINE_WIZARD() override;
+
+  MachineWizard& wizard() { return *wizard_; }
+  const FormBinding& binding() const { return *binding_; }
+
+  // "Close Wizard"; Escape and the close box do the same.
+  void cmdCLOSE_Click() { tryClose(); }
+
+ protected:
+  bool requestClose() override { return wizard_->requestClose(); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QGroupBox* addPage(int32_t step, const char* name, const QString& title, QVBoxLayout*& body);
+  // "< BACK" and a NEXT button (the caption given) at the foot of a page.
+  void addStepButtons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
+                      const QString& nextCaption = QStringLiteral("NEXT >"));
+  void buildMachinesPage();
+  void buildMethodPage();
+  void buildTypePage();
+  void buildManualMethodPage();
+  void buildDefaultAddressPage();
+  void buildDipPage();
+  void buildHighPartPages();
+  void buildTestPage();
+  void buildFinishPage();
+  void buildScanPages();
+  void wireMachinesPages();
+  void wireManualPages();
+  void wireTestPages();
+  void wireScanPages();
+
+  // Runs a handler of the logic, unless another one waits on a device
+  // (`evenWhenBusy` for "Stop scanning").
+  void run(const std::function<void()>& handler, bool evenWhenBusy = false);
+  void click(const char* button, const std::function<void()>& handler, bool evenWhenBusy = false);
+  // A box whose state only the form keeps (the logic reads it).
+  void keepChecked(const QString& key);
+  // Text typed into a box: `handler` gets it (or the form keeps it).
+  void onText(const char* name, const std::function<void(const QString&)>& handler);
+  void keepText(const char* name);
+  // The line chosen in a list: the form keeps it, then `handler` runs.
+  void onList(const char* name, const std::function<void(int)>& handler = {});
+  // The option buttons of a control array: `handler` gets the index clicked.
+  void onOption(const char* name, int count, const std::function<void(int)>& handler);
+  void refresh();
+  void showPictures();
+
+  // The settings window for DeviceReadout, modal (the test's configure).
+  void openSetupMachine();
+
+  std::unique_ptr<MachineWizard> wizard_;
+  std::unique_ptr<FormBinding> binding_;
+  QGridLayout* pages_ = nullptr;
+  QLabel* imgLOGO = nullptr;
+  QString shownLogo_;
+  QString shownType_;
+};
+
+}  // namespace devices

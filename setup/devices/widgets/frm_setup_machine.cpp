@@ -1,0 +1,200 @@
+#include "setup/devices/widgets/frm_setup_machine.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace devices {
+
+namespace {
+
+QListWidget* shortList(QWidget* parent, const char* name, int height, const QString& tip = QString()) {
+  QListWidget* l = forms::list(parent, name, tip);
+  l->setFixedHeight(height);
+  return l;
+}
+
+}  // namespace
+
+frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : DeviceWindow(parent), setup_(std::make_unique<SetupMachine>()) {
+  setObjectName(QStringLiteral("frmSETUP_MACHINE"));
+  setWindowTitle(QStringLiteral("Set up"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  resize(780, 560);
+
+  auto* outer = new QVBoxLayout(this);
+  QLabel* quillo = forms::heading(this, "txtQUILLO", QStringLiteral("Quillo mode"));
+  quillo->setToolTip(
+      QStringLiteral("Quillo will memorize your settings. Start resetting to defaults, then make the desired setup."));
+  outer->addWidget(quillo);
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(buildHdcpFrame());
+  left->addWidget(buildEdidFrame(), 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(buildOutputFrame(), 1);
+  right->addWidget(buildStackingFrame());
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  outer->addLayout(columns, 1);
+
+  QListWidget* log = forms::list(this, "lstEMITTED", QStringLiteral("Communication log, for your information."));
+  log->setFixedHeight(120);
+  outer->addWidget(log);
+  auto* foot = new QHBoxLayout;
+  QLabel* ok = forms::label(this, "labOK", QStringLiteral("Setting applied to device OK"));
+  QPalette green = ok->palette();
+  green.setColor(QPalette::WindowText, QColor(0, 130, 40));
+  ok->setPalette(green);
+  foot->addWidget(ok, 1);
+  foot->addWidget(forms::warning(this, "labERROR", QStringLiteral("Error while setting up the device")), 1);
+  foot->addWidget(forms::button(this, "cmdDEFAULT", QStringLiteral("Reset to defaults")));
+  QPushButton* done = forms::button(this, "cmdOK", QStringLiteral("Done"));
+  done->setMinimumWidth(110);
+  foot->addWidget(done);
+  outer->addLayout(foot);
+
+  // Form_Load: the language, then the logic over the controls as built.
+  workspace::translate_form(this);
+  binding_ = std::make_unique<FormBinding>(this);
+  binding_->seed(setup_->form());
+  connect(setup_.get(), &SetupMachine::changed, this, &frmSETUP_MACHINE::refresh);
+  connect(setup_.get(), &SetupMachine::closeNow, this, &frmSETUP_MACHINE::finish);
+  connect(setup_.get(), &SetupMachine::closeReady, this, &frmSETUP_MACHINE::finish);
+  wire();
+  setup_->load();
+  refresh();
+}
+
+frmSETUP_MACHINE::~frmSETUP_MACHINE() = default;
+
+QGroupBox* frmSETUP_MACHINE::buildHdcpFrame() {
+  QGroupBox* frame = forms::frame(this, "FrameINHDCP", QStringLiteral("Input HDCP"));
+  auto* box = new QVBoxLayout(frame);
+  box->addWidget(forms::option(frame, "selINHDCP_ON", QStringLiteral("Enable HDCP (default)")));
+  box->addWidget(forms::option(frame, "selINHDCP_OFF", QStringLiteral("Disable HDCP")));
+  return frame;
+}
+
+QGroupBox* frmSETUP_MACHINE::buildEdidFrame() {
+  QGroupBox* frame = forms::frame(this, "FrameEDID", QStringLiteral("EDID management"));
+  auto* grid = new QGridLayout(frame);
+  grid->addWidget(new QLabel(QStringLiteral("Output:"), frame), 0, 0);
+  grid->addWidget(shortList(frame, "lstOUTPUT", 96), 1, 0);
+  grid->addWidget(forms::button(frame, "cmdEDID_READ", QStringLiteral("Read EDID from the output")), 1, 1, Qt::AlignTop);
+  grid->addWidget(new QLabel(QStringLiteral("EDID type:"), frame), 2, 0, 1, 2);
+  grid->addWidget(forms::list(frame, "lstEDID_TYPE"), 3, 0, 1, 2);
+  grid->addWidget(forms::button(frame, "cmdEDID_TYPE", QStringLiteral("Set EDID type")), 4, 0, 1, 2, Qt::AlignLeft);
+  grid->setRowStretch(3, 1);
+  return frame;
+}
+
+QGroupBox* frmSETUP_MACHINE::buildOutputFrame() {
+  QGroupBox* frame = forms::frame(this, "FrameOUT", QStringLiteral("Output mode"));
+  auto* grid = new QGridLayout(frame);
+  grid->addWidget(new QLabel(QStringLiteral("Output:"), frame), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Mode:"), frame), 0, 1);
+  QListWidget* outputs = forms::list(frame, "lstOUTPUT2");
+  outputs->setFixedWidth(70);
+  grid->addWidget(outputs, 1, 0, 3, 1);
+  grid->addWidget(shortList(frame, "lstOUT_TYPE", 100), 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Without input signal:"), frame), 2, 1);
+  grid->addWidget(forms::list(frame, "lstOUT_NOSIGNAL"), 3, 1);
+  grid->setRowStretch(3, 1);
+  grid->setColumnStretch(1, 1);
+  return frame;
+}
+
+QGroupBox* frmSETUP_MACHINE::buildStackingFrame() {
+  QGroupBox* frame = forms::frame(this, "FrameOUTSTACK", QStringLiteral("Output Stacking"));
+  auto* grid = new QGridLayout(frame);
+  grid->setHorizontalSpacing(4);
+  for (int i = 1; i <= kStackOutputs; ++i) {
+    const int r = (i - 1) / 8 * 2;
+    const int c = (i - 1) % 8;
+    QCheckBox* box = forms::check(frame, "chkOUTSTACK", QString::number(i), QString(), i);
+    box->setAutoFillBackground(false);
+    grid->addWidget(box, r, c);
+    auto* marker = new QFrame(frame);
+    marker->setObjectName(QStringLiteral("boxSTACK"));
+    marker->setProperty("index", i);
+    marker->setFixedHeight(5);
+    marker->hide();
+    grid->addWidget(marker, r + 1, c);
+  }
+  grid->addWidget(forms::button(frame, "cmdRESETSTACKING", QStringLiteral("Reset stacking")), 4, 0, 1, 4, Qt::AlignLeft);
+  return frame;
+}
+
+void frmSETUP_MACHINE::wire() {
+  SetupMachine* s = setup_.get();
+  click("selINHDCP_ON", [s] { s->selINHDCP_ON_Click(); });
+  click("selINHDCP_OFF", [s] { s->selINHDCP_OFF_Click(); });
+  onList("lstOUT_NOSIGNAL", [s](int line) { s->lstOUT_NOSIGNAL_Click(line); });
+  onList("lstOUT_TYPE", [s](int line) { s->lstOUT_TYPE_Click(line); });
+  onList("lstOUTPUT", [s](int line) { s->lstOUTPUT_Click(line); });
+  onList("lstOUTPUT2", [s](int line) { s->lstOUTPUT2_Click(line); });
+  onList("lstEDID_TYPE", [s](int line) { s->lstEDID_TYPE_Click(line); });
+  for (int i = 1; i <= kStackOutputs; ++i) {
+    if (auto* b = binding_->get<QAbstractButton>(element(QStringLiteral("chkOUTSTACK"), i))) {
+      connect(b, &QAbstractButton::clicked, this, [this, s, i](bool on) { run([s, i, on] { s->chkOUTSTACK_Click(i, on); }); });
+    }
+  }
+  click("cmdEDID_TYPE", [s] { s->cmdEDID_TYPE_Click(); });
+  click("cmdEDID_READ", [s] { s->cmdEDID_READ_Click(); });
+  click("cmdRESETSTACKING", [s] { s->cmdRESETSTACKING_Click(); });
+  click("cmdDEFAULT", [s] { s->cmdDEFAULT_Click(); });
+  click("cmdOK", [s] { s->cmdOK_Click(); });
+}
+
+void frmSETUP_MACHINE::run(const std::function<void()>& handler) {
+  setup_->handle(handler);
+  refresh();  // also when the logic ran nothing: the controls show its state again
+}
+
+void frmSETUP_MACHINE::click(const char* name, const std::function<void()>& handler) {
+  auto* b = binding_->get<QAbstractButton>(QLatin1String(name));
+  if (b == nullptr) return;
+  connect(b, &QAbstractButton::clicked, this, [this, handler] { run(handler); });
+}
+
+void frmSETUP_MACHINE::onList(const char* name, const std::function<void(int)>& handler) {
+  auto* l = binding_->get<QListWidget>(QLatin1String(name));
+  if (l == nullptr) return;
+  connect(l, &QListWidget::currentRowChanged, this, [this, handler](int line) { run([&] { handler(line); }); });
+}
+
+void frmSETUP_MACHINE::refresh() {
+  if (closing()) return;
+  binding_->show(setup_->form());
+  if (auto* log = binding_->get<QListWidget>(QStringLiteral("lstEMITTED")); log != nullptr && log->count() > 0) {
+    log->scrollToBottom();
+  }
+}
+
+bool frmSETUP_MACHINE::requestClose() { return setup_->requestClose(); }
+
+int frmSETUP_MACHINE::closeResult() const {
+  return workspace::workspace().devices.DialogOK != 0 ? QDialog::Accepted : QDialog::Rejected;
+}
+
+void frmSETUP_MACHINE::finish() {
+  setup_->timer().stop();
+  closeNow(closeResult());
+}
+
+}  // namespace devices

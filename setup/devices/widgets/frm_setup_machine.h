@@ -1,0 +1,51 @@
+#pragma once
+// The device settings window ("Set up"): the input HDCP, EDID, output mode
+// and output stacking frames, the log and the result labels; thin over
+// SetupMachine, whose form it shows and whose handlers its controls call.
+// With QuilloBatch set the window replays the recorded settings on its own
+// and closes.
+
+#include <functional>
+#include <memory>
+
+#include "setup/devices/setup_machine.h"
+#include "setup/devices/widgets/device_window.h"
+#include "setup/devices/widgets/form_binding.h"
+
+class QGroupBox;
+
+namespace devices {
+
+class frmSETUP_MACHINE : public DeviceWindow {
+ public:
+  // Builds the controls and runs the window's load (Timer1 starts).
+  explicit frmSETUP_MACHINE(QWidget* parent = nullptr);
+  ~frmSETUP_MACHINE() override;
+
+  SetupMachine& setup() { return *setup_; }
+  const FormBinding& binding() const { return *binding_; }
+
+ protected:
+  // Escape and the close box close it once no command waits.
+  bool requestClose() override;
+  // Accepted when the replay (or nothing) left DialogOK set.
+  int closeResult() const override;
+
+ private:
+  QGroupBox* buildHdcpFrame();
+  QGroupBox* buildEdidFrame();
+  QGroupBox* buildOutputFrame();
+  QGroupBox* buildStackingFrame();
+  void wire();
+  void run(const std::function<void()>& handler);
+  void click(const char* name, const std::function<void()>& handler);
+  void onList(const char* name, const std::function<void(int)>& handler);
+  void refresh();
+  // Done, the end of a replay, or a close that waited for a command.
+  void finish();
+
+  std::unique_ptr<SetupMachine> setup_;
+  std::unique_ptr<FormBinding> binding_;
+};
+
+}  // namespace devices

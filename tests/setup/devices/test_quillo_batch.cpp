@@ -1,0 +1,144 @@
+// The main window's Quillo button: the device values prepared for the
+// replay, the settings window's outcome on the status light, the load
+// without questions, and no second run while one goes on.
+
+#include <vector>
+
+#include "setup/devices/machine_types.h"
+#include "setup/devices/quillo_batch.h"
+#include "setup/devices/setup_machine.h"
+#include "tests/setup/devices/wizard_fixture.h"
+
+namespace {
+
+using namespace devices;
+using devices_test::fastClock;
+using devices_test::machine;
+using devices_test::WizardTest;
+
+class QuilloBatchTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    restore_KXmachs();
+    workspace::QuilloSettings& q = workspace::workspace().quillo;
+    q.HdcpIn = "#Y 0,105,1,0";
+    q.HdcpInReply = "~01@Y 0,105,";
+    for (const char* mode : {"#Y 0,202,2,0", "#Y 0,202,3,1"}) {
+      q.DviModes.append(mode);
+      q.DviModeReplies.append(QString());
+    }
+    workspace::workspace().machines.Address.Address = "127.0.0.31";
+    hooks.showLight = [this](QuilloLight l) { lights.push_back(l); };
+    hooks.loadTicked = [this] { return loadTicked; };
+    hooks.openSetupMachine = [this] {
+      batchWhenOpened = workspace::workspace().devices.QuilloBatch;
+      return confirmed;
+    };
+    hooks.load = [this] {
+      unattendedDuringLoad = workspace::workspace().options.Unattended;
+      ++loads;
+      return loaded;
+    };
+  }
+
+  QuilloBatchHooks hooks;
+  std::vector<QuilloLight> lights;
+  bool loadTicked = true;
+  bool confirmed = true;
+  bool loaded = true;
+  bool batchWhenOpened = false;
+  int32_t unattendedDuringLoad = 0;
+  int loads = 0;
+};
+
+TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
+  workspace::DeviceReadout& r = workspace::workspace().devices.readout;
+  r.Model = "kx-400";
+  r.InputHdcp = r.Stacking = r.EdidType = 1;
+  r.OutputModes.append(3);
+  prepare_quillo_readout();
+  EXPECT_TRUE(r.Model.isEmpty());
+  EXPECT_EQ(r.InputHdcp, -1);
+  EXPECT_EQ(r.Stacking, -1);
+  EXPECT_EQ(r.EdidType, -1);
+  EXPECT_EQ(r.OutputModes.count(), 2);
+  EXPECT_EQ(r.OutputModes[1], 0);
+  EXPECT_EQ(r.OutputModes[2], 0);
+  EXPECT_EQ(r.Address, "127.0.0.31");
+}
+
+TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
+  struct Case {
+    const char* what;
+    bool confirmed, loadTicked, loaded;
+    int loads;
+    QuilloLight light;
+  };
+  const Case cases[] = {
+      {"configured and loaded", true, true, true, 1, QuilloLight::kGreen},
+      {"configured, no load wanted", true, false, true, 0, QuilloLight::kGreen},
+      {"configured, the load failed", true, true, false, 1, QuilloLight::kRed},
+      {"not configured", false, true, true, 0, QuilloLight::kRed},
+  };
+  for (const Case& c : cases) {
+    lights.clear();
+    loads = 0;
+    confirmed = c.confirmed;
+    loadTicked = c.loadTicked;
+    loaded = c.loaded;
+    workspace::workspace().options.Unattended = workspace::kInteractive;
+    EXPECT_TRUE(cmdQUILLO_Click(hooks)) << c.what;
+    EXPECT_TRUE(batchWhenOpened) << c.what;
+    EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
+    EXPECT_EQ(loads, c.loads) << c.what;
+    if (c.loads > 0) {
+      EXPECT_EQ(unattendedDuringLoad, workspace::kAutomatic) << c.what;
+    }
+    EXPECT_EQ(workspace::workspace().options.Unattended, workspace::kInteractive) << c.what;
+  }
+}
+
+TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
+  hooks.runActive = [] { return true; };
+  EXPECT_FALSE(cmdQUILLO_Click(hooks));
+  EXPECT_TRUE(lights.empty());
+  EXPECT_FALSE(batchWhenOpened);
+
+  // A second press while the settings window of the first is open.
+  hooks.runActive = nullptr;
+  bool second = true;
+  bool markedRunning = false;
+  hooks.openSetupMachine = [&] {
+    markedRunning = workspace::workspace().options.QuilloBatchRunning;
+    second = cmdQUILLO_Click(hooks);
+    return true;
+  };
+  EXPECT_TRUE(cmdQUILLO_Click(hooks));
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(markedRunning);
+  EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
+  startSim({machine("127.0.0.31", "KX-200", 2)});
+  workspace::workspace().devices.readout.TypeIndex = 2;
+  hooks.openSetupMachine = [] {
+    SetupMachine window;
+    window.link().setClock(fastClock(14));
+    bool closed = false;
+    QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });
+    window.load();
+    for (int tick = 0; tick < 40 && !closed; ++tick) window.Timer1_Timer();
+    return workspace::workspace().devices.DialogOK != 0;
+  };
+  EXPECT_TRUE(cmdQUILLO_Click(hooks));
+  EXPECT_EQ(requests("127.0.0.31"), (std::vector<std::string>{"#Y 0,105,1,0", "#Y 0,202,2,0", "#Y 0,202,3,1"}));
+  EXPECT_EQ(sim->param("127.0.0.31", 105), 1);
+  EXPECT_EQ(sim->param("127.0.0.31", 202, 1), 3);
+  EXPECT_EQ(lights.back(), QuilloLight::kGreen);
+  EXPECT_EQ(loads, 1);
+}
+
+}  // namespace

@@ -1,0 +1,428 @@
+// The device settings window's logic against simulated machines: each
+// setting sent, logged, recorded and read back from the machine; the values
+// of the last query shown without sending; failures with their texts; the
+// reset to defaults over one connection; the replay of a recording.
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+#include "setup/devices/machine_types.h"
+#include "setup/devices/setup_machine.h"
+#include "tests/setup/devices/wizard_fixture.h"
+
+namespace {
+
+using namespace devices;
+using devices_test::fastClock;
+using devices_test::machine;
+using devices_test::WizardTest;
+
+const QString kCaption = QStringLiteral("Error while setting up the device");
+const QString kUpgrade = QStringLiteral("\r\n(consider firmware upgrade)");
+const int kFourOutputs = 3;  // "KX-400 four" of the fixture: stacking 7, EDID 0, 1 and 255
+
+class SetupMachineTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    restore_KXmachs();
+    setup.link().setClock(fastClock(14));  // 14 s of waiting pass in 1 s
+    QObject::connect(&setup, &SetupMachine::closeNow, [this] { closed = true; });
+  }
+  // DeviceReadout as a query of the device at `address` leaves it.
+  void readFrom(const QString& address, int type = kFourOutputs, int outputs = 4) {
+    workspace::DeviceReadout& r = readout();
+    r.Address = address;
+    r.TypeIndex = type;
+    r.InputHdcp = 0;
+    r.Stacking = 0;
+    r.EdidType = 0;
+    r.NoSignalMode = 0;
+    r.OutputModes.clear();
+    for (int o = 1; o <= outputs; ++o) r.OutputModes.append(0);
+  }
+  void open() {
+    setup.form()["labERROR"].text = kCaption;
+    setup.load();
+  }
+  void run(const std::function<void()>& handler) { setup.handle(handler); }
+  void replay() {
+    for (int tick = 0; tick < 40 && !closed; ++tick) setup.Timer1_Timer();
+  }
+
+  workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
+  workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
+  ControlState& control(const QString& name) { return setup.form()[name]; }
+  ListState& list(const char* name) { return setup.form().list(QLatin1String(name)); }
+  QString lastLog() { return list("lstEMITTED").lines.last(); }
+  long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
+
+  SetupMachine setup;
+  bool closed = false;
+};
+
+TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
+  startSim({machine("127.0.0.21")});
+  readFrom("127.0.0.21");
+  readout().InputHdcp = -1;
+  readout().NoSignalMode = 14;
+  readout().Stacking = 2;
+  readout().EdidType = 1;
+  readout().OutputModes[2] = 3;
+  open();
+  EXPECT_TRUE(setup.timer().isActive());
+  EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
+  EXPECT_EQ(list("lstEDID_TYPE").lines, (QStringList{"Full HD", "HD", "Copied"}));
+  EXPECT_EQ(list("lstEDID_TYPE").selected, 1);
+  EXPECT_TRUE(control("cmdEDID_TYPE").enabled);
+  EXPECT_EQ(list("lstOUTPUT").lines, (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(list("lstOUT_TYPE").lines,
+            (QStringList{"Auto(HDMI)(Default)", "Auto(DVI)", "Forced HDMI", "Forced DVI"}));
+  EXPECT_EQ(list("lstOUT_NOSIGNAL").count(), 11);
+  for (const char* hidden : {"lstEMITTED", "labOK", "labERROR", "FrameOUTSTACK", "txtQUILLO"})
+    EXPECT_FALSE(control(hidden).visible) << hidden;
+
+  setup.Timer1_Timer();  // the first tick shows the values and stops
+  EXPECT_FALSE(setup.timer().isActive());
+  EXPECT_TRUE(control("selINHDCP_ON").checked);
+  EXPECT_EQ(list("lstOUT_NOSIGNAL").selected, 10);
+  EXPECT_TRUE(control("FrameOUTSTACK").visible);
+  // Mask 7: boxes 2 to 4 (and output 1 beside them); box 3 ticked joins 2 and 3.
+  for (int i = 1; i <= kStackOutputs; ++i)
+    EXPECT_EQ(control(element("chkOUTSTACK", i)).visible, i <= 4) << i;
+  EXPECT_TRUE(control(element("chkOUTSTACK", 3)).checked);
+  EXPECT_TRUE(control(element("boxSTACK", 3)).visible);
+  EXPECT_FALSE(control(element("boxSTACK", 2)).visible);
+  EXPECT_EQ(control(element("chkOUTSTACK", 2)).colour, stack_marker_colour(3));
+  EXPECT_EQ(control(element("chkOUTSTACK", 3)).colour, stack_marker_colour(3));
+  EXPECT_EQ(control(element("chkOUTSTACK", 4)).colour, -1);
+
+  run([&] { setup.lstOUTPUT2_Click(1); });  // output 2 shows its mode
+  EXPECT_EQ(list("lstOUT_TYPE").selected, 3);
+  EXPECT_EQ(control("lstOUT_TYPE").toolTip, workspace::MSG(348));
+  EXPECT_TRUE(sim->requests().empty());
+  EXPECT_EQ(sim->connections(), 0);
+}
+
+TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
+  startSim({machine("127.0.0.21")});
+  readFrom("127.0.0.21");
+  open();
+  setup.Timer1_Timer();
+  struct Case {
+    const char* what;
+    std::function<void()> handler;
+    QString request;
+    std::function<long()> machineValue;
+    long expected;
+    std::function<QString()> recorded;
+    QString recordedReply;
+  };
+  const std::vector<Case> cases = {
+      {"hdcp off", [&] { setup.selINHDCP_OFF_Click(); }, "#Y 0,105,1,0", [&] { return param(105); }, 1,
+       [&] { return quillo().HdcpIn; }, "~01@Y 0,105,"},
+      {"hdcp on", [&] { setup.selINHDCP_ON_Click(); }, "#Y 0,105,0,0", [&] { return param(105); }, 0,
+       [&] { return quillo().HdcpIn; }, "~01@Y 0,105,"},
+      {"no signal", [&] { setup.lstOUT_NOSIGNAL_Click(4); }, "#Y 0,343,4", [&] { return param(343); }, 4,
+       [&] { return quillo().NoSignalOut; }, "~01@Y 0,343,"},
+      {"output 3 mode",
+       [&] {
+         setup.lstOUTPUT2_Click(2);
+         setup.lstOUT_TYPE_Click(2);
+       },
+       "#Y 0,202,2,2", [&] { return param(202, 2); }, 2, [&] { return quillo().DviModes[3]; }, "~01@Y 0,202,2,2"},
+      {"stack 2", [&] { setup.chkOUTSTACK_Click(2, true); }, "#Y 0,212,1", [&] { return param(212); }, 1,
+       [&] { return quillo().OutputStacking; }, "~01@Y 0,212,"},
+      {"stack 2 and 3", [&] { setup.chkOUTSTACK_Click(3, true); }, "#Y 0,212,3", [&] { return param(212); }, 3,
+       [&] { return quillo().OutputStacking; }, "~01@Y 0,212,"},
+      {"reset stacking", [&] { setup.cmdRESETSTACKING_Click(); }, "#Y 0,212,0", [&] { return param(212); }, 0,
+       [&] { return quillo().OutputStacking; }, "~01@Y 0,212,"},
+      {"edid type",
+       [&] {
+         setup.lstEDID_TYPE_Click(1);
+         setup.cmdEDID_TYPE_Click();
+       },
+       "#Y 0,201,1", [&] { return param(201); }, 1, [&] { return quillo().EdidMode; }, "~01@Y 0,201,"},
+      {"edid copy",
+       [&] {
+         setup.lstOUTPUT_Click(1);
+         setup.cmdEDID_READ_Click();
+       },
+       "#CPEDID 1",
+       [&] { return param(201); }, 255, [&] { return quillo().CpEdid; }, "~01@CPEDID 1,"},
+  };
+  int connections = sim->connections();
+  for (const Case& c : cases) {
+    run(c.handler);
+    EXPECT_EQ(requests("127.0.0.21").back(), c.request.toStdString()) << c.what;
+    EXPECT_EQ(c.machineValue(), c.expected) << c.what;
+    EXPECT_EQ(c.recorded(), c.request) << c.what;
+    EXPECT_TRUE(control("labOK").visible) << c.what;
+    EXPECT_FALSE(control("labERROR").visible) << c.what;
+    EXPECT_TRUE(lastLog().startsWith("Sent: " + c.request + "   reply: ~01@")) << c.what << lastLog().toStdString();
+    EXPECT_EQ(sim->connections(), ++connections) << c.what << ": one connection per setting";
+  }
+  EXPECT_EQ(quillo().HdcpInReply, "~01@Y 0,105,");
+  EXPECT_EQ(quillo().DviModes.count(), 3);
+  EXPECT_EQ(quillo().DviModeReplies[3], "~01@Y 0,202,2,2");
+  EXPECT_EQ(quillo().CpEdidReply, "~01@CPEDID 1,");
+  EXPECT_EQ(readout().InputHdcp, 0);
+  EXPECT_EQ(readout().NoSignalMode, 4);
+  EXPECT_EQ(readout().OutputModes[3], 2);
+  EXPECT_EQ(readout().Stacking, 0);
+  // The copy chose the "copied" EDID entry without sending the type again.
+  EXPECT_EQ(list("lstEDID_TYPE").selected, 2);
+  EXPECT_EQ(received("127.0.0.21", "#Y 0,201,255"), 0);
+  EXPECT_TRUE(control("lstEMITTED").visible);
+  EXPECT_TRUE(control("FrameEDID").enabled && control("cmdOK").enabled);
+}
+
+TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
+  startSim({machine("127.0.0.21")});
+  readFrom("127.0.0.21", kFourOutputs, 2);
+  open();
+  run([&] {
+    setup.lstOUTPUT2_Click(2);
+    setup.lstOUT_TYPE_Click(1);
+  });
+  EXPECT_TRUE(sim->requests().empty());
+  EXPECT_TRUE(quillo().DviModes.isEmpty());
+}
+
+TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
+  struct Case {
+    const char* what;
+    std::function<void(kxsim::Faults&)> fault;
+  };
+  const std::vector<Case> cases = {
+      {"split", [](kxsim::Faults& f) { f.splitReply = true; }},
+      {"greeting first", [](kxsim::Faults& f) { f.greeting = "~01@HELLO"; }},
+      {"late", [](kxsim::Faults& f) { f.lateReply = {{"Y 0,343", 150}}; }},
+      {"lf only", [](kxsim::Faults& f) { f.lfOnly = true; }},
+  };
+  kxsim::MachineOptions m = machine("127.0.0.21");
+  startSim({m});
+  readFrom("127.0.0.21");
+  open();
+  for (const Case& c : cases) {
+    kxsim::Faults faults;
+    c.fault(faults);
+    sim->setFaults("127.0.0.21", faults);
+    run([&] { setup.lstOUT_NOSIGNAL_Click(3); });
+    EXPECT_TRUE(control("labOK").visible) << c.what << " " << lastLog().toStdString();
+    EXPECT_EQ(lastLog(), "Sent: #Y 0,343,3   reply: ~01@Y 0,343,3") << c.what;
+  }
+}
+
+TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
+  struct Case {
+    const char* what;
+    std::function<void(kxsim::MachineOptions&)> fault;
+    QString address;
+    std::function<void(SetupMachine&)> handler;
+    QString errorText;
+    QString logEnd;
+  };
+  const std::vector<Case> cases = {
+      {"refused edid type", [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,201"}; }, "127.0.0.21",
+       [](SetupMachine& s) {
+         s.lstEDID_TYPE_Click(1);
+         s.cmdEDID_TYPE_Click();
+       },
+       kCaption + kUpgrade + "\r\nERR 003 Y 0,201,1", "   port error: 2"},
+      {"refusal behind the prefix is no success", [](kxsim::MachineOptions& m) { m.faults.refuseEcho = {"Y 0,105"}; },
+       "127.0.0.21", [](SetupMachine& s) { s.selINHDCP_OFF_Click(); }, kCaption + kUpgrade, "   port error: 2"},
+      {"no reply", [](kxsim::MachineOptions& m) { m.faults.noReply = {"Y 0,343"}; }, "127.0.0.21",
+       [](SetupMachine& s) { s.lstOUT_NOSIGNAL_Click(1); }, kCaption + kUpgrade, "   port error: 2"},
+      {"nothing listening", [](kxsim::MachineOptions&) {}, "127.0.0.99",
+       [](SetupMachine& s) { s.lstOUT_NOSIGNAL_Click(1); }, kCaption + kUpgrade, "   port error: 1"},
+      {"copy without a display", [](kxsim::MachineOptions& m) { m.spec.monitors[0] = ""; }, "127.0.0.21",
+       [](SetupMachine& s) { s.cmdEDID_READ_Click(); }, kCaption + kUpgrade + "\r\nERR 005 no display",
+       "   port error: 2"},
+      {"stacking refused", [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,212"}; }, "127.0.0.21",
+       [](SetupMachine& s) { s.chkOUTSTACK_Click(2, true); }, kCaption + kUpgrade + "\r\n~01@ERR 003 Y 0,212,1",
+       "   port error: 2"},
+  };
+  for (const Case& c : cases) {
+    kxsim::MachineOptions m = machine("127.0.0.21");
+    c.fault(m);
+    startSim({m});
+    readFrom(c.address);
+    SetupMachine s;
+    s.link().setClock(fastClock(50));
+    s.form()["labERROR"].text = kCaption;
+    s.load();
+    s.handle([&] { c.handler(s); });
+    EXPECT_TRUE(s.form()["labERROR"].visible) << c.what;
+    EXPECT_FALSE(s.form()["labOK"].visible) << c.what;
+    EXPECT_EQ(s.form()["labERROR"].text, c.errorText) << c.what;
+    EXPECT_TRUE(s.form().list("lstEMITTED").lines.last().endsWith(c.logEnd)) << c.what;
+    EXPECT_TRUE(s.state().setup_failed) << c.what;
+    EXPECT_TRUE(s.form()["cmdOK"].enabled) << c.what;
+    sim->stop();
+  }
+}
+
+TEST_F(SetupMachineTest, TheLogKeepsTheNewestHundredLines) {
+  readFrom("127.0.0.99");
+  open();
+  for (int i = 0; i < 105; ++i) setup.send_setting_logged("#Y 0,343," + QString::number(i % 11), "~01@Y 0,343,");
+  const ListState& log = list("lstEMITTED");
+  EXPECT_EQ(log.count(), kSetupLogMax);
+  EXPECT_EQ(log.lines.first(), "Sent: #Y 0,343,5   port error: 1");
+  EXPECT_EQ(log.selected, kSetupLogMax - 1);
+}
+
+TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
+  startSim({machine("127.0.0.21")});
+  readFrom("127.0.0.21");
+  readout().InputHdcp = 1;
+  for (int o = 1; o <= 4; ++o) readout().OutputModes[o] = 3;
+  open();
+  setup.Timer1_Timer();
+  run([&] { setup.cmdDEFAULT_Click(); });
+  EXPECT_EQ(requests("127.0.0.21"),
+            (std::vector<std::string>{"#Y 0,105,0,0", "#Y 0,201,0", "#Y 0,343,0", "#Y 0,202,0,0", "#Y 0,202,0,1",
+                                      "#Y 0,202,0,2", "#Y 0,202,0,3"}));
+  EXPECT_EQ(sim->connections(), 1);
+  EXPECT_EQ(param(105), 0);
+  EXPECT_EQ(param(202, 3), 0);
+  EXPECT_EQ(quillo().DviModes.count(), 4);
+  EXPECT_EQ(quillo().EdidMode, "#Y 0,201,0");
+  EXPECT_EQ(list("lstOUTPUT2").selected, 0);
+  EXPECT_TRUE(control("FrameOUT").enabled && control("cmdDEFAULT").enabled);
+  EXPECT_FALSE(setup.state().setup_keep_open);
+}
+
+class ReplayTest : public SetupMachineTest {
+ protected:
+  void record() {
+    workspace::QuilloSettings& q = quillo();
+    q.HdcpIn = "#Y 0,105,1,0";
+    q.HdcpInReply = "~01@Y 0,105,";
+    q.CpEdid = "#CPEDID 0";
+    q.CpEdidReply = "~01@CPEDID 0,";
+    q.EdidMode = "#Y 0,201,1";
+    q.EdidModeReply = "~01@Y 0,201,";
+    q.OutputStacking = "#Y 0,212,3";
+    q.OutputStackingReply = "~01@Y 0,212,";
+    q.NoSignalOut = "#Y 0,343,2";
+    q.NoSignalOutReply = "~01@Y 0,343,";
+    for (const char* mode : {"#Y 0,202,1,0", "", "#Y 0,202,3,2"}) q.DviModes.append(mode);
+    for (const char* reply : {"~01@Y 0,202,1,0", "", ""}) q.DviModeReplies.append(reply);
+  }
+  void startReplay() {
+    workspace::workspace().devices.QuilloBatch = true;
+    open();
+  }
+};
+
+TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
+  startSim({machine("127.0.0.21")});
+  record();
+  const workspace::QuilloSettings before = quillo();
+  readFrom("127.0.0.21", kFourOutputs, 3);
+  startReplay();
+  replay();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(requests("127.0.0.21"),
+            (std::vector<std::string>{"#Y 0,105,1,0", "#CPEDID 0", "#Y 0,201,1", "#Y 0,212,3", "#Y 0,343,2",
+                                      "#Y 0,202,1,0", "#Y 0,202,3,2"}));
+  EXPECT_EQ(sim->connections(), 1);
+  EXPECT_EQ(param(343), 2);
+  EXPECT_EQ(param(202, 2), 3);
+  EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
+  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_FALSE(setup.timer().isActive());
+  EXPECT_TRUE(questions.isEmpty());
+  // A replay records nothing.
+  EXPECT_EQ(quillo().HdcpIn, before.HdcpIn);
+  EXPECT_EQ(quillo().DviModes.count(), 3);
+  EXPECT_TRUE(quillo().DviModes[2].isEmpty());
+}
+
+TEST_F(ReplayTest, OutcomesOfAReplay) {
+  struct Case {
+    const char* what;
+    bool recorded;
+    QString address;
+    std::function<void(kxsim::MachineOptions&)> fault;
+    int dialogOk;
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"nothing recorded, device there", false, "127.0.0.21", [](kxsim::MachineOptions&) {}, -1, {}},
+      {"nothing recorded, no device", false, "127.0.0.99", [](kxsim::MachineOptions&) {}, 0, {}},
+      {"no device", true, "127.0.0.99", [](kxsim::MachineOptions&) {}, 0, {}},
+      {"refused on the way", true, "127.0.0.21",
+       [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,201"}; }, 0,
+       {"#Y 0,105,1,0", "#CPEDID 0", "#Y 0,201,1"}},
+  };
+  for (const Case& c : cases) {
+    kxsim::MachineOptions m = machine("127.0.0.21");
+    c.fault(m);
+    startSim({m});
+    quillo() = workspace::QuilloSettings();
+    if (c.recorded) record();
+    readFrom(c.address, kFourOutputs, 3);
+    questions.clear();
+    SetupMachine s;
+    s.link().setClock(fastClock(50));
+    bool done = false;
+    QObject::connect(&s, &SetupMachine::closeNow, [&] { done = true; });
+    workspace::workspace().devices.QuilloBatch = true;
+    s.form()["labERROR"].text = kCaption;
+    s.load();
+    for (int tick = 0; tick < 40 && !done; ++tick) s.Timer1_Timer();
+    EXPECT_TRUE(done) << c.what;
+    EXPECT_EQ(workspace::workspace().devices.DialogOK, c.dialogOk) << c.what;
+    EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
+    if (c.dialogOk == 0) {
+      EXPECT_EQ(questions, QStringList{workspace::MSG(302) + ": " + workspace::MSG(301)}) << c.what;
+      EXPECT_TRUE(s.form()["labERROR"].visible) << c.what;
+    } else {
+      EXPECT_TRUE(questions.isEmpty()) << c.what;
+    }
+    sim->stop();
+  }
+}
+
+TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
+  startSim({machine("127.0.0.21")});
+  record();
+  readFrom("127.0.0.21", kFourOutputs, 3);
+  startReplay();
+  setup.Timer1_Timer();
+  setup.Timer1_Timer();
+  bool ran = false;
+  setup.handle([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(setup.requestClose());
+  EXPECT_EQ(workspace::workspace().devices.DialogOK, 0);
+  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0"}));
+}
+
+TEST_F(SetupMachineTest, ClosingWhileACommandWaitsEndsTheWaitFirst) {
+  kxsim::MachineOptions m = machine("127.0.0.21");
+  m.faults.deaf = true;
+  startSim({m});
+  readFrom("127.0.0.21");
+  setup.link().setClock(devices::steady_wait_clock());  // a real 14 s wait
+  open();
+  bool ready = false;
+  QObject::connect(&setup, &SetupMachine::closeReady, [&] { ready = true; });
+  bool answered = true;
+  QTimer::singleShot(100, [&] { answered = setup.requestClose(); });
+  QElapsedTimer t;
+  t.start();
+  run([&] { setup.selINHDCP_OFF_Click(); });
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(ready);
+  EXPECT_TRUE(setup.state().setup_failed);
+}
+
+}  // namespace
