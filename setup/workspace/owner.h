@@ -31,6 +31,7 @@ enum class Aspect {
   kDevices,         // the device link's common state, the type catalogue, the device readout
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options
+  kLanes,           // the job lanes and their tasks
 };
 
 class StateOwner : public QObject {
