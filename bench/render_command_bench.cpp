@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "bench/bench_template.h"
+#include "bench/bench_workspace.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "setup/pipeline/descriptor.h"
@@ -76,23 +77,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// The workspace of the run below `base` (its root holds a blank, as users' do).
-void setUpWorkspace(const QString& base) {
-  workspace::Environment env = workspace::systemEnvironment();
-  env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  workspace::resetWorkspace(env);
-  workspace::load_default_MSG();
-  workspace::WorkspaceSettings& s = workspace::settings();
-  s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
-  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
-  s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
-  s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
-  s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
-  for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
-  workspace::workspace().options.Unattended = workspace::kAutomatic;
-  platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
-}
-
 double runPictorAlone(const QString& folder) {
   QElapsedTimer timer;
   timer.start();
@@ -110,7 +94,7 @@ double runPictorAlone(const QString& folder) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  setUpWorkspace(temporary.path());
+  bench::setUpWorkspace(temporary.path());
   const workspace::WorkspaceSettings& s = workspace::settings();
   const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");

@@ -207,7 +207,10 @@ void LoadCommand::prepare_raster() {
 
 int32_t LoadCommand::queue_loads(bool failedOnly) {
   lane3_.lane_init();
-  workspace::workspace().schedule.tally.LoadsQueued = 0;
+  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
+  t.LoadsQueued = 0;
+  t.LoadsFinished = 0;
+  t.LoadErrors = 0;
   int32_t queued = 0;
   const common::LongList bound = workspace::workspace().machines.BoundMachines;
   for (const int32_t m : bound) {

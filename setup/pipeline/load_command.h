@@ -60,7 +60,8 @@ class LoadCommand {
   // The raster step; reports through stop_flag (clear after success).
   void prepare_raster();
   // One load job per bound machine (failed only: the machines whose last
-  // load left an error). Returns the number queued.
+  // load left an error), counted afresh in the tally's load counters.
+  // Returns the number queued.
   int32_t queue_loads(bool failedOnly);
   // Runs lane 3 until no load is left; counts ended loads into the tally.
   void run_loads(int32_t slotCount, int32_t budget);

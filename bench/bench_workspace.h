@@ -1,0 +1,33 @@
+#pragma once
+// The workspace of a pipeline benchmark below a temporary folder: its root
+// holds a blank, as users' do; the program folder is the benchmark's own
+// (the build's bin/), unattended, with the build's batch runner.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace bench {
+
+inline void setUpWorkspace(const QString& base) {
+  workspace::Environment env = workspace::systemEnvironment();
+  env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+  workspace::WorkspaceSettings& s = workspace::settings();
+  s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
+  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+  s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
+  s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
+  s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
+  for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
+  workspace::workspace().options.Unattended = workspace::kAutomatic;
+  platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
+}
+
+}  // namespace bench
