@@ -237,6 +237,45 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 3);
 }
 
+TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
+  const QString shop = workspace::overlay().OverlayFolder;
+  QImage frame(12, 8, QImage::Format_ARGB32);
+  frame.fill(qRgba(10, 20, 30, 255));
+  ASSERT_TRUE(frame.save(shop + "label.0000.png"));
+  ASSERT_TRUE(write(shop + "label.times", "12 8\r\n100\r\n"));
+  ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
+  workspace::restore_programme_ini(shop);
+  workspace::Populate_Programme_from_Times();
+  pipeline::RenderCommand render(view);
+  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  struct Case {
+    const char* knob;
+    const char* value;
+    int message;  // 0: none, the step succeeds
+  } cases[] = {
+      {"PNGTOKX_FAIL", "1", 31},
+      {"PNGTOKX_IMAGE_SIZE", "1032", 31},
+      {"PNGTOKX_IMAGE_SIZE", "1033", 0},
+      {"PNGTOKX_IMAGE_SIZE", "33292287", 0},
+      {"PNGTOKX_IMAGE_SIZE", "33292288", 28},
+  };
+  for (const Case& c : cases) {
+    asked.clear();
+    qputenv(c.knob, c.value);
+    load.prepare_raster();
+    qunsetenv(c.knob);
+    EXPECT_EQ(view.flags.stop_flag, c.message != 0) << c.knob << "=" << c.value;
+    EXPECT_EQ(QFile::exists(shop + "temp/temp.markup"), c.message == 0) << c.value;
+    if (c.message == 0) {
+      EXPECT_TRUE(asked.empty()) << c.value;
+    } else {
+      ASSERT_EQ(asked.size(), 1u) << c.value;
+      EXPECT_EQ(asked[0].text, workspace::MSG(c.message));
+      EXPECT_EQ(asked[0].title, workspace::MSG(27));
+    }
+  }
+}
+
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   kxsim::Faults refusing;
   refusing.ackError = true;
