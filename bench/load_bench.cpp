@@ -42,26 +42,6 @@ constexpr int kMachines = 8;
 constexpr int kSlots = 4;
 constexpr int kRounds = 3;
 
-class QuietView : public pipeline::LoadView {
- public:
-  pipeline::RunFlags& runFlags() override { return flags; }
-  void setProgressVisible(bool) override {}
-  void drawProgress(int32_t) override {}
-  void setStepText(const QString&) override {}
-  void hideMemoryUse() override {}
-  void enableMainControls(bool) override {}
-  void enableRenderButton(bool) override {}
-  void saveItems() override {}
-  void showOverlayPanels() override {}
-  QString loadCaption() override { return QString(); }
-  void setLoadCaption(const QString&) override {}
-  void stopDeviceLink() override {}
-  void startDeviceLink() override {}
-  bool toFailedOnly() override { return false; }
-  bool overlaysModeShown() override { return false; }
-  pipeline::RunFlags flags;
-};
-
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
@@ -159,7 +139,7 @@ int main(int argc, char** argv) {
     workspace::workspace().machines.KXmachs.append(mach);
   }
 
-  QuietView view;
+  bench::QuietView view;
   pipeline::RenderCommand render(view);
   pipeline::JobLanes lanes;
   pipeline::LoadCommand command(view, render, lanes.Parallel3);

@@ -49,21 +49,6 @@ psdwriter::Document benchTemplate() {
   return doc;
 }
 
-// The main window as the command sees it, doing nothing.
-class QuietView : public pipeline::PipelineView {
- public:
-  pipeline::RunFlags& runFlags() override { return flags; }
-  void setProgressVisible(bool) override {}
-  void drawProgress(int32_t) override {}
-  void setStepText(const QString&) override {}
-  void hideMemoryUse() override {}
-  void enableMainControls(bool) override {}
-  void enableRenderButton(bool) override {}
-  void saveItems() override { pipeline::save_overlay_settings(); }
-  void showOverlayPanels() override {}
-  pipeline::RunFlags flags;
-};
-
 void field(const QString& key, const QString& value) {
   workspace::OverlayField f;
   f.Field = key;
@@ -121,7 +106,7 @@ int main(int argc, char** argv) {
   QFile::copy(folder + QStringLiteral("tv_descr.ini"), alone + QStringLiteral("tv_descr.ini"));
   pipeline::write_pictor_bin(alone, pipeline::pictor_options(false, s.TemplatesFolder));
 
-  QuietView view;
+  bench::QuietView view;
   pipeline::RenderCommand command(view);
   // The children's console output would run into the figures.
   std::fflush(stdout);

@@ -274,52 +274,52 @@ bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
   return true;
 }
 
-void PipelineJobChain::plan_lane1() {
-  JobLaneRunner& lane = lanes_.Parallel;
+// What a planning step of lane 1 or 2 counts and writes.
+struct PipelineJobChain::StageCounters {
+  int32_t JobChainTally::*finished;
+  int32_t JobChainTally::*errors;
+  QString JobChainTally::*errorLines;
+  QString JobChainTally::*okLines;
+  int errorMessage;
+  int okMessage;
+  bool inTemp;  // the task's folder is the overlay's "temp" folder
+};
+
+void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, void (PipelineJobChain::*next)(int, int)) {
   startIfWaiting(lane);
   JobChainTally& t = tally();
   for (LaneTask& task : lane.state().TaskQueue) {
     if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-    const QString name = overlayName(task.Folder, false);
+    const QString name = overlayName(task.Folder, c.inTemp);
     const LaneTask ended = task;
     task.Folder.clear();
     task.Extra.clear();
-    ++t.RendersFinished;
+    ++(t.*c.finished);
     if (!ended.Result.isEmpty()) {
-      t.RenderErrorLines += line(kMsgRenderError, ended.Result, QString(), name);
-      ++t.RenderErrors;
+      t.*c.errorLines += line(c.errorMessage, ended.Result, QString(), name);
+      ++(t.*c.errors);
       continue;
     }
-    t.RenderOkLines += line(kMsgRenderOk, QString(), QString(), name);
+    t.*c.okLines += line(c.okMessage, QString(), QString(), name);
     int e = 0;
     int o = 0;
-    if (!cancelled_ && !ended.Extra.isEmpty() && makeCurrent(ended.Extra, e, o)) queue_raster_job(e, o);
+    if (!cancelled_ && !ended.Extra.isEmpty() && makeCurrent(ended.Extra, e, o)) (this->*next)(e, o);
   }
   resetIfDone(lane);
 }
 
+void PipelineJobChain::plan_lane1() {
+  const StageCounters c{&JobChainTally::RendersFinished, &JobChainTally::RenderErrors, &JobChainTally::RenderErrorLines,
+                        &JobChainTally::RenderOkLines,   kMsgRenderError,             kMsgRenderOk,
+                        false};
+  planStage(lanes_.Parallel, c, &PipelineJobChain::queue_raster_job);
+}
+
 void PipelineJobChain::plan_lane2() {
-  JobLaneRunner& lane = lanes_.Parallel2;
-  startIfWaiting(lane);
-  JobChainTally& t = tally();
-  for (LaneTask& task : lane.state().TaskQueue) {
-    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-    const QString name = overlayName(task.Folder, true);
-    const LaneTask ended = task;
-    task.Folder.clear();
-    task.Extra.clear();
-    ++t.RastersFinished;
-    if (!ended.Result.isEmpty()) {
-      t.RasterErrorLines += line(kMsgPrepareError, ended.Result, QString(), name);
-      ++t.RasterErrors;
-      continue;
-    }
-    t.RasterOkLines += line(kMsgPrepareOk, QString(), QString(), name);
-    int e = 0;
-    int o = 0;
-    if (!cancelled_ && !ended.Extra.isEmpty() && makeCurrent(ended.Extra, e, o)) queue_load_preparation(e, o);
-  }
-  resetIfDone(lane);
+  const StageCounters c{&JobChainTally::RastersFinished, &JobChainTally::RasterErrors, &JobChainTally::RasterErrorLines,
+                        &JobChainTally::RasterOkLines,   kMsgPrepareError,            kMsgPrepareOk,
+                        true};
+  planStage(lanes_.Parallel2, c, &PipelineJobChain::queue_load_preparation);
 }
 
 void PipelineJobChain::plan_lane3() {

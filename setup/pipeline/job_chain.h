@@ -44,6 +44,8 @@ class PipelineJobChain : public schedule::JobChain {
   void plan_lane3();
 
  private:
+  struct StageCounters;
+  void planStage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
   void newRunIfIdle();
   void startIfWaiting(JobLaneRunner& lane);
   void resetIfDone(JobLaneRunner& lane);

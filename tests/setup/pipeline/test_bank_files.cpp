@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 
 #include "common/processes.h"
 #include "platform/paths.h"
@@ -335,6 +336,14 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   EXPECT_GT(bytes.size(), pipeline::kEmptyBankImageSize);
   pipeline::read_bank_map(folder);
   EXPECT_EQ(pipeline::lookup_pair("seq.0001.png"), 1);
+  // The simulator's program reports the stored frames.
+  QProcess sim;
+  sim.start(testsupport::binDir() + "/kx-sim", {"--decode", folder + "temp/temp.image"});
+  ASSERT_TRUE(sim.waitForFinished(20000));
+  const QStringList lines = QString::fromUtf8(sim.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("frame 0 4x3 raw ")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], QString("frame 1 5x2 raw %1").arg(kximage::checksum(frames[1]), 8, 16, QChar('0')));
 }
 
 }  // namespace
