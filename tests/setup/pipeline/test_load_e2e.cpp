@@ -261,6 +261,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   };
   for (const Case& c : cases) {
     asked.clear();
+    view.flags.stop_flag = false;  // as a run clears it before the step
     qputenv(c.knob, c.value);
     load.prepare_raster();
     qunsetenv(c.knob);
