@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "bench/bench_template.h"
+#include "bench/bench_workspace.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "setup/pipeline/descriptor.h"
@@ -48,21 +49,6 @@ psdwriter::Document benchTemplate() {
   return doc;
 }
 
-// The main window as the command sees it, doing nothing.
-class QuietView : public pipeline::PipelineView {
- public:
-  pipeline::RunFlags& runFlags() override { return flags; }
-  void setProgressVisible(bool) override {}
-  void drawProgress(int32_t) override {}
-  void setStepText(const QString&) override {}
-  void hideMemoryUse() override {}
-  void enableMainControls(bool) override {}
-  void enableRenderButton(bool) override {}
-  void saveItems() override { pipeline::save_overlay_settings(); }
-  void showOverlayPanels() override {}
-  pipeline::RunFlags flags;
-};
-
 void field(const QString& key, const QString& value) {
   workspace::OverlayField f;
   f.Field = key;
@@ -74,23 +60,6 @@ void field(const QString& key, const QString& value) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// The workspace of the run below `base` (its root holds a blank, as users' do).
-void setUpWorkspace(const QString& base) {
-  workspace::Environment env = workspace::systemEnvironment();
-  env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  workspace::resetWorkspace(env);
-  workspace::load_default_MSG();
-  workspace::WorkspaceSettings& s = workspace::settings();
-  s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
-  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
-  s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
-  s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
-  s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
-  for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
-  workspace::workspace().options.Unattended = workspace::kAutomatic;
-  platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
 }
 
 double runPictorAlone(const QString& folder) {
@@ -110,7 +79,7 @@ double runPictorAlone(const QString& folder) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  setUpWorkspace(temporary.path());
+  bench::setUpWorkspace(temporary.path());
   const workspace::WorkspaceSettings& s = workspace::settings();
   const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
@@ -137,7 +106,7 @@ int main(int argc, char** argv) {
   QFile::copy(folder + QStringLiteral("tv_descr.ini"), alone + QStringLiteral("tv_descr.ini"));
   pipeline::write_pictor_bin(alone, pipeline::pictor_options(false, s.TemplatesFolder));
 
-  QuietView view;
+  bench::QuietView view;
   pipeline::RenderCommand command(view);
   // The children's console output would run into the figures.
   std::fflush(stdout);

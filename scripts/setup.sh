@@ -66,6 +66,7 @@ case "$mode" in
     "$here/build/bin/scan-bench"
     "$here/build/bin/package-bench"
     "$here/build/bin/control-bench"
+    "$here/build/bin/load-bench"
     ;;
   *)
     echo "usage: bash scripts/setup.sh run|test|bench" >&2

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/pipeline/overlay_screen.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/times_file.h"
 #include "setup/workspace/messages.h"
@@ -47,6 +49,10 @@ bool markup_outdated(const QString& overlayFolder) {
   if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
   const QString used = platform::existingFile(folder + QStringLiteral("temp/programme.used"));
   if (used.isEmpty()) return true;
+  const QString screen = platform::existingFile(folder + QStringLiteral("temp/screen.used"));
+  if (!screen.isEmpty() && QString::fromLatin1(common::ReadFileText(screen)) != screen_text(overlay_screen(folder))) {
+    return true;
+  }
   const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
   return !programme.isEmpty() && QFileInfo(programme).lastModified() > QFileInfo(used).lastModified();
 }

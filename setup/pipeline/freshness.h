@@ -25,7 +25,8 @@ int32_t render_outdated(const QString& overlayFolder);
 
 // True unless "programme.ini" is not newer than "temp/programme.used" and
 // "temp/temp.markup" exists; a missing "programme.used" is older than any
-// programme.
+// programme. Also true when "temp/screen.used" names another screen than
+// the overlay's "fields.ini" does now.
 bool markup_outdated(const QString& overlayFolder);
 
 // Deletes every "*.png", then every "*.times" directly in the overlay

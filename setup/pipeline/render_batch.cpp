@@ -22,9 +22,6 @@ QString shortFolder(const QString& folder) {
   return platform::withoutTrailingSeparator(common::ShortPath(platform::withTrailingSeparator(folder)));
 }
 
-QString programPath(const QString& name) {
-  return shortFolder(workspace::workspace().env.programFolder) + QLatin1Char('/') + name;
-}
 
 bool holdsFramesplitInput(const QString& templateFolder) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
@@ -34,6 +31,10 @@ bool holdsFramesplitInput(const QString& templateFolder) {
 }
 
 }  // namespace
+
+QString program_path(const QString& name) {
+  return shortFolder(workspace::workspace().env.programFolder) + QLatin1Char('/') + name;
+}
 
 QByteArray pictor_options(bool analysis, const QString& templateRoot) {
   const workspace::WorkspaceSettings& s = workspace::settings();
@@ -65,12 +66,12 @@ QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overl
     lines << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/programme.ini ") +
                  common::ShortPath(platform::withTrailingSeparator(overlayFolder));
   }
-  lines << programPath(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
+  lines << program_path(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
         << QStringLiteral("if exist pictor.end.state  goto yespictor")
         << QStringLiteral(" echo ERROR:0 >pictor.end.state") << QStringLiteral(":yespictor")
         << QStringLiteral(":Del /q pictor.bin") << QStringLiteral("Copy /y pictor.end.state pictor1.0.state");
   if (holdsFramesplitInput(templateFolder)) {
-    lines << programPath(QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
+    lines << program_path(QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
                  QStringLiteral("/*.gif /o .");
   }
   lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.30.state")
@@ -78,7 +79,7 @@ QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overl
         << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .")
         << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.35.state");
   if (enchquality) {
-    lines << programPath(QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
+    lines << program_path(QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
   }
   lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.end.state")
         << QStringLiteral("if exist tv_descr.iniS  goto tvinis") << QStringLiteral("Copy /y tv_descr.ini tv_descr.used")

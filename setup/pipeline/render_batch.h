@@ -13,6 +13,9 @@
 
 namespace pipeline {
 
+// The short form of the program folder + "/" + name, for batch lines.
+QString program_path(const QString& name);
+
 // The option text of "pictor.bin": ("/n " when `analysis`) + "/a /m /f:. /t:"
 // + the short templates root + " /o:" + the short workspace root, in UTF-8.
 QByteArray pictor_options(bool analysis, const QString& templateRoot);

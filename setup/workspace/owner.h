@@ -32,6 +32,7 @@ enum class Aspect {
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options
   kWorkMode,        // the main window's work mode
+  kLanes,           // the job lanes and their tasks
 };
 
 class StateOwner : public QObject {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,11 +58,68 @@ struct ProductFields {
   int32_t UniquePosition = -1;
 };
 
+// One frame file of the bank image: its lower-case file name and its frame
+// number in "temp.bank".
+struct BankFrame {
+  QString Name;
+  int32_t Number = 0;
+};
+
+// LaneTask::Status (stored numbers).
+enum LaneTaskStatus : int32_t {
+  kTaskEnded = 0,    // by its end state, a time-out or a cancel
+  kTaskRunning = 1,
+  kTaskQueued = 2,
+};
+
+// One job of a lane: a batch file run in a folder and followed through the
+// state files prefix + "." + stage + ".state" it leaves there.
+struct LaneTask {
+  QString Folder;       // ends with '/'; a consumer empties it once it has handled the task
+  QString BatchFile;    // relative to Folder
+  QString StatePrefix;  // "pictor1", "raster", "pellam" + tag
+  QString Key;          // no two running tasks share a non-empty key
+  QString Extra;        // the caller's own text
+  int32_t Status = kTaskQueued;
+  int32_t Progress = 0;  // 0..100
+  QString Result;        // "" success; "timeout"; "cancelled"; else the end state's error codes
+  int32_t Budget = 0;    // monitor ticks left before the task times out
+};
+
+// LaneTask::Result of a task that ended without its end state.
+inline const QString kLaneTimeout = QStringLiteral("timeout");
+inline const QString kLaneCancelled = QStringLiteral("cancelled");
+
+// JobLane::CancelState.
+enum LaneCancelState : int32_t {
+  kLaneNotCancelled = 0,
+  kLaneCancelRequested = 1,  // no queued task starts; lane 3 asks its running tasks to abort
+  kLaneAbortsWritten = 2,    // lane 3: the abort requests of that cancel are written
+};
+
+// The state of one job lane (lanes 1 render, 2 raster, 3 load).
+struct JobLane {
+  int32_t SlotCount = 1;
+  int32_t TaskBudget = 1000;
+  common::List<LaneTask> TaskQueue;
+  common::LongList Slots;  // 1..SlotCount: the task number running there, 0 free
+  int32_t OverallProgress = 0;
+  int32_t ActiveTasks = 0;  // queued or running at the last tick
+  bool Started = false;
+  int32_t CancelState = kLaneNotCancelled;
+  bool AbortRequests = false;  // lane 3: removes stale abort requests, writes them on cancel
+  bool TimerEnabled = false;   // the lane's monitor timer runs
+};
+
 struct PipelineTables {
   StateLines state;
   RenderResult render;
   common::List<TemplateFont> TemplateFonts;
   ProductFields products;
+  // The frame files of the current overlay's bank image (entries from 1).
+  common::List<BankFrame> BankFrameMap;
+  // Lanes 1 to 3 at indexes 0 to 2.
+  std::array<JobLane, 3> lanes;
 };
 
 }  // namespace workspace

@@ -5,6 +5,7 @@
 // before the first --listen, to every machine.
 
 #include "tools/kx-sim/simulator.h"
+#include "tools/kx-image/kx_image.h"
 
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +25,7 @@ struct Parse {
   kxsim::MachineOptions defaults;  // machine options given before any --listen
   bool listened = false;
   std::string portFile;
+  std::string decodeFile;
   bool help = false;
 };
 
@@ -174,6 +177,11 @@ const OptionRow kOptions[] = {
     {"--close-after-requests", "K", Scope::kMachine, "close the connection on its K-th request",
      intTo(&kxsim::Faults::closeAfterRequests, 1)},
     {"--mute-file", "PATH", Scope::kMachine, "answer nothing while PATH exists", text(&kxsim::Faults::muteFile)},
+    {"--decode", "FILE", Scope::kRun, "print the frames of a stored bank image and end",
+     [](Parse& p, kxsim::MachineOptions&, const std::string& v, std::string&) {
+       p.decodeFile = v;
+       return true;
+     }},
     {"--help", nullptr, Scope::kRun, "this text",
      [](Parse& p, kxsim::MachineOptions&, const std::string&, std::string&) {
        p.help = true;
@@ -232,6 +240,27 @@ bool parseArguments(int argc, char** argv, Parse& p) {
   return true;
 }
 
+// One line per frame of the bank image: "frame N WxH rle|raw PIXELS_HASH".
+int decodeImage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "kx-sim: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<kximage::Frame> frames;
+  std::string error;
+  if (!kximage::decode(bytes, frames, error)) {
+    std::fprintf(stderr, "kx-sim: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  for (size_t n = 0; n < frames.size(); ++n) {
+    std::printf("frame %zu %dx%d %s %08x\n", n, frames[n].width, frames[n].height, frames[n].rle ? "rle" : "raw",
+                kximage::checksum(frames[n]));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +270,7 @@ int main(int argc, char** argv) {
     usage(stdout);
     return 0;
   }
+  if (!parse.decodeFile.empty()) return decodeImage(parse.decodeFile);
 
   sigset_t signals;
   sigemptyset(&signals);

@@ -594,6 +594,18 @@ std::map<std::string, std::string> Simulator::banks(const std::string& machine) 
   return m->banks;
 }
 
+bool Simulator::bankImage(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
+                          std::string& error) const {
+  const std::map<std::string, std::string> held = banks(machine);
+  const auto it = held.find(TargetName(false, 0, channel));
+  if (it == held.end()) {
+    error = "bank 0 of channel " + std::to_string(channel) + " holds nothing";
+    frames.clear();
+    return false;
+  }
+  return kximage::decode(it->second, frames, error);
+}
+
 int Simulator::connections(const std::string& machine) const {
   const Machine* m = find(machine);
   if (!m) return 0;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kx-image/kx_image.h"
 #include "tools/kx-sim/device.h"
 
 namespace kxsim {
@@ -117,6 +118,11 @@ class Simulator {
   // of the first machine, or of the one named.
   std::map<std::string, std::string> banks() const;
   std::map<std::string, std::string> banks(const std::string& machine) const;
+  // The frames of the bank image the machine holds in bank 0 of the channel
+  // (tools/kx-image/kx_image.h); false with a reason when there is none or
+  // the bytes are not one.
+  bool bankImage(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
+                 std::string& error) const;
   // Connections accepted, by all machines or by one.
   int connections() const { return connections_; }
   int connections(const std::string& machine) const;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "setup/pipeline/pipeline_view.h"
+#include "setup/pipeline/load_command.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -24,7 +24,7 @@
 namespace pipeline_test {
 
 // The main window as the commands see it: every call recorded.
-class RecorderView : public pipeline::PipelineView {
+class RecorderView : public pipeline::LoadView {
  public:
   pipeline::RunFlags& runFlags() override { return flags; }
   void setProgressVisible(bool visible) override { progressVisible.push_back(visible); }
@@ -41,6 +41,15 @@ class RecorderView : public pipeline::PipelineView {
     if (onSave) onSave();
   }
   void showOverlayPanels() override { ++panelRefreshes; }
+  QString loadCaption() override { return caption; }
+  void setLoadCaption(const QString& text) override {
+    caption = text;
+    captions << text;
+  }
+  void stopDeviceLink() override { links << "stop"; }
+  void startDeviceLink() override { links << "start"; }
+  bool toFailedOnly() override { return failedOnly; }
+  bool overlaysModeShown() override { return true; }
 
   pipeline::RunFlags flags;
   std::vector<bool> progressVisible;
@@ -51,6 +60,10 @@ class RecorderView : public pipeline::PipelineView {
   std::vector<bool> renderButton;
   int saves = 0;
   int panelRefreshes = 0;
+  QString caption = "&Load Overlay to Machine";
+  QStringList captions;
+  QStringList links;
+  bool failedOnly = false;
   std::function<void(int32_t)> onProgress;
   std::function<void()> onSave;
 };

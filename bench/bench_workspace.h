@@ -1,0 +1,58 @@
+#pragma once
+// The workspace of a pipeline benchmark below a temporary folder: its root
+// holds a blank, as users' do; the program folder is the benchmark's own
+// (the build's bin/); unattended, with the build's batch runner. And the
+// main window as the commands see it in a benchmark.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+#include "platform/paths.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/load_command.h"
+#include "platform/process.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace bench {
+
+inline void setUpWorkspace(const QString& base) {
+  workspace::Environment env = workspace::systemEnvironment();
+  env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+  workspace::WorkspaceSettings& s = workspace::settings();
+  s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
+  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+  s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
+  s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
+  s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
+  for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
+  workspace::workspace().options.Unattended = workspace::kAutomatic;
+  platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
+}
+
+// The main window as the commands see it, doing nothing but saving the
+// overlay's settings.
+class QuietView : public pipeline::LoadView {
+ public:
+  pipeline::RunFlags& runFlags() override { return flags; }
+  void setProgressVisible(bool) override {}
+  void drawProgress(int32_t) override {}
+  void setStepText(const QString&) override {}
+  void hideMemoryUse() override {}
+  void enableMainControls(bool) override {}
+  void enableRenderButton(bool) override {}
+  void saveItems() override { pipeline::save_overlay_settings(); }
+  void showOverlayPanels() override {}
+  QString loadCaption() override { return QString(); }
+  void setLoadCaption(const QString&) override {}
+  void stopDeviceLink() override {}
+  void startDeviceLink() override {}
+  bool toFailedOnly() override { return false; }
+  bool overlaysModeShown() override { return false; }
+  pipeline::RunFlags flags;
+};
+
+}  // namespace bench

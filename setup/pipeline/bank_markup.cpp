@@ -1,0 +1,310 @@
+#include "setup/pipeline/bank_markup.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/raster_files.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::MSG;
+using workspace::Programme;
+using workspace::ProgrammeEntry;
+
+constexpr int kMsgIncomplete = 60;
+constexpr int kMsgCannotLoad = 17;
+constexpr int kMsgTooMany = 18;
+constexpr int kMsgOverflow = 19;
+constexpr int64_t kOverflowSize = kBankImageLimit + 1;
+constexpr qint64 kMaxTimesBytes = 1024 * 1024;
+constexpr int32_t kMaxHold = 65535;
+constexpr int kNameBytes = 24;
+
+struct ListFrame {
+  QString name;
+  int32_t hold = 0;
+};
+
+// The device's frame rate: the screen's up to 30, else half of it.
+struct Rates {
+  double exact = 30;
+  double frameMs = 1000.0 / 30;  // of the whole rate
+  explicit Rates(int32_t fps) {
+    exact = fps <= 30 ? fps : fps / 2.0;
+    const int32_t whole = std::max(1, common::RoundLong(exact));
+    frameMs = 1000.0 / whole;
+    if (exact <= 0) exact = whole;
+  }
+  int32_t frames(double ms) const { return common::RoundLong(ms / frameMs); }
+};
+
+int64_t sizeOf(const QString& path) {
+  const QString found = platform::existingFile(path);
+  return found.isEmpty() ? -1 : QFileInfo(found).size();
+}
+
+bool interactive() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
+
+void tell(int text, const QString& detail, int title) {
+  if (!interactive()) return;
+  workspace::workspace().services.ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
+                                      workspace::BoxIcon::kExclamation);
+}
+
+// The delays of a times file after its canvas line, up to the first empty
+// line, each held to 0..32767 ms.
+std::vector<int32_t> timesDelays(const QString& path) {
+  std::vector<int32_t> delays;
+  QFile file(platform::existingFile(path));
+  if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return delays;
+  const QStringList lines = common::AnsiText(file.read(kMaxTimesBytes)).split(QLatin1Char('\n'));
+  for (int i = 1; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    if (line.isEmpty()) break;
+    delays.push_back(common::ClampLong(0, 32767, common::RoundLong(common::LeadingNumber(line))));
+  }
+  return delays;
+}
+
+std::vector<ListFrame> frameList(const QString& folder, const QString& file, const Rates& rates) {
+  std::vector<ListFrame> list;
+  if (file.endsWith(QLatin1String(".png"))) {
+    list.push_back({file, 0});
+  } else if (file.endsWith(QLatin1String(".times"))) {
+    const QString base = common::CutRight(file, 5);
+    int n = 0;
+    for (const int32_t ms : timesDelays(folder + file)) {
+      list.push_back({base + QStringLiteral("%1.png").arg(n++, 4, 10, QLatin1Char('0')), rates.frames(ms)});
+    }
+  }
+  return list;
+}
+
+void putRecord(QByteArray& out, const QString& frame, int32_t x, int32_t y, int32_t transparency, int32_t hold) {
+  const int32_t number = lookup_pair(frame);
+  const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
+  const uint32_t y12 = static_cast<uint32_t>(y) & 0xFFF;
+  out += static_cast<char>(number & 0xFF);
+  out += static_cast<char>((number >> 8) & 0xFF);
+  out += static_cast<char>(x12 & 0xFF);
+  out += static_cast<char>((x12 >> 8) | ((y12 & 0xF) << 4));
+  out += static_cast<char>(y12 >> 4);
+  out += static_cast<char>(hold & 0xFF);
+  out += static_cast<char>((hold >> 8) & 0xFF);
+  out += static_cast<char>(common::RoundLong(transparency * 2.55) & 0xFF);
+}
+
+// Writes one programme's frame records (without its end record).
+class ProgrammeWriter {
+ public:
+  ProgrammeWriter(QByteArray& out, const QString& folder, const Rates& rates)
+      : out_(out), folder_(folder), rates_(rates) {}
+
+  void write(const Programme& p) {
+    if (p.Entries.isEmpty()) return;
+    const ProgrammeEntry& last = p.Entries[p.Entries.count()];
+    prevX_ = last.X;
+    prevY_ = last.Y;
+    prevT_ = last.Transparency;
+    for (ProgrammeEntry entry : p.Entries) writeEntry(entry);
+  }
+
+ private:
+  void takeFrames(ProgrammeEntry& e) {
+    const QString file = e.File.toLower();
+    const int32_t width = e.frames.Width;
+    if (width < 0) {
+      const common::List<workspace::BankFrame>& map = workspace::workspace().pipeline.BankFrameMap;
+      list_ = {ListFrame{map.isEmpty() ? QString() : map[1].Name, 0}};
+      current_ = 0;
+      e.Repeat = 1;
+      e.NoAnimation = true;
+      e.NoAnimationMove = true;
+      e.MoveFromPrevious = false;
+      e.X = 0;
+      e.Y = 0;
+      e.Transparency = 100;
+    } else if (file != prevFile_ && width >= 1) {
+      list_ = frameList(folder_, file, rates_);
+      current_ = 0;
+    }
+    prevFile_ = file;
+  }
+
+  void step() {
+    --remaining_;
+    if (remaining_ < 0 && !noAnimationMove_) {
+      current_ = (current_ + 1) % list_.size();
+      remaining_ = list_[current_].hold;
+    }
+  }
+
+  void movePhase(const ProgrammeEntry& e) {
+    const int32_t steps = common::RoundLong(e.MoveFromPreviousDur / (1000.0 / rates_.exact));
+    noAnimationMove_ = e.NoAnimationMove;
+    if (e.NoAnimationMove) remaining_ = 0;
+    for (int32_t s = 1; s < steps; ++s) {
+      const auto along = [s, steps](int32_t from, int32_t to) {
+        return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
+      };
+      putRecord(out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
+      step();
+    }
+  }
+
+  void stillPhase(const ProgrammeEntry& e) {
+    const int32_t delay = std::max(0, rates_.frames(e.Delay));
+    const size_t n = list_.size();
+    for (size_t f = current_; f < n; ++f) {
+      int32_t hold = e.NoAnimation ? 1 : (remaining_ >= 1 ? remaining_ : list_[f].hold);
+      if (f + 1 == n || e.NoAnimation) hold += delay;
+      putRecord(out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
+      remaining_ = 0;
+      current_ = f + 1;
+      if (e.NoAnimation) {
+        current_ = f;
+        return;
+      }
+    }
+  }
+
+  void writeEntry(ProgrammeEntry& e) {
+    takeFrames(e);
+    const int32_t repeat = common::ClampLong(1, 32767, e.Repeat);
+    for (int32_t pass = 1; pass <= repeat && !list_.empty(); ++pass) {
+      if (current_ >= list_.size()) current_ = 0;
+      remaining_ = list_[current_].hold;
+      if (pass == 1 && e.MoveFromPrevious && e.MoveFromPreviousDur > 0) movePhase(e);
+      prevX_ = e.X;
+      prevY_ = e.Y;
+      prevT_ = e.Transparency;
+      stillPhase(e);
+    }
+  }
+
+  QByteArray& out_;
+  const QString folder_;
+  const Rates rates_;
+  std::vector<ListFrame> list_;
+  size_t current_ = 0;
+  int32_t remaining_ = 0;
+  bool noAnimationMove_ = false;
+  QString prevFile_;
+  int32_t prevX_ = 0;
+  int32_t prevY_ = 0;
+  int32_t prevT_ = 0;
+};
+
+void put16(QByteArray& out, int32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+// The name in UTF-8, cut at a character boundary within 24 bytes, padded
+// with blanks to 24.
+QByteArray catalogueName(const QString& name) {
+  QByteArray bytes;
+  for (const uint c : name.toUcs4()) {
+    const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
+    if (bytes.size() + one.size() > kNameBytes) break;
+    bytes += one;
+  }
+  return bytes + QByteArray(kNameBytes - bytes.size(), ' ');
+}
+
+}  // namespace
+
+QString missing_markup_item(const QString& overlayFolder) {
+  const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
+  if (sizeOf(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
+  if (sizeOf(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
+  QString missing = QStringLiteral("programme.ini");
+  for (const Programme& p : workspace::workspace().programmes.Programmes) {
+    for (const ProgrammeEntry& e : p.Entries) {
+      missing.clear();
+      if (e.frames.Width == 0) return QStringLiteral("<not found>");
+    }
+    if (!missing.isEmpty()) return missing;
+  }
+  return missing;
+}
+
+QByteArray markup_bytes(const QString& overlayFolder, const ScreenValues& screen, std::vector<int32_t>& indexes) {
+  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const Rates rates(screen.Fps);
+  QByteArray out("\xA5\x00\x00\x03\x00\x00\x00\x00", 8);
+  indexes.clear();
+  for (const Programme& p : workspace::workspace().programmes.Programmes) {
+    indexes.push_back(out.size() / 8 - 1);
+    ProgrammeWriter(out, folder, rates).write(p);
+    out += QByteArray(8, '\xFF');
+    indexes.push_back(out.size() / 8 - 1);
+  }
+  return out;
+}
+
+QByteArray catalogue_bytes(const std::vector<int32_t>& indexes) {
+  const common::List<Programme>& programmes = workspace::workspace().programmes.Programmes;
+  const int32_t n = programmes.count();
+  QByteArray out("\xA5\x00\x00\x00", 4);
+  put16(out, n * 32 + 9);
+  out += QByteArray(2, '\0');
+  for (int32_t i = 1; i <= n; ++i) {
+    const Programme& p = programmes[i];
+    out += static_cast<char>(common::ClampLong(0, 255, p.ProgramID));
+    put16(out, common::ClampLong(0, 65535, indexes[static_cast<size_t>(2 * (i - 1))]));
+    put16(out, common::ClampLong(0, 65535, indexes[static_cast<size_t>(2 * (i - 1) + 1)]));
+    out += static_cast<char>(common::ClampLong(0, 255, p.ProgramRepeat));
+    out += QByteArray(2, '\0');
+    out += catalogueName(p.Program);
+  }
+  out += '\xFF';
+  return out;
+}
+
+MarkupOutcome build_temp_files(const ScreenValues& screen) {
+  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const QString temp = folder + QStringLiteral("temp/");
+  for (const char* name : {"temp.markup", "screen.used"}) {
+    const QString old = platform::existingFile(temp + QLatin1String(name));
+    if (!old.isEmpty()) QFile::remove(old);
+  }
+  const QString missing = missing_markup_item(folder);
+  if (!missing.isEmpty()) {
+    tell(kMsgIncomplete, QStringLiteral(" (") + missing + QLatin1Char(')'), kMsgCannotLoad);
+    return MarkupOutcome::kIncomplete;
+  }
+  if (sizeOf(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
+    tell(kMsgTooMany, QString(), kMsgOverflow);
+    return MarkupOutcome::kOverflow;
+  }
+  read_bank_map(folder);
+  std::vector<int32_t> indexes;
+  const QByteArray markup = markup_bytes(folder, screen, indexes);
+  platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("temp.markup")), markup);
+
+  const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
+  if (!oldCatalogue.isEmpty()) QFile::remove(oldCatalogue);
+  if (workspace::workspace().programmes.Programmes.count() >= 2) {
+    platform::writeFileReplacing(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
+  }
+  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
+  if (!programme.isEmpty()) platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used"));
+  platform::writeFileReplacing(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
+  return MarkupOutcome::kBuilt;
+}
+
+}  // namespace pipeline

@@ -1,0 +1,59 @@
+#pragma once
+// The job chain of the event player: each overlay of a running event goes
+// through render (lane 1), raster and bank files (lane 2) and one load per
+// machine of its event entry (lane 3). The planning steps, run once a second
+// by the event player, hand each success on to the next lane, count every
+// job into workspace().schedule.tally with one result line each, and record
+// every load's outcome in the retry event. The same load queueing serves the
+// interactive load.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "setup/pipeline/job_lane.h"
+#include "setup/schedule/scheduling_host.h"
+
+namespace pipeline {
+
+// queue_load_job: writes the load batch of machine `machineIndex` (KXmachs)
+// for the current overlay, deletes that machine's old state files of this
+// overlay and queues the batch in lane 3 (key: the machine's address);
+// counts LoadsQueued. False (nothing written or queued) for a machine whose
+// tag or address cannot be used.
+bool queue_load_job(JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
+
+// The overlay's name in the retry event: its folder relative to the labels
+// folder, for a task folder (the overlay folder, or its "temp" folder).
+QString task_overlay_path(const QString& taskFolder, bool inTemp);
+
+class PipelineJobChain : public schedule::JobChain {
+ public:
+  explicit PipelineJobChain(JobLanes& lanes);
+
+  void queueOverlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
+  void plan() override;
+  bool busy() const override;
+  void cancel() override;
+
+  void queue_render_job(int e, int o);
+  void queue_raster_job(int e, int o);
+  void queue_load_preparation(int e, int o);
+  void plan_lane1();
+  void plan_lane2();
+  void plan_lane3();
+
+ private:
+  struct StageCounters;
+  void planStage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
+  void newRunIfIdle();
+  void startIfWaiting(JobLaneRunner& lane);
+  void resetIfDone(JobLaneRunner& lane);
+  bool makeCurrent(const QString& extra, int& e, int& o);
+  void queueLoads(int e, int o);
+
+  JobLanes& lanes_;
+  bool cancelled_ = false;
+};
+
+}  // namespace pipeline

@@ -1,0 +1,228 @@
+#include "setup/pipeline/job_lane.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "common/processes.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/state_log.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::JobLane;
+using workspace::LaneTask;
+
+constexpr int32_t kShellStarted = 32;
+
+bool shellStart(const QString& folder, const QString& batch) { return common::ShellOpen(batch, folder) > kShellStarted; }
+
+QString prefixPath(const LaneTask& t) { return platform::withTrailingSeparator(t.Folder) + t.StatePrefix; }
+
+void removeStaleStates(const LaneTask& t) {
+  const QString folder = platform::withTrailingSeparator(t.Folder);
+  for (const QString& name : platform::listFolder(folder, t.StatePrefix + QStringLiteral(".*.state"))) {
+    QFile::remove(folder + name);
+  }
+}
+
+void endTask(LaneTask& t, const QString& result) {
+  t.Result = result;
+  t.Progress = 100;
+  t.Status = workspace::kTaskEnded;
+  t.Budget = 0;
+}
+
+// The result of an end state: its error codes ("" for none).
+QString endResult(const QString& path, bool errorStage) {
+  const StateLog log = read_state_log(path);
+  if (log.status != StateLog::Read) return workspace::kUnreadableStateCode;
+  if (log.codes.isEmpty() && errorStage) return QStringLiteral("error");
+  return log.codes;
+}
+
+}  // namespace
+
+QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefixPath(task)); }
+
+JobLaneRunner::JobLaneRunner(int number) : number_(std::clamp(number, 1, 3)), starter_(shellStart) {
+  timer_.setInterval(kLaneTickMs);
+  connect(&timer_, &QTimer::timeout, this, &JobLaneRunner::tick);
+}
+
+JobLane& JobLaneRunner::state() const { return workspace::workspace().pipeline.lanes[static_cast<size_t>(number_ - 1)]; }
+
+void JobLaneRunner::setSlotCount(int32_t count) {
+  JobLane& l = state();
+  l.SlotCount = std::max(1, count);
+  l.Slots.resize(l.SlotCount);
+}
+
+void JobLaneRunner::setTimer(bool on) {
+  state().TimerEnabled = on;
+  if (on && !timer_.isActive()) timer_.start();
+  if (!on) timer_.stop();
+}
+
+void JobLaneRunner::lane_init() {
+  setTimer(false);
+  JobLane& l = state();
+  l.TaskQueue.clear();
+  l.Slots.clear();
+  l.Slots.resize(l.SlotCount);
+  l.OverallProgress = 0;
+  l.ActiveTasks = 0;
+  l.Started = false;
+  l.CancelState = workspace::kLaneNotCancelled;
+  l.AbortRequests = false;
+  workspace::owner().announce(workspace::Aspect::kLanes);
+}
+
+void JobLaneRunner::lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix,
+                                  const QString& key, const QString& extra) {
+  LaneTask t;
+  t.Folder = platform::withTrailingSeparator(folder);
+  t.BatchFile = batchFile;
+  t.StatePrefix = statePrefix;
+  t.Key = key;
+  t.Extra = extra;
+  t.Budget = state().TaskBudget;
+  state().TaskQueue.append(t);
+}
+
+void JobLaneRunner::lane_start(bool abortRequests) {
+  JobLane& l = state();
+  int32_t waiting = 0;
+  for (const LaneTask& t : l.TaskQueue) {
+    if (t.Status != workspace::kTaskEnded) ++waiting;
+  }
+  l.ActiveTasks = waiting;
+  l.CancelState = workspace::kLaneNotCancelled;
+  l.Started = true;
+  if (number_ == 3) l.AbortRequests = abortRequests;
+  if (l.Slots.upperBound() != l.SlotCount) l.Slots.resize(l.SlotCount);
+  setTimer(true);
+}
+
+void JobLaneRunner::lane_cancel() {
+  state().CancelState = workspace::kLaneCancelRequested;
+}
+
+void JobLaneRunner::tick() {
+  if (workspace::workspace().schedule.PlanningActive) return;
+  lane_monitor();
+}
+
+int32_t JobLaneRunner::freeSlot() const {
+  const JobLane& l = state();
+  for (int s = 1; s <= l.Slots.upperBound(); ++s) {
+    if (l.Slots[s] == 0) return s;
+  }
+  return 0;
+}
+
+bool JobLaneRunner::keyRunning(const QString& key) const {
+  const JobLane& l = state();
+  for (const int32_t index : l.Slots) {
+    if (index > 0 && l.TaskQueue[index].Key == key) return true;
+  }
+  return false;
+}
+
+void JobLaneRunner::freeSlotOf(int index) {
+  JobLane& l = state();
+  for (int s = 1; s <= l.Slots.upperBound(); ++s) {
+    if (l.Slots[s] == index) l.Slots[s] = 0;
+  }
+}
+
+void JobLaneRunner::timeOuts() {
+  JobLane& l = state();
+  for (int s = 1; s <= l.Slots.upperBound(); ++s) {
+    const int32_t index = l.Slots[s];
+    if (index <= 0) continue;
+    LaneTask& t = l.TaskQueue[index];
+    if (--t.Budget < 1) {
+      endTask(t, workspace::kLaneTimeout);
+      l.Slots[s] = 0;
+    }
+  }
+}
+
+bool JobLaneRunner::start(int index, LaneTask& task) {
+  const int32_t slot = freeSlot();
+  if (slot == 0) return false;
+  if (!task.Key.isEmpty() && keyRunning(task.Key)) return true;
+  // A stale request of an earlier cancel would stop the new child at once.
+  if (number_ == 3) remove_abort_request(prefixPath(task));
+  removeStaleStates(task);
+  task.Budget = state().TaskBudget;
+  if (!starter_(task.Folder, task.BatchFile)) {
+    endTask(task, kLaneNotStarted);
+    return true;
+  }
+  task.Status = workspace::kTaskRunning;
+  state().Slots[slot] = index;
+  return true;
+}
+
+void JobLaneRunner::follow(LaneTask& task, int index, bool& mayStart) {
+  const QString prefix = prefixPath(task);
+  const QString name = current_state_file(prefix);
+  const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
+  const bool errorStage = number_ == 3 && stage == QLatin1String("error");
+  if (stage == QLatin1String("end") || errorStage) {
+    endTask(task, endResult(platform::withTrailingSeparator(task.Folder) + name, errorStage));
+    freeSlotOf(index);
+    mayStart = true;
+    return;
+  }
+  const int32_t progress = common::ClampLong(0, 100, stage_percent(stage));
+  if (progress > task.Progress) task.Budget = state().TaskBudget;
+  task.Progress = progress;
+  if (number_ == 3 && state().CancelState == workspace::kLaneCancelRequested) {
+    platform::writeFileReplacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
+  }
+}
+
+void JobLaneRunner::lane_monitor() {
+  ++ticks_;
+  JobLane& l = state();
+  timeOuts();
+  bool mayStart = true;
+  int32_t active = 0;
+  int64_t sum = 0;
+  const int n = l.TaskQueue.count();
+  for (int i = 1; i <= n; ++i) {
+    LaneTask& t = l.TaskQueue[i];
+    if (t.Status == workspace::kTaskQueued && l.CancelState != workspace::kLaneNotCancelled) {
+      t.Status = workspace::kTaskEnded;
+      t.Result = workspace::kLaneCancelled;
+    }
+    if (mayStart && t.Status == workspace::kTaskQueued && !start(i, t)) mayStart = false;
+    if (t.Status == workspace::kTaskRunning) follow(t, i, mayStart);
+    if (t.Status != workspace::kTaskEnded) ++active;
+    sum += t.Progress;
+  }
+  if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) l.CancelState = workspace::kLaneAbortsWritten;
+  if (active > 0) {
+    l.ActiveTasks = active;
+    l.OverallProgress = common::ClampLong(0, 100, common::RoundLong(static_cast<double>(sum) / n));
+  } else {
+    l.ActiveTasks = 0;
+    for (int s = 1; s <= l.Slots.upperBound(); ++s) l.Slots[s] = 0;
+    setTimer(false);
+  }
+  workspace::owner().announce(workspace::Aspect::kLanes);
+}
+
+}  // namespace pipeline

@@ -1,0 +1,91 @@
+#pragma once
+// A job lane runs batch files as child processes, at most SlotCount at a
+// time, and follows each child through the state files it leaves in its
+// folder until it reports its end or makes no progress for TaskBudget
+// ticks. Lanes 1 (render), 2 (raster) and 3 (load) keep their state in
+// workspace().pipeline.lanes; lane 3 also ends a task on the stage "error"
+// and asks its running children to abort when it is cancelled. The monitor
+// runs every 500 ms while the lane has work, and skips its tick while the
+// planning steps of an event run (PlanningActive).
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+#include "setup/workspace/pipeline_tables.h"
+
+namespace pipeline {
+
+inline constexpr int32_t kLaneTickMs = 500;
+inline constexpr int32_t kLaneTaskBudget = 1000;
+
+// Result of a task whose batch could not be handed to the batch runner.
+inline const QString kLaneNotStarted = QStringLiteral("not started");
+
+// Starts a batch in its folder without waiting; true when it was handed over.
+using BatchStarter = std::function<bool(const QString& folder, const QString& batchFile)>;
+
+class JobLaneRunner : public QObject {
+  Q_OBJECT
+
+ public:
+  // number: 1, 2 or 3.
+  explicit JobLaneRunner(int number);
+
+  int number() const { return number_; }
+  workspace::JobLane& state() const;
+
+  // Empties the queue, frees the slots and stops the monitor. SlotCount
+  // and TaskBudget stay.
+  void lane_init();
+  void lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix,
+                     const QString& key, const QString& extra);
+  // Starts the monitor; lane 3 keeps `abortRequests`.
+  void lane_start(bool abortRequests = false);
+  // No queued task starts any more: each ends with kLaneCancelled. Lane 3
+  // asks its running tasks to abort, in the next tick only.
+  void lane_cancel();
+  // One tick of the monitor.
+  void lane_monitor();
+
+  void setSlotCount(int32_t count);
+  void setTaskBudget(int32_t ticks) { state().TaskBudget = ticks; }
+  void setStarter(BatchStarter starter) { starter_ = std::move(starter); }
+  void setTickInterval(int32_t ms) { timer_.setInterval(ms); }
+  bool timerActive() const { return timer_.isActive(); }
+
+  // How many ticks ran, and how many were skipped for the planning steps.
+  int64_t ticks() const { return ticks_; }
+
+ private:
+  void tick();
+  void timeOuts();
+  bool start(int index, workspace::LaneTask& task);
+  void follow(workspace::LaneTask& task, int index, bool& mayStart);
+  int32_t freeSlot() const;
+  bool keyRunning(const QString& key) const;
+  void freeSlotOf(int index);
+  void setTimer(bool on);
+
+  const int number_;
+  QTimer timer_;
+  BatchStarter starter_;
+  int64_t ticks_ = 0;
+};
+
+// The three lanes of the main window (Parallel, Parallel2, Parallel3).
+struct JobLanes {
+  JobLaneRunner Parallel{1};
+  JobLaneRunner Parallel2{2};
+  JobLaneRunner Parallel3{3};
+  JobLaneRunner& lane(int number) { return number == 1 ? Parallel : number == 2 ? Parallel2 : Parallel3; }
+};
+
+// The lane's task file names: Folder + prefix + ".abort.request" (the name
+// Pellam looks for).
+QString lane_abort_request(const workspace::LaneTask& task);
+
+}  // namespace pipeline

@@ -1,0 +1,33 @@
+#pragma once
+// The load batch of one machine: "temp/load" + tag + ".cmd", one Pellam
+// command line that loads the bank image, the markup and (with two or more
+// programmes) the catalogue, and "temp/machine" + tag + ".used", the
+// machine's address as it was loaded.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace pipeline {
+
+// A machine tag names files and reaches Pellam's command line: letters,
+// digits, "_" and "-" only (no separators, dots, blanks or wildcards).
+bool machine_tag_usable(const QString& tag);
+
+// An IP Settings text that may reach a batch line: "host[:port]" of letters,
+// digits, ".", ":" and "-", then TCP or UDP, then the channel.
+bool ip_settings_usable(const QString& ipSettings);
+
+// The channel of an IP Settings text: its third field made whole and held
+// to 0..15.
+int32_t ip_settings_channel(const QString& ipSettings);
+
+// The batch line for the machine (catalogue: whether "temp/temp.ppcat" is
+// loaded too).
+QString load_cmd_line(const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue);
+
+// write_load_cmd: creates "temp" when missing and writes both files. False
+// (nothing written) for an unusable tag or address, or when writing fails.
+bool write_load_cmd(const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad);
+
+}  // namespace pipeline

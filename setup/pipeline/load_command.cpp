@@ -1,0 +1,251 @@
+#include "setup/pipeline/load_command.h"
+
+#include <QFileInfo>
+
+#include "common/pathnames.h"
+#include "common/processes.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/bank_markup.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/job_chain.h"
+#include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+#include "setup/workspace/viewer_launch.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+constexpr int kMsgLoadingTitle = 2;
+constexpr int kMsgStopRendering = 6;
+constexpr int kMsgStopLoading = 7;
+constexpr int kMsgCancelRun = 8;
+constexpr int kMsgCancelLoad = 9;
+constexpr int kMsgTooHeavy = 28;
+constexpr int kMsgRasterFailed = 31;
+constexpr int kMsgNotReady = 33;
+constexpr int kMsgRenderNotDone = 27;
+constexpr int kMsgPreparing = 44;
+constexpr int kMsgConfirmLoad = 49;
+constexpr int kMsgLongOperation = 67;
+constexpr int32_t kShellStarted = 32;
+
+bool interactive() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
+
+void tell(int message) {
+  if (!interactive()) return;
+  workspace::workspace().services.ask(MSG(message), MSG(kMsgRenderNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+}
+
+int64_t sizeOf(const QString& path) {
+  const QString found = platform::existingFile(path);
+  return found.isEmpty() ? -1 : QFileInfo(found).size();
+}
+
+void setAppState(int32_t state) {
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [state](workspace::Workspace& w) { w.control.AppState = state; });
+}
+
+void reloadProgrammes() {
+  workspace::restore_programme_ini(workspace::overlay().OverlayFolder);
+  workspace::Populate_Programme_from_Times();
+  workspace::Discover_Template();
+  workspace::owner().announce(workspace::Aspect::kProgrammes);
+}
+
+class Flag {
+ public:
+  explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Flag() { flag_ = false; }
+  Flag(const Flag&) = delete;
+  Flag& operator=(const Flag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+LoadCommand::LoadCommand(LoadView& view, RenderCommand& render, JobLaneRunner& lane3)
+    : view_(view), render_(render), lane3_(lane3) {
+  render_.setRasterStep([this] { prepare_raster(); });
+}
+
+void LoadCommand::pause(int32_t ms) {
+  if (pause_) {
+    pause_(ms);
+  } else {
+    pause_with_events(ms);
+  }
+}
+
+bool LoadCommand::askStop(int message) {
+  const Answer a = workspace::workspace().services.ask(MSG(message), MSG(kMsgLoadingTitle), Buttons::kOkCancel,
+                                                       BoxIcon::kQuestion);
+  if (a == Answer::kOk) view_.runFlags().stop_flag = true;
+  return true;
+}
+
+LoadOutcome LoadCommand::cmdLOAD_Click() {
+  RunFlags& flags = view_.runFlags();
+  if (flags.load_run_active) return askStop(kMsgCancelRun), LoadOutcome::kStopAsked;
+  if (flags.render_or_load_active) return askStop(kMsgCancelLoad), LoadOutcome::kStopAsked;
+  if (inRun_ || render_.running()) return LoadOutcome::kBusy;
+  if (interactive() && workspace::workspace().services.ask(MSG(kMsgConfirmLoad), MSG(kMsgLongOperation),
+                                                           Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
+    return LoadOutcome::kNotConfirmed;
+  }
+  Flag running(inRun_);
+  setAppState(workspace::kAppBusyRenderLoad);
+  flags.load_run_active = true;
+  view_.setStepText(QString());
+  view_.saveItems();
+  reloadProgrammes();
+  workspace::CommandLineOptions& options = workspace::workspace().options;
+  const int32_t keptUnattended = options.Unattended;
+  options.Unattended = workspace::kAutomatic;
+  flags.stop_flag = false;
+  const QString keptCaption = view_.loadCaption();
+  view_.setLoadCaption(MSG(kMsgStopRendering));
+
+  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
+  if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
+    view_.enableMainControls(false);
+    view_.setStepText(MSG(kMsgPreparing));
+    prepare_raster();
+  }
+  flags.load_run_active = false;
+  const workspace::Workspace& w = workspace::workspace();
+  if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
+  const bool load = !flags.stop_flag;
+  if (load) loadPhase();
+  finish(keptUnattended, keptCaption);
+  return load ? LoadOutcome::kLoaded : LoadOutcome::kNotReady;
+}
+
+void LoadCommand::loadPhase() {
+  RunFlags& flags = view_.runFlags();
+  flags.render_or_load_active = true;
+  view_.setStepText(MSG(kMsgLoadingTitle));
+  view_.stopDeviceLink();
+  view_.enableMainControls(false);
+  show_progress(view_, true);
+  view_.setLoadCaption(MSG(kMsgStopLoading));
+  queue_loads(view_.toFailedOnly());
+  run_loads(workspace::settings().MaxPellams, kLaneTaskBudget);
+  flags.render_or_load_active = false;
+  if (view_.overlaysModeShown()) view_.startDeviceLink();
+}
+
+void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
+  show_progress(view_, false);
+  view_.enableMainControls(true);
+  view_.setLoadCaption(keptCaption);
+  workspace::Discover_Template();
+  workspace::restore_pellam_results();
+  check_render_result();
+  workspace::owner().announce(workspace::Aspect::kResults);
+  view_.showOverlayPanels();
+  setAppState(workspace::kAppReady);
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
+}
+
+void LoadCommand::prepare_raster() {
+  RunFlags& flags = view_.runFlags();
+  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const QString temp = folder + QStringLiteral("temp/");
+  const bool stopAsked = flags.stop_flag;
+  if (write_raster_cmd(overlay_screen(folder)) < 0 ||
+      common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
+    tell(kMsgRasterFailed);
+    flags.stop_flag = true;
+    return;
+  }
+  WaitHooks hooks;
+  hooks.stopRequested = [&flags] { return flags.stop_flag; };
+  hooks.setProgress = [this](int32_t percent) { set_progress(view_, percent); };
+  hooks.pause = pause_;
+  // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
+  // kept for after the wait.
+  const int32_t result = stopAsked ? drain_state_end(temp + QStringLiteral("raster"), waitSeconds_, hooks)
+                                   : wait_state_end(temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
+  remove_abort_request(temp + QStringLiteral("raster"));
+  const bool stopped = flags.stop_flag;
+  flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
+  if (flags.stop_flag) {
+    tell(kMsgRasterFailed);
+    return;
+  }
+  if (sizeOf(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
+    tell(kMsgTooHeavy);
+    flags.stop_flag = true;
+    return;
+  }
+  build_temp_files(overlay_screen(folder));
+  const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
+  flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
+  if (flags.stop_flag) tell(kMsgNotReady);
+  if (stopped) flags.stop_flag = true;
+}
+
+int32_t LoadCommand::queue_loads(bool failedOnly) {
+  lane3_.lane_init();
+  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
+  t.LoadsQueued = 0;
+  t.LoadsFinished = 0;
+  t.LoadErrors = 0;
+  int32_t queued = 0;
+  const common::LongList bound = workspace::workspace().machines.BoundMachines;
+  for (const int32_t m : bound) {
+    if (failedOnly && workspace::machine_loaded_ok(m) != 0) continue;
+    if (queue_load_job(lane3_, m, workspace::startup().PlayAfterLoad)) ++queued;
+  }
+  return queued;
+}
+
+void LoadCommand::countEnded() {
+  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
+  for (workspace::LaneTask& task : lane3_.state().TaskQueue) {
+    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+    ++t.LoadsFinished;
+    if (!task.Result.isEmpty()) ++t.LoadErrors;
+    task.Folder.clear();
+  }
+}
+
+void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
+  RunFlags& flags = view_.runFlags();
+  lane3_.setSlotCount(slotCount);
+  lane3_.setTaskBudget(budget);
+  lane3_.lane_start(true);
+  while (lane3_.state().ActiveTasks >= 1) {
+    countEnded();
+    if (flags.stop_flag) {
+      lane3_.lane_cancel();
+      flags.stop_flag = false;
+    }
+    set_progress(view_, lane3_.state().OverallProgress);
+    pause(kLoadPollMs);
+  }
+  countEnded();
+  lane3_.lane_init();
+}
+
+}  // namespace pipeline

@@ -1,0 +1,180 @@
+#include "setup/pipeline/raster_files.h"
+
+#include <QDir>
+
+#include "common/foldertree.h"
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/render_batch.h"
+#include "setup/workspace/ini_io.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::BankFrame;
+using workspace::Programme;
+using workspace::ProgrammeEntry;
+
+constexpr int32_t kMaxFrameNumber = 32767;
+
+common::List<BankFrame>& bankMap() { return workspace::workspace().pipeline.BankFrameMap; }
+
+bool listed(const QString& lowerName) {
+  for (const BankFrame& f : bankMap()) {
+    if (f.Name == lowerName) return true;
+  }
+  return false;
+}
+
+void remember(const QString& lowerName) {
+  BankFrame f;
+  f.Name = lowerName;
+  bankMap().append(f);
+}
+
+// A graphic's name as the programme gives it may name a file of the overlay
+// folder only: no separators, no way out.
+bool plainName(const QString& file) {
+  return !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')) && file != QLatin1String("..");
+}
+
+bool leavesPreview(int32_t x, int32_t y, int32_t width, const ScreenValues& screen) {
+  return x < 0 || y < 0 || x + width > screen.PreviewWidth;
+}
+
+QString rleLine(const QString& file, const ScreenValues& screen) {
+  return rle_allowed(file, screen) ? QStringLiteral("RLE=1") : QStringLiteral("RLE=0");
+}
+
+void entryLines(const QString& folder, const ProgrammeEntry& entry, const ScreenValues& screen, QStringList& lines,
+                int32_t& fileCount) {
+  const QString& file = entry.File;
+  const QString lower = file.toLower();
+  if (entry.frames.Width < 1) {
+    lines << QStringLiteral(";Skipped = ") + file + QStringLiteral("  width = ") + QString::number(entry.frames.Width);
+    return;
+  }
+  if (listed(lower)) {
+    lines << QStringLiteral(";Cached = ") + file;
+    return;
+  }
+  if (lower.endsWith(QLatin1String(".png")) && plainName(file)) {
+    lines << QStringLiteral("File=") + file << rleLine(file, screen);
+    ++fileCount;
+  } else if (lower.endsWith(QLatin1String(".times")) && plainName(file)) {
+    const QString pattern = common::CutRight(file, 5) + QStringLiteral("????.png");
+    lines << QStringLiteral(";Looking = ") + folder + pattern;
+    const QString rle = rleLine(file, screen);
+    for (const QString& name : platform::listFolder(folder, pattern)) {
+      lines << QStringLiteral("File= ..\\") + name << rle;
+      ++fileCount;
+    }
+  }
+  remember(lower);
+}
+
+}  // namespace
+
+bool overlay_folder_usable(const QString& overlayFolder) {
+  const QString labels = workspace::settings().LabelsFolder;
+  return !overlayFolder.isEmpty() && QDir::isAbsolutePath(overlayFolder) && !labels.isEmpty() &&
+         platform::liesInside(overlayFolder, labels);
+}
+
+bool recreate_temp_folder(const QString& overlayFolder) {
+  if (!overlay_folder_usable(overlayFolder)) return false;
+  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const QString existing = platform::resolveCase(folder + QStringLiteral("temp"));
+  if (!existing.isEmpty()) {
+    common::TreeDelete(platform::withTrailingSeparator(existing), false, false);
+    QDir().rmdir(existing);
+  }
+  return platform::makeFolders(folder + QStringLiteral("temp"));
+}
+
+QStringList raster_cmd_lines() {
+  return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
+          program_path(QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
+          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>raster.end.state")};
+}
+
+QStringList raster_ini_lines(const ScreenValues& screen, int32_t& fileCount) {
+  const workspace::Workspace& w = workspace::workspace();
+  const QString folder = platform::withTrailingSeparator(w.overlay.OverlayFolder);
+  const common::List<Programme>& programmes = w.programmes.Programmes;
+  bankMap().clear();
+  fileCount = 0;
+  QStringList lines{QStringLiteral(";Folder = ") + folder,
+                    QStringLiteral(";Programmes total = ") + QString::number(programmes.count())};
+  for (const Programme& p : programmes) {
+    lines << QStringLiteral(";Programme = ") + QString::number(p.Entries.count()) + QLatin1Char(',') + p.Program;
+    for (const ProgrammeEntry& entry : p.Entries) entryLines(folder, entry, screen, lines, fileCount);
+  }
+  lines << QStringLiteral(";Total files = ") + QString::number(fileCount);
+  return lines;
+}
+
+int32_t write_raster_cmd(const ScreenValues& screen) {
+  const QString overlayFolder = workspace::overlay().OverlayFolder;
+  if (!recreate_temp_folder(overlayFolder)) return -1;
+  const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
+  QByteArray batch;
+  for (const QString& line : raster_cmd_lines()) batch += common::AnsiBytes(line) + "\r\n";
+  if (platform::writeFileReplacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
+  int32_t count = 0;
+  const QStringList lines = raster_ini_lines(screen, count);
+  if (!workspace::writeLineFile(temp + QStringLiteral("raster.ini"), lines)) return -1;
+  return count;
+}
+
+bool rle_allowed(const QString& file, const ScreenValues& screen) {
+  for (const Programme& p : workspace::workspace().programmes.Programmes) {
+    const int n = p.Entries.count();
+    for (int i = 1; i <= n; ++i) {
+      const ProgrammeEntry& e = p.Entries[i];
+      if (e.File != file) continue;
+      const int32_t width = e.frames.Width;
+      if (leavesPreview(e.X, e.Y, width, screen)) return false;
+      if (e.MoveFromPrevious) {
+        const ProgrammeEntry& before = p.Entries[i > 1 ? i - 1 : n];
+        if (leavesPreview(before.X, before.Y, width, screen)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void read_bank_map(const QString& overlayFolder) {
+  bankMap().clear();
+  const QString path =
+      platform::existingFile(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/temp.bank"));
+  if (path.isEmpty()) return;
+  QByteArray bytes = common::ReadFileText(path);
+  const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
+  for (QString line : text.split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    QString number;
+    common::TakeToken(line, number, QStringLiteral(" "));
+    line = line.trimmed();
+    if (number.isEmpty() || line.isEmpty()) continue;
+    const int slash = std::max(line.lastIndexOf(QLatin1Char('\\')), line.lastIndexOf(QLatin1Char('/')));
+    BankFrame f;
+    f.Name = line.mid(slash + 1).toLower();
+    f.Number = common::ClampLong(0, kMaxFrameNumber, common::RoundLong(common::LeadingNumber(number)));
+    bankMap().append(f);
+  }
+}
+
+int32_t lookup_pair(const QString& name) {
+  for (const BankFrame& f : bankMap()) {
+    if (f.Name == name) return f.Number;
+  }
+  return 0;
+}
+
+}  // namespace pipeline

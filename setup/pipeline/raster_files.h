@@ -1,0 +1,49 @@
+#pragma once
+// The raster step: the list "temp/raster.ini" of the rendered frames that
+// PNG-to-KX packs into the bank image "temp/temp.image", the batch
+// "temp/raster.cmd" that runs it and publishes "raster" state files, and
+// the reading of its frame index "temp/temp.bank" (BankFrameMap).
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+#include "setup/pipeline/overlay_screen.h"
+
+namespace pipeline {
+
+// True when the folder may be emptied by the pipeline: an absolute folder
+// that lies inside the labels folder (links resolved).
+bool overlay_folder_usable(const QString& overlayFolder);
+
+// Empties and recreates the overlay's "temp" folder. False (and nothing
+// deleted) for a folder outside the labels folder.
+bool recreate_temp_folder(const QString& overlayFolder);
+
+// The five lines of "raster.cmd".
+QStringList raster_cmd_lines();
+
+// The lines of "raster.ini" for the current overlay and its Programmes;
+// `fileCount` receives the number of "File=" lines. Fills BankFrameMap with
+// the graphics listed (the ";Cached" test).
+QStringList raster_ini_lines(const ScreenValues& screen, int32_t& fileCount);
+
+// write_raster_cmd: recreates "temp" and writes "raster.cmd" and
+// "raster.ini" there for the current overlay. Returns the number of "File="
+// lines, or -1 when nothing could be written.
+int32_t write_raster_cmd(const ScreenValues& screen);
+
+// True unless an entry using the graphic leaves the preview on the left,
+// top or right, where it stands or where it moves from.
+bool rle_allowed(const QString& file, const ScreenValues& screen);
+
+// Fills BankFrameMap from the overlay's "temp/temp.bank": per line a number
+// (held to 0..32767) and a path, whose file-name part (after the last "\" or
+// "/") is kept in lower case. Lines without both are left out.
+void read_bank_map(const QString& overlayFolder);
+
+// The frame number of a lower-case frame file name; 0 when not listed.
+int32_t lookup_pair(const QString& name);
+
+}  // namespace pipeline

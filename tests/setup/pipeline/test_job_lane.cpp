@@ -1,0 +1,196 @@
+// The job lanes tick by tick: a recording starter stands for the batch
+// runner and the tests write the children's state files between ticks.
+
+#include <QDir>
+#include <QFile>
+
+#include "setup/pipeline/job_lane.h"
+#include "setup/pipeline/state_wait.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using pipeline::JobLaneRunner;
+using workspace::LaneTask;
+using workspace::workspace;
+
+class JobLaneTest : public pipeline_test::PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    base = folder + "lanes/";
+    for (JobLaneRunner* l : {&lane1, &lane3}) {
+      l->setStarter([this](const QString& f, const QString& b) {
+        started << QDir(f).dirName() + "/" + b;
+        return startOk;
+      });
+      l->setSlotCount(2);
+      l->setTaskBudget(1000);
+      l->lane_init();
+    }
+  }
+  // A task in its own folder "lanes/<name>/".
+  void add(JobLaneRunner& lane, const QString& name, const QString& key = QString()) {
+    QDir().mkpath(base + name);
+    lane.lane_add_task(base + name, "job.cmd", "pellamcam", key, name);
+  }
+  void stage(const QString& name, const QString& stage, const QByteArray& text = "2026-01-01 10:00:00 x\r\n") {
+    for (const QString& f : QDir(base + name).entryList({"pellamcam.*.state"}, QDir::Files)) QFile::remove(base + name + "/" + f);
+    ASSERT_TRUE(write(base + name + "/pellamcam." + stage + ".state", text));
+  }
+  LaneTask& task(JobLaneRunner& lane, int n) { return lane.state().TaskQueue[n]; }
+
+  JobLaneRunner lane1{1};
+  JobLaneRunner lane3{3};
+  QString base;
+  QStringList started;
+  bool startOk = true;
+};
+
+TEST_F(JobLaneTest, SlotsKeysAndSlotReuseInOneTick) {
+  add(lane3, "a", "10.0.0.1");
+  add(lane3, "b", "10.0.0.1");
+  add(lane3, "c", "10.0.0.2");
+  add(lane3, "d");
+  lane3.lane_start(true);
+  lane3.lane_monitor();
+  // a starts, b waits for its key, c takes the second slot, d finds none.
+  EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd"}));
+  EXPECT_EQ(task(lane3, 2).Status, workspace::kTaskQueued);
+  EXPECT_EQ(lane3.state().ActiveTasks, 4);
+  stage("a", "end");
+  lane3.lane_monitor();
+  // a ends; its slot goes to b in the same tick.
+  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(lane3, 1).Result, "");
+  EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd", "b/job.cmd"}));
+  stage("c", "end", "2026-01-01 10:00:00 ERROR:04 memory\r\n");
+  stage("b", "END");
+  lane3.lane_monitor();
+  EXPECT_EQ(task(lane3, 3).Result, "4");
+  EXPECT_EQ(started.last(), "d/job.cmd");
+  stage("d", "end");
+  lane3.lane_monitor();
+  EXPECT_EQ(lane3.state().ActiveTasks, 0);
+  EXPECT_FALSE(lane3.timerActive());
+  EXPECT_EQ(lane3.state().OverallProgress, 75);  // of the last tick with an active task
+}
+
+TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
+  lane1.setTaskBudget(3);
+  add(lane1, "a");
+  add(lane1, "b");
+  lane1.lane_start();
+  lane1.lane_monitor();  // both start; budget 3
+  stage("a", "10");
+  lane1.lane_monitor();  // a rises: fresh budget; b: 2 left
+  stage("a", "20");
+  lane1.lane_monitor();  // b: 1 left
+  EXPECT_EQ(task(lane1, 1).Progress, 20);
+  EXPECT_EQ(task(lane1, 2).Status, workspace::kTaskRunning);
+  lane1.lane_monitor();  // b: below 1 -> time-out on its third tick without progress
+  EXPECT_EQ(task(lane1, 2).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(lane1, 2).Result, workspace::kLaneTimeout);
+  EXPECT_EQ(task(lane1, 1).Status, workspace::kTaskRunning);
+  // Lane 1 knows no "error" stage: progress 0.
+  stage("a", "error");
+  lane1.lane_monitor();
+  EXPECT_EQ(task(lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(lane1, 1).Progress, 0);
+}
+
+TEST_F(JobLaneTest, OverallProgressRoundsHalvesToEven) {
+  for (const auto& c : std::vector<std::pair<std::vector<int>, int>>{{{100, 100, 50, 0}, 62}, {{100, 100, 54, 0}, 64}}) {
+    lane1.lane_init();
+    lane1.setSlotCount(4);
+    for (int n = 0; n < 4; ++n) add(lane1, QString::number(n));
+    lane1.lane_start();
+    lane1.lane_monitor();  // all four start
+    for (int n = 0; n < 4; ++n) stage(QString::number(n), c.first[n] == 100 ? "end" : QString::number(c.first[n]));
+    lane1.lane_monitor();
+    EXPECT_EQ(lane1.state().OverallProgress, c.second);
+  }
+}
+
+TEST_F(JobLaneTest, AnEmptyStartedLaneStopsAtItsFirstTick) {
+  lane1.lane_start();
+  EXPECT_TRUE(lane1.timerActive());
+  lane1.lane_monitor();
+  EXPECT_FALSE(lane1.timerActive());
+  EXPECT_EQ(lane1.state().ActiveTasks, 0);
+}
+
+TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
+  for (bool abortRequests : {true, false}) {
+    lane3.lane_init();
+    lane3.setSlotCount(1);
+    add(lane3, "run");
+    add(lane3, "wait");
+    lane3.lane_start(abortRequests);
+    lane3.lane_monitor();
+    stage("run", "30");
+    lane3.lane_cancel();
+    lane3.lane_monitor();
+    EXPECT_EQ(task(lane3, 2).Status, workspace::kTaskEnded);
+    EXPECT_EQ(task(lane3, 2).Result, workspace::kLaneCancelled);
+    const QString request = base + "run/pellamcam.abort.request";
+    EXPECT_EQ(read(request), QByteArray(";Abort request\r\n")) << abortRequests;
+    QFile::remove(request);
+    lane3.lane_monitor();
+    EXPECT_FALSE(QFile::exists(request));
+    stage("run", "end", "2026-01-01 10:00:00 ERROR:03 cancelled\r\n");
+    lane3.lane_monitor();
+    EXPECT_EQ(task(lane3, 1).Result, "3");
+    EXPECT_EQ(lane3.state().ActiveTasks, 0);
+  }
+  // Lane 1: queued tasks end cancelled, the running one is followed.
+  lane1.setSlotCount(1);
+  add(lane1, "x");
+  add(lane1, "y");
+  lane1.lane_start();
+  lane1.lane_monitor();
+  lane1.lane_cancel();
+  lane1.lane_monitor();
+  EXPECT_EQ(task(lane1, 2).Result, workspace::kLaneCancelled);
+  EXPECT_EQ(task(lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_FALSE(QFile::exists(base + "x/pellamcam.abort.request"));
+}
+
+TEST_F(JobLaneTest, AStartRemovesStaleRequestsAndStatesAndTheErrorStageEndsLoads) {
+  add(lane3, "a");
+  ASSERT_TRUE(write(base + "a/PellamCam.abort.request", ";Abort request\r\n"));
+  stage("a", "end", "2026-01-01 10:00:00 ERROR:02 old\r\n");
+  lane3.lane_start(false);  // the event player's lane
+  lane3.lane_monitor();
+  EXPECT_FALSE(QFile::exists(base + "a/PellamCam.abort.request"));
+  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskRunning);  // the old end state is gone
+  stage("a", "ERROR", "2026-01-01 10:00:00 lost\r\n");
+  lane3.lane_monitor();
+  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_FALSE(task(lane3, 1).Result.isEmpty());
+}
+
+TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
+  startOk = false;
+  add(lane3, "a");
+  lane3.lane_start(true);
+  lane3.lane_monitor();
+  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(lane3, 1).Result, pipeline::kLaneNotStarted);
+}
+
+TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
+  add(lane1, "a");
+  lane1.setTickInterval(1);
+  lane1.lane_start();
+  workspace().schedule.PlanningActive = true;
+  pipeline::pause_with_events(30);
+  EXPECT_EQ(lane1.ticks(), 0);
+  EXPECT_TRUE(started.isEmpty());
+  workspace().schedule.PlanningActive = false;
+  pipeline::pause_with_events(30);
+  EXPECT_GT(lane1.ticks(), 0);
+  EXPECT_EQ(started, QStringList{"a/job.cmd"});
+}
+
+}  // namespace
