@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 
+#include "setup/templates/graphics_steps.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
@@ -45,6 +46,12 @@ enum class WizardPart {
   kEditingName,   // "You are editing the template:" of steps 6 to 22
   kResolution,    // the lists of step 6
   kScreenOutline, // the screen outline of step 12
+  kGraphics,      // step 7: the graphics list, the fonts, the ready state
+  kGraphicInfo,   // step 7: the information line
+  kAddGraphic,    // step 8: the format, the analysis text, the hourglass
+  kChosenFile,    // the headers of steps 9 to 11
+  kNameFonts,     // step 9
+  kFrameTimesMode // step 10: adding a new sequence or editing one
 };
 
 // Keys of the template tree that run commands.
@@ -131,11 +138,36 @@ class TemplateWizard {
   void cmdBACK_EDIT0_Click();
   void cmdNEXT_EDIT0_Click();
 
-  // Step 7: the graphics list.
+  // Step 7: the graphics list (its entries are TemplateGraphics).
+  const GraphicsStep& graphicsStep() const { return graphics_; }
   void cmdBACK_EDIT1_Click();
   void cmdNEXT_EDIT1_Click();
   void cmdGRAPHIC_ADD_Click();
   void cmdREFRESH_Click();
+  // index: the entry clicked, from 1.
+  void lstGRAPHIC_Click(int index);
+  void cmdGRAPHIC_EDIT_Click();
+  void cmdGRAPHIC_DEL_Click();
+
+  // Step 8: the import.
+  const AddGraphicStep& addGraphicStep() const { return addGraphic_; }
+  // The option buttons optPSD ... optJPG: the format's code.
+  void optFORMAT_Click(int code);
+  void cmdNEXT_EDIT2_Click();
+
+  // The header of step 9 (index 0), 10 (1) or 11 (2).
+  const ChosenFileText& chosenText(int index) const { return chosen_[index]; }
+
+  // Step 9: name and fonts of a PSD or GIF.
+  const NameFontsStep& nameFontsStep() const { return nameFonts_; }
+  void txtEDIT3_CHOOSEN_RENAME_Change(const QString& text);
+  void cmdNEXT_EDIT3_Click();
+  // The fonts of the template (or of the graphic being added).
+  const TemplateFontList& templateFonts() const { return fonts_; }
+
+  // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
+  // while an existing one is edited ("SAVE THE CHANGES>").
+  bool addingSequence() const { return addingSequence_; }
 
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
@@ -151,7 +183,17 @@ class TemplateWizard {
   void cmdNEXT_EDIT12_Click();
 
  private:
-  class Wait;
+  // Counts a wait that lets the message loop run.
+  class Wait {
+   public:
+    explicit Wait(TemplateWizard& w) : w_(w) { ++w_.waitDepth_; }
+    ~Wait() { --w_.waitDepth_; }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    TemplateWizard& w_;
+  };
   void startMode1();
   void startWithTemplate();
   void finishWithTemplate();
@@ -167,6 +209,20 @@ class TemplateWizard {
   void showNewTemplate(const QString& parentKey, const QString& name);
   QString askName(const QString& prompt, const QString& title, const QString& text);
   bool templateHoldsPsd() const;
+
+  // Steps 7 to 9.
+  void build_graphics_list();
+  void enter_add_graphic_step();
+  void enter_name_fonts_step();
+  void show_chosen_file(const QString& info);
+  // Analyses the chosen PSD or GIF in the scratch template; false when the
+  // analysis gave no times file for it.
+  bool analyse_in_scratch();
+  bool measure_chosen_image();
+  void refuse_chosen_file();
+  // Makes the template self-contained in fonts; false after message 149.
+  bool copy_template_fonts();
+  void restore_template_fonts(const QString& path);
 
   WizardView& view_;
   WizardServices services_;
@@ -195,6 +251,13 @@ class TemplateWizard {
   // The folder made by the start in mode 2; the only one "Close Wizard"
   // deletes.
   QString createdTemplate_;
+
+  GraphicsStep graphics_;
+  AddGraphicStep addGraphic_;
+  ChosenFileText chosen_[3];
+  NameFontsStep nameFonts_;
+  TemplateFontList fonts_;
+  bool addingSequence_ = true;
 };
 
 }  // namespace templates

@@ -26,6 +26,8 @@ WizardServices quietWizardServices() {
   s.renderTemplatePreview = [](const QString& root, const QString& name, const QString& target) {
     pipeline::render_template_preview(root, name, target);
   };
+  s.readTemplateFonts = [](const QString&) { return TemplateFontList(); };
+  s.saveTemplateFonts = [](const QString&, const TemplateFontList&) { return false; };
   s.editProgramme = [](const QString&) {};
   return s;
 }

@@ -54,6 +54,9 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
   buildTemplatesStep();
   buildResolutionStep();
+  buildGraphicsStep();
+  buildAddGraphicStep();
+  buildNameFontsStep();
   buildLaterSteps();
 
   imgBRAND1 = new QLabel(this);
@@ -131,6 +134,12 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
     case WizardPart::kScreenOutline:
       boxPREVIEWSCREEN->resize(wizard_->screenOutline());
       break;
+    case WizardPart::kGraphics: refreshGraphics(); break;
+    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphicsStep().info); break;
+    case WizardPart::kAddGraphic: refreshAddGraphic(); break;
+    case WizardPart::kChosenFile: refreshChosenFile(); break;
+    case WizardPart::kNameFonts: refreshNameFonts(); break;
+    case WizardPart::kFrameTimesMode: break;
   }
 }
 

@@ -15,7 +15,9 @@
 
 class QAction;
 class QBoxLayout;
+class QButtonGroup;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,6 +62,8 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   // The last row of a step's frame: "You are editing the template:" with
   // txtEDITING<n>, then the buttons on the right.
   void addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
+  // The header of steps 9 (index 0) to 11 (2) naming the chosen file.
+  QGridLayout* addChosenHeader(QGroupBox* frame, int index, const char* label);
   QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString());
   // Runs a handler unless the wizard waits or is closed.
   void handle(const std::function<void()>& handler);
@@ -66,11 +71,18 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
 
   void buildTemplatesStep();
   void buildResolutionStep();
+  void buildGraphicsStep();
+  void buildAddGraphicStep();
+  void buildNameFontsStep();
   void buildLaterSteps();
   void refreshTree();
   void refreshTreeState();
   void refreshPreview();
   void refreshResolution();
+  void refreshGraphics();
+  void refreshAddGraphic();
+  void refreshChosenFile();
+  void refreshNameFonts();
   void runMenuAction(QAction* action);
   QString keyOf(const QTreeWidgetItem* item) const;
 
@@ -115,7 +127,40 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QPushButton* cmdBACK_EDIT1 = nullptr;
   QPushButton* cmdNEXT_EDIT1 = nullptr;
   QPushButton* cmdGRAPHIC_ADD = nullptr;
+  QPushButton* cmdGRAPHIC_EDIT = nullptr;
+  QPushButton* cmdGRAPHIC_DEL = nullptr;
   QPushButton* cmdREFRESH = nullptr;
+  QWidget* frameGRAPHIC = nullptr;
+  QListWidget* lstGRAPHIC = nullptr;
+  QListWidget* lstFONTS = nullptr;
+  QLabel* labANALYSING_GRAPHIC = nullptr;
+  QLabel* txtGRAPHICINFO = nullptr;
+
+  // Step 8.
+  QRadioButton* optPSD = nullptr;
+  QRadioButton* optGIF = nullptr;
+  QRadioButton* optPNG = nullptr;
+  QRadioButton* optPNG_A = nullptr;
+  QRadioButton* optJPG = nullptr;
+  QButtonGroup* formatGroup = nullptr;
+  QLabel* formatLabels[5] = {};  // labPSD ... labJPG
+  QLabel* txtANALYSING = nullptr;
+  QLabel* imgHOURGLASS = nullptr;
+  QPushButton* cmdBACK_EDIT2 = nullptr;
+  QPushButton* cmdNEXT_EDIT2 = nullptr;
+
+  // The headers of steps 9 to 11.
+  QLabel* txtCHOOSEN[3] = {};       // txtEDIT3_CHOOSEN, txtEDIT4_CHOOSEN, txtEDIT5_CHOOSEN
+  QLabel* txtCHOOSEN_PROP[3] = {};  // ..._CHOOSEN_PROP
+
+  // Step 9.
+  QLineEdit* txtEDIT3_CHOOSEN_RENAME = nullptr;
+  QLabel* txtEDIT3_CHOOSEN_RENAME_EXT = nullptr;
+  QLabel* labEDIT3_FONTS = nullptr;
+  QListWidget* lstEDIT3_FONTS = nullptr;
+  QLabel* labEDIT3_FONTS_ALERT = nullptr;
+  QPushButton* cmdBACK_EDIT3 = nullptr;
+  QPushButton* cmdNEXT_EDIT3 = nullptr;
 
   // Step 12's screen outline (its designed size stands for 1920 x 1080).
   QFrame* boxPREVIEWSCREEN = nullptr;

@@ -96,28 +96,6 @@ void frmTEMPL_WIZARD::refreshResolution() {
 }
 
 void frmTEMPL_WIZARD::buildLaterSteps() {
-  // Steps whose content comes with their own builders keep only their
-  // frame row here.
-  QGroupBox* graphics = stepFrame(kStepGraphics);
-  auto* column = new QVBoxLayout(graphics);
-  cmdGRAPHIC_ADD = button(graphics, "cmdGRAPHIC_ADD", QStringLiteral("+"),
-                          QStringLiteral("Add PSD, GIF, JPG, PNG, or PNG animation file"));
-  cmdREFRESH = button(graphics, "cmdREFRESH", QStringLiteral("Refresh"),
-                      QStringLiteral("Refresh current file list (click after using the external editor)"));
-  auto* tools = new QHBoxLayout;
-  tools->addWidget(cmdGRAPHIC_ADD);
-  tools->addWidget(cmdREFRESH);
-  tools->addStretch(1);
-  column->addLayout(tools);
-  column->addStretch(1);
-  cmdBACK_EDIT1 = button(graphics, "cmdBACK_EDIT1", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT1 = button(graphics, "cmdNEXT_EDIT1", QStringLiteral("GRAPHIC FILES OK, NEXT>"), QStringLiteral("Next step"));
-  addStepFooter(column, graphics, 1, {cmdBACK_EDIT1, cmdNEXT_EDIT1});
-  wire(cmdBACK_EDIT1, &TemplateWizard::cmdBACK_EDIT1_Click);
-  wire(cmdNEXT_EDIT1, &TemplateWizard::cmdNEXT_EDIT1_Click);
-  wire(cmdGRAPHIC_ADD, &TemplateWizard::cmdGRAPHIC_ADD_Click);
-  wire(cmdREFRESH, &TemplateWizard::cmdREFRESH_Click);
-
   struct Plain {
     int step;
     int editing;
@@ -128,8 +106,6 @@ void frmTEMPL_WIZARD::buildLaterSteps() {
     void (TemplateWizard::*nextHandler)();
   };
   const Plain plain[] = {
-      {kStepAddGraphic, 2, "cmdBACK_EDIT2", &TemplateWizard::cmdBACK_EDIT2_Click, "cmdNEXT_EDIT2", "NEXT>", nullptr},
-      {kStepNameFonts, 3, "cmdBACK_EDIT3", &TemplateWizard::cmdBACK_EDIT3_Click, "cmdNEXT_EDIT3", "ADD THIS FILE>", nullptr},
       {kStepFrameTimes, 4, "cmdBACK_EDIT4", &TemplateWizard::cmdBACK_EDIT4_Click, "cmdNEXT_EDIT4_ADD", "ADD THIS FILE>",
        nullptr},
       {kStepImageEdit, 5, "cmdBACK_EDIT5", &TemplateWizard::cmdBACK_EDIT5_Click, "cmdNEXT_EDIT5", "NEXT SETTINGS>", nullptr},

@@ -71,6 +71,8 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   }
   if (!services.renderTemplatePreview) services.renderTemplatePreview = quiet.renderTemplatePreview;
   if (!services.renderTemplate) services.renderTemplate = quiet.renderTemplate;
+  if (!services.readTemplateFonts) services.readTemplateFonts = quiet.readTemplateFonts;
+  if (!services.saveTemplateFonts) services.saveTemplateFonts = quiet.saveTemplateFonts;
   if (!services.editProgramme) services.editProgramme = quiet.editProgramme;
   if (!services.processEvents) services.processEvents = quiet.processEvents;
   return services;

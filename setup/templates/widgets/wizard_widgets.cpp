@@ -1,6 +1,7 @@
 #include "setup/templates/widgets/wizard_widgets.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 #include "setup/templates/template_preview.h"
@@ -19,6 +20,38 @@ QLabel* wizard_picture(QWidget* parent, const char* name) {
   l->setObjectName(QString::fromLatin1(name));
   l->setScaledContents(true);
   return l;
+}
+
+QIcon graphic_kind_icon(int kind) {
+  struct Look {
+    const char* text;
+    QColor colour;
+    bool animated;
+  };
+  static const Look looks[] = {
+      {"PNG", QColor(40, 140, 60), false}, {"PNG", QColor(40, 140, 60), true},
+      {"GIF", QColor(170, 80, 10), false}, {"GIF", QColor(170, 80, 10), true},
+      {"PSD", QColor(30, 80, 170), false}, {"PSD", QColor(30, 80, 170), true},
+  };
+  const Look& look = looks[kind >= 1 && kind <= 6 ? kind - 1 : 0];
+  QPixmap pixmap(48, 48);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(look.colour);
+  p.drawRoundedRect(QRectF(4, 4, 40, look.animated ? 30 : 40), 5, 5);
+  if (look.animated) {
+    for (int i = 0; i < 4; ++i) p.drawRect(QRectF(4 + i * 10.5, 37, 8, 7));
+  }
+  QFont font = p.font();
+  font.setBold(true);
+  font.setPixelSize(13);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(4, 4, 40, look.animated ? 30 : 40), Qt::AlignCenter, QString::fromLatin1(look.text));
+  p.end();
+  return QIcon(pixmap);
 }
 
 void show_picture(QLabel* box, const QString& file, const QRect& rect) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small control makers and the picture box of the wizard's windows.
 
+#include <QIcon>
 #include <QRect>
 #include <QString>
 
@@ -14,6 +15,11 @@ QLabel* wizard_label(QWidget* parent, const char* name, const QString& text = QS
 
 // A picture box: a label that scales its picture to its own size.
 QLabel* wizard_picture(QWidget* parent, const char* name);
+
+// The picture of a graphic kind (workspace::GraphicKind, 1 to 6) in the
+// graphics lists: the format's name on its colour, a strip of frames below
+// it for an animation.
+QIcon graphic_kind_icon(int kind);
 
 // Shows the picture file in the box at `rect`; an empty or unreadable file
 // empties the box.
