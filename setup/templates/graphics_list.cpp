@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "common/strings.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/times_file.h"
@@ -134,6 +135,13 @@ void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphi
     removePlainFile(templateFolder, graphic.FileName);
   }
   removePlainFile(templateFolder, timesName);
+}
+
+bool copy_into_folder(const QString& source, const QString& folder, const QString& name) {
+  const QString target = platform::resolveForWrite(platform::joinPath(folder, name));
+  const QString canonical = QFileInfo(source).canonicalFilePath();
+  if (!canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath()) return true;
+  return platform::copyFileReplacing(source, target) == platform::kFileOk;
 }
 
 bool plain_file_in(const QString& folder, const QString& file) {

@@ -39,6 +39,11 @@ QString graphic_info(const workspace::TemplateGraphic& graphic);
 // files directly inside the template folder are removed.
 void delete_graphic(const QString& templateFolder, const workspace::TemplateGraphic& graphic);
 
+// Copies `source` into `folder` under `name` through the atomic writer (an
+// existing file of that name, in any case, is replaced); a file onto itself
+// stays as it is. True when the file is there.
+bool copy_into_folder(const QString& source, const QString& folder, const QString& name);
+
 // True when `file` is a regular file (no link) directly inside `folder`.
 bool plain_file_in(const QString& folder, const QString& file);
 

@@ -20,6 +20,7 @@
 #include "setup/templates/image_bitmap.h"
 #include "setup/templates/template_names.h"
 #include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
 #include "setup/templates/wizard_fonts.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -39,29 +40,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
 
-Answer ask(const QString& text, int title, Buttons buttons, BoxIcon icon = BoxIcon::kExclamation) {
-  return workspace::workspace().services.ask(text, MSG(title), buttons, icon);
-}
-
 // The scratch template: the temp folder's "test".
 QString scratch_template() { return workspace::settings().TempFolder + QStringLiteral("test"); }
 
 void removeInFolder(const QString& folder, const QString& name) {
   const QString real = platform::resolveCase(platform::joinPath(folder, name));
   if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
-}
-
-bool sameFile(const QString& a, const QString& b) {
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-// Copies a file into the template folder under `name` (an existing file of
-// that name, in any case, is replaced); a file onto itself stays as it is.
-bool copyInto(const QString& source, const QString& folder, const QString& name) {
-  const QString target = platform::resolveForWrite(platform::joinPath(folder, name));
-  if (sameFile(source, target)) return true;
-  return platform::copyFileReplacing(source, target) == platform::kFileOk;
 }
 
 void setCurrentGraphic(const pipeline::FrameFiles& frames) {
@@ -138,7 +122,7 @@ void TemplateWizard::cmdGRAPHIC_DEL_Click() {
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
   const QString prompt = MSG(140) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(141);
-  if (ask(prompt, 63, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(prompt, 63, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   wizardState().TimesFileName = g.BaseName + QStringLiteral(".times");
   delete_graphic(workspace::overlay().TemplateFolder, g);
   build_graphics_list();
@@ -203,6 +187,8 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
     view_.refresh(WizardPart::kFrameTimesMode);
     show_wizard_step(kStepFrameTimes);
   } else {
+    resize_.name = common::GetBaseName(t.ChosenFile).toLower();
+    imageEdit_.nextEnabled = false;
     show_wizard_step(kStepImageEdit);
   }
 }
@@ -217,7 +203,7 @@ bool TemplateWizard::analyse_in_scratch() {
   common::TreeDelete(scratch, false, false);
   common::ClearErr();
   platform::makeFolders(scratch);
-  if (!copyInto(t.ChosenFile, scratch, name)) return false;
+  if (!copy_into_folder(t.ChosenFile, scratch, name)) return false;
   services_.processEvents();
 
   const QString work = wizard_work_folder();
@@ -300,30 +286,33 @@ void TemplateWizard::txtEDIT3_CHOOSEN_RENAME_Change(const QString& text) { nameF
 
 void TemplateWizard::cmdNEXT_EDIT3_Click() {
   if (nameFonts_.missing) return;
-  const QString chosen = wizardState().ChosenFile;
-  if (common::TrimBlanks(nameFonts_.name).isEmpty()) {
-    ask(MSG(143), 144, Buttons::kOk);
-    nameFonts_.name = common::GetBaseName(chosen).toLower();
-    view_.refresh(WizardPart::kNameFonts);
-    return;
-  }
-  const QString newName = nameFonts_.name + nameFonts_.extension;
-  if (!acceptable_name(newName)) {
-    ask(MSG(61), 65, Buttons::kOk);
-    nameFonts_.name = common::SafeFileName(nameFonts_.name);
-    view_.refresh(WizardPart::kNameFonts);
-    return;
-  }
-  const QString fileName = newName.toLower();
-  const QString folder = workspace::overlay().TemplateFolder;
-  if (!platform::resolveCase(folder + fileName).isEmpty()) {
-    QString question = MSG(145);
-    question.replace(QLatin1Char('$'), fileName);
-    if (ask(question, 146, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  }
-  if (!copyInto(chosen, folder, fileName)) return;
+  QString fileName;
+  const bool accepted = accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
+  view_.refresh(WizardPart::kNameFonts);
+  if (!accepted) return;
+  if (!copy_into_folder(wizardState().ChosenFile, workspace::overlay().TemplateFolder, fileName)) return;
   if (nameFonts_.extension == QLatin1String(".psd")) copy_template_fonts();
   show_wizard_step(kStepGraphics);
+}
+
+bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
+  if (common::TrimBlanks(name).isEmpty()) {
+    wizard_box(MSG(143), 144, Buttons::kOk);
+    name = common::GetBaseName(wizardState().ChosenFile).toLower();
+    return false;
+  }
+  if (!acceptable_name(name + suffix)) {
+    wizard_box(MSG(61), 65, Buttons::kOk);
+    name = common::SafeFileName(name);
+    return false;
+  }
+  fileName = (name + suffix).toLower();
+  if (!platform::resolveCase(workspace::overlay().TemplateFolder + fileName).isEmpty()) {
+    QString question = MSG(145);
+    question.replace(QLatin1Char('$'), fileName);
+    if (wizard_box(question, 146, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
+  }
+  return true;
 }
 
 void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.readTemplateFonts(path); }
@@ -354,17 +343,17 @@ bool TemplateWizard::copy_template_fonts() {
     const QString fileName = font_file_name(f.FontPath);
     const QString target = platform::resolveForWrite(folder + fileName);
     if (font_copy_needed(source, target)) {
-      copyInto(source, folder, fileName);
+      copy_into_folder(source, folder, fileName);
       if (f.FontFile.endsWith(QStringLiteral(".pfb"))) {
         const QString metrics = common::CutRight(source, 3) + QStringLiteral("pfm");
-        if (QFileInfo(metrics).isFile()) copyInto(metrics, folder, common::CutRight(fileName, 3) + QStringLiteral("pfm"));
+        if (QFileInfo(metrics).isFile()) copy_into_folder(metrics, folder, common::CutRight(fileName, 3) + QStringLiteral("pfm"));
       }
     }
     const QFileInfo copied(target);
     if (!copied.isFile() || copied.size() != QFileInfo(source).size()) {
       QString text = MSG(149);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
-      ask(text, 146, Buttons::kOkCancel, BoxIcon::kExclamation);
+      wizard_box(text, 146, Buttons::kOkCancel, BoxIcon::kExclamation);
       return false;
     }
     f.FontPath = fileName;

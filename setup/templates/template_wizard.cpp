@@ -125,6 +125,9 @@ void TemplateWizard::enterStep(int step) {
     case kStepGraphics: build_graphics_list(); break;
     case kStepAddGraphic: enter_add_graphic_step(); break;
     case kStepNameFonts: enter_name_fonts_step(); break;
+    case kStepFrameTimes: fill_frame_times_list(); break;
+    case kStepImageEdit: build_edit_preview(); break;
+    case kStepResize: show_resize_step(); break;
     default: break;
   }
 }

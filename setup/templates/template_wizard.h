@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include "setup/templates/auto_repeat.h"
+#include "setup/templates/crop_frame.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
@@ -51,7 +53,12 @@ enum class WizardPart {
   kAddGraphic,    // step 8: the format, the analysis text, the hourglass
   kChosenFile,    // the headers of steps 9 to 11
   kNameFonts,     // step 9
-  kFrameTimesMode // step 10: adding a new sequence or editing one
+  kFrameTimesMode, // step 10: adding a new sequence or editing one
+  kFrameTimes,    // step 10: the frame list, the selected time, the duration
+  kImageEdit,     // step 11: the preview, the key group, the status pictures
+  kCropFrame,     // step 11: the handles and shapes
+  kProgress,      // steps 11 and 12: the progress display
+  kResize,        // step 12
 };
 
 // Keys of the template tree that run commands.
@@ -168,6 +175,53 @@ class TemplateWizard {
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
   bool addingSequence() const { return addingSequence_; }
+  const FrameTimesStep& frameTimesStep() const { return frameTimes_; }
+  // index: the frame clicked, from 1.
+  void lstPNG_SEQ_Click(int index);
+  void txtPNG_SEQ_TIME_Change(const QString& text);
+  // On losing the focus and on Enter.
+  void txtPNG_SEQ_TIME_Validate();
+  void frame_time_up();
+  void frame_time_down();
+  // The arrows (direction 1 up, 2 down) and their repeat timer.
+  void cmdPNG_SEQ_TIME_MouseDown(int direction);
+  void cmdPNG_SEQ_TIME_MouseUp();
+  void Timer_autorepeat_Timer();
+  const AutoRepeat& autorepeat() const { return repeat_; }
+  void cmdFPS_Click();
+  void cmdEDIT_THIS_FRAME_Click();
+  void cmdNEXT_EDIT4_ADD_Click();
+  void cmdNEXT_EDIT4_EDIT_Click();
+
+  // Steps 11 and 12: the progress display.
+  const WizardProgress& progress() const { return progress_; }
+
+  // Step 11: the editing of a still image (its settings are
+  // workspace().templates.edit).
+  const ImageEditStep& imageEditStep() const { return imageEdit_; }
+  const CropFrame& cropFrame() const { return crop_; }
+  void cmdEDIT_IMG_ROT_Click();
+  void cmdEDIT_IMG_MIRROR_Click();
+  void chkUSE_TRANSP_Click(bool checked);
+  void scrollTRANSP_FUZZ_Change(int value);
+  // x, y in the preview's own coordinates.
+  void pictPREVIEWJ_MouseDown(int x, int y);
+  void cmdNO_CROP_Click();
+  void imgHANDLE_MouseDown(CropHandle h, double pointer);
+  void imgHANDLE_MouseMove(CropHandle h, bool leftButton, double pointer);
+  void imgHANDLE_MouseUp(CropHandle h);
+  void cmdNEXT_EDIT5_Click();
+  // Where the preview of step 11 is fitted (in its area's coordinates) and
+  // the size of a crop handle.
+  QRect editPreviewArea() const;
+  static QSize cropHandleSize() { return QSize(12, 12); }
+
+  // Step 12: resize and save.
+  const ResizeStep& resizeStep() const { return resize_; }
+  void scrollRESIZE_Change(int value);
+  void scrollRESIZE_Scroll(int value);
+  void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
+  void cmdNEXT_EDIT6_Click();
 
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
@@ -224,6 +278,19 @@ class TemplateWizard {
   bool copy_template_fonts();
   void restore_template_fonts(const QString& path);
 
+  // Steps 10 to 12.
+  void fill_frame_times_list();
+  void show_sequence_duration();
+  void save_frame_times();
+  void build_edit_preview();
+  void fail_edit_preview();
+  void show_resize_step();
+  void show_wizard_progress(bool visible);
+  void set_wizard_progress(int percent);
+  // A picture's new name: false (after the Part's messages) when it is empty,
+  // not a plain name, or names a file the operator keeps.
+  bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
+
   WizardView& view_;
   WizardServices services_;
   int step_ = 0;
@@ -258,6 +325,13 @@ class TemplateWizard {
   NameFontsStep nameFonts_;
   TemplateFontList fonts_;
   bool addingSequence_ = true;
+  FrameTimesStep frameTimes_;
+  common::LongList workTimes_;  // the frame times being edited
+  AutoRepeat repeat_;
+  WizardProgress progress_;
+  ImageEditStep imageEdit_;
+  CropFrame crop_;
+  ResizeStep resize_;
 };
 
 }  // namespace templates

@@ -28,6 +28,12 @@ WizardServices quietWizardServices() {
   };
   s.readTemplateFonts = [](const QString&) { return TemplateFontList(); };
   s.saveTemplateFonts = [](const QString&, const TemplateFontList&) { return false; };
+  s.askFpsDuration = [] {
+    workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
+    r.FrameCount = 0;  // as cancelled
+    r.Duration = 0;
+    r.FpsText.clear();
+  };
   s.editProgramme = [](const QString&) {};
   return s;
 }

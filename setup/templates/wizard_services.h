@@ -43,6 +43,9 @@ struct WizardServices {
   std::function<TemplateFontList(const QString& path)> readTemplateFonts;
   // Writes the fonts as the template's own font dictionary; true when written.
   std::function<bool(const QString& path, const TemplateFontList& fonts)> saveTemplateFonts;
+  // The frame-rate and duration dialog, modal, on
+  // workspace().templates.fps.
+  std::function<void()> askFpsDuration;
   // The programme editor on the programme of `folder`, for a template.
   std::function<void(const QString& folder)> editProgramme;
   // One pass of the message loop (the window repaints).

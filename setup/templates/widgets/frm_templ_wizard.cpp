@@ -57,6 +57,9 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   buildGraphicsStep();
   buildAddGraphicStep();
   buildNameFontsStep();
+  buildFrameTimesStep();
+  buildImageEditStep();
+  buildResizeStep();
   buildLaterSteps();
 
   imgBRAND1 = new QLabel(this);
@@ -75,6 +78,8 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { handle([this] { wizard_->cmdCANCEL_Click(); }); });
 
   // Form_Load.
+  refreshProgress();
+  refreshFrameTimesMode();
   workspace::translate_form(this);
   imgBRAND1->setPixmap(QPixmap::fromImage(read_picture(workspace::first_run_logo_path())));
   ensurePolished();
@@ -139,7 +144,12 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
     case WizardPart::kAddGraphic: refreshAddGraphic(); break;
     case WizardPart::kChosenFile: refreshChosenFile(); break;
     case WizardPart::kNameFonts: refreshNameFonts(); break;
-    case WizardPart::kFrameTimesMode: break;
+    case WizardPart::kFrameTimesMode: refreshFrameTimesMode(); break;
+    case WizardPart::kFrameTimes: refreshFrameTimes(); break;
+    case WizardPart::kImageEdit: refreshImageEdit(); break;
+    case WizardPart::kCropFrame: refreshCropFrame(); break;
+    case WizardPart::kProgress: refreshProgress(); break;
+    case WizardPart::kResize: refreshResize(); break;
   }
 }
 

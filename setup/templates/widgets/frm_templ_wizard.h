@@ -16,6 +16,7 @@
 class QAction;
 class QBoxLayout;
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -26,6 +27,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSlider;
+class QTimer;
+class QToolButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -74,6 +78,12 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   void buildGraphicsStep();
   void buildAddGraphicStep();
   void buildNameFontsStep();
+  void buildFrameTimesStep();
+  void buildImageEditStep();
+  void buildResizeStep();
+  // The progress display of step 12 (index 1) or 11 (2).
+  QWidget* addProgress(QWidget* parent, int index, const char* text, const QString& caption);
+  bool imageEditEvent(QObject* watched, QEvent* event);
   void buildLaterSteps();
   void refreshTree();
   void refreshTreeState();
@@ -83,6 +93,12 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   void refreshAddGraphic();
   void refreshChosenFile();
   void refreshNameFonts();
+  void refreshFrameTimes();
+  void refreshFrameTimesMode();
+  void refreshImageEdit();
+  void refreshCropFrame();
+  void refreshProgress();
+  void refreshResize();
   void runMenuAction(QAction* action);
   QString keyOf(const QTreeWidgetItem* item) const;
 
@@ -91,6 +107,9 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QHash<int, QGroupBox*> frames_;
   QHash<QString, QTreeWidgetItem*> items_;
   std::vector<QLineEdit*> editingBoxes_;
+  QWidget* progressBoxes_[2] = {};
+  QFrame* progressBars_[2] = {};
+  QLabel* progressLabels_[2] = {};
   bool menuOpen_ = false;
   QAction* menuChoice_ = nullptr;
 
@@ -162,8 +181,49 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QPushButton* cmdBACK_EDIT3 = nullptr;
   QPushButton* cmdNEXT_EDIT3 = nullptr;
 
-  // Step 12's screen outline (its designed size stands for 1920 x 1080).
+  // Step 10.
+  QListWidget* lstPNG_SEQ = nullptr;
+  QLineEdit* txtPNG_SEQ_TIME = nullptr;
+  QToolButton* cmdPNG_SEQ_TIME_UP = nullptr;
+  QToolButton* cmdPNG_SEQ_TIME_DN = nullptr;
+  QLineEdit* txtPNG_SEQ_ALLTIME = nullptr;
+  QPushButton* cmdFPS = nullptr;
+  QPushButton* cmdEDIT_THIS_FRAME = nullptr;
+  QPushButton* cmdBACK_EDIT4 = nullptr;
+  QPushButton* cmdNEXT_EDIT4_ADD = nullptr;
+  QPushButton* cmdNEXT_EDIT4_EDIT = nullptr;
+  QTimer* Timer_autorepeat = nullptr;
+
+  // Step 11.
+  QWidget* areaEDIT5 = nullptr;
+  QLabel* pictPREVIEWJ_BACK = nullptr;
+  QLabel* pictPREVIEWJ = nullptr;
+  QFrame* boxCROP[4] = {};    // boxCROP_LT, _RT, _UP, _DN
+  QFrame* imgHANDLE[4] = {};  // imgHANDLE_LT, _RT, _UP, _DN
+  QPushButton* cmdEDIT_IMG_ROT = nullptr;
+  QPushButton* cmdEDIT_IMG_MIRROR = nullptr;
+  QLabel* imgROT = nullptr;
+  QLabel* imgMIRROR = nullptr;
+  QLabel* labTRANSP_COLOR = nullptr;
+  QFrame* boxTRANSP_COLOR = nullptr;
+  QCheckBox* chkUSE_TRANSP = nullptr;
+  QLabel* labUSE_TRANSP = nullptr;
+  QLabel* labTRANSP_FUZZ = nullptr;
+  QSlider* scrollTRANSP_FUZZ = nullptr;
+  QLabel* txtTRANSP_FUZZ = nullptr;
+  QPushButton* cmdNO_CROP = nullptr;
+  QPushButton* cmdBACK_EDIT5 = nullptr;
+  QPushButton* cmdNEXT_EDIT5 = nullptr;
+
+  // Step 12; its screen outline's designed size stands for 1920 x 1080.
+  QLabel* labEDITING6_CURRENT = nullptr;
   QFrame* boxPREVIEWSCREEN = nullptr;
+  QLabel* labPREVIEWIMAGE = nullptr;
+  QSlider* scrollRESIZE = nullptr;
+  QLabel* txtRESIZE_FACTOR = nullptr;
+  QLineEdit* txtEDIT6_CHOOSEN_RENAME = nullptr;
+  QPushButton* cmdBACK_EDIT6 = nullptr;
+  QPushButton* cmdNEXT_EDIT6 = nullptr;
 };
 
 }  // namespace templates

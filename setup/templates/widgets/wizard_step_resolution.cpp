@@ -106,10 +106,6 @@ void frmTEMPL_WIZARD::buildLaterSteps() {
     void (TemplateWizard::*nextHandler)();
   };
   const Plain plain[] = {
-      {kStepFrameTimes, 4, "cmdBACK_EDIT4", &TemplateWizard::cmdBACK_EDIT4_Click, "cmdNEXT_EDIT4_ADD", "ADD THIS FILE>",
-       nullptr},
-      {kStepImageEdit, 5, "cmdBACK_EDIT5", &TemplateWizard::cmdBACK_EDIT5_Click, "cmdNEXT_EDIT5", "NEXT SETTINGS>", nullptr},
-      {kStepResize, 6, "cmdBACK_EDIT6", &TemplateWizard::cmdBACK_EDIT6_Click, "cmdNEXT_EDIT6", "ADD THIS FILE>", nullptr},
       {kStepFields, 10, "cmdBACK_EDIT10", &TemplateWizard::cmdBACK_EDIT10_Click, "cmdNEXT_EDIT10",
        "TEXTS/SETTINGS OK, NEXT>", &TemplateWizard::cmdNEXT_EDIT10_Click},
       {kStepProgramme, 11, "cmdBACK_EDIT11", &TemplateWizard::cmdBACK_EDIT11_Click, "cmdNEXT_EDIT11", "NEXT >",
@@ -120,12 +116,6 @@ void frmTEMPL_WIZARD::buildLaterSteps() {
   for (const Plain& p : plain) {
     QGroupBox* frame = stepFrame(p.step);
     auto* col = new QVBoxLayout(frame);
-    if (p.step == kStepResize) {
-      boxPREVIEWSCREEN = new QFrame(frame);
-      boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
-      boxPREVIEWSCREEN->setFrameShape(QFrame::Box);
-      boxPREVIEWSCREEN->setGeometry(20, 40, 320, 180);
-    }
     col->addStretch(1);
     QPushButton* back = button(frame, p.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
     QPushButton* next = button(frame, p.next, QString::fromLatin1(p.caption), QStringLiteral("Next step"));

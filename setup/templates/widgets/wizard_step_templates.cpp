@@ -136,6 +136,7 @@ QString frmTEMPL_WIZARD::keyOf(const QTreeWidgetItem* item) const {
 }
 
 bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
+  if (imageEditEvent(watched, event)) return true;
   if (TreeView1 != nullptr && watched == TreeView1->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);

@@ -10,6 +10,7 @@
 
 #include "common/pathnames.h"
 #include "platform/process.h"
+#include "setup/templates/widgets/frm_fps_duration.h"
 
 namespace templates {
 
@@ -71,6 +72,7 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   }
   if (!services.renderTemplatePreview) services.renderTemplatePreview = quiet.renderTemplatePreview;
   if (!services.renderTemplate) services.renderTemplate = quiet.renderTemplate;
+  if (!services.askFpsDuration) services.askFpsDuration = [parent] { open_fps_duration(parent); };
   if (!services.readTemplateFonts) services.readTemplateFonts = quiet.readTemplateFonts;
   if (!services.saveTemplateFonts) services.saveTemplateFonts = quiet.saveTemplateFonts;
   if (!services.editProgramme) services.editProgramme = quiet.editProgramme;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
 
 #include "setup/templates/template_preview.h"
 
@@ -13,6 +14,15 @@ QLabel* wizard_label(QWidget* parent, const char* name, const QString& text) {
   l->setObjectName(QString::fromLatin1(name));
   l->setWordWrap(true);
   return l;
+}
+
+QToolButton* arrow_button(QWidget* parent, const char* name, Qt::ArrowType arrow) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setArrowType(arrow);
+  b->setAutoRepeat(false);
+  b->setFixedSize(22, 14);
+  return b;
 }
 
 QLabel* wizard_picture(QWidget* parent, const char* name) {

@@ -6,12 +6,16 @@
 #include <QString>
 
 class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace templates {
 
 // A word-wrapping label named `name`.
 QLabel* wizard_label(QWidget* parent, const char* name, const QString& text = QString());
+
+// A small arrow button that reports its press and release (auto-repeat).
+QToolButton* arrow_button(QWidget* parent, const char* name, Qt::ArrowType arrow);
 
 // A picture box: a label that scales its picture to its own size.
 QLabel* wizard_picture(QWidget* parent, const char* name);

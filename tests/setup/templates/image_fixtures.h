@@ -45,7 +45,13 @@ inline QByteArray pngPicture(int width, int height, const PixelFunction& pixel, 
 }
 
 inline QByteArray flatPng(int width, int height, QColor colour = QColor(200, 40, 40)) {
-  return pngPicture(width, height, [colour](int, int) { return colour; }, colour.alpha() != 255);
+  const bool alpha = colour.alpha() != 255;
+  Magick::ColorRGB rgb(colour.redF(), colour.greenF(), colour.blueF());
+  if (alpha) rgb.alpha(1.0 - colour.alphaF());
+  Magick::Image image(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height)), rgb);
+  image.depth(8);
+  image.matte(alpha);
+  return encodePicture(image, alpha ? "PNG32" : "PNG24");
 }
 
 // A JPEG at the best quality (flat areas keep their colour).
@@ -56,7 +62,11 @@ inline QByteArray jpgPicture(int width, int height, const PixelFunction& pixel) 
 }
 
 inline QByteArray flatJpg(int width, int height, QColor colour = QColor(40, 120, 200)) {
-  return jpgPicture(width, height, [colour](int, int) { return colour; });
+  Magick::Image image(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height)),
+                      Magick::ColorRGB(colour.redF(), colour.greenF(), colour.blueF()));
+  image.depth(8);
+  image.quality(100);
+  return encodePicture(image, "JPEG");
 }
 
 // The first bytes of a picture only: its header stays, its data is gone.

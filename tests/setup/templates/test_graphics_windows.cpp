@@ -11,6 +11,12 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QToolButton>
+
+#include "setup/templates/widgets/frm_fps_duration.h"
 #include "setup/templates/widgets/frm_sel_image.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/templates/graphics_fixture.h"
@@ -150,6 +156,128 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   EXPECT_TRUE(empty.labWARNING->isVisibleTo(&empty));
   empty.reject();
   EXPECT_TRUE(workspace::workspace().templates.selection.GraphicFile.isEmpty());
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// Runs `step` once the next modal window is up.
+void whenModal(const std::function<void(QWidget*)>& step) {
+  QTimer::singleShot(0, [step] {
+    if (QWidget* w = QApplication::activeModalWidget()) step(w);
+  });
+}
+
+TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
+  makeTemplate("Sport");
+  const auto quarters = [](int x, int y) {
+    return y < 64 ? (x < 80 ? QColor(250, 250, 250) : QColor(200, 40, 40))
+                  : (x < 80 ? QColor(40, 200, 40) : QColor(40, 40, 200));
+  };
+  frmTEMPL_WIZARD w(nullptr, services);
+  w.resize(900, 640);
+  w.show();
+  openOn(w, "Sport");
+  w.cmdGRAPHIC_ADD->click();
+  w.optJPG->click();
+  chosen.push_back(source("Quarters.jpg", templates_test::jpgPicture(160, 128, quarters)));
+  w.cmdNEXT_EDIT2->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepImageEdit));
+  EXPECT_TRUE(w.pictPREVIEWJ->isVisible());
+  EXPECT_TRUE(w.chkUSE_TRANSP->isVisible());
+  EXPECT_FALSE(w.scrollTRANSP_FUZZ->isVisible());
+  EXPECT_TRUE(w.cmdNEXT_EDIT5->isEnabled());
+  EXPECT_FALSE(w.findChild<QLabel*>("labLOADING")->isVisible());
+  const workspace::ImageEditSettings& e = state().edit;
+  // Drag the left handle 30 units to the right.
+  QFrame* left = w.imgHANDLE[0];
+  const int before = left->x();
+  mouse(left, QEvent::MouseButtonPress, QPoint(6, 6), Qt::LeftButton, Qt::LeftButton);
+  mouse(left, QEvent::MouseMove, QPoint(36, 6), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(left->x(), before + 30);
+  EXPECT_EQ(e.CropLeft, 0);  // only at the release
+  mouse(left, QEvent::MouseButtonRelease, QPoint(6, 6), Qt::LeftButton, Qt::NoButton);
+  EXPECT_GT(e.CropLeft, 0);
+  EXPECT_EQ(e.CropLeft + e.CropWidth, 160);
+  EXPECT_EQ(w.boxCROP[0]->width(), left->x() + 6 - w.pictPREVIEWJ->x() + 1);
+  w.chkUSE_TRANSP->setChecked(true);
+  EXPECT_TRUE(w.scrollTRANSP_FUZZ->isVisible());
+  EXPECT_EQ(w.txtTRANSP_FUZZ->text(), "25%");
+  // Pick the red quarter as the key colour.
+  mouse(w.pictPREVIEWJ, QEvent::MouseButtonPress, QPoint(w.pictPREVIEWJ->width() * 7 / 8, 10), Qt::LeftButton,
+        Qt::LeftButton);
+  EXPECT_NEAR(e.KeyRed, 200, 3);
+  EXPECT_NEAR(e.KeyGreen, 40, 3);
+  w.cmdEDIT_IMG_ROT->click();
+  EXPECT_EQ(e.QuarterTurns, 1);
+  EXPECT_EQ(e.ViewWidth, 128);
+  shoot(w, "wizard-image-edit");
+
+  w.cmdNEXT_EDIT5->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepResize));
+  EXPECT_EQ(w.txtEDIT6_CHOOSEN_RENAME->text(), "quarters");
+  EXPECT_EQ(w.scrollRESIZE->value(), 100);
+  EXPECT_TRUE(w.labEDITING6_CURRENT->text().startsWith("Current screen resolution 1920 x 1080"));
+  w.scrollRESIZE->setValue(150);
+  EXPECT_EQ(w.txtRESIZE_FACTOR->text(), "150%");
+  EXPECT_EQ(w.labPREVIEWIMAGE->text(), "150%");
+  shoot(w, "wizard-resize");
+  w.txtEDIT6_CHOOSEN_RENAME->setText("Corner");
+  w.cmdNEXT_EDIT6->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepGraphics));
+  ASSERT_EQ(w.lstGRAPHIC->count(), 1);
+  EXPECT_EQ(w.lstGRAPHIC->item(0)->text(), "corner");
+  EXPECT_TRUE(QFile::exists(templateFolder() + "corner.0000.png"));
+}
+
+TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
+  makeTemplate("Sport");
+  for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
+  services.askFpsDuration = {};  // the window's own dialog
+  frmTEMPL_WIZARD w(nullptr, services);
+  w.resize(900, 640);
+  w.show();
+  openOn(w, "Sport");
+  w.cmdGRAPHIC_ADD->click();
+  w.optPNG_A->click();
+  chosen.push_back(sources + "spin.0000.png");
+  w.cmdNEXT_EDIT2->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepFrameTimes));
+  EXPECT_TRUE(w.cmdNEXT_EDIT4_ADD->isVisible());
+  EXPECT_FALSE(w.cmdNEXT_EDIT4_EDIT->isVisible());
+  ASSERT_EQ(w.lstPNG_SEQ->count(), 5);
+  EXPECT_FALSE(w.txtPNG_SEQ_TIME->isEnabled());
+  emit w.lstPNG_SEQ->itemClicked(w.lstPNG_SEQ->item(2));
+  EXPECT_TRUE(w.txtPNG_SEQ_TIME->isEnabled());
+  w.txtPNG_SEQ_TIME->setText("0,25");
+  emit w.txtPNG_SEQ_TIME->editingFinished();
+  EXPECT_EQ(w.lstPNG_SEQ->item(2)->text(), "0.25 - spin.0002.png");
+  emit w.cmdPNG_SEQ_TIME_UP->pressed();
+  emit w.cmdPNG_SEQ_TIME_UP->released();
+  EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.26");
+  EXPECT_EQ(w.txtPNG_SEQ_ALLTIME->text(), "0.66");
+  shoot(w, "wizard-frame-times");
+
+  whenModal([this](QWidget* window) {
+    auto* d = dynamic_cast<frmFPS_DURATION*>(window);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->txtFRAMES->text(), "5");
+    EXPECT_EQ(d->txtMODE->text(), "50 (25.000)");
+    EXPECT_EQ(d->txtDURATION->text(), "0:00.66");
+    d->txtFPS->setText("20");
+    emit d->txtFPS->editingFinished();
+    EXPECT_EQ(d->txtDURATION->text(), "0:00.25");
+    shoot(*d, "wizard-fps-duration");
+    d->cmdOK->click();
+  });
+  w.cmdFPS->click();
+  EXPECT_EQ(w.txtPNG_SEQ_ALLTIME->text(), "0.25");
+  EXPECT_EQ(w.lstPNG_SEQ->item(0)->text(), "0.05 - spin.0000.png");
+  w.cmdNEXT_EDIT4_ADD->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepGraphics));
+  EXPECT_EQ(read(templateFolder() + "spin.times"), QByteArray("64 32\r\n50\r\n50\r\n50\r\n50\r\n50\r\n"));
 }
 
 }  // namespace
