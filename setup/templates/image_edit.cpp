@@ -3,11 +3,13 @@
 #include <FreeImage.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <vector>
 
 #include "common/strings.h"
+#include "platform/names.h"
 #include "platform/paths.h"
 
 namespace templates {
@@ -185,6 +187,34 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
   }
   report(progress, 95);
   return b;
+}
+
+bool make_sample_gif(const QString& picture, const QString& templateFolder) {
+  const QString sample = platform::joinPath(templateFolder, QStringLiteral("sample.gif"));
+  const int type = image_file_type(picture);
+  if (type == kImageUnknown) {
+    const QString existing = platform::resolveCase(sample);
+    if (!existing.isEmpty()) QFile::remove(existing);
+    return false;
+  }
+  Bitmap b = load_image_24(type, picture);
+  if (!b) return false;
+  const int w = b.width();
+  const int h = b.height();
+  int newW = 400;
+  int newH = 400;
+  // The factor is a single-precision value.
+  if (w > h) {
+    const float factor = 400.0f / static_cast<float>(w);
+    newH = common::RoundLong(static_cast<double>(factor * static_cast<float>(h)));
+  } else {
+    const float factor = 400.0f / static_cast<float>(h);
+    newW = common::RoundLong(static_cast<double>(factor * static_cast<float>(w)));
+  }
+  if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return false;
+  FreeImage_SetTransparent(b.get(), b.bitsPerPixel() < 32 ? FALSE : TRUE);
+  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return false;
+  return save_image(kImageGif, b, sample);
 }
 
 void turn_crop_clockwise(ImageEditSettings& e) {

@@ -68,6 +68,13 @@ bool pick_key_colour(const QString& source, workspace::ImageEditSettings& e, con
 Bitmap make_template_picture(const QString& source, const workspace::ImageEditSettings& e, const Progress& progress,
                              bool& keyed);
 
+// The template's preview picture made from `picture`: its longer side
+// scaled to exactly 400 pixels (Catmull-Rom), quantised to 256 colours and
+// written as "sample.gif" into the template folder. A picture of no known
+// type removes an existing "sample.gif"; one that cannot be read or written
+// leaves it as it was. True when a new one was written.
+bool make_sample_gif(const QString& picture, const QString& templateFolder);
+
 // "Rotate": the crop rectangle and the view size turn with the picture.
 void turn_crop_clockwise(workspace::ImageEditSettings& e);
 

@@ -128,6 +128,9 @@ void TemplateWizard::enterStep(int step) {
     case kStepFrameTimes: fill_frame_times_list(); break;
     case kStepImageEdit: build_edit_preview(); break;
     case kStepResize: show_resize_step(); break;
+    case kStepFields: fill_fields_step(); break;
+    case kStepProgramme: prepare_programme_step(); break;
+    case kStepFinish: prepare_finish_step(); break;
     default: break;
   }
 }
@@ -255,7 +258,6 @@ void TemplateWizard::cmdBACK_EDIT5_Click() {
 }
 void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
 void TemplateWizard::cmdBACK_EDIT10_Click() { show_wizard_step(kStepGraphics); }
-void TemplateWizard::cmdNEXT_EDIT10_Click() { show_wizard_step(kStepProgramme); }
 
 void TemplateWizard::cmdBACK_EDIT11_Click() {
   workspace::overlay().OverlayFolder = workspace::overlay().TemplateFolder;
@@ -269,6 +271,8 @@ void TemplateWizard::cmdNEXT_EDIT11_Click() {
 
 void TemplateWizard::cmdBACK_EDIT12_Click() { show_wizard_step(kStepProgramme); }
 
-void TemplateWizard::cmdNEXT_EDIT12_Click() { finishWithTemplate(); }
+void TemplateWizard::cmdNEXT_EDIT12_Click() {
+  if (finish_template()) finishWithTemplate();
+}
 
 }  // namespace templates

@@ -16,6 +16,7 @@
 
 #include "setup/templates/auto_repeat.h"
 #include "setup/templates/crop_frame.h"
+#include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
@@ -59,6 +60,8 @@ enum class WizardPart {
   kCropFrame,     // step 11: the handles and shapes
   kProgress,      // steps 11 and 12: the progress display
   kResize,        // step 12
+  kFields,        // step 20
+  kFinish,        // step 22
 };
 
 // Keys of the template tree that run commands.
@@ -223,6 +226,32 @@ class TemplateWizard {
   void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
   void cmdNEXT_EDIT6_Click();
 
+  // Step 20: the template's fields (workspace().fields.OverlayFields).
+  const FieldsStep& fieldsStep() const { return fields_; }
+  // index: the field or option clicked, from 1.
+  void lstPSD_FIELDS_Click(int index);
+  void optPSD_FIELD_TEXT_Click();
+  void optPSD_FIELD_LIST_Click();
+  void txtPSD_FIELD_USERNAME_Change(const QString& text);
+  void cmdPSD_FIELD_ADD_Click();
+  void cmdPSD_FIELDS_RENAME_Click();
+  void cmdPSD_FIELDS_DELETE_Click();
+  void lstPSD_FIELD_OPTIONS_Click(int index);
+  void txtPSD_OPTION_USERNAME_Change(const QString& text);
+  void cmdPSD_OPTION_ADD_Click();
+  void cmdPSD_OPTION_RENAME_Click();
+  void cmdPSD_OPTION_DELETE_Click();
+
+  // Step 21: the playback programme.
+  void cmdPROGRAMME_EDITOR_Click();
+
+  // Step 22: description, preview picture, finish.
+  const FinishStep& finishStep() const { return finish_; }
+  void txtDESCRIPTION_Change(const QString& text);
+  void cmdSELECT_IMAGE_Click();
+  void cmdEDIT_PICTURE_Click();
+  void cmdREFRESH_PREVIEW_Click();
+
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
   void cmdBACK_EDIT3_Click();
@@ -287,6 +316,15 @@ class TemplateWizard {
   void show_resize_step();
   void show_wizard_progress(bool visible);
   void set_wizard_progress(int percent);
+  // Steps 20 to 22.
+  void fill_fields_step();
+  void show_field();
+  void prepare_programme_step();
+  void prepare_finish_step();
+  void show_finish_picture();
+  // Writes the template's files; false when a font is not in the template.
+  bool finish_template();
+
   // A picture's new name: false (after the Part's messages) when it is empty,
   // not a plain name, or names a file the operator keeps.
   bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
@@ -332,6 +370,9 @@ class TemplateWizard {
   ImageEditStep imageEdit_;
   CropFrame crop_;
   ResizeStep resize_;
+  FieldsStep fields_;
+  FinishStep finish_;
+  QString readmeRead_;  // the readme the description came from
 };
 
 }  // namespace templates

@@ -34,6 +34,7 @@ WizardServices quietWizardServices() {
     r.Duration = 0;
     r.FpsText.clear();
   };
+  s.selectImage = [] { workspace::workspace().templates.selection = workspace::ImageSelection(); };
   s.editProgramme = [](const QString&) {};
   return s;
 }

@@ -46,6 +46,8 @@ struct WizardServices {
   // The frame-rate and duration dialog, modal, on
   // workspace().templates.fps.
   std::function<void()> askFpsDuration;
+  // The image selection dialog, modal, on workspace().templates.selection.
+  std::function<void()> selectImage;
   // The programme editor on the programme of `folder`, for a template.
   std::function<void(const QString& folder)> editProgramme;
   // One pass of the message loop (the window repaints).

@@ -150,6 +150,8 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
     case WizardPart::kCropFrame: refreshCropFrame(); break;
     case WizardPart::kProgress: refreshProgress(); break;
     case WizardPart::kResize: refreshResize(); break;
+    case WizardPart::kFields: break;
+    case WizardPart::kFinish: break;
   }
 }
 
