@@ -60,7 +60,9 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   buildFrameTimesStep();
   buildImageEditStep();
   buildResizeStep();
-  buildLaterSteps();
+  buildFieldsStep();
+  buildProgrammeStep();
+  buildFinishStep();
 
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
@@ -150,8 +152,8 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
     case WizardPart::kCropFrame: refreshCropFrame(); break;
     case WizardPart::kProgress: refreshProgress(); break;
     case WizardPart::kResize: refreshResize(); break;
-    case WizardPart::kFields: break;
-    case WizardPart::kFinish: break;
+    case WizardPart::kFields: refreshFields(); break;
+    case WizardPart::kFinish: refreshFinish(); break;
   }
 }
 

@@ -17,6 +17,7 @@ class QAction;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -84,7 +85,11 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   // The progress display of step 12 (index 1) or 11 (2).
   QWidget* addProgress(QWidget* parent, int index, const char* text, const QString& caption);
   bool imageEditEvent(QObject* watched, QEvent* event);
-  void buildLaterSteps();
+  void buildFieldsStep();
+  void buildProgrammeStep();
+  void buildFinishStep();
+  void refreshFields();
+  void refreshFinish();
   void refreshTree();
   void refreshTreeState();
   void refreshPreview();
@@ -224,6 +229,37 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QLineEdit* txtEDIT6_CHOOSEN_RENAME = nullptr;
   QPushButton* cmdBACK_EDIT6 = nullptr;
   QPushButton* cmdNEXT_EDIT6 = nullptr;
+
+  // Step 20.
+  QGroupBox* framePSD_FIELDS_SETUP = nullptr;
+  QComboBox* lstPSD_FIELDS = nullptr;
+  QPushButton* cmdPSD_FIELD_ADD = nullptr;
+  QPushButton* cmdPSD_FIELDS_RENAME = nullptr;
+  QPushButton* cmdPSD_FIELDS_DELETE = nullptr;
+  QLabel* labPSD_FIELD_USERNAME = nullptr;
+  QLineEdit* txtPSD_FIELD_USERNAME = nullptr;
+  QGroupBox* framePSD_OPTIONS = nullptr;
+  QRadioButton* optPSD_FIELD_TEXT = nullptr;
+  QRadioButton* optPSD_FIELD_LIST = nullptr;
+  QLabel* labPSD_FIELD_OPTIONS = nullptr;
+  QComboBox* lstPSD_FIELD_OPTIONS = nullptr;
+  QPushButton* cmdPSD_OPTION_ADD = nullptr;
+  QPushButton* cmdPSD_OPTION_RENAME = nullptr;
+  QPushButton* cmdPSD_OPTION_DELETE = nullptr;
+  QLabel* labPSD_OPTION_USERNAME = nullptr;
+  QLineEdit* txtPSD_OPTION_USERNAME = nullptr;
+
+  // Step 21.
+  QPushButton* cmdPROGRAMME_EDITOR = nullptr;
+
+  // Step 22.
+  QPlainTextEdit* txtDESCRIPTION = nullptr;
+  QWidget* previewAreaD = nullptr;
+  QLabel* pictPREVIEWD = nullptr;
+  QPushButton* cmdSELECT_IMAGE = nullptr;
+  QPushButton* cmdEDIT_PICTURE = nullptr;
+  QPushButton* cmdREFRESH_PREVIEW = nullptr;
+  QLabel* labEDIT12_ADDING = nullptr;
 };
 
 }  // namespace templates

@@ -95,38 +95,4 @@ void frmTEMPL_WIZARD::refreshResolution() {
   cmdNEXT_EDIT0->setEnabled(c.resolution >= 0 && c.rate >= 0);
 }
 
-void frmTEMPL_WIZARD::buildLaterSteps() {
-  struct Plain {
-    int step;
-    int editing;
-    const char* back;
-    void (TemplateWizard::*backHandler)();
-    const char* next;
-    const char* caption;
-    void (TemplateWizard::*nextHandler)();
-  };
-  const Plain plain[] = {
-      {kStepFields, 10, "cmdBACK_EDIT10", &TemplateWizard::cmdBACK_EDIT10_Click, "cmdNEXT_EDIT10",
-       "TEXTS/SETTINGS OK, NEXT>", &TemplateWizard::cmdNEXT_EDIT10_Click},
-      {kStepProgramme, 11, "cmdBACK_EDIT11", &TemplateWizard::cmdBACK_EDIT11_Click, "cmdNEXT_EDIT11", "NEXT >",
-       &TemplateWizard::cmdNEXT_EDIT11_Click},
-      {kStepFinish, 12, "cmdBACK_EDIT12", &TemplateWizard::cmdBACK_EDIT12_Click, "cmdNEXT_EDIT12", "TEMPLATE DONE",
-       &TemplateWizard::cmdNEXT_EDIT12_Click},
-  };
-  for (const Plain& p : plain) {
-    QGroupBox* frame = stepFrame(p.step);
-    auto* col = new QVBoxLayout(frame);
-    col->addStretch(1);
-    QPushButton* back = button(frame, p.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-    QPushButton* next = button(frame, p.next, QString::fromLatin1(p.caption), QStringLiteral("Next step"));
-    addStepFooter(col, frame, p.editing, {back, next});
-    wire(back, p.backHandler);
-    if (p.nextHandler != nullptr) {
-      wire(next, p.nextHandler);
-    } else {
-      next->setEnabled(false);
-    }
-  }
-}
-
 }  // namespace templates

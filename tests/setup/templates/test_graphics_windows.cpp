@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QToolButton>
@@ -278,6 +280,48 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   w.cmdNEXT_EDIT4_ADD->click();
   ASSERT_EQ(current(w), w.stepFrame(kStepGraphics));
   EXPECT_EQ(read(templateFolder() + "spin.times"), QByteArray("64 32\r\n50\r\n50\r\n50\r\n50\r\n50\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
+  makeGraphics();
+  write(templatesFolder + "Sport/logo.times", "100 50\r\n0\r\n");
+  analysis.fontsUsed.clear();  // a font without a file would keep the finish open
+  typed = {"score", "home"};
+  frmTEMPL_WIZARD w(nullptr, services);
+  w.resize(900, 640);
+  w.show();
+  openOn(w, "Sport");
+  w.findChild<QPushButton*>("cmdNEXT_EDIT1")->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepFields));
+  EXPECT_TRUE(w.framePSD_FIELDS_SETUP->isVisible());
+  EXPECT_FALSE(w.framePSD_OPTIONS->isVisible());
+  w.cmdPSD_FIELD_ADD->click();
+  EXPECT_EQ(w.lstPSD_FIELDS->currentText(), "score");
+  EXPECT_TRUE(w.framePSD_OPTIONS->isVisible());
+  EXPECT_FALSE(w.txtPSD_OPTION_USERNAME->isVisible());
+  w.optPSD_FIELD_LIST->click();
+  EXPECT_TRUE(w.txtPSD_OPTION_USERNAME->isVisible());
+  w.cmdPSD_OPTION_ADD->click();
+  EXPECT_EQ(w.lstPSD_FIELD_OPTIONS->currentText(), "home");
+  w.txtPSD_FIELD_USERNAME->setText("Score");
+  emit w.txtPSD_FIELD_USERNAME->textEdited("Score");
+  EXPECT_EQ(workspace::workspace().fields.OverlayFields[1].Comment, "Score");
+  shoot(w, "wizard-fields");
+  w.findChild<QPushButton*>("cmdNEXT_EDIT10")->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepProgramme));
+  shoot(w, "wizard-programme");
+  w.findChild<QPushButton*>("cmdNEXT_EDIT11")->click();
+  ASSERT_EQ(current(w), w.stepFrame(kStepFinish));
+  EXPECT_FALSE(w.labEDIT12_ADDING->isVisible());
+  w.txtDESCRIPTION->setPlainText("Scores");
+  shoot(w, "wizard-finish");
+  w.findChild<QPushButton*>("cmdNEXT_EDIT12")->click();
+  EXPECT_EQ(current(w), w.stepFrame(kStepTemplates));
+  EXPECT_EQ(read(templatesFolder + "Sport/readme.txt"), QByteArray("\xEF\xBB\xBF" "Scores"));
 }
 
 }  // namespace
