@@ -4,7 +4,8 @@
 // readme, a free overlay name proposed, and "CREATE", which checks the name
 // and makes the overlay folder in the target folder. The request and result
 // are workspace().templates.addOverlay; choosing a template makes it the
-// current template.
+// current template. Cancel puts back the tables the dialog loaded
+// templates into (the overlay that was open keeps its data).
 
 #include <QRect>
 #include <QString>
@@ -13,10 +14,15 @@
 
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
+#include "setup/templates/workspace_snapshot.h"
 
 namespace templates {
 
 inline constexpr int kOverlayTextLength = 60;
+
+// The first "*.tid" file of the template folder, in lower case ("" when it
+// has none).
+QString first_template_id(const QString& templateFolder);
 
 class AddOverlayDialog {
  public:
@@ -56,6 +62,7 @@ class AddOverlayDialog {
   void show_length_hint(const QString& text);
 
   std::function<void()> openWizard_;
+  WorkspaceSnapshot snapshot_;
   TemplateTree tree_;
   QString selectedNode_;
   QString templateNode_;
