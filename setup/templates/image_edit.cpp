@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
@@ -201,6 +202,8 @@ bool make_sample_gif(const QString& picture, const QString& templateFolder) {
   if (!b) return false;
   const int w = b.width();
   const int h = b.height();
+  workspace::workspace().templates.ImageWidth = w;
+  workspace::workspace().templates.ImageHeight = h;
   int newW = 400;
   int newH = 400;
   // The factor is a single-precision value.

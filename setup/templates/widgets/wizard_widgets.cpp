@@ -3,11 +3,40 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
 
 #include "setup/templates/template_preview.h"
+#include "setup/templates/template_tree.h"
 
 namespace templates {
+
+void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QString, QTreeWidgetItem*>& items) {
+  widget->clear();
+  items.clear();
+  const QIcon folderIcon = widget->style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon templateIcon = widget->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+  std::function<void(QTreeWidgetItem*, const TreeNode&)> addChildren = [&](QTreeWidgetItem* parent, const TreeNode& node) {
+    for (const TreeNode* child : tree.children(node.key)) {
+      auto* item = new QTreeWidgetItem(parent, QStringList(child->text));
+      item->setData(0, kTreeKeyRole, child->key);
+      item->setIcon(0, child->tag == QLatin1Char('t') ? templateIcon : folderIcon);
+      items.insert(child->key, item);
+      addChildren(item, *child);
+    }
+  };
+  const TreeNode* root = tree.node(tree.rootKey());
+  if (root == nullptr) return;
+  auto* rootItem = new QTreeWidgetItem(widget, QStringList(root->text));
+  rootItem->setData(0, kTreeKeyRole, root->key);
+  rootItem->setIcon(0, folderIcon);
+  items.insert(root->key, rootItem);
+  addChildren(rootItem, *root);
+  rootItem->setExpanded(true);
+}
 
 QLabel* wizard_label(QWidget* parent, const char* name, const QString& text) {
   auto* l = new QLabel(text, parent);

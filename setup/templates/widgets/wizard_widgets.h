@@ -5,11 +5,24 @@
 #include <QRect>
 #include <QString>
 
+#include <QHash>
+
 class QLabel;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace templates {
+
+class TemplateTree;
+
+// The item data role that holds a tree item's node key.
+inline constexpr int kTreeKeyRole = Qt::UserRole;
+
+// Fills the tree widget with the nodes of `tree` (folder and template
+// icons, the root expanded); `items` maps each key to its item.
+void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QString, QTreeWidgetItem*>& items);
 
 // A word-wrapping label named `name`.
 QLabel* wizard_label(QWidget* parent, const char* name, const QString& text = QString());
