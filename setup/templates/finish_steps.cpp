@@ -70,11 +70,6 @@ void removeTimesFiles(const QString& folder) {
   }
 }
 
-QString existing(const QString& path) {
-  const QString real = platform::resolveCase(path);
-  return !real.isEmpty() && platform::isFile(real) ? real : QString();
-}
-
 bool writeReadme(const QString& path, const QString& text) {
   return platform::writeFileReplacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) == platform::kFileOk;
 }
@@ -89,8 +84,8 @@ void TemplateWizard::prepare_programme_step() {
   const QString work = wizard_work_folder();
   o.OverlayFolder = work;
   platform::makeFolders(work);
-  if (existing(work + QStringLiteral("programme.ini")).isEmpty()) {
-    const QString own = existing(o.TemplateFolder + QStringLiteral("programme.ini"));
+  if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
+    const QString own = platform::existingFile(o.TemplateFolder + QStringLiteral("programme.ini"));
     if (!own.isEmpty()) copy_into_folder(own, work, QStringLiteral("programme.ini"));
   }
   workspace::restore_programme_ini(work);
@@ -112,7 +107,7 @@ void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
     const Wait wait(*this);
     services_.editProgramme(work);
   }
-  const QString edited = existing(work + QStringLiteral("programme.ini"));
+  const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
   if (!edited.isEmpty()) copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"));
   o.OverlayFolder = o.TemplateFolder;
 }
@@ -124,14 +119,14 @@ void TemplateWizard::prepare_finish_step() {
   const workspace::TemplatesState& t = wizardState();
   readmeRead_ = template_readme_path(folder);
   finish_.description = read_template_readme(folder);
-  if (existing(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
+  if (platform::existingFile(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
     make_sample_gif(folder + t.TemplateGraphics[1].FileName, folder);
   }
   show_finish_picture();
 }
 
 void TemplateWizard::show_finish_picture() {
-  const QString sample = existing(workspace::overlay().TemplateFolder + QStringLiteral("sample.gif"));
+  const QString sample = platform::existingFile(workspace::overlay().TemplateFolder + QStringLiteral("sample.gif"));
   const QRect area(QPoint(0, 0), previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size());
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
@@ -161,7 +156,7 @@ void TemplateWizard::cmdSELECT_IMAGE_Click() {
 
 void TemplateWizard::cmdEDIT_PICTURE_Click() {
   const QString folder = workspace::overlay().TemplateFolder;
-  const QString sample = existing(folder + QStringLiteral("sample.gif"));
+  const QString sample = platform::existingFile(folder + QStringLiteral("sample.gif"));
   if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shellOpen(sample);
 }
 
@@ -189,7 +184,7 @@ bool TemplateWizard::finish_template() {
     }
   }
   services_.processEvents();
-  if (existing(folder + QStringLiteral("programme.ini")).isEmpty()) write_programme_stub(folder);
+  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty()) write_programme_stub(folder);
   workspace::save_fields_ini(folder + QStringLiteral("fields.ini"));
   const QString description = common::TrimBlanks(finish_.description);
   writeReadme(platform::resolveForWrite(folder + QStringLiteral("readme.txt")), description);

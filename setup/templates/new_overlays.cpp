@@ -30,8 +30,8 @@ QString targetPath(const QString& target) {
 }
 
 void copyFromTemplate(const QString& templateFolder, const QString& overlayFolder, const QString& file) {
-  const QString source = platform::resolveCase(templateFolder + file);
-  if (!source.isEmpty() && platform::isFile(source)) copy_into_folder(source, overlayFolder, file);
+  const QString source = platform::existingFile(templateFolder + file);
+  if (!source.isEmpty()) copy_into_folder(source, overlayFolder, file);
 }
 
 bool writeDescriptorStub(const QString& folder) {
