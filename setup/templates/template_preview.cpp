@@ -61,12 +61,17 @@ QString template_properties_text() {
   return text;
 }
 
-QString read_template_readme(const QString& templateFolder) {
+QString template_readme_path(const QString& templateFolder) {
   if (templateFolder.isEmpty()) return QString();
   const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
   QString path;
   if (plainCode(tongue)) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
   if (path.isEmpty()) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme.txt")));
+  return path;
+}
+
+QString read_template_readme(const QString& templateFolder) {
+  const QString path = template_readme_path(templateFolder);
   if (path.isEmpty()) return QString();
   const QByteArray bytes = common::ReadFileText(path);
   if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));

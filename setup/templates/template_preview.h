@@ -29,6 +29,10 @@ QImage read_picture(const QString& path);
 // the field table has entries, a line with MSG 97 and their number.
 QString template_properties_text();
 
+// The readme file of the template folder: "readme_" + Tongue + ".txt", else
+// "readme.txt"; "" when neither exists.
+QString template_readme_path(const QString& templateFolder);
+
 // The readme of the template folder: "readme_" + Tongue + ".txt", else
 // "readme.txt"; UTF-8 after a byte-order mark, else ANSI; "" when neither
 // exists.

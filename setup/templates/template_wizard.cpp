@@ -44,18 +44,6 @@ bool acceptable_path(const QString& path) {
 
 }  // namespace
 
-// Counts a wait that lets the message loop run.
-class TemplateWizard::Wait {
- public:
-  explicit Wait(TemplateWizard& w) : w_(w) { ++w_.waitDepth_; }
-  ~Wait() { --w_.waitDepth_; }
-  Wait(const Wait&) = delete;
-  Wait& operator=(const Wait&) = delete;
-
- private:
-  TemplateWizard& w_;
-};
-
 TemplateWizard::TemplateWizard(WizardView& view, WizardServices services)
     : view_(view), services_(std::move(services)) {
   tree_.reset(MSG(113));
@@ -134,6 +122,15 @@ void TemplateWizard::show_wizard_step(int step) {
 void TemplateWizard::enterStep(int step) {
   switch (step) {
     case kStepResolution: enter_resolution_step(); break;
+    case kStepGraphics: build_graphics_list(); break;
+    case kStepAddGraphic: enter_add_graphic_step(); break;
+    case kStepNameFonts: enter_name_fonts_step(); break;
+    case kStepFrameTimes: fill_frame_times_list(); break;
+    case kStepImageEdit: build_edit_preview(); break;
+    case kStepResize: show_resize_step(); break;
+    case kStepFields: fill_fields_step(); break;
+    case kStepProgramme: prepare_programme_step(); break;
+    case kStepFinish: prepare_finish_step(); break;
     default: break;
   }
 }
@@ -230,7 +227,10 @@ void TemplateWizard::cmdNEXT_EDIT1_Click() {
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);
 }
 
-void TemplateWizard::cmdGRAPHIC_ADD_Click() { show_wizard_step(kStepAddGraphic); }
+void TemplateWizard::cmdGRAPHIC_ADD_Click() {
+  addGraphic_.analysing.clear();
+  show_wizard_step(kStepAddGraphic);
+}
 
 void TemplateWizard::cmdREFRESH_Click() {
   treeNeedsRefresh_ = true;
@@ -240,12 +240,24 @@ void TemplateWizard::cmdREFRESH_Click() {
 // The later steps.
 
 void TemplateWizard::cmdBACK_EDIT2_Click() { show_wizard_step(kStepGraphics); }
-void TemplateWizard::cmdBACK_EDIT3_Click() { show_wizard_step(kStepAddGraphic); }
-void TemplateWizard::cmdBACK_EDIT4_Click() { show_wizard_step(kStepAddGraphic); }
-void TemplateWizard::cmdBACK_EDIT5_Click() { show_wizard_step(kStepAddGraphic); }
+void TemplateWizard::cmdBACK_EDIT3_Click() {
+  addGraphic_.analysing.clear();
+  show_wizard_step(kStepAddGraphic);
+}
+void TemplateWizard::cmdBACK_EDIT4_Click() {
+  if (!addingSequence_) {
+    show_wizard_step(kStepGraphics);
+    return;
+  }
+  addGraphic_.analysing.clear();
+  show_wizard_step(kStepAddGraphic);
+}
+void TemplateWizard::cmdBACK_EDIT5_Click() {
+  addGraphic_.analysing.clear();
+  show_wizard_step(kStepAddGraphic);
+}
 void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
 void TemplateWizard::cmdBACK_EDIT10_Click() { show_wizard_step(kStepGraphics); }
-void TemplateWizard::cmdNEXT_EDIT10_Click() { show_wizard_step(kStepProgramme); }
 
 void TemplateWizard::cmdBACK_EDIT11_Click() {
   workspace::overlay().OverlayFolder = workspace::overlay().TemplateFolder;
@@ -259,6 +271,8 @@ void TemplateWizard::cmdNEXT_EDIT11_Click() {
 
 void TemplateWizard::cmdBACK_EDIT12_Click() { show_wizard_step(kStepProgramme); }
 
-void TemplateWizard::cmdNEXT_EDIT12_Click() { finishWithTemplate(); }
+void TemplateWizard::cmdNEXT_EDIT12_Click() {
+  if (finish_template()) finishWithTemplate();
+}
 
 }  // namespace templates

@@ -14,6 +14,10 @@
 #include <QSize>
 #include <QString>
 
+#include "setup/templates/auto_repeat.h"
+#include "setup/templates/crop_frame.h"
+#include "setup/templates/finish_steps.h"
+#include "setup/templates/graphics_steps.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
@@ -45,6 +49,19 @@ enum class WizardPart {
   kEditingName,   // "You are editing the template:" of steps 6 to 22
   kResolution,    // the lists of step 6
   kScreenOutline, // the screen outline of step 12
+  kGraphics,      // step 7: the graphics list, the fonts, the ready state
+  kGraphicInfo,   // step 7: the information line
+  kAddGraphic,    // step 8: the format, the analysis text, the hourglass
+  kChosenFile,    // the headers of steps 9 to 11
+  kNameFonts,     // step 9
+  kFrameTimesMode, // step 10: adding a new sequence or editing one
+  kFrameTimes,    // step 10: the frame list, the selected time, the duration
+  kImageEdit,     // step 11: the preview, the key group, the status pictures
+  kCropFrame,     // step 11: the handles and shapes
+  kProgress,      // steps 11 and 12: the progress display
+  kResize,        // step 12
+  kFields,        // step 20
+  kFinish,        // step 22
 };
 
 // Keys of the template tree that run commands.
@@ -131,11 +148,109 @@ class TemplateWizard {
   void cmdBACK_EDIT0_Click();
   void cmdNEXT_EDIT0_Click();
 
-  // Step 7: the graphics list.
+  // Step 7: the graphics list (its entries are TemplateGraphics).
+  const GraphicsStep& graphicsStep() const { return graphics_; }
   void cmdBACK_EDIT1_Click();
   void cmdNEXT_EDIT1_Click();
   void cmdGRAPHIC_ADD_Click();
   void cmdREFRESH_Click();
+  // index: the entry clicked, from 1.
+  void lstGRAPHIC_Click(int index);
+  void cmdGRAPHIC_EDIT_Click();
+  void cmdGRAPHIC_DEL_Click();
+
+  // Step 8: the import.
+  const AddGraphicStep& addGraphicStep() const { return addGraphic_; }
+  // The option buttons optPSD ... optJPG: the format's code.
+  void optFORMAT_Click(int code);
+  void cmdNEXT_EDIT2_Click();
+
+  // The header of step 9 (index 0), 10 (1) or 11 (2).
+  const ChosenFileText& chosenText(int index) const { return chosen_[index]; }
+
+  // Step 9: name and fonts of a PSD or GIF.
+  const NameFontsStep& nameFontsStep() const { return nameFonts_; }
+  void txtEDIT3_CHOOSEN_RENAME_Change(const QString& text);
+  void cmdNEXT_EDIT3_Click();
+  // The fonts of the template (or of the graphic being added).
+  const TemplateFontList& templateFonts() const { return fonts_; }
+
+  // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
+  // while an existing one is edited ("SAVE THE CHANGES>").
+  bool addingSequence() const { return addingSequence_; }
+  const FrameTimesStep& frameTimesStep() const { return frameTimes_; }
+  // index: the frame clicked, from 1.
+  void lstPNG_SEQ_Click(int index);
+  void txtPNG_SEQ_TIME_Change(const QString& text);
+  // On losing the focus and on Enter.
+  void txtPNG_SEQ_TIME_Validate();
+  void frame_time_up();
+  void frame_time_down();
+  // The arrows (direction 1 up, 2 down) and their repeat timer.
+  void cmdPNG_SEQ_TIME_MouseDown(int direction);
+  void cmdPNG_SEQ_TIME_MouseUp();
+  void Timer_autorepeat_Timer();
+  const AutoRepeat& autorepeat() const { return repeat_; }
+  void cmdFPS_Click();
+  void cmdEDIT_THIS_FRAME_Click();
+  void cmdNEXT_EDIT4_ADD_Click();
+  void cmdNEXT_EDIT4_EDIT_Click();
+
+  // Steps 11 and 12: the progress display.
+  const WizardProgress& progress() const { return progress_; }
+
+  // Step 11: the editing of a still image (its settings are
+  // workspace().templates.edit).
+  const ImageEditStep& imageEditStep() const { return imageEdit_; }
+  const CropFrame& cropFrame() const { return crop_; }
+  void cmdEDIT_IMG_ROT_Click();
+  void cmdEDIT_IMG_MIRROR_Click();
+  void chkUSE_TRANSP_Click(bool checked);
+  void scrollTRANSP_FUZZ_Change(int value);
+  // x, y in the preview's own coordinates.
+  void pictPREVIEWJ_MouseDown(int x, int y);
+  void cmdNO_CROP_Click();
+  void imgHANDLE_MouseDown(CropHandle h, double pointer);
+  void imgHANDLE_MouseMove(CropHandle h, bool leftButton, double pointer);
+  void imgHANDLE_MouseUp(CropHandle h);
+  void cmdNEXT_EDIT5_Click();
+  // Where the preview of step 11 is fitted (in its area's coordinates) and
+  // the size of a crop handle.
+  QRect editPreviewArea() const;
+  static QSize cropHandleSize() { return QSize(12, 12); }
+
+  // Step 12: resize and save.
+  const ResizeStep& resizeStep() const { return resize_; }
+  void scrollRESIZE_Change(int value);
+  void scrollRESIZE_Scroll(int value);
+  void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
+  void cmdNEXT_EDIT6_Click();
+
+  // Step 20: the template's fields (workspace().fields.OverlayFields).
+  const FieldsStep& fieldsStep() const { return fields_; }
+  // index: the field or option clicked, from 1.
+  void lstPSD_FIELDS_Click(int index);
+  void optPSD_FIELD_TEXT_Click();
+  void optPSD_FIELD_LIST_Click();
+  void txtPSD_FIELD_USERNAME_Change(const QString& text);
+  void cmdPSD_FIELD_ADD_Click();
+  void cmdPSD_FIELDS_RENAME_Click();
+  void cmdPSD_FIELDS_DELETE_Click();
+  void lstPSD_FIELD_OPTIONS_Click(int index);
+  void txtPSD_OPTION_USERNAME_Change(const QString& text);
+  void cmdPSD_OPTION_ADD_Click();
+  void cmdPSD_OPTION_RENAME_Click();
+  void cmdPSD_OPTION_DELETE_Click();
+
+  // Step 21: the playback programme.
+  void cmdPROGRAMME_EDITOR_Click();
+
+  // Step 22: description, preview picture, finish.
+  const FinishStep& finishStep() const { return finish_; }
+  void txtDESCRIPTION_Change(const QString& text);
+  void cmdSELECT_IMAGE_Click();
+  void cmdEDIT_PICTURE_Click();
+  void cmdREFRESH_PREVIEW_Click();
 
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
@@ -151,7 +266,17 @@ class TemplateWizard {
   void cmdNEXT_EDIT12_Click();
 
  private:
-  class Wait;
+  // Counts a wait that lets the message loop run.
+  class Wait {
+   public:
+    explicit Wait(TemplateWizard& w) : w_(w) { ++w_.waitDepth_; }
+    ~Wait() { --w_.waitDepth_; }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    TemplateWizard& w_;
+  };
   void startMode1();
   void startWithTemplate();
   void finishWithTemplate();
@@ -167,6 +292,42 @@ class TemplateWizard {
   void showNewTemplate(const QString& parentKey, const QString& name);
   QString askName(const QString& prompt, const QString& title, const QString& text);
   bool templateHoldsPsd() const;
+
+  // Steps 7 to 9.
+  void build_graphics_list();
+  void enter_add_graphic_step();
+  void enter_name_fonts_step();
+  void show_chosen_file(const QString& info);
+  // Analyses the chosen PSD or GIF in the scratch template; false when the
+  // analysis gave no times file for it.
+  bool analyse_in_scratch();
+  bool measure_chosen_image();
+  void refuse_chosen_file();
+  // Makes the template self-contained in fonts; false after message 149.
+  bool copy_template_fonts();
+  void restore_template_fonts(const QString& path);
+
+  // Steps 10 to 12.
+  void fill_frame_times_list();
+  void show_sequence_duration();
+  void save_frame_times();
+  void build_edit_preview();
+  void fail_edit_preview();
+  void show_resize_step();
+  void show_wizard_progress(bool visible);
+  void set_wizard_progress(int percent);
+  // Steps 20 to 22.
+  void fill_fields_step();
+  void show_field();
+  void prepare_programme_step();
+  void prepare_finish_step();
+  void show_finish_picture();
+  // Writes the template's files; false when a font is not in the template.
+  bool finish_template();
+
+  // A picture's new name: false (after the Part's messages) when it is empty,
+  // not a plain name, or names a file the operator keeps.
+  bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
   WizardView& view_;
   WizardServices services_;
@@ -195,6 +356,23 @@ class TemplateWizard {
   // The folder made by the start in mode 2; the only one "Close Wizard"
   // deletes.
   QString createdTemplate_;
+
+  GraphicsStep graphics_;
+  AddGraphicStep addGraphic_;
+  ChosenFileText chosen_[3];
+  NameFontsStep nameFonts_;
+  TemplateFontList fonts_;
+  bool addingSequence_ = true;
+  FrameTimesStep frameTimes_;
+  common::LongList workTimes_;  // the frame times being edited
+  AutoRepeat repeat_;
+  WizardProgress progress_;
+  ImageEditStep imageEdit_;
+  CropFrame crop_;
+  ResizeStep resize_;
+  FieldsStep fields_;
+  FinishStep finish_;
+  QString readmeRead_;  // the readme the description came from
 };
 
 }  // namespace templates

@@ -26,6 +26,15 @@ WizardServices quietWizardServices() {
   s.renderTemplatePreview = [](const QString& root, const QString& name, const QString& target) {
     pipeline::render_template_preview(root, name, target);
   };
+  s.readTemplateFonts = [](const QString&) { return TemplateFontList(); };
+  s.saveTemplateFonts = [](const QString&, const TemplateFontList&) { return false; };
+  s.askFpsDuration = [] {
+    workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
+    r.FrameCount = 0;  // as cancelled
+    r.Duration = 0;
+    r.FpsText.clear();
+  };
+  s.selectImage = [] { workspace::workspace().templates.selection = workspace::ImageSelection(); };
   s.editProgramme = [](const QString&) {};
   return s;
 }

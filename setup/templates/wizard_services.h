@@ -9,7 +9,17 @@
 
 #include <functional>
 
+#include "common/lists.h"
+
 namespace templates {
+
+// One font of a template as the analysis reported it.
+struct TemplateFont {
+  QString FontName;  // the key of a font-dictionary line
+  QString FontPath;  // the value as reported, every "/" turned into "\"
+  QString FontFile;  // the part of FontPath after its last "\", lower-cased
+};
+using TemplateFontList = common::List<TemplateFont>;
 
 struct WizardServices {
   // The text-input box: the text typed, or "" on Cancel.
@@ -28,6 +38,16 @@ struct WizardServices {
   std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplatePreview;
   // The same without emptying the target first.
   std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplate;
+  // The fonts of a key-value font file ("fonts-dic.used", "fonts-dic.ini");
+  // an empty list for a missing file.
+  std::function<TemplateFontList(const QString& path)> readTemplateFonts;
+  // Writes the fonts as the template's own font dictionary; true when written.
+  std::function<bool(const QString& path, const TemplateFontList& fonts)> saveTemplateFonts;
+  // The frame-rate and duration dialog, modal, on
+  // workspace().templates.fps.
+  std::function<void()> askFpsDuration;
+  // The image selection dialog, modal, on workspace().templates.selection.
+  std::function<void()> selectImage;
   // The programme editor on the programme of `folder`, for a template.
   std::function<void(const QString& folder)> editProgramme;
   // One pass of the message loop (the window repaints).

@@ -54,7 +54,15 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
   buildTemplatesStep();
   buildResolutionStep();
-  buildLaterSteps();
+  buildGraphicsStep();
+  buildAddGraphicStep();
+  buildNameFontsStep();
+  buildFrameTimesStep();
+  buildImageEditStep();
+  buildResizeStep();
+  buildFieldsStep();
+  buildProgrammeStep();
+  buildFinishStep();
 
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
@@ -72,6 +80,8 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { handle([this] { wizard_->cmdCANCEL_Click(); }); });
 
   // Form_Load.
+  refreshProgress();
+  refreshFrameTimesMode();
   workspace::translate_form(this);
   imgBRAND1->setPixmap(QPixmap::fromImage(read_picture(workspace::first_run_logo_path())));
   ensurePolished();
@@ -131,6 +141,19 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
     case WizardPart::kScreenOutline:
       boxPREVIEWSCREEN->resize(wizard_->screenOutline());
       break;
+    case WizardPart::kGraphics: refreshGraphics(); break;
+    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphicsStep().info); break;
+    case WizardPart::kAddGraphic: refreshAddGraphic(); break;
+    case WizardPart::kChosenFile: refreshChosenFile(); break;
+    case WizardPart::kNameFonts: refreshNameFonts(); break;
+    case WizardPart::kFrameTimesMode: refreshFrameTimesMode(); break;
+    case WizardPart::kFrameTimes: refreshFrameTimes(); break;
+    case WizardPart::kImageEdit: refreshImageEdit(); break;
+    case WizardPart::kCropFrame: refreshCropFrame(); break;
+    case WizardPart::kProgress: refreshProgress(); break;
+    case WizardPart::kResize: refreshResize(); break;
+    case WizardPart::kFields: refreshFields(); break;
+    case WizardPart::kFinish: refreshFinish(); break;
   }
 }
 

@@ -15,7 +15,11 @@
 
 class QAction;
 class QBoxLayout;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +27,10 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTimer;
+class QToolButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,6 +67,8 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   // The last row of a step's frame: "You are editing the template:" with
   // txtEDITING<n>, then the buttons on the right.
   void addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
+  // The header of steps 9 (index 0) to 11 (2) naming the chosen file.
+  QGridLayout* addChosenHeader(QGroupBox* frame, int index, const char* label);
   QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString());
   // Runs a handler unless the wizard waits or is closed.
   void handle(const std::function<void()>& handler);
@@ -66,11 +76,34 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
 
   void buildTemplatesStep();
   void buildResolutionStep();
-  void buildLaterSteps();
+  void buildGraphicsStep();
+  void buildAddGraphicStep();
+  void buildNameFontsStep();
+  void buildFrameTimesStep();
+  void buildImageEditStep();
+  void buildResizeStep();
+  // The progress display of step 12 (index 1) or 11 (2).
+  QWidget* addProgress(QWidget* parent, int index, const char* text, const QString& caption);
+  bool imageEditEvent(QObject* watched, QEvent* event);
+  void buildFieldsStep();
+  void buildProgrammeStep();
+  void buildFinishStep();
+  void refreshFields();
+  void refreshFinish();
   void refreshTree();
   void refreshTreeState();
   void refreshPreview();
   void refreshResolution();
+  void refreshGraphics();
+  void refreshAddGraphic();
+  void refreshChosenFile();
+  void refreshNameFonts();
+  void refreshFrameTimes();
+  void refreshFrameTimesMode();
+  void refreshImageEdit();
+  void refreshCropFrame();
+  void refreshProgress();
+  void refreshResize();
   void runMenuAction(QAction* action);
   QString keyOf(const QTreeWidgetItem* item) const;
 
@@ -79,6 +112,9 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QHash<int, QGroupBox*> frames_;
   QHash<QString, QTreeWidgetItem*> items_;
   std::vector<QLineEdit*> editingBoxes_;
+  QWidget* progressBoxes_[2] = {};
+  QFrame* progressBars_[2] = {};
+  QLabel* progressLabels_[2] = {};
   bool menuOpen_ = false;
   QAction* menuChoice_ = nullptr;
 
@@ -115,10 +151,115 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QPushButton* cmdBACK_EDIT1 = nullptr;
   QPushButton* cmdNEXT_EDIT1 = nullptr;
   QPushButton* cmdGRAPHIC_ADD = nullptr;
+  QPushButton* cmdGRAPHIC_EDIT = nullptr;
+  QPushButton* cmdGRAPHIC_DEL = nullptr;
   QPushButton* cmdREFRESH = nullptr;
+  QWidget* frameGRAPHIC = nullptr;
+  QListWidget* lstGRAPHIC = nullptr;
+  QListWidget* lstFONTS = nullptr;
+  QLabel* labANALYSING_GRAPHIC = nullptr;
+  QLabel* txtGRAPHICINFO = nullptr;
 
-  // Step 12's screen outline (its designed size stands for 1920 x 1080).
+  // Step 8.
+  QRadioButton* optPSD = nullptr;
+  QRadioButton* optGIF = nullptr;
+  QRadioButton* optPNG = nullptr;
+  QRadioButton* optPNG_A = nullptr;
+  QRadioButton* optJPG = nullptr;
+  QButtonGroup* formatGroup = nullptr;
+  QLabel* formatLabels[5] = {};  // labPSD ... labJPG
+  QLabel* txtANALYSING = nullptr;
+  QLabel* imgHOURGLASS = nullptr;
+  QPushButton* cmdBACK_EDIT2 = nullptr;
+  QPushButton* cmdNEXT_EDIT2 = nullptr;
+
+  // The headers of steps 9 to 11.
+  QLabel* txtCHOOSEN[3] = {};       // txtEDIT3_CHOOSEN, txtEDIT4_CHOOSEN, txtEDIT5_CHOOSEN
+  QLabel* txtCHOOSEN_PROP[3] = {};  // ..._CHOOSEN_PROP
+
+  // Step 9.
+  QLineEdit* txtEDIT3_CHOOSEN_RENAME = nullptr;
+  QLabel* txtEDIT3_CHOOSEN_RENAME_EXT = nullptr;
+  QLabel* labEDIT3_FONTS = nullptr;
+  QListWidget* lstEDIT3_FONTS = nullptr;
+  QLabel* labEDIT3_FONTS_ALERT = nullptr;
+  QPushButton* cmdBACK_EDIT3 = nullptr;
+  QPushButton* cmdNEXT_EDIT3 = nullptr;
+
+  // Step 10.
+  QListWidget* lstPNG_SEQ = nullptr;
+  QLineEdit* txtPNG_SEQ_TIME = nullptr;
+  QToolButton* cmdPNG_SEQ_TIME_UP = nullptr;
+  QToolButton* cmdPNG_SEQ_TIME_DN = nullptr;
+  QLineEdit* txtPNG_SEQ_ALLTIME = nullptr;
+  QPushButton* cmdFPS = nullptr;
+  QPushButton* cmdEDIT_THIS_FRAME = nullptr;
+  QPushButton* cmdBACK_EDIT4 = nullptr;
+  QPushButton* cmdNEXT_EDIT4_ADD = nullptr;
+  QPushButton* cmdNEXT_EDIT4_EDIT = nullptr;
+  QTimer* Timer_autorepeat = nullptr;
+
+  // Step 11.
+  QWidget* areaEDIT5 = nullptr;
+  QLabel* pictPREVIEWJ_BACK = nullptr;
+  QLabel* pictPREVIEWJ = nullptr;
+  QFrame* boxCROP[4] = {};    // boxCROP_LT, _RT, _UP, _DN
+  QFrame* imgHANDLE[4] = {};  // imgHANDLE_LT, _RT, _UP, _DN
+  QPushButton* cmdEDIT_IMG_ROT = nullptr;
+  QPushButton* cmdEDIT_IMG_MIRROR = nullptr;
+  QLabel* imgROT = nullptr;
+  QLabel* imgMIRROR = nullptr;
+  QLabel* labTRANSP_COLOR = nullptr;
+  QFrame* boxTRANSP_COLOR = nullptr;
+  QCheckBox* chkUSE_TRANSP = nullptr;
+  QLabel* labUSE_TRANSP = nullptr;
+  QLabel* labTRANSP_FUZZ = nullptr;
+  QSlider* scrollTRANSP_FUZZ = nullptr;
+  QLabel* txtTRANSP_FUZZ = nullptr;
+  QPushButton* cmdNO_CROP = nullptr;
+  QPushButton* cmdBACK_EDIT5 = nullptr;
+  QPushButton* cmdNEXT_EDIT5 = nullptr;
+
+  // Step 12; its screen outline's designed size stands for 1920 x 1080.
+  QLabel* labEDITING6_CURRENT = nullptr;
   QFrame* boxPREVIEWSCREEN = nullptr;
+  QLabel* labPREVIEWIMAGE = nullptr;
+  QSlider* scrollRESIZE = nullptr;
+  QLabel* txtRESIZE_FACTOR = nullptr;
+  QLineEdit* txtEDIT6_CHOOSEN_RENAME = nullptr;
+  QPushButton* cmdBACK_EDIT6 = nullptr;
+  QPushButton* cmdNEXT_EDIT6 = nullptr;
+
+  // Step 20.
+  QGroupBox* framePSD_FIELDS_SETUP = nullptr;
+  QComboBox* lstPSD_FIELDS = nullptr;
+  QPushButton* cmdPSD_FIELD_ADD = nullptr;
+  QPushButton* cmdPSD_FIELDS_RENAME = nullptr;
+  QPushButton* cmdPSD_FIELDS_DELETE = nullptr;
+  QLabel* labPSD_FIELD_USERNAME = nullptr;
+  QLineEdit* txtPSD_FIELD_USERNAME = nullptr;
+  QGroupBox* framePSD_OPTIONS = nullptr;
+  QRadioButton* optPSD_FIELD_TEXT = nullptr;
+  QRadioButton* optPSD_FIELD_LIST = nullptr;
+  QLabel* labPSD_FIELD_OPTIONS = nullptr;
+  QComboBox* lstPSD_FIELD_OPTIONS = nullptr;
+  QPushButton* cmdPSD_OPTION_ADD = nullptr;
+  QPushButton* cmdPSD_OPTION_RENAME = nullptr;
+  QPushButton* cmdPSD_OPTION_DELETE = nullptr;
+  QLabel* labPSD_OPTION_USERNAME = nullptr;
+  QLineEdit* txtPSD_OPTION_USERNAME = nullptr;
+
+  // Step 21.
+  QPushButton* cmdPROGRAMME_EDITOR = nullptr;
+
+  // Step 22.
+  QPlainTextEdit* txtDESCRIPTION = nullptr;
+  QWidget* previewAreaD = nullptr;
+  QLabel* pictPREVIEWD = nullptr;
+  QPushButton* cmdSELECT_IMAGE = nullptr;
+  QPushButton* cmdEDIT_PICTURE = nullptr;
+  QPushButton* cmdREFRESH_PREVIEW = nullptr;
+  QLabel* labEDIT12_ADDING = nullptr;
 };
 
 }  // namespace templates

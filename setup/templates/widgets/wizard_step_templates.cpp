@@ -23,8 +23,6 @@ namespace templates {
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;
-
 TreeKey treeKey(const QKeyEvent* e) {
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   switch (e->key()) {
@@ -132,10 +130,11 @@ void frmTEMPL_WIZARD::showTemplateMenu() {
 }
 
 QString frmTEMPL_WIZARD::keyOf(const QTreeWidgetItem* item) const {
-  return item != nullptr ? item->data(0, kKeyRole).toString() : QString();
+  return item != nullptr ? item->data(0, kTreeKeyRole).toString() : QString();
 }
 
 bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
+  if (imageEditEvent(watched, event)) return true;
   if (TreeView1 != nullptr && watched == TreeView1->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
@@ -168,29 +167,7 @@ bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
 
 void frmTEMPL_WIZARD::refreshTree() {
   const QSignalBlocker blocker(TreeView1);
-  TreeView1->clear();
-  items_.clear();
-  const TemplateTree& tree = wizard_->tree();
-  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-  const QIcon templateIcon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-  std::function<void(QTreeWidgetItem*, const TreeNode&)> addChildren = [&](QTreeWidgetItem* parent,
-                                                                           const TreeNode& node) {
-    for (const TreeNode* child : tree.children(node.key)) {
-      auto* item = new QTreeWidgetItem(parent, QStringList(child->text));
-      item->setData(0, kKeyRole, child->key);
-      item->setIcon(0, child->tag == QLatin1Char('t') ? templateIcon : folderIcon);
-      items_.insert(child->key, item);
-      addChildren(item, *child);
-    }
-  };
-  const TreeNode* root = tree.node(tree.rootKey());
-  if (root == nullptr) return;
-  auto* rootItem = new QTreeWidgetItem(TreeView1, QStringList(root->text));
-  rootItem->setData(0, kKeyRole, root->key);
-  rootItem->setIcon(0, folderIcon);
-  items_.insert(root->key, rootItem);
-  addChildren(rootItem, *root);
-  rootItem->setExpanded(true);
+  fill_tree_widget(TreeView1, wizard_->tree(), items_);
 }
 
 void frmTEMPL_WIZARD::refreshTreeState() {

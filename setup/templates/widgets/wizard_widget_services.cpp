@@ -9,6 +9,8 @@
 #include "common/pathnames.h"
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/templates/widgets/frm_fps_duration.h"
+#include "setup/templates/widgets/frm_sel_image.h"
 
 namespace templates {
 
@@ -55,6 +57,16 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   }
   if (!services.renderTemplatePreview) services.renderTemplatePreview = quiet.renderTemplatePreview;
   if (!services.renderTemplate) services.renderTemplate = quiet.renderTemplate;
+  if (!services.askFpsDuration) services.askFpsDuration = [parent] { open_fps_duration(parent); };
+  if (!services.selectImage) {
+    // The dialog gets the services completed so far.
+    services.selectImage = [parent, services] {
+      frmSEL_IMAGE dialog(parent, services);
+      dialog.exec();
+    };
+  }
+  if (!services.readTemplateFonts) services.readTemplateFonts = quiet.readTemplateFonts;
+  if (!services.saveTemplateFonts) services.saveTemplateFonts = quiet.saveTemplateFonts;
   if (!services.editProgramme) services.editProgramme = quiet.editProgramme;
   if (!services.processEvents) services.processEvents = quiet.processEvents;
   return services;

@@ -1,19 +1,42 @@
 #pragma once
 // Small control makers and the picture box of the wizard's windows.
 
+#include <QIcon>
 #include <QRect>
 #include <QString>
 
+#include <QHash>
+
 class QLabel;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace templates {
 
+class TemplateTree;
+
+// The item data role that holds a tree item's node key.
+inline constexpr int kTreeKeyRole = Qt::UserRole;
+
+// Fills the tree widget with the nodes of `tree` (folder and template
+// icons, the root expanded); `items` maps each key to its item.
+void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QString, QTreeWidgetItem*>& items);
+
 // A word-wrapping label named `name`.
 QLabel* wizard_label(QWidget* parent, const char* name, const QString& text = QString());
 
+// A small arrow button that reports its press and release (auto-repeat).
+QToolButton* arrow_button(QWidget* parent, const char* name, Qt::ArrowType arrow);
+
 // A picture box: a label that scales its picture to its own size.
 QLabel* wizard_picture(QWidget* parent, const char* name);
+
+// The picture of a graphic kind (workspace::GraphicKind, 1 to 6) in the
+// graphics lists: the format's name on its colour, a strip of frames below
+// it for an animation.
+QIcon graphic_kind_icon(int kind);
 
 // Shows the picture file in the box at `rect`; an empty or unreadable file
 // empties the box.

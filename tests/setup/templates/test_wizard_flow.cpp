@@ -60,6 +60,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdNEXT_EDIT1_Click();                             // 21: no PSD
   w.cmdBACK_EDIT11_Click();                            // 7
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
+  w.cmdREFRESH_Click();                                // 7, the list now holds the PSD
   w.cmdNEXT_EDIT1_Click();                             // 20
   w.cmdBACK_EDIT10_Click();                            // 7
   w.cmdNEXT_EDIT1_Click();                             // 20
@@ -71,7 +72,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdNEXT_EDIT11_Click();                            // 22
   w.cmdNEXT_EDIT12_Click();                            // done: back to 1
   w.cmdBACK_EDIT0_Click();                             // from 1 nothing closes
-  const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
+  const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
   EXPECT_EQ(view.steps, expected);
   EXPECT_EQ(view.closes, 0);
 

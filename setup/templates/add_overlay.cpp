@@ -1,0 +1,197 @@
+#include "setup/templates/add_overlay.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/foldertree.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/templates/template_folders.h"
+#include "setup/templates/template_names.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace templates {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+namespace {
+
+workspace::AddOverlayRequest& request() { return workspace::workspace().templates.addOverlay; }
+
+Answer box(const QString& text, int title, Buttons buttons, BoxIcon icon = BoxIcon::kExclamation) {
+  return workspace::workspace().services.ask(text, MSG(title), buttons, icon);
+}
+
+// The labels folder's folder for a target path relative to it ("" = the
+// labels folder itself).
+QString targetPath(const QString& target) {
+  const QString labels = platform::withTrailingSeparator(workspace::settings().LabelsFolder);
+  return target.isEmpty() ? labels : platform::withTrailingSeparator(platform::joinPath(labels, target));
+}
+
+}  // namespace
+
+QString first_template_id(const QString& templateFolder) {
+  if (templateFolder.isEmpty()) return QString();
+  const QStringList ids = platform::listFolder(templateFolder, QStringLiteral("*.tid"));
+  return ids.isEmpty() ? QString() : ids.first().toLower();
+}
+
+void AddOverlayDialog::Form_Load(const QRect& previewArea) {
+  request().OverlayCreated = 0;
+  previewArea_ = previewArea;
+  targetFolder_ = request().TargetFolder;
+  itemFolder_ = targetFolder_.isEmpty() ? QStringLiteral("/") : targetFolder_;
+  fill_template_tree();
+}
+
+// Only the folders on the way to a template get a node.
+void AddOverlayDialog::fill_template_tree() {
+  tree_.reset(MSG(113));
+  const QString root = workspace::settings().TemplatesFolder;
+  common::state().tree.TreeMask = QStringLiteral("programme.ini");
+  common::TreeScan(root, false, false);
+  const common::StringList files = common::state().tree.TreeFilesRel;
+  common::ClearErr();
+  bool any = false;
+  for (const QString& file : files) {
+    const QStringList parts = common::GetFolder(file).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.first() == QLatin1String(kRecycleFolderName)) continue;
+    if (parts.contains(QStringLiteral(".")) || parts.contains(QStringLiteral(".."))) continue;
+    QString key = tree_.rootKey();
+    for (int i = 0; i < parts.size(); ++i) {
+      const QString parent = key;
+      key += parts[i] + QLatin1Char('/');
+      tree_.add(parent, parts[i], i == parts.size() - 1 ? QLatin1Char('t') : QLatin1Char('f'));
+    }
+    any = true;
+  }
+  remove_empty_folders();
+  if (!any) tree_ = TemplateTree();
+  selectedNode_ = any ? tree_.rootKey() : QString();
+}
+
+void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
+  const TreeNode* n = tree_.node(key);
+  if (n == nullptr) return;
+  templateNode_ = key;
+  selectedNode_ = key;
+  if (n->tag == QLatin1Char('t')) {
+    workspace::set_current_template(tree_.node_path(key));
+    workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
+    show_template_info();
+    generate_unique_name(n->text);
+    okEnabled_ = true;
+  } else {
+    clear_template_preview();
+    name_.clear();
+    okEnabled_ = false;
+  }
+}
+
+void AddOverlayDialog::TreeView1_KeyUp(const QString& key) {
+  if (tree_.node(key) != nullptr) templateNode_ = key;
+}
+
+void AddOverlayDialog::show_template_info() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  o.OverlayFolder = o.TemplateFolder;
+  workspace::restore_fields_ini();
+  preview_ = template_preview(o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
+}
+
+void AddOverlayDialog::clear_template_preview() {
+  preview_ = TemplatePreview();
+  preview_.rect = previewArea_;
+}
+
+void AddOverlayDialog::generate_unique_name(const QString& name) {
+  const QString folder = targetPath(targetFolder_);
+  name_ = first_free_name(name, [&](const QString& candidate) { return !folder_is_free(folder + candidate); });
+  show_length_hint(name_);
+}
+
+void AddOverlayDialog::show_length_hint(const QString& text) {
+  info_.clear();
+  if (text.size() >= kOverlayTextLength) info_ = MSG(1).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
+}
+
+void AddOverlayDialog::txtNAME_Change(const QString& text) {
+  name_ = text;
+  show_length_hint(text);
+}
+
+void AddOverlayDialog::txtDESCR_Change(const QString& text) {
+  description_ = text;
+  show_length_hint(text);
+}
+
+bool AddOverlayDialog::accepts_key(const QString& text, QChar typed) {
+  return typed.unicode() < 32 || text.size() < kOverlayTextLength;
+}
+
+void AddOverlayDialog::cmdOK_Click() {
+  if (!okEnabled_) return;
+  QString name = common::TrimBlanks(name_);
+  if (name.isEmpty()) {
+    box(MSG(182), 179, Buttons::kOk);
+    return;
+  }
+  const QString safe = common::SafeFileName(name);
+  if (safe != name) {
+    if (box(MSG(185) + QStringLiteral("\r\n") + safe, 186, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    name = safe;
+    name_ = safe;
+  }
+  const QString parent = targetPath(targetFolder_);
+  const QString path = parent + name;
+  if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
+    box(MSG(180), 179, Buttons::kOk);
+    return;
+  }
+  // Dots only would name the target folder or its parent.
+  errno = 0;
+  const bool made = acceptable_name(name) && lies_inside(path, workspace::settings().LabelsFolder) && QDir(parent).mkdir(name);
+  if (!made) {
+    const int error = errno;
+    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Invalid name");
+    box(MSG(181) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, 179, Buttons::kOk);
+    return;
+  }
+  workspace::AddOverlayRequest& r = request();
+  r.OverlayCreated = 1;
+  r.Name = name;
+  r.Description = common::TrimBlanks(description_);
+  closed_ = true;
+}
+
+void AddOverlayDialog::cmdCANCEL_Click() {
+  request().OverlayCreated = 0;
+  snapshot_.restore();
+  closed_ = true;
+}
+
+void AddOverlayDialog::cmdWIZARD_Click() {
+  workspace::workspace().templates.wizard = workspace::TemplateWizardRequest();
+  workspace::workspace().templates.wizard.WizardMode = workspace::kWizardManage;
+  if (openWizard_) openWizard_();
+  clear_template_preview();
+  name_.clear();
+  okEnabled_ = false;
+  templateNode_.clear();
+  workspace::scan_templates();
+  fill_template_tree();
+}
+
+}  // namespace templates

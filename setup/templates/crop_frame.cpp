@@ -1,0 +1,108 @@
+#include "setup/templates/crop_frame.h"
+
+#include <algorithm>
+
+#include "common/strings.h"
+
+namespace templates {
+
+namespace {
+
+constexpr int kMargin = 1;  // the shapes reach this far beyond the preview
+
+}  // namespace
+
+void CropFrame::setPreview(const QRect& preview, const QSize& handle) {
+  preview_ = preview;
+  handleSize_ = handle;
+}
+
+int CropFrame::k(double pixels) const { return common::RoundLong(scale_ * pixels); }
+
+void CropFrame::layout(workspace::ImageEditSettings& e) {
+  visible_ = false;
+  if (e.CropWidth == 0) e.CropWidth = e.ViewWidth - e.CropLeft;
+  if (e.CropHeight == 0) e.CropHeight = e.ViewHeight - e.CropTop;
+  scale_ = e.ViewWidth > 0 ? static_cast<double>(preview_.width()) / e.ViewWidth : 1;
+  const int L = preview_.left();
+  const int T = preview_.top();
+  const int W = preview_.width();
+  const int H = preview_.height();
+  const int hw = handleSize_.width();
+  const int hh = handleSize_.height();
+  QPoint& lt = handles_[static_cast<int>(CropHandle::kLeft)];
+  QPoint& rt = handles_[static_cast<int>(CropHandle::kRight)];
+  QPoint& up = handles_[static_cast<int>(CropHandle::kTop)];
+  QPoint& dn = handles_[static_cast<int>(CropHandle::kBottom)];
+  lt = QPoint(L + k(e.CropLeft) - hw / 2, T - hh);
+  rt = QPoint(lt.x() + k(e.CropWidth), lt.y());
+  up = QPoint(L - hw, T + k(e.CropTop) - hh / 2);
+  dn = QPoint(up.x(), up.y() + k(e.CropHeight));
+
+  const int m = kMargin;
+  QRect& left = shades_[static_cast<int>(CropHandle::kLeft)];
+  left = QRect(L - m, T - m, k(e.CropLeft) + m, H + 2 * m);
+  shades_[static_cast<int>(CropHandle::kRight)] =
+      QRect(L + k(e.CropLeft) + k(e.CropWidth), T - m, W - k(e.CropLeft) - k(e.CropWidth) + m, H + 2 * m);
+  shades_[static_cast<int>(CropHandle::kTop)] = QRect(L - m, T - m, W + 2 * m, k(e.CropTop) + m);
+  const int bottomTop = T + k(e.CropTop) + k(e.CropHeight);
+  shades_[static_cast<int>(CropHandle::kBottom)] =
+      QRect(L - m, bottomTop, W + 2 * m, left.top() + left.height() - bottomTop);
+  visible_ = true;
+}
+
+int CropFrame::position(CropHandle h) const {
+  const QPoint& p = handles_[static_cast<int>(h)];
+  return horizontal(h) ? p.x() : p.y();
+}
+
+void CropFrame::setPosition(CropHandle h, int value) {
+  QPoint& p = handles_[static_cast<int>(h)];
+  if (horizontal(h)) {
+    p.setX(value);
+  } else {
+    p.setY(value);
+  }
+}
+
+void CropFrame::mouseDown(CropHandle h, double pointer) {
+  dragStart_ = position(h);
+  dragPointer_ = pointer;
+}
+
+void CropFrame::mouseMove(CropHandle h, bool leftButton, double pointer) {
+  if (!leftButton) return;
+  const int start = horizontal(h) ? preview_.left() : preview_.top();
+  const int extent = horizontal(h) ? preview_.width() : preview_.height();
+  const int size = horizontal(h) ? handleSize_.width() : handleSize_.height();
+  const int low = common::RoundLong(start - size / 2.0);
+  const int high = low + extent;
+  const int moved = position(h) + common::RoundLong(pointer - dragPointer_);
+  setPosition(h, std::clamp(moved, low, high));
+}
+
+void CropFrame::mouseUp(CropHandle h, workspace::ImageEditSettings& e) {
+  const double r = preview_.width() > 0 ? static_cast<double>(e.ViewWidth) / preview_.width() : 1;
+  const int d = common::RoundLong(r * (position(h) - dragStart_));
+  const bool isStart = h == CropHandle::kLeft || h == CropHandle::kTop;
+  int& offset = horizontal(h) ? e.CropLeft : e.CropTop;
+  int& length = horizontal(h) ? e.CropWidth : e.CropHeight;
+  const int view = horizontal(h) ? e.ViewWidth : e.ViewHeight;
+  if (isStart) {
+    int x = offset + d;
+    if (x >= view) x = view - 1;
+    if (x < 0) x = 0;
+    int w = length - d;
+    if (x + w > view) w = view - x;
+    if (w <= 0) w = 1;
+    offset = x;
+    length = w;
+  } else {
+    int w = length + d;
+    if (offset + w > view) w = view - offset;
+    if (w > 0) length = w;
+  }
+  layout(e);
+}
+
+}  // namespace templates

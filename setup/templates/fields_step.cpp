@@ -1,0 +1,202 @@
+// Step 20 of the template wizard: the template's fields (a text, or a
+// settings list) with their options and user-friendly names, saved into
+// "fields.ini".
+
+#include "common/strings.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/owner.h"
+
+namespace templates {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+using workspace::OverlayField;
+
+namespace {
+
+constexpr int kFieldNameLength = 80;
+
+common::List<OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
+
+// The list with `item` inserted at `position` (1-based); the later entries move up.
+template <typename T>
+void insertAt(common::List<T>& list, int position, const T& item) {
+  common::List<T> rebuilt;
+  for (int i = 1; i <= list.upperBound(); ++i) {
+    if (i == position) rebuilt.append(item);
+    rebuilt.append(list[i]);
+  }
+  if (position > list.upperBound()) rebuilt.append(item);
+  list = rebuilt;
+}
+
+template <typename T>
+void removeAt(common::List<T>& list, int position) {
+  common::List<T> rebuilt;
+  for (int i = 1; i <= list.upperBound(); ++i) {
+    if (i != position) rebuilt.append(list[i]);
+  }
+  list = rebuilt;
+}
+
+QStringList keysOf(const common::StringList& list) {
+  QStringList out;
+  for (const QString& s : list) out << s;
+  return out;
+}
+
+}  // namespace
+
+void TemplateWizard::fill_fields_step() {
+  fields_ = FieldsStep();
+  if (templateHoldsPsd()) {
+    for (const OverlayField& f : table()) fields_.fields << f.Field;
+    fields_.setupVisible = true;
+  }
+  view_.refresh(WizardPart::kFields);
+}
+
+void TemplateWizard::show_field() {
+  const int n = fields_.field;
+  if (n < 1 || n > table().upperBound()) return;
+  const OverlayField& f = table()[n];
+  fields_.userName = f.Comment;
+  fields_.options = keysOf(f.Texts);
+  fields_.option = 0;
+  fields_.detailVisible = true;
+  fields_.list = f.Type != 0;
+  fields_.optionNameVisible = fields_.list;
+  fields_.optionName.clear();
+  view_.refresh(WizardPart::kFields);
+}
+
+void TemplateWizard::lstPSD_FIELDS_Click(int index) {
+  if (index < 1 || index > table().upperBound()) return;
+  fields_.field = index;
+  show_field();
+}
+
+void TemplateWizard::optPSD_FIELD_TEXT_Click() {
+  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
+  table()[fields_.field].Type = 0;
+  show_field();
+}
+
+void TemplateWizard::optPSD_FIELD_LIST_Click() {
+  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
+  table()[fields_.field].Type = 2;
+  show_field();
+}
+
+void TemplateWizard::txtPSD_FIELD_USERNAME_Change(const QString& text) {
+  fields_.userName = text;
+  if (fields_.field >= 1 && fields_.field <= table().upperBound()) table()[fields_.field].Comment = common::TrimBlanks(text);
+}
+
+void TemplateWizard::lstPSD_FIELD_OPTIONS_Click(int index) {
+  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
+  const OverlayField& f = table()[fields_.field];
+  if (index < 1 || index > f.Texts.upperBound()) return;
+  fields_.option = index;
+  fields_.optionName = index <= f.TextComments.upperBound() ? f.TextComments[index] : QString();
+  view_.refresh(WizardPart::kFields);
+}
+
+void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
+  fields_.optionName = text;
+  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
+  OverlayField& f = table()[fields_.field];
+  if (fields_.option < 1 || fields_.option > f.TextComments.upperBound()) return;
+  f.TextComments[fields_.option] = common::TrimBlanks(text);
+}
+
+void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
+  const QString name = common::TrimBlanks(services_.askText(MSG(150), MSG(151), QString(), kFieldNameLength));
+  if (name.isEmpty()) return;
+  OverlayField f;
+  f.Field = name;
+  f.Comment = name;
+  f.Type = 0;
+  f.Selected = 0;
+  f.Count = 0;
+  const int position = fields_.field >= 1 && fields_.field <= table().upperBound() ? fields_.field + 1 : 1;
+  insertAt(table(), position, f);
+  fill_fields_step();
+  lstPSD_FIELDS_Click(position);
+}
+
+void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
+  const int n = fields_.field;
+  if (n < 1 || n > table().upperBound()) return;
+  const QString name = common::TrimBlanks(services_.askText(MSG(152), MSG(153), table()[n].Field, kFieldNameLength));
+  if (name.isEmpty()) return;
+  table()[n].Field = name;
+  fields_.fields[n - 1] = name;
+  view_.refresh(WizardPart::kFields);
+}
+
+void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
+  const int n = fields_.field;
+  if (n < 1 || n > table().upperBound()) return;
+  if (wizard_box(MSG(154), 155, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  removeAt(table(), n);
+  fill_fields_step();
+}
+
+void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
+  const int n = fields_.field;
+  if (n < 1 || n > table().upperBound()) return;
+  const QString name = common::TrimBlanks(services_.askText(MSG(156), MSG(157), QString(), kFieldNameLength));
+  if (name.isEmpty()) return;
+  OverlayField& f = table()[n];
+  f.TextComments.resize(f.Texts.upperBound());
+  const int position = fields_.option >= 1 && fields_.option <= f.Texts.upperBound() ? fields_.option + 1 : 1;
+  insertAt(f.Texts, position, name);
+  insertAt(f.TextComments, position, name);
+  f.Count = f.Texts.upperBound();
+  show_field();
+  lstPSD_FIELD_OPTIONS_Click(position);
+}
+
+void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
+  const int n = fields_.field;
+  if (n < 1 || n > table().upperBound()) return;
+  OverlayField& f = table()[n];
+  const int o = fields_.option;
+  if (o < 1 || o > f.Texts.upperBound()) return;
+  const QString name = common::TrimBlanks(services_.askText(MSG(158), MSG(159), f.Texts[o], kFieldNameLength));
+  if (name.isEmpty()) return;
+  f.Texts[o] = name;
+  fields_.options[o - 1] = name;
+  view_.refresh(WizardPart::kFields);
+}
+
+void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
+  const int n = fields_.field;
+  if (n < 1 || n > table().upperBound()) return;
+  OverlayField& f = table()[n];
+  const int o = fields_.option;
+  if (o < 1 || o > f.Texts.upperBound()) return;
+  if (wizard_box(MSG(160), 161, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  f.TextComments.resize(f.Texts.upperBound());
+  removeAt(f.Texts, o);
+  removeAt(f.TextComments, o);
+  f.Count = f.Texts.upperBound();
+  show_field();
+}
+
+// "TEXTS/SETTINGS OK, NEXT>": every field with options starts on its first.
+void TemplateWizard::cmdNEXT_EDIT10_Click() {
+  for (OverlayField& f : table()) {
+    if (f.Texts.upperBound() >= 1) f.Selected = 1;
+  }
+  workspace::save_fields_ini(workspace::overlay().TemplateFolder + QStringLiteral("fields.ini"));
+  workspace::owner().announce(workspace::Aspect::kFields);
+  show_wizard_step(kStepProgramme);
+}
+
+}  // namespace templates

@@ -1,0 +1,204 @@
+// Steps 21 and 22 of the template wizard: the template's playback programme
+// (a one-entry stub for a template without one) and the finish: the
+// description, the preview picture "sample.gif", the fonts, the programme
+// file, "fields.ini" and "readme.txt".
+
+#include <QFile>
+#include <QImageReader>
+
+#include "common/foldertree.h"
+#include "common/linefiles.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/templates/graphics_list.h"
+#include "setup/templates/graphics_steps.h"
+#include "setup/templates/image_edit.h"
+#include "setup/templates/template_folders.h"
+#include "setup/templates/template_names.h"
+#include "setup/templates/template_preview.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
+#include "setup/templates/wizard_fonts.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+
+namespace templates {
+
+using workspace::Buttons;
+using workspace::MSG;
+
+namespace {
+
+workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
+
+bool anyProgrammeEntry() {
+  for (const workspace::Programme& p : workspace::workspace().programmes.Programmes) {
+    if (p.Entries.upperBound() >= 1) return true;
+  }
+  return false;
+}
+
+// A programme of one entry: the first graphic, everything else 0.
+bool writeProgrammeStub(const QString& folder, const QString& baseName) {
+  const QStringList lines = {workspace::ini_header_line(QStringLiteral("playback program stub")),
+                             QStringLiteral("file = ") + baseName + QStringLiteral(".times"),
+                             QStringLiteral("delay = 0"),
+                             QStringLiteral("Transparency = 0"),
+                             QStringLiteral("MoveFromPrevious = 0"),
+                             QStringLiteral("MoveFromPreviousDur = 0"),
+                             QStringLiteral("noAnimationMove = 0"),
+                             QStringLiteral("repeat = 0"),
+                             QStringLiteral("noAnimation = 0"),
+                             QStringLiteral("x = 0"),
+                             QStringLiteral("y = 0")};
+  QByteArray text;
+  for (const QString& line : lines) text += common::AnsiBytes(line) + "\r\n";
+  return platform::writeFileReplacing(platform::resolveForWrite(folder + QStringLiteral("programme.ini")), text) ==
+         platform::kFileOk;
+}
+
+void removeTimesFiles(const QString& folder) {
+  for (const QString& name : platform::listFolder(folder, QStringLiteral("*.times"))) {
+    const QString path = folder + name;
+    if (plain_file_in(folder, path)) QFile::remove(path);
+  }
+}
+
+bool writeReadme(const QString& path, const QString& text) {
+  return platform::writeFileReplacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) == platform::kFileOk;
+}
+
+}  // namespace
+
+// Step 21.
+
+void TemplateWizard::prepare_programme_step() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::TemplatesState& t = wizardState();
+  const QString work = wizard_work_folder();
+  o.OverlayFolder = work;
+  platform::makeFolders(work);
+  if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
+    const QString own = platform::existingFile(o.TemplateFolder + QStringLiteral("programme.ini"));
+    if (!own.isEmpty()) copy_into_folder(own, work, QStringLiteral("programme.ini"));
+  }
+  workspace::restore_programme_ini(work);
+  if (!anyProgrammeEntry() && !t.TemplateGraphics.isEmpty()) writeProgrammeStub(work, t.TemplateGraphics[1].BaseName);
+  removeTimesFiles(work);
+  {
+    const Wait wait(*this);
+    services_.renderTemplate(workspace::settings().TemplatesFolder, o.TemplateName, work);
+  }
+  restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
+  workspace::owner().announce(workspace::Aspect::kProgrammes);
+}
+
+void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  const QString work = wizard_work_folder();
+  o.OverlayFolder = work;
+  {
+    const Wait wait(*this);
+    services_.editProgramme(work);
+  }
+  const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
+  if (!edited.isEmpty()) copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"));
+  o.OverlayFolder = o.TemplateFolder;
+}
+
+// Step 22.
+
+void TemplateWizard::prepare_finish_step() {
+  const QString folder = workspace::overlay().TemplateFolder;
+  const workspace::TemplatesState& t = wizardState();
+  readmeRead_ = template_readme_path(folder);
+  finish_.description = read_template_readme(folder);
+  if (platform::existingFile(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
+    make_sample_gif(folder + t.TemplateGraphics[1].FileName, folder);
+  }
+  show_finish_picture();
+}
+
+void TemplateWizard::show_finish_picture() {
+  const QString sample = platform::existingFile(workspace::overlay().TemplateFolder + QStringLiteral("sample.gif"));
+  const QRect area(QPoint(0, 0), previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size());
+  QImageReader reader(sample);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = sample.isEmpty() ? QSize() : reader.size();
+  finish_.picture = size.isValid() ? sample : QString();
+  finish_.pictureRect = size.isValid() ? fit_picture(size, area, FitAlign::kWideAtTop) : area;
+  view_.refresh(WizardPart::kFinish);
+}
+
+void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.description = text; }
+
+// The description typed so far stays; only the picture is made anew.
+void TemplateWizard::cmdSELECT_IMAGE_Click() {
+  {
+    const Wait wait(*this);
+    services_.selectImage();
+  }
+  const QString folder = workspace::overlay().TemplateFolder;
+  const workspace::ImageSelection& chosen = wizardState().selection;
+  if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
+    make_sample_gif(folder + chosen.GraphicFile, folder);
+  } else if (!chosen.ImportFile.isEmpty()) {
+    make_sample_gif(chosen.ImportFile, folder);
+  }
+  show_finish_picture();
+}
+
+void TemplateWizard::cmdEDIT_PICTURE_Click() {
+  const QString folder = workspace::overlay().TemplateFolder;
+  const QString sample = platform::existingFile(folder + QStringLiteral("sample.gif"));
+  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shellOpen(sample);
+}
+
+void TemplateWizard::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
+
+bool TemplateWizard::finish_template() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  const QString folder = o.TemplateFolder;
+  o.OverlayFolder = folder;
+  finish_.adding = true;
+  view_.refresh(WizardPart::kFinish);
+  services_.processEvents();
+
+  bool failed = false;
+  // A failed copy has given its message already.
+  if (templateHoldsPsd() && !copy_template_fonts()) failed = true;
+  if (!failed) {
+    for (const TemplateFont& f : fonts_) {
+      if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
+      QString text = MSG(149);
+      text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
+      wizard_box(text, 65, Buttons::kOk);
+      failed = true;
+      break;
+    }
+  }
+  services_.processEvents();
+  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty()) write_programme_stub(folder);
+  workspace::save_fields_ini(folder + QStringLiteral("fields.ini"));
+  const QString description = common::TrimBlanks(finish_.description);
+  writeReadme(platform::resolveForWrite(folder + QStringLiteral("readme.txt")), description);
+  // A description read from the language's own readme goes back there too,
+  // so it shows as edited.
+  if (!readmeRead_.isEmpty() && common::GetFileName(readmeRead_).toLower() != QLatin1String("readme.txt") &&
+      plain_file_in(folder, readmeRead_)) {
+    writeReadme(readmeRead_, description);
+  }
+  treeNeedsRefresh_ = true;
+  finish_.adding = false;
+  view_.refresh(WizardPart::kFinish);
+  if (!failed) wizardState().wizard.Description = description;
+  return !failed;
+}
+
+}  // namespace templates

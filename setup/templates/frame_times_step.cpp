@@ -1,0 +1,167 @@
+// Step 10 of the template wizard: the frame times of a PNG sequence, added
+// from a folder or edited in the template, and its times file.
+
+#include <QLocale>
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/templates/frame_times.h"
+#include "setup/templates/graphics_list.h"
+#include "setup/templates/template_names.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
+
+namespace templates {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+namespace {
+
+constexpr int kSequenceSuffix = 9;  // ".0000.png"
+constexpr int kStep = 10;           // ms per arrow step
+
+workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
+
+QString frameLine(int32_t ms, const QString& name) { return frame_time_text(ms) + QStringLiteral(" - ") + name; }
+
+}  // namespace
+
+void TemplateWizard::fill_frame_times_list() {
+  const workspace::TemplatesState& t = wizardState();
+  workTimes_ = t.FrameTimes;
+  frameTimes_ = FrameTimesStep();
+  for (int i = 1; i <= workTimes_.upperBound(); ++i) {
+    frameTimes_.lines << frameLine(workTimes_[i], i <= t.FrameNames.upperBound() ? t.FrameNames[i] : QString());
+  }
+  show_sequence_duration();
+}
+
+void TemplateWizard::show_sequence_duration() {
+  int64_t total = 0;
+  for (const int32_t ms : workTimes_) total += ms;
+  frameTimes_.allTime = QLocale::system().toString(static_cast<double>(total) / 1000.0, 'f', 2);
+  view_.refresh(WizardPart::kFrameTimes);
+}
+
+void TemplateWizard::lstPNG_SEQ_Click(int index) {
+  if (index < 1 || index > workTimes_.upperBound()) return;
+  frameTimes_.selected = index;
+  frameTimes_.time = frame_time_text(workTimes_[index]);
+  const QString name = index <= wizardState().FrameNames.upperBound() ? wizardState().FrameNames[index] : QString();
+  frameTimes_.lines[index - 1] = frameLine(workTimes_[index], name);
+  frameTimes_.timeEnabled = true;
+  view_.refresh(WizardPart::kFrameTimes);
+}
+
+void TemplateWizard::txtPNG_SEQ_TIME_Change(const QString& text) { frameTimes_.time = text; }
+
+void TemplateWizard::txtPNG_SEQ_TIME_Validate() {
+  const int n = frameTimes_.selected;
+  if (n < 1 || n > workTimes_.upperBound()) return;
+  workTimes_[n] = read_frame_time(frameTimes_.time);
+  lstPNG_SEQ_Click(n);
+  show_sequence_duration();
+}
+
+void TemplateWizard::frame_time_up() {
+  const int n = frameTimes_.selected;
+  if (n < 1 || n > workTimes_.upperBound()) return;
+  workTimes_[n] = common::ClampLong(kMinFrameTime, kMaxFrameTime, workTimes_[n] + kStep);
+  lstPNG_SEQ_Click(n);
+  show_sequence_duration();
+}
+
+void TemplateWizard::frame_time_down() {
+  const int n = frameTimes_.selected;
+  if (n < 1 || n > workTimes_.upperBound()) return;
+  workTimes_[n] = common::ClampLong(kMinFrameTime, kMaxFrameTime, workTimes_[n] - kStep);
+  lstPNG_SEQ_Click(n);
+  show_sequence_duration();
+}
+
+void TemplateWizard::cmdPNG_SEQ_TIME_MouseDown(int direction) {
+  repeat_.start(direction);
+  if (direction == 1) frame_time_up();
+  if (direction == 2) frame_time_down();
+}
+
+void TemplateWizard::cmdPNG_SEQ_TIME_MouseUp() { repeat_.stop(); }
+
+void TemplateWizard::Timer_autorepeat_Timer() {
+  if (!repeat_.running) return;
+  if (repeat_.direction == 1) frame_time_up();
+  if (repeat_.direction == 2) frame_time_down();
+  repeat_.tick();
+}
+
+void TemplateWizard::cmdFPS_Click() {
+  workspace::TemplatesState& t = wizardState();
+  t.FrameTimes = workTimes_;
+  t.fps.FrameCount = workTimes_.upperBound();
+  const int frames = t.fps.FrameCount;
+  {
+    const Wait wait(*this);
+    services_.askFpsDuration();
+  }
+  if (t.fps.FrameCount == 0) return;  // Cancel
+  const int32_t each = common_frame_time(t.fps, frames);
+  if (each == 0) return;
+  for (int32_t& ms : t.FrameTimes) ms = each;
+  fill_frame_times_list();
+}
+
+void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
+  const workspace::TemplatesState& t = wizardState();
+  const int n = frameTimes_.selected;
+  if (n < 1 || n > t.FrameNames.upperBound()) return;
+  const QString folder =
+      addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : workspace::overlay().TemplateFolder;
+  const QString file = platform::resolveCase(folder + t.FrameNames[n]);
+  if (!file.isEmpty() && plain_file_in(folder, file)) services_.shellOpen(file);
+}
+
+// The times file of the sequence, the list rebuilt on step 7.
+void TemplateWizard::save_frame_times() {
+  workspace::TemplatesState& t = wizardState();
+  t.FrameTimes = workTimes_;
+  const QString base = common::CutRight(t.FrameNames[1], kSequenceSuffix).toLower();
+  write_times_file(workspace::overlay().TemplateFolder + base + QStringLiteral(".times"), t.ImageWidth, t.ImageHeight,
+                   t.FrameTimes);
+  treeNeedsRefresh_ = true;
+  show_wizard_step(kStepGraphics);
+}
+
+void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
+  if (wizardState().FrameNames.isEmpty()) return;
+  save_frame_times();
+}
+
+// The frames come into the template under lower-case names; a sequence of
+// that name already there is replaced only when the operator says so.
+void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
+  const workspace::TemplatesState& t = wizardState();
+  if (t.FrameNames.isEmpty()) return;
+  for (const QString& frame : t.FrameNames) {
+    if (!acceptable_name(frame)) {
+      wizard_box(MSG(61), 65, Buttons::kOk);
+      return;
+    }
+  }
+  const QString folder = workspace::overlay().TemplateFolder;
+  const QString first = t.FrameNames[1].toLower();
+  const QString times = common::CutRight(first, kSequenceSuffix) + QStringLiteral(".times");
+  if (!platform::resolveCase(folder + first).isEmpty() || !platform::resolveCase(folder + times).isEmpty()) {
+    QString question = MSG(145);
+    question.replace(QLatin1Char('$'), first);
+    if (wizard_box(question, 146, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  }
+  const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
+  for (const QString& frame : t.FrameNames) copy_into_folder(from + frame, folder, frame.toLower());
+  save_frame_times();
+}
+
+}  // namespace templates

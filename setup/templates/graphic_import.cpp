@@ -1,0 +1,84 @@
+#include "setup/templates/graphic_import.h"
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/templates/graphics_list.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/templates_tables.h"
+
+namespace templates {
+
+using workspace::MSG;
+
+const GraphicFormat kGraphicFormats[5] = {
+    {workspace::kAddPsd, "optPSD", "PSD - PhotoShop Document", "labPSD",
+     "PSD: Most versatile format. May contain editable fields and settings. Supports animation and transparency.", 130,
+     "*.psd|*.psd"},
+    {workspace::kAddGif, "optGIF", "GIF - Graphic Interchange Format", "labGIF",
+     "GIF: Supports animation and minimalistic transparency.", 131, "*.gif|*.gif"},
+    {workspace::kAddPng, "optPNG", "PNG - Portable Network Graphics - without animation (static)", "labPNG",
+     "PNG: Supports transparency. You will be allowed to Crop, Rotate, and Scale your image.", 132, "*.png|*.png"},
+    {workspace::kAddPngSequence, "optPNG_A", "PNG Animation - animation sequence (several PNG files)", "labPNG_A",
+     "PNG Animation: Supports frame-by-frame animation and transparency. You will need several PNG files for "
+     "animation. Your first file must have name like FILENAME.0000.png, every next frame must be named sequentally "
+     "(FILENAME.0001.png, FILENAME.0002.png, etc.)",
+     133, "*.0000.png|*.0000.png"},
+    {workspace::kAddJpg, "optJPG", "JPG, JPEG - Any photo or other image", "labJPG",
+     "JPG, JPEG: We will import this to static PNG file. You will be allowed to Crop, Rotate, Scale, and set "
+     "Transparent areas for your image.",
+     134, "*.jpg;*.jpeg|*.jpg;*.jpeg"},
+};
+
+const GraphicFormat& graphic_format(int code) {
+  for (const GraphicFormat& f : kGraphicFormats) {
+    if (f.code == code) return f;
+  }
+  return kGraphicFormats[0];
+}
+
+SequenceFrames collect_png_sequence(const QString& firstFrame) {
+  SequenceFrames s;
+  if (!firstFrame.endsWith(QStringLiteral("0000.png"), Qt::CaseInsensitive)) return s;
+  s.names.append(common::GetFileName(firstFrame));
+  s.times.append(0);
+  s.count = 1;
+  const QString stem = common::CutRight(firstFrame, 8);
+  for (int n = 1; n <= 9999; ++n) {
+    const QString found = platform::resolveCase(stem + QStringLiteral("%1.png").arg(n, 4, 10, QLatin1Char('0')));
+    if (found.isEmpty() || !platform::isFile(found)) break;
+    if (s.total == 0) {
+      s.total = 100;
+      s.times[1] = 100;
+    }
+    s.names.append(common::GetFileName(found));
+    s.times.append(100);
+    s.total += 100;
+    ++s.count;
+  }
+  return s;
+}
+
+QString import_information(int format, int frames, int width, int height, int totalMs) {
+  const QString size = width > 0 && height > 0
+                           ? QStringLiteral("  -  ") + QString::number(width) + QStringLiteral(" x ") + QString::number(height)
+                           : QString();
+  const QString crlf = QStringLiteral("\r\n");
+  switch (format) {
+    case workspace::kAddGif:
+      if (frames <= 1) return MSG(123) + size;
+      return MSG(122) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
+    case workspace::kAddPngSequence:
+      if (frames <= 1) return MSG(125) + size;
+      return MSG(124) + size + crlf + animation_frames_text(frames);
+    case workspace::kAddPng:
+      return MSG(125) + size;
+    case workspace::kAddJpg:
+      return MSG(127) + size;
+    default:
+      if (frames <= 1) return MSG(121) + size;
+      return MSG(120) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
+  }
+}
+
+}  // namespace templates

@@ -1,0 +1,155 @@
+#include "setup/templates/graphics_list.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/times_file.h"
+#include "setup/workspace/messages.h"
+
+namespace templates {
+
+using workspace::MSG;
+using workspace::TemplateGraphic;
+
+namespace {
+
+constexpr int kSequenceSuffix = 9;  // ".0000.png"
+
+// A record of the graphic `file` whose base name is `base`, its frames and
+// size from base + ".times" in the times folder.
+TemplateGraphic timedGraphic(const QString& file, const QString& base, const QString& timesFolder) {
+  TemplateGraphic g;
+  g.FileName = file;
+  g.BaseName = base;
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(timesFolder, base + QStringLiteral(".times"));
+  g.Frames = frames.count;
+  g.Duration = frames.duration;
+  g.Width = frames.width;
+  g.Height = frames.height;
+  return g;
+}
+
+void setKind(TemplateGraphic& g, int stillKind, int stillText, int animatedKind, int animatedText) {
+  const bool animated = g.Frames >= 2;
+  g.Kind = animated ? animatedKind : stillKind;
+  g.KindText = MSG(animated ? animatedText : stillText);
+}
+
+void listPsdAndGif(const QString& templateFolder, const QString& timesFolder,
+                   common::List<TemplateGraphic>& out) {
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.psd"))) {
+    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    setKind(g, workspace::kGraphicPsdStatic, 121, workspace::kGraphicPsdAnimated, 120);
+    out.append(g);
+  }
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
+    if (name.toLower() == QLatin1String("sample.gif")) continue;
+    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    setKind(g, workspace::kGraphicGifStatic, 123, workspace::kGraphicGifAnimated, 122);
+    out.append(g);
+  }
+}
+
+// Sequences, then the plain PNG files that are no frame of one (names
+// compared without regard to case, as the file system of the templates'
+// origin does).
+void listPng(const QString& templateFolder, const QString& timesFolder, common::List<TemplateGraphic>& out) {
+  QSet<QString> frames;
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.0000.png"))) {
+    TemplateGraphic g = timedGraphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
+    setKind(g, workspace::kGraphicPngStatic, 125, workspace::kGraphicPngSequence, 124);
+    if (g.Kind == workspace::kGraphicPngSequence) {
+      const pipeline::FrameFiles f = pipeline::frame_file_names(timesFolder, g.BaseName + QStringLiteral(".times"));
+      for (const QString& frame : f.names) frames.insert(frame.toLower());
+    } else {
+      frames.insert(name.toLower());
+    }
+    out.append(g);
+  }
+  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
+    if (frames.contains(name.toLower())) continue;
+    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    g.Kind = workspace::kGraphicPngStatic;
+    g.KindText = MSG(125);
+    g.Frames = 1;
+    g.Duration = 0;
+    out.append(g);
+  }
+}
+
+void removePlainFile(const QString& folder, const QString& name) {
+  const QString real = platform::resolveCase(platform::joinPath(folder, name));
+  if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
+}
+
+}  // namespace
+
+QString format_image_size(int width, int height) {
+  if (static_cast<int64_t>(width) + height <= 0) return QString();
+  return QString::number(width) + QStringLiteral(" x ") + QString::number(height);
+}
+
+common::List<TemplateGraphic> list_graphics(const QString& templateFolder, const QString& timesFolder) {
+  common::List<TemplateGraphic> out;
+  if (templateFolder.isEmpty()) return out;
+  const QString times = platform::withTrailingSeparator(timesFolder);
+  listPsdAndGif(templateFolder, times, out);
+  listPng(templateFolder, times, out);
+  return out;
+}
+
+QString graphic_tooltip(const TemplateGraphic& graphic) {
+  return graphic.KindText + QStringLiteral(" - ") + format_image_size(graphic.Width, graphic.Height);
+}
+
+QString animation_frames_text(int frames) {
+  QString text = MSG(114);
+  return text.replace(QLatin1Char('$'), QString::number(frames));
+}
+
+QString animation_time_text(int milliseconds) {
+  QString text = MSG(115);
+  return text.replace(QLatin1Char('#'), QLocale::system().toString(milliseconds / 1000.0, 'f', 2));
+}
+
+QString graphic_info(const TemplateGraphic& graphic) {
+  const QString tip = graphic_tooltip(graphic);
+  if (graphic.Frames <= 1) return tip;
+  return tip + QStringLiteral(" - ") + animation_frames_text(graphic.Frames) + QStringLiteral("  ") +
+         animation_time_text(graphic.Duration);
+}
+
+void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphic) {
+  if (templateFolder.isEmpty() || graphic.FileName.isEmpty()) return;
+  const QString timesName = graphic.BaseName + QStringLiteral(".times");
+  if (graphic.Kind == workspace::kGraphicPngSequence) {
+    const pipeline::FrameFiles frames = pipeline::frame_file_names(templateFolder, timesName);
+    for (const QString& frame : frames.names) removePlainFile(templateFolder, frame);
+  } else {
+    removePlainFile(templateFolder, graphic.FileName);
+  }
+  removePlainFile(templateFolder, timesName);
+}
+
+bool copy_into_folder(const QString& source, const QString& folder, const QString& name) {
+  const QString target = platform::resolveForWrite(platform::joinPath(folder, name));
+  const QString canonical = QFileInfo(source).canonicalFilePath();
+  if (!canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath()) return true;
+  return platform::copyFileReplacing(source, target) == platform::kFileOk;
+}
+
+bool plain_file_in(const QString& folder, const QString& file) {
+  const QFileInfo info(file);
+  if (info.isSymLink() || !info.isFile()) return false;
+  const QString parent = platform::resolveCase(platform::withTrailingSeparator(folder));
+  return !parent.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() ==
+                                  QFileInfo(platform::withoutTrailingSeparator(parent)).canonicalFilePath();
+}
+
+}  // namespace templates

@@ -1,0 +1,50 @@
+#pragma once
+// The graphics of a template as step 7 lists them: PSD documents, GIF files
+// (not the preview "sample.gif"), PNG sequences ("*.0000.png" with their
+// times file) and plain PNG files, each with its kind, frames, running time
+// and size from the times files the analysis left; their display texts; and
+// the deletion of one graphic with the files that belong to it.
+
+#include <QString>
+
+#include "common/lists.h"
+#include "setup/workspace/templates_tables.h"
+
+namespace templates {
+
+// "W x H", or "" when width + height is not above 0.
+QString format_image_size(int width, int height);
+
+// The graphics of `templateFolder`; the times files are read in
+// `timesFolder` (the analysis's working folder). Each graphic is listed
+// once: a one-frame sequence is one kind-1 entry, its frame file no second
+// one.
+common::List<workspace::TemplateGraphic> list_graphics(const QString& templateFolder, const QString& timesFolder);
+
+// The entry's tool tip: kind text, " - " and the size.
+QString graphic_tooltip(const workspace::TemplateGraphic& graphic);
+
+// MSG 114 with the frame count for "$".
+QString animation_frames_text(int frames);
+
+// MSG 115 with the seconds of `milliseconds` ("0.00") for "#".
+QString animation_time_text(int milliseconds);
+
+// What a click on the entry shows: the tool tip and, for an animation, its
+// frame count and running time.
+QString graphic_info(const workspace::TemplateGraphic& graphic);
+
+// Deletes the graphic from the template folder: its file, or for a PNG
+// sequence the frames its times file lists, and its times file. Only plain
+// files directly inside the template folder are removed.
+void delete_graphic(const QString& templateFolder, const workspace::TemplateGraphic& graphic);
+
+// Copies `source` into `folder` under `name` through the atomic writer (an
+// existing file of that name, in any case, is replaced); a file onto itself
+// stays as it is. True when the file is there.
+bool copy_into_folder(const QString& source, const QString& folder, const QString& name);
+
+// True when `file` is a regular file (no link) directly inside `folder`.
+bool plain_file_in(const QString& folder, const QString& file);
+
+}  // namespace templates

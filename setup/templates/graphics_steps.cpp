@@ -1,0 +1,366 @@
+// Steps 7 to 9 of the template wizard: the graphics list of the template,
+// the import of a graphic file, and the name and fonts of a PSD or GIF.
+
+#include "setup/templates/graphics_steps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "common/foldertree.h"
+#include "common/pathnames.h"
+#include "common/state.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/times_file.h"
+#include "setup/templates/graphic_import.h"
+#include "setup/templates/graphics_list.h"
+#include "setup/templates/image_bitmap.h"
+#include "setup/templates/template_names.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
+#include "setup/templates/wizard_fonts.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+
+namespace templates {
+
+using workspace::Answer;
+using workspace::Aspect;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+namespace {
+
+constexpr int kShortPath = 30;
+const QString kCrLf = QStringLiteral("\r\n");
+
+workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
+
+// The scratch template: the temp folder's "test".
+QString scratch_template() { return workspace::settings().TempFolder + QStringLiteral("test"); }
+
+void removeInFolder(const QString& folder, const QString& name) {
+  const QString real = platform::resolveCase(platform::joinPath(folder, name));
+  if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
+}
+
+void setCurrentGraphic(const pipeline::FrameFiles& frames) {
+  workspace::TemplatesState& t = wizardState();
+  t.FrameNames = frames.names;
+  t.FrameTimes = frames.delays;
+  t.FrameCount = frames.count;
+  t.TotalFrameTime = frames.duration;
+  t.ImageWidth = frames.width;
+  t.ImageHeight = frames.height;
+}
+
+}  // namespace
+
+QString wizard_work_folder() { return workspace::settings().TempFolder + QStringLiteral("edit_templ/"); }
+
+// Step 7.
+
+void TemplateWizard::build_graphics_list() {
+  workspace::CurrentOverlay& o = workspace::overlay();
+  workspace::TemplatesState& t = wizardState();
+  graphics_ = GraphicsStep();
+  graphics_.ready = false;
+  t.TemplateGraphics.clear();
+  view_.refresh(WizardPart::kGraphics);
+
+  const QString work = wizard_work_folder();
+  o.OverlayFolder = work;
+  {
+    const Wait wait(*this);
+    services_.renderTemplatePreview(workspace::settings().TemplatesFolder, o.TemplateName, work);
+  }
+  restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
+  graphics_.fontLines = graphics_font_lines(fonts_, o.TemplateFolder);
+  t.TemplateGraphics = list_graphics(o.TemplateFolder, work);
+  o.OverlayFolder = o.TemplateFolder;
+
+  graphics_.ready = true;
+  view_.refresh(WizardPart::kGraphics);
+}
+
+void TemplateWizard::lstGRAPHIC_Click(int index) {
+  const workspace::TemplatesState& t = wizardState();
+  if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
+  graphics_.selected = index;
+  graphics_.info = graphic_info(t.TemplateGraphics[index]);
+  view_.refresh(WizardPart::kGraphicInfo);
+}
+
+void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
+  workspace::TemplatesState& t = wizardState();
+  if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
+  const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
+  workspace::CurrentOverlay& o = workspace::overlay();
+  if (g.Kind != workspace::kGraphicPngSequence) {
+    const QString file = platform::resolveCase(o.TemplateFolder + g.FileName);
+    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shellOpen(file);
+    return;
+  }
+  o.OverlayFolder = o.TemplateFolder;
+  t.TimesFileName = g.BaseName + QStringLiteral(".times");
+  setCurrentGraphic(pipeline::frame_file_names(o.OverlayFolder, t.TimesFileName));
+  chosen_[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
+  chosen_[1].properties = MSG(124) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
+                          QString::number(t.ImageHeight) + kCrLf + animation_frames_text(t.FrameCount);
+  view_.refresh(WizardPart::kChosenFile);
+  addingSequence_ = false;
+  view_.refresh(WizardPart::kFrameTimesMode);
+  show_wizard_step(kStepFrameTimes);
+}
+
+void TemplateWizard::cmdGRAPHIC_DEL_Click() {
+  const workspace::TemplatesState& t = wizardState();
+  if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
+  const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
+  const QString prompt = MSG(140) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(141);
+  if (wizard_box(prompt, 63, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  wizardState().TimesFileName = g.BaseName + QStringLiteral(".times");
+  delete_graphic(workspace::overlay().TemplateFolder, g);
+  build_graphics_list();
+}
+
+// Step 8.
+
+void TemplateWizard::enter_add_graphic_step() {
+  const int code = workspace::startup().LastFileTypeToAdd;
+  addGraphic_.format = code >= workspace::kAddGif && code <= workspace::kAddJpg ? code : workspace::kAddPsd;
+  addGraphic_.hourglass = false;
+  suppressEvents_ = true;
+  view_.refresh(WizardPart::kAddGraphic);
+  suppressEvents_ = false;
+}
+
+void TemplateWizard::optFORMAT_Click(int code) {
+  if (suppressEvents_) return;
+  workspace::startup().LastFileTypeToAdd = code;
+  workspace::owner().announce(Aspect::kStartup);
+  enter_add_graphic_step();
+}
+
+void TemplateWizard::cmdNEXT_EDIT2_Click() {
+  workspace::TemplatesState& t = wizardState();
+  workspace::StartupSettings& s = workspace::startup();
+  const GraphicFormat& format = graphic_format(addGraphic_.format);
+  t.ChosenFile.clear();
+  t.ChosenFile = services_.askOpenFile(MSG(format.title), QString::fromLatin1(format.filter), s.LastFolderTemplates);
+  if (t.ChosenFile.isEmpty()) {
+    show_wizard_step(kStepAddGraphic);
+    return;
+  }
+  addGraphic_.analysing = common::ShortenPath(t.ChosenFile, kShortPath);
+  addGraphic_.hourglass = true;
+  view_.refresh(WizardPart::kAddGraphic);
+  services_.processEvents();
+  s.LastFolderTemplates = common::AddSlash(common::GetFolder(t.ChosenFile));
+  workspace::owner().announce(Aspect::kStartup);
+
+  t.ImageWidth = 0;
+  t.ImageHeight = 0;
+  t.FrameNames.clear();
+  t.FrameNames.append(common::GetFileName(t.ChosenFile));
+  t.FrameTimes.clear();
+  t.FrameTimes.append(0);
+  t.TotalFrameTime = 0;
+  t.FrameCount = 1;
+
+  const bool psdOrGif = format.code == workspace::kAddPsd || format.code == workspace::kAddGif;
+  const bool usable = psdOrGif ? analyse_in_scratch() : measure_chosen_image();
+  if (!usable) {
+    refuse_chosen_file();
+    return;
+  }
+  show_chosen_file(import_information(format.code, t.FrameCount, t.ImageWidth, t.ImageHeight, t.TotalFrameTime));
+  addGraphic_.hourglass = false;
+  if (psdOrGif) {
+    show_wizard_step(kStepNameFonts);
+  } else if (format.code == workspace::kAddPngSequence) {
+    addingSequence_ = true;
+    view_.refresh(WizardPart::kFrameTimesMode);
+    show_wizard_step(kStepFrameTimes);
+  } else {
+    resize_.name = common::GetBaseName(t.ChosenFile).toLower();
+    imageEdit_.nextEnabled = false;
+    show_wizard_step(kStepImageEdit);
+  }
+}
+
+bool TemplateWizard::analyse_in_scratch() {
+  workspace::TemplatesState& t = wizardState();
+  workspace::CurrentOverlay& o = workspace::overlay();
+  const QString temp = workspace::settings().TempFolder;
+  const QString scratch = scratch_template();
+  const QString name = common::GetFileName(t.ChosenFile);
+  if (temp.isEmpty() || !lies_inside(scratch, temp)) return false;
+  common::TreeDelete(scratch, false, false);
+  common::ClearErr();
+  platform::makeFolders(scratch);
+  if (!copy_into_folder(t.ChosenFile, scratch, name)) return false;
+  services_.processEvents();
+
+  const QString work = wizard_work_folder();
+  o.OverlayFolder = work;
+  {
+    const Wait wait(*this);
+    services_.renderTemplatePreview(temp, QStringLiteral("test"), work);
+  }
+  t.TimesFileName = common::CutRight(name, 4) + QStringLiteral(".times");
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, t.TimesFileName);
+  o.OverlayFolder = o.TemplateFolder;
+  if (!frames.readable) return false;
+  setCurrentGraphic(frames);
+  return true;
+}
+
+bool TemplateWizard::measure_chosen_image() {
+  workspace::TemplatesState& t = wizardState();
+  if (addGraphic_.format == workspace::kAddPngSequence) {
+    const Bitmap first = load_image(kImagePng, t.ChosenFile);
+    const SequenceFrames frames = collect_png_sequence(t.ChosenFile);
+    if (!first || frames.count == 0) return false;
+    t.ImageWidth = first.width();
+    t.ImageHeight = first.height();
+    t.FrameNames = frames.names;
+    t.FrameTimes = frames.times;
+    t.TotalFrameTime = frames.total;
+    t.FrameCount = frames.count;
+    return true;
+  }
+  const Bitmap image = load_image(t.ChosenFile);
+  if (!image) return false;
+  t.ImageWidth = image.width();
+  t.ImageHeight = image.height();
+  workspace::ImageEditSettings& e = t.edit;
+  e = workspace::ImageEditSettings();
+  e.CropWidth = e.ViewWidth = t.ImageWidth;
+  e.CropHeight = e.ViewHeight = t.ImageHeight;
+  return true;
+}
+
+// A file that cannot be used: message 138 in the analysis line, nothing of
+// it left in the scratch template, the import step shown again.
+void TemplateWizard::refuse_chosen_file() {
+  const QString temp = workspace::settings().TempFolder;
+  if (!temp.isEmpty() && lies_inside(scratch_template(), temp)) {
+    common::TreeDelete(scratch_template(), false, false);
+    common::ClearErr();
+  }
+  addGraphic_.analysing = MSG(138);
+  addGraphic_.hourglass = false;
+  show_wizard_step(kStepAddGraphic);
+}
+
+void TemplateWizard::show_chosen_file(const QString& info) {
+  for (ChosenFileText& c : chosen_) {
+    c.file = common::ShortenPath(wizardState().ChosenFile, kShortPath);
+    c.properties = info;
+  }
+  view_.refresh(WizardPart::kChosenFile);
+}
+
+// Step 9.
+
+void TemplateWizard::enter_name_fonts_step() {
+  const QString chosen = wizardState().ChosenFile;
+  nameFonts_ = NameFontsStep();
+  nameFonts_.name = common::GetBaseName(chosen).toLower();
+  nameFonts_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
+  fonts_.clear();
+  if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) {
+    restore_template_fonts(scratch_template() + QStringLiteral("/fonts-dic.used"));
+    nameFonts_.fontLines = name_step_font_lines(fonts_, nameFonts_.missing);
+    nameFonts_.fontsVisible = true;
+  }
+  view_.refresh(WizardPart::kNameFonts);
+}
+
+void TemplateWizard::txtEDIT3_CHOOSEN_RENAME_Change(const QString& text) { nameFonts_.name = text; }
+
+void TemplateWizard::cmdNEXT_EDIT3_Click() {
+  if (nameFonts_.missing) return;
+  QString fileName;
+  const bool accepted = accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
+  view_.refresh(WizardPart::kNameFonts);
+  if (!accepted) return;
+  if (!copy_into_folder(wizardState().ChosenFile, workspace::overlay().TemplateFolder, fileName)) return;
+  if (nameFonts_.extension == QLatin1String(".psd")) copy_template_fonts();
+  show_wizard_step(kStepGraphics);
+}
+
+bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
+  if (common::TrimBlanks(name).isEmpty()) {
+    wizard_box(MSG(143), 144, Buttons::kOk);
+    name = common::GetBaseName(wizardState().ChosenFile).toLower();
+    return false;
+  }
+  if (!acceptable_name(name + suffix)) {
+    wizard_box(MSG(61), 65, Buttons::kOk);
+    name = common::SafeFileName(name);
+    return false;
+  }
+  fileName = (name + suffix).toLower();
+  if (!platform::resolveCase(workspace::overlay().TemplateFolder + fileName).isEmpty()) {
+    QString question = MSG(145);
+    question.replace(QLatin1Char('$'), fileName);
+    if (wizard_box(question, 146, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
+  }
+  return true;
+}
+
+void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.readTemplateFonts(path); }
+
+bool TemplateWizard::copy_template_fonts() {
+  const workspace::CurrentOverlay& o = workspace::overlay();
+  const QString folder = o.TemplateFolder;
+  const TemplateFontList earlier = services_.readTemplateFonts(folder + QStringLiteral("fonts-dic.ini"));
+  removeInFolder(folder, QStringLiteral("fonts-dic.ini"));
+  {
+    const Wait wait(*this);
+    services_.renderTemplatePreview(workspace::settings().TemplatesFolder, o.TemplateName, wizard_work_folder());
+  }
+  restore_template_fonts(folder + QStringLiteral("fonts-dic.used"));
+  keep_fonts_of_template(fonts_, earlier, folder);
+
+  QSet<QString> used;
+  for (const TemplateFont& f : fonts_) used.insert(f.FontFile);
+  for (const QString& file : template_font_files(folder)) {
+    if (!used.contains(file)) removeInFolder(folder, file);
+  }
+  if (fonts_.isEmpty()) return true;
+
+  for (TemplateFont& f : fonts_) {
+    if (f.FontPath.isEmpty()) continue;
+    const bool path = f.FontPath.contains(QLatin1Char('\\'));
+    const QString source = path ? font_disk_path(f.FontPath) : folder + f.FontPath;
+    const QString fileName = font_file_name(f.FontPath);
+    const QString target = platform::resolveForWrite(folder + fileName);
+    if (font_copy_needed(source, target)) {
+      copy_into_folder(source, folder, fileName);
+      if (f.FontFile.endsWith(QStringLiteral(".pfb"))) {
+        const QString metrics = common::CutRight(source, 3) + QStringLiteral("pfm");
+        if (QFileInfo(metrics).isFile()) copy_into_folder(metrics, folder, common::CutRight(fileName, 3) + QStringLiteral("pfm"));
+      }
+    }
+    const QFileInfo copied(target);
+    if (!copied.isFile() || copied.size() != QFileInfo(source).size()) {
+      QString text = MSG(149);
+      text.replace(QLatin1Char('$'), common::GetFileName(source));
+      wizard_box(text, 146, Buttons::kOkCancel, BoxIcon::kExclamation);
+      return false;
+    }
+    f.FontPath = fileName;
+  }
+  services_.saveTemplateFonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
+  removeInFolder(folder, QStringLiteral("fonts-dic.used"));
+  return true;
+}
+
+}  // namespace templates

@@ -1,0 +1,99 @@
+#include "setup/templates/image_bitmap.h"
+
+#include <FreeImage.h>
+
+#include <QFile>
+
+#include <mutex>
+
+#include "platform/files.h"
+
+namespace templates {
+
+namespace {
+
+// FreeImage's own messages (damaged files) are not the operator's: the
+// callers report failures themselves.
+void quietMessages(FREE_IMAGE_FORMAT, const char*) {}
+
+void initialise() {
+  static std::once_flag once;
+  std::call_once(once, [] { FreeImage_SetOutputMessage(quietMessages); });
+}
+
+QByteArray fileName(const QString& path) { return QFile::encodeName(path); }
+
+}  // namespace
+
+Bitmap::~Bitmap() {
+  if (dib_ != nullptr) FreeImage_Unload(dib_);
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    if (dib_ != nullptr) FreeImage_Unload(dib_);
+    dib_ = other.dib_;
+    other.dib_ = nullptr;
+  }
+  return *this;
+}
+
+bool Bitmap::replace(FIBITMAP* next) {
+  if (dib_ != nullptr) FreeImage_Unload(dib_);
+  dib_ = next;
+  return dib_ != nullptr;
+}
+
+int Bitmap::width() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetWidth(dib_)); }
+int Bitmap::height() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetHeight(dib_)); }
+int Bitmap::bitsPerPixel() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetBPP(dib_)); }
+
+int image_file_type(const QString& path) {
+  initialise();
+  if (path.isEmpty() || !QFile::exists(path)) return kImageUnknown;
+  return static_cast<int>(FreeImage_GetFileType(fileName(path).constData(), 0));
+}
+
+Bitmap load_image(int type, const QString& path) {
+  initialise();
+  if (type == kImageUnknown || path.isEmpty()) return Bitmap();
+  return Bitmap(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(type), fileName(path).constData(), 0));
+}
+
+Bitmap load_image(const QString& path) { return load_image(image_file_type(path), path); }
+
+Bitmap load_image_24(int type, const QString& path) {
+  Bitmap bitmap = load_image(type, path);
+  if (bitmap && bitmap.bitsPerPixel() < 24) bitmap.replace(FreeImage_ConvertTo24Bits(bitmap.get()));
+  return bitmap;
+}
+
+QByteArray encode_image(int type, const Bitmap& bitmap) {
+  initialise();
+  if (!bitmap) return QByteArray();
+  FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+  if (memory == nullptr) return QByteArray();
+  QByteArray bytes;
+  if (FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(type), bitmap.get(), memory, 0)) {
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (FreeImage_AcquireMemory(memory, &data, &size) && data != nullptr) {
+      bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    }
+  }
+  FreeImage_CloseMemory(memory);
+  return bytes;
+}
+
+bool save_image(int type, const Bitmap& bitmap, const QString& path) {
+  const QByteArray bytes = encode_image(type, bitmap);
+  return !bytes.isEmpty() && platform::writeFileReplacing(platform::resolveForWrite(path), bytes) == platform::kFileOk;
+}
+
+bool turn_clockwise(Bitmap& bitmap, int quarterTurns) {
+  const int turns = ((quarterTurns % 4) + 4) % 4;
+  if (turns == 0 || !bitmap) return static_cast<bool>(bitmap);
+  return bitmap.replace(FreeImage_Rotate(bitmap.get(), (4 - turns) * 90.0, nullptr));
+}
+
+}  // namespace templates

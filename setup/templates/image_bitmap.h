@@ -1,0 +1,72 @@
+#pragma once
+// FreeImage bitmaps for the wizard's picture work: one owner per bitmap
+// (each stage replaces it and frees the one before), file types detected
+// from the content, and pictures saved through the atomic writer.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct FIBITMAP;
+
+namespace templates {
+
+// FreeImage's format codes as the wizard uses them.
+enum ImageFileType : int {
+  kImageUnknown = -1,
+  kImageJpeg = 2,
+  kImagePng = 13,
+  kImageGif = 25,
+};
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  explicit Bitmap(FIBITMAP* dib) : dib_(dib) {}
+  ~Bitmap();
+  Bitmap(Bitmap&& other) noexcept : dib_(other.dib_) { other.dib_ = nullptr; }
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
+  FIBITMAP* get() const { return dib_; }
+  explicit operator bool() const { return dib_ != nullptr; }
+  // Takes `next` in place of the bitmap held (which is freed); false and
+  // empty when `next` is null.
+  bool replace(FIBITMAP* next);
+
+  int width() const;
+  int height() const;
+  int bitsPerPixel() const;
+
+ private:
+  FIBITMAP* dib_ = nullptr;
+};
+
+// The file's type from its content; kImageUnknown when FreeImage cannot tell
+// or the file is missing.
+int image_file_type(const QString& path);
+
+// The file loaded as `type` (load flags 0); empty when it cannot be read.
+Bitmap load_image(int type, const QString& path);
+
+// The file loaded as the type its content shows; empty for an unknown type.
+Bitmap load_image(const QString& path);
+
+// The same, replaced by its 24-bit form when it has fewer bits per pixel.
+Bitmap load_image_24(int type, const QString& path);
+
+// The bitmap written as `type` (save flags 0) in memory; empty when
+// FreeImage cannot write it.
+QByteArray encode_image(int type, const Bitmap& bitmap);
+
+// encode_image written as the whole file through the atomic writer; true
+// when the file was written.
+bool save_image(int type, const Bitmap& bitmap, const QString& path);
+
+// Turns the bitmap `quarterTurns` quarter turns clockwise (FreeImage counts
+// angles anticlockwise); false and empty when FreeImage gives no bitmap.
+bool turn_clockwise(Bitmap& bitmap, int quarterTurns);
+
+}  // namespace templates

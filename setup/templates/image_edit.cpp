@@ -1,0 +1,255 @@
+#include "setup/templates/image_edit.h"
+
+#include <FreeImage.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/strings.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+using workspace::ImageEditSettings;
+
+namespace {
+
+void report(const Progress& progress, int percent) {
+  if (progress) progress(percent);
+}
+
+// Calls `f(pixel)` for the pixels of a 24- or 32-bit bitmap, rows from the
+// top, a pixel's bytes in FreeImage's order.
+template <typename F>
+void forEachPixel(const Bitmap& b, F f) {
+  const int bytes = b.bitsPerPixel() / 8;
+  const int w = b.width();
+  const int h = b.height();
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(b.get(), h - 1 - y);
+    for (int x = 0; x < w; ++x) f(x, y, line + static_cast<ptrdiff_t>(x) * bytes);
+  }
+}
+
+bool keyed(const ColourKey& key, const BYTE* p) {
+  return key.matches(p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]);
+}
+
+// The preview in 24 bits before it is quantised (its alpha is not shown).
+bool to24(Bitmap& b) { return b.bitsPerPixel() == 24 || b.replace(FreeImage_ConvertTo24Bits(b.get())); }
+
+bool quantiseWithKey(Bitmap& b, const ColourKey& key) {
+  std::vector<char> mask(static_cast<size_t>(b.width()) * static_cast<size_t>(b.height()));
+  const int w = b.width();
+  forEachPixel(b, [&](int x, int y, const BYTE* p) { mask[static_cast<size_t>(y) * w + x] = keyed(key, p) ? 1 : 0; });
+  if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
+  RGBQUAD* palette = FreeImage_GetPalette(b.get());
+  if (palette == nullptr) return false;
+  palette[255] = RGBQUAD{0, 0, 0, 0};
+  const int h = b.height();
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(b.get(), h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      if (mask[static_cast<size_t>(y) * w + x] != 0) line[x] = 255;
+    }
+  }
+  FreeImage_SetTransparentIndex(b.get(), 255);
+  FreeImage_SetTransparent(b.get(), TRUE);
+  return true;
+}
+
+bool cropInside(const ImageEditSettings& e, const Bitmap& b) {
+  return e.CropLeft >= 0 && e.CropTop >= 0 && e.CropWidth >= 1 && e.CropHeight >= 1 &&
+         static_cast<int64_t>(e.CropLeft) + e.CropWidth <= b.width() &&
+         static_cast<int64_t>(e.CropTop) + e.CropHeight <= b.height();
+}
+
+}  // namespace
+
+bool ColourKey::matches(int red, int green, int blue) const {
+  return low[0] <= red && red <= high[0] && low[1] <= green && green <= high[1] && low[2] <= blue && blue <= high[2];
+}
+
+ColourKey colour_key(const ImageEditSettings& e) {
+  ColourKey k;
+  const int key[3] = {e.KeyRed, e.KeyGreen, e.KeyBlue};
+  for (int c = 0; c < 3; ++c) {
+    k.low[c] = std::max(0, key[c] - e.KeyFuzz);
+    k.high[c] = std::min(255, key[c] + e.KeyFuzz);
+  }
+  return k;
+}
+
+bool orient(Bitmap& bitmap, int mirror, int turns) {
+  if (!bitmap) return false;
+  if ((mirror & kMirrorLeftRight) != 0) FreeImage_FlipHorizontal(bitmap.get());
+  if ((mirror & kMirrorTopBottom) != 0) FreeImage_FlipVertical(bitmap.get());
+  return turn_clockwise(bitmap, turns);
+}
+
+QSize turned_size(const QSize& source, int turns) { return (turns % 2) != 0 ? source.transposed() : source; }
+
+QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int turns) {
+  int x = shown.x();
+  int y = shown.y();
+  const int k = ((turns % 4) + 4) % 4;
+  for (int i = k; i >= 1; --i) {
+    // Undo one clockwise turn of a picture whose height before it was h.
+    const int h = turned_size(source, i - 1).height();
+    const int before = x;
+    x = y;
+    y = h - 1 - before;
+  }
+  if ((mirror & kMirrorLeftRight) != 0) x = source.width() - 1 - x;
+  if ((mirror & kMirrorTopBottom) != 0) y = source.height() - 1 - y;
+  return QPoint(x, y);
+}
+
+EditPreview make_edit_preview(const QString& source, const ImageEditSettings& e, const QString& previewFile,
+                              const Progress& progress) {
+  EditPreview result;
+  const int type = image_file_type(source);
+  if (type == kImageUnknown) {
+    result.outcome = EditPreview::kUnknownType;
+    return result;
+  }
+  result.jpeg = type == kImageJpeg;
+  Bitmap b = load_image_24(type, source);
+  if (!b) return result;
+  report(progress, 10);
+  if (!orient(b, e.MirrorMode, e.QuarterTurns)) return result;
+  report(progress, 30);
+  result.width = b.width();
+  result.height = b.height();
+  if (!to24(b)) return result;
+  if (e.UseTransparency != 0 && result.jpeg) {
+    report(progress, 50);
+    if (!quantiseWithKey(b, colour_key(e))) return result;
+    report(progress, 70);
+  } else {
+    if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return result;
+    FreeImage_SetTransparent(b.get(), FALSE);
+  }
+  report(progress, 90);
+  QDir().mkpath(platform::parentFolder(previewFile));
+  if (!save_image(kImageGif, b, previewFile)) return result;
+  result.outcome = EditPreview::kShown;
+  return result;
+}
+
+bool pick_key_colour(const QString& source, ImageEditSettings& e, const QPoint& shown) {
+  const Bitmap b = load_image_24(kImageJpeg, source);
+  if (!b || b.bitsPerPixel() < 24) return false;
+  const QSize size(b.width(), b.height());
+  QPoint p = source_pixel(shown, size, e.MirrorMode, e.QuarterTurns);
+  p.setX(std::clamp(p.x(), 0, size.width() - 1));
+  p.setY(std::clamp(p.y(), 0, size.height() - 1));
+  RGBQUAD colour;
+  if (!FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(p.x()), static_cast<unsigned>(size.height() - 1 - p.y()),
+                               &colour)) {
+    return false;
+  }
+  e.KeyRed = colour.rgbRed;
+  e.KeyGreen = colour.rgbGreen;
+  e.KeyBlue = colour.rgbBlue;
+  return true;
+}
+
+Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, const Progress& progress,
+                             bool& keyedPicture) {
+  const int type = image_file_type(source);
+  keyedPicture = e.UseTransparency != 0 && type == kImageJpeg;
+  Bitmap b = load_image_24(type, source);
+  if (!b) return Bitmap();
+  report(progress, 10);
+  if (!orient(b, e.MirrorMode, e.QuarterTurns)) return Bitmap();
+  report(progress, 30);
+  if (!cropInside(e, b) ||
+      !b.replace(FreeImage_Copy(b.get(), e.CropLeft, e.CropTop, e.CropLeft + e.CropWidth, e.CropTop + e.CropHeight))) {
+    return Bitmap();
+  }
+  report(progress, 40);
+  if (b.bitsPerPixel() != 32 && !b.replace(FreeImage_ConvertTo32Bits(b.get()))) return Bitmap();
+  if (keyedPicture) {
+    const ColourKey key = colour_key(e);
+    forEachPixel(b, [&](int, int, BYTE* p) { p[FI_RGBA_ALPHA] = keyed(key, p) ? 0 : 255; });
+    FreeImage_SetTransparent(b.get(), TRUE);
+  }
+  report(progress, 80);
+  if (e.ResizePercent != 100) {
+    const int w = common::RoundLong(static_cast<double>(b.width()) * e.ResizePercent / 100);
+    const int h = common::RoundLong(static_cast<double>(b.height()) * e.ResizePercent / 100);
+    if (w < 1 || h < 1 || !b.replace(FreeImage_Rescale(b.get(), w, h, FILTER_CATMULLROM))) return Bitmap();
+  }
+  report(progress, 95);
+  return b;
+}
+
+bool make_sample_gif(const QString& picture, const QString& templateFolder) {
+  const QString sample = platform::joinPath(templateFolder, QStringLiteral("sample.gif"));
+  const int type = image_file_type(picture);
+  if (type == kImageUnknown) {
+    const QString existing = platform::resolveCase(sample);
+    if (!existing.isEmpty()) QFile::remove(existing);
+    return false;
+  }
+  Bitmap b = load_image_24(type, picture);
+  if (!b) return false;
+  const int w = b.width();
+  const int h = b.height();
+  workspace::workspace().templates.ImageWidth = w;
+  workspace::workspace().templates.ImageHeight = h;
+  int newW = 400;
+  int newH = 400;
+  // The factor is a single-precision value.
+  if (w > h) {
+    const float factor = 400.0f / static_cast<float>(w);
+    newH = common::RoundLong(static_cast<double>(factor * static_cast<float>(h)));
+  } else {
+    const float factor = 400.0f / static_cast<float>(h);
+    newW = common::RoundLong(static_cast<double>(factor * static_cast<float>(w)));
+  }
+  if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return false;
+  FreeImage_SetTransparent(b.get(), b.bitsPerPixel() < 32 ? FALSE : TRUE);
+  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return false;
+  return save_image(kImageGif, b, sample);
+}
+
+void turn_crop_clockwise(ImageEditSettings& e) {
+  e.QuarterTurns = (e.QuarterTurns + 1) % 4;
+  const int left = e.ViewHeight - e.CropTop - e.CropHeight;
+  const int top = e.CropLeft;
+  std::swap(e.CropWidth, e.CropHeight);
+  e.CropLeft = left;
+  e.CropTop = top;
+  std::swap(e.ViewWidth, e.ViewHeight);
+}
+
+int resize_slider_maximum(ImageEditSettings& e, int designWidth, int designHeight) {
+  if (e.CropWidth == 0) e.CropWidth = 1;
+  if (e.CropHeight == 0) e.CropHeight = 1;
+  e.ResizePercent = 100;
+  if (e.CropWidth > designWidth) e.ResizePercent = common::RoundLong(designWidth * 100.0 / e.CropWidth);
+  if (e.CropHeight > designHeight) {
+    const int t = common::RoundLong(designHeight * 100.0 / e.CropHeight);
+    if (t < e.ResizePercent) e.ResizePercent = t;
+  }
+  int maximum = 2 * e.ResizePercent;
+  if (e.CropWidth <= designWidth && e.CropHeight <= designHeight) {
+    maximum = std::min(common::RoundLong(static_cast<double>(designWidth) / e.CropWidth * 200),
+                       common::RoundLong(static_cast<double>(designHeight) / e.CropHeight * 200));
+  }
+  return common::ClampLong(1, 32000, maximum);
+}
+
+QSize resized_size(const ImageEditSettings& e) {
+  return QSize(common::RoundLong(e.CropWidth * e.ResizePercent / 100.0),
+               common::RoundLong(e.CropHeight * e.ResizePercent / 100.0));
+}
+
+}  // namespace templates

@@ -1,0 +1,88 @@
+#pragma once
+// The edit of one still image before it joins a template, on FreeImage
+// bitmaps: orientation (the mirror first, then the quarter turns, in the
+// preview, the colour pick and the save alike), the colour key, the preview
+// GIF of the editing step and the 32-bit picture the resize step saves; the
+// crop rectangle's turn with the picture and the resize step's starting
+// percentage.
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+#include "setup/templates/image_bitmap.h"
+#include "setup/workspace/templates_tables.h"
+
+namespace templates {
+
+// MirrorMode's bits.
+inline constexpr int kMirrorLeftRight = 1;
+inline constexpr int kMirrorTopBottom = 2;
+
+// The progress of a chain, in percent.
+using Progress = std::function<void(int percent)>;
+
+// The channel bounds of the colour key: key ± KeyFuzz, held to 0 ... 255.
+struct ColourKey {
+  int low[3] = {0, 0, 0};   // red, green, blue
+  int high[3] = {0, 0, 0};
+  bool matches(int red, int green, int blue) const;
+};
+ColourKey colour_key(const workspace::ImageEditSettings& e);
+
+// The picture mirrored by `mirror`, then turned `turns` quarter turns
+// clockwise; false and empty when FreeImage gives no bitmap.
+bool orient(Bitmap& bitmap, int mirror, int turns);
+
+// The size of a picture of `source` size once turned.
+QSize turned_size(const QSize& source, int turns);
+
+// The pixel of the source picture (top-down rows) that the oriented picture
+// shows at `shown`.
+QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int turns);
+
+// The editing step's preview: the source oriented, colour-keyed (index 255
+// transparent) or quantised to 256 colours, written as a GIF.
+struct EditPreview {
+  enum Outcome { kShown, kUnknownType, kFailed };
+  Outcome outcome = kFailed;
+  bool jpeg = false;   // the colour key applies to the source
+  int width = 0;       // the picture as shown (after the turns)
+  int height = 0;
+};
+EditPreview make_edit_preview(const QString& source, const workspace::ImageEditSettings& e, const QString& previewFile,
+                              const Progress& progress);
+
+// The colour of the JPEG source's pixel that the preview of the settings
+// shows at `shown` becomes the key colour; false when the source cannot be
+// read as a JPEG.
+bool pick_key_colour(const QString& source, workspace::ImageEditSettings& e, const QPoint& shown);
+
+// The picture the resize step saves: the source oriented, cropped, made
+// 32 bits, colour-keyed into its alpha (JPEG sources with UseTransparency
+// only) and resized (Catmull-Rom) when ResizePercent is not 100. Empty when
+// any stage fails (a crop outside the picture among them). `keyed` tells
+// whether the colour key applied.
+Bitmap make_template_picture(const QString& source, const workspace::ImageEditSettings& e, const Progress& progress,
+                             bool& keyed);
+
+// The template's preview picture made from `picture`: its longer side
+// scaled to exactly 400 pixels (Catmull-Rom), quantised to 256 colours and
+// written as "sample.gif" into the template folder. A picture of no known
+// type removes an existing "sample.gif"; one that cannot be read or written
+// leaves it as it was. True when a new one was written.
+bool make_sample_gif(const QString& picture, const QString& templateFolder);
+
+// "Rotate": the crop rectangle and the view size turn with the picture.
+void turn_crop_clockwise(workspace::ImageEditSettings& e);
+
+// "NEXT SETTINGS>": a crop side of 0 becomes 1, the percentage that fits the
+// crop into the design size, and the slider's maximum (held to 1 ... 32000).
+int resize_slider_maximum(workspace::ImageEditSettings& e, int designWidth, int designHeight);
+
+// The crop size at the percentage (sides rounded, halves to even).
+QSize resized_size(const workspace::ImageEditSettings& e);
+
+}  // namespace templates

@@ -1,0 +1,46 @@
+#pragma once
+// The image selection dialog (frmSEL_IMAGE) without its window: the picture
+// for the template's sample is one of its graphics, clicked in a list, or any
+// file picked with "Import...". The result is workspace().templates.selection;
+// it is emptied when the dialog opens, so "OK" without a choice chooses
+// nothing.
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "setup/templates/wizard_services.h"
+
+namespace templates {
+
+struct SelectionItem {
+  QString key;   // the graphic's file name
+  QString text;  // its base name
+  int kind = 0;  // its picture
+};
+
+class ImageSelectionDialog {
+ public:
+  explicit ImageSelectionDialog(WizardServices services) : services_(std::move(services)) {}
+
+  void Form_Load();
+  const std::vector<SelectionItem>& items() const { return items_; }
+  // The hint shown when the template has no graphic.
+  bool warningVisible() const { return items_.empty(); }
+  bool closed() const { return closed_; }
+
+  // index: the item clicked, from 1.
+  void lstGRAPHIC_Click(int index);
+  void lstGRAPHIC_DblClick();
+  void cmdOK_Click();
+  void cmdCANCEL_Click();
+  void cmdIMPORT_Click();
+
+ private:
+  WizardServices services_;
+  std::vector<SelectionItem> items_;
+  bool closed_ = false;
+};
+
+}  // namespace templates

@@ -1,0 +1,247 @@
+// Steps 11 and 12 of the template wizard: a still image turned, mirrored,
+// cropped and colour-keyed on a preview, then resized, named and saved into
+// the template as a one-frame PNG with its times file.
+
+#include <algorithm>
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "setup/templates/frame_times.h"
+#include "setup/templates/image_edit.h"
+#include "setup/templates/template_preview.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
+
+namespace templates {
+
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+
+namespace {
+
+constexpr int kHandleRoom = 16;  // room for the crop handles above and left of the preview
+
+workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
+workspace::ImageEditSettings& edit() { return workspace::workspace().templates.edit; }
+
+QString sizeText(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
+
+}  // namespace
+
+// The progress display.
+
+void TemplateWizard::show_wizard_progress(bool visible) {
+  progress_.visible = visible;
+  view_.refresh(WizardPart::kProgress);
+}
+
+void TemplateWizard::set_wizard_progress(int percent) {
+  progress_.percent = std::clamp(percent, 0, 100);
+  view_.refresh(WizardPart::kProgress);
+  services_.processEvents();
+}
+
+// Step 11.
+
+QRect TemplateWizard::editPreviewArea() const {
+  const QSize area = previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size();
+  return QRect(QPoint(kHandleRoom, kHandleRoom), area);
+}
+
+void TemplateWizard::build_edit_preview() {
+  workspace::TemplatesState& t = wizardState();
+  const Wait wait(*this);
+  suppressEvents_ = true;
+  crop_.show(false);
+  imageEdit_.previewVisible = false;
+  imageEdit_.nextEnabled = false;
+  view_.refresh(WizardPart::kCropFrame);
+  view_.refresh(WizardPart::kImageEdit);
+  set_wizard_progress(0);
+  show_wizard_progress(true);
+
+  const QString previewFile =
+      workspace::settings().TempFolder + common::GetBaseName(t.ChosenFile) + QStringLiteral(".gif");
+  const EditPreview p =
+      make_edit_preview(t.ChosenFile, t.edit, previewFile, [this](int percent) { set_wizard_progress(percent); });
+  imageEdit_.keyGroupVisible = p.jpeg;
+  if (p.outcome == EditPreview::kUnknownType) {
+    // Nothing to show: only "< BACK" leads on.
+    imageEdit_.previewFile.clear();
+    suppressEvents_ = false;
+    view_.refresh(WizardPart::kImageEdit);
+    return;
+  }
+  if (p.outcome != EditPreview::kShown) {
+    fail_edit_preview();
+    return;
+  }
+  t.ImageWidth = p.width;
+  t.ImageHeight = p.height;
+  imageEdit_.previewFile = previewFile;
+  imageEdit_.preview = fit_picture(QSize(p.width, p.height), editPreviewArea(), FitAlign::kWideAtTop);
+  imageEdit_.previewVisible = true;
+  crop_.setPreview(imageEdit_.preview, cropHandleSize());
+  crop_.layout(t.edit);
+  imageEdit_.nextEnabled = true;
+  view_.refresh(WizardPart::kImageEdit);
+  view_.refresh(WizardPart::kCropFrame);
+  show_wizard_progress(false);
+  suppressEvents_ = false;
+}
+
+void TemplateWizard::fail_edit_preview() {
+  wizard_box(MSG(13), 17, Buttons::kOk, BoxIcon::kCritical);
+  show_wizard_progress(false);
+  suppressEvents_ = false;
+  cmdBACK_EDIT5_Click();
+}
+
+void TemplateWizard::cmdEDIT_IMG_ROT_Click() {
+  turn_crop_clockwise(edit());
+  build_edit_preview();
+}
+
+void TemplateWizard::cmdEDIT_IMG_MIRROR_Click() {
+  edit().MirrorMode = (edit().MirrorMode + 1) % 3;
+  build_edit_preview();
+}
+
+void TemplateWizard::chkUSE_TRANSP_Click(bool checked) {
+  edit().UseTransparency = checked ? 1 : 0;
+  view_.refresh(WizardPart::kImageEdit);
+  if (!suppressEvents_) build_edit_preview();
+}
+
+void TemplateWizard::scrollTRANSP_FUZZ_Change(int value) {
+  if (suppressEvents_) return;
+  edit().KeyFuzz = std::clamp(value, 0, 100);
+  build_edit_preview();
+}
+
+void TemplateWizard::pictPREVIEWJ_MouseDown(int x, int y) {
+  if (!imageEdit_.keyGroupVisible || imageEdit_.preview.isEmpty()) return;
+  workspace::ImageEditSettings& e = edit();
+  const int dx = common::RoundLong(static_cast<double>(x) * e.ViewWidth / imageEdit_.preview.width());
+  const int dy = common::RoundLong(static_cast<double>(y) * e.ViewHeight / imageEdit_.preview.height());
+  if (!pick_key_colour(wizardState().ChosenFile, e, QPoint(dx, dy))) return;
+  view_.refresh(WizardPart::kImageEdit);
+  if (e.UseTransparency != 0) build_edit_preview();
+}
+
+// "Reset" selects the whole picture as it is shown; the turns and the
+// mirror stay as their status pictures show them.
+void TemplateWizard::cmdNO_CROP_Click() {
+  workspace::ImageEditSettings& e = edit();
+  e.CropLeft = e.CropTop = e.CropWidth = e.CropHeight = 0;
+  crop_.layout(e);
+  view_.refresh(WizardPart::kCropFrame);
+}
+
+void TemplateWizard::imgHANDLE_MouseDown(CropHandle h, double pointer) { crop_.mouseDown(h, pointer); }
+
+void TemplateWizard::imgHANDLE_MouseMove(CropHandle h, bool leftButton, double pointer) {
+  crop_.mouseMove(h, leftButton, pointer);
+  view_.refresh(WizardPart::kCropFrame);
+}
+
+void TemplateWizard::imgHANDLE_MouseUp(CropHandle h) {
+  crop_.mouseUp(h, edit());
+  view_.refresh(WizardPart::kCropFrame);
+}
+
+void TemplateWizard::cmdNEXT_EDIT5_Click() {
+  const workspace::StartupSettings& s = workspace::startup();
+  suppressEvents_ = true;
+  resize_.maximum = resize_slider_maximum(edit(), s.PreviewWidth, s.PreviewHeight);
+  suppressEvents_ = false;
+  show_resize_step();
+  show_wizard_step(kStepResize);
+}
+
+// Step 12.
+
+void TemplateWizard::show_resize_step() {
+  suppressEvents_ = true;
+  const workspace::ImageEditSettings& e = edit();
+  const workspace::StartupSettings& s = workspace::startup();
+  const QSize size = resized_size(e);
+  const QSize box = screenOutline_;
+  const int w = s.PreviewWidth > 0 ? common::RoundLong(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
+  const int h =
+      s.PreviewHeight > 0 ? common::RoundLong(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
+  resize_.image = QRect(common::RoundLong(box.width() / 2.0 - w / 2.0), common::RoundLong(box.height() / 2.0 - h / 2.0),
+                        w, h);
+  resize_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
+  resize_.imageText = 2 * e.ResizePercent <= resize_.maximum ? resize_.factor : QString();
+  QString current = MSG(142);
+  current.replace(QLatin1Char('$'), sizeText(s.ScreenWidth, s.ScreenHeight));
+  current.replace(QLatin1Char('#'), sizeText(e.ViewWidth, e.ViewHeight));
+  current.replace(QLatin1Char('^'), sizeText(size.width(), size.height()));
+  resize_.current = current;
+  view_.refresh(WizardPart::kResize);
+  suppressEvents_ = false;
+}
+
+void TemplateWizard::scrollRESIZE_Change(int value) {
+  if (suppressEvents_) return;
+  edit().ResizePercent = std::clamp(value, 1, resize_.maximum);
+  show_resize_step();
+}
+
+void TemplateWizard::scrollRESIZE_Scroll(int value) {
+  if (suppressEvents_) return;
+  resize_.factor = QString::number(value) + QLatin1Char('%');
+  view_.refresh(WizardPart::kResize);
+}
+
+void TemplateWizard::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { resize_.name = text; }
+
+// "ADD THIS FILE>": the whole edit on the source, the picture and its times
+// file in the template.
+void TemplateWizard::cmdNEXT_EDIT6_Click() {
+  workspace::TemplatesState& t = wizardState();
+  workspace::ImageEditSettings& e = t.edit;
+  QString fileName;
+  const bool accepted = accept_graphic_name(resize_.name, QStringLiteral(".0000.png"), fileName);
+  view_.refresh(WizardPart::kResize);
+  if (!accepted) return;
+  const QSize size = resized_size(e);
+  if (size.width() < 1 || size.height() < 1) {
+    wizard_box(MSG(14), 144, Buttons::kOk);
+    return;
+  }
+  set_wizard_progress(0);
+  show_wizard_progress(true);
+  resize_.busy = true;
+  view_.refresh(WizardPart::kResize);
+  Bitmap picture;
+  {
+    const Wait wait(*this);
+    bool keyed = false;
+    picture = make_template_picture(t.ChosenFile, e, [this](int percent) { set_wizard_progress(percent); }, keyed);
+    e.UseTransparency = keyed ? 1 : 0;
+  }
+  const QString folder = workspace::overlay().TemplateFolder;
+  const bool saved = picture && save_image(kImagePng, picture, folder + fileName);
+  show_wizard_progress(false);
+  resize_.busy = false;
+  view_.refresh(WizardPart::kResize);
+  if (!saved) {
+    wizard_box(MSG(13), 17, Buttons::kOk, BoxIcon::kCritical);
+    if (!picture) cmdBACK_EDIT5_Click();  // the picture could not be made: back to the import
+    return;
+  }
+  t.FrameNames.clear();
+  t.FrameNames.append(fileName);
+  t.FrameTimes.clear();
+  t.FrameTimes.append(0);
+  t.ImageWidth = picture.width();
+  t.ImageHeight = picture.height();
+  write_times_file(folder + common::CutRight(fileName, 9) + QStringLiteral(".times"), t.ImageWidth, t.ImageHeight,
+                   t.FrameTimes);
+  show_wizard_step(kStepGraphics);
+}
+
+}  // namespace templates

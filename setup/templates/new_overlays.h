@@ -1,0 +1,42 @@
+#pragma once
+// New overlays in a folder of the workspace tree: from a template chosen in
+// the add-overlay dialog ("+"), or "from the scratch" ("++"), where the
+// template wizard builds a template of the overlay's name first. Both end in
+// write_overlay_stubs, which makes the overlay folder and its starting files.
+// Adding the overlay's node to the workspace tree and opening it is the
+// caller's part.
+
+#include <QString>
+
+#include <functional>
+
+namespace templates {
+
+// Makes LabelsFolder + `targetFolder` + `name` + "/" and its starting files
+// from the current template: byte copies of "programme.ini" and
+// "fields.ini", the latter then rewritten with `comment` as the overlay's
+// description, and the "tv_descr.ini" stub naming the template. Returns the
+// overlay folder ("" when `name` is no plain name inside the labels folder).
+QString write_overlay_stubs(const QString& targetFolder, const QString& name, const QString& comment);
+
+struct NewOverlayServices {
+  // The add-overlay dialog, modal, on workspace().templates.addOverlay.
+  std::function<void()> addOverlayDialog;
+  // The text-input box (prompt, title, default text, maximum length); ""
+  // after Cancel.
+  std::function<QString(const QString&, const QString&, const QString&, int)> askText;
+  // The template wizard, modal, on workspace().templates.wizard.
+  std::function<void()> templateWizard;
+};
+
+// "+": the add-overlay dialog on `targetFolder` (relative to the labels
+// folder, "" for the root). Returns the new overlay's name, "" when none was
+// made.
+QString add_overlay_from_template(const QString& targetFolder, const NewOverlayServices& services);
+
+// "++": asks for the name, runs the wizard in its mode for a new template of
+// that name and makes the overlay from it. Returns the new overlay's name,
+// "" when none was made (the tables of the open overlay are then as before).
+QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlayServices& services);
+
+}  // namespace templates

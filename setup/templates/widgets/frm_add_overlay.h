@@ -1,0 +1,58 @@
+#pragma once
+// The add-overlay dialog's window: a thin view over AddOverlayDialog
+// (add_overlay.h). The request and result are
+// workspace().templates.addOverlay.
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+#include "setup/templates/add_overlay.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace templates {
+
+class frmADD_OVERLAY : public QDialog {
+ public:
+  // `openWizard` shows the template wizard for managing the templates.
+  explicit frmADD_OVERLAY(QWidget* parent, std::function<void()> openWizard);
+  ~frmADD_OVERLAY() override;
+
+  AddOverlayDialog& dialog() { return *dialog_; }
+  void reject() override;  // Escape and the close box act as "Cancel"
+
+  QLabel* labWELCOME = nullptr;
+  QLineEdit* txtITEM_FOLDER = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QLabel* pictPREVIEWT = nullptr;
+  QLabel* txtTEMPLPROPERTIES = nullptr;
+  QPlainTextEdit* txtTEMPLDESCR = nullptr;
+  QLineEdit* txtNAME = nullptr;
+  QLineEdit* txtDESCR = nullptr;
+  QLabel* txtINFO = nullptr;
+  QLabel* imgBRAND1 = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCANCEL = nullptr;
+  QPushButton* cmdWIZARD = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void refresh();
+  void refreshTree();
+  void endIfClosed();
+
+  std::unique_ptr<AddOverlayDialog> dialog_;
+  QHash<QString, QTreeWidgetItem*> items_;
+};
+
+}  // namespace templates

@@ -1,0 +1,165 @@
+#include "setup/templates/widgets/frm_fps_duration.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace templates {
+
+namespace {
+
+QLabel* value(QWidget* parent, const char* name) {
+  QLabel* l = wizard_label(parent, name);
+  l->setWordWrap(false);
+  return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const QString& tip) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setToolTip(tip);
+  return e;
+}
+
+}  // namespace
+
+frmFPS_DURATION::frmFPS_DURATION(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmFPS_DURATION"));
+  setWindowTitle(QStringLiteral("Animation duration and FPS"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  txtFPS = box(this, "txtFPS", QStringLiteral("Enter the rate of exposition of the frames. It may not exceed 30."));
+  txtDURATION = box(this, "txtDURATION", QStringLiteral("Animation duration, in seconds, in the form MM:SS.ss"));
+  txtMODE = value(this, "txtMODE");
+  txtFRAMES = value(this, "txtFRAMES");
+  txtMINFPS = value(this, "txtMINFPS");
+  txtMAXFPS = value(this, "txtMAXFPS");
+  txtMINDUR = value(this, "txtMINDUR");
+  txtMAXDUR = value(this, "txtMAXDUR");
+  cmdPNG_FPS_UP = arrow_button(this, "cmdPNG_FPS_UP", Qt::UpArrow);
+  cmdPNG_FPS_DN = arrow_button(this, "cmdPNG_FPS_DN", Qt::DownArrow);
+  cmdPNG_SEQ_TIME_UP = arrow_button(this, "cmdPNG_SEQ_TIME_UP", Qt::UpArrow);
+  cmdPNG_SEQ_TIME_DN = arrow_button(this, "cmdPNG_SEQ_TIME_DN", Qt::DownArrow);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setAutoDefault(false);
+  cmdCANCEL = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCANCEL->setObjectName(QStringLiteral("cmdCANCEL"));
+  cmdCANCEL->setAutoDefault(false);
+  Timer_autorepeat = new QTimer(this);
+  Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
+
+  auto* grid = new QGridLayout;
+  int row = 0;
+  const auto line = [&](const char* name, const QString& text, QWidget* field, QWidget* up = nullptr,
+                        QWidget* down = nullptr) {
+    QLabel* l = wizard_label(this, name, text);
+    l->setWordWrap(false);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(field, row, 1);
+    if (up != nullptr) {
+      auto* arrows = new QVBoxLayout;
+      arrows->setSpacing(0);
+      arrows->addWidget(up);
+      arrows->addWidget(down);
+      grid->addLayout(arrows, row, 2);
+    }
+    ++row;
+  };
+  line("labFPS", QStringLiteral("Frames per second (FPS):"), txtFPS, cmdPNG_FPS_UP, cmdPNG_FPS_DN);
+  line("labDURATION", QStringLiteral("Overall duration (MM:SS.ss):"), txtDURATION, cmdPNG_SEQ_TIME_UP,
+       cmdPNG_SEQ_TIME_DN);
+  line("labMODE", QStringLiteral("Video FPS:"), txtMODE);
+  line("labFRAMES", QStringLiteral("Total frames:"), txtFRAMES);
+  line("labMINFPS", QStringLiteral("Minimum FPS:"), txtMINFPS);
+  line("labMAXFPS", QStringLiteral("Maximum FPS:"), txtMAXFPS);
+  line("labMINDUR", QStringLiteral("Minimum duration:"), txtMINDUR);
+  line("labMAXDUR", QStringLiteral("Maximum duration:"), txtMAXDUR);
+  grid->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCANCEL);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(wizard_label(this, "labEXPLAIN",
+                                 QStringLiteral("The duration versus FPS will be calculated based on the selected video "
+                                                "mode, and the number of frames in the sequence")));
+  column->addLayout(grid);
+  column->addLayout(buttons);
+
+  connect(txtFPS, &QLineEdit::editingFinished, this, [this] {
+    dialog_.txtFPS = txtFPS->text();
+    dialog_.txtFPS_Validate();
+    show_values();
+  });
+  connect(txtDURATION, &QLineEdit::editingFinished, this, [this] {
+    dialog_.txtDURATION = txtDURATION->text();
+    dialog_.txtDURATION_Validate();
+    show_values();
+  });
+  arrow(cmdPNG_FPS_UP, kFpsUp);
+  arrow(cmdPNG_FPS_DN, kFpsDown);
+  arrow(cmdPNG_SEQ_TIME_UP, kDurationUp);
+  arrow(cmdPNG_SEQ_TIME_DN, kDurationDown);
+  connect(Timer_autorepeat, &QTimer::timeout, this, [this] {
+    dialog_.Timer_autorepeat_Timer();
+    Timer_autorepeat->setInterval(dialog_.autorepeat().interval);
+    show_values();
+  });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdOK_Click); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdCANCEL_Click); });
+
+  workspace::translate_form(this);
+  dialog_.Form_Load();
+  show_values();
+}
+
+void frmFPS_DURATION::show_values() {
+  txtFPS->setText(dialog_.txtFPS);
+  txtDURATION->setText(dialog_.txtDURATION);
+  txtMODE->setText(dialog_.txtMODE);
+  txtFRAMES->setText(dialog_.txtFRAMES);
+  txtMINFPS->setText(dialog_.txtMINFPS);
+  txtMAXFPS->setText(dialog_.txtMAXFPS);
+  txtMINDUR->setText(dialog_.txtMINDUR);
+  txtMAXDUR->setText(dialog_.txtMAXDUR);
+}
+
+void frmFPS_DURATION::arrow(QToolButton* b, int direction) {
+  connect(b, &QToolButton::pressed, this, [this, direction] {
+    // A value typed and not yet confirmed counts first.
+    dialog_.txtFPS = txtFPS->text();
+    dialog_.txtDURATION = txtDURATION->text();
+    dialog_.start_autorepeat(direction);
+    Timer_autorepeat->start(dialog_.autorepeat().interval);
+    show_values();
+  });
+  connect(b, &QToolButton::released, this, [this] {
+    dialog_.stop_autorepeat();
+    Timer_autorepeat->stop();
+  });
+}
+
+void frmFPS_DURATION::finish(void (FpsDuration::*handler)()) {
+  Timer_autorepeat->stop();
+  (dialog_.*handler)();
+  QDialog::done(QDialog::Accepted);
+}
+
+void frmFPS_DURATION::reject() { finish(&FpsDuration::cmdCANCEL_Click); }
+
+void open_fps_duration(QWidget* parent) {
+  frmFPS_DURATION dialog(parent);
+  dialog.exec();
+}
+
+}  // namespace templates

@@ -1,0 +1,52 @@
+#pragma once
+// The frame-rate and duration dialog: a thin window over
+// templates::FpsDuration; the request and result are
+// workspace().templates.fps.
+
+#include <QDialog>
+
+#include "setup/templates/fps_duration.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace templates {
+
+class frmFPS_DURATION : public QDialog {
+ public:
+  explicit frmFPS_DURATION(QWidget* parent = nullptr);
+
+  FpsDuration& dialog() { return dialog_; }
+  void reject() override;  // Escape and the close box act as "Cancel"
+
+  QLineEdit* txtFPS = nullptr;
+  QLineEdit* txtDURATION = nullptr;
+  QLabel* txtMODE = nullptr;
+  QLabel* txtFRAMES = nullptr;
+  QLabel* txtMINFPS = nullptr;
+  QLabel* txtMAXFPS = nullptr;
+  QLabel* txtMINDUR = nullptr;
+  QLabel* txtMAXDUR = nullptr;
+  QToolButton* cmdPNG_FPS_UP = nullptr;
+  QToolButton* cmdPNG_FPS_DN = nullptr;
+  QToolButton* cmdPNG_SEQ_TIME_UP = nullptr;
+  QToolButton* cmdPNG_SEQ_TIME_DN = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCANCEL = nullptr;
+  QTimer* Timer_autorepeat = nullptr;
+
+ private:
+  void show_values();
+  void arrow(QToolButton* b, int direction);
+  void finish(void (FpsDuration::*handler)());
+
+  FpsDuration dialog_;
+};
+
+// Shows the dialog modally for workspace().templates.fps.
+void open_fps_duration(QWidget* parent = nullptr);
+
+}  // namespace templates

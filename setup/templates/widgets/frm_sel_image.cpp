@@ -1,0 +1,88 @@
+#include "setup/templates/widgets/frm_sel_image.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace templates {
+
+namespace {
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setToolTip(tip);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, WizardServices services)
+    : QDialog(parent), dialog_(complete_wizard_services(std::move(services), this)) {
+  setObjectName(QStringLiteral("frmSEL_IMAGE"));
+  setWindowTitle(QStringLiteral("Select a graphic for preview"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  resize(520, 360);
+
+  lstGRAPHIC = new QListWidget(this);
+  lstGRAPHIC->setObjectName(QStringLiteral("lstGRAPHIC"));
+  lstGRAPHIC->setViewMode(QListView::IconMode);
+  lstGRAPHIC->setIconSize(QSize(48, 48));
+  lstGRAPHIC->setGridSize(QSize(120, 84));
+  lstGRAPHIC->setResizeMode(QListView::Adjust);
+  lstGRAPHIC->setMovement(QListView::Static);
+  lstGRAPHIC->setWordWrap(true);
+  lstGRAPHIC->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  labWARNING = wizard_label(this, "labWARNING",
+                            QStringLiteral("No graphic file found in your template. Please add some file at the previous "
+                                           "steps, or click Import to use any other file."));
+  cmdOK = dialogButton(this, "cmdOK", QStringLiteral("OK"), QStringLiteral("Use file selected in the list."));
+  cmdCANCEL = dialogButton(this, "cmdCANCEL", QStringLiteral("Cancel"), QString());
+  cmdIMPORT = dialogButton(this, "cmdIMPORT", QStringLiteral("Import..."),
+                           QStringLiteral("Take preview image from any graphic file (PSD, PNG, JPG, GIF, etc.)"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdIMPORT);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCANCEL);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(lstGRAPHIC, 1);
+  column->addWidget(labWARNING);
+  column->addLayout(buttons);
+
+  connect(cmdOK, &QPushButton::clicked, this, [this] { run(&ImageSelectionDialog::cmdOK_Click); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { run(&ImageSelectionDialog::cmdCANCEL_Click); });
+  connect(cmdIMPORT, &QPushButton::clicked, this, [this] { run(&ImageSelectionDialog::cmdIMPORT_Click); });
+  connect(lstGRAPHIC, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { dialog_.lstGRAPHIC_Click(lstGRAPHIC->row(item) + 1); });
+  connect(lstGRAPHIC, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { run(&ImageSelectionDialog::lstGRAPHIC_DblClick); });
+
+  // Form_Load.
+  workspace::translate_form(this);
+  dialog_.Form_Load();
+  for (const SelectionItem& item : dialog_.items()) {
+    auto* entry = new QListWidgetItem(graphic_kind_icon(item.kind), item.text, lstGRAPHIC);
+    entry->setData(Qt::UserRole, item.key);
+  }
+  labWARNING->setVisible(dialog_.warningVisible());
+  lstGRAPHIC->setVisible(!dialog_.warningVisible());
+}
+
+void frmSEL_IMAGE::run(void (ImageSelectionDialog::*handler)()) {
+  (dialog_.*handler)();
+  if (dialog_.closed()) QDialog::done(QDialog::Accepted);
+}
+
+void frmSEL_IMAGE::reject() { run(&ImageSelectionDialog::cmdCANCEL_Click); }
+
+}  // namespace templates

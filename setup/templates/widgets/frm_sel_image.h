@@ -1,0 +1,36 @@
+#pragma once
+// The image selection dialog: a graphic of the template from the list, or
+// any file through "Import...", for the template's sample picture. A thin
+// window over templates::ImageSelectionDialog; the result is
+// workspace().templates.selection.
+
+#include <QDialog>
+
+#include "setup/templates/image_selection.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace templates {
+
+class frmSEL_IMAGE : public QDialog {
+ public:
+  explicit frmSEL_IMAGE(QWidget* parent = nullptr, WizardServices services = WizardServices());
+
+  ImageSelectionDialog& dialog() { return dialog_; }
+  void reject() override;  // Escape and the close box act as "Cancel"
+
+  QListWidget* lstGRAPHIC = nullptr;
+  QLabel* labWARNING = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCANCEL = nullptr;
+  QPushButton* cmdIMPORT = nullptr;
+
+ private:
+  void run(void (ImageSelectionDialog::*handler)());
+
+  ImageSelectionDialog dialog_;
+};
+
+}  // namespace templates

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "common/strings.h"
+#include "setup/templates/image_bitmap.h"
+#include "setup/workspace/app_settings.h"
+#include "tests/setup/templates/graphics_fixture.h"
+#include "tests/setup/templates/image_fixtures.h"
+
+namespace {
+
+using namespace templates;
+using templates_test::GraphicsTest;
+using workspace::Answer;
+using workspace::MSG;
+
+// The lines of a CR LF file after its header line, and that header's purpose.
+QStringList linesAfterHeader(const QByteArray& bytes, const QString& purpose) {
+  QByteArray data = bytes;
+  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+  QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\r\n"));
+  if (lines.isEmpty()) return {QStringLiteral("<empty>")};
+  const QString header = lines.takeFirst();
+  const QString expected = workspace::ini_header_line(purpose);
+  // The header ends with the time it was written; compare up to it.
+  if (header.left(expected.size() - 19) != expected.left(expected.size() - 19)) return {QStringLiteral("<header>") + header};
+  return lines;
+}
+
+class StepsTest : public GraphicsTest {
+ protected:
+  // The template "Sport" on step 7 with a 100 x 50 "logo.png" and, when
+  // `psd`, a PSD graphic before it.
+  TemplateWizard& editWithGraphics(bool psd, QSize logo = QSize(100, 50)) {
+    makeTemplate("Sport");
+    const QString t = templatesFolder + "Sport/";
+    write(t + "logo.png", templates_test::flatPng(logo.width(), logo.height()));
+    write(t + "logo.times", QByteArray::number(logo.width()) + " " + QByteArray::number(logo.height()) + "\r\n0\r\n");
+    if (psd) {
+      write(t + "title.psd", "psd");
+      analysis.times["title.psd"] = "1920 1080\r\n0\r\n";
+    }
+    return editTemplate();
+  }
+  QString work() const { return workspace::settings().TempFolder + "edit_templ/"; }
+  const FieldsStep& fields() const { return wizard->fieldsStep(); }
+  common::List<workspace::OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
+  QStringList keys() {
+    QStringList out;
+    for (const workspace::OverlayField& f : table()) out << f.Field;
+    return out;
+  }
+  QStringList options(int field) {
+    QStringList out;
+    for (int i = 1; i <= table()[field].Texts.upperBound(); ++i) {
+      const QString name = i <= table()[field].TextComments.upperBound() ? table()[field].TextComments[i] : QString();
+      out << table()[field].Texts[i] + "|" + name;
+    }
+    return out;
+  }
+  // From step 7 to the finish step.
+  void toFinish(TemplateWizard& w) {
+    w.cmdNEXT_EDIT1_Click();
+    if (w.step() == kStepFields) w.cmdNEXT_EDIT10_Click();
+    ASSERT_EQ(w.step(), kStepProgramme);
+    w.cmdNEXT_EDIT11_Click();
+    ASSERT_EQ(w.step(), kStepFinish);
+  }
+  static QSize gifSize(const QString& path) {
+    const Bitmap b = load_image(path);
+    return b ? QSize(b.width(), b.height()) : QSize();
+  }
+};
+
+TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
+  TemplateWizard& w = editWithGraphics(true);
+  w.cmdNEXT_EDIT1_Click();
+  ASSERT_EQ(w.step(), kStepFields);
+  EXPECT_TRUE(fields().setupVisible);
+  EXPECT_FALSE(fields().detailVisible);
+  EXPECT_TRUE(fields().fields.isEmpty());
+
+  typed = {"  title  ", "score", "", "home", "away", "  ", "guest"};
+  w.cmdPSD_FIELD_ADD_Click();  // no field selected: first
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].prompt, MSG(150));
+  EXPECT_EQ(prompts[0].title, MSG(151));
+  EXPECT_EQ(fields().field, 1);
+  EXPECT_TRUE(fields().detailVisible);
+  EXPECT_EQ(fields().userName, "title");
+  w.cmdPSD_FIELD_ADD_Click();  // right after "title"
+  w.cmdPSD_FIELD_ADD_Click();  // an empty answer adds nothing
+  EXPECT_EQ(keys(), QStringList({"title", "score"}));
+  EXPECT_EQ(fields().fields, QStringList({"title", "score"}));
+  EXPECT_EQ(fields().field, 2);
+  EXPECT_EQ(table()[2].Comment, "score");
+  EXPECT_EQ(table()[2].Type, 0);
+
+  w.cmdPSD_OPTION_ADD_Click();  // "home", first
+  w.lstPSD_FIELD_OPTIONS_Click(1);
+  w.cmdPSD_OPTION_ADD_Click();  // "away", after "home"
+  w.lstPSD_FIELD_OPTIONS_Click(1);
+  w.cmdPSD_OPTION_ADD_Click();  // a blank answer adds nothing
+  EXPECT_EQ(options(2), QStringList({"home|home", "away|away"}));
+  EXPECT_EQ(fields().options, QStringList({"home", "away"}));
+
+  w.optPSD_FIELD_LIST_Click();
+  EXPECT_EQ(table()[2].Type, 2);
+  EXPECT_TRUE(fields().list);
+  EXPECT_TRUE(fields().optionNameVisible);
+  EXPECT_EQ(fields().field, 2);
+  w.lstPSD_FIELD_OPTIONS_Click(2);
+  EXPECT_EQ(fields().optionName, "away");
+  w.txtPSD_OPTION_USERNAME_Change("  Away team ");
+  w.txtPSD_FIELD_USERNAME_Change(" The score ");
+  EXPECT_EQ(table()[2].Comment, "The score");
+  EXPECT_EQ(options(2), QStringList({"home|home", "away|Away team"}));
+
+  typed = {"", "visitors"};
+  w.cmdPSD_OPTION_RENAME_Click();  // empty: kept
+  w.cmdPSD_OPTION_RENAME_Click();
+  EXPECT_EQ(prompts.back().text, "away");
+  EXPECT_EQ(options(2), QStringList({"home|home", "visitors|Away team"}));
+  typed = {"", "result"};
+  w.cmdPSD_FIELDS_RENAME_Click();
+  w.cmdPSD_FIELDS_RENAME_Click();
+  EXPECT_EQ(keys(), QStringList({"title", "result"}));
+  EXPECT_EQ(table()[2].Comment, "The score");
+
+  answers = {Answer::kCancel, Answer::kOk};
+  w.lstPSD_FIELD_OPTIONS_Click(1);
+  w.cmdPSD_OPTION_DELETE_Click();
+  EXPECT_EQ(options(2).size(), 2);
+  w.cmdPSD_OPTION_DELETE_Click();
+  EXPECT_EQ(options(2), QStringList({"visitors|Away team"}));
+  EXPECT_EQ(boxes.back().text, MSG(160));
+  EXPECT_EQ(boxes.back().title, MSG(161));
+  EXPECT_EQ(fields().option, 0);
+
+  // A text field with options starts on its first too.
+  w.lstPSD_FIELDS_Click(1);
+  typed = {"Headline"};
+  w.cmdPSD_OPTION_ADD_Click();
+  EXPECT_FALSE(fields().optionNameVisible);
+  w.cmdNEXT_EDIT10_Click();
+  EXPECT_EQ(w.step(), kStepProgramme);
+  EXPECT_EQ(table()[1].Selected, 1);
+  EXPECT_EQ(linesAfterHeader(read(templateFolder() + "fields.ini"), "fields configuration"),
+            QStringList({"", "Screen = 1920 1080 50", "", "Field = title", "Comment = title", "Selected = 1",
+                         "Text = Headline", "TextComment = Headline", "", "List = result", "Comment = The score",
+                         "Selected = 1", "Text = visitors", "TextComment = Away team", ""}));
+}
+
+TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothing) {
+  TemplateWizard& w = editWithGraphics(true);
+  w.cmdNEXT_EDIT1_Click();
+  typed = {"title"};
+  w.cmdPSD_FIELD_ADD_Click();
+  w.cmdBACK_EDIT10_Click();
+  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_FALSE(QFile::exists(templateFolder() + "fields.ini"));
+  w.cmdNEXT_EDIT1_Click();
+  EXPECT_EQ(fields().fields, QStringList({"title"}));  // the edits are kept
+  w.cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
+  EXPECT_TRUE(boxes.empty());
+  w.lstPSD_FIELDS_Click(1);
+  answers = {Answer::kOk};
+  w.cmdPSD_FIELDS_DELETE_Click();
+  EXPECT_EQ(boxes.back().text, MSG(154));
+  EXPECT_TRUE(table().isEmpty());
+  EXPECT_FALSE(fields().detailVisible);
+  w.cmdNEXT_EDIT10_Click();
+  EXPECT_EQ(linesAfterHeader(read(templateFolder() + "fields.ini"), "fields configuration"),
+            QStringList({"", "Screen = 1920 1080 50", ""}));
+}
+
+TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
+  TemplateWizard& w = editWithGraphics(false);
+  w.cmdNEXT_EDIT1_Click();
+  EXPECT_EQ(w.step(), kStepProgramme);
+  w.cmdBACK_EDIT11_Click();
+  EXPECT_EQ(w.step(), kStepGraphics);
+}
+
+TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTemplateOnlyThroughTheEditor) {
+  TemplateWizard& w = editWithGraphics(false);
+  const QByteArray own = read(templateFolder() + "programme.ini");
+  write(work() + "stale.times", "1 1\r\n0\r\n");
+  w.cmdNEXT_EDIT1_Click();
+  ASSERT_EQ(w.step(), kStepProgramme);
+  EXPECT_EQ(linesAfterHeader(read(work() + "programme.ini"), "playback program stub"),
+            QStringList({"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
+                         "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
+                         "y = 0", ""}));
+  EXPECT_FALSE(QFile::exists(work() + "stale.times"));
+  ASSERT_FALSE(workspace::workspace().programmes.Programmes.isEmpty());
+  EXPECT_EQ(read(templateFolder() + "programme.ini"), own);
+
+  // A scratch programme with entries is kept on the next entry.
+  const QByteArray edited = "[programme 1]\r\nfile = logo.times\r\ndelay = 40\r\n";
+  QString editedIn;
+  services.editProgramme = [&](const QString& folder) {
+    editedIn = folder;
+    write(folder + "programme.ini", edited);
+  };
+  w.cmdNEXT_EDIT11_Click();
+  w.cmdBACK_EDIT12_Click();
+  EXPECT_EQ(linesAfterHeader(read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
+  wizard = std::make_unique<TemplateWizard>(view, services);  // the editor service is the wizard's own copy
+  wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
+  wizard->TreeView1_NodeClick("All Templates/Sport/");
+  wizard->mnuEDITTEMPL_Click();
+  wizard->cmdNEXT_EDIT0_Click();
+  wizard->cmdNEXT_EDIT1_Click();
+  wizard->cmdPROGRAMME_EDITOR_Click();
+  EXPECT_EQ(editedIn, work());
+  EXPECT_EQ(read(templateFolder() + "programme.ini"), edited);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
+}
+
+TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
+  const struct {
+    QSize logo;
+    QSize sample;
+  } cases[] = {{{100, 50}, {400, 200}}, {{300, 600}, {200, 400}}, {{800, 800}, {400, 400}}, {{1000, 3}, {400, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logo.width());
+    QDir(templatesFolder + "Sport").removeRecursively();
+    view = templates_test::RecordingView();
+    TemplateWizard& w = editWithGraphics(false, c.logo);
+    toFinish(w);
+    EXPECT_EQ(gifSize(templateFolder() + "sample.gif"), c.sample);
+    EXPECT_EQ(w.finishStep().picture, templateFolder() + "sample.gif");
+    EXPECT_FALSE(w.finishStep().pictureRect.isEmpty());
+  }
+}
+
+TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
+  workspace::ImageSelection next;
+  services.selectImage = [&] { workspace::workspace().templates.selection = next; };
+  TemplateWizard& again = editWithGraphics(false);
+  toFinish(again);
+  const QString sample = templateFolder() + "sample.gif";
+  ASSERT_TRUE(QFile::exists(sample));
+  again.txtDESCRIPTION_Change("typed");
+  next.ImportFile = source("tall.png", templates_test::flatPng(30, 60));
+  again.cmdSELECT_IMAGE_Click();
+  EXPECT_EQ(gifSize(sample), QSize(200, 400));
+  EXPECT_EQ(again.finishStep().description, "typed");
+  next = workspace::ImageSelection();
+  next.GraphicFile = "logo.png";
+  again.cmdSELECT_IMAGE_Click();
+  EXPECT_EQ(gifSize(sample), QSize(400, 200));
+  next = workspace::ImageSelection();  // nothing chosen: the sample stays
+  again.cmdSELECT_IMAGE_Click();
+  EXPECT_TRUE(QFile::exists(sample));
+  next.ImportFile = source("notes.txt", "no picture at all");
+  again.cmdSELECT_IMAGE_Click();
+  EXPECT_FALSE(QFile::exists(sample));
+  EXPECT_TRUE(again.finishStep().picture.isEmpty());
+  next.ImportFile = source("broken.png", templates_test::truncated(templates_test::flatPng(20, 20)));
+  write(sample, "kept");
+  again.cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
+  EXPECT_EQ(read(sample), QByteArray("kept"));
+  next = workspace::ImageSelection();
+  next.GraphicFile = "../escape.png";  // never outside the template
+  write(templatesFolder + "escape.png", templates_test::flatPng(8, 8));
+  again.cmdSELECT_IMAGE_Click();
+  EXPECT_EQ(read(sample), QByteArray("kept"));
+}
+
+TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsToTheList) {
+  TemplateWizard& w = editWithGraphics(false);
+  QFile::remove(templateFolder() + "programme.ini");
+  toFinish(w);
+  EXPECT_TRUE(w.finishStep().description.isEmpty());
+  w.txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
+  w.cmdNEXT_EDIT12_Click();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(w.step(), kStepTemplates);
+  EXPECT_FALSE(w.closed());
+  const QString t = templatesFolder + "Sport/";
+  EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
+  EXPECT_EQ(linesAfterHeader(read(t + "programme.ini"), "playback program stub"), QStringList({""}));
+  EXPECT_EQ(linesAfterHeader(read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
+
+  // Shown again on the next entry; a readme without byte-order mark is ANSI.
+  w.TreeView1_NodeClick("All Templates/Sport/");
+  w.mnuEDITTEMPL_Click();
+  w.cmdNEXT_EDIT0_Click();
+  toFinish(w);
+  EXPECT_EQ(w.finishStep().description, QString::fromUtf8("Tor für Zürich"));
+  write(t + "readme.txt", "Caf\xE9" "");
+  w.cmdBACK_EDIT12_Click();
+  w.cmdNEXT_EDIT11_Click();
+  EXPECT_EQ(w.finishStep().description, QString::fromUtf8("Café"));
+}
+
+TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
+  TemplateWizard& w = editWithGraphics(false);
+  const QString t = templateFolder();
+  write(t + "readme_EN.txt", "\xEF\xBB\xBF" "English text");
+  write(t + "readme.txt", "\xEF\xBB\xBF" "old");
+  toFinish(w);
+  EXPECT_EQ(w.finishStep().description, "English text");
+  w.txtDESCRIPTION_Change("New text");
+  w.cmdNEXT_EDIT12_Click();
+  EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
+  EXPECT_EQ(read(t + "readme_EN.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
+}
+
+TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTheRest) {
+  analysis.fontsUsed["logo.png"] = "Gone=\\nowhere\\Gone.ttf\r\n";
+  TemplateWizard& w = editWithGraphics(false);
+  toFinish(w);
+  w.txtDESCRIPTION_Change("text");
+  w.cmdNEXT_EDIT12_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
+                           "and/or re-install the font.");
+  EXPECT_EQ(boxes[0].title, MSG(65));
+  EXPECT_EQ(w.step(), kStepFinish);
+  EXPECT_FALSE(w.finishStep().adding);
+  EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));
+  EXPECT_TRUE(QFile::exists(templateFolder() + "fields.ini"));
+}
+
+TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasByClose) {
+  ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "keep"));
+  TemplateWizard& w = start(workspace::kWizardNewForOverlay, "News");
+  w.cmdNEXT_EDIT0_Click();
+  write(templateFolder() + "logo.png", templates_test::flatPng(40, 20));
+  w.cmdREFRESH_Click();
+  toFinish(w);
+  w.cmdCANCEL_Click();
+  EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
+  EXPECT_TRUE(workspace::workspace().templates.wizard.TemplatePath.isEmpty());
+
+  TemplateWizard& done = start(workspace::kWizardNewForOverlay, "News");
+  done.cmdNEXT_EDIT0_Click();
+  write(templateFolder() + "logo.png", templates_test::flatPng(40, 20));
+  done.cmdREFRESH_Click();
+  toFinish(done);
+  done.cmdNEXT_EDIT12_Click();
+  EXPECT_TRUE(done.closed());
+  const QString folder = templatesFolder + "Automatic Templates/News/";
+  EXPECT_EQ(workspace::workspace().templates.wizard.TemplatePath, folder);
+  for (const char* file : {"programme.ini", "fields.ini", "readme.txt", "sample.gif", "logo.png"}) {
+    EXPECT_TRUE(QFile::exists(folder + file)) << file;
+  }
+}
+
+}  // namespace

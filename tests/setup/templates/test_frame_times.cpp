@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "setup/templates/fps_duration.h"
+#include "setup/templates/frame_times.h"
+#include "tests/setup/templates/graphics_fixture.h"
+#include "tests/setup/templates/image_fixtures.h"
+
+namespace {
+
+using namespace templates;
+using templates_test::GraphicsTest;
+using workspace::MSG;
+
+common::LongList times(std::initializer_list<int> values) {
+  common::LongList out;
+  for (int v : values) out.append(v);
+  return out;
+}
+
+TEST(FrameTimes, TypedTimesAreReadAsSecondsAndHeldToTheirLimits) {
+  struct Case {
+    const char* typed;
+    int ms;
+  };
+  const Case cases[] = {{"1,5", 1500}, {"1.5", 1500}, {"", 10},       {"abc", 10},   {"0.004", 10},
+                        {"40", 32767}, {"0.0125", 12}, {"0.0135", 14}, {" 2.25 s", 2250}, {"-3", 10}};
+  for (const Case& c : cases) EXPECT_EQ(read_frame_time(c.typed), c.ms) << c.typed;
+  EXPECT_EQ(frame_time_text(1234), "1.23");
+  EXPECT_EQ(frame_time_text(40), "0.04");
+}
+
+TEST(FrameTimes, TimesFilesAreWrittenByteForByte) {
+  QTemporaryDir dir;
+  struct Case {
+    int w;
+    int h;
+    common::LongList t;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {640, 480, times({100, 100, 100}), "640 480\r\n100\r\n100\r\n100\r\n"},
+      {320, 240, times({0}), "320 240\r\n0\r\n"},
+      {7, 9, times({40000, 12}), "7 9\r\n40000\r\n12\r\n"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.path() + "/x.times";
+    ASSERT_TRUE(write_times_file(path, c.w, c.h, c.t));
+    EXPECT_EQ(testsupport::readFile(path), c.bytes);
+  }
+}
+
+TEST(FrameTimes, TheDialogResultBecomesOneTimePerFrame) {
+  struct Case {
+    int frames;
+    int duration;
+    const char* fps;
+    int each;
+  };
+  const Case cases[] = {
+      {100, 4000, "", 40}, {100, 0, "30.000", 33}, {100, 0, "25.000", 40}, {3, 1000, "", 333},
+      {2, 0, "0.000", 0},  {10, 0, "", 0},         {4, 10, "", 2},  // halves to even: 2.5 -> 2
+  };
+  for (const Case& c : cases) {
+    workspace::FpsDurationRequest r;
+    r.Duration = c.duration;
+    r.FpsText = c.fps;
+    EXPECT_EQ(common_frame_time(r, c.frames), c.each) << c.frames << " " << c.duration << " " << c.fps;
+  }
+}
+
+class FpsTest : public GraphicsTest {
+ protected:
+  FpsDuration& open(int frames, int rate, int each) {
+    workspace::startup().ScreenFps = rate;
+    workspace::TemplatesState& t = workspace::workspace().templates;
+    t.FrameTimes.clear();
+    for (int i = 0; i < frames; ++i) t.FrameTimes.append(each);
+    t.fps = workspace::FpsDurationRequest();
+    t.fps.FrameCount = frames;
+    t.fps.FpsText = "stale";
+    dialog = FpsDuration();
+    dialog.Form_Load();
+    return dialog;
+  }
+  const workspace::FpsDurationRequest& result() { return workspace::workspace().templates.fps; }
+  FpsDuration dialog;
+};
+
+TEST_F(FpsTest, LimitsFollowTheFrameCountAndTheRefreshRate) {
+  FpsDuration& d = open(100, 50, 100);
+  EXPECT_EQ(d.txtMODE, "50 (25.000)");
+  EXPECT_EQ(d.txtFRAMES, "100");
+  EXPECT_EQ(d.txtMAXFPS, "25.000");
+  EXPECT_EQ(d.txtMINFPS, "0.002");
+  EXPECT_EQ(d.txtMINDUR, "0:04.00");
+  EXPECT_EQ(d.txtMAXDUR, "1092:15.00");
+  EXPECT_EQ(d.txtDURATION, "0:10.00");
+  EXPECT_EQ(d.txtFPS, "10.000");
+  EXPECT_EQ(result().Duration, 10000);
+  EXPECT_TRUE(result().FpsText.isEmpty());
+  EXPECT_EQ(open(10, 25, 100).txtMODE, "25");
+  EXPECT_EQ(open(10, 75, 100).txtMAXFPS, "37.500");
+}
+
+TEST_F(FpsTest, TypedValuesAreReadWithinTheLimits) {
+  FpsDuration& d = open(100, 50, 100);
+  struct Case {
+    const char* box;  // "d" duration, "f" rate
+    const char* typed;
+    const char* duration;
+    const char* fps;
+    int result;
+  };
+  const Case cases[] = {
+      {"d", "1:30", "1:30.00", "1.111", 90000},
+      {"d", "0:05.5", "0:05.50", "18.182", 5500},
+      {"d", "2", "2:00.00", "0.833", 120000},    // no ":": minutes
+      {"d", "0:01", "0:04.00", "25.000", 4000},  // below the minimum
+      {"f", "30", "0:04.00", "25.000", 0},       // above the maximum
+      {"f", "29.97", "0:04.00", "25.000", 0},
+      {"f", "12.5", "0:08.00", "12.500", 0},
+      {"f", "10,5", "0:10.00", "10.000", 0},  // "," is no decimal point here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (QLatin1String(c.box) == QLatin1String("d")) {
+      d.txtDURATION = c.typed;
+      d.txtDURATION_Validate();
+    } else {
+      d.txtFPS = c.typed;
+      d.txtFPS_Validate();
+    }
+    EXPECT_EQ(d.txtDURATION, c.duration);
+    EXPECT_EQ(d.txtFPS, c.fps);
+    EXPECT_EQ(result().Duration, c.result);
+  }
+  EXPECT_EQ(format_duration_text(95500), "1:35.50");
+  EXPECT_EQ(format_fps_text(29.97), "29.970");
+  EXPECT_EQ(fps_text_value("29.97"), 29.97);
+}
+
+TEST_F(FpsTest, OkHandsOverTheValueConfirmedLastAndCancelNothing) {
+  FpsDuration& d = open(100, 50, 40);
+  d.cmdOK_Click();
+  EXPECT_TRUE(d.closed());
+  EXPECT_EQ(result().Duration, 4000);
+  EXPECT_TRUE(result().FpsText.isEmpty());
+
+  FpsDuration& r = open(100, 50, 40);
+  r.txtFPS = "20";
+  r.txtFPS_Validate();
+  r.cmdOK_Click();
+  EXPECT_EQ(result().Duration, 0);
+  EXPECT_EQ(result().FpsText, "20.000");
+
+  FpsDuration& c = open(100, 50, 40);
+  c.txtFPS = "20";
+  c.txtFPS_Validate();
+  c.cmdCANCEL_Click();
+  EXPECT_EQ(result().FrameCount, 0);
+  EXPECT_EQ(result().Duration, 0);
+  EXPECT_TRUE(result().FpsText.isEmpty());
+}
+
+TEST_F(FpsTest, ArrowsStepAndRepeatAfterHalfASecondThenEveryTenth) {
+  FpsDuration& d = open(100, 50, 40);  // 25 fps
+  d.txtFPS = "24.5";
+  d.txtFPS_Validate();
+  d.start_autorepeat(kFpsDown);  // halves to even: 24.5 -> 24 -> 23
+  EXPECT_EQ(d.txtFPS, "23.000");
+  EXPECT_TRUE(d.autorepeat().running);
+  EXPECT_EQ(d.autorepeat().interval, 500);
+  d.Timer_autorepeat_Timer();
+  EXPECT_EQ(d.txtFPS, "22.000");
+  EXPECT_EQ(d.autorepeat().interval, 100);
+  d.stop_autorepeat();
+  EXPECT_FALSE(d.autorepeat().running);
+  d.txtFPS = "0.5";
+  d.txtFPS_Validate();
+  d.step_fps_down();
+  EXPECT_EQ(d.txtFPS, "0.400");
+  d.step_fps_up();
+  EXPECT_EQ(d.txtFPS, "1.000");
+  d.txtDURATION = "0:10.70";
+  d.txtDURATION_Validate();
+  d.step_duration_up();
+  EXPECT_EQ(d.txtDURATION, "0:11.00");
+  d.step_duration_down();
+  d.step_duration_down();
+  EXPECT_EQ(d.txtDURATION, "0:09.00");
+  d.txtDURATION = "0:04.50";
+  d.txtDURATION_Validate();
+  d.step_duration_down();  // held at the minimum
+  EXPECT_EQ(d.txtDURATION, "0:04.00");
+
+  // Two frames: the minimum rate shows as 0.000 and stepping down stops there.
+  FpsDuration& two = open(2, 50, 100);
+  EXPECT_EQ(two.txtMINFPS, "0.000");
+  for (int i = 0; i < 40; ++i) two.step_fps_down();
+  EXPECT_EQ(two.txtFPS, "0.000");
+  two.cmdOK_Click();
+  EXPECT_EQ(result().FpsText, "0.000");
+  EXPECT_EQ(common_frame_time(result(), 2), 0);
+}
+
+class FrameTimesStepTest : public GraphicsTest {
+ protected:
+  // A sequence of `count` frames of w x h picked from the sources folder.
+  TemplateWizard& addSequence(int count, int w = 16, int h = 8) {
+    TemplateWizard& wiz = editTemplate();
+    for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(w, h));
+    wiz.cmdGRAPHIC_ADD_Click();
+    wiz.optFORMAT_Click(workspace::kAddPngSequence);
+    chosen.push_back(sources + "Run.0000.png");
+    wiz.cmdNEXT_EDIT2_Click();
+    return wiz;
+  }
+};
+
+TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
+  TemplateWizard& w = addSequence(3, 640, 480);
+  ASSERT_EQ(w.step(), kStepFrameTimes);
+  EXPECT_EQ(w.frameTimesStep().lines, (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
+  EXPECT_EQ(w.frameTimesStep().allTime, "0.30");
+  EXPECT_FALSE(w.frameTimesStep().timeEnabled);
+  w.frame_time_up();  // nothing selected
+  EXPECT_EQ(w.frameTimesStep().allTime, "0.30");
+  w.lstPNG_SEQ_Click(2);
+  EXPECT_TRUE(w.frameTimesStep().timeEnabled);
+  EXPECT_EQ(w.frameTimesStep().time, "0.10");
+  w.txtPNG_SEQ_TIME_Change("1,234");
+  w.txtPNG_SEQ_TIME_Validate();
+  EXPECT_EQ(w.frameTimesStep().time, "1.23");
+  EXPECT_EQ(w.frameTimesStep().lines[1], "1.23 - Run.0001.png");
+  EXPECT_EQ(w.frameTimesStep().allTime, "1.43");
+  // Back drops the edit; nothing is written.
+  w.cmdBACK_EDIT4_Click();
+  EXPECT_EQ(w.step(), kStepAddGraphic);
+  EXPECT_EQ(state().FrameTimes[2], 100);
+  EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}).isEmpty());
+
+  chosen.push_back(sources + "Run.0000.png");
+  w.cmdNEXT_EDIT2_Click();
+  w.lstPNG_SEQ_Click(3);
+  w.txtPNG_SEQ_TIME_Change("1.234");
+  w.txtPNG_SEQ_TIME_Validate();
+  w.cmdNEXT_EDIT4_ADD_Click();
+  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_TRUE(w.treeNeedsRefresh() == false);  // the tree was refilled on the way
+  EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("640 480\r\n100\r\n100\r\n1234\r\n"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFile::exists(templateFolder() + QStringLiteral("run.%1.png").arg(i, 4, 10, QLatin1Char('0'))));
+  ASSERT_EQ(state().TemplateGraphics.count(), 1);
+  EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
+  EXPECT_EQ(state().TemplateGraphics[1].Frames, 3);
+}
+
+TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
+  TemplateWizard& w = addSequence(2);
+  w.lstPNG_SEQ_Click(1);
+  w.txtPNG_SEQ_TIME_Change("32.76");
+  w.txtPNG_SEQ_TIME_Validate();
+  w.cmdPNG_SEQ_TIME_MouseDown(1);
+  EXPECT_EQ(w.frameTimesStep().time, "32.77");
+  EXPECT_EQ(w.autorepeat().interval, 500);
+  w.Timer_autorepeat_Timer();
+  EXPECT_EQ(w.autorepeat().interval, 100);
+  w.Timer_autorepeat_Timer();
+  w.cmdPNG_SEQ_TIME_MouseUp();
+  w.Timer_autorepeat_Timer();  // a tick after the release does nothing
+  EXPECT_EQ(w.frameTimesStep().lines[0], "32.77 - Run.0000.png");
+  w.txtPNG_SEQ_TIME_Change("0.02");
+  w.txtPNG_SEQ_TIME_Validate();
+  w.cmdPNG_SEQ_TIME_MouseDown(2);
+  w.cmdPNG_SEQ_TIME_MouseUp();
+  EXPECT_EQ(w.frameTimesStep().time, "0.01");
+}
+
+TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
+  int asked = 0;
+  services.askFpsDuration = [&] {
+    ++asked;
+    workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
+    EXPECT_EQ(r.FrameCount, 4);
+    EXPECT_EQ(workspace::workspace().templates.FrameTimes[1], 2000);  // the edits so far
+    r.Duration = 1000;
+    r.FpsText.clear();
+  };
+  TemplateWizard& w = addSequence(4);
+  w.lstPNG_SEQ_Click(1);
+  w.txtPNG_SEQ_TIME_Change("2");
+  w.txtPNG_SEQ_TIME_Validate();
+  w.cmdFPS_Click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(w.frameTimesStep().allTime, "1.00");
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(state().FrameTimes[i], 250);
+}
+
+TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
+  struct Case {
+    int duration;
+    const char* fps;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {1000, "", "16 8\r\n333\r\n333\r\n333\r\n"},  {0, "30.000", "16 8\r\n33\r\n33\r\n33\r\n"},
+      {0, "25.000", "16 8\r\n40\r\n40\r\n40\r\n"},  {0, "0.500", "16 8\r\n2000\r\n2000\r\n2000\r\n"},
+      {150000, "", "16 8\r\n50000\r\n50000\r\n50000\r\n"},  // not held to 32767 here
+      {0, "0.000", "16 8\r\n100\r\n100\r\n100\r\n"},  // a rate of 0 changes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    services.askFpsDuration = [&c] {
+      workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
+      r.Duration = c.duration;
+      r.FpsText = c.fps;
+    };
+    QDir(templatesFolder + "Sport").removeRecursively();
+    TemplateWizard& w = addSequence(3);
+    w.cmdFPS_Click();
+    w.cmdNEXT_EDIT4_ADD_Click();
+    EXPECT_EQ(read(templateFolder() + "run.times"), c.file);
+  }
+}
+
+TEST_F(FrameTimesStepTest, CancelInTheRateDialogChangesNoTime) {
+  TemplateWizard& w = addSequence(4);  // the quiet dialog answers as cancelled
+  w.cmdFPS_Click();
+  EXPECT_EQ(w.frameTimesStep().allTime, "0.40");
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(state().FrameTimes[i], 100);
+}
+
+TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenConfirmed) {
+  TemplateWizard& w = addSequence(3);
+  w.cmdNEXT_EDIT4_ADD_Click();
+  ASSERT_EQ(state().TemplateGraphics.count(), 1);
+  w.lstGRAPHIC_Click(1);
+  w.cmdGRAPHIC_EDIT_Click();
+  ASSERT_EQ(w.step(), kStepFrameTimes);
+  EXPECT_FALSE(w.addingSequence());
+  w.lstPNG_SEQ_Click(1);
+  w.cmdEDIT_THIS_FRAME_Click();
+  EXPECT_EQ(opened, QStringList{templateFolder() + "run.0000.png"});
+  w.txtPNG_SEQ_TIME_Change("0.5");
+  w.txtPNG_SEQ_TIME_Validate();
+  w.cmdNEXT_EDIT4_EDIT_Click();
+  EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("16 8\r\n500\r\n100\r\n100\r\n"));
+
+  // Adding a sequence of the same name asks first.
+  w.cmdGRAPHIC_ADD_Click();
+  chosen.push_back(sources + "Run.0000.png");
+  w.cmdNEXT_EDIT2_Click();
+  ASSERT_EQ(w.step(), kStepFrameTimes);
+  w.cmdNEXT_EDIT4_ADD_Click();  // Cancel
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The file run.0000.png already exists. Overwrite it with new one?");
+  EXPECT_EQ(w.step(), kStepFrameTimes);
+  EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("16 8\r\n500\r\n100\r\n100\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "setup/templates/crop_frame.h"
+#include "setup/templates/image_edit.h"
+#include "tests/setup/templates/graphics_fixture.h"
+#include "tests/setup/templates/image_fixtures.h"
+
+namespace {
+
+using namespace templates;
+using templates_test::GraphicsTest;
+using workspace::ImageEditSettings;
+using workspace::MSG;
+
+// Every pixel of the 4 x 3 picture has its own colour.
+QColor marked(int x, int y) { return QColor(20 + 60 * x, 30 + 80 * y, 90); }
+
+QColor pixelAt(const Bitmap& b, int x, int y) {
+  RGBQUAD c;
+  EXPECT_TRUE(FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &c));
+  return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue, b.bitsPerPixel() == 32 ? c.rgbReserved : 255);
+}
+
+ImageEditSettings wholePicture(int w, int h, int mirror = 0, int turns = 0) {
+  ImageEditSettings e;
+  e.MirrorMode = mirror;
+  e.QuarterTurns = turns;
+  const QSize shown = turned_size(QSize(w, h), turns);
+  e.ViewWidth = e.CropWidth = shown.width();
+  e.ViewHeight = e.CropHeight = shown.height();
+  return e;
+}
+
+class ImageEditTest : public GraphicsTest {
+ protected:
+  Bitmap edited(const QString& file, const ImageEditSettings& e, bool* keyed = nullptr) {
+    bool k = false;
+    Bitmap b = make_template_picture(file, e, Progress(), k);
+    if (keyed != nullptr) *keyed = k;
+    return b;
+  }
+};
+
+TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
+  const QString file = source("marked.png", templates_test::pngPicture(4, 3, marked));
+  // What the top-left and the top-right corner of the result show of the
+  // source: the mirror first, then the clockwise turns.
+  struct Case {
+    int mirror;
+    int turns;
+    QPoint topLeft;
+    QPoint topRight;
+  };
+  const Case cases[] = {
+      {0, 0, {0, 0}, {3, 0}}, {0, 1, {0, 2}, {0, 0}}, {0, 2, {3, 2}, {0, 2}}, {0, 3, {3, 0}, {3, 2}},
+      {1, 0, {3, 0}, {0, 0}}, {1, 1, {3, 2}, {3, 0}}, {2, 0, {0, 2}, {3, 2}}, {2, 1, {0, 0}, {0, 2}},
+      {2, 3, {3, 2}, {3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("mirror %1 turns %2").arg(c.mirror).arg(c.turns).toStdString());
+    const ImageEditSettings e = wholePicture(4, 3, c.mirror, c.turns);
+    const Bitmap b = edited(file, e);
+    ASSERT_TRUE(b);
+    const QSize shown = turned_size(QSize(4, 3), c.turns);
+    ASSERT_EQ(QSize(b.width(), b.height()), shown);
+    EXPECT_EQ(b.bitsPerPixel(), 32);
+    EXPECT_EQ(pixelAt(b, 0, 0), marked(c.topLeft.x(), c.topLeft.y()));
+    EXPECT_EQ(pixelAt(b, shown.width() - 1, 0), marked(c.topRight.x(), c.topRight.y()));
+    // The colour pick finds the pixel the picture shows, everywhere.
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QPoint s = source_pixel(QPoint(x, y), QSize(4, 3), c.mirror, c.turns);
+        EXPECT_EQ(pixelAt(b, x, y), marked(s.x(), s.y())) << x << "," << y;
+      }
+    }
+    // The preview shows the picture in the same orientation.
+    const QString preview = workspace::settings().TempFolder + "marked.gif";
+    EXPECT_EQ(make_edit_preview(file, e, preview, Progress()).outcome, EditPreview::kShown);
+    const Bitmap p = load_image(preview);
+    EXPECT_EQ(QSize(p.width(), p.height()), shown);
+  }
+}
+
+TEST_F(ImageEditTest, CropsAtTheEdgesAndOutsideThePicture) {
+  const QString file = source("marked.png", templates_test::pngPicture(4, 3, marked));
+  struct Case {
+    int left, top, width, height;
+    bool made;
+    QPoint first;  // the source pixel at the result's top-left
+  };
+  const Case cases[] = {
+      {0, 0, 4, 3, true, {0, 0}}, {3, 2, 1, 1, true, {3, 2}}, {1, 1, 3, 2, true, {1, 1}},
+      {0, 0, 5, 3, false, {}},    {3, 0, 2, 1, false, {}},    {0, 2, 1, 2, false, {}},
+      {-1, 0, 2, 2, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.left).arg(c.top).arg(c.width).arg(c.height).toStdString());
+    ImageEditSettings e = wholePicture(4, 3);
+    e.CropLeft = c.left;
+    e.CropTop = c.top;
+    e.CropWidth = c.width;
+    e.CropHeight = c.height;
+    const Bitmap b = edited(file, e);
+    ASSERT_EQ(static_cast<bool>(b), c.made);
+    if (!c.made) continue;
+    EXPECT_EQ(QSize(b.width(), b.height()), QSize(c.width, c.height));
+    EXPECT_EQ(pixelAt(b, 0, 0), marked(c.first.x(), c.first.y()));
+  }
+}
+
+TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
+  // A dark left half and a red right half, in whole blocks of the JPEG.
+  const auto halves = [](int x, int) { return x < 16 ? QColor(12, 12, 12) : QColor(200, 40, 40); };
+  const QString jpg = source("halves.jpg", templates_test::jpgPicture(32, 16, halves));
+  const QString png = source("halves.png", templates_test::pngPicture(32, 16, halves));
+  struct Case {
+    QString file;
+    int use;
+    int fuzz;
+    QColor key;
+    int leftAlpha;
+    int rightAlpha;
+    bool keyed;
+  };
+  const Case cases[] = {
+      {jpg, 0, 25, QColor(0, 0, 0), 255, 255, false},
+      {jpg, 1, 25, QColor(0, 0, 0), 0, 255, true},       // the key never picked: black within 25
+      {jpg, 1, 5, QColor(0, 0, 0), 255, 255, true},      // too far from black
+      {jpg, 1, 30, QColor(200, 40, 40), 255, 0, true},
+      {png, 1, 25, QColor(0, 0, 0), 255, 255, false},    // never for a PNG
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 use %2 fuzz %3").arg(c.file).arg(c.use).arg(c.fuzz).toStdString());
+    ImageEditSettings e = wholePicture(32, 16);
+    e.UseTransparency = c.use;
+    e.KeyFuzz = c.fuzz;
+    e.KeyRed = c.key.red();
+    e.KeyGreen = c.key.green();
+    e.KeyBlue = c.key.blue();
+    bool keyed = false;
+    const Bitmap b = edited(c.file, e, &keyed);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(keyed, c.keyed);
+    EXPECT_EQ(pixelAt(b, 4, 8).alpha(), c.leftAlpha);
+    EXPECT_EQ(pixelAt(b, 27, 8).alpha(), c.rightAlpha);
+  }
+  ImageEditSettings e;
+  e.KeyRed = 250;
+  e.KeyGreen = 0;
+  e.KeyBlue = 100;
+  e.KeyFuzz = 25;
+  const ColourKey k = colour_key(e);
+  EXPECT_EQ(k.low[0], 225);
+  EXPECT_EQ(k.high[0], 255);
+  EXPECT_EQ(k.low[1], 0);
+  EXPECT_EQ(k.high[2], 125);
+  e.KeyFuzz = 0;
+  EXPECT_TRUE(colour_key(e).matches(250, 0, 100));
+  EXPECT_FALSE(colour_key(e).matches(250, 1, 100));
+}
+
+TEST_F(ImageEditTest, AlphaSurvivesAndPalettePicturesBecomeOpaque) {
+  const auto half = [](int x, int) { return x < 8 ? QColor(0, 200, 0, 0) : QColor(0, 0, 200, 255); };
+  const QString rgba = source("alpha.png", templates_test::pngPicture(16, 8, half, true));
+  ImageEditSettings e = wholePicture(16, 8, 1, 1);  // left-right, then a quarter turn: 8 x 16
+  e.UseTransparency = 1;
+  e.ResizePercent = 200;
+  const Bitmap b = edited(rgba, e);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(QSize(b.width(), b.height()), QSize(16, 32));
+  // Mirrored: the transparent half is on the right, then it turns to the bottom.
+  EXPECT_EQ(pixelAt(b, 8, 4).alpha(), 255);
+  EXPECT_EQ(pixelAt(b, 8, 28).alpha(), 0);
+
+  // An 8-bit picture with a transparent palette entry is made 24 bits first.
+  FIBITMAP* dib = FreeImage_Allocate(6, 4, 8);
+  RGBQUAD* palette = FreeImage_GetPalette(dib);
+  palette[0] = RGBQUAD{0, 0, 255, 0};
+  palette[1] = RGBQUAD{255, 0, 0, 0};
+  BYTE table[2] = {0, 255};
+  FreeImage_SetTransparencyTable(dib, table, 2);
+  for (unsigned y = 0; y < 4; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib, static_cast<int>(y));
+    for (unsigned x = 0; x < 6; ++x) line[x] = x < 3 ? 0 : 1;
+  }
+  const Bitmap indexed(dib);
+  const QString pal = sources + "palette.png";
+  ASSERT_TRUE(save_image(kImagePng, indexed, pal));
+  const Bitmap opaque = edited(pal, wholePicture(6, 4));
+  ASSERT_TRUE(opaque);
+  EXPECT_EQ(pixelAt(opaque, 0, 0), QColor(255, 0, 0, 255));
+  EXPECT_EQ(pixelAt(opaque, 5, 0), QColor(0, 0, 255, 255));
+}
+
+TEST(ImageEdit, RotateTurnsTheCropAndFourTurnsGiveItBack) {
+  ImageEditSettings e;
+  e.ViewWidth = 400;
+  e.ViewHeight = 300;
+  e.CropLeft = 10;
+  e.CropTop = 20;
+  e.CropWidth = 100;
+  e.CropHeight = 50;
+  turn_crop_clockwise(e);
+  EXPECT_EQ(e.QuarterTurns, 1);
+  EXPECT_EQ(QSize(e.ViewWidth, e.ViewHeight), QSize(300, 400));
+  EXPECT_EQ(QRect(e.CropLeft, e.CropTop, e.CropWidth, e.CropHeight), QRect(230, 10, 50, 100));
+  for (int i = 0; i < 3; ++i) turn_crop_clockwise(e);
+  EXPECT_EQ(e.QuarterTurns, 0);
+  EXPECT_EQ(QRect(e.CropLeft, e.CropTop, e.CropWidth, e.CropHeight), QRect(10, 20, 100, 50));
+  EXPECT_EQ(QSize(e.ViewWidth, e.ViewHeight), QSize(400, 300));
+}
+
+TEST(ImageEdit, TheStartingPercentageFitsTheCropIntoTheDesignSize) {
+  struct Case {
+    int w, h, percent, maximum;
+  };
+  const Case cases[] = {{3000, 1000, 64, 128}, {960, 540, 100, 400}, {1920, 1080, 100, 200},
+                        {0, 0, 100, 32000},    {2000, 2160, 50, 100}};
+  for (const Case& c : cases) {
+    ImageEditSettings e;
+    e.CropWidth = c.w;
+    e.CropHeight = c.h;
+    EXPECT_EQ(resize_slider_maximum(e, 1920, 1080), c.maximum) << c.w << "x" << c.h;
+    EXPECT_EQ(e.ResizePercent, c.percent) << c.w << "x" << c.h;
+  }
+  ImageEditSettings e;
+  e.CropWidth = 301;
+  e.CropHeight = 201;
+  e.ResizePercent = 50;
+  EXPECT_EQ(resized_size(e), QSize(150, 100));  // halves to even
+}
+
+// Preview 400 x 300 at (16, 16); handles 12 x 12.
+class CropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame.setPreview(QRect(16, 16, 400, 300), QSize(12, 12));
+    e.ViewWidth = 400;
+    e.ViewHeight = 300;
+    e.CropLeft = 10;
+    e.CropWidth = 100;
+    e.CropTop = 20;
+    e.CropHeight = 50;
+    frame.layout(e);
+  }
+  // Drags a handle by `travel` window units with the given button held.
+  void drag(CropHandle h, double travel, bool left = true) {
+    frame.mouseDown(h, 6);
+    frame.mouseMove(h, left, 6 + travel);
+    frame.mouseUp(h, e);
+  }
+  QRect crop() const { return QRect(e.CropLeft, e.CropTop, e.CropWidth, e.CropHeight); }
+  CropFrame frame;
+  ImageEditSettings e;
+};
+
+TEST_F(CropTest, HandlesSitOnTheCropEdgesAndShadesCoverTheRest) {
+  EXPECT_TRUE(frame.visible());
+  EXPECT_EQ(frame.handle(CropHandle::kLeft), QRect(16 + 10 - 6, 4, 12, 12));
+  EXPECT_EQ(frame.handle(CropHandle::kRight), QRect(16 + 110 - 6, 4, 12, 12));
+  EXPECT_EQ(frame.handle(CropHandle::kTop), QRect(4, 16 + 20 - 6, 12, 12));
+  EXPECT_EQ(frame.handle(CropHandle::kBottom), QRect(4, 16 + 70 - 6, 12, 12));
+  EXPECT_EQ(frame.shade(CropHandle::kLeft), QRect(15, 15, 11, 302));
+  EXPECT_EQ(frame.shade(CropHandle::kRight), QRect(126, 15, 291, 302));
+  EXPECT_EQ(frame.shade(CropHandle::kTop), QRect(15, 15, 402, 21));
+  EXPECT_EQ(frame.shade(CropHandle::kBottom), QRect(15, 86, 402, 231));
+  // Reset: the whole picture, each shade a strip along one edge.
+  e.CropLeft = e.CropTop = e.CropWidth = e.CropHeight = 0;
+  frame.layout(e);
+  EXPECT_EQ(crop(), QRect(0, 0, 400, 300));
+  EXPECT_EQ(frame.shade(CropHandle::kLeft).width(), 1);
+  EXPECT_EQ(frame.shade(CropHandle::kBottom).height(), 1);
+  EXPECT_EQ(frame.handle(CropHandle::kRight).left(), 16 + 400 - 6);
+}
+
+TEST_F(CropTest, DragsChangeTheCropAtTheRelease) {
+  struct Case {
+    CropHandle h;
+    double travel;
+    bool left;
+    QRect after;
+  };
+  const Case cases[] = {
+      {CropHandle::kLeft, 0, true, {10, 20, 100, 50}},
+      {CropHandle::kLeft, 30, true, {40, 20, 70, 50}},
+      {CropHandle::kLeft, 250, true, {260, 20, 1, 50}},      // past the right edge: one column wide
+      {CropHandle::kRight, -150, true, {10, 20, 100, 50}},   // past the left edge: the width stays
+      {CropHandle::kRight, 1000, true, {10, 20, 390, 50}},   // held at the picture's edge
+      {CropHandle::kBottom, 500, true, {10, 20, 100, 280}},  // below the picture
+      {CropHandle::kTop, -40, true, {10, 0, 100, 70}},
+      {CropHandle::kLeft, 30, false, {10, 20, 100, 50}},     // another button: no move
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    drag(c.h, c.travel, c.left);
+    EXPECT_EQ(crop(), c.after) << static_cast<int>(c.h) << " " << c.travel;
+    // The released handle sits on its edge again.
+    if (c.h == CropHandle::kLeft) {
+      EXPECT_EQ(frame.handle(c.h).left(), 16 + e.CropLeft - 6);
+    }
+  }
+}
+
+TEST_F(CropTest, ADragBeyondTheLeftEdgeWidensTheCropOfALargePicture) {
+  // 2000 x 1500 pixels on the 400 x 300 preview: five pixels per unit.
+  e.ViewWidth = 2000;
+  e.ViewHeight = 1500;
+  e.CropLeft = 50;
+  e.CropWidth = 500;
+  frame.layout(e);
+  drag(CropHandle::kLeft, -40);  // the handle stops at the preview's edge: 10 units, 50 pixels
+  EXPECT_EQ(e.CropLeft, 0);
+  EXPECT_EQ(e.CropWidth, 550);
+}
+
+class EditStepsTest : public ImageEditTest {
+ protected:
+  TemplateWizard& importStill(const QString& file, int format = workspace::kAddPng) {
+    TemplateWizard& w = editTemplate();
+    w.cmdGRAPHIC_ADD_Click();
+    w.optFORMAT_Click(format);
+    chosen.push_back(file);
+    w.cmdNEXT_EDIT2_Click();
+    return w;
+  }
+};
+
+TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
+  TemplateWizard& w = importStill(source("Logo.png", templates_test::flatPng(301, 201)));
+  ASSERT_EQ(w.step(), kStepImageEdit);
+  EXPECT_TRUE(w.imageEditStep().nextEnabled);
+  EXPECT_TRUE(w.imageEditStep().previewVisible);
+  EXPECT_FALSE(w.imageEditStep().keyGroupVisible);
+  EXPECT_FALSE(w.progress().visible);
+  EXPECT_TRUE(w.cropFrame().visible());
+  EXPECT_TRUE(QFile::exists(workspace::settings().TempFolder + "Logo.gif"));
+  EXPECT_EQ(w.imageEditStep().preview.height(), w.editPreviewArea().height());  // relatively taller: full height
+  EXPECT_TRUE(w.editPreviewArea().contains(w.imageEditStep().preview));
+  w.cmdNEXT_EDIT5_Click();
+  ASSERT_EQ(w.step(), kStepResize);
+  EXPECT_EQ(w.resizeStep().name, "logo");
+  EXPECT_EQ(w.resizeStep().factor, "100%");
+  w.scrollRESIZE_Change(50);
+  EXPECT_EQ(w.resizeStep().factor, "50%");
+  EXPECT_EQ(w.resizeStep().current,
+            "Current screen resolution 1920 x 1080\r\nCurrent graphics size 301 x 201\r\nResized graphics will be 150 x 100");
+  w.cmdNEXT_EDIT6_Click();
+  ASSERT_EQ(w.step(), kStepGraphics);
+  const QString t = templateFolder();
+  EXPECT_EQ(read(t + "logo.times"), QByteArray("150 100\r\n0\r\n"));
+  const Bitmap saved = load_image(t + "logo.0000.png");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(QSize(saved.width(), saved.height()), QSize(150, 100));
+  EXPECT_EQ(pixelAt(saved, 149, 99).alpha(), 255);  // FreeImage writes an opaque picture as RGB
+  ASSERT_EQ(state().TemplateGraphics.count(), 1);
+  EXPECT_EQ(state().TemplateGraphics[1].FileName, "logo.0000.png");
+  EXPECT_EQ(state().TemplateGraphics[1].Width, 150);
+}
+
+TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
+  TemplateWizard& w = importStill(source("photo.png", templates_test::flatPng(800, 600)));
+  workspace::ImageEditSettings& e = workspace::workspace().templates.edit;
+  e.CropWidth = 400;
+  e.CropHeight = 300;
+  w.cmdNEXT_EDIT5_Click();
+  EXPECT_EQ(w.resizeStep().maximum, 720);
+  w.scrollRESIZE_Change(200);
+  EXPECT_EQ(w.resizeStep().current,
+            "Current screen resolution 1920 x 1080\r\nCurrent graphics size 800 x 600\r\nResized graphics will be 800 x 600");
+  EXPECT_EQ(w.resizeStep().imageText, "200%");
+  w.scrollRESIZE_Change(400);
+  EXPECT_EQ(w.resizeStep().imageText, QString());
+  // 800 x 600 of 1920 x 1080 in the 320 x 180 outline, centred.
+  w.scrollRESIZE_Change(200);
+  EXPECT_EQ(w.resizeStep().image, QRect(94, 40, 133, 100));
+  w.scrollRESIZE_Scroll(300);
+  EXPECT_EQ(w.resizeStep().factor, "300%");
+  EXPECT_EQ(e.ResizePercent, 200);
+  w.cmdBACK_EDIT6_Click();
+  EXPECT_EQ(w.step(), kStepImageEdit);
+  EXPECT_EQ(e.CropWidth, 400);
+}
+
+TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
+  TemplateWizard& w = importStill(source("mark.png", templates_test::flatPng(8, 8)));
+  w.cmdNEXT_EDIT5_Click();
+  write(templateFolder() + "taken.0000.png", "old");
+  const auto before = snapshot(templateFolder());
+  struct Case {
+    QString typed;
+    int message;
+    QString after;
+  };
+  const Case cases[] = {{"  ", 143, "mark"}, {"../../x", 61, ".._.._x"}, {"a\\b", 61, "a_b"}, {"TAKEN", 145, "TAKEN"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    boxes.clear();
+    w.txtEDIT6_CHOOSEN_RENAME_Change(c.typed);
+    w.cmdNEXT_EDIT6_Click();  // the question about "taken" is cancelled
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(MSG(c.message).left(8)));
+    EXPECT_EQ(w.resizeStep().name, c.after);
+    EXPECT_EQ(w.step(), kStepResize);
+  }
+  EXPECT_EQ(snapshot(templateFolder()), before);
+  EXPECT_FALSE(QFileInfo::exists(base + "x.0000.png"));
+  // A resize to nothing is refused.
+  w.txtEDIT6_CHOOSEN_RENAME_Change("tiny");
+  w.scrollRESIZE_Change(1);
+  boxes.clear();
+  w.cmdNEXT_EDIT6_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, MSG(14));
+  EXPECT_EQ(snapshot(templateFolder()), before);
+}
+
+TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsToTheImport) {
+  const auto quarters = [](int x, int y) {
+    return y < 16 ? (x < 16 ? QColor(250, 250, 250) : QColor(200, 40, 40)) : (x < 16 ? QColor(40, 200, 40) : QColor(40, 40, 200));
+  };
+  TemplateWizard& w = importStill(source("quad.jpg", templates_test::jpgPicture(32, 32, quarters)), workspace::kAddJpg);
+  ASSERT_EQ(w.step(), kStepImageEdit);
+  EXPECT_TRUE(w.imageEditStep().keyGroupVisible);
+  w.cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
+  const QRect p = w.imageEditStep().preview;
+  w.pictPREVIEWJ_MouseDown(p.width() / 8, p.height() / 8);
+  const workspace::ImageEditSettings& e = state().edit;
+  EXPECT_NEAR(e.KeyRed, 40, 3);
+  EXPECT_NEAR(e.KeyGreen, 200, 3);
+  EXPECT_NEAR(e.KeyBlue, 40, 3);
+  w.chkUSE_TRANSP_Click(true);
+  EXPECT_EQ(e.UseTransparency, 1);
+  EXPECT_TRUE(w.imageEditStep().nextEnabled);
+
+  // The source damaged after the import: the message, then the import step.
+  write(state().ChosenFile, templates_test::truncated(templates_test::flatPng(32, 32)));
+  w.cmdEDIT_IMG_MIRROR_Click();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, MSG(13));
+  EXPECT_EQ(boxes.back().title, MSG(17));
+  EXPECT_EQ(w.step(), kStepAddGraphic);
+  EXPECT_FALSE(w.progress().visible);
+  EXPECT_FALSE(w.suppressEvents());
+
+  // A source of no known type: nothing shown and only "< BACK" leads on.
+  TemplateWizard& again = importStill(source("other.jpg", templates_test::flatJpg(16, 16)), workspace::kAddJpg);
+  write(state().ChosenFile, "no picture now");
+  again.cmdEDIT_IMG_ROT_Click();
+  EXPECT_EQ(again.step(), kStepImageEdit);
+  EXPECT_FALSE(again.imageEditStep().nextEnabled);
+  EXPECT_TRUE(again.imageEditStep().previewFile.isEmpty());
+  EXPECT_TRUE(again.progress().visible);
+  EXPECT_EQ(again.progress().percent, 0);
+}
+
+}  // namespace
