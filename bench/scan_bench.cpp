@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   for (const std::string& address : kAnswering) {
     kxsim::MachineOptions m;
     m.address = address;
-    m.spec.dhcp = 1;
-    m.spec.name = "localhost";
+    m.profile.dhcp = 1;
+    m.profile.name = "localhost";
     options.machines.push_back(m);
   }
   kxsim::Simulator sim(options);

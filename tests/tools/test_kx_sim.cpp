@@ -106,12 +106,12 @@ struct Sim {
 
 TEST(KxSimDevice, AnswersEveryDeviceCommand) {
   kxsim::MachineOptions m = machine("127.0.0.2");
-  ASSERT_TRUE(m.spec.set("model", "KX-200"));
-  ASSERT_TRUE(m.spec.set("outputs", "2"));
-  ASSERT_TRUE(m.spec.set("name", "ROOM-LEFT-7"));
-  ASSERT_TRUE(m.spec.set("monitor1", ""));
-  ASSERT_TRUE(m.spec.set("212", "1"));
-  ASSERT_TRUE(m.spec.set("202.1", "3"));
+  ASSERT_TRUE(m.profile.set("model", "KX-200"));
+  ASSERT_TRUE(m.profile.set("outputs", "2"));
+  ASSERT_TRUE(m.profile.set("name", "ROOM-LEFT-7"));
+  ASSERT_TRUE(m.profile.set("monitor1", ""));
+  ASSERT_TRUE(m.profile.set("212", "1"));
+  ASSERT_TRUE(m.profile.set("202.1", "3"));
   Sim s({m});
   ASSERT_TRUE(s.started);
   Client c("127.0.0.2", s.sim->port());
@@ -182,7 +182,7 @@ TEST(KxSimDevice, AnswersEveryDeviceCommand) {
 
 TEST(KxSimDevice, MachinesOnSeveralAddressesShareAPortAndKeepTheirOwnState) {
   kxsim::MachineOptions a = machine("127.0.0.2"), b = machine("127.0.0.3"), c = machine("127.0.0.4");
-  b.spec.set("model", "KX-100");
+  b.profile.set("model", "KX-100");
   Sim s({a, b, c});
   ASSERT_TRUE(s.started);
   const int port = s.sim->port();

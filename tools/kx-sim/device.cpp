@@ -81,7 +81,7 @@ bool IsOutputParameter(int number) { return number == 202; }
 
 std::string Refusal(const std::string& requestText) { return "ERR 003 " + requestText; }
 
-bool MachineSpec::set(const std::string& key, const std::string& value) {
+bool MachineProfile::set(const std::string& key, const std::string& value) {
   long n = 0;
   if (key == "model") model = value;
   else if (key == "version") version = value;
@@ -112,8 +112,8 @@ bool MachineSpec::set(const std::string& key, const std::string& value) {
   return true;
 }
 
-Device::Device(const MachineSpec& spec, std::string address)
-    : spec_(spec), address_(std::move(address)), params_(spec.params) {
+Device::Device(const MachineProfile& profile, std::string address)
+    : profile_(profile), address_(std::move(address)), params_(profile.params) {
   if (params_.find("301") == params_.end()) params_["301"] = 10;  // a video signal at the input
 }
 
@@ -151,9 +151,9 @@ Device::Answer Device::identity(const std::string& word, const std::string& args
   }
   if (word.back() != '?' || !args.empty()) return {"ERR 002 " + word};
   const std::map<std::string, std::string> values = {
-      {"MODEL", spec_.model},     {"VERSION", spec_.version}, {"SN", spec_.serial},
-      {"NET-MAC", spec_.mac},     {"NAME", spec_.name},       {"NET-MASK", spec_.mask},
-      {"NET-GATE", spec_.gateway}, {"NET-DHCP", std::to_string(spec_.dhcp)}, {"NET-IP", address_}};
+      {"MODEL", profile_.model},     {"VERSION", profile_.version}, {"SN", profile_.serial},
+      {"NET-MAC", profile_.mac},     {"NAME", profile_.name},       {"NET-MASK", profile_.mask},
+      {"NET-GATE", profile_.gateway}, {"NET-DHCP", std::to_string(profile_.dhcp)}, {"NET-IP", address_}};
   const auto it = values.find(bare);
   if (it == values.end()) return {"ERR 002 " + word};
   return {bare + " " + it->second};
@@ -161,18 +161,18 @@ Device::Answer Device::identity(const std::string& word, const std::string& args
 
 Device::Answer Device::monitor(const std::string& args) {
   long o = 0;
-  if (!WholeNumber(args, o) || o < 0 || o >= spec_.outputs) return {Refusal("MON_TYPE? " + args)};
-  const auto it = spec_.monitors.find(static_cast<int>(o));
-  const std::string display = it == spec_.monitors.end() ? kDefaultMonitor : it->second;
+  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal("MON_TYPE? " + args)};
+  const auto it = profile_.monitors.find(static_cast<int>(o));
+  const std::string display = it == profile_.monitors.end() ? kDefaultMonitor : it->second;
   if (display.empty()) return {"MON_TYPE " + args + " 0 NONE"};
   return {"MON_TYPE " + args + " 1 " + display};
 }
 
 Device::Answer Device::copyEdid(const std::string& args) {
   long o = 0;
-  if (!WholeNumber(args, o) || o < 0 || o >= spec_.outputs) return {Refusal("CPEDID " + args)};
-  const auto it = spec_.monitors.find(static_cast<int>(o));
-  if (it != spec_.monitors.end() && it->second.empty()) return {"CPEDID " + args + ",ERR 005 no display"};
+  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal("CPEDID " + args)};
+  const auto it = profile_.monitors.find(static_cast<int>(o));
+  if (it != profile_.monitors.end() && it->second.empty()) return {"CPEDID " + args + ",ERR 005 no display"};
   params_["201"] = 255;
   return {"CPEDID " + args + ",OK"};
 }
@@ -188,7 +188,7 @@ Device::Answer Device::readRegister(int number, const std::vector<long>& v, cons
   if (!Readable(number) || v.size() > 3) return {Refusal("Y " + args)};
   const long index = v.size() > 2 ? v[2] : 0;
   if (index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
-      (IsOutputParameter(number) && index >= spec_.outputs))
+      (IsOutputParameter(number) && index >= profile_.outputs))
     return {Refusal("Y " + args)};
   std::string body = "Y 1," + std::to_string(number) + "," + std::to_string(param(number, static_cast<int>(index)));
   if (v.size() > 2) body += "," + std::to_string(index);
@@ -201,7 +201,7 @@ Device::Answer Device::writeRegister(int number, const std::vector<long>& v, con
   const long value = v[2];
   const long index = v.size() > 3 ? v[3] : 0;
   if (value < low || value > high || index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
-      (IsOutputParameter(number) && index >= spec_.outputs))
+      (IsOutputParameter(number) && index >= profile_.outputs))
     return {Refusal("Y " + args)};
   params_[key(number, index)] = value;
   if (number == 154) params_[key(150, index)] = 1;  // a programme started now plays

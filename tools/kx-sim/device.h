@@ -13,7 +13,7 @@ namespace kxsim {
 
 // What a machine is at start: identity, network values, outputs and the
 // starting values of its parameters.
-struct MachineSpec {
+struct MachineProfile {
   std::string model = "KX-400";
   std::string version = "3.12.1111";
   std::string serial = "KX0000001";
@@ -43,7 +43,7 @@ class Device {
  public:
   static constexpr int kMaxChannels = 16;
 
-  Device(const MachineSpec& spec, std::string address);
+  Device(const MachineProfile& profile, std::string address);
 
   struct Answer {
     Answer(std::string text = std::string()) : body(std::move(text)) {}  // NOLINT: replies read as texts
@@ -61,7 +61,7 @@ class Device {
   // A parameter's value (index: channel, output or input; ignored for the
   // others). 0 for a parameter never set.
   long param(int number, int index = 0) const;
-  const MachineSpec& spec() const { return spec_; }
+  const MachineProfile& profile() const { return profile_; }
 
  private:
   Answer identity(const std::string& word, const std::string& args);
@@ -72,7 +72,7 @@ class Device {
   Answer copyEdid(const std::string& args);
   std::string key(int number, long index) const;
 
-  MachineSpec spec_;
+  MachineProfile profile_;
   std::string address_;
   std::map<std::string, long> params_;
 };

@@ -104,7 +104,7 @@ bool late(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& e
 
 bool setValue(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
   const size_t eq = v.find('=');
-  if (eq == std::string::npos || !m.spec.set(v.substr(0, eq), v.substr(eq + 1))) {
+  if (eq == std::string::npos || !m.profile.set(v.substr(0, eq), v.substr(eq + 1))) {
     error = "unknown key or unfit value \"" + v + "\"";
     return false;
   }

@@ -120,7 +120,7 @@ std::string Simulator::TargetName(bool aux, int number, int channel) {
 // One machine: its listener, its device state and its uploads.
 struct Simulator::Machine {
   Machine(std::string machineId, const MachineOptions& o)
-      : id(std::move(machineId)), options(o), faults(o.faults), device(o.spec, o.address) {}
+      : id(std::move(machineId)), options(o), faults(o.faults), device(o.profile, o.address) {}
   std::string id;
   MachineOptions options;
   std::string storeDir;

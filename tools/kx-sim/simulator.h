@@ -62,7 +62,7 @@ struct Faults {
 struct MachineOptions {
   std::string address = "127.0.0.1";
   int port = -1;  // -1: the simulator's port (Options::port, or the first machine's)
-  MachineSpec spec;
+  MachineProfile profile;
   Faults faults;
 };
 

@@ -53,8 +53,8 @@ inline kxsim::MachineOptions machine(const std::string& address, const std::stri
                                      int outputs = 4) {
   kxsim::MachineOptions m;
   m.address = address;
-  m.spec.model = model;
-  m.spec.outputs = outputs;
+  m.profile.model = model;
+  m.profile.outputs = outputs;
   return m;
 }
 

@@ -22,7 +22,7 @@ class DeviceConnectionTest : public DevicesTest {
   DeviceConnection& connected(const kxsim::Faults& faults = kxsim::Faults()) {
     kxsim::MachineOptions m = machine("127.0.0.2", "KX-200", 2);
     m.faults = faults;
-    m.spec.params["202.1"] = 2;
+    m.profile.params["202.1"] = 2;
     startSim({m});
     EXPECT_TRUE(link.connectTo("127.0.0.2", port(), 20));
     return link;

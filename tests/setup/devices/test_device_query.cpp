@@ -34,10 +34,10 @@ class DeviceQueryTest : public WizardTest {
 
 TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   kxsim::MachineOptions m = machine("127.0.0.2", "KX-400", 4);
-  m.spec.monitors[3] = "";
+  m.profile.monitors[3] = "";
   for (const auto& [key, value] : std::map<std::string, long>{
            {"335", 1}, {"105", 1}, {"212", 13}, {"201", 1}, {"343", 2}, {"202.1", 3}})
-    m.spec.params[key] = value;
+    m.profile.params[key] = value;
   startSim({m});
   runTest("127.0.0.2", 3);
   EXPECT_EQ(text("txtIPTESTED"), "ok");
@@ -81,14 +81,14 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
   };
   wizard.link().setClock(devices_test::fastClock(10));
   const std::vector<Case> cases = {
-      {"a model no type lists", [](kxsim::MachineOptions& m) { m.spec.model = "KX-999"; }, 3, "Unknown device",
+      {"a model no type lists", [](kxsim::MachineOptions& m) { m.profile.model = "KX-999"; }, 3, "Unknown device",
        [&] {
          EXPECT_TRUE(shown("imageSHOW_CONN_OK") && shown("imageSHOW_BAD"));
          EXPECT_FALSE(shown("cmdCONFIGURE"));
          EXPECT_EQ(received("127.0.0.2", "#VERSION?"), 0);
        }},
       {"the other name of a type, in capitals, another type chosen",
-       [](kxsim::MachineOptions& m) { m.spec.model = "KX200"; m.spec.outputs = 2; }, 1, "ok",
+       [](kxsim::MachineOptions& m) { m.profile.model = "KX200"; m.profile.outputs = 2; }, 1, "ok",
        [&] {
          EXPECT_EQ(readout().TypeIndex, 2);
          EXPECT_TRUE(shown("imageSHOW_BAD"));
@@ -100,7 +100,7 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
          EXPECT_FALSE(shown("cmdCONFIGURE"));
        }},
       {"the last request unanswered",
-       [](kxsim::MachineOptions& m) { m.spec.model = "KX-200"; m.spec.outputs = 2; m.faults.noReply = {"Y 1,202,1"}; },
+       [](kxsim::MachineOptions& m) { m.profile.model = "KX-200"; m.profile.outputs = 2; m.faults.noReply = {"Y 1,202,1"}; },
        2, "Firmware mismatch",
        [&] {
          EXPECT_EQ(readout().OutputModes[1], 0);
@@ -114,23 +114,23 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
          EXPECT_TRUE(text("txtREAD3").contains("EDID type: can't read\r\n"));
          EXPECT_TRUE(text("txtREAD3").endsWith("(consider firmware upgrade)"));
        }},
-      {"a test pattern at the input", [](kxsim::MachineOptions& m) { m.spec.params["334"] = 3; }, 3, "ok",
+      {"a test pattern at the input", [](kxsim::MachineOptions& m) { m.profile.params["334"] = 3; }, 3, "ok",
        [&] {
          EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: Test pattern 3\r\n"));
          EXPECT_EQ(received("127.0.0.2", "#Y 1,301,0") + received("127.0.0.2", "#Y 1,335,0"), 0);
        }},
-      {"no input signal", [](kxsim::MachineOptions& m) { m.spec.params["301"] = 100; }, 3, "ok",
+      {"no input signal", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 100; }, 3, "ok",
        [&] { EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: No input signal, no HDCP\r\n")); }},
-      {"an unknown input signal", [](kxsim::MachineOptions& m) { m.spec.params["301"] = 200; }, 3, "ok",
+      {"an unknown input signal", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 200; }, 3, "ok",
        [&] { EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
-      {"a type without stacking", [](kxsim::MachineOptions& m) { m.spec.model = "KX-100"; m.spec.outputs = 1; }, 1,
+      {"a type without stacking", [](kxsim::MachineOptions& m) { m.profile.model = "KX-100"; m.profile.outputs = 1; }, 1,
        "ok",
        [&] {
          EXPECT_FALSE(text("txtREAD3").contains("Output stacking"));
          EXPECT_EQ(readout().Stacking, -1);
          EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 0);
        }},
-      {"an EDID type the type does not list", [](kxsim::MachineOptions& m) { m.spec.params["201"] = 7; }, 3, "ok",
+      {"an EDID type the type does not list", [](kxsim::MachineOptions& m) { m.profile.params["201"] = 7; }, 3, "ok",
        [&] { EXPECT_TRUE(text("txtREAD3").contains("\r\nEDID type unknown\r\n")); }},
   };
   for (const Case& c : cases) {

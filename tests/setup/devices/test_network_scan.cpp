@@ -22,12 +22,12 @@ class NetworkScanTest : public WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     kxsim::MachineOptions dhcp = machine("127.0.0.4", "KX-200", 2);
-    dhcp.spec.dhcp = 1;
-    dhcp.spec.name = "localhost";
+    dhcp.profile.dhcp = 1;
+    dhcp.profile.name = "localhost";
     kxsim::MachineOptions deaf = machine("127.0.0.6");
     deaf.faults.deaf = true;
     kxsim::MachineOptions nameless = machine("127.0.0.8", "kx-100", 1);
-    nameless.spec.dhcp = 1;
+    nameless.profile.dhcp = 1;
     nameless.faults.noReply = {"NAME?"};
     startSim({machine("127.0.0.2", "KX-400", 4), dhcp, machine("127.0.0.5", "KX-999"), deaf,
               machine("127.0.0.7", "KX-200", 2), nameless});

@@ -39,9 +39,9 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     kxsim::MachineOptions bar = machine(kBar, "KX-100", 1);
     bar.faults = barFaults;
     for (kxsim::MachineOptions* m : {&hall, &bar}) {
-      for (int ch = 0; ch < m->spec.outputs; ++ch) {
-        m->spec.params["150." + std::to_string(ch)] = 1;
-        m->spec.params["154." + std::to_string(ch)] = 1;
+      for (int ch = 0; ch < m->profile.outputs; ++ch) {
+        m->profile.params["150." + std::to_string(ch)] = 1;
+        m->profile.params["154." + std::to_string(ch)] = 1;
       }
     }
     startSim({hall, bar});
@@ -254,8 +254,8 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     SCOPED_TRACE(c.first);
     workspace::workspace().machines = workspace::MachinesState();
     kxsim::MachineOptions m = machine(kHall, "KX-400 rev.2", 1);
-    m.spec.params["150.0"] = 3;
-    m.spec.params["154.0"] = 2;
+    m.profile.params["150.0"] = 3;
+    m.profile.params["154.0"] = 2;
     m.faults = c.second;
     startSim({m});
     bind("SOLO01", "", ipSettings("127.0.0.2", 0));

@@ -238,7 +238,7 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
        [](SetupMachine& s) { s.lstOUT_NOSIGNAL_Click(1); }, kCaption + kUpgrade, "   port error: 2"},
       {"nothing listening", [](kxsim::MachineOptions&) {}, "127.0.0.99",
        [](SetupMachine& s) { s.lstOUT_NOSIGNAL_Click(1); }, kCaption + kUpgrade, "   port error: 1"},
-      {"copy without a display", [](kxsim::MachineOptions& m) { m.spec.monitors[0] = ""; }, "127.0.0.21",
+      {"copy without a display", [](kxsim::MachineOptions& m) { m.profile.monitors[0] = ""; }, "127.0.0.21",
        [](SetupMachine& s) { s.cmdEDID_READ_Click(); }, kCaption + kUpgrade + "\r\nERR 005 no display",
        "   port error: 2"},
       {"stacking refused", [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,212"}; }, "127.0.0.21",

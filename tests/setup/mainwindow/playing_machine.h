@@ -12,9 +12,9 @@ namespace mainwindow_test {
 inline std::unique_ptr<kxsim::Simulator> playing_machine(const std::string& address, const std::string& model) {
   kxsim::MachineOptions m;
   m.address = address;
-  m.spec.model = model;
-  m.spec.outputs = 1;
-  m.spec.params["150.0"] = 1;  // playing
+  m.profile.model = model;
+  m.profile.outputs = 1;
+  m.profile.params["150.0"] = 1;  // playing
   kxsim::Options o;
   o.machines = {m};
   auto sim = std::make_unique<kxsim::Simulator>(o);
