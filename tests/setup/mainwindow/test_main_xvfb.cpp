@@ -136,15 +136,21 @@ TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnli
   EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(36));
   shot(QStringLiteral("zeb-setup-overlay-online"));
 
-  // A picture of the running render, taken from the progress bar's turns.
+  // A picture of the running render, taken from the progress bar's turns:
+  // the first turn with the bar shown, replaced once by a later one that
+  // shows some progress (a fast machine may finish before that).
   bool runningShot = false;
+  bool progressShot = false;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (runningShot || window->labPROG1->isHidden() || window->runFlags().progress_percent < 10) return;
+    if (progressShot || window->labPROG1->isHidden()) return;
+    const bool advanced = window->runFlags().progress_percent >= 10;
+    if (runningShot && !advanced) return;
     runningShot = true;
+    progressShot = advanced;
     EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-rendering")).isEmpty());
   });
-  watch.start(50);
+  watch.start(20);
   click(window->cmdREBUILDLABEL);
   watch.stop();
 
