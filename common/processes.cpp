@@ -59,7 +59,7 @@ int32_t RunMinimizedAndWait(const QString& application, const QString& commandLi
                     SW_SHOWMINNOACTIVE, 100);
 }
 
-int32_t ShellOpen(const QString& file, const QString& baseFolder) {
+int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner) {
   QString name = platform::nativeSeparators(file);
   const QString part = SplitFolderFile(name);
   QString dir = platform::nativeSeparators(baseFolder);
@@ -80,8 +80,9 @@ int32_t ShellOpen(const QString& file, const QString& baseFolder) {
   if (platform::isBatchFile(name)) {
     const QString runner = platform::batchRunnerPath();
     if (platform::startError(runner, QString()) != platform::kStartOk) return kShellNoAssociation;
-    return QProcess::startDetached(runner, {platform::lastComponent(target)}, realDir) ? kShellHandedOver
-                                                                                     : kShellNoAssociation;
+    return QProcess::startDetached(runner, {platform::lastComponent(target)}, realDir, batchRunner)
+               ? kShellHandedOver
+               : kShellNoAssociation;
   }
   return platform::openWithDesktop(target) ? kShellHandedOver : kShellNoAssociation;
 }

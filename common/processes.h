@@ -42,6 +42,7 @@ enum ShellResult : int32_t {
 // Hands a file to the desktop in the folder base + the file's own folder part
 // and returns at once. A ".cmd" file starts the batch runner detached in that
 // folder; anything else goes to the desktop's "open". A ShellResult.
-int32_t ShellOpen(const QString& file, const QString& baseFolder);
+// `batchRunner`, when given, receives the batch runner's process id.
+int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner = nullptr);
 
 }  // namespace common

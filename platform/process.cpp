@@ -1,11 +1,16 @@
 #include "platform/process.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -122,6 +127,38 @@ bool openWithDesktop(const QString& path) {
   }
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   return !opener.isEmpty() && QProcess::startDetached(opener, {path});
+}
+
+qint64 detachedGroup(qint64 pid) {
+  if (pid <= 1) return 0;
+  const pid_t group = ::getpgid(static_cast<pid_t>(pid));
+  if (group <= 1 || group == ::getpgrp() || ::getsid(static_cast<pid_t>(pid)) != group) return 0;
+  return group;
+}
+
+void endDetachedGroup(qint64 group) {
+  if (group <= 1 || group == ::getpgrp()) return;
+  ::kill(-static_cast<pid_t>(group), SIGKILL);
+}
+
+bool detachedGroupAlive(qint64 group) {
+  if (group <= 1) return false;
+  if (::kill(-static_cast<pid_t>(group), 0) != 0) return false;
+  // The group still exists; it may hold only ended processes that nobody
+  // has reaped yet. /proc/PID/stat: "pid (name) state ppid pgrp ...".
+  const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& pid : pids) {
+    if (pid.isEmpty() || !pid.front().isDigit()) continue;
+    QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.read(512);
+    const int close = line.lastIndexOf(')');
+    if (close < 0) continue;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 3 || fields[2].toLongLong() != group) continue;
+    if (fields[0] != "Z" && fields[0] != "X") return true;
+  }
+  return false;
 }
 
 }  // namespace platform

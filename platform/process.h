@@ -41,4 +41,15 @@ void setBatchRunnerPath(const QString& path);
 // Hands a file or folder to the desktop's "open"; true when handed over.
 bool openWithDesktop(const QString& path);
 
+// Detached children run in a session of their own; their process group
+// holds them and every program they start.
+// The process group of the detached child `pid`: 0 when it has ended or
+// shares our own group (then it is not ours to end).
+qint64 detachedGroup(qint64 pid);
+// Ends every process of a detached child's group at once (SIGKILL).
+void endDetachedGroup(qint64 group);
+// True while a process of the group is alive (ended but unreaped ones do
+// not count).
+bool detachedGroupAlive(qint64 group);
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "setup/pipeline/state_log.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/load_results.h"
@@ -24,7 +25,11 @@ using workspace::LaneTask;
 
 constexpr int32_t kShellStarted = 32;
 
-bool shellStart(const QString& folder, const QString& batch) { return common::ShellOpen(batch, folder) > kShellStarted; }
+LaneStart shellStart(const QString& folder, const QString& batch) {
+  qint64 runner = 0;
+  if (common::ShellOpen(batch, folder, &runner) <= kShellStarted) return {};
+  return {true, platform::detachedGroup(runner)};
+}
 
 QString prefixPath(const LaneTask& t) { return platform::withTrailingSeparator(t.Folder) + t.StatePrefix; }
 
@@ -138,6 +143,19 @@ bool JobLaneRunner::keyRunning(const QString& key) const {
   return false;
 }
 
+void JobLaneRunner::endChild(const LaneTask& task) {
+  if (task.ChildGroup <= 0) return;
+  platform::endDetachedGroup(task.ChildGroup);
+  if (!task.Key.isEmpty()) ending_.append({task.Key, task.ChildGroup});
+}
+
+bool JobLaneRunner::keyEnding(const QString& key) {
+  ending_.erase(std::remove_if(ending_.begin(), ending_.end(),
+                               [](const Ending& e) { return !platform::detachedGroupAlive(e.group); }),
+                ending_.end());
+  return std::any_of(ending_.begin(), ending_.end(), [&](const Ending& e) { return e.key == key; });
+}
+
 void JobLaneRunner::freeSlotOf(int index) {
   JobLane& l = state();
   for (int s = 1; s <= l.Slots.upperBound(); ++s) {
@@ -153,6 +171,7 @@ void JobLaneRunner::timeOuts() {
     LaneTask& t = l.TaskQueue[index];
     if (--t.Budget < 1) {
       endTask(t, workspace::kLaneTimeout);
+      endChild(t);
       l.Slots[s] = 0;
     }
   }
@@ -161,15 +180,17 @@ void JobLaneRunner::timeOuts() {
 bool JobLaneRunner::start(int index, LaneTask& task) {
   const int32_t slot = freeSlot();
   if (slot == 0) return false;
-  if (!task.Key.isEmpty() && keyRunning(task.Key)) return true;
+  if (!task.Key.isEmpty() && (keyRunning(task.Key) || keyEnding(task.Key))) return true;
   // A stale request of an earlier cancel would stop the new child at once.
   if (number_ == 3) remove_abort_request(prefixPath(task));
   removeStaleStates(task);
   task.Budget = state().TaskBudget;
-  if (!starter_(task.Folder, task.BatchFile)) {
+  const LaneStart started = starter_(task.Folder, task.BatchFile);
+  if (!started.started) {
     endTask(task, kLaneNotStarted);
     return true;
   }
+  task.ChildGroup = started.group;
   task.Status = workspace::kTaskRunning;
   state().Slots[slot] = index;
   return true;

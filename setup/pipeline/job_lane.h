@@ -2,7 +2,9 @@
 // A job lane runs batch files as child processes, at most SlotCount at a
 // time, and follows each child through the state files it leaves in its
 // folder until it reports its end or makes no progress for TaskBudget
-// ticks. Lanes 1 (render), 2 (raster) and 3 (load) keep their state in
+// ticks. A task that times out has its batch ended, and its key stays busy
+// until every process of that batch has gone, so no second child works on
+// the same machine. Lanes 1 (render), 2 (raster) and 3 (load) keep their state in
 // workspace().pipeline.lanes; lane 3 also ends a task on the stage "error"
 // and asks its running children to abort when it is cancelled. The monitor
 // runs every 500 ms while the lane has work, and skips its tick while the
@@ -11,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +28,16 @@ inline constexpr int32_t kLaneTaskBudget = 1000;
 // Result of a task whose batch could not be handed to the batch runner.
 inline const QString kLaneNotStarted = QStringLiteral("not started");
 
-// Starts a batch in its folder without waiting; true when it was handed over.
-using BatchStarter = std::function<bool(const QString& folder, const QString& batchFile)>;
+// What a starter reports: whether the batch was handed over, and the process
+// group that runs it (0 when unknown; a task that times out has its group
+// ended).
+struct LaneStart {
+  bool started = false;
+  qint64 group = 0;
+};
+
+// Starts a batch in its folder without waiting.
+using BatchStarter = std::function<LaneStart(const QString& folder, const QString& batchFile)>;
 
 class JobLaneRunner : public QObject {
   Q_OBJECT
@@ -40,7 +51,7 @@ class JobLaneRunner : public QObject {
 
   // Empties the queue, frees the slots and stops the monitor. SlotCount
   // and TaskBudget stay.
-  void lane_init();
+  void lane_init();  // children still ending keep their keys busy
   void lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix,
                      const QString& key, const QString& extra);
   // Starts the monitor; lane 3 keeps `abortRequests`.
@@ -67,6 +78,8 @@ class JobLaneRunner : public QObject {
   void follow(workspace::LaneTask& task, int index, bool& mayStart);
   int32_t freeSlot() const;
   bool keyRunning(const QString& key) const;
+  void endChild(const workspace::LaneTask& task);
+  bool keyEnding(const QString& key);
   void freeSlotOf(int index);
   void setTimer(bool on);
 
@@ -74,6 +87,12 @@ class JobLaneRunner : public QObject {
   QTimer timer_;
   BatchStarter starter_;
   int64_t ticks_ = 0;
+  // Batches of timed-out tasks that were ended: their keys and groups.
+  struct Ending {
+    QString key;
+    qint64 group = 0;
+  };
+  QVector<Ending> ending_;
 };
 
 // The three lanes of the main window (Parallel, Parallel2, Parallel3).

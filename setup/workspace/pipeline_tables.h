@@ -84,6 +84,7 @@ struct LaneTask {
   int32_t Progress = 0;  // 0..100
   QString Result;        // "" success; "timeout"; "cancelled"; else the end state's error codes
   int32_t Budget = 0;    // monitor ticks left before the task times out
+  qint64 ChildGroup = 0;  // the process group of its running batch (0: unknown)
 };
 
 // LaneTask::Result of a task that ended without its end state.

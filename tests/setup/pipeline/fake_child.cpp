@@ -10,7 +10,8 @@
 //   error   an end state with an error line
 //   font    KX-Pictor's unreadable font: the times file, no frame, the error
 //   crash   a start state, then an exit without an end state
-//   hang    a start state, then nothing more for 30 s (or the seconds given)
+//   hang    a start state, then nothing more for 30 s (or the seconds given);
+//           its process id is left in NAME.pid
 //   slow    like ok, but an abort request beside the state file ends the run
 //           with KX-Pictor's or Pellam's cancel line
 // Every call is logged to "fake.log": the name and its arguments, TAB-separated.
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "tests/support/program_name.h"
 
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
   state.stage("start", "START: fake");
   if (mode == "crash") return 3;
   if (mode == "hang") {
+    writeFile(name + ".pid", std::to_string(getpid()));
     std::this_thread::sleep_for(std::chrono::seconds(stages < 0 ? 30 : stages));
     return 0;
   }

@@ -22,7 +22,7 @@ class JobLaneTest : public pipeline_test::PipelineTest {
     for (JobLaneRunner* l : {&lane1, &lane3}) {
       l->setStarter([this](const QString& f, const QString& b) {
         started << QDir(f).dirName() + "/" + b;
-        return startOk;
+        return pipeline::LaneStart{startOk, 0};
       });
       l->setSlotCount(2);
       l->setTaskBudget(1000);
@@ -191,6 +191,57 @@ TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
   pipeline::pause_with_events(30);
   EXPECT_GT(lane1.ticks(), 0);
   EXPECT_EQ(started, QStringList{"a/job.cmd"});
+}
+
+// A process that runs (one that ended but is not reaped yet does not).
+bool processRuns(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const int close = line.lastIndexOf(')');
+  return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
+TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
+  useFakePrograms({"Pellam"});
+  JobLaneRunner lane{3};  // the batch runner starts the batches
+  lane.setTickInterval(3600 * 1000);  // the test gives the ticks
+  lane.setSlotCount(2);
+  lane.setTaskBudget(2);
+  lane.lane_init();
+  for (const char* name : {"hung", "next"}) {
+    QDir().mkpath(base + name);
+    ASSERT_TRUE(write(base + name + "/job.cmd", "\"" + programFolder().toUtf8() + "Pellam\" /m:CAM\r\n"));
+    lane.lane_add_task(base + name, "job.cmd", "pellamcam", "CAM", name);
+  }
+  outcome("Pellam", "hang 20", base + "hung/");
+  outcome("Pellam", "ok 1 10", base + "next/");
+  lane.lane_start(true);
+  lane.lane_monitor();
+  const QString pidFile = base + "hung/Pellam.pid";
+  for (int i = 0; i < 500 && read(pidFile).isEmpty(); ++i) pipeline::pause_with_events(10);
+  const qint64 hung = read(pidFile).toLongLong();
+  ASSERT_GT(hung, 0);
+  LaneTask& next = lane.state().TaskQueue[2];
+  int ticks = 1;
+  for (; ticks < 500 && next.Status == workspace::kTaskQueued; ++ticks) {
+    EXPECT_TRUE(calls(base + "next/").isEmpty());
+    lane.lane_monitor();
+    pipeline::pause_with_events(10);
+  }
+  // The hung load timed out after its budget and was ended before the
+  // machine's next load started.
+  EXPECT_EQ(lane.state().TaskQueue[1].Result, workspace::kLaneTimeout);
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(next.Status, workspace::kTaskRunning);
+  EXPECT_FALSE(processRuns(hung));
+  next.Budget = 1000;
+  for (int i = 0; i < 500 && next.Status != workspace::kTaskEnded; ++i) {
+    lane.lane_monitor();
+    pipeline::pause_with_events(10);
+  }
+  EXPECT_EQ(next.Result, "");
+  EXPECT_EQ(lane.state().ActiveTasks, 0);
 }
 
 }  // namespace
