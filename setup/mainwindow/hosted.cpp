@@ -14,6 +14,8 @@ HostedParts defaults() {
   h.selectCurrentNode = nothing;
   h.currentNodeIsOverlay = no;
   h.showCurrentNode = nothing;
+  h.selectTreeNode = [](const QString&) { return false; };
+  h.currentNodePath = [] { return QString(); };
   h.saveItemsEnabled = no;
   h.saveItems = nothing;
   h.settingsUnsaved = no;

@@ -18,6 +18,11 @@ struct HostedParts {
   std::function<void()> selectCurrentNode;                   // opens it again
   std::function<bool()> currentNodeIsOverlay;
   std::function<void()> showCurrentNode;  // scrolls the selected node into view
+  // Selects and opens the node of a folder relative to the labels folder
+  // ("/" or "\\" between levels, matched without regard to case; "" the
+  // root); false, and nothing changes, when the tree holds no such node.
+  std::function<bool(const QString& path)> selectTreeNode;
+  std::function<QString()> currentNodePath;  // "" for the root or no node
 
   // Field editor: cmdSAVEITEMS and the unsaved-settings marker.
   std::function<bool()> saveItemsEnabled;

@@ -117,6 +117,16 @@ class frmMAIN : public QWidget {
   void show_link_display();
   void show_programme_selection();
 
+  // New overlays ("+", "++"; also the tree menu's "Add Overlay" entries),
+  // the package launchers of Setup & About and the overlay panel's font
+  // work-around (frm_main_new_overlays.cpp, frm_main_launchers.cpp).
+  void cmdADD_ITEM_Click();
+  void cmdADD_ITEM_TEMPL_Click();
+  void cmdEXPORT_IMPORT_Click();
+  void cmdIMPORT_AUTO_Click();
+  void cmdFONT_WORKAROUND_Click();
+  QPushButton* cmdFONT_WORKAROUND = nullptr;
+
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;
   ClickLabel* labSELECT = nullptr;

@@ -6,7 +6,10 @@
 
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
@@ -24,6 +27,9 @@ void install_main_parts(frmMAIN& window) {
   h.saveItems = [] {
     if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
   };
+  install_new_overlay_part(window);
+  install_package_launchers(window);
+  install_font_workaround(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {

@@ -1,0 +1,140 @@
+// New overlays in the whole program under a real X server: "++" asks for
+// the name, walks the template wizard over a PSD made by our PSD writer
+// (a type layer filled from a field) with the real analysis, and leaves
+// the new template and the overlay made from it on disk. Screenshots of
+// each of the wizard's pages go to the build folder's "screenshots".
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/widgets/frm_templ_wizard.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/pipeline/e2e_template.h"
+#include "tools/psdwriter/psd_writer.h"
+
+namespace {
+
+using templates::frmTEMPL_WIZARD;
+
+// Runs `action` once the active modal window is `name` (an objectName, or
+// a class name), checked every 20 ms for at most 20 s; null when it never came.
+void whenModal(const char* name, std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  auto waited = std::make_shared<int>(0);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool found = modal != nullptr && (modal->objectName() == QLatin1String(name) || modal->inherits(name));
+    if (!found && (*waited += 20) < 20000) return;
+    timer->stop();
+    timer->deleteLater();
+    action(found ? modal : nullptr);
+  });
+  timer->start();
+}
+
+class NewOverlayProgramTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  }
+  static void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+  static void shot(QWidget* w, const QString& name) {
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
+  }
+  // A wizard page's button, clicked.
+  static void press(QWidget* wizard, const char* button) { click(testsupport::control<QPushButton>(wizard, button)); }
+};
+
+TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
+  const QString psd = base + "sources/Promo title.psd";
+  ASSERT_TRUE(QDir().mkpath(base + "sources"));
+  ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(), QFile::encodeName(psd).toStdString()));
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  click(window->btnSELECT);
+
+  bool named = false;
+  int walked = 0;
+  whenModal("frmINPUTBOX", [&](QWidget* box) {
+    ASSERT_NE(box, nullptr);
+    auto* input = testsupport::control<QLineEdit>(box, "txtINPUT");
+    ASSERT_NE(input, nullptr);
+    QTest::keyClicks(input, "Promo");
+    shot(box, "new-overlay-name");
+    named = true;
+    whenModal("frmTEMPL_WIZARD", [&](QWidget* modal) {
+      auto* wizard = qobject_cast<frmTEMPL_WIZARD*>(modal);
+      ASSERT_NE(wizard, nullptr);
+      templates::TemplateWizard& w = wizard->wizard();
+      ASSERT_EQ(w.step(), templates::kStepResolution);
+      shot(wizard, "new-overlay-wizard-1-resolution");
+      press(wizard, "cmdNEXT_EDIT0");
+      ASSERT_EQ(w.step(), templates::kStepGraphics);
+      press(wizard, "cmdGRAPHIC_ADD");
+      ASSERT_EQ(w.step(), templates::kStepAddGraphic);
+      click(wizard->optPSD);
+      shot(wizard, "new-overlay-wizard-2-format");
+      whenModal("QFileDialog", [&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(psd);
+        files->accept();
+      });
+      press(wizard, "cmdNEXT_EDIT2");  // the file dialog, then the analysis
+      ASSERT_TRUE(testsupport::pumpUntil([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+      shot(wizard, "new-overlay-wizard-3-name");
+      press(wizard, "cmdNEXT_EDIT3");
+      ASSERT_TRUE(testsupport::pumpUntil([&] { return w.step() == templates::kStepGraphics; }, 60000));
+      shot(wizard, "new-overlay-wizard-4-graphics");
+      press(wizard, "cmdNEXT_EDIT1");
+      ASSERT_EQ(w.step(), templates::kStepFields);  // the PSD's field
+      shot(wizard, "new-overlay-wizard-5-fields");
+      press(wizard, "cmdNEXT_EDIT10");
+      ASSERT_EQ(w.step(), templates::kStepProgramme);
+      shot(wizard, "new-overlay-wizard-6-programme");
+      press(wizard, "cmdNEXT_EDIT11");
+      ASSERT_EQ(w.step(), templates::kStepFinish);
+      shot(wizard, "new-overlay-wizard-7-finish");
+      press(wizard, "cmdNEXT_EDIT12");
+      walked = 1;
+    });
+    click(testsupport::control<QPushButton>(box, "cmdOK"));
+  });
+  click(window->cmdADD_ITEM_TEMPL);
+  ASSERT_TRUE(named);
+  ASSERT_EQ(walked, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  const QString templ = root() + "_Templates_/Automatic Templates/Promo/";
+  for (const char* file : {"programme.ini", "fields.ini", "readme.txt", "sample.gif", "Promo title.psd"}) {
+    EXPECT_TRUE(QFile::exists(templ + file)) << file;
+  }
+  const QString overlay = labels() + "Promo/";
+  for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFile::exists(overlay + file)) << file;
+  EXPECT_EQ(read(overlay + "programme.ini"), read(templ + "programme.ini"));
+  EXPECT_TRUE(read(overlay + "fields.ini").contains("TITLE"));
+  const QString stub = QString::fromUtf8(read(overlay + "tv_descr.ini"));
+  EXPECT_TRUE(stub.endsWith("\r\nTemplate = Automatic Templates/Promo\r\n")) << qPrintable(stub);
+  EXPECT_TRUE(stub.contains(QRegularExpression("\r\nTemplateTID = [^\r\n]+\\.tid\r\n"))) << qPrintable(stub);
+  EXPECT_FALSE(QFileInfo::exists(overlay + "bind.ini"));
+  EXPECT_EQ(workspace::workspace().overlay.OverlayFolder, overlay);
+  shot(window.get(), "new-overlay-made");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The main window's own launchers of the new-overlay, package and font
+// windows: each opens its window from its button, with the tree's folder
+// as the place of a new overlay; a cancelled window changes nothing.
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+// What the desktop was asked to open.
+class Opened : public QObject {
+  Q_OBJECT
+
+ public:
+  QStringList paths;
+  Q_INVOKABLE void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+class LaunchersTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    window = mainwindow::open_main_window(mainwindow::install_main_parts);
+    ASSERT_TRUE(window);
+    mainwindow::HostedParts& h = mainwindow::hosted();
+    h.fillTree = [this](const QString& key) { calls << "fill " + key; };
+    h.selectCurrentNode = [this] { calls << "reopen"; };
+    h.selectTreeNode = [this](const QString& path) {
+      calls << "select " + path;
+      return true;
+    };
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+  }
+  void TearDown() override {
+    QDesktopServices::unsetUrlHandler("file");
+    MainWindowTest::TearDown();
+  }
+  // Clicks `button` and closes the modal window it opens; its objectName.
+  QString openAndClose(QPushButton* button) {
+    QString name;
+    testsupport::onNextModal([&](QWidget* modal) {
+      if (modal == nullptr) return;
+      name = modal->objectName();
+      calls << "while open: " + QString::number(workspace().control.AppState);
+      modal->close();
+    });
+    button->click();
+    return name;
+  }
+
+  QStringList calls;
+  Opened opened;
+};
+
+TEST_F(LaunchersTest, PlusOpensTheDialogOnTheFolderAroundTheSelectedOverlay) {
+  struct Case {
+    QString nodePath;
+    bool overlay;
+    QString target;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"Shows/Evening", true, "Shows", {"select Shows", "reopen"}},
+      {"Evening", true, "", {"select ", "reopen"}},
+      {"Shows", false, "Shows", {"reopen"}},
+      {"", false, "", {"reopen"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nodePath.toStdString());
+    calls.clear();
+    mainwindow::hosted().currentNodePath = [&] { return c.nodePath; };
+    mainwindow::hosted().currentNodeIsOverlay = [&] { return c.overlay; };
+    QString target = "-";
+    testsupport::onNextModal([&](QWidget* modal) {
+      ASSERT_NE(modal, nullptr);
+      EXPECT_EQ(modal->objectName(), "frmADD_OVERLAY");
+      target = workspace().templates.addOverlay.TargetFolder;
+      modal->close();
+    });
+    window->cmdADD_ITEM->click();
+    EXPECT_EQ(target, c.target);
+    // Cancelled: nothing made, the node that was current opens again.
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_TRUE(QDir(labels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("Example"));
+  }
+}
+
+TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMakesNothing) {
+  mainwindow::hosted().currentNodePath = [] { return QString("Shows"); };
+  const QStringList before = QDir(root() + "_Templates_").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  QString prompt;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->objectName(), "frmINPUTBOX");
+    for (QLabel* l : modal->findChildren<QLabel*>()) prompt += l->text();
+    modal->close();
+  });
+  window->cmdADD_ITEM_TEMPL->click();
+  EXPECT_TRUE(prompt.contains(workspace::MSG(187))) << qPrintable(prompt);
+  EXPECT_TRUE(prompt.contains("Shows"));
+  EXPECT_EQ(calls, QStringList{"reopen"});
+  EXPECT_EQ(QDir(root() + "_Templates_").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsTheTree) {
+  window->btnSETUP_Click();
+  EXPECT_EQ(openAndClose(window->cmdIMPORT_AUTO), "frmSETUP_IMPORT_AUTO");
+  EXPECT_EQ(openAndClose(window->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
+  // The external controller sees the operator at work while each is open.
+  EXPECT_EQ(calls, QStringList({"while open: 1", "while open: 1"}));
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+}
+
+TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOne) {
+  QPushButton* b = window->cmdFONT_WORKAROUND;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->objectName(), "cmdFONT_WORKAROUND");
+  EXPECT_EQ(b->parentWidget(), window->framePROPERTIES);
+  EXPECT_TRUE(window->framePROPERTIES->rect().contains(b->geometry()));
+  workspace().overlay.TemplateFolder.clear();
+  b->click();
+  EXPECT_TRUE(opened.paths.isEmpty());
+  const QString folder = root() + "_Templates_/Shop Front/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  write(folder + "shop.ttf", "font");
+  workspace().overlay.TemplateFolder = folder;
+  b->click();
+  ASSERT_EQ(opened.paths.size(), 1);
+  EXPECT_EQ(QDir(opened.paths[0]).canonicalPath(), QDir(folder).canonicalPath());
+}
+
+}  // namespace
+
+#include "test_overlay_launchers.moc"
