@@ -68,8 +68,6 @@ double duration_text_value(const QString& text) {
 }
 
 void FpsDuration::Form_Load() {
-  repeat_ = AutoRepeat();
-  repeat_.direction = 0;
   const int rate = std::max(1, workspace::startup().ScreenFps);
   maxFps_ = rate > 30 ? rate / 2.0 : rate;
   txtMODE = QString::number(rate);
@@ -178,16 +176,6 @@ void FpsDuration::step(int direction) {
     case kDurationDown: step_duration_down(); break;
     default: break;
   }
-}
-
-void FpsDuration::start_autorepeat(int direction) {
-  repeat_.start(direction);
-  step(direction);
-}
-
-void FpsDuration::Timer_autorepeat_Timer() {
-  step(repeat_.direction);
-  repeat_.tick();
 }
 
 void FpsDuration::cmdOK_Click() {

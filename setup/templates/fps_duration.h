@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include "setup/templates/auto_repeat.h"
 
 namespace templates {
 
@@ -53,11 +52,9 @@ class FpsDuration {
   void step_duration_up();
   void step_duration_down();
 
-  // The arrows: press, each timer end, release.
-  void start_autorepeat(int direction);
-  void Timer_autorepeat_Timer();
-  void stop_autorepeat() { repeat_.stop(); }
-  const AutoRepeat& autorepeat() const { return repeat_; }
+  // One step of an arrow (FpsArrow); the window repeats it while the
+  // arrow is held.
+  void step(int direction);
 
   void cmdOK_Click();
   void cmdCANCEL_Click();
@@ -71,7 +68,6 @@ class FpsDuration {
   double read_duration_text() const;
   void show_fps(double fps);
   void show_duration(double ms);
-  void step(int direction);
 
   double maxFps_ = 25;
   double minFps_ = 0;
@@ -79,7 +75,6 @@ class FpsDuration {
   double maxDuration_ = 0;
   int frames_ = 0;
   bool updating_ = false;
-  AutoRepeat repeat_;
   bool closed_ = false;
 };
 

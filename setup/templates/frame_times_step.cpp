@@ -83,19 +83,9 @@ void TemplateWizard::frame_time_down() {
   show_sequence_duration();
 }
 
-void TemplateWizard::cmdPNG_SEQ_TIME_MouseDown(int direction) {
-  repeat_.start(direction);
+void TemplateWizard::cmdPNG_SEQ_TIME_Step(int direction) {
   if (direction == 1) frame_time_up();
   if (direction == 2) frame_time_down();
-}
-
-void TemplateWizard::cmdPNG_SEQ_TIME_MouseUp() { repeat_.stop(); }
-
-void TemplateWizard::Timer_autorepeat_Timer() {
-  if (!repeat_.running) return;
-  if (repeat_.direction == 1) frame_time_up();
-  if (repeat_.direction == 2) frame_time_down();
-  repeat_.tick();
 }
 
 void TemplateWizard::cmdFPS_Click() {

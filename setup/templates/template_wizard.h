@@ -14,7 +14,6 @@
 #include <QSize>
 #include <QString>
 
-#include "setup/templates/auto_repeat.h"
 #include "setup/templates/crop_frame.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
@@ -186,11 +185,9 @@ class TemplateWizard {
   void txtPNG_SEQ_TIME_Validate();
   void frame_time_up();
   void frame_time_down();
-  // The arrows (direction 1 up, 2 down) and their repeat timer.
-  void cmdPNG_SEQ_TIME_MouseDown(int direction);
-  void cmdPNG_SEQ_TIME_MouseUp();
-  void Timer_autorepeat_Timer();
-  const AutoRepeat& autorepeat() const { return repeat_; }
+  // One step of an arrow (direction 1 up, 2 down); the window repeats it
+  // while the arrow is held.
+  void cmdPNG_SEQ_TIME_Step(int direction);
   void cmdFPS_Click();
   void cmdEDIT_THIS_FRAME_Click();
   void cmdNEXT_EDIT4_ADD_Click();
@@ -365,7 +362,6 @@ class TemplateWizard {
   bool addingSequence_ = true;
   FrameTimesStep frameTimes_;
   common::LongList workTimes_;  // the frame times being edited
-  AutoRepeat repeat_;
   WizardProgress progress_;
   ImageEditStep imageEdit_;
   CropFrame crop_;

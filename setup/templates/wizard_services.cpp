@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "setup/pipeline/template_fonts.h"
 #include "setup/pipeline/template_render.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -26,8 +28,12 @@ WizardServices quietWizardServices() {
   s.renderTemplatePreview = [](const QString& root, const QString& name, const QString& target) {
     pipeline::render_template_preview(root, name, target);
   };
-  s.readTemplateFonts = [](const QString&) { return TemplateFontList(); };
-  s.saveTemplateFonts = [](const QString&, const TemplateFontList&) { return false; };
+  s.readTemplateFonts = [](const QString& path) { return pipeline::read_template_fonts(path); };
+  s.saveTemplateFonts = [](const QString& path, const TemplateFontList& fonts) {
+    workspace::owner().change(workspace::Aspect::kOverlay,
+                              [&fonts](workspace::Workspace& w) { w.pipeline.TemplateFonts = fonts; });
+    return pipeline::save_template_fonts(path);
+  };
   s.askFpsDuration = [] {
     workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
     r.FrameCount = 0;  // as cancelled

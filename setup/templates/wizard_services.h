@@ -10,15 +10,13 @@
 #include <functional>
 
 #include "common/lists.h"
+#include "setup/workspace/pipeline_tables.h"
 
 namespace templates {
 
-// One font of a template as the analysis reported it.
-struct TemplateFont {
-  QString FontName;  // the key of a font-dictionary line
-  QString FontPath;  // the value as reported, every "/" turned into "\"
-  QString FontFile;  // the part of FontPath after its last "\", lower-cased
-};
+// One font of a template as the analysis reported it (the pipeline's
+// TemplateFonts entry).
+using TemplateFont = workspace::TemplateFont;
 using TemplateFontList = common::List<TemplateFont>;
 
 struct WizardServices {
@@ -55,7 +53,8 @@ struct WizardServices {
 };
 
 // Services that show nothing: inputs answer as cancelled, the analysis goes
-// to the workspace's render service.
+// to the workspace's render service, the fonts are read and written as the
+// pipeline reads and writes font dictionaries (TemplateFonts).
 WizardServices quietWizardServices();
 
 }  // namespace templates

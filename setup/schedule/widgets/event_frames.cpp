@@ -43,11 +43,6 @@ QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
   QToolButton* b = make_picture_button(parent, name, 4080, top, 330, 195);
   b->setArrowType(arrow);
   b->setAutoRaise(false);
-  // One step at once, the next after 500 ms, then one every 100 ms while
-  // the button is held (each step is a press).
-  b->setAutoRepeat(true);
-  b->setAutoRepeatDelay(500);
-  b->setAutoRepeatInterval(100);
   return b;
 }
 

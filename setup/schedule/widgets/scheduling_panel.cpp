@@ -19,6 +19,7 @@
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
+#include "setup/workspace/widgets/auto_repeat.h"
 
 namespace schedule {
 
@@ -149,9 +150,11 @@ void SchedulingPanel::connect_schedule() {
   onValidate(f->txtGAPS, [&e](const QString& t) { e.txtGAPS_Validate(t); });
   onClick(f->cmdDATE_FROM, [&e] { e.cmdDATE_FROM_Click(); });
   onClick(f->cmdDATE_TILL, [&e] { e.cmdDATE_TILL_Click(); });
-  // Held down, the arrows repeat their press.
-  connect(f->cmdGAP_UP, &QToolButton::pressed, this, [&e] { e.step_gaps(1); });
-  connect(f->cmdGAP_DN, &QToolButton::pressed, this, [&e] { e.step_gaps(-1); });
+  // Held down, the arrows repeat their step.
+  auto* repeat = new workspace::AutoRepeat(this);
+  repeat->setObjectName(QStringLiteral("gapArrowsRepeat"));
+  repeat->attach(f->cmdGAP_UP, [&e] { e.step_gaps(1); });
+  repeat->attach(f->cmdGAP_DN, [&e] { e.step_gaps(-1); });
 }
 
 void SchedulingPanel::connect_overlays() {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/widgets/auto_repeat.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -57,6 +58,7 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent) : QDialog(parent) {
   cmdCANCEL->setAutoDefault(false);
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
+  arrowRepeat = new workspace::AutoRepeat(this, Timer_autorepeat);
 
   auto* grid = new QGridLayout;
   int row = 0;
@@ -110,11 +112,6 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent) : QDialog(parent) {
   arrow(cmdPNG_FPS_DN, kFpsDown);
   arrow(cmdPNG_SEQ_TIME_UP, kDurationUp);
   arrow(cmdPNG_SEQ_TIME_DN, kDurationDown);
-  connect(Timer_autorepeat, &QTimer::timeout, this, [this] {
-    dialog_.Timer_autorepeat_Timer();
-    Timer_autorepeat->setInterval(dialog_.autorepeat().interval);
-    show_values();
-  });
   connect(cmdOK, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdOK_Click); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdCANCEL_Click); });
 
@@ -135,22 +132,19 @@ void frmFPS_DURATION::show_values() {
 }
 
 void frmFPS_DURATION::arrow(QToolButton* b, int direction) {
-  connect(b, &QToolButton::pressed, this, [this, direction] {
-    // A value typed and not yet confirmed counts first.
+  // A value typed and not yet confirmed counts before the first step.
+  connect(b, &QToolButton::pressed, this, [this] {
     dialog_.txtFPS = txtFPS->text();
     dialog_.txtDURATION = txtDURATION->text();
-    dialog_.start_autorepeat(direction);
-    Timer_autorepeat->start(dialog_.autorepeat().interval);
-    show_values();
   });
-  connect(b, &QToolButton::released, this, [this] {
-    dialog_.stop_autorepeat();
-    Timer_autorepeat->stop();
+  arrowRepeat->attach(b, [this, direction] {
+    dialog_.step(direction);
+    show_values();
   });
 }
 
 void frmFPS_DURATION::finish(void (FpsDuration::*handler)()) {
-  Timer_autorepeat->stop();
+  arrowRepeat->stop();
   (dialog_.*handler)();
   QDialog::done(QDialog::Accepted);
 }

@@ -13,6 +13,10 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
+namespace workspace {
+class AutoRepeat;
+}
+
 namespace templates {
 
 class frmFPS_DURATION : public QDialog {
@@ -37,6 +41,7 @@ class frmFPS_DURATION : public QDialog {
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCANCEL = nullptr;
   QTimer* Timer_autorepeat = nullptr;
+  workspace::AutoRepeat* arrowRepeat = nullptr;  // the arrows' repeat, on Timer_autorepeat
 
  private:
   void show_values();

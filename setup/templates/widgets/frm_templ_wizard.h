@@ -35,6 +35,10 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace workspace {
+class AutoRepeat;
+}
+
 namespace templates {
 
 // No Q_OBJECT: the handlers are connected through lambdas.
@@ -198,6 +202,7 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QPushButton* cmdNEXT_EDIT4_ADD = nullptr;
   QPushButton* cmdNEXT_EDIT4_EDIT = nullptr;
   QTimer* Timer_autorepeat = nullptr;
+  workspace::AutoRepeat* arrowRepeat = nullptr;  // the arrows' repeat, on Timer_autorepeat
 
   // Step 11.
   QWidget* areaEDIT5 = nullptr;

@@ -20,6 +20,7 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/state.h"
+#include "setup/workspace/widgets/auto_repeat.h"
 
 namespace templates {
 
@@ -128,6 +129,7 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
   cmdEDIT_THIS_FRAME = button(frame, "cmdEDIT_THIS_FRAME", QStringLiteral("Edit this frame"));
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
+  arrowRepeat = new workspace::AutoRepeat(this, Timer_autorepeat);
 
   auto* controls = new QGridLayout;
   controls->addWidget(wizard_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0,
@@ -174,26 +176,10 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
       wizard_->txtPNG_SEQ_TIME_Validate();
     });
   });
-  const auto arrow = [this](QToolButton* b, int direction) {
-    connect(b, &QToolButton::pressed, this, [this, direction] {
-      handle([this, direction] {
-        wizard_->cmdPNG_SEQ_TIME_MouseDown(direction);
-        Timer_autorepeat->start(wizard_->autorepeat().interval);
-      });
-    });
-    connect(b, &QToolButton::released, this, [this] {
-      wizard_->cmdPNG_SEQ_TIME_MouseUp();
-      Timer_autorepeat->stop();
-    });
-  };
-  arrow(cmdPNG_SEQ_TIME_UP, 1);
-  arrow(cmdPNG_SEQ_TIME_DN, 2);
-  connect(Timer_autorepeat, &QTimer::timeout, this, [this] {
-    handle([this] {
-      wizard_->Timer_autorepeat_Timer();
-      Timer_autorepeat->setInterval(wizard_->autorepeat().interval);
-    });
-  });
+  for (const int direction : {1, 2}) {
+    arrowRepeat->attach(direction == 1 ? cmdPNG_SEQ_TIME_UP : cmdPNG_SEQ_TIME_DN,
+                        [this, direction] { handle([this, direction] { wizard_->cmdPNG_SEQ_TIME_Step(direction); }); });
+  }
 }
 
 void frmTEMPL_WIZARD::refreshFrameTimes() {

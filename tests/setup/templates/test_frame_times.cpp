@@ -165,19 +165,14 @@ TEST_F(FpsTest, OkHandsOverTheValueConfirmedLastAndCancelNothing) {
   EXPECT_TRUE(result().FpsText.isEmpty());
 }
 
-TEST_F(FpsTest, ArrowsStepAndRepeatAfterHalfASecondThenEveryTenth) {
+TEST_F(FpsTest, ArrowsStepWithinTheLimits) {
   FpsDuration& d = open(100, 50, 40);  // 25 fps
   d.txtFPS = "24.5";
   d.txtFPS_Validate();
-  d.start_autorepeat(kFpsDown);  // halves to even: 24.5 -> 24 -> 23
+  d.step(kFpsDown);  // halves to even: 24.5 -> 24 -> 23
   EXPECT_EQ(d.txtFPS, "23.000");
-  EXPECT_TRUE(d.autorepeat().running);
-  EXPECT_EQ(d.autorepeat().interval, 500);
-  d.Timer_autorepeat_Timer();
+  d.step(kFpsDown);
   EXPECT_EQ(d.txtFPS, "22.000");
-  EXPECT_EQ(d.autorepeat().interval, 100);
-  d.stop_autorepeat();
-  EXPECT_FALSE(d.autorepeat().running);
   d.txtFPS = "0.5";
   d.txtFPS_Validate();
   d.step_fps_down();
@@ -262,19 +257,13 @@ TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
   w.lstPNG_SEQ_Click(1);
   w.txtPNG_SEQ_TIME_Change("32.76");
   w.txtPNG_SEQ_TIME_Validate();
-  w.cmdPNG_SEQ_TIME_MouseDown(1);
+  w.cmdPNG_SEQ_TIME_Step(1);
   EXPECT_EQ(w.frameTimesStep().time, "32.77");
-  EXPECT_EQ(w.autorepeat().interval, 500);
-  w.Timer_autorepeat_Timer();
-  EXPECT_EQ(w.autorepeat().interval, 100);
-  w.Timer_autorepeat_Timer();
-  w.cmdPNG_SEQ_TIME_MouseUp();
-  w.Timer_autorepeat_Timer();  // a tick after the release does nothing
+  w.cmdPNG_SEQ_TIME_Step(1);
   EXPECT_EQ(w.frameTimesStep().lines[0], "32.77 - Run.0000.png");
   w.txtPNG_SEQ_TIME_Change("0.02");
   w.txtPNG_SEQ_TIME_Validate();
-  w.cmdPNG_SEQ_TIME_MouseDown(2);
-  w.cmdPNG_SEQ_TIME_MouseUp();
+  w.cmdPNG_SEQ_TIME_Step(2);
   EXPECT_EQ(w.frameTimesStep().time, "0.01");
 }
 

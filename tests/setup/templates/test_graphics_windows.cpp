@@ -256,8 +256,18 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   w.txtPNG_SEQ_TIME->setText("0,25");
   emit w.txtPNG_SEQ_TIME->editingFinished();
   EXPECT_EQ(w.lstPNG_SEQ->item(2)->text(), "0.25 - spin.0002.png");
+  // Held, the arrow steps at once, again after 500 ms, then every 100 ms.
   emit w.cmdPNG_SEQ_TIME_UP->pressed();
+  EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.26");
+  EXPECT_TRUE(w.Timer_autorepeat->isActive());
+  EXPECT_EQ(w.Timer_autorepeat->interval(), 500);
+  emit w.Timer_autorepeat->timeout();
+  EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.27");
+  EXPECT_EQ(w.Timer_autorepeat->interval(), 100);
   emit w.cmdPNG_SEQ_TIME_UP->released();
+  EXPECT_FALSE(w.Timer_autorepeat->isActive());
+  emit w.cmdPNG_SEQ_TIME_DN->pressed();
+  emit w.cmdPNG_SEQ_TIME_DN->released();
   EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.26");
   EXPECT_EQ(w.txtPNG_SEQ_ALLTIME->text(), "0.66");
   shoot(w, "wizard-frame-times");
@@ -268,6 +278,16 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
     EXPECT_EQ(d->txtFRAMES->text(), "5");
     EXPECT_EQ(d->txtMODE->text(), "50 (25.000)");
     EXPECT_EQ(d->txtDURATION->text(), "0:00.66");
+    // A typed value counts at the press; held, the arrow repeats.
+    d->txtFPS->setText("24.5");
+    emit d->cmdPNG_FPS_DN->pressed();
+    EXPECT_EQ(d->txtFPS->text(), "23.000");
+    EXPECT_EQ(d->Timer_autorepeat->interval(), 500);
+    emit d->Timer_autorepeat->timeout();
+    EXPECT_EQ(d->txtFPS->text(), "22.000");
+    EXPECT_EQ(d->Timer_autorepeat->interval(), 100);
+    emit d->cmdPNG_FPS_DN->released();
+    EXPECT_FALSE(d->Timer_autorepeat->isActive());
     d->txtFPS->setText("20");
     emit d->txtFPS->editingFinished();
     EXPECT_EQ(d->txtDURATION->text(), "0:00.25");
