@@ -1,0 +1,97 @@
+// The wizard's import of a PSD and a GIF through the real analysis: the
+// batch runner, KX-Pictor and Framesplit of the build on files made by our
+// PSD writer and GIF fixture. The times files, the field and the font the
+// analysis finds reach the wizard's steps and the template.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/process.h"
+#include "setup/templates/graphics_steps.h"
+#include "tests/setup/pipeline/e2e_template.h"
+#include "tests/setup/templates/templates_fixture.h"
+#include "tools/psdwriter/psd_writer.h"
+
+namespace {
+
+using namespace templates;
+using workspace::MSG;
+
+class PsdImportEndToEnd : public templates_test::WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
+                      crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
+    workspace::restore_tv_resolutions_ini();
+    // The build's own programs from here on.
+    workspace::workspace().env.programFolder = testsupport::binDir() + "/";
+    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+    services.askOpenFile = [this](const QString&, const QString&, const QString&) { return chosen; };
+    sources = base + "sources/";
+    QDir().mkpath(sources);
+  }
+  void TearDown() override {
+    platform::setBatchRunnerPath(QString());
+    WizardTest::TearDown();
+  }
+  TemplateWizard& editTemplate() {
+    makeTemplate("Sport");
+    TemplateWizard& w = start(workspace::kWizardManage);
+    w.TreeView1_NodeClick("All Templates/Sport/");
+    w.mnuEDITTEMPL_Click();
+    w.cmdNEXT_EDIT0_Click();
+    return w;
+  }
+  void import(TemplateWizard& w, int format, const QString& file) {
+    w.cmdGRAPHIC_ADD_Click();
+    w.optFORMAT_Click(format);
+    chosen = file;
+    w.cmdNEXT_EDIT2_Click();
+  }
+  const workspace::TemplatesState& state() const { return workspace::workspace().templates; }
+
+  QString sources;
+  QString chosen;
+};
+
+TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
+  TemplateWizard& w = editTemplate();
+  const QString t = workspace::overlay().TemplateFolder;
+  ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(320, 120, 3),
+                                      QFile::encodeName(sources + "Label.psd").toStdString()));
+  import(w, workspace::kAddPsd, sources + "Label.psd");
+  ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  EXPECT_EQ(state().TimesFileName, "Label.times");
+  EXPECT_EQ(w.chosenText(0).properties, MSG(120) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
+  EXPECT_EQ(w.nameFontsStep().name, "label");
+  EXPECT_TRUE(w.nameFontsStep().fontsVisible);
+  EXPECT_EQ(w.nameFontsStep().fontLines, QStringList()) << qPrintable(w.nameFontsStep().fontLines.join('|'));
+  w.cmdNEXT_EDIT3_Click();
+  ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  EXPECT_EQ(read(t + "label.psd"), read(sources + "Label.psd"));
+
+  ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gifAnimation({20, 30, 50})));
+  import(w, workspace::kAddGif, sources + "Ticker.gif");
+  ASSERT_EQ(w.step(), kStepNameFonts);
+  EXPECT_EQ(w.chosenText(0).properties, MSG(122) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
+  EXPECT_FALSE(w.nameFontsStep().fontsVisible);
+  w.cmdNEXT_EDIT3_Click();
+  ASSERT_EQ(w.step(), kStepGraphics);
+
+  ASSERT_EQ(state().TemplateGraphics.count(), 2);
+  QStringList kinds;
+  for (const workspace::TemplateGraphic& g : state().TemplateGraphics) kinds << g.FileName + ":" + QString::number(g.Kind);
+  kinds.sort();
+  EXPECT_EQ(kinds, QStringList({"label.psd:" + QString::number(workspace::kGraphicPsdAnimated),
+                                "ticker.gif:" + QString::number(workspace::kGraphicGifAnimated)}));
+  // The PSD's type layer is the template's field.
+  w.cmdNEXT_EDIT1_Click();
+  ASSERT_EQ(w.step(), kStepFields);
+  QStringList fields;
+  for (const workspace::OverlayField& f : workspace::workspace().fields.OverlayFields) fields << f.Field;
+  EXPECT_EQ(fields, QStringList{"TITLE"});
+}
+
+}  // namespace
