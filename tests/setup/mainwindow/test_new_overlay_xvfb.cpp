@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -67,7 +68,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
   window = mainwindow::open_main_window(mainwindow::install_main_parts);
   ASSERT_TRUE(window);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
-  click(window->btnSELECT);
+  window->btnSELECT_Click();
 
   bool named = false;
   int walked = 0;
@@ -79,7 +80,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
     shot(box, "new-overlay-name");
     named = true;
     whenModal("frmTEMPL_WIZARD", [&](QWidget* modal) {
-      auto* wizard = qobject_cast<frmTEMPL_WIZARD*>(modal);
+      auto* wizard = dynamic_cast<frmTEMPL_WIZARD*>(modal);
       ASSERT_NE(wizard, nullptr);
       templates::TemplateWizard& w = wizard->wizard();
       ASSERT_EQ(w.step(), templates::kStepResolution);
@@ -94,7 +95,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
         files->selectFile(psd);
-        files->accept();
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
       });
       press(wizard, "cmdNEXT_EDIT2");  // the file dialog, then the analysis
       ASSERT_TRUE(testsupport::pumpUntil([&] { return w.step() == templates::kStepNameFonts; }, 60000));
@@ -122,13 +123,13 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   const QString templ = root() + "_Templates_/Automatic Templates/Promo/";
-  for (const char* file : {"programme.ini", "fields.ini", "readme.txt", "sample.gif", "Promo title.psd"}) {
+  for (const char* file : {"programme.ini", "fields.ini", "readme.txt", "sample.gif", "promo title.psd"}) {
     EXPECT_TRUE(QFile::exists(templ + file)) << file;
   }
   const QString overlay = labels() + "Promo/";
   for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFile::exists(overlay + file)) << file;
   EXPECT_EQ(read(overlay + "programme.ini"), read(templ + "programme.ini"));
-  EXPECT_TRUE(read(overlay + "fields.ini").contains("TITLE"));
+  EXPECT_TRUE(read(templ + "fonts-dic.ini").contains("\r\nArialMT="));  // the type layer's font
   const QString stub = QString::fromUtf8(read(overlay + "tv_descr.ini"));
   EXPECT_TRUE(stub.endsWith("\r\nTemplate = Automatic Templates/Promo\r\n")) << qPrintable(stub);
   EXPECT_TRUE(stub.contains(QRegularExpression("\r\nTemplateTID = [^\r\n]+\\.tid\r\n"))) << qPrintable(stub);

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "platform/process.h"
+#include "setup/pipeline/template_fonts.h"
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/templates_fixture.h"
@@ -23,11 +24,13 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
-                      crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
+                      templates_test::crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
     workspace::restore_tv_resolutions_ini();
     // The build's own programs from here on.
     workspace::workspace().env.programFolder = testsupport::binDir() + "/";
     platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+    // The system font dictionary, as the program's start-up makes it.
+    pipeline::run_Typeready(root());
     services.askOpenFile = [this](const QString&, const QString&, const QString&) { return chosen; };
     sources = base + "sources/";
     QDir().mkpath(sources);
@@ -67,10 +70,19 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   EXPECT_EQ(w.chosenText(0).properties, MSG(120) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
   EXPECT_EQ(w.nameFontsStep().name, "label");
   EXPECT_TRUE(w.nameFontsStep().fontsVisible);
-  EXPECT_EQ(w.nameFontsStep().fontLines, QStringList()) << qPrintable(w.nameFontsStep().fontLines.join('|'));
+  // The type layer's font, found through the system font dictionary.
+  EXPECT_EQ(w.nameFontsStep().fontLines, QStringList{"      ArialMT"}) << qPrintable(w.nameFontsStep().fontLines.join('|'));
+  EXPECT_FALSE(w.nameFontsStep().missing);
   w.cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(read(t + "label.psd"), read(sources + "Label.psd"));
+  // The font file is copied beside it and named in the template's dictionary.
+  const QByteArray dictionary = read(t + "fonts-dic.ini");
+  EXPECT_TRUE(dictionary.startsWith("\xEF\xBB\xBF")) << dictionary.constData();
+  const int at = dictionary.indexOf("\r\nArialMT=");
+  ASSERT_GE(at, 0) << dictionary.constData();
+  const QByteArray file = dictionary.mid(at + 10, dictionary.indexOf("\r\n", at + 2) - at - 10);
+  EXPECT_TRUE(QFile::exists(t + QString::fromUtf8(file))) << file.constData();
 
   ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gifAnimation({20, 30, 50})));
   import(w, workspace::kAddGif, sources + "Ticker.gif");
@@ -86,12 +98,10 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   kinds.sort();
   EXPECT_EQ(kinds, QStringList({"label.psd:" + QString::number(workspace::kGraphicPsdAnimated),
                                 "ticker.gif:" + QString::number(workspace::kGraphicGifAnimated)}));
-  // The PSD's type layer is the template's field.
+  // With a PSD in the template its fields are set up next.
   w.cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
-  QStringList fields;
-  for (const workspace::OverlayField& f : workspace::workspace().fields.OverlayFields) fields << f.Field;
-  EXPECT_EQ(fields, QStringList{"TITLE"});
+  EXPECT_TRUE(w.fieldsStep().setupVisible);
 }
 
 }  // namespace
