@@ -261,7 +261,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.26");
   EXPECT_TRUE(w.Timer_autorepeat->isActive());
   EXPECT_EQ(w.Timer_autorepeat->interval(), 500);
-  emit w.Timer_autorepeat->timeout();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return w.txtPNG_SEQ_TIME->text() != "0.26"; }, 5000));
   EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.27");
   EXPECT_EQ(w.Timer_autorepeat->interval(), 100);
   emit w.cmdPNG_SEQ_TIME_UP->released();
@@ -283,7 +283,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
     emit d->cmdPNG_FPS_DN->pressed();
     EXPECT_EQ(d->txtFPS->text(), "23.000");
     EXPECT_EQ(d->Timer_autorepeat->interval(), 500);
-    emit d->Timer_autorepeat->timeout();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return d->txtFPS->text() != "23.000"; }, 5000));
     EXPECT_EQ(d->txtFPS->text(), "22.000");
     EXPECT_EQ(d->Timer_autorepeat->interval(), 100);
     emit d->cmdPNG_FPS_DN->released();
