@@ -14,9 +14,11 @@ HostedParts defaults() {
   h.selectCurrentNode = nothing;
   h.currentNodeIsOverlay = no;
   h.showCurrentNode = nothing;
+  h.selectTreeNode = [](const QString&) { return false; };
   h.saveItemsEnabled = no;
   h.saveItems = nothing;
   h.settingsUnsaved = no;
+  h.fieldsEdited = nothing;
   h.showOverlayProperties = nothing;
   h.showLoadResults = nothing;
   h.rasterStep = nothing;

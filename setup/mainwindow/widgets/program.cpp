@@ -6,6 +6,8 @@
 
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
@@ -24,6 +26,8 @@ void install_main_parts(frmMAIN& window) {
   h.saveItems = [] {
     if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
   };
+  install_load_part(window);
+  install_control_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {
