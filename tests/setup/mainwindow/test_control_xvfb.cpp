@@ -4,6 +4,7 @@
 // simulated machine, changes its field, renders it and loads it into the
 // machine, each long command announced by its start and finished lines.
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,7 +101,7 @@ class ControlledProgramTest : public mainwindow_test::MainWindowTest {
   void checkLong(const QStringList& replies, const QString& word) {
     ASSERT_GE(replies.size(), 3) << replies.join('\n').toStdString();
     EXPECT_EQ(replies[0], word + " 1,STARTED");
-    EXPECT_EQ(replies[1], "ZEB-MACHINE-STOP ERR 6 - application can not execute commands while in non-idle mode");
+    EXPECT_EQ(replies[1], "ERR 6 - application can not execute commands while in non-idle mode");
     const int end = replies.indexOf(word + " 0,FINISHED");
     ASSERT_GT(end, 1) << replies.join('\n').toStdString();
     const QRegularExpression busy(QStringLiteral("^ZEB-APP-STATE 2,\\d{1,3}%,BUSY RENDER-LOAD$"));
@@ -158,16 +159,22 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_EQ(c.ask("ZEB-BIND?"), "ZEB-BIND example-sim");
   EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
   EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
-  // The status names the controller, the count and the last exchange.
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtCONTOL_STATE->text().contains("127.0.0.1"); }, 5000));
-  EXPECT_TRUE(window->txtCONTOL_STATE->text().contains("ZEB-RENDERED?")) << window->txtCONTOL_STATE->text().toStdString();
+  // The status names the controller and, a step later, the last exchange.
+  EXPECT_TRUE(testsupport::pumpUntil(
+      [&] {
+        const QString status = window->txtCONTOL_STATE->text();
+        return status.contains("IP: 127.0.0.1") && status.contains("Last reply: ZEB-RENDERED 0,0");
+      },
+      5000))
+      << window->txtCONTOL_STATE->text().toStdString();
 
   checkLong(runLong(c, "ZEB-RENDER"), "ZEB-RENDER");
   // Rendered with the field's new value, and rasterised.
   const QString rendered = c.ask("ZEB-RENDERED?");
   EXPECT_TRUE(rendered.startsWith("ZEB-RENDERED ") && rendered.endsWith(",0") && rendered != "ZEB-RENDERED 0,0")
       << rendered.toStdString();
-  EXPECT_TRUE(read(labels() + "Example/tv_descr.used").contains("BADGE = none"));
+  const QByteArray used = read(labels() + "Example/tv_descr.used");
+  EXPECT_TRUE(used.contains("badge = none\r\n")) << used.toStdString();
   const QString temp = labels() + "Example/temp/";
   EXPECT_TRUE(QFileInfo::exists(temp + "temp.image"));
 
@@ -179,7 +186,6 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   };
   EXPECT_EQ(held("bank0.ch0"), read(temp + "temp.image"));
   EXPECT_EQ(held("bank127.ch0"), read(temp + "temp.markup"));
-  EXPECT_EQ(held("aux0"), read(temp + "temp.ppcat"));
   const QString loaded = c.ask("ZEB-LOADED?");
   EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0")) << loaded.toStdString();
   EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);

@@ -171,8 +171,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
   EXPECT_TRUE(workspace().pipeline.render.RenderErrors.isEmpty());
   const QString temp = labels() + "Example/temp/";
-  for (const char* f : {"temp.image", "temp.bank", "temp.markup", "temp.ppcat"})
-    EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
+  for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
+  EXPECT_FALSE(QFileInfo::exists(temp + "temp.ppcat"));  // one programme: no catalogue
   shot(QStringLiteral("zeb-setup-overlay-rendered"));
 
   // The load: confirmed, nothing rendered again, the machine's banks hold
@@ -190,7 +190,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   };
   EXPECT_EQ(held("bank0.ch0"), read(temp + "temp.image"));
   EXPECT_EQ(held("bank127.ch0"), read(temp + "temp.markup"));
-  EXPECT_EQ(held("aux0"), read(temp + "temp.ppcat"));
+  EXPECT_EQ(banks.count("aux0"), 0u);
   std::vector<kximage::Frame> frames;
   std::string error;
   ASSERT_TRUE(sim->bankImage("127.0.0.2", 0, frames, error)) << error;
