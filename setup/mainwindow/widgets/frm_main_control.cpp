@@ -17,7 +17,6 @@
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/pipeline/render_command.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/owner.h"
@@ -70,10 +69,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
 
   void runRender() override { w_.cmdREBUILDLABEL_Click(); }
   void runLoad() override { w_.cmdLOAD_Click(); }
-  bool runActive() override {
-    const pipeline::RunFlags& f = w_.runFlags();
-    return f.load_run_active || f.render_or_load_active || w_.renderCommand().running();
-  }
+  bool runActive() override { return w_.run_active(); }
   bool stopFlag() override { return w_.runFlags().stop_flag; }
   int32_t progressPercent() override { return w_.runFlags().progress_percent; }
   void setProgressPercent(int32_t percent) override { w_.runFlags().progress_percent = percent; }
