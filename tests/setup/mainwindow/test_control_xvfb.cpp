@@ -179,13 +179,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_TRUE(QFileInfo::exists(temp + "temp.image"));
 
   checkLong(runLong(c, "ZEB-LOAD"), "ZEB-LOAD");
-  const auto banks = sim->banks("127.0.0.2");
-  const auto held = [&](const std::string& bank) {
-    const auto it = banks.find(bank);
-    return it == banks.end() ? QByteArray() : QByteArray::fromStdString(it->second);
-  };
-  EXPECT_EQ(held("bank0.ch0"), read(temp + "temp.image"));
-  EXPECT_EQ(held("bank127.ch0"), read(temp + "temp.markup"));
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const QString loaded = c.ask("ZEB-LOADED?");
   EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0")) << loaded.toStdString();
   EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);

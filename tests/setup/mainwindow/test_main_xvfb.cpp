@@ -183,18 +183,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   click(window->cmdLOAD);
   EXPECT_EQ(asked, QStringList({workspace::MSG(49)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
-  const auto banks = sim->banks("127.0.0.2");
-  const auto held = [&](const std::string& bank) {
-    const auto it = banks.find(bank);
-    return it == banks.end() ? QByteArray() : QByteArray::fromStdString(it->second);
-  };
-  EXPECT_EQ(held("bank0.ch0"), read(temp + "temp.image"));
-  EXPECT_EQ(held("bank127.ch0"), read(temp + "temp.markup"));
-  EXPECT_EQ(banks.count("aux0"), 0u);
-  std::vector<kximage::Frame> frames;
-  std::string error;
-  ASSERT_TRUE(sim->bankImage("127.0.0.2", 0, frames, error)) << error;
-  EXPECT_FALSE(frames.empty());
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = workspace().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
