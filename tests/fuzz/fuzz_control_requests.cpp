@@ -57,7 +57,9 @@ void addField(int32_t type, const QStringList& texts) {
 // A fresh workspace: the overlay "News" open, with a text and a list field,
 // two programmes and three machines, one of them bound.
 void setUp() {
-  workspace() = workspace::Workspace();
+  workspace::Environment env;
+  env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
+  workspace::resetWorkspace(env);
   workspace::load_default_MSG();
   const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
   for (const char* folder : {"News", "Sport/Scores"}) {
