@@ -11,6 +11,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/setup/mainwindow/control/overlay_field.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ class Host : public control::ControlHost {
 };
 
 void addField(int32_t type, const QStringList& texts) {
-  workspace::OverlayField f;
-  f.Field = QStringLiteral("f");
-  f.Type = type;
-  for (const QString& t : texts) {
-    f.Texts.append(t);
-    f.TextComments.append(QString());
-  }
-  f.Count = texts.size();
-  workspace().fields.OverlayFields.append(f);
+  workspace().fields.OverlayFields.append(control_test::overlayField(type, texts));
 }
 
 // A fresh workspace: the overlay "News" open, with a text and a list field,
