@@ -111,7 +111,7 @@ TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
 // An unattended run leaves its record: each log line with its time, the end
 // line with the results of every task; a full file makes room for the next.
 TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
-  failing.insert({"B", "M2"});
+  chain.failing.insert({"B", "M2"});
   player().cmdEVENT_PLAY_Click();
   runToEnd();
   const QString file = workspace::settings().RootFolder + "KX-Labels_events.log";
