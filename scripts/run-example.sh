@@ -4,7 +4,9 @@
 # with the example template, overlay and playlist; a simulated KX machine
 # (kx-sim on loopback) is its one machine and is bound to the example
 # overlay. With a display the window opens there; without one ZEB-Setup runs
-# on a private Xvfb and a screenshot of its window is written.
+# on a private Xvfb with its external control on, the script renders and
+# loads the example overlay through it, and a screenshot of the window is
+# written.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 bin="$build/bin"
@@ -43,6 +45,44 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 echo "Example workspace: $root"
 echo "Simulated machine: kx-sim on 127.0.0.1:$port (what it receives: $sim/)"
 
+# The external-control client: one request and its reply line.
+control_port=5000
+ask() {
+  local line
+  printf '%s\r' "$1" >&5
+  IFS= read -r -t 10 -u 5 line || return 1
+  line="${line%$'\r'}"
+  printf '%s\n' "${line#\~01@}"
+}
+# Waits for the finished notice of a render or load.
+finished() {
+  local line
+  while IFS= read -r -t 300 -u 5 line; do
+    [[ "${line%$'\r'}" == *"$1 0,FINISHED" ]] && return 0
+  done
+  return 1
+}
+run_controlled() {
+  local connected=""
+  for _ in $(seq 100); do
+    if (exec 6<>"/dev/tcp/127.0.0.1/$control_port") 2>/dev/null; then connected=1; break; fi
+    sleep 0.2
+  done
+  [ -n "$connected" ] || { echo "ZEB-Setup's external control does not answer on port $control_port" >&2; return 1; }
+  exec 5<>"/dev/tcp/127.0.0.1/$control_port"
+  local reply
+  reply="$(ask 'MODEL?')" && [[ "$reply" == "MODEL \"Tolsey ZEB Setup Application\"" ]] ||
+    { echo "Port $control_port is not ZEB-Setup's: $reply" >&2; return 1; }
+  echo "Controller: $(ask 'ZEB-OVERLAY "Example"')"
+  echo "Controller: $(ask 'ZEB-RENDER')"
+  finished ZEB-RENDER || return 1
+  echo "Controller: $(ask 'ZEB-RENDERED?')"
+  echo "Controller: $(ask 'ZEB-LOAD')"
+  finished ZEB-LOAD || return 1
+  echo "Controller: $(ask 'ZEB-LOADED?')"
+  exec 5>&-
+}
+
 if [ -n "${DISPLAY:-}" ]; then
   echo "ZEB-Setup starts; close its window to end the example."
   "$bin/ZEB-Setup" || true
@@ -53,9 +93,17 @@ else
   pids+=($!)
   for _ in $(seq 100); do [ -s "$example/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$example/display")" QT_QPA_PLATFORM=xcb
-  "$bin/ZEB-Setup" &
+  # With its external control on: the script renders and loads the example
+  # overlay as a controller would.
+  "$bin/ZEB-Setup" /c:1 &
   pids+=($!)
   for _ in $(seq 300); do [ -f "$labels/Example/programme.ini" ] && break; sleep 0.1; done
+  if run_controlled; then
+    echo "Rendered frames:          $labels/Example/*.png"
+    echo "Bank files:               $labels/Example/temp/ (temp.image, temp.markup, temp.ppcat)"
+  else
+    echo "The example overlay was not rendered and loaded (see above)." >&2
+  fi
   "$bin/screenshot" "$example/zeb-setup.png" 2000
   echo
   echo "ZEB-Setup ran on a private X server ($DISPLAY)."

@@ -19,6 +19,7 @@ HostedParts defaults() {
   h.saveItemsEnabled = no;
   h.saveItems = nothing;
   h.settingsUnsaved = no;
+  h.fieldsEdited = nothing;
   h.showOverlayProperties = nothing;
   h.showLoadResults = nothing;
   h.rasterStep = nothing;

@@ -18,16 +18,18 @@ struct HostedParts {
   std::function<void()> selectCurrentNode;                   // opens it again
   std::function<bool()> currentNodeIsOverlay;
   std::function<void()> showCurrentNode;  // scrolls the selected node into view
-  // Selects and opens the node of a folder relative to the labels folder
-  // ("/" or "\\" between levels, matched without regard to case; "" the
-  // root); false, and nothing changes, when the tree holds no such node.
-  std::function<bool(const QString& path)> selectTreeNode;
+  // Selects the node of `key` and opens it as a click does (select_tree_node);
+  // false when the tree holds no overlay node of that key.
+  std::function<bool(const QString& key)> selectTreeNode;
   std::function<QString()> currentNodePath;  // "" for the root or no node
 
   // Field editor: cmdSAVEITEMS and the unsaved-settings marker.
   std::function<bool()> saveItemsEnabled;
   std::function<void()> saveItems;  // cmdSAVEITEMS_Click
   std::function<bool()> settingsUnsaved;
+  // The fields were changed from outside the panel (the external control):
+  // the unsaved marker, then the panel again.
+  std::function<void()> fieldsEdited;
 
   // Overlay panel: the overlay's name, template, preview and bound machines
   // (show_overlay_properties without its rendered list), and the load

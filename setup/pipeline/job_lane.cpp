@@ -60,8 +60,17 @@ QString endResult(const QString& path, bool errorStage) {
 QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefixPath(task)); }
 
 JobLaneRunner::JobLaneRunner(int number) : number_(std::clamp(number, 1, 3)), starter_(shellStart) {
-  timer_.setInterval(kLaneTickMs);
-  connect(&timer_, &QTimer::timeout, this, &JobLaneRunner::tick);
+  ownTimer_.setInterval(kLaneTickMs);
+  connect(&ownTimer_, &QTimer::timeout, this, &JobLaneRunner::tick);
+}
+
+void JobLaneRunner::useTimer(QTimer& timer) {
+  const bool running = timer_->isActive();
+  const int interval = timer_->interval();
+  timer_->stop();
+  timer_ = &timer;
+  timer_->setInterval(interval);
+  if (running) timer_->start();
 }
 
 JobLane& JobLaneRunner::state() const { return workspace::workspace().pipeline.lanes[static_cast<size_t>(number_ - 1)]; }
@@ -74,8 +83,8 @@ void JobLaneRunner::setSlotCount(int32_t count) {
 
 void JobLaneRunner::setTimer(bool on) {
   state().TimerEnabled = on;
-  if (on && !timer_.isActive()) timer_.start();
-  if (!on) timer_.stop();
+  if (on && !timer_->isActive()) timer_->start();
+  if (!on) timer_->stop();
 }
 
 void JobLaneRunner::lane_init() {

@@ -65,14 +65,18 @@ class JobLaneRunner : public QObject {
   void setSlotCount(int32_t count);
   void setTaskBudget(int32_t ticks) { state().TaskBudget = ticks; }
   void setStarter(BatchStarter starter) { starter_ = std::move(starter); }
-  void setTickInterval(int32_t ms) { timer_.setInterval(ms); }
-  bool timerActive() const { return timer_.isActive(); }
+  void setTickInterval(int32_t ms) { timer_->setInterval(ms); }
+  bool timerActive() const { return timer_->isActive(); }
+  // The main window's lane timer in place of the lane's own (which stops):
+  // the lane starts and stops it, the window delivers its ticks to tick().
+  void useTimer(QTimer& timer);
+  // One timer tick: the monitor, unless the planning steps run.
+  void tick();
 
   // How many ticks ran, and how many were skipped for the planning steps.
   int64_t ticks() const { return ticks_; }
 
  private:
-  void tick();
   void timeOuts();
   bool start(int index, workspace::LaneTask& task);
   void follow(workspace::LaneTask& task, int index, bool& mayStart);
@@ -84,7 +88,8 @@ class JobLaneRunner : public QObject {
   void setTimer(bool on);
 
   const int number_;
-  QTimer timer_;
+  QTimer ownTimer_;
+  QTimer* timer_ = &ownTimer_;
   BatchStarter starter_;
   int64_t ticks_ = 0;
   // Batches of timed-out tasks that were ended: their keys and groups.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,7 +112,9 @@ bool readText(const QString& path, QString& text, EventFileRead& result) {
     result.readable = false;
     return false;
   }
-  QByteArray bytes = file.read(kMaxEventFileBytes + 1);
+  // One byte past the size it had: a file that grew meanwhile is seen, and
+  // no buffer of the largest size is taken for a small file.
+  QByteArray bytes = file.read(std::min(file.size(), kMaxEventFileBytes) + 1);
   if (bytes.size() > kMaxEventFileBytes || file.error() != QFileDevice::NoError) {
     result.readable = false;
     return false;

@@ -6,6 +6,7 @@
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/retry_event.h"
 #include "setup/schedule/scheduling.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
@@ -109,11 +110,8 @@ void EventPlayer::endRun() {
   const JobChainTally& t = tally();
   const int32_t errors = t.RenderErrors + t.RasterErrors + t.LoadErrors;
   const int32_t queued = t.RendersQueued + t.RastersQueued + t.LoadsQueued;
-  if (errors > 0) {
-    log_event_line(MSG(209) + QLatin1Char(' ') + QString::number(errors));
-  } else {
-    log_event_line(queued == 0 ? MSG(213) : MSG(208));
-  }
+  const QString line = errors > 0 ? MSG(209) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(213) : MSG(208);
+  log_event_line(line, tally_details(t));
   show_event_state();
   show_event_progress(false);
   compact_retry_event();
@@ -132,8 +130,13 @@ void EventPlayer::endManualRun() {
   workspace::workspace().EventRunning = false;
 }
 
-void EventPlayer::log_event_line(const QString& text) {
+void EventPlayer::log_event_line(const QString& text, const QString& details) {
   Scheduling::Change change(s_);
+  QString entry = text;
+  for (const QString& line : details.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    entry += QStringLiteral("\r\n    ") + line;
+  }
+  workspace::events_log(entry);
   log_.add(s_.model().lstEVENT_LOG, text, workspace::workspace().env.now());
   lstEVENT_LOG_Click(s_.model().lstEVENT_LOG.selected);
 }

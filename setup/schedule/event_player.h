@@ -27,7 +27,9 @@ class EventPlayer {
   // One tick of Timer_PARALLEL_PLAN.
   void Timer_PARALLEL_PLAN_Timer();
 
-  void log_event_line(const QString& text);
+  // Adds a log line; the line and the details (lines after CR LF, written
+  // indented) also go to the workspace's events log file.
+  void log_event_line(const QString& text, const QString& details = QString());
   void show_event_state();
   void show_event_progress(bool show);
   void set_event_progress(int percent);

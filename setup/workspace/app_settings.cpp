@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -206,13 +207,34 @@ void restore_special_settings_ini(const QString& path) {
   owner().change(Aspect::kSettings, [&](Workspace& w) { w.settings = s; });
 }
 
-void debug_log(const QString& text) {
+namespace {
+
+// Appends "time text" and the line end to the log file of the workspace root.
+void appendLogEntry(const QString& fileName, const QString& text, const QString& lineEnd) {
   const QString root = settings().RootFolder;
   if (root.isEmpty()) return;
-  QFile log(root + QStringLiteral("KX-Labels_debug.log"));
+  QFile log(root + fileName);
   if (!log.open(QIODevice::Append)) return;
-  const QString entry = common::TimeStamp(workspace().env.now()) + QLatin1Char(' ') + text + QStringLiteral("\r\n\r\n");
+  const QString entry = common::TimeStamp(workspace().env.now()) + QLatin1Char(' ') + text + lineEnd;
   log.write(common::AnsiBytes(entry));
+}
+
+}  // namespace
+
+void debug_log(const QString& text) {
+  appendLogEntry(QStringLiteral("KX-Labels_debug.log"), text, QStringLiteral("\r\n\r\n"));
+}
+
+void events_log(const QString& text) {
+  const QString root = settings().RootFolder;
+  if (root.isEmpty()) return;
+  const QString path = root + QStringLiteral("KX-Labels_events.log");
+  if (QFileInfo(path).size() > kEventsLogBytes) {
+    const QString old = root + QStringLiteral("KX-Labels_events.old.log");
+    QFile::remove(old);
+    QFile::rename(path, old);
+  }
+  appendLogEntry(QStringLiteral("KX-Labels_events.log"), text, QStringLiteral("\r\n"));
 }
 
 }  // namespace workspace

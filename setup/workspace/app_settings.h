@@ -36,4 +36,11 @@ void restore_special_settings_ini(const QString& path);
 // Appends "time text" CR LF CR LF (ANSI) to RootFolder + "KX-Labels_debug.log".
 void debug_log(const QString& text);
 
+// The record of the Scheduling mode's event log that outlives the program:
+// appends "time text" CR LF (ANSI) to RootFolder + "KX-Labels_events.log".
+// A file past kEventsLogBytes first becomes "KX-Labels_events.old.log"
+// (replacing the one before).
+inline constexpr qint64 kEventsLogBytes = 4 * 1024 * 1024;
+void events_log(const QString& text);
+
 }  // namespace workspace

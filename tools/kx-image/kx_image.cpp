@@ -50,18 +50,25 @@ std::string pixelData(const Frame& f) {
   return data;
 }
 
+// The data is measured against the frame's size before any pixel is taken:
+// a frame header may claim up to 65535 x 65535 pixels.
 bool decodePixels(const std::string& data, Frame& f, std::string& error) {
   const size_t count = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
   f.pixels.clear();
-  f.pixels.reserve(count);
   if (!f.rle) {
     if (data.size() != count * 4) {
       error = "pixel data does not match the frame size";
       return false;
     }
+    f.pixels.reserve(count);
     for (size_t i = 0; i < count; ++i) f.pixels.push_back(get(data, i * 4, 4));
     return true;
   }
+  if (count > data.size() / 5 * 255) {
+    error = "the runs do not fill the frame";
+    return false;
+  }
+  f.pixels.reserve(count);
   for (size_t at = 0; at < data.size(); at += 5) {
     if (at + 5 > data.size()) {
       error = "a run is cut off";

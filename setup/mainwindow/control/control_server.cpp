@@ -3,6 +3,7 @@
 #include "setup/mainwindow/control/control_commands.h"
 #include "setup/mainwindow/control/control_protocol.h"
 #include "setup/mainwindow/control/control_settings.h"
+#include "setup/mainwindow/reentry.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -21,13 +22,6 @@ void edit(Edit&& e) {
 workspace::ExternalControlState& state() { return workspace::workspace().control; }
 int32_t& unattended() { return workspace::workspace().options.Unattended; }
 
-// Clears the flag when the step ends, however it ends.
-struct StepGuard {
-  explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~StepGuard() { flag_ = false; }
-  bool& flag_;
-};
-
 }  // namespace
 
 ControlServer::ControlServer(ControlHost& host, QObject* parent) : QObject(parent), host_(host) {
@@ -41,11 +35,26 @@ ControlServer::ControlServer(ControlHost& host, QObject* parent) : QObject(paren
 
 ControlServer::~ControlServer() { dropConnection(); }
 
-void ControlServer::start() { stepTimer_.start(); }
+void ControlServer::start() { step_->start(); }
+
+void ControlServer::useTimers(QTimer& step, QTimer& go) {
+  const bool stepping = step_->isActive();
+  const bool pending = go_->isActive();
+  step_->stop();
+  go_->stop();
+  step_ = &step;
+  go_ = &go;
+  step_->setInterval(kStepMs);
+  go_->setSingleShot(true);
+  go_->setInterval(kGoDelayMs);
+  if (stepping) step_->start();
+  if (pending) go_->start();
+}
 
 void ControlServer::step() {
-  if (inStep_) return;  // a command let the message loop run
-  StepGuard guard(inStep_);
+  // A command that lets the message loop run cannot re-enter the step.
+  const mainwindow::ReentryGuard guard(inStep_);
+  if (!guard) return;
   if (!workspace::startup().ControlEnabled) {
     stopServing();
     return;
@@ -140,11 +149,11 @@ void ControlServer::acceptStart(int32_t start) {
     w.options.Unattended = start;
     w.control.AppState = workspace::kAppBusyRenderLoad;
   });
-  goTimer_.start();
+  go_->start();
 }
 
 void ControlServer::goStep() {
-  goTimer_.stop();  // one run per request
+  go_->stop();  // one run per request
   const int32_t requested = unattended();
   if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
   const bool render = requested == workspace::kRenderRequested;

@@ -35,8 +35,12 @@ class ControlServer : public QObject {
   // The address the listener binds to (every address by default).
   void setListenAddress(const QHostAddress& address) { listenAddress_ = address; }
   // Runs step() every 100 ms on the server's own timer. A main window that
-  // keeps its own timer calls step() and goStep() instead.
+  // keeps its own timers calls step() and goStep() instead.
   void start();
+  // The main window's timers in place of the server's own: the window
+  // delivers their ticks to step() and goStep(); the server starts the
+  // deferred start's timer.
+  void useTimers(QTimer& step, QTimer& go);
 
   // timer_CONTROL: one server step.
   void step();
@@ -45,7 +49,7 @@ class ControlServer : public QObject {
 
   bool listening() const { return listener_.isListening(); }
   quint16 port() const { return listener_.serverPort(); }
-  bool goPending() const { return goTimer_.isActive(); }
+  bool goPending() const { return go_->isActive(); }
   const QString& statusText() const { return status_; }
 
  signals:
@@ -72,6 +76,8 @@ class ControlServer : public QObject {
   QHostAddress listenAddress_ = QHostAddress::Any;
   QTimer stepTimer_;
   QTimer goTimer_;
+  QTimer* step_ = &stepTimer_;
+  QTimer* go_ = &goTimer_;
   QString status_;
   QString refused_;  // the last peer refused since the listener opened
   bool inStep_ = false;

@@ -107,6 +107,8 @@ class frmMAIN : public QWidget {
   void cmdEXPORT_USB_Click();
   void show_overlay_properties();
   void show_rendered_list();
+  // A render or load run is under way (its waits let clicks through).
+  bool run_active();
 
   // Playback panel (the device link's controls).
   void cmdPLAY_Click();
@@ -259,8 +261,6 @@ class frmMAIN : public QWidget {
   void startup_initial_mode();
 
   void set_mode_pictures(int32_t mode);
-  // A render or load run is under way (its waits let clicks through).
-  bool run_active();
   void machine_list_tick();
 
   InstanceLock instance_;

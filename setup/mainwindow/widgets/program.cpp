@@ -7,6 +7,8 @@
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
+#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
@@ -30,6 +32,8 @@ void install_main_parts(frmMAIN& window) {
   install_new_overlay_part(window);
   install_package_launchers(window);
   install_font_workaround(window);
+  install_load_part(window);
+  install_control_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {

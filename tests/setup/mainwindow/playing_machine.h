@@ -2,9 +2,14 @@
 // One simulated KX machine with one output on a loopback address, playing
 // (kx-sim in-process); null when it could not start.
 
+#include <QString>
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
+#include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace mainwindow_test {
@@ -20,6 +25,24 @@ inline std::unique_ptr<kxsim::Simulator> playing_machine(const std::string& addr
   auto sim = std::make_unique<kxsim::Simulator>(o);
   if (!sim->start()) return nullptr;
   return sim;
+}
+
+// The machine at `address` holds the bank files of the overlay's temp
+// folder on its output 0, byte for byte: the image in bank 0 (decodable
+// into frames), the markup in bank 127, no catalogue (one programme).
+inline void expect_loaded(const kxsim::Simulator& sim, const std::string& address, const QString& temp) {
+  const auto banks = sim.banks(address);
+  const auto held = [&](const std::string& bank) {
+    const auto it = banks.find(bank);
+    return it == banks.end() ? QByteArray() : QByteArray::fromStdString(it->second);
+  };
+  EXPECT_EQ(held("bank0.ch0"), testsupport::readFile(temp + "temp.image"));
+  EXPECT_EQ(held("bank127.ch0"), testsupport::readFile(temp + "temp.markup"));
+  EXPECT_EQ(banks.count("aux0"), 0u);
+  std::vector<kximage::Frame> frames;
+  std::string error;
+  EXPECT_TRUE(sim.bankImage(address, 0, frames, error)) << error;
+  EXPECT_FALSE(frames.empty());
 }
 
 }  // namespace mainwindow_test

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -17,6 +19,8 @@
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/frm_inputbox.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/startup_settings.h"
@@ -175,6 +179,66 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
     const bool running = d.enabledAtDesign || QLatin1String(d.name) == QLatin1String("timer_CONTROL");
     EXPECT_EQ(t->isActive(), running) << d.name;
   }
+}
+
+// The load and control parts run on the window's own timers: the lanes get
+// their slots at the start-up and start and stop their lane timer; the
+// control server follows chkCONTROL_ENABLE at timer_CONTROL's ticks, answers
+// a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
+// opens the settings window.
+TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
+  window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) {
+    mainwindow::install_load_part(w);
+    mainwindow::install_control_part(w);
+  });
+  ASSERT_NE(window, nullptr);
+  const auto& lanes = workspace().pipeline.lanes;
+  EXPECT_EQ(lanes[0].SlotCount, workspace::settings().MaxProcesses);
+  EXPECT_EQ(lanes[1].SlotCount, workspace::settings().MaxProcesses);
+  EXPECT_EQ(lanes[2].SlotCount, workspace::settings().MaxPellams);
+  EXPECT_EQ(lanes[2].TaskBudget, pipeline::kLaneTaskBudget);
+
+  pipeline::JobLaneRunner& lane3 = mainwindow::load_part(*window)->lanes().Parallel3;
+  lane3.setStarter([](const QString&, const QString&) { return pipeline::LaneStart{}; });
+  lane3.lane_add_task(root(), "load.cmd", "pellam", "key", QString());
+  lane3.lane_start(true);
+  EXPECT_TRUE(window->Timer_PARALLEL3->isActive());
+  EXPECT_FALSE(window->Timer_PARALLEL->isActive());
+  // Its ticks come from the window's timer; the task that cannot start ends.
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return lanes[2].ActiveTasks == 0; }, 5000));
+  EXPECT_EQ(lanes[2].TaskQueue[1].Result, pipeline::kLaneNotStarted);
+  EXPECT_FALSE(window->Timer_PARALLEL3->isActive());
+
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  workspace::startup().ControlPort = probe.serverPort();
+  probe.close();
+  control::ControlServer& server = mainwindow::control_part(*window)->server();
+  EXPECT_FALSE(server.listening());
+  EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
+  window->chkCONTROL_ENABLE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return server.listening(); }, 5000));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  QTcpSocket controller;
+  controller.connectToHost(QHostAddress::LocalHost, server.port());
+  ASSERT_TRUE(controller.waitForConnected(5000));
+  controller.write("PROT-VER?\r");
+  QByteArray reply;
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return (reply += controller.readAll()).endsWith("\r\n"); }, 5000));
+  EXPECT_EQ(reply, "~01@PROT-VER 3000:02.10\r\n");
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
+  window->chkCONTROL_ENABLE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !server.listening(); }, 5000));
+  EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
+
+  QString opened;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    opened = modal->objectName();
+    modal->close();
+  });
+  window->cmdSETUP_EXT_CONTROL->click();
+  EXPECT_EQ(opened, "frmSETUP_EXT_CONTROL");
 }
 
 TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning) {

@@ -24,6 +24,7 @@
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/xvfb.h"
@@ -107,8 +108,9 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
 
 // The first run's example overlay, bound to a simulated machine, opened as
 // the workspace tree opens an overlay; "Render now" pressed with the mouse
-// renders it with the real children while the progress bar runs.
-TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnline) {
+// renders and rasterises it with the real children while the progress bar
+// runs; "Load Overlay to Machine" loads it into the machine.
+TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMachineOnline) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
   write(labels() + "machines.ini",
@@ -163,11 +165,34 @@ TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnli
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(window->txtDONE->text(), "-");
-  // The list starts with the render's time stamp (the bank side's raster
-  // step follows the render when it is in place).
+  // The raster step followed the render: the list starts with the render's
+  // time stamp and names no failed post-processing.
   ASSERT_GT(window->lstRENDERED->count(), 0);
   EXPECT_TRUE(window->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
+  EXPECT_TRUE(workspace().pipeline.render.RenderErrors.isEmpty());
+  const QString temp = labels() + "Example/temp/";
+  for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
+  EXPECT_FALSE(QFileInfo::exists(temp + "temp.ppcat"));  // one programme: no catalogue
   shot(QStringLiteral("zeb-setup-overlay-rendered"));
+
+  // The load: confirmed, nothing rendered again, the machine's banks hold
+  // the bank files byte for byte; the link lets go and comes back.
+  const QString caption = window->cmdLOAD->text();
+  const QDateTime rastered = QFileInfo(temp + "temp.image").lastModified();
+  asked.clear();
+  click(window->cmdLOAD);
+  EXPECT_EQ(asked, QStringList({workspace::MSG(49)}));
+  EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
+  const common::StringList& errors = workspace().results.ResultErrors;
+  EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
+  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(window->cmdLOAD->text(), caption);
+  EXPECT_TRUE(window->labPROG1->isHidden());
+  EXPECT_TRUE(window->btnSETUP->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
 }
 

@@ -309,6 +309,41 @@ TEST_F(BankFilesTest, UnusableTagsAndAddressesNameNoFile) {
   EXPECT_TRUE(testsupport::entries(folder + "temp").isEmpty());
 }
 
+// A frame header that claims more pixels than its data holds is refused
+// before its pixels are taken (the largest claims 65535 x 65535).
+TEST(BankImageTest, FramesLargerThanTheirDataAreRefused) {
+  kximage::Frame raw;
+  raw.width = 2;
+  raw.height = 1;
+  raw.pixels = {1u, 2u};
+  kximage::Frame runs = raw;
+  runs.rle = true;
+  struct Case {
+    kximage::Frame frame;
+    int width, height;
+    const char* error;
+  };
+  const Case cases[] = {
+      {raw, 0xFFFF, 0xFFFF, "frame 0: pixel data does not match the frame size"},
+      {raw, 3, 1, "frame 0: pixel data does not match the frame size"},
+      {runs, 0xFFFF, 0xFFFF, "frame 0: the runs do not fill the frame"},
+      {runs, 256, 1, "frame 0: the runs do not fill the frame"},  // two runs could, these hold 2
+  };
+  for (const Case& c : cases) {
+    std::string image = kximage::encode({c.frame});
+    const size_t at = kximage::kHeaderSize + kximage::kDirectorySize;
+    image[at] = static_cast<char>(c.width & 0xFF);
+    image[at + 1] = static_cast<char>(c.width >> 8);
+    image[at + 2] = static_cast<char>(c.height & 0xFF);
+    image[at + 3] = static_cast<char>(c.height >> 8);
+    std::vector<kximage::Frame> frames;
+    std::string error;
+    EXPECT_FALSE(kximage::decode(image, frames, error)) << c.width << "x" << c.height;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(frames.empty());
+  }
+}
+
 TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   useRealPrograms();
   QImage red(4, 3, QImage::Format_ARGB32);

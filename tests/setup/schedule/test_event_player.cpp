@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTimer>
 
+#include "common/strings.h"
 #include "setup/schedule/event_log.h"
+#include "setup/workspace/app_settings.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
 namespace {
@@ -103,6 +106,28 @@ TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
   EXPECT_EQ(table()[0].Overlays.count(), 2);
   // The stop line keeps the run's results.
   EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 2");
+}
+
+// An unattended run leaves its record: each log line with its time, the end
+// line with the results of every task; a full file makes room for the next.
+TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
+  chain.failing.insert({"B", "M2"});
+  player().cmdEVENT_PLAY_Click();
+  runToEnd();
+  const QString file = workspace::settings().RootFolder + "KX-Labels_events.log";
+  const QString stamp = common::TimeStamp(now) + " ";
+  EXPECT_EQ(QString::fromLatin1(read(file)),
+            stamp + "Manual: Show\r\n" + stamp + "done, errors: 1\r\n"
+            "    Rendering stage:\r\n    Render OK, overlay: A\r\n    Render OK, overlay: B\r\n"
+            "    Preparing stage:\r\n    Prepare OK, overlay: A\r\n    Prepare OK, overlay: B\r\n"
+            "    Loading stage:\r\n    Loading error, device: M2, overlay: B\r\n"
+            "    Loading OK, device: M1, overlay: A\r\n");
+
+  ASSERT_TRUE(write(file, QByteArray(static_cast<int>(workspace::kEventsLogBytes) + 1, 'x')));
+  player().log_event_line("next");
+  EXPECT_EQ(QString::fromLatin1(read(file)), stamp + "next\r\n");
+  EXPECT_EQ(QFileInfo(workspace::settings().RootFolder + "KX-Labels_events.old.log").size(),
+            workspace::kEventsLogBytes + 1);
 }
 
 TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {

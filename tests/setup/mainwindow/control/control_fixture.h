@@ -15,6 +15,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/control/overlay_field.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -99,15 +100,7 @@ class ControlTest : public workspace_test::WorkspaceTest {
   void textField(const QStringList& texts) { field(0, texts); }
   void listField(const QStringList& options) { field(2, options); }
   void field(int32_t type, const QStringList& texts) {
-    workspace::OverlayField f;
-    f.Field = QStringLiteral("f");
-    f.Type = type;
-    for (const QString& t : texts) {
-      f.Texts.append(t);
-      f.TextComments.append(QString());
-    }
-    f.Count = texts.size();
-    workspace::workspace().fields.OverlayFields.append(f);
+    workspace::workspace().fields.OverlayFields.append(overlayField(type, texts));
   }
   void programme(const QString& name, int32_t id, int32_t repeat) {
     workspace::Programme p;

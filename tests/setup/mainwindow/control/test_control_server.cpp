@@ -102,7 +102,9 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
   EXPECT_EQ(server->statusText(), "Controller not connected");
   Client c(port());
   c.send("#\rmodel?\r\nSN?\r");
-  arriveAndStep();
+  // All three requests arrived (a loaded machine may take longer than a pause).
+  ASSERT_TRUE(pumpUntil([] { return workspace().control.ReceiveBuffer.count(QLatin1Char('|')) == 3; }));
+  server->step();
   ASSERT_TRUE(c.waitLines(1));
   EXPECT_EQ(c.lines(), QStringList{"OK"});  // one per step
   server->step();

@@ -1,0 +1,115 @@
+// The main window's external control: the server on the window's timers,
+// the window's handlers behind the commands, the status label and the
+// settings window.
+
+#include "setup/mainwindow/widgets/frm_main_control.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/paths.h"
+#include "setup/devices/programme_selection.h"
+#include "setup/mainwindow/control/control_host.h"
+#include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int kMsgAllOverlays = 170;
+
+workspace::Workspace& ws() { return workspace::workspace(); }
+
+}  // namespace
+
+void open_overlay_folder(frmMAIN& window, const QString& folder) {
+  ws().overlay.OverlayFolder = platform::withTrailingSeparator(folder);
+  workspace::load_overlay();
+  window.show_overlay_frames(true);
+  window.programmeSelection().fill_program_list();
+  window.show_overlay_properties();
+  if (ws().main.Mode == workspace::kModeOverlays) hosted().startOnlineLink();
+}
+
+// What the commands ask of the window, carried out by its own handlers.
+class ControlPart::MainControlHost : public control::ControlHost {
+ public:
+  explicit MainControlHost(frmMAIN& w) : w_(w) {}
+
+  // The tree's overlay node of the folder. A window whose tree holds no
+  // node at all (its tree is not in place) opens the folder itself.
+  bool selectOverlayNode(const QString& relativeFolder) override {
+    const QString key = workspace::MSG(kMsgAllOverlays) + QLatin1Char('\\') + relativeFolder + QLatin1Char('\\');
+    if (hosted().selectTreeNode(key)) return true;
+    if (w_.TreeView1->topLevelItemCount() > 0) return false;
+    open_overlay_folder(w_, ws().settings.LabelsFolder + QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return true;
+  }
+  void fieldsEdited() override { hosted().fieldsEdited(); }
+  void saveSettings() override { hosted().saveItems(); }
+  void bindingSaved() override {
+    w_.show_overlay_properties();
+    ws().main.BindingsChanged = true;
+  }
+  void setPlayAfterLoad(bool on) override {
+    w_.chkPLAYAFTER->setChecked(on);
+    workspace::owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
+  }
+  bool programmeRequest(int32_t n, bool next) override { return w_.programmeSelection().controller_program(n, next); }
+
+  void runRender() override { w_.cmdREBUILDLABEL_Click(); }
+  void runLoad() override { w_.cmdLOAD_Click(); }
+  bool runActive() override { return w_.run_active(); }
+  bool stopFlag() override { return w_.runFlags().stop_flag; }
+  int32_t progressPercent() override { return w_.runFlags().progress_percent; }
+  void setProgressPercent(int32_t percent) override { w_.runFlags().progress_percent = percent; }
+
+ private:
+  frmMAIN& w_;
+};
+
+ControlPart::ControlPart(frmMAIN& window)
+    : QObject(&window),
+      window_(window),
+      host_(std::make_unique<MainControlHost>(window)),
+      server_(std::make_unique<control::ControlServer>(*host_)) {
+  setObjectName(QStringLiteral("ControlPart"));
+  server_->useTimers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
+  connect(server_.get(), &control::ControlServer::statusChanged, this,
+          [this](const QString& text) { window_.txtCONTOL_STATE->setText(text); });
+  connect(window.cmdSETUP_EXT_CONTROL, &QPushButton::clicked, this, [this] { cmdSETUP_EXT_CONTROL_Click(); });
+}
+
+ControlPart::~ControlPart() = default;
+
+control::ControlHost& ControlPart::host() { return *host_; }
+
+void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
+  ReentryGuard guard(dialogBusy_);
+  if (guard) control::show_setup_ext_control(&window_);
+}
+
+void install_control_part(frmMAIN& window) {
+  ControlPart* part = control_part(window);
+  if (part == nullptr) part = new ControlPart(window);
+  HostedParts& h = hosted();
+  h.startControlServer = [part] { part->server().step(); };
+  h.controlTick = [part] { part->server().step(); };
+  h.controlGoTick = [part] { part->server().goStep(); };
+}
+
+ControlPart* control_part(frmMAIN& window) {
+  return window.findChild<ControlPart*>(QStringLiteral("ControlPart"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace mainwindow

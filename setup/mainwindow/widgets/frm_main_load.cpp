@@ -1,0 +1,81 @@
+// The main window's load command and job lanes: cmdLOAD over the load
+// command, its view over the window's controls, the raster step after a
+// render, the lanes on Timer_PARALLEL, Timer_PARALLEL2 and Timer_PARALLEL3.
+
+#include "setup/mainwindow/widgets/frm_main_load.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+// The window as the load command sees it: the render's view of the window
+// and cmdLOAD's caption, the device link, "To failed only", the work mode.
+class LoadPart::MainLoadView : public pipeline::LoadView {
+ public:
+  explicit MainLoadView(frmMAIN& w) : w_(w), base_(w.pipelineView()) {}
+
+  pipeline::RunFlags& runFlags() override { return base_.runFlags(); }
+  void setProgressVisible(bool visible) override { base_.setProgressVisible(visible); }
+  void drawProgress(int32_t percent) override { base_.drawProgress(percent); }
+  void setStepText(const QString& text) override { base_.setStepText(text); }
+  void hideMemoryUse() override { base_.hideMemoryUse(); }
+  void enableMainControls(bool enable) override { base_.enableMainControls(enable); }
+  void enableRenderButton(bool enable) override { base_.enableRenderButton(enable); }
+  void saveItems() override { base_.saveItems(); }
+  void showOverlayPanels() override { base_.showOverlayPanels(); }
+
+  QString loadCaption() override { return w_.cmdLOAD->text(); }
+  void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
+  void stopDeviceLink() override { hosted().stopOnlineLink(); }
+  void startDeviceLink() override { hosted().startOnlineLink(); }
+  bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
+  bool overlaysModeShown() override { return workspace::workspace().main.Mode == workspace::kModeOverlays; }
+
+ private:
+  frmMAIN& w_;
+  pipeline::PipelineView& base_;
+};
+
+LoadPart::LoadPart(frmMAIN& window)
+    : QObject(&window),
+      view_(std::make_unique<MainLoadView>(window)),
+      command_(std::make_unique<pipeline::LoadCommand>(*view_, window.renderCommand(), lanes_.Parallel3)) {
+  setObjectName(QStringLiteral("LoadPart"));
+  lanes_.Parallel.useTimer(*window.Timer_PARALLEL);
+  lanes_.Parallel2.useTimer(*window.Timer_PARALLEL2);
+  lanes_.Parallel3.useTimer(*window.Timer_PARALLEL3);
+}
+
+LoadPart::~LoadPart() = default;
+
+void LoadPart::initLanes() {
+  const workspace::WorkspaceSettings& s = workspace::settings();
+  const int32_t slotCounts[3] = {s.MaxProcesses, s.MaxProcesses, s.MaxPellams};
+  for (int n = 1; n <= 3; ++n) {
+    pipeline::JobLaneRunner& lane = lanes_.lane(n);
+    lane.setSlotCount(slotCounts[n - 1]);
+    lane.setTaskBudget(pipeline::kLaneTaskBudget);
+    lane.lane_init();
+  }
+}
+
+void install_load_part(frmMAIN& window) {
+  LoadPart* part = load_part(window);
+  if (part == nullptr) part = new LoadPart(window);
+  HostedParts& h = hosted();
+  h.rasterStep = [part] { part->command().prepare_raster(); };
+  h.loadClick = [part] { part->command().cmdLOAD_Click(); };
+  h.initLanes = [part] { part->initLanes(); };
+  h.laneTick = [part](int lane) { part->lanes().lane(lane).tick(); };
+}
+
+LoadPart* load_part(frmMAIN& window) {
+  return window.findChild<LoadPart*>(QStringLiteral("LoadPart"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,113 @@
+// libFuzzer target: what an external controller sends, cut into requests as
+// the server does and handled against a workspace with an open overlay, its
+// fields, programmes and machines. Every reply is wire text (one byte per
+// character) and a request never reaches outside the labels folder.
+
+#include <QDir>
+#include <QFile>
+
+#include "setup/mainwindow/control/control_commands.h"
+#include "setup/mainwindow/control/control_protocol.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/setup/mainwindow/control/overlay_field.h"
+
+namespace {
+
+using workspace::workspace;
+
+// The main window as far as the commands need it: overlay nodes are the
+// folders that hold a programme list.
+class Host : public control::ControlHost {
+ public:
+  bool selectOverlayNode(const QString& folder) override {
+    const QString path = workspace().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    fuzz::require(QDir::cleanPath(path).startsWith(QDir::cleanPath(workspace().settings.LabelsFolder) + QLatin1Char('/')),
+                  "an overlay lies inside the labels folder");
+    if (!QFile::exists(path + QStringLiteral("/programme.ini"))) return false;
+    workspace().overlay.OverlayFolder = path + QLatin1Char('/');
+    workspace().overlay.TemplateFolder = QStringLiteral("/templates/T/");
+    return true;
+  }
+  void fieldsEdited() override {}
+  void saveSettings() override {}
+  void bindingSaved() override {}
+  void setPlayAfterLoad(bool) override {}
+  bool programmeRequest(int32_t, bool) override { return true; }
+  void runRender() override {}
+  void runLoad() override {}
+  bool runActive() override { return false; }
+  bool stopFlag() override { return false; }
+  int32_t progressPercent() override { return 40; }
+  void setProgressPercent(int32_t) override {}
+};
+
+void addField(int32_t type, const QStringList& texts) {
+  workspace().fields.OverlayFields.append(control_test::overlayField(type, texts));
+}
+
+// A fresh workspace: the overlay "News" open, with a text and a list field,
+// two programmes and three machines, one of them bound.
+void setUp() {
+  workspace::Environment env;
+  env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
+  workspace::resetWorkspace(env);
+  workspace::load_default_MSG();
+  const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
+  for (const char* folder : {"News", "Sport/Scores"}) {
+    QDir().mkpath(labels + QLatin1String(folder));
+    QFile file(labels + QLatin1String(folder) + QStringLiteral("/programme.ini"));
+    fuzz::require(file.open(QIODevice::WriteOnly) && file.write("[x]\r\n") == 5, "fixture written");
+  }
+  workspace().settings.LabelsFolder = labels;
+  workspace().overlay.OverlayFolder = labels + QStringLiteral("News/");
+  workspace().overlay.TemplateFolder = QStringLiteral("/templates/T/");
+  addField(0, {QStringLiteral("old"), QStringLiteral("second")});
+  addField(2, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  addField(0, {});
+  for (const char* name : {"Opening", "Closing"}) {
+    workspace::Programme p;
+    p.Program = QString::fromLatin1(name);
+    workspace().programmes.Programmes.append(p);
+  }
+  for (const char* name : {"A01", "B01", "C01"}) {
+    workspace::KXmach m;
+    m.Machine = QString::fromLatin1(name);
+    workspace().machines.KXmachs.append(m);
+  }
+  workspace().machines.BoundMachines.append(1);
+  workspace().devices.link.online_reply_seen = true;
+}
+
+bool wireText(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() > 0xFF) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 64 * 1024) return 0;
+  setUp();
+  Host host;
+  QString buffer = control::frame_received(fuzz::bytesOf(data, size));
+  fuzz::require(wireText(buffer), "the buffer is wire text");
+  QString request;
+  int served = 0;
+  while (served < 64 && control::take_request(buffer, request)) {
+    ++served;
+    const control::ControlRequest parsed = control::parse_control_request(request);
+    const control::CommandOutcome outcome = control::handle_control_request(parsed, host);
+    fuzz::require(wireText(outcome.Reply), "a reply is wire text");
+    if (parsed.Word != QLatin1String("HELP")) {
+      fuzz::require(!outcome.Reply.contains(QLatin1Char('\r')) && !outcome.Reply.contains(QLatin1Char('\n')),
+                    "a reply is one line");
+    }
+    fuzz::require(control::reply_line(outcome.Reply).size() == outcome.Reply.size() + 6, "a reply line is its text");
+  }
+  fuzz::require(control::unended_length(buffer) <= buffer.size(), "the unended text is part of the buffer");
+  return 0;
+}
