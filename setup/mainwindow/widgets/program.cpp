@@ -7,6 +7,7 @@
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
@@ -24,6 +25,7 @@ void install_main_parts(frmMAIN& window) {
   h.saveItems = [] {
     if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
   };
+  install_tree_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {
