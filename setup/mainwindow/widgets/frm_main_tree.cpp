@@ -70,11 +70,14 @@ QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString
 // keyboard moved to and runs its shortcut.
 class TreeEvents : public QObject {
  public:
-  TreeEvents(frmMAIN& w) : QObject(&w), w_(w) {}
+  TreeEvents(frmMAIN& w, QTreeWidget* tree) : QObject(tree), w_(w), tree_(tree), viewport_(tree->viewport()) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == w_.TreeView1->viewport()) return mouse(event);
-    if (watched == w_.TreeView1 && event->type() == QEvent::KeyRelease) {
+    const QEvent::Type type = event->type();
+    if (watched == viewport_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                                 type == QEvent::MouseButtonDblClick))
+      return mouse(type, static_cast<QMouseEvent*>(event));
+    if (watched == tree_ && type == QEvent::KeyRelease) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (!key->isAutoRepeat()) w_.tree_key_up(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
     }
@@ -82,15 +85,10 @@ class TreeEvents : public QObject {
   }
 
  private:
-  bool mouse(QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
-      return false;
-    auto* m = static_cast<QMouseEvent*>(event);
+  bool mouse(QEvent::Type type, QMouseEvent* m) {
     const bool right = m->button() == Qt::RightButton;
     if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
-      if (QTreeWidgetItem* item = w_.TreeView1->itemAt(m->pos())) w_.workspaceTree().CurrentNode = item_key(item);
+      if (QTreeWidgetItem* item = tree_->itemAt(m->pos())) w_.workspaceTree().CurrentNode = item_key(item);
       return false;
     }
     if (type == QEvent::MouseButtonRelease && (right || m->button() == Qt::LeftButton)) {
@@ -101,6 +99,8 @@ class TreeEvents : public QObject {
   }
 
   frmMAIN& w_;
+  QTreeWidget* tree_;
+  QWidget* viewport_;
 };
 
 }  // namespace
@@ -113,7 +113,7 @@ void frmMAIN::build_tree_part() {
   TreeView1->setSortingEnabled(false);
   TreeView1->setContextMenuPolicy(Qt::PreventContextMenu);
   TreeView1->setExpandsOnDoubleClick(true);
-  auto* events = new TreeEvents(*this);
+  auto* events = new TreeEvents(*this, TreeView1);
   TreeView1->installEventFilter(events);
   TreeView1->viewport()->installEventFilter(events);
 
@@ -265,6 +265,9 @@ void frmMAIN::tree_open_step(bool rightButton) {
 TreeCommand frmMAIN::open_step(bool rightButton) {
   TreeView1->setEnabled(false);
   const WorkspaceNode* current = tree_->node(tree_->CurrentNode);
+  // A press on a node's expand mark makes it current without selecting it.
+  if (QTreeWidgetItem* item = treeItems_.value(tree_->CurrentNode); item != nullptr && item != TreeView1->currentItem())
+    TreeView1->setCurrentItem(item);
   if (tree_->OpenedNode.isEmpty() || tree_->OpenedNode != tree_->CurrentNode) {
     open_node(current);
     tree_->OpenedNode = tree_->CurrentNode;
@@ -276,6 +279,7 @@ TreeCommand frmMAIN::open_step(bool rightButton) {
       tree_->MenuAction = 0;
       mnuITEMS->exec(QCursor::pos());
       command = static_cast<TreeCommand>(tree_->MenuAction);
+      if (!tree_command_enabled(menuStates_, command)) command = TreeCommand::kNone;
     }
   }
   TreeView1->setEnabled(tree_enabled_state());

@@ -9,12 +9,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/gif_fixture.h"
 
@@ -34,8 +36,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
     ASSERT_TRUE(QDir().mkpath(labels() + "Empty/Inner"));
-    ASSERT_TRUE(QDir().mkpath(labels() + "Kept"));
-    ASSERT_TRUE(write(labels() + "Kept/notes.txt", "x"));
+    ASSERT_TRUE(write(labels() + "Kept/notes.txt", "x"));  // no overlay: no node
     hosted().buildFieldPanel = [this] { ++built; };
     hosted().fieldPanelOpened = [this](bool overlay) { opened << overlay; };
     hosted().treeCommand = [this](TreeCommand c) { commands << c; };
@@ -98,7 +99,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
 TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), "All Overlays");
-  EXPECT_EQ(topLevel(), QStringList({"Example", "Kept", "News", "Promo Ä", "Sport"}));
+  EXPECT_EQ(topLevel(), QStringList({"Example", "News", "Promo Ä", "Sport"}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
   EXPECT_EQ(window->txtLISTINFO->text(), MSG(98) + "\r\n" + MSG(89) + " (1)");
@@ -146,7 +147,7 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   click("News");
   // A right click opens the current node (the last left click's) and shows
   // the menu for it; the node under the pointer is not made current.
-  EXPECT_EQ(rightClick("Sport", window->mnuCOPY), "+-+++--++.");
+  EXPECT_EQ(rightClick("Sport", window->mnuCOPY), "+-++++-++.");
   EXPECT_EQ(current(), "News");
   EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy}));
 
@@ -155,6 +156,8 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   EXPECT_EQ(rightClick("Sport", window->mnuUNDO), "-++++--+-+");
   EXPECT_EQ(window->mnuUNDO->text(), "Undo, restore Old Promo");
   EXPECT_EQ(window->workspaceTree().UndoPath, "Old Promo");
+  // A folder without overlays, as a new folder shows until the next rebuild.
+  window->add_tree_node(window->workspaceTree().rootKey(), "Kept", mainwindow::kFolderNode);
   click("Kept");
   EXPECT_EQ(rightClick("Kept", nullptr), "-++++--+++");
   click("");
@@ -164,6 +167,7 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
 }
 
 TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
+  window->add_tree_node(window->workspaceTree().rootKey(), "Kept", mainwindow::kFolderNode);
   click("");
   tree->setFocus();
   QTest::keyClick(tree, Qt::Key_F2);       // rename is disabled on the root
@@ -219,12 +223,12 @@ TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
   EXPECT_EQ(window->add_tree_node(R, "Lobby", mainwindow::kFolderNode), R + "Lobby/");
   EXPECT_EQ(window->add_tree_node(R, "alpha", mainwindow::kOverlayNode), R + "alpha/");
   EXPECT_EQ(window->add_tree_node(R + "Nowhere/", "x", mainwindow::kFolderNode), "");
-  EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Kept", "Lobby", "News", "Promo Ä", "Sport"}));
+  EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä", "Sport"}));
   click("Sport/Live");
   window->remove_tree_node(R + "Sport/");
   EXPECT_EQ(item("Sport/Live"), nullptr);
   EXPECT_EQ(window->workspaceTree().CurrentNode, "");
-  EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Kept", "Lobby", "News", "Promo Ä"}));
+  EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä"}));
   window->select_tree_node(R + "alpha/");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "alpha/");
 }
@@ -246,6 +250,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(write(labels() + "machines.ini", workspace_test::crlf(list)));
   ASSERT_TRUE(write(labels() + "Sport/Scores/bind.ini", workspace_test::crlf(bound)));
   ASSERT_TRUE(write(labels() + "Sport/Scores/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Wide"})));
+  workspace::save_startup_ini();  // the next start is no first run
   restart();
   hosted().startOnlineLink = [] {};
   window = mainwindow::open_main_window(mainwindow::install_tree_part);
@@ -266,8 +271,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   EXPECT_EQ(window->txtBOUND[8]->text(), "....");
   EXPECT_FALSE(window->txtBOUND[8]->isHidden());
   // The wide picture takes the preview's width and a height in proportion.
-  ASSERT_NE(window->pictPREVIEWT->pixmap(), nullptr);
-  EXPECT_FALSE(window->pictPREVIEWT->pixmap()->isNull());
+  EXPECT_FALSE(window->pictPREVIEWT->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_EQ(window->Picture1->size(), QSize(400, 100));
   const QRect shown = window->pictPREVIEWT->geometry();
   EXPECT_EQ(shown.width(), 2220 / 15);
