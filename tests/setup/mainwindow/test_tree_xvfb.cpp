@@ -7,6 +7,7 @@
 // folder's "screenshots".
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
