@@ -162,7 +162,8 @@ TEST_F(WholeProgramTest, RendersTheExampleOverlayFromTheWindowWithItsMachineOnli
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
-  EXPECT_EQ(window->txtDONE->text(), "-");
+  // The load summary after the render: the bound machine has no load yet.
+  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(196));
   // The list starts with the render's time stamp (the bank side's raster
   // step follows the render when it is in place).
   ASSERT_GT(window->lstRENDERED->count(), 0);
