@@ -67,6 +67,7 @@ case "$mode" in
     "$here/build/bin/package-bench"
     "$here/build/bin/control-bench"
     "$here/build/bin/load-bench"
+    "$here/build/bin/tree-bench"
     ;;
   *)
     echo "usage: bash scripts/setup.sh run|test|bench" >&2

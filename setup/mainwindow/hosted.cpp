@@ -15,10 +15,15 @@ HostedParts defaults() {
   h.currentNodeIsOverlay = no;
   h.showCurrentNode = nothing;
   h.selectTreeNode = [](const QString&) { return false; };
+  h.selectTreeOverlay = [](const QString&) { return false; };
   h.currentNodePath = [] { return QString(); };
+  h.treeCommand = [](TreeCommand) {};
+  h.overlayOpening = nothing;
   h.saveItemsEnabled = no;
   h.saveItems = nothing;
   h.settingsUnsaved = no;
+  h.buildFieldPanel = nothing;
+  h.fieldPanelOpened = [](bool) {};
   h.fieldsEdited = nothing;
   h.showOverlayProperties = nothing;
   h.showLoadResults = nothing;

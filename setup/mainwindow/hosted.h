@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "setup/mainwindow/tree_menu.h"
+
 namespace mainwindow {
 
 struct HostedParts {
@@ -18,15 +20,28 @@ struct HostedParts {
   std::function<void()> selectCurrentNode;                   // opens it again
   std::function<bool()> currentNodeIsOverlay;
   std::function<void()> showCurrentNode;  // scrolls the selected node into view
-  // Selects the node of `key` and opens it as a click does (select_tree_node);
-  // false when the tree holds no overlay node of that key.
-  std::function<bool(const QString& key)> selectTreeNode;
+  // Selects and opens the node of a folder relative to the labels folder
+  // ("/" or "\\" between levels, matched without regard to case; "" the
+  // root); false, and nothing changes, when the tree holds no such node.
+  std::function<bool(const QString& path)> selectTreeNode;
+  // The same for an overlay node only (false for a folder).
+  std::function<bool(const QString& path)> selectTreeOverlay;
   std::function<QString()> currentNodePath;  // "" for the root or no node
+  // A command of the tree's menu or shortcuts, run after the menu closed.
+  std::function<void(TreeCommand)> treeCommand;
+  // Each opened overlay, after it was loaded (the programme editor starts
+  // at the first programme again).
+  std::function<void()> overlayOpening;
 
   // Field editor: cmdSAVEITEMS and the unsaved-settings marker.
   std::function<bool()> saveItemsEnabled;
   std::function<void()> saveItems;  // cmdSAVEITEMS_Click
   std::function<bool()> settingsUnsaved;
+  // The tree opened an overlay: the first page, then build_field_panel.
+  std::function<void()> buildFieldPanel;
+  // The end of every open step: clear_settings_changed; cmdSAVEITEMS and
+  // cmdMOVEMENT enabled when an overlay is open.
+  std::function<void(bool overlayOpen)> fieldPanelOpened;
   // The fields were changed from outside the panel (the external control):
   // the unsaved marker, then the panel again.
   std::function<void()> fieldsEdited;

@@ -10,25 +10,31 @@
 // Controls are named as the design names them and are public, as the hosted
 // parts use them; positions are in form units (form_controls.h).
 
+#include <QHash>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
 
 #include "setup/mainwindow/startup_logic.h"
+#include "setup/mainwindow/tree_menu.h"
 #include "setup/pipeline/pipeline_view.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace devices {
 class OnlineLink;
@@ -41,6 +47,8 @@ class RenderCommand;
 namespace mainwindow {
 
 class ClickLabel;
+class WorkspaceTree;
+struct WorkspaceNode;
 
 class frmMAIN : public QWidget {
  public:
@@ -128,6 +136,63 @@ class frmMAIN : public QWidget {
   void cmdIMPORT_AUTO_Click();
   void cmdFONT_WORKAROUND_Click();
   QPushButton* cmdFONT_WORKAROUND = nullptr;
+  // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
+  // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
+  WorkspaceTree& workspaceTree();
+  // Rebuilds the tree from disk (with the empty-folder sweep) and selects
+  // the node of the key, the root when it is "".
+  void fill_tree(const QString& keyToSelect);
+  // Makes the node current, selected and visible, then the open step.
+  void select_tree_node(const QString& key);
+  // Makes the node current and selected without opening it.
+  void set_current_node(const QString& key);
+  // Adds a node below the parent, styled for its tag; its key, or "" when
+  // the parent is unknown. An existing key keeps its node.
+  QString add_tree_node(const QString& parentKey, const QString& text, char tag);
+  // Removes the node with everything below it.
+  void remove_tree_node(const QString& key);
+  // The open step for CurrentNode (TreeView1_MouseUp); the right button
+  // then shows the context menu and runs the chosen command.
+  void tree_open_step(bool rightButton = false);
+  // Opens the current node again, also when it is the open one.
+  void reopen_current_node();
+  // The context menu's states as the last open step set them.
+  const TreeMenuStates& treeMenuStates() const;
+  // TreeView1_KeyUp: the selected node opened, then the key's shortcut.
+  void tree_key_up(int key, bool ctrl);
+  // The overlay panel emptied (a folder or the root is open).
+  void show_overlay_info();
+  // The overlay panel of the current overlay, without the rendered list and
+  // the load summary (hosted().showOverlayProperties).
+  void show_overlay_panel();
+  // The load summary in txtDONE and chkTOFAILED (hosted().showLoadResults).
+  void show_load_results();
+
+  QMenu* mnuITEMS = nullptr;
+  QAction* mnuCOPY = nullptr;
+  QAction* mnuPASTE = nullptr;
+  QAction* mnuMKDIR = nullptr;
+  QAction* mnuMKITEM = nullptr;
+  QAction* mnuMKITEM_TEMPL = nullptr;
+  QAction* mnuDUP = nullptr;
+  QAction* mnuEDITTEMPL = nullptr;
+  QAction* mnuREN = nullptr;
+  QAction* mnuDEL = nullptr;
+  QAction* mnuUNDO = nullptr;
+  QLabel* txtITEM_NAME = nullptr;
+  QLabel* txtCOMMENT_ITEM = nullptr;
+  QLabel* labTEMPLATE = nullptr;
+  QLabel* txtTEMPLATE = nullptr;
+  QLabel* txtTEMPLATE_NOTFOUND = nullptr;
+  QPushButton* cmdTEMPL_INFO = nullptr;
+  QLabel* pictPREVIEWT = nullptr;
+  QLabel* Picture1 = nullptr;
+  QLabel* txtBOUND[9] = {};
+  QFrame* line_hor1 = nullptr;
+  QFrame* line_vert1 = nullptr;
+  QFrame* line_vert2 = nullptr;
+  QLabel* labOK_TEXT = nullptr;
+  QLabel* labWARNING_TEXT = nullptr;
 
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;
@@ -275,6 +340,22 @@ class frmMAIN : public QWidget {
   std::unique_ptr<pipeline::RenderCommand> render_;
   std::unique_ptr<devices::OnlineLink> link_;
   std::unique_ptr<devices::ProgrammeSelection> programmes_;
+
+  // Workspace tree and overlay panel.
+  void build_tree_part();
+  void build_overlay_panel();
+  void fill_tree_items();
+  void style_tree_item(QTreeWidgetItem* item, char tag);
+  TreeCommand open_step(bool rightButton);
+  void open_node(const WorkspaceNode* node);
+  TreeMenuFacts menu_facts(const WorkspaceNode& node) const;
+  void set_menu_states(const TreeMenuStates& states);
+  bool tree_enabled_state() const;
+  std::unique_ptr<WorkspaceTree> tree_;
+  QHash<QString, QTreeWidgetItem*> treeItems_;
+  TreeMenuStates menuStates_;
+  QRect previewArea_;
+  bool openBusy_ = false;
 
   // Re-entry guards of the handlers that a wait can reach.
   bool clockBusy_ = false;

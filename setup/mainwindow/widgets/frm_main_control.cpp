@@ -26,8 +26,6 @@ namespace mainwindow {
 
 namespace {
 
-constexpr int kMsgAllOverlays = 170;
-
 workspace::Workspace& ws() { return workspace::workspace(); }
 
 }  // namespace
@@ -49,8 +47,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The tree's overlay node of the folder. A window whose tree holds no
   // node at all (its tree is not in place) opens the folder itself.
   bool selectOverlayNode(const QString& relativeFolder) override {
-    const QString key = workspace::MSG(kMsgAllOverlays) + QLatin1Char('\\') + relativeFolder + QLatin1Char('\\');
-    if (hosted().selectTreeNode(key)) return true;
+    if (hosted().selectTreeOverlay(relativeFolder)) return true;
     if (w_.TreeView1->topLevelItemCount() > 0) return false;
     open_overlay_folder(w_, ws().settings.LabelsFolder + QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;

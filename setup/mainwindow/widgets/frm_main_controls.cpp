@@ -60,6 +60,7 @@ frmMAIN::frmMAIN(QWidget* parent) : QWidget(parent) {
   build_setup_frame();
   build_timers();
   build_pipeline();
+  build_tree_part();
   connect_handlers();
 }
 

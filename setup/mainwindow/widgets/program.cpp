@@ -12,6 +12,7 @@
 #include "setup/mainwindow/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
@@ -29,6 +30,7 @@ void install_main_parts(frmMAIN& window) {
   h.saveItems = [] {
     if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
   };
+  install_tree_part(window);
   install_new_overlay_part(window);
   install_package_launchers(window);
   install_font_workaround(window);

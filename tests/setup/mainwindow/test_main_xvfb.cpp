@@ -164,7 +164,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
-  EXPECT_EQ(window->txtDONE->text(), "-");
+  // The load summary after the render: the bound machine has no load yet.
+  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(196));
   // The raster step followed the render: the list starts with the render's
   // time stamp and names no failed post-processing.
   ASSERT_GT(window->lstRENDERED->count(), 0);

@@ -1,0 +1,174 @@
+#include "setup/mainwindow/overlay_panels.h"
+
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/workspace/main_window_tables.h"
+#include "setup/workspace/messages.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+enum Message : int {
+  kMsgTemplateNotFound = 90,
+  kMsgTemplateExpected = 91,
+  kMsgMachineLine = 193,
+  kMsgLoadedOk = 194,
+  kMsgFailed = 195,
+  kMsgNotLoaded = 196,
+  kMsgCommunicationError = 215,
+  kMsgMemoryFailure = 216,
+  kMsgLoadCancelled = 217,
+  kMsgLoadedPartly = 311,
+  kMsgLoadedAll = 312,
+  kMsgNoneBound = 313,
+};
+
+// Leading numbers of a load's error text.
+constexpr int kLoadCancelledCode = 3;
+constexpr int kMemoryFailureCode = 4;
+
+const workspace::KXmach* machine(const workspace::Workspace& w, int index) {
+  const auto& machs = w.machines.KXmachs;
+  return index >= 1 && index <= machs.upperBound() ? &machs[index] : nullptr;
+}
+
+void fill_template(const workspace::CurrentOverlay& o, OverlayPanel& p) {
+  if (!o.TemplateName.isEmpty()) {
+    p.templateName = o.TemplateName;
+    return;
+  }
+  p.notFound = workspace::MSG(kMsgTemplateNotFound);
+  if (o.ExpectedTemplate.isEmpty()) return;
+  p.notFoundToolTip = workspace::MSG(kMsgTemplateExpected).replace(QLatin1Char('$'), o.ExpectedTemplate);
+  p.notFound += QLatin1String(kCrLf) + p.notFoundToolTip;
+}
+
+void fill_bound(const workspace::Workspace& w, OverlayPanel& p) {
+  const auto& bound = w.machines.BoundMachines;
+  for (int i = 0; i < kBoundLabelCount; ++i) {
+    BoundLabel& label = p.bound[i];
+    label.visible = i < bound.count();
+    if (!label.visible || i == kBoundLabelCount - 1) continue;
+    if (const workspace::KXmach* m = machine(w, bound[i + 1])) {
+      label.caption = m->Machine;
+      label.toolTip = m->Comment;
+    }
+  }
+}
+
+// Every bound machine listed in the results of the last load.
+bool every_bound_machine_has_result(const workspace::Workspace& w) {
+  const auto& results = w.results.ResultMachines;
+  for (int index : w.machines.BoundMachines) {
+    bool found = false;
+    for (int m : results) found = found || m == index;
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The reason of a failed load from its error codes (blank-separated): the
+// first code decides.
+QString failure_reason(const QString& errors) {
+  switch (common::RoundLong(common::LeadingNumber(errors.section(QLatin1Char(' '), 0, 0)))) {
+    case kLoadCancelledCode: return workspace::MSG(kMsgLoadCancelled);
+    case kMemoryFailureCode: return workspace::MSG(kMsgMemoryFailure);
+    default: return workspace::MSG(kMsgCommunicationError);
+  }
+}
+
+// The position of the machine's entry in the load results; 0 when none.
+int result_entry(const workspace::LoadResults& r, int machineIndex) {
+  for (int i = 1; i <= r.ResultMachines.upperBound(); ++i) {
+    if (r.ResultMachines[i] == machineIndex) return i;
+  }
+  return 0;
+}
+
+QString counted(int message, int loaded, int other) {
+  return workspace::MSG(message)
+      .replace(QLatin1Char('#'), QString::number(loaded))
+      .replace(QLatin1Char('$'), QString::number(other));
+}
+
+}  // namespace
+
+void bind_only_machine(workspace::Workspace& w) {
+  if (w.machines.BoundMachines.isEmpty() && w.machines.KXmachs.count() == 1) w.machines.BoundMachines.append(1);
+}
+
+OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
+  OverlayPanel p;
+  p.name = w.overlay.OverlayName;
+  p.comment = w.fields.OverlayComment;
+  fill_template(w.overlay, p);
+  fill_bound(w, p);
+  p.runLink = !w.machines.BoundMachines.isEmpty() && mode == workspace::kModeOverlays;
+  p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
+  if (p.templateInfo) p.samplePicture = platform::existingFile(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  p.programmeSelection = w.programmes.Programmes.count() >= 2 && every_bound_machine_has_result(w);
+  return p;
+}
+
+QRect fit_preview(const QSize& picture, const QRect& area) {
+  if (picture.isEmpty() || area.isEmpty()) return QRect();
+  const double areaRatio = static_cast<double>(area.width()) / area.height();
+  const double ratio = static_cast<double>(picture.width()) / picture.height();
+  if (ratio > areaRatio) {
+    const int height = static_cast<int>(area.width() / ratio + 0.5);
+    return QRect(area.left(), area.top(), area.width(), height);
+  }
+  const int width = static_cast<int>(area.height() * ratio + 0.5);
+  return QRect(area.left() + (area.width() - width) / 2, area.top(), width, area.height());
+}
+
+LoadSummary load_summary(const workspace::Workspace& w) {
+  LoadSummary s;
+  const auto& bound = w.machines.BoundMachines;
+  const workspace::LoadResults& r = w.results;
+  if (bound.isEmpty()) {
+    s.done = workspace::MSG(kMsgNoneBound);
+    return s;
+  }
+  if (r.ResultMachines.isEmpty()) {
+    s.done = workspace::MSG(kMsgNotLoaded);
+    return s;
+  }
+  int ok = 0;
+  int tried = 0;
+  for (int index : bound) {
+    const int entry = result_entry(r, index);
+    QString outcome = workspace::MSG(kMsgNotLoaded);
+    if (entry != 0) {
+      ++tried;
+      const QString errors = entry <= r.ResultErrors.upperBound() ? r.ResultErrors[entry] : QString();
+      if (errors.isEmpty()) {
+        ++ok;
+        outcome = workspace::MSG(kMsgLoadedOk);
+      } else {
+        outcome = workspace::MSG(kMsgFailed) + QLatin1String(kCrLf) + failure_reason(errors);
+      }
+    }
+    const workspace::KXmach* m = machine(w, index);
+    QString line = workspace::MSG(kMsgMachineLine).replace(QLatin1Char('@'), outcome);
+    line.replace(QLatin1Char('$'), m != nullptr ? m->Machine : QString());
+    if (entry != 0 && entry <= r.ResultTimes.upperBound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
+    s.text += line + QLatin1String(kCrLf);
+  }
+  if (tried == 0) {
+    s.done = workspace::MSG(kMsgNotLoaded);
+  } else if (ok == bound.count()) {
+    s.done = workspace::MSG(kMsgLoadedAll).replace(QLatin1Char('$'), QString::number(bound.count()));
+  } else {
+    // Loaded: the machines whose load went through; failed: every other
+    // bound machine, whether its load failed or never ran.
+    s.done = counted(kMsgLoadedPartly, ok, bound.count() - ok);
+    s.toFailed = true;
+  }
+  return s;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,352 @@
+// The main window's workspace tree TreeView1: filling it from the labels
+// folder, selecting and opening nodes (the open step), the context menu
+// mnuITEMS with its enabling rules, and the keyboard shortcuts. The
+// commands themselves run through hosted().treeCommand.
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+workspace::Workspace& ws() { return workspace::workspace(); }
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kTagRole = Qt::UserRole + 1;
+
+// Children in name order without regard to case.
+class TreeItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return platform::nameLess(text(0), other.text(0));
+  }
+};
+
+// The tree's image list: 1 a folder, 2 an overlay.
+QIcon tree_picture(char tag) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (tag == kOverlayNode) {
+    p.setPen(QColor(0x37, 0x47, 0x4F));
+    p.setBrush(QColor(0xEC, 0xEF, 0xF1));
+    p.drawRect(QRectF(1.5, 2.5, 13, 10));
+    p.fillRect(QRectF(3, 8, 10, 3), QColor(0x15, 0x65, 0xC0));
+    p.fillRect(QRectF(6, 13, 4, 2), QColor(0x37, 0x47, 0x4F));
+  } else {
+    p.setPen(QColor(0xB2, 0x82, 0x1E));
+    p.setBrush(QColor(0xF4, 0xC4, 0x4E));
+    p.drawRect(QRectF(1.5, 3.5, 5, 2));
+    p.drawRect(QRectF(1.5, 5.5, 13, 8));
+  }
+  return QIcon(pixmap);
+}
+
+QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString() : item->data(0, kKeyRole).toString(); }
+
+// TreeView1's mouse and key events: a left press makes the node under the
+// pointer current (NodeClick), every release runs the open step; a right
+// press leaves the selection alone. A key release opens the node the
+// keyboard moved to and runs its shortcut.
+class TreeEvents : public QObject {
+ public:
+  TreeEvents(frmMAIN& w, QTreeWidget* tree) : QObject(tree), w_(w), tree_(tree), viewport_(tree->viewport()) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == viewport_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                                 type == QEvent::MouseButtonDblClick))
+      return mouse(type, static_cast<QMouseEvent*>(event));
+    if (watched == tree_ && type == QEvent::KeyRelease) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->isAutoRepeat()) w_.tree_key_up(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+    }
+    return false;
+  }
+
+ private:
+  bool mouse(QEvent::Type type, QMouseEvent* m) {
+    const bool right = m->button() == Qt::RightButton;
+    if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+      if (QTreeWidgetItem* item = tree_->itemAt(m->pos())) w_.workspaceTree().CurrentNode = item_key(item);
+      return false;
+    }
+    if (type == QEvent::MouseButtonRelease && (right || m->button() == Qt::LeftButton)) {
+      w_.tree_open_step(right);
+      return right;
+    }
+    return right;
+  }
+
+  frmMAIN& w_;
+  QTreeWidget* tree_;
+  QWidget* viewport_;
+};
+
+}  // namespace
+
+// ---- building ----
+
+void frmMAIN::build_tree_part() {
+  tree_ = std::make_unique<WorkspaceTree>();
+  tree_->reset(QStringLiteral("All Overlays"));
+  TreeView1->setSortingEnabled(false);
+  TreeView1->setContextMenuPolicy(Qt::PreventContextMenu);
+  TreeView1->setExpandsOnDoubleClick(true);
+  auto* events = new TreeEvents(*this, TreeView1);
+  TreeView1->installEventFilter(events);
+  TreeView1->viewport()->installEventFilter(events);
+
+  mnuITEMS = new QMenu(this);
+  mnuITEMS->setObjectName(QStringLiteral("mnuITEMS"));
+  QAction** actions[] = {&mnuCOPY, &mnuPASTE, &mnuMKDIR, &mnuMKITEM, &mnuMKITEM_TEMPL,
+                         &mnuDUP,  &mnuEDITTEMPL, &mnuREN, &mnuDEL, &mnuUNDO};
+  int next = 0;
+  for (const TreeMenuEntry& entry : kTreeMenuEntries) {
+    if (entry.command == TreeCommand::kNone) {
+      mnuITEMS->addSeparator();
+      continue;
+    }
+    QAction* action = mnuITEMS->addAction(QString::fromUtf8(entry.caption));
+    action->setObjectName(QString::fromLatin1(entry.name));
+    action->setData(static_cast<int>(entry.command));
+    // Clicking an entry only records its action code.
+    connect(action, &QAction::triggered, this, [this, action] { tree_->MenuAction = action->data().toInt(); });
+    *actions[next++] = action;
+  }
+  mnuUNDO->setVisible(false);
+  build_overlay_panel();
+}
+
+WorkspaceTree& frmMAIN::workspaceTree() { return *tree_; }
+const TreeMenuStates& frmMAIN::treeMenuStates() const { return menuStates_; }
+
+void frmMAIN::style_tree_item(QTreeWidgetItem* item, char tag) {
+  item->setData(0, kTagRole, QChar::fromLatin1(tag));
+  item->setIcon(0, tree_picture(tag));
+}
+
+void frmMAIN::fill_tree_items() {
+  TreeView1->clear();
+  treeItems_.clear();
+  // Each level in name order, parents before their children.
+  std::vector<const WorkspaceNode*> level = {tree_->node(tree_->rootKey())};
+  while (!level.empty()) {
+    std::vector<const WorkspaceNode*> below;
+    for (const WorkspaceNode* n : level) {
+      QTreeWidgetItem* parent = treeItems_.value(n->parentKey);
+      auto* item = parent != nullptr ? new TreeItem(parent) : new TreeItem(TreeView1);
+      item->setText(0, n->text);
+      item->setData(0, kKeyRole, n->key);
+      style_tree_item(item, n->tag);
+      treeItems_.insert(n->key, item);
+      const std::vector<const WorkspaceNode*> children = tree_->children(n->key);
+      below.insert(below.end(), children.begin(), children.end());
+    }
+    level.swap(below);
+  }
+  if (QTreeWidgetItem* root = treeItems_.value(tree_->rootKey())) root->setExpanded(true);
+}
+
+// ---- filling ----
+
+void frmMAIN::fill_tree(const QString& keyToSelect) {
+  TreeView1->setEnabled(false);
+  const QString labels = ws().settings.LabelsFolder;
+  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(170));
+  // The commands' memory outlives a rebuild; the rebuilt nodes are new, so
+  // none of them is open yet.
+  fresh.CopiedNode = tree_->CopiedNode;
+  fresh.UndoPath = tree_->UndoPath;
+  *tree_ = std::move(fresh);
+  fill_tree_items();
+  txtLISTINFO->setText(tree_info_text(sweep_empty_folders(labels)));
+  // The information panel is emptied before the selection opens a node, so
+  // an overlay selected here keeps its panel.
+  show_overlay_info();
+  select_tree_node(keyToSelect.isEmpty() ? tree_->rootKey() : keyToSelect);
+}
+
+QString frmMAIN::add_tree_node(const QString& parentKey, const QString& text, char tag) {
+  QTreeWidgetItem* parent = treeItems_.value(parentKey);
+  if (parent == nullptr) return QString();
+  const QString key = parentKey + text + QLatin1Char('/');
+  if (!tree_->add(parentKey, text, tag)) return tree_->contains(key) ? key : QString();
+  auto* item = new TreeItem();
+  item->setText(0, text);
+  item->setData(0, kKeyRole, key);
+  style_tree_item(item, tag);
+  int at = 0;
+  while (at < parent->childCount() && platform::nameLess(parent->child(at)->text(0), text)) ++at;
+  parent->insertChild(at, item);
+  treeItems_.insert(key, item);
+  return key;
+}
+
+void frmMAIN::remove_tree_node(const QString& key) {
+  if (!tree_->contains(key) || tree_->isRoot(key)) return;
+  for (auto it = treeItems_.begin(); it != treeItems_.end();) {
+    if (it.key().startsWith(key) && it.key() != key) {
+      it = treeItems_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  delete treeItems_.take(key);
+  tree_->remove(key);
+  for (QString* k : {&tree_->CurrentNode, &tree_->OpenedNode}) {
+    if (k->startsWith(key)) k->clear();
+  }
+}
+
+// ---- selecting ----
+
+bool frmMAIN::tree_enabled_state() const { return !(ws().startup.SchedulingEnabled || ws().EventRunning); }
+
+void frmMAIN::set_current_node(const QString& key) {
+  QTreeWidgetItem* item = treeItems_.value(key);
+  tree_->CurrentNode = item != nullptr ? key : QString();
+  if (item == nullptr) {
+    TreeView1->clearSelection();
+    return;
+  }
+  TreeView1->setCurrentItem(item);
+  for (QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) up->setExpanded(true);
+  TreeView1->scrollToItem(item);
+}
+
+void frmMAIN::select_tree_node(const QString& key) {
+  set_current_node(key);
+  TreeView1->setEnabled(tree_enabled_state());
+  TreeView1->setFocus();
+  tree_open_step(false);
+}
+
+void frmMAIN::reopen_current_node() {
+  tree_->OpenedNode.clear();
+  tree_open_step(false);
+}
+
+// ---- the open step ----
+
+void frmMAIN::tree_open_step(bool rightButton) {
+  TreeCommand command = TreeCommand::kNone;
+  {
+    // load_overlay may wait with the message loop running: an open step
+    // that such a wait lets through does nothing.
+    ReentryGuard guard(openBusy_);
+    if (!guard) return;
+    command = open_step(rightButton);
+  }
+  // The chosen command runs after the menu closed (tree_menu_action).
+  if (command != TreeCommand::kNone) hosted().treeCommand(command);
+}
+
+TreeCommand frmMAIN::open_step(bool rightButton) {
+  TreeView1->setEnabled(false);
+  const WorkspaceNode* current = tree_->node(tree_->CurrentNode);
+  // A press on a node's expand mark makes it current without selecting it.
+  if (QTreeWidgetItem* item = treeItems_.value(tree_->CurrentNode); item != nullptr && item != TreeView1->currentItem())
+    TreeView1->setCurrentItem(item);
+  if (tree_->OpenedNode.isEmpty() || tree_->OpenedNode != tree_->CurrentNode) {
+    open_node(current);
+    tree_->OpenedNode = tree_->CurrentNode;
+  }
+  TreeCommand command = TreeCommand::kNone;
+  if (current != nullptr) {
+    set_menu_states(tree_menu_states(menu_facts(*current)));
+    if (rightButton) {
+      tree_->MenuAction = 0;
+      mnuITEMS->exec(QCursor::pos());
+      command = static_cast<TreeCommand>(tree_->MenuAction);
+      if (!tree_command_enabled(menuStates_, command)) command = TreeCommand::kNone;
+    }
+  }
+  TreeView1->setEnabled(tree_enabled_state());
+  TreeView1->setFocus();
+  return command;
+}
+
+void frmMAIN::open_node(const WorkspaceNode* node) {
+  show_overlay_frames(false);
+  labANALYSING->hide();
+  if (node == nullptr || !node->overlay()) {
+    show_overlay_info();
+    hosted().fieldPanelOpened(false);
+    return;
+  }
+  labANALYSING->show();
+  const QString folder = tree_->node_folder(ws().settings.LabelsFolder, node->key);
+  const QString name = node->text;
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = folder;
+    w.overlay.OverlayName = name;
+  });
+  workspace::load_overlay();
+  hosted().overlayOpening();
+  hosted().buildFieldPanel();
+  show_overlay_properties();
+  show_overlay_frames(true);
+  labANALYSING->hide();
+  hosted().fieldPanelOpened(true);
+}
+
+TreeMenuFacts frmMAIN::menu_facts(const WorkspaceNode& node) const {
+  TreeMenuFacts f;
+  f.overlay = node.overlay();
+  f.root = node.parentKey.isEmpty();
+  f.copied = !tree_->CopiedNode.isEmpty();
+  f.hasTemplate = !ws().overlay.TemplateName.isEmpty();
+  if (f.overlay) return f;
+  const QString& labels = ws().settings.LabelsFolder;
+  if (!f.root) f.holdsOverlay = folder_holds_overlay(tree_->node_folder(labels, node.key));
+  f.recycled = recycled_overlay(labels);
+  return f;
+}
+
+void frmMAIN::set_menu_states(const TreeMenuStates& s) {
+  menuStates_ = s;
+  tree_->UndoPath = s.undoPath;
+  mnuCOPY->setEnabled(s.copy);
+  mnuEDITTEMPL->setEnabled(s.editTemplate);
+  mnuMKDIR->setEnabled(s.makeFolder);
+  mnuMKITEM->setEnabled(s.addOverlay);
+  mnuMKITEM_TEMPL->setEnabled(s.addOverlayFromScratch);
+  mnuDUP->setEnabled(s.duplicate);
+  mnuPASTE->setEnabled(s.paste);
+  mnuREN->setEnabled(s.rename);
+  mnuDEL->setEnabled(s.del);
+  mnuUNDO->setVisible(s.undoVisible);
+  mnuUNDO->setEnabled(s.undoVisible);
+  if (s.undoVisible) mnuUNDO->setText(s.undoCaption);
+}
+
+void frmMAIN::tree_key_up(int key, bool ctrl) {
+  if (!TreeView1->isEnabled()) return;
+  tree_->CurrentNode = item_key(TreeView1->currentItem());
+  tree_open_step(false);
+  const TreeCommand command = tree_shortcut(key, ctrl);
+  if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) hosted().treeCommand(command);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,405 @@
+// The workspace tree and the overlay panel as logic: the tree read from a
+// table of labels folders, the empty-folder sweep, finding nodes by path,
+// the context menu's rules and shortcuts; the panel's bound machines,
+// template notice, picture fit and load summary.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/foldertree.h"
+#include "common/strings.h"
+#include "setup/mainwindow/overlay_panels.h"
+#include "setup/mainwindow/tree_menu.h"
+#include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/main_window_tables.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using mainwindow::TreeCommand;
+using workspace::MSG;
+
+class TreeLogicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    labels = tmp.path() + "/LABELS/";
+    ASSERT_TRUE(QDir().mkpath(labels));
+    workspace::resetWorkspace();
+    workspace::load_default_MSG();
+  }
+  void TearDown() override { workspace::resetWorkspace(); }
+
+  // "x/" makes a folder, anything else a file (with its folders).
+  void make(const QStringList& entries) {
+    for (const QString& e : entries) {
+      if (e.endsWith('/')) {
+        ASSERT_TRUE(QDir().mkpath(labels + e)) << qPrintable(e);
+      } else {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(labels + e).path()));
+        ASSERT_TRUE(testsupport::writeFile(labels + e, "; x\r\n")) << qPrintable(e);
+      }
+    }
+  }
+  bool exists(const QString& relative) const { return QFileInfo::exists(labels + relative); }
+
+  // The tree depth first in its sorted order: "key tag" per node.
+  static QStringList dump(const mainwindow::WorkspaceTree& tree) {
+    QStringList out;
+    std::function<void(const QString&)> walk = [&](const QString& key) {
+      const mainwindow::WorkspaceNode* n = tree.node(key);
+      out << n->key + ' ' + QChar::fromLatin1(n->tag);
+      for (const auto* child : tree.children(key)) walk(child->key);
+    };
+    walk(tree.rootKey());
+    return out;
+  }
+
+  QTemporaryDir tmp;
+  QTemporaryDir outside;
+  QString labels;
+};
+
+TEST_F(TreeLogicTest, TableOfLabelsFoldersFillsTheTree) {
+  const QString R = "All Overlays/";
+  struct Case {
+    const char* name;
+    QStringList entries;
+    QStringList nodes;  // without the root
+  } cases[] = {
+      {"empty", {}, {}},
+      {"nested folders",
+       {"Sport/Scores/programme.ini", "Sport/Live/programme.ini", "Sport/Live/temp/temp.bank", "News/programme.ini"},
+       {R + "News/ t", R + "Sport/ f", R + "Sport/Live/ t", R + "Sport/Scores/ t"}},
+      {"overlays beside folders and inside an overlay",
+       {"A/programme.ini", "A/Inner/programme.ini", "B/Deep/Deeper/programme.ini", "C/programme.ini"},
+       {R + "A/ t", R + "A/Inner/ t", R + "B/ f", R + "B/Deep/ f", R + "B/Deep/Deeper/ t", R + "C/ t"}},
+      {"blanks, non-ASCII and case",
+       {"Mein Ordner/Übersicht Nord/programme.ini", "promo/PROGRAMME.INI", "Promo/programme.ini", "alpha/programme.ini",
+        "Beta/Programme.ini"},
+       {R + "alpha/ t", R + "Beta/ t", R + "Mein Ordner/ f", R + "Mein Ordner/Übersicht Nord/ t", R + "Promo/ t",
+        R + "promo/ t"}},
+      {"recycle folder with overlays",
+       {"_recycled_/Old/programme.ini", "_recycled_/Sport/Gone/programme.ini", "Kept/programme.ini",
+        "Sub/_recycled_/programme.ini"},
+       {R + "Kept/ t", R + "Sub/ f", R + "Sub/_recycled_/ t"}},
+      {"a file in the labels folder itself", {"programme.ini", "machines.ini", "X/programme.ini"}, {R + "X/ t"}},
+      {"a marker file that is a folder", {"F/programme.ini/", "F/other.txt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(labels).removeRecursively();
+    QDir().mkpath(labels);
+    make(c.entries);
+    const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+    EXPECT_EQ(dump(tree), QStringList({R + " f"}) + c.nodes);
+  }
+}
+
+TEST_F(TreeLogicTest, UnreadableFoldersAndLinksOutsideAreNeitherShownNorSwept) {
+  ASSERT_TRUE(outside.isValid());
+  ASSERT_TRUE(QDir().mkpath(outside.path() + "/Ext/Empty"));
+  ASSERT_TRUE(testsupport::writeFile(outside.path() + "/Ext/programme.ini", "x"));
+  make({"Locked/Secret/programme.ini", "Holder/", "Open/programme.ini"});
+  ASSERT_TRUE(QFile::link(outside.path(), labels + "Link"));
+  ASSERT_TRUE(QFile::link(outside.path() + "/Ext/Empty", labels + "Holder/to-empty"));
+
+  // The folder "Locked" cannot be listed.
+  struct Unreadable : common::TreeFileSystem {
+    std::vector<common::TreeEntry> list(const QString& folder) override {
+      if (folder.endsWith("/Locked")) return {};
+      return TreeFileSystem::list(folder);
+    }
+  } fs;
+  common::TreeFileSystem* old = common::setTreeFileSystem(&fs);
+  const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+  const int removed = mainwindow::sweep_empty_folders(labels);
+  common::setTreeFileSystem(old);
+
+  EXPECT_EQ(dump(tree), QStringList({"All Overlays/ f", "All Overlays/Open/ t"}));
+  EXPECT_EQ(removed, 0);
+  EXPECT_TRUE(exists("Locked/Secret/programme.ini"));
+  EXPECT_TRUE(QFileInfo(labels + "Link").isSymLink());
+  EXPECT_TRUE(QFileInfo(labels + "Holder/to-empty").isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(outside.path() + "/Ext/Empty"));
+  EXPECT_TRUE(QFileInfo::exists(outside.path() + "/Ext/programme.ini"));
+}
+
+TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
+  make({"Chain/Inner/", "A/B/C/", "Notes/readme.txt", "Hidden/.keep", "_recycled_/Sport/", "_recycled_/Old/programme.ini",
+        "Overlay/programme.ini", "Overlay/temp/"});
+  EXPECT_EQ(mainwindow::sweep_empty_folders(labels), 4);  // Inner, C, _recycled_/Sport, Overlay/temp
+  EXPECT_FALSE(exists("Chain/Inner"));
+  EXPECT_TRUE(exists("Chain"));
+  EXPECT_TRUE(exists("A/B"));
+  EXPECT_FALSE(exists("_recycled_/Sport"));
+  EXPECT_TRUE(exists("_recycled_/Old/programme.ini"));
+  EXPECT_EQ(mainwindow::sweep_empty_folders(labels), 2);  // Chain, B
+  EXPECT_EQ(mainwindow::sweep_empty_folders(labels), 1);  // A
+  EXPECT_EQ(mainwindow::sweep_empty_folders(labels), 0);
+  EXPECT_TRUE(exists("Notes/readme.txt"));
+  EXPECT_TRUE(exists("Hidden/.keep"));
+  EXPECT_TRUE(exists("Overlay/programme.ini"));
+  EXPECT_TRUE(QFileInfo::exists(labels));
+
+  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(98));
+  EXPECT_EQ(mainwindow::tree_info_text(3),
+            "Right-click, and use context menu to manage overlays and folders\r\nEmpty folders were removed (3)");
+}
+
+TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
+  make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini", "Mein Ordner/Übersicht/programme.ini"});
+  mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+  const QString R = tree.rootKey();
+  EXPECT_EQ(tree.rootKeyLength(), QString("All Overlays/").size() + 1);
+  const struct {
+    const char* path;
+    QString key;
+  } finds[] = {
+      {"", R},
+      {"Sport/Scores", R + "Sport/Scores/"},
+      {"sport/SCORES", R + "Sport/Scores/"},
+      {"SPORT\\scores\\", R + "Sport/Scores/"},
+      {"sport", R + "Sport/"},
+      {"promo", R + "promo/"},
+      {"Promo", R + "Promo/"},
+      {"PROMO", R + "Promo/"},
+      {"mein ordner/ÜBERSICHT", R + "Mein Ordner/Übersicht/"},
+      {"Sport/Nothing", ""},
+      {"../LABELS/Sport", ""},
+  };
+  for (const auto& f : finds) EXPECT_EQ(tree.find_path(QString::fromUtf8(f.path)), f.key) << f.path;
+
+  EXPECT_EQ(tree.node_overlay_path(R + "Sport/Scores/"), "Sport/Scores");
+  EXPECT_EQ(tree.node_overlay_path(R), "");
+  EXPECT_EQ(tree.node_folder(labels, R + "Sport/Scores/"), labels + "Sport/Scores/");
+  EXPECT_EQ(tree.node_folder(labels, R), labels);
+
+  // Adding keeps an existing key's node and refuses an unknown parent or a
+  // name that is no single folder name; removing takes the branch.
+  EXPECT_FALSE(tree.add(R, "Sport", mainwindow::kOverlayNode));
+  EXPECT_EQ(tree.node(R + "Sport/")->tag, mainwindow::kFolderNode);
+  EXPECT_FALSE(tree.add(R + "Nowhere/", "X", mainwindow::kFolderNode));
+  EXPECT_FALSE(tree.add(R, "a/b", mainwindow::kFolderNode));
+  EXPECT_TRUE(tree.add(R + "Sport/", "New", mainwindow::kFolderNode));
+  tree.remove(R + "Sport/");
+  EXPECT_EQ(tree.node(R + "Sport/Scores/"), nullptr);
+  EXPECT_EQ(tree.node(R + "Sport/New/"), nullptr);
+  EXPECT_NE(tree.node(R + "Promo/"), nullptr);
+  tree.remove(R);
+  EXPECT_NE(tree.node(R), nullptr);
+  // A removed node's key still names its folder (the commands keep keys).
+  EXPECT_EQ(tree.node_overlay_path(R + "Sport/Scores/"), "Sport/Scores");
+}
+
+TEST_F(TreeLogicTest, FolderScansOfTheMenu) {
+  make({"Sport/Deep/Scores/programme.ini", "Empty/", "Plain/readme.txt", "_recycled_/Sport/Scores/programme.ini"});
+  EXPECT_TRUE(mainwindow::folder_holds_overlay(labels + "Sport"));
+  EXPECT_FALSE(mainwindow::folder_holds_overlay(labels + "Empty"));
+  EXPECT_FALSE(mainwindow::folder_holds_overlay(labels + "Plain"));
+  EXPECT_EQ(mainwindow::recycled_overlay(labels), "Sport/Scores");
+  QDir(labels + "_recycled_").removeRecursively();
+  EXPECT_EQ(mainwindow::recycled_overlay(labels), "");
+}
+
+TEST_F(TreeLogicTest, ContextMenuRules) {
+  struct Case {
+    const char* name;
+    mainwindow::TreeMenuFacts facts;
+    // copy paste dup edit rename delete undo
+    const char* states;
+    QString undoCaption;
+  } cases[] = {
+      {"root", {false, true, false, false, false, ""}, "-------", ""},
+      {"root, copied, recycled", {false, true, true, false, true, "Sport/Scores"}, "-P----U", "Undo, restore Scores"},
+      {"folder with an overlay below", {false, false, false, false, true, ""}, "----R--", ""},
+      {"empty folder, copied", {false, false, true, false, false, ""}, "-P--RD-", ""},
+      {"overlay with template, copied, recycled", {true, false, true, true, false, "Old"}, "C-DERD-", ""},
+      {"overlay without template", {true, false, false, false, false, ""}, "C-D-RD-", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const mainwindow::TreeMenuStates s = mainwindow::tree_menu_states(c.facts);
+    const QString got = QString(s.copy ? "C" : "-") + (s.paste ? "P" : "-") + (s.duplicate ? "D" : "-") +
+                        (s.editTemplate ? "E" : "-") + (s.rename ? "R" : "-") + (s.del ? "D" : "-") +
+                        (s.undoVisible ? "U" : "-");
+    EXPECT_EQ(got, c.states);
+    EXPECT_EQ(s.undoCaption, c.undoCaption);
+    EXPECT_EQ(s.undoPath, s.undoVisible ? c.facts.recycled : QString());
+    EXPECT_TRUE(s.makeFolder && s.addOverlay && s.addOverlayFromScratch);
+    EXPECT_EQ(mainwindow::tree_command_enabled(s, TreeCommand::kRename), s.rename);
+    EXPECT_EQ(mainwindow::tree_command_enabled(s, TreeCommand::kUndo), s.undoVisible);
+    EXPECT_FALSE(mainwindow::tree_command_enabled(s, TreeCommand::kNone));
+  }
+
+  const struct {
+    int key;
+    bool ctrl;
+    TreeCommand command;
+  } keys[] = {{Qt::Key_Delete, false, TreeCommand::kDelete}, {Qt::Key_Delete, true, TreeCommand::kDelete},
+              {Qt::Key_F2, false, TreeCommand::kRename},     {Qt::Key_C, true, TreeCommand::kCopy},
+              {Qt::Key_C, false, TreeCommand::kNone},        {Qt::Key_V, true, TreeCommand::kPaste},
+              {Qt::Key_D, true, TreeCommand::kDuplicate},    {Qt::Key_X, true, TreeCommand::kNone},
+              {Qt::Key_Down, false, TreeCommand::kNone}};
+  for (const auto& k : keys) EXPECT_EQ(mainwindow::tree_shortcut(k.key, k.ctrl), k.command) << k.key;
+}
+
+// ---- overlay panel ----
+
+class PanelLogicTest : public TreeLogicTest {
+ protected:
+  void machines(int count) {
+    auto& m = workspace::workspace().machines;
+    for (int i = 1; i <= count; ++i) {
+      workspace::KXmach k;
+      k.Machine = QString("M%1").arg(i);
+      k.Comment = QString("comment %1").arg(i);
+      m.KXmachs.append(k);
+    }
+  }
+  void bind(std::initializer_list<int> indexes) {
+    for (int i : indexes) workspace::workspace().machines.BoundMachines.append(i);
+  }
+  void result(int machine, const QString& errors) {
+    auto& r = workspace::workspace().results;
+    r.ResultMachines.append(machine);
+    r.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
+    r.ResultErrors.append(errors);
+  }
+};
+
+TEST_F(PanelLogicTest, BoundMachineLabels) {
+  const struct {
+    int bound;
+    int shownNames;  // labels 0 .. shownNames-1 carry names
+    bool more;       // label 8 shown
+  } cases[] = {{0, 0, false}, {3, 3, false}, {8, 8, false}, {9, 8, true}, {10, 8, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound);
+    workspace::resetWorkspace();
+    workspace::load_default_MSG();
+    machines(10);
+    for (int i = 1; i <= c.bound; ++i) bind({i});
+    const mainwindow::OverlayPanel p = mainwindow::overlay_panel(workspace::workspace(), workspace::kModeOverlays);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(p.bound[i].visible, i < c.shownNames) << i;
+      EXPECT_EQ(p.bound[i].caption, i < c.shownNames ? QString("M%1").arg(i + 1) : QString()) << i;
+      EXPECT_EQ(p.bound[i].toolTip, i < c.shownNames ? QString("comment %1").arg(i + 1) : QString()) << i;
+    }
+    EXPECT_EQ(p.bound[8].visible, c.more);
+    EXPECT_TRUE(p.bound[8].caption.isEmpty());
+    EXPECT_EQ(p.runLink, c.bound > 0);
+  }
+}
+
+TEST_F(PanelLogicTest, TheOnlyMachineIsBoundInMemoryAndPolledInTheOverlaysModeOnly) {
+  machines(1);
+  workspace::Workspace& w = workspace::workspace();
+  mainwindow::bind_only_machine(w);
+  ASSERT_EQ(w.machines.BoundMachines.count(), 1);
+  EXPECT_EQ(w.machines.BoundMachines[1], 1);
+  mainwindow::bind_only_machine(w);
+  EXPECT_EQ(w.machines.BoundMachines.count(), 1);
+  EXPECT_TRUE(mainwindow::overlay_panel(w, workspace::kModeOverlays).runLink);
+  EXPECT_FALSE(mainwindow::overlay_panel(w, workspace::kModeScheduling).runLink);
+  EXPECT_EQ(mainwindow::overlay_panel(w, workspace::kModeOverlays).bound[0].caption, "M1");
+
+  machines(1);  // two machines now, none bound: nothing is chosen
+  w.machines.BoundMachines.clear();
+  mainwindow::bind_only_machine(w);
+  EXPECT_TRUE(w.machines.BoundMachines.isEmpty());
+}
+
+TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
+  workspace::Workspace& w = workspace::workspace();
+  w.overlay.OverlayName = "Scores";
+  w.fields.OverlayComment = "Evening scores";
+  w.overlay.ExpectedTemplate = "Sport/Lower third";
+  mainwindow::OverlayPanel p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
+  EXPECT_EQ(p.name, "Scores");
+  EXPECT_EQ(p.comment, "Evening scores");
+  EXPECT_EQ(p.templateName, "");
+  EXPECT_EQ(p.notFound, "Can't find the template.\r\nExpected is: Sport/Lower third");
+  EXPECT_EQ(p.notFoundToolTip, "Expected is: Sport/Lower third");
+  EXPECT_FALSE(p.templateInfo);
+  w.overlay.ExpectedTemplate.clear();
+  p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
+  EXPECT_EQ(p.notFound, MSG(90));
+  EXPECT_EQ(p.notFoundToolTip, "");
+
+  const QString templ = tmp.path() + "/T/Lower third/";
+  w.overlay.TemplateName = "Lower third";
+  w.overlay.TemplateFolder = templ;
+  ASSERT_TRUE(QDir().mkpath(templ));
+  p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
+  EXPECT_EQ(p.templateName, "Lower third");
+  EXPECT_EQ(p.notFound, "");
+  EXPECT_TRUE(p.templateInfo);
+  EXPECT_EQ(p.samplePicture, "");
+  ASSERT_TRUE(testsupport::writeFile(templ + "Sample.GIF", "GIF89a"));
+  EXPECT_EQ(mainwindow::overlay_panel(w, workspace::kModeOverlays).samplePicture, templ + "Sample.GIF");
+
+  // Two programmes and every bound machine with a result of its last load.
+  machines(2);
+  bind({1, 2});
+  w.programmes.Programmes.append(workspace::Programme());
+  EXPECT_FALSE(mainwindow::overlay_panel(w, workspace::kModeOverlays).programmeSelection);
+  w.programmes.Programmes.append(workspace::Programme());
+  result(1, "");
+  EXPECT_FALSE(mainwindow::overlay_panel(w, workspace::kModeOverlays).programmeSelection);
+  result(2, "4");
+  EXPECT_TRUE(mainwindow::overlay_panel(w, workspace::kModeOverlays).programmeSelection);
+}
+
+TEST_F(PanelLogicTest, PictureFitsThePreviewArea) {
+  const QRect area(100, 10, 200, 150);
+  EXPECT_EQ(mainwindow::fit_preview(QSize(400, 100), area), QRect(100, 10, 200, 50));   // wider: full width
+  EXPECT_EQ(mainwindow::fit_preview(QSize(100, 400), area), QRect(181, 10, 38, 150));   // taller: centred
+  EXPECT_EQ(mainwindow::fit_preview(QSize(400, 300), area), QRect(100, 10, 200, 150));  // the same shape
+  EXPECT_EQ(mainwindow::fit_preview(QSize(), area), QRect());
+}
+
+TEST_F(PanelLogicTest, LoadSummary) {
+  const QString ts = " - 2017-03-05 07:04:09";
+  struct Case {
+    const char* name;
+    std::vector<int> bound;
+    std::vector<std::pair<int, QString>> results;
+    QString done;
+    bool toFailed;
+    QStringList lines;
+  } cases[] = {
+      {"nothing bound", {}, {{1, ""}}, MSG(313), false, {}},
+      {"never loaded", {1, 2}, {}, "Not loaded", false, {}},
+      {"all loaded", {1, 2, 3}, {{1, ""}, {2, ""}, {3, ""}}, "Loaded OK\r\nto 3 devices", false,
+       {"M1 - Loaded OK" + ts, "M2 - Loaded OK" + ts, "M3 - Loaded OK" + ts}},
+      // One loaded, one failed, one never tried: the failed one is no loaded one.
+      {"ok, memory failure, no result", {1, 2, 3}, {{1, ""}, {2, "4"}}, "Loaded 1, failed to load to 2 devices", true,
+       {"M1 - Loaded OK" + ts, "M2 - FAILED\r\nhardware memory failure" + ts, "M3 - Not loaded"}},
+      {"cancelled and communication errors", {1, 2, 3}, {{3, "2"}, {1, ""}, {2, "3 2"}},
+       "Loaded 1, failed to load to 2 devices", true,
+       {"M1 - Loaded OK" + ts, "M2 - FAILED\r\nloading cancelled" + ts, "M3 - FAILED\r\ncommunication error" + ts}},
+      {"unreadable state file", {2}, {{2, "-1"}}, "Loaded 0, failed to load to 1 devices", true,
+       {"M2 - FAILED\r\ncommunication error" + ts}},
+      {"results of other machines only", {1}, {{2, ""}}, "Not loaded", false, {"M1 - Not loaded"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    workspace::resetWorkspace();
+    workspace::load_default_MSG();
+    machines(3);
+    for (int b : c.bound) bind({b});
+    for (const auto& [m, e] : c.results) result(m, e);
+    const mainwindow::LoadSummary s = mainwindow::load_summary(workspace::workspace());
+    EXPECT_EQ(s.done, c.done);
+    EXPECT_EQ(s.toFailed, c.toFailed);
+    EXPECT_EQ(s.text.toStdString(), (c.lines.isEmpty() ? QString() : c.lines.join("\r\n") + "\r\n").toStdString());
+  }
+}
+
+}  // namespace

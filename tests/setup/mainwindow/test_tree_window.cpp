@@ -1,0 +1,283 @@
+// The main window's workspace tree on the offscreen platform: filled at the
+// start-up, nodes opened with the mouse and the keyboard (a folder empties
+// the overlay panel, an overlay is loaded once and fills it), the context
+// menu's states and its one dispatch point, the shortcuts, selection by
+// path for the other parts, scheduled execution, and the overlay panel.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/startup_settings.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/gif_fixture.h"
+
+namespace {
+
+using mainwindow::hosted;
+using mainwindow::TreeCommand;
+using workspace::MSG;
+using workspace::workspace;
+
+class TreeWindowTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    writeMachineList();
+    for (const char* o : {"Sport/Scores", "Sport/Live", "News", "Promo Ä"}) {
+      ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+    }
+    ASSERT_TRUE(QDir().mkpath(labels() + "Empty/Inner"));
+    ASSERT_TRUE(write(labels() + "Kept/notes.txt", "x"));  // no overlay: no node
+    hosted().buildFieldPanel = [this] { ++built; };
+    hosted().fieldPanelOpened = [this](bool overlay) { opened << overlay; };
+    hosted().treeCommand = [this](TreeCommand c) { commands << c; };
+    hosted().startOnlineLink = [this] { links << "start"; };
+    hosted().stopOnlineLink = [this] { links << "stop"; };
+    window = mainwindow::open_main_window(mainwindow::install_tree_part);
+    ASSERT_NE(window, nullptr);
+    tree = window->TreeView1;
+    window->show();
+  }
+
+  QTreeWidgetItem* item(const QString& path) const {
+    const QString key = window->workspaceTree().find_path(path);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key && !key.isEmpty()) return *it;
+    return nullptr;
+  }
+  void click(const QString& path, Qt::MouseButton button = Qt::LeftButton) {
+    QTreeWidgetItem* i = item(path);
+    ASSERT_NE(i, nullptr) << qPrintable(path);
+    tree->scrollToItem(i);
+    QTest::mouseClick(tree->viewport(), button, Qt::NoModifier, tree->visualItemRect(i).center());
+  }
+  // Right-clicks and picks the entry of the menu as soon as it is up
+  // (nothing: the menu closed with Escape); the menu's entry states.
+  QString rightClick(const QString& path, QAction* pick) {
+    QString states;
+    QTimer::singleShot(50, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        states += a->isVisible() ? (a->isEnabled() ? "+" : "-") : ".";
+      }
+      if (pick != nullptr) {
+        pick->trigger();
+        menu->close();
+      } else {
+        menu->close();
+      }
+    });
+    click(path, Qt::RightButton);
+    return states;
+  }
+  QString current() const { return window->workspaceTree().node_overlay_path(window->workspaceTree().CurrentNode); }
+  QStringList topLevel() const {
+    QStringList out;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) out << root->child(i)->text(0);
+    return out;
+  }
+
+  QTreeWidget* tree = nullptr;
+  int built = 0;
+  QList<bool> opened;
+  QList<TreeCommand> commands;
+  QStringList links;
+};
+
+TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "All Overlays");
+  EXPECT_EQ(topLevel(), QStringList({"Example", "News", "Promo Ä", "Sport"}));
+  EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
+  EXPECT_EQ(window->txtLISTINFO->text(), MSG(98) + "\r\n" + MSG(89) + " (1)");
+  EXPECT_EQ(window->workspaceTree().CurrentNode, window->workspaceTree().rootKey());
+  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  EXPECT_TRUE(tree->isEnabled());
+
+  click("Sport/Scores");
+  EXPECT_EQ(current(), "Sport/Scores");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
+  EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
+  EXPECT_FALSE(window->framePROPERTIES->isHidden());
+  EXPECT_FALSE(window->frameLOAD->isHidden());
+  EXPECT_TRUE(window->labANALYSING->isHidden());
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Scores");
+  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(90));
+  // The only machine is bound in memory and shown; the link polls it.
+  EXPECT_EQ(window->txtBOUND[0]->text(), "studio");
+  EXPECT_FALSE(window->txtBOUND[0]->isHidden());
+  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  EXPECT_EQ(links.last(), "start");
+  EXPECT_EQ(window->txtDONE->text(), "Not loaded");
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(opened.last(), true);
+
+  // The open overlay clicked again is not loaded again.
+  workspace::overlay().OverlayName = "marker";
+  click("Sport/Scores");
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(workspace::overlay().OverlayName, "marker");
+
+  // A folder empties the panel and stops the link.
+  click("Sport");
+  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  EXPECT_EQ(window->txtITEM_NAME->text(), "");
+  EXPECT_TRUE(window->txtBOUND[0]->isHidden());
+  EXPECT_EQ(links.last(), "stop");
+  EXPECT_EQ(opened.last(), false);
+  EXPECT_TRUE(commands.isEmpty());
+}
+
+TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
+  // entries: copy paste mkdir mkitem mkitem-templ dup edit-templ rename delete undo
+  ASSERT_TRUE(write(labels() + "_recycled_/Old Promo/programme.ini", "x"));
+  click("News");
+  // A right click opens the current node (the last left click's) and shows
+  // the menu for it; the node under the pointer is not made current.
+  EXPECT_EQ(rightClick("Sport", window->mnuCOPY), "+-++++-++.");
+  EXPECT_EQ(current(), "News");
+  EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy}));
+
+  window->workspaceTree().CopiedNode = window->workspaceTree().find_path("News");
+  click("Sport");
+  EXPECT_EQ(rightClick("Sport", window->mnuUNDO), "-++++--+-+");
+  EXPECT_EQ(window->mnuUNDO->text(), "Undo, restore Old Promo");
+  EXPECT_EQ(window->workspaceTree().UndoPath, "Old Promo");
+  // A folder without overlays, as a new folder shows until the next rebuild.
+  window->add_tree_node(window->workspaceTree().rootKey(), "Kept", mainwindow::kFolderNode);
+  click("Kept");
+  EXPECT_EQ(rightClick("Kept", nullptr), "-++++--+++");
+  click("");
+  EXPECT_EQ(rightClick("", window->mnuDEL), "-++++----+");
+  // Closed without a choice, or a disabled entry: no command.
+  EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy, TreeCommand::kUndo}));
+}
+
+TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
+  window->add_tree_node(window->workspaceTree().rootKey(), "Kept", mainwindow::kFolderNode);
+  click("");
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_F2);       // rename is disabled on the root
+  QTest::keyClick(tree, Qt::Key_Delete);   // so is delete
+  EXPECT_TRUE(commands.isEmpty());
+  QTest::keyClick(tree, Qt::Key_Down);     // Example
+  QTest::keyClick(tree, Qt::Key_Down);     // Kept
+  EXPECT_EQ(current(), "Kept");
+  QTest::keyClick(tree, Qt::Key_Delete);   // an empty folder can be deleted
+  QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);  // copy is for overlays
+  QTest::keyClick(tree, Qt::Key_Down);     // News
+  EXPECT_EQ(current(), "News");
+  EXPECT_EQ(workspace::overlay().OverlayName, "News");
+  QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(tree, Qt::Key_D, Qt::ControlModifier);
+  QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);  // paste is for folders
+  QTest::keyClick(tree, Qt::Key_F2);
+  EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kDelete, TreeCommand::kCopy, TreeCommand::kDuplicate,
+                                          TreeCommand::kRename}));
+}
+
+TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled) {
+  EXPECT_TRUE(hosted().selectTreeOverlay("sport\\SCORES"));
+  EXPECT_EQ(current(), "Sport/Scores");
+  EXPECT_TRUE(hosted().currentNodeIsOverlay());
+  EXPECT_EQ(hosted().currentNodePath(), "Sport/Scores");
+  EXPECT_EQ(tree->currentItem(), item("Sport/Scores"));
+  EXPECT_FALSE(hosted().selectTreeOverlay("Sport"));
+  EXPECT_FALSE(hosted().selectTreeNode("Sport/Nothing"));
+  EXPECT_EQ(current(), "Sport/Scores");
+  EXPECT_TRUE(hosted().selectTreeNode("SPORT"));
+  EXPECT_FALSE(hosted().currentNodeIsOverlay());
+
+  workspace().startup.SchedulingEnabled = true;
+  EXPECT_TRUE(hosted().selectTreeOverlay("News"));
+  EXPECT_EQ(workspace::overlay().OverlayName, "News");
+  EXPECT_FALSE(tree->isEnabled());
+  workspace().startup.SchedulingEnabled = false;
+
+  // A key not in the rebuilt tree: no node current, the panel hidden.
+  hosted().fillTree("All Overlays/Gone/");
+  EXPECT_EQ(window->workspaceTree().CurrentNode, "");
+  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  EXPECT_TRUE(tree->isEnabled());
+  // A rebuild selecting an overlay keeps its panel filled.
+  hosted().fillTree("All Overlays/Sport/Live/");
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Live");
+  EXPECT_FALSE(window->framePROPERTIES->isHidden());
+}
+
+TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
+  const QString R = window->workspaceTree().rootKey();
+  EXPECT_EQ(window->add_tree_node(R, "Lobby", mainwindow::kFolderNode), R + "Lobby/");
+  EXPECT_EQ(window->add_tree_node(R, "alpha", mainwindow::kOverlayNode), R + "alpha/");
+  EXPECT_EQ(window->add_tree_node(R + "Nowhere/", "x", mainwindow::kFolderNode), "");
+  EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä", "Sport"}));
+  click("Sport/Live");
+  window->remove_tree_node(R + "Sport/");
+  EXPECT_EQ(item("Sport/Live"), nullptr);
+  EXPECT_EQ(window->workspaceTree().CurrentNode, "");
+  EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä"}));
+  window->select_tree_node(R + "alpha/");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "alpha/");
+}
+
+TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
+  const QString templ = root() + "_Templates_/Wide/";
+  ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  testsupport::GifFrame frame;
+  frame.width = 400;
+  frame.height = 100;
+  ASSERT_TRUE(write(templ + "sample.gif", testsupport::gifAnimation({frame}, 400, 100)));
+  QStringList list = {";machines", ""};
+  QStringList bound = {";binding", "", "Product = Scores", ""};
+  for (int i = 1; i <= 10; ++i) {
+    list << QString("Machine = kx%1").arg(i) << QString("Comment = Output %1").arg(i)
+         << "IP Settings = 127.0.0.1:5000 TCP 0";
+    bound << QString("Machine = kx%1").arg(i);
+  }
+  ASSERT_TRUE(write(labels() + "machines.ini", workspace_test::crlf(list)));
+  ASSERT_TRUE(write(labels() + "Sport/Scores/bind.ini", workspace_test::crlf(bound)));
+  ASSERT_TRUE(write(labels() + "Sport/Scores/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Wide"})));
+  workspace::save_startup_ini();  // the next start is no first run
+  restart();
+  hosted().startOnlineLink = [] {};
+  window = mainwindow::open_main_window(mainwindow::install_tree_part);
+  ASSERT_NE(window, nullptr);
+  tree = window->TreeView1;
+  window->show();
+  ASSERT_TRUE(hosted().selectTreeOverlay("Sport/Scores"));
+  ASSERT_EQ(workspace::overlay().TemplateName, "Wide");
+
+  EXPECT_EQ(window->txtTEMPLATE->text(), "Wide");
+  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), "");
+  EXPECT_TRUE(window->cmdTEMPL_INFO->isEnabled());
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(window->txtBOUND[i]->text(), QString("kx%1").arg(i + 1));
+    EXPECT_EQ(window->txtBOUND[i]->toolTip(), QString("Output %1").arg(i + 1));
+    EXPECT_FALSE(window->txtBOUND[i]->isHidden());
+  }
+  EXPECT_EQ(window->txtBOUND[8]->text(), "....");
+  EXPECT_FALSE(window->txtBOUND[8]->isHidden());
+  // The wide picture takes the preview's width and a height in proportion.
+  EXPECT_FALSE(window->pictPREVIEWT->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(window->Picture1->size(), QSize(400, 100));
+  const QRect shown = window->pictPREVIEWT->geometry();
+  EXPECT_EQ(shown.width(), 2220 / 15);
+  EXPECT_EQ(shown.height(), (2220 / 15 + 2) / 4);
+  EXPECT_EQ(window->txtDONE->text(), "Not loaded");
+  EXPECT_TRUE(window->chkTOFAILED->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// ZEB-Setup under a real X server (the test's own Xvfb): the first run's
+// example overlay, bound to three simulated machines of which one refuses
+// its loads, opened from the workspace tree with the mouse, rendered and
+// loaded with the real children; the panels then show the render, the
+// memory use and each machine's load. An overlay whose template is damaged
+// shows its failed render. Screenshots of the Overlays mode go to the build
+// folder's "screenshots".
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "common/strings.h"
+#include "platform/process.h"
+#include "setup/devices/online_link.h"
+#include "setup/mainwindow/workspace_tree.h"
+#include "setup/pipeline/job_lane.h"
+#include "setup/pipeline/load_command.h"
+#include "setup/workspace/templates_register.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tools/kx-sim/simulator.h"
+
+namespace {
+
+using workspace::MSG;
+using workspace::workspace;
+
+// The load command on the window, as the load button drives it.
+class WindowLoadView : public pipeline::LoadView {
+ public:
+  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipelineView()) {}
+  pipeline::RunFlags& runFlags() override { return v_.runFlags(); }
+  void setProgressVisible(bool visible) override { v_.setProgressVisible(visible); }
+  void drawProgress(int32_t percent) override { v_.drawProgress(percent); }
+  void setStepText(const QString& text) override { v_.setStepText(text); }
+  void hideMemoryUse() override { v_.hideMemoryUse(); }
+  void enableMainControls(bool enable) override { v_.enableMainControls(enable); }
+  void enableRenderButton(bool enable) override { v_.enableRenderButton(enable); }
+  void saveItems() override { v_.saveItems(); }
+  void showOverlayPanels() override { v_.showOverlayPanels(); }
+  QString loadCaption() override { return w_.cmdLOAD->text(); }
+  void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
+  void stopDeviceLink() override { w_.onlineLink().stop_online_link(); }
+  void startDeviceLink() override { w_.onlineLink().start_online_link(); }
+  bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
+  bool overlaysModeShown() override { return true; }
+
+ private:
+  mainwindow::frmMAIN& w_;
+  pipeline::PipelineView& v_;
+};
+
+class TreeProgramTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void TearDown() override {
+    if (sim) sim->stop();
+    MainWindowTest::TearDown();
+  }
+  void startMachines() {
+    kxsim::MachineOptions a;
+    a.address = "127.0.0.2";
+    a.profile.outputs = 2;
+    kxsim::MachineOptions b;
+    b.address = "127.0.0.3";
+    b.faults.ackError = true;  // refuses every load
+    kxsim::Options options;
+    options.machines = {a, b};
+    sim = std::make_unique<kxsim::Simulator>(options);
+    ASSERT_TRUE(sim->start());
+    const QString port = QString::number(sim->port());
+    QStringList list = {";machines", ""};
+    for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{
+             {"CAM01", "127.0.0.2:" + port + " TCP 0"},
+             {"CAM02", "127.0.0.2:" + port + " TCP 1"},
+             {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
+      list << "Machine = " + tag << "Comment = Output " + tag << "Group = kx_1" << "IP Settings = " + ip;
+    }
+    ASSERT_TRUE(write(labels() + "machines.ini", workspace_test::crlf(list)));
+    ASSERT_TRUE(write(labels() + "Example/bind.ini",
+                      workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = CAM01",
+                                            "Machine = CAM02", "Machine = BAR01"})));
+  }
+  void click(const QString& path) {
+    const QString key = window->workspaceTree().find_path(path);
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key) item = *it;
+    ASSERT_NE(item, nullptr) << qPrintable(path);
+    window->TreeView1->scrollToItem(item);
+    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      window->TreeView1->visualItemRect(item).center());
+  }
+  void shot(const QString& name) {
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), name).isEmpty()) << qPrintable(name);
+  }
+  QStringList listed() const {
+    QStringList lines;
+    for (int i = 0; i < window->lstRENDERED->count(); ++i) lines << window->lstRENDERED->item(i)->text();
+    return lines;
+  }
+
+  std::unique_ptr<kxsim::Simulator> sim;
+};
+
+TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
+  startMachines();
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
+
+  // A template that cannot be read and an overlay made from it arrive (as
+  // an import brings them); the tree is rebuilt.
+  const QString broken = root() + "_Templates_/Broken/";
+  ASSERT_TRUE(write(broken + "programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\n"));
+  ASSERT_TRUE(write(broken + "label.psd", "not a picture"));
+  ASSERT_TRUE(write(labels() + "Sport/Broken/programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\n"));
+  ASSERT_TRUE(write(labels() + "Sport/Broken/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Broken"})));
+  workspace::scan_templates();
+  window->fill_tree(QString());
+
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
+  EXPECT_FALSE(window->txtTEMPLATE->text().isEmpty());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->txtBOUND[i]->isHidden()) << i;
+  EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
+  EXPECT_EQ(listed(), QStringList({MSG(36)}));
+  EXPECT_EQ(window->txtDONE->text(), MSG(196));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
+
+  // Render, raster and load as the load button does.
+  pipeline::JobLanes lanes;
+  WindowLoadView view(*window);
+  pipeline::LoadCommand load(view, window->renderCommand(), lanes.Parallel3);
+  mainwindow::hosted().rasterStep = [&] { load.prepare_raster(); };
+  asked.clear();
+  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  EXPECT_EQ(asked, QStringList({MSG(49)}));
+
+  const auto check_loaded = [&] {
+    const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+    ASSERT_FALSE(listed().isEmpty());
+    EXPECT_EQ(listed().first(), stamp + " " + MSG(10));
+    EXPECT_FALSE(window->labUSED->isHidden());
+    EXPECT_TRUE(window->labUSED->text().startsWith("images use ")) << qPrintable(window->labUSED->text());
+    EXPECT_TRUE(window->cmdSHOW_RENDERED->isEnabled());
+    EXPECT_EQ(window->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
+    EXPECT_FALSE(window->chkTOFAILED->isHidden());
+    const QStringList lines = workspace().results.ResultSummary.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);  // CAM01, CAM02, BAR01 over two lines
+    EXPECT_TRUE(lines[0].startsWith("CAM01 - Loaded OK - ")) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].startsWith("CAM02 - Loaded OK - ")) << qPrintable(lines[1]);
+    EXPECT_EQ(lines[2], "BAR01 - FAILED");
+  };
+  check_loaded();
+
+  // Opened again from the tree, the overlay shows the same from its files.
+  click("");
+  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  click("Example");
+  check_loaded();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
+  shot(QStringLiteral("zeb-setup-tree-overlay-loaded"));
+
+  // The damaged template's overlay: its render fails, its export buttons go.
+  click("Sport/Broken");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Broken/");
+  EXPECT_EQ(window->txtTEMPLATE->text(), "Broken");
+  EXPECT_EQ(window->txtDONE->text(), MSG(313));  // no binding, several machines
+  asked.clear();
+  QTest::mouseClick(window->cmdREBUILDLABEL, Qt::LeftButton);
+  ASSERT_FALSE(listed().isEmpty());
+  EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(12));
+  EXPECT_GE(listed().size(), 2);
+  EXPECT_FALSE(window->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_FALSE(window->cmdEXPORT_USB->isEnabled());
+  shot(QStringLiteral("zeb-setup-tree-render-failed"));
+  sim->stop();
+}
+
+}  // namespace
