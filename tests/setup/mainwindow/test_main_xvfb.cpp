@@ -181,6 +181,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   const QString caption = window->cmdLOAD->text();
   const QDateTime rastered = QFileInfo(temp + "temp.image").lastModified();
   asked.clear();
+  // The render let go of the link; it comes back before the load.
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
   click(window->cmdLOAD);
   EXPECT_EQ(asked, QStringList({workspace::MSG(49)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
