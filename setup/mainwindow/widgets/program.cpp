@@ -6,8 +6,8 @@
 
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
-#include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/workspace/state.h"
@@ -21,9 +21,7 @@ void install_main_parts(frmMAIN& window) {
   h.stopOnlineLink = [&link] { link.stop_online_link(); };
   h.initFieldTable = [] { pipeline::init_ParseTVDB(); };
   h.runTypeready = [](const QString& rootFolder) { pipeline::run_Typeready(rootFolder); };
-  h.saveItems = [] {
-    if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
-  };
+  install_fields_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {
