@@ -23,7 +23,6 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QScrollBar;
@@ -121,7 +120,8 @@ class frmMAIN : public QWidget {
 
   // Overlay field editor (frameITEMSET, frm_main_fields.cpp): the rows of
   // the open overlay's fields over mainwindow::field_editor(), the
-  // description and the buttons around them.
+  // description's Edit button and the buttons around them (the template's
+  // Info button lies in the overlay panel).
   // The tree opened a node: an overlay (its tables loaded; page 1) or a
   // folder or the root (nothing to edit or save).
   void open_field_panel(bool overlayOpen);
@@ -145,10 +145,8 @@ class frmMAIN : public QWidget {
   QPushButton* cmdSAVEITEMS = nullptr;
   QPushButton* cmdMOVEMENT = nullptr;
   QLabel* labCOMMENT_ITEM = nullptr;
-  QLineEdit* txtCOMMENT_ITEM = nullptr;
   QPushButton* cmdEDIT_DESRC_ITEM = nullptr;
   QPushButton* cmdBIND = nullptr;
-  QPushButton* cmdTEMPL_INFO = nullptr;
 
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;

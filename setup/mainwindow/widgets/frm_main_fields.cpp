@@ -164,24 +164,17 @@ void frmMAIN::build_itemset_frame() {
   cmdMOVEMENT = make_button(frameITEMSET, "cmdMOVEMENT", QStringLiteral("Movement && Trasparency"), 3720, bottom,
                             2880, 450);
   labCOMMENT_ITEM = make_label(frameITEMSET, "labCOMMENT_ITEM", QStringLiteral("My description for this Overlay:"),
-                               180, bottom + 600, 5000, 270);
-  txtCOMMENT_ITEM = new QLineEdit(frameITEMSET);
-  txtCOMMENT_ITEM->setObjectName(QStringLiteral("txtCOMMENT_ITEM"));
-  txtCOMMENT_ITEM->setReadOnly(true);
-  place(txtCOMMENT_ITEM, 180, bottom + 900, 5220, 360);
-  cmdEDIT_DESRC_ITEM = make_button(frameITEMSET, "cmdEDIT_DESRC_ITEM", QStringLiteral("Edit"), 5520, bottom + 885,
-                                   1080, 390);
-  cmdBIND = make_button(frameITEMSET, "cmdBIND", QStringLiteral("Bind"), 180, bottom + 1470, 1500, 420);
+                               180, bottom + 660, 4500, 300);
+  cmdEDIT_DESRC_ITEM = make_button(frameITEMSET, "cmdEDIT_DESRC_ITEM", QStringLiteral("Edit"), 4800, bottom + 600,
+                                   1800, 420);
+  cmdBIND = make_button(frameITEMSET, "cmdBIND", QStringLiteral("Bind"), 4800, bottom + 1140, 1800, 420);
   cmdBIND->setToolTip(QStringLiteral("Bind this Overlay to outputs of ZEB devices"));
-  cmdTEMPL_INFO = make_button(frameITEMSET, "cmdTEMPL_INFO", QStringLiteral("Info"), 1800, bottom + 1470, 1500, 420);
-  cmdTEMPL_INFO->setToolTip(QStringLiteral("Information about the template of this Overlay"));
-  for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND, cmdTEMPL_INFO}) b->setEnabled(false);
+  for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND}) b->setEnabled(false);
 
   connect(cmdSAVEITEMS, &QPushButton::clicked, this, [this] { cmdSAVEITEMS_Click(); });
   connect(cmdMOVEMENT, &QPushButton::clicked, this, [this] { cmdMOVEMENT_Click(); });
   connect(cmdEDIT_DESRC_ITEM, &QPushButton::clicked, this, [this] { cmdEDIT_DESRC_ITEM_Click(); });
   connect(cmdBIND, &QPushButton::clicked, this, [this] { cmdBIND_Click(); });
-  connect(cmdTEMPL_INFO, &QPushButton::clicked, this, [this] { cmdTEMPL_INFO_Click(); });
 }
 
 void frmMAIN::open_field_panel(bool overlayOpen) {
@@ -192,9 +185,7 @@ void frmMAIN::open_field_panel(bool overlayOpen) {
     editor.close_overlay();
   }
   build_field_panel();
-  for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND, cmdTEMPL_INFO}) {
-    b->setEnabled(editor.overlay_open());
-  }
+  for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND}) b->setEnabled(editor.overlay_open());
   show_settings_changed();
 }
 
@@ -226,7 +217,6 @@ void frmMAIN::build_field_panel() {
   }
   labNOITEMSETTINGS->setVisible(!panel.hasFields);
   cmdSAVEITEMS->setEnabled(editor.overlay_open());
-  txtCOMMENT_ITEM->setText(workspace::workspace().fields.OverlayComment);
   fillingControls_ = false;
 }
 
@@ -311,8 +301,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
 void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
-  edit_description(field_editor(), fieldServices(*this));
-  txtCOMMENT_ITEM->setText(workspace::workspace().fields.OverlayComment);
+  if (edit_description(field_editor(), fieldServices(*this))) show_overlay_properties();
   show_settings_changed();
 }
 
