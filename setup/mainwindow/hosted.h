@@ -45,6 +45,9 @@ struct HostedParts {
   // The fields were changed from outside the panel (the external control):
   // the unsaved marker, then the panel again.
   std::function<void()> fieldsEdited;
+  // The programme editor on the current overlay's folder, modal (the button
+  // renders the overlay before and compares the target screen after).
+  std::function<void()> showProgrammeEditor;
 
   // Overlay panel: the overlay's name, template, preview and bound machines
   // (show_overlay_properties without its rendered list), and the load

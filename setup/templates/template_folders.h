@@ -8,9 +8,10 @@
 
 #include <QString>
 
+#include "setup/templates/recycling_folder.h"
+
 namespace templates {
 
-inline constexpr char kRecycleFolderName[] = "_recycled_";
 inline constexpr char kAutomaticTemplates[] = "Automatic Templates";
 
 // TemplatesFolder + the relative path (+ '/' when not empty).

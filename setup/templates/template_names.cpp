@@ -23,11 +23,14 @@ bool folder_is_free(const QString& folder) {
   return QDir(existing).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
+bool is_item_folder(const QString& folder) {
+  return platform::isFile(platform::resolveCase(platform::joinPath(folder, QStringLiteral("programme.ini"))));
+}
+
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken) {
   QString name = base;
   for (int n = 1; taken(name); ++n) name = base + QStringLiteral("(%1)").arg(n);
   return name;
 }
-
 
 }  // namespace templates

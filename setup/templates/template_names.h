@@ -19,6 +19,10 @@ bool acceptable_name(const QString& name);
 // no sub-folder, hidden entries included).
 bool folder_is_free(const QString& folder);
 
+// True when the folder holds "programme.ini" (found without regard to
+// case): a template or an overlay.
+bool is_item_folder(const QString& folder);
+
 // `base`, then base + "(1)", base + "(2)" ... (no blank): the first for which
 // `taken` is false.
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken);

@@ -30,6 +30,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QScrollBar;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -193,6 +194,35 @@ class frmMAIN : public QWidget {
   QFrame* line_vert2 = nullptr;
   QLabel* labOK_TEXT = nullptr;
   QLabel* labWARNING_TEXT = nullptr;
+  // Overlay field editor (frameITEMSET, frm_main_fields.cpp): the rows of
+  // the open overlay's fields over mainwindow::field_editor(), the
+  // description's Edit button and the buttons around them (the template's
+  // Info button lies in the overlay panel).
+  // The tree opened a node: an overlay (its tables loaded; page 1) or a
+  // folder or the root (nothing to edit or save).
+  void open_field_panel(bool overlayOpen);
+  void build_field_panel();
+  // Commits the text of the row being edited (the focus may still be there).
+  void commit_field_edit();
+  void show_settings_changed();
+  void cmdSAVEITEMS_Click();
+  void cmdMOVEMENT_Click();
+  void cmdEDIT_DESRC_ITEM_Click();
+  void cmdBIND_Click();
+  void cmdTEMPL_INFO_Click();
+  static constexpr int kItemRows = 11;
+  QLabel* labITEM[kItemRows] = {};
+  QLabel* labSELLIST[kItemRows] = {};
+  QComboBox* lstITEM[kItemRows] = {};
+  QComboBox* cmbITEM[kItemRows] = {};
+  QScrollBar* scrollITEMSET = nullptr;
+  QLabel* labNOITEMSETTINGS = nullptr;
+  QLabel* imgUPDATE_SETTINGS = nullptr;
+  QPushButton* cmdSAVEITEMS = nullptr;
+  QPushButton* cmdMOVEMENT = nullptr;
+  QLabel* labCOMMENT_ITEM = nullptr;
+  QPushButton* cmdEDIT_DESRC_ITEM = nullptr;
+  QPushButton* cmdBIND = nullptr;
 
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;
@@ -362,6 +392,16 @@ class frmMAIN : public QWidget {
   bool timerBusy_[10] = {};
   bool dialogBusy_ = false;
   bool loadBusy_ = false;
+
+  // Overlay field editor.
+  class FieldKeys;
+  void build_itemset_frame();
+  void field_row_focused(int row);
+  void field_row_left(int row);
+  bool field_row_key(int row, int key);
+  void focus_field_row(int row);
+  bool fillingControls_ = false;  // FillingControls
+  bool fieldButtonBusy_ = false;
 };
 
 }  // namespace mainwindow

@@ -114,6 +114,7 @@ void frmMAIN::build_overlays_frame() {
   labANALYSING->hide();
 
   frameITEMSET = make_frame(frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
+  build_itemset_frame();
   framePROPERTIES = make_frame(frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
   labMACHINEPROPERTIES =
       make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);

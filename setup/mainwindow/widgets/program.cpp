@@ -6,12 +6,14 @@
 
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
@@ -27,10 +29,9 @@ void install_main_parts(frmMAIN& window) {
   h.stopOnlineLink = [&link] { link.stop_online_link(); };
   h.initFieldTable = [] { pipeline::init_ParseTVDB(); };
   h.runTypeready = [](const QString& rootFolder) { pipeline::run_Typeready(rootFolder); };
-  h.saveItems = [] {
-    if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
-  };
+  install_fields_part(window);
   install_tree_part(window);
+  install_tree_commands_part(window);
   install_new_overlay_part(window);
   install_package_launchers(window);
   install_font_workaround(window);

@@ -6,7 +6,9 @@
 // to it online in the playback panel.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -130,6 +132,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
+  window->open_field_panel(true);
   window->show_overlay_properties();
   window->onlineLink().start_online_link();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
@@ -197,6 +200,60 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
+}
+
+TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  click(window->btnSELECT);
+  ASSERT_EQ(mode(), "frameSELECT");
+  // The example overlay with a text field added after its list field.
+  const QString folder = labels() + "Example/";
+  QByteArray fields = read(folder + "fields.ini");
+  ASSERT_FALSE(fields.isEmpty());
+  fields += workspace_test::crlf({"", "Field = TITLE", "Comment = Title line", "Selected = 1", "Text = Morning"});
+  write(folder + "fields.ini", fields);
+  workspace::overlay().OverlayFolder = folder;
+  workspace::load_overlay();
+  window->show_overlay_frames(true);
+  window->open_field_panel(true);
+  window->show_overlay_properties();
+  testsupport::pumpFor(100);
+  EXPECT_EQ(window->labITEM[0]->text(), " 1. Badge");
+  EXPECT_EQ(window->labITEM[1]->text(), " 2. Title line");
+  ASSERT_TRUE(window->lstITEM[0]->isVisible());
+  ASSERT_TRUE(window->cmbITEM[1]->isVisible());
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+
+  // The badge switched off from the keyboard, a new title typed.
+  window->lstITEM[0]->setFocus();
+  testsupport::pumpFor(50);
+  QTest::keyClick(window->lstITEM[0], Qt::Key_Down);
+  EXPECT_EQ(window->lstITEM[0]->currentText(), "none");
+  click(window->cmbITEM[1]);
+  window->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Evening news");
+  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);  // the last field: committed on leaving
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  shot(QStringLiteral("zeb-setup-field-edited"));
+
+  click(window->cmdSAVEITEMS);
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  const QByteArray savedFields = read(folder + "fields.ini");
+  EXPECT_TRUE(savedFields.contains("List = BADGE\r\nComment = Badge\r\nSelected = 2\r\n"));
+  EXPECT_TRUE(savedFields.contains("Selected = 1\r\nText = Evening news\r\nText = Morning\r\n"));
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("badge = none\r\n"));
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Evening news\r\n"));
+
+  click(window->cmdREBUILDLABEL);
+  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  const QByteArray used = read(folder + "tv_descr.used");
+  EXPECT_TRUE(used.contains("badge = none\r\n"));
+  EXPECT_TRUE(used.contains("title = Evening news\r\n"));
+  EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
+  shot(QStringLiteral("zeb-setup-field-saved-rendered"));
 }
 
 class ChildProgramTest : public ::testing::Test {

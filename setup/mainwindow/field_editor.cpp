@@ -1,0 +1,251 @@
+#include "setup/mainwindow/field_editor.h"
+
+#include <algorithm>
+
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+using workspace::MSG;
+using workspace::OverlayField;
+
+namespace {
+
+// The most texts a field keeps (the fields file reads no more).
+constexpr int kMaxTexts = 100;
+
+const common::List<OverlayField>& fields() { return workspace::workspace().fields.OverlayFields; }
+
+int textCount(const OverlayField& f) { return f.Texts.upperBound(); }
+
+QStringList entriesOf(const OverlayField& f) {
+  QStringList entries;
+  for (int i = 1; i <= textCount(f); ++i) entries << f.Texts[i];
+  return entries;
+}
+
+QString captionOf(int n, const OverlayField& f) {
+  return QStringLiteral(" %1. ").arg(n) + (f.Comment.isEmpty() ? f.Field : f.Comment);
+}
+
+void setSelected(int field, int32_t selected) {
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& w) { w.fields.OverlayFields[field].Selected = selected; });
+}
+
+}  // namespace
+
+FieldEditor& field_editor() {
+  static FieldEditor editor;
+  return editor;
+}
+
+void FieldEditor::open_overlay() {
+  opened_ = workspace::overlay().OverlayFolder;
+  textsRead_.assign(static_cast<size_t>(field_count()) + 1, 0);
+  for (int n = 1; n <= field_count(); ++n) textsRead_[static_cast<size_t>(n)] = textCount(fields()[n]);
+  PageStart = 1;
+  clear_settings_changed();
+}
+
+void FieldEditor::close_overlay() {
+  opened_.clear();
+  textsRead_.clear();
+  clear_settings_changed();
+}
+
+bool FieldEditor::overlay_open() const {
+  return !opened_.isEmpty() && opened_ == workspace::overlay().OverlayFolder &&
+         platform::isFile(platform::resolveCase(platform::joinPath(opened_, QStringLiteral("programme.ini"))));
+}
+
+int FieldEditor::field_count() const { return fields().upperBound(); }
+
+int FieldEditor::rowField(int row) const {
+  if (row < 0 || row >= kFieldRows) return 0;
+  const int n = PageStart + row;
+  return n >= 1 && n <= field_count() ? n : 0;
+}
+
+FieldPanel FieldEditor::build_field_panel() const {
+  FieldPanel panel;
+  for (int r = 0; r < kFieldRows; ++r) {
+    const int n = rowField(r);
+    if (n == 0) continue;
+    const OverlayField& f = fields()[n];
+    FieldRow& row = panel.rows[r];
+    row.visible = true;
+    row.field = n;
+    row.caption = captionOf(n, f);
+    row.current = n == CurrentField;
+    row.list = f.Type == 2;
+    row.entries = entriesOf(f);
+    if (row.list) {
+      row.position = f.Selected >= 1 && f.Selected <= row.entries.size() ? f.Selected - 1 : -1;
+    } else {
+      if (row.entries.isEmpty()) row.entries << QString();
+      if (f.Selected > row.entries.size()) {
+        row.position = 0;
+      } else {
+        row.position = f.Selected - 1;  // 0 selects nothing
+      }
+    }
+  }
+  const int count = field_count();
+  panel.hasFields = count > 0;
+  panel.scrollVisible = count >= kFieldRows + 1;
+  panel.scrollMaximum = count;
+  panel.scrollValue = std::clamp(CurrentField, count > 0 ? 1 : 0, count);
+  return panel;
+}
+
+void FieldEditor::focus_row(int row) {
+  const int n = rowField(row);
+  if (n != 0) CurrentField = n;
+}
+
+void FieldEditor::scroll_to(int value) {
+  if (field_count() == 0) return;
+  CurrentField = std::clamp(value, 1, field_count());
+  if (CurrentField > PageStart + kFieldRows - 1) PageStart = CurrentField - (kFieldRows - 1);
+  if (CurrentField < PageStart) PageStart = CurrentField;
+}
+
+int FieldEditor::key_down(int row, FieldKey key, const QString& text) {
+  int next = CurrentField;
+  if (key == FieldKey::kUp && CurrentField >= 2) next = CurrentField - 1;
+  if ((key == FieldKey::kDown || key == FieldKey::kEnter) && CurrentField < field_count()) next = CurrentField + 1;
+  if (next == CurrentField) return -1;
+  // The text belongs to the row it was typed in, before the page moves.
+  commit_text(row, text);
+  CurrentField = next;
+  if (CurrentField < PageStart) PageStart = CurrentField;
+  if (CurrentField > PageStart + kFieldRows - 1) PageStart = CurrentField - (kFieldRows - 1);
+  return CurrentField - PageStart;
+}
+
+void FieldEditor::list_click(int row, int position) {
+  const int n = rowField(row);
+  if (n == 0 || fields()[n].Type != 2) return;
+  const int32_t selected = position >= 0 && position < textCount(fields()[n]) ? position + 1 : 0;
+  if (selected == fields()[n].Selected) return;
+  setSelected(n, selected);
+  mark_settings_changed();
+}
+
+void FieldEditor::commit_text(int row, const QString& text) {
+  const int n = rowField(row);
+  if (n == 0 || fields()[n].Type == 2) return;
+  const OverlayField& f = fields()[n];
+  // The entry the box shows: the selected one when the text is its, else
+  // the first entry of that text.
+  int32_t selected = 0;
+  if (f.Selected >= 1 && f.Selected <= textCount(f) && f.Texts[f.Selected] == text) {
+    selected = f.Selected;
+  } else {
+    for (int i = 1; i <= textCount(f) && selected == 0; ++i) {
+      if (f.Texts[i] == text) selected = i;
+    }
+  }
+  if (selected == 0 && text.isEmpty() && textCount(f) == 0) return;  // the one empty entry
+  if (selected != 0) {
+    if (selected != f.Selected) {
+      setSelected(n, selected);
+      mark_settings_changed();
+    }
+    return;
+  }
+  storeText(n, text);
+}
+
+void FieldEditor::storeText(int field, const QString& text) {
+  const size_t index = static_cast<size_t>(field);
+  const int read = index < textsRead_.size() ? textsRead_[index] : 0;
+  const OverlayField& f = fields()[field];
+  if (textCount(f) > read && textCount(f) >= 1) {
+    // A text typed since the overlay was opened: it is replaced.
+    const bool differs = f.Texts[1] != text || f.Selected != 1;
+    workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+      OverlayField& g = w.fields.OverlayFields[field];
+      g.Texts[1] = text;
+      g.Selected = 1;
+    });
+    if (differs) mark_settings_changed();
+    return;
+  }
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    OverlayField& g = w.fields.OverlayFields[field];
+    common::StringList texts;
+    common::StringList comments;
+    texts.append(text);
+    comments.append(QString());
+    for (int i = 1; i <= g.Texts.upperBound() && texts.upperBound() < kMaxTexts; ++i) {
+      texts.append(g.Texts[i]);
+      comments.append(i <= g.TextComments.upperBound() ? g.TextComments[i] : QString());
+    }
+    g.Texts = texts;
+    g.TextComments = comments;
+    g.Count = texts.upperBound();
+    g.Selected = 1;
+  });
+  mark_settings_changed();
+}
+
+bool FieldEditor::set_description(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QString comment = text.left(kDescriptionLength);
+  if (comment == workspace::workspace().fields.OverlayComment) return false;
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
+  mark_settings_changed();
+  return true;
+}
+
+bool FieldEditor::save() {
+  if (!overlay_open()) return false;
+  pipeline::save_overlay_settings();
+  clear_settings_changed();
+  return true;
+}
+
+bool edit_description(FieldEditor& editor, const FieldEditorServices& services) {
+  if (!services.askText || !editor.overlay_open()) return false;
+  const QString text =
+      services.askText(MSG(184), MSG(183), workspace::workspace().fields.OverlayComment, kDescriptionLength);
+  return editor.set_description(text);
+}
+
+void edit_movement(FieldEditor& editor, const FieldEditorServices& services) {
+  if (!editor.overlay_open()) return;
+  workspace::Workspace& w = workspace::workspace();
+  if (w.services.renderTemplate) {
+    w.services.renderTemplate(w.settings.TemplatesFolder, w.overlay.TemplateName, w.overlay.OverlayFolder);
+  }
+  const workspace::StartupSettings before = w.startup;
+  if (services.programmeEditor) services.programmeEditor();
+  const workspace::StartupSettings& after = workspace::workspace().startup;
+  if (after.ScreenWidth != before.ScreenWidth || after.ScreenHeight != before.ScreenHeight ||
+      after.ScreenFps != before.ScreenFps) {
+    editor.mark_settings_changed();
+  }
+  if (services.showOverlayProperties) services.showOverlayProperties();
+}
+
+void edit_binding(const FieldEditorServices& services) {
+  if (services.bindDialog) services.bindDialog();
+  if (services.showOverlayProperties) services.showOverlayProperties();
+  workspace::restore_pellam_results();
+  if (services.showLoadResults) services.showLoadResults();
+}
+
+void show_template_info(const FieldEditorServices& services) {
+  if (services.templateInfo && services.templateInfo() && services.editTemplate) services.editTemplate();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,131 @@
+#pragma once
+// The overlay field editor's logic: the rows of the settings panel over
+// OverlayFields (eleven rows, a page starting at PageStart, the current
+// field), storing a chosen entry or a typed text, the unsaved-changes
+// marker, the description, and saving the open overlay's settings
+// ("fields.ini", the product tables, "tv_descr.ini"). The panel's window
+// (frameITEMSET) only shows build_field_panel and passes the operator's
+// actions in.
+//
+// Fields are numbered from 1 as in OverlayFields. A field of Type 2 is a
+// list field (its texts are the options); any other is a text field (its
+// texts are the ones known so far; a typed text is added at the top once
+// per opening of the overlay, later typing replaces it).
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace mainwindow {
+
+inline constexpr int kFieldRows = 11;
+inline constexpr int kDescriptionLength = 60;
+
+// One row of the panel as build_field_panel fills it.
+struct FieldRow {
+  bool visible = false;
+  int field = 0;           // the field's number
+  QString caption;         // labITEM: " n. " + comment (or the key)
+  bool list = false;       // lstITEM (list field) or cmbITEM (text field)
+  bool current = false;    // the highlight colour
+  QStringList entries;
+  int position = -1;       // the entry selected; -1 none (an empty text part)
+};
+
+struct FieldPanel {
+  FieldRow rows[kFieldRows];
+  bool hasFields = false;      // cmdSAVEITEMS enabled, labNOITEMSETTINGS hidden
+  bool scrollVisible = false;  // 12 fields or more
+  int scrollMaximum = 0;       // the number of fields
+  int scrollValue = 0;         // CurrentField
+};
+
+// The keys the text boxes pass on.
+enum class FieldKey { kUp, kDown, kEnter, kOther };
+
+class FieldEditor {
+ public:
+  // The tree opened an overlay (its tables are loaded): the page starts at
+  // field 1, the number of texts of every field is remembered as read, the
+  // marker is hidden and saving is possible.
+  void open_overlay();
+  // The tree opened a folder or the root: nothing to save.
+  void close_overlay();
+  // An overlay is open (saving and the buttons work on it).
+  bool overlay_open() const;
+
+  int field_count() const;
+  FieldPanel build_field_panel() const;
+
+  int PageStart = 1;
+  int CurrentField = 1;  // kept when another overlay is opened
+
+  // The operator moved the focus into row `row`.
+  void focus_row(int row);
+  // The scroll bar was moved to `value`.
+  void scroll_to(int value);
+  // A key in the text box of row `row` holding `text`: Up, Down and Enter
+  // move the current field (after committing the text to that row's
+  // field). The row to focus afterwards, or -1 when nothing moved.
+  int key_down(int row, FieldKey key, const QString& text);
+  // The drop-down list of row `row` chose `position` (-1 none).
+  void list_click(int row, int position);
+  // The text box of row `row` was left holding `text`: an existing entry
+  // is chosen, or a typed text stored as text 1.
+  void commit_text(int row, const QString& text);
+
+  // The description: a text that is not empty replaces it (cut to 60
+  // characters). True when it changed.
+  bool set_description(const QString& text);
+
+  // The unsaved-changes marker (imgUPDATE_SETTINGS).
+  bool settings_changed() const { return changed_; }
+  void mark_settings_changed() { changed_ = true; }
+  void clear_settings_changed() { changed_ = false; }
+
+  // cmdSAVEITEMS: "fields.ini", the product tables and "tv_descr.ini" of
+  // the open overlay; the marker is hidden. False (and nothing written)
+  // when no overlay is open.
+  bool save();
+
+ private:
+  // The field shown in row `row`, 0 when the row shows none.
+  int rowField(int row) const;
+  void storeText(int field, const QString& text);
+
+  QString opened_;              // the open overlay's folder, "" none
+  std::vector<int> textsRead_;  // by field number
+  bool changed_ = false;
+};
+
+// The one field editor of the main window.
+FieldEditor& field_editor();
+
+// What the buttons around the panel open (each may be left empty).
+struct FieldEditorServices {
+  // The text-input box (title, prompt, text, maximum length); "" after
+  // Cancel.
+  std::function<QString(const QString&, const QString&, const QString&, int)> askText;
+  std::function<void()> programmeEditor;  // frmPROGRAMME, modal
+  std::function<void()> bindDialog;       // frmBIND_OVERLAY and "bind.ini"
+  // frmTEMPL_INFO, modal; true when the operator asked to edit the template.
+  std::function<bool()> templateInfo;
+  std::function<void()> editTemplate;     // the tree's edit_template
+  std::function<void()> showOverlayProperties;
+  std::function<void()> showLoadResults;
+};
+
+// cmdEDIT_DESRC_ITEM: asks for the description; true when it changed.
+bool edit_description(FieldEditor& editor, const FieldEditorServices& services);
+// cmdMOVEMENT: the template's times files, the programme editor, the
+// marker when the screen values changed, the overlay panel.
+void edit_movement(FieldEditor& editor, const FieldEditorServices& services);
+// cmdBIND: the bind dialog, then the overlay panel and the load results.
+void edit_binding(const FieldEditorServices& services);
+// cmdTEMPL_INFO: the template information, then edit_template when asked.
+void show_template_info(const FieldEditorServices& services);
+
+}  // namespace mainwindow

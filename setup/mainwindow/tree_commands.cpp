@@ -1,0 +1,240 @@
+#include "setup/mainwindow/tree_commands.h"
+
+#include "common/foldertree.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/templates/recycling_folder.h"
+#include "setup/templates/template_folders.h"
+#include "setup/templates/template_names.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/services.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+
+namespace mainwindow {
+
+using workspace::MSG;
+
+namespace {
+
+constexpr int kNameLength = 80;
+
+templates::RecyclingFolder labels() { return templates::RecyclingFolder(workspace::settings().LabelsFolder); }
+
+QString childPath(const QString& parent, const QString& name) {
+  return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
+}
+
+QString parentPath(const QString& path) {
+  return path.contains(QLatin1Char('/')) ? path.section(QLatin1Char('/'), 0, -2) : QString();
+}
+
+// The node with its path in the commands' form.
+TreeNode normalised(TreeNode node) {
+  node.path = labels_relative(node.path);
+  node.root = node.root || node.path.isEmpty();
+  return node;
+}
+
+// True when the folder holds at least one file directly.
+bool holdsFiles(const QString& folder) {
+  const QString found = platform::resolveCase(platform::withoutTrailingSeparator(folder));
+  if (found.isEmpty()) return false;
+  for (const common::TreeEntry& e : common::TreeFileSystem().list(found)) {
+    if (e.kind == common::TreeEntry::File) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString labels_relative(const QString& path) {
+  QString p = path;
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  while (p.endsWith(QLatin1Char('/'))) p.chop(1);
+  while (p.startsWith(QLatin1Char('/'))) p.remove(0, 1);
+  return p;
+}
+
+TreeMenuState TreeCommands::menu_state(const TreeNode& raw) {
+  const TreeNode node = normalised(raw);
+  TreeMenuState s;
+  s.copy = node.overlay;
+  s.duplicate = node.overlay;
+  s.editTemplate = node.overlay && !workspace::overlay().TemplateName.isEmpty();
+  s.paste = !copied_.isEmpty() && !node.overlay;
+  s.rename = !node.root;
+  s.remove = node.overlay || (!node.root && !templates::holds_template(labels().path(node.path)));
+  if (!node.overlay) {
+    s.undoPath = labels().lastRecycled();
+    s.undo = !s.undoPath.isEmpty();
+    if (s.undo) s.undoCaption = MSG(84) + QLatin1Char(' ') + platform::lastComponent(s.undoPath);
+  }
+  undoPath_ = s.undoPath;
+  return s;
+}
+
+void TreeCommands::run(TreeCommand command) {
+  switch (command) {
+    case TreeCommand::kCopy: copy_item(); break;
+    case TreeCommand::kPaste: paste_item(); break;
+    case TreeCommand::kDelete: delete_item(); break;
+    case TreeCommand::kUndo: undo_delete(); break;
+    case TreeCommand::kRename: rename_item(); break;
+    case TreeCommand::kMakeFolder: make_folder(); break;
+    case TreeCommand::kAddOverlay: host_.addOverlay(); break;
+    case TreeCommand::kDuplicate: duplicate_item(); break;
+    case TreeCommand::kEditTemplate: edit_template(); break;
+    case TreeCommand::kAddOverlayFromScratch: host_.addOverlayFromScratch(); break;
+    default: break;
+  }
+}
+
+bool TreeCommands::shortcut(Shortcut key) {
+  const TreeMenuState s = menu_state(host_.currentNode());
+  switch (key) {
+    case Shortcut::kDelete: if (s.remove) delete_item(); return true;
+    case Shortcut::kCopy: if (s.copy) copy_item(); return true;
+    case Shortcut::kPaste: if (s.paste) paste_item(); return true;
+    case Shortcut::kDuplicate: if (s.duplicate) duplicate_item(); return true;
+    case Shortcut::kRename: if (s.rename) rename_item(); return true;
+  }
+  return false;
+}
+
+void TreeCommands::refuseName() {
+  workspace::workspace().services.ask(MSG(88), MSG(65), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+}
+
+void TreeCommands::addAndOpen(const QString& name, bool overlay) {
+  if (name.isEmpty()) {
+    host_.setTreeEnabled(true);
+    return;
+  }
+  host_.addChildNode(name, overlay);
+}
+
+void TreeCommands::copy_item() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const TreeNode node = normalised(host_.currentNode());
+  if (!node.overlay) return;
+  copied_ = node.path;
+  host_.setListInfo(MSG(98) + QStringLiteral("\r\n") + node.text);
+  host_.setClipboardText(node.text);
+}
+
+void TreeCommands::paste_item() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const TreeNode node = normalised(host_.currentNode());
+  if (copied_.isEmpty() || node.overlay) return;
+  host_.setTreeEnabled(false);
+  addAndOpen(labels().pasteItem(copied_, node.path), true);
+}
+
+void TreeCommands::delete_item() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const TreeNode node = normalised(host_.currentNode());
+  if (node.root) return;
+  if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
+  workspace::Services& services = workspace::workspace().services;
+  if (services.ask(MSG(177), MSG(63), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+      workspace::Answer::kOk) {
+    return;
+  }
+  host_.setTreeEnabled(false);
+  if (labels().recycle(node.path)) {
+    if (copied_ == node.path) copied_.clear();
+    host_.removeCurrentNode();
+    return;
+  }
+  host_.setTreeEnabled(true);
+  services.ask(MSG(65), MSG(63), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+}
+
+void TreeCommands::undo_delete() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const TreeNode node = normalised(host_.currentNode());
+  if (node.overlay) return;
+  const QString recycled = labels().lastRecycled();
+  if (recycled.isEmpty()) return;
+  host_.setTreeEnabled(false);
+  addAndOpen(labels().restore(recycled, node.path), true);
+}
+
+void TreeCommands::rename_item() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const TreeNode node = normalised(host_.currentNode());
+  if (node.root) return;
+  const QString prompt = node.hasChildren ? MSG(81) : MSG(99);
+  const QString name = host_.askText(MSG(82), prompt, node.text, kNameLength).trimmed();
+  if (name.isEmpty()) return;
+  if (!templates::acceptable_name(name)) {
+    refuseName();
+    return;
+  }
+  if (name != node.text) {
+    if (labels().rename(node.path, name)) {
+      host_.fillTree(childPath(parentPath(node.path), name));
+    } else {
+      refuseName();
+    }
+  }
+  host_.showOverlayProperties();
+}
+
+void TreeCommands::make_folder() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  if (normalised(host_.currentNode()).overlay) host_.selectParentNode();
+  const TreeNode node = normalised(host_.currentNode());
+  const QString name = host_.askText(MSG(175), MSG(174), QString(), kNameLength).trimmed();
+  if (name.isEmpty()) return;
+  const QString folder = platform::joinPath(labels().path(node.path), name);
+  const bool recycleName =
+      node.root && name.compare(QLatin1String(templates::kRecycleFolderName), Qt::CaseInsensitive) == 0;
+  if (!templates::acceptable_name(name) || recycleName || holdsFiles(folder) ||
+      platform::isFile(platform::resolveCase(folder))) {
+    refuseName();
+    return;
+  }
+  host_.setTreeEnabled(false);
+  const QString existing = platform::resolveCase(folder);
+  if (existing.isEmpty() && !platform::makeFolders(folder)) {
+    host_.setTreeEnabled(true);
+    refuseName();
+    return;
+  }
+  addAndOpen(existing.isEmpty() ? name : platform::lastComponent(existing), false);
+}
+
+void TreeCommands::duplicate_item() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const TreeNode node = normalised(host_.currentNode());
+  if (!node.overlay) return;
+  host_.selectParentNode();
+  const TreeNode parent = normalised(host_.currentNode());
+  host_.setTreeEnabled(false);
+  addAndOpen(labels().pasteItem(node.path, parent.path), true);
+}
+
+void TreeCommands::edit_template() {
+  const ReentryGuard guard(busy_);
+  if (!guard) return;
+  const QString templateName = workspace::overlay().TemplateName;
+  if (templateName.isEmpty()) {
+    workspace::workspace().services.ask(MSG(188), MSG(179), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    return;
+  }
+  host_.editTemplateWizard(templateName);
+  workspace::scan_templates();
+  host_.reopenCurrentNode();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,122 @@
+#pragma once
+// The workspace tree's commands: copy and paste of overlays, delete into
+// the recycle folder with its one-step undo, rename, new folder, duplicate
+// and editing an overlay's template. They work on the current node of the
+// tree and on the folders below the labels folder; the tree itself (its
+// nodes, selection and open step) is the host's. Paths are relative to the
+// labels folder, '/' between levels ("\" is accepted too), "" the root.
+//
+// No command touches anything outside the labels folder or the labels
+// folder itself; names that are not one plain file name ("." and "..", a
+// separator, anything SafeFileName would change) are refused with the name
+// message. A paste, undo or duplicate onto a taken name takes the first
+// free one of name, name(1), name(2) ... and never merges into a folder;
+// a failing file operation leaves every overlay whole, where it was or
+// where it went.
+
+#include <QString>
+
+#include <functional>
+
+#include "setup/mainwindow/tree_menu.h"
+
+namespace mainwindow {
+
+// A node of the tree as the commands see it.
+struct TreeNode {
+  QString path;   // relative to the labels folder; "" for the root
+  QString text;   // the folder's name (the root's caption for the root)
+  bool overlay = false;
+  bool root = false;
+  bool hasChildren = false;
+};
+
+// What the commands ask of the tree and the window.
+class TreeCommandsHost {
+ public:
+  virtual ~TreeCommandsHost() = default;
+  // The current node (CurrentNode).
+  virtual TreeNode currentNode() = 0;
+  // Makes the current node's parent current and selects it, without
+  // opening it.
+  virtual void selectParentNode() = 0;
+  // Adds the child `name` to the current node (an overlay or a plain
+  // folder), then selects and opens it.
+  virtual void addChildNode(const QString& name, bool overlay) = 0;
+  // Removes the current node and selects (opens) the root.
+  virtual void removeCurrentNode() = 0;
+  // Rebuilds the tree from disk and selects the node of `path`.
+  virtual void fillTree(const QString& path) = 0;
+  // Opens the current node again (its overlay is reloaded).
+  virtual void reopenCurrentNode() = 0;
+  virtual void setTreeEnabled(bool enabled) = 0;
+  virtual void setListInfo(const QString& text) = 0;
+  virtual void setClipboardText(const QString& text) = 0;
+  // show_overlay_properties.
+  virtual void showOverlayProperties() = 0;
+  // The text-input box (title, prompt, text, maximum length); "" after
+  // Cancel.
+  virtual QString askText(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
+  // The template wizard on the current overlay's template (mode 3, opening
+  // it); scan_templates follows.
+  virtual void editTemplateWizard(const QString& templateName) = 0;
+  // "+" and "++" (the new-overlay commands).
+  virtual void addOverlay() = 0;
+  virtual void addOverlayFromScratch() = 0;
+};
+
+// Which commands the context menu offers for a node.
+struct TreeMenuState {
+  bool copy = false;
+  bool paste = false;
+  bool duplicate = false;
+  bool editTemplate = false;
+  bool rename = false;
+  bool remove = false;
+  bool undo = false;            // shown and enabled
+  QString undoCaption;          // "Undo, restore" + " " + the overlay's name
+  QString undoPath;             // relative to the recycle folder
+};
+
+class TreeCommands {
+ public:
+  explicit TreeCommands(TreeCommandsHost& host) : host_(host) {}
+
+  // The menu's states for `node` (Make folder and the new-overlay entries
+  // are always offered); remembers the restorable overlay (UndoPath).
+  TreeMenuState menu_state(const TreeNode& node);
+
+  // Runs the command (tree_menu_action); kNone and unknown codes do nothing.
+  void run(TreeCommand command);
+  // The tree's keyboard shortcuts: Delete, Ctrl+C, Ctrl+V, Ctrl+D and F2
+  // run their command when the menu offers it; false for other keys.
+  enum class Shortcut { kDelete, kCopy, kPaste, kDuplicate, kRename };
+  bool shortcut(Shortcut key);
+
+  void copy_item();
+  void paste_item();
+  void delete_item();
+  void undo_delete();
+  void rename_item();
+  void make_folder();
+  void duplicate_item();
+  void edit_template();
+
+  // The overlay remembered by Copy ("" none).
+  const QString& copiedPath() const { return copied_; }
+
+ private:
+  void refuseName();
+  void addAndOpen(const QString& name, bool overlay);
+
+  TreeCommandsHost& host_;
+  QString copied_;
+  QString undoPath_;
+  bool busy_ = false;  // a command waits in a dialog
+};
+
+// The labels folder's overlays and folders (templates::RecyclingFolder
+// over LabelsFolder).
+QString labels_relative(const QString& path);  // "\" -> "/", no final separator
+
+}  // namespace mainwindow

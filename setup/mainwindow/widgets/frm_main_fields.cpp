@@ -1,0 +1,321 @@
+// The main window's overlay settings panel (frameITEMSET): eleven rows over
+// the field editor's page, the scroll bar, the unsaved-changes picture, the
+// description and the buttons that save, edit the playback programme, bind
+// the overlay and show the template's information.
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "setup/mainwindow/field_editor.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/templates/widgets/open_template_wizard.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr uint32_t kRowColourCurrent = 0xFFFFC0;  // RowColourCurrent
+constexpr uint32_t kRowColourNormal = 0xC0C0C0;   // RowColourNormal
+constexpr int kRowTop = 330;
+constexpr int kRowStep = 660;
+
+QString backgroundStyle(uint32_t rgb) {
+  return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
+// The picture for unsaved changes: a pencil on an amber disc.
+QPixmap unsavedPicture(int size) {
+  QPixmap p(size, size);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(0x9A, 0x5B, 0x00), 1));
+  g.setBrush(QColor(0xFF, 0xB3, 0x00));
+  g.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+  g.setPen(QPen(Qt::white, size / 7.0, Qt::SolidLine, Qt::RoundCap));
+  g.drawLine(QPointF(size * 0.30, size * 0.70), QPointF(size * 0.68, size * 0.32));
+  g.setPen(QPen(QColor(0x5D, 0x37, 0x00), size / 10.0, Qt::SolidLine, Qt::RoundCap));
+  g.drawPoint(QPointF(size * 0.27, size * 0.73));
+  return p;
+}
+
+FieldKey fieldKey(int key) {
+  switch (key) {
+    case Qt::Key_Up: return FieldKey::kUp;
+    case Qt::Key_Down: return FieldKey::kDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return FieldKey::kEnter;
+    default: return FieldKey::kOther;
+  }
+}
+
+}  // namespace
+
+// Focus and keys of the rows' boxes (their GotFocus, KeyDown and Validate).
+class frmMAIN::FieldKeys : public QObject {
+ public:
+  explicit FieldKeys(frmMAIN& w) : QObject(&w), w_(w) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QVariant index = watched->property("index");
+    if (!index.isValid()) return false;
+    const int row = index.toInt();
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        w_.field_row_focused(row);
+        break;
+      case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            watched->property("text box").toBool()) {
+          w_.field_row_left(row);
+        }
+        break;
+      case QEvent::KeyPress:
+        if (watched->property("text box").toBool() &&
+            fieldKey(static_cast<QKeyEvent*>(event)->key()) != FieldKey::kOther) {
+          w_.field_row_key(row, static_cast<QKeyEvent*>(event)->key());
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  frmMAIN& w_;
+};
+
+void frmMAIN::build_itemset_frame() {
+  auto* keys = new FieldKeys(*this);
+  const auto watch = [keys](QWidget* box, int row, bool textBox) {
+    for (QObject* o : {static_cast<QObject*>(box), static_cast<QObject*>(static_cast<QComboBox*>(box)->lineEdit())}) {
+      if (o == nullptr) continue;
+      o->setProperty("index", row);
+      o->setProperty("text box", textBox);
+      o->installEventFilter(keys);
+    }
+  };
+  for (int r = 0; r < kItemRows; ++r) {
+    const int top = kRowTop + r * kRowStep;
+    labITEM[r] = make_label(frameITEMSET, "labITEM", QString(), 180, top, 5940, 270);
+    set_bold(labITEM[r]);
+    labSELLIST[r] = make_label(frameITEMSET, "labSELLIST", QStringLiteral("Select:"), 180, top + 300, 780, 300);
+    lstITEM[r] = new QComboBox(frameITEMSET);
+    lstITEM[r]->setObjectName(QStringLiteral("lstITEM"));
+    place(lstITEM[r], 960, top + 270, 5160, 345);
+    cmbITEM[r] = new QComboBox(frameITEMSET);
+    cmbITEM[r]->setObjectName(QStringLiteral("cmbITEM"));
+    cmbITEM[r]->setEditable(true);
+    cmbITEM[r]->setInsertPolicy(QComboBox::NoInsert);
+    cmbITEM[r]->setCompleter(nullptr);
+    place(cmbITEM[r], 960, top + 270, 5160, 345);
+    for (QWidget* c : {static_cast<QWidget*>(labITEM[r]), static_cast<QWidget*>(labSELLIST[r]),
+                       static_cast<QWidget*>(lstITEM[r]), static_cast<QWidget*>(cmbITEM[r])}) {
+      c->setProperty("index", r);
+      c->hide();
+    }
+    watch(lstITEM[r], r, false);
+    watch(cmbITEM[r], r, true);
+    connect(lstITEM[r], QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, r](int position) {
+      if (fillingControls_ || !lstITEM[r]->isVisible()) return;
+      field_editor().list_click(r, position);
+      show_settings_changed();
+    });
+  }
+  scrollITEMSET = new QScrollBar(Qt::Vertical, frameITEMSET);
+  scrollITEMSET->setObjectName(QStringLiteral("scrollITEMSET"));
+  place(scrollITEMSET, 6300, kRowTop, 300, kItemRows * kRowStep - 60);
+  scrollITEMSET->setPageStep(kItemRows);
+  scrollITEMSET->hide();
+  connect(scrollITEMSET, &QScrollBar::valueChanged, this, [this](int value) {
+    if (fillingControls_) return;
+    commit_field_edit();
+    field_editor().scroll_to(value);
+    build_field_panel();
+  });
+  labNOITEMSETTINGS = make_label(frameITEMSET, "labNOITEMSETTINGS",
+                                 QStringLiteral("No settings available for this Overlay."), 180, 420, 6000, 300);
+  labNOITEMSETTINGS->hide();
+
+  const int bottom = kRowTop + kItemRows * kRowStep + 120;
+  imgUPDATE_SETTINGS = make_label(frameITEMSET, "imgUPDATE_SETTINGS", QString(), 180, bottom + 45, 360, 360);
+  imgUPDATE_SETTINGS->setPixmap(unsavedPicture(22));
+  imgUPDATE_SETTINGS->setToolTip(QStringLiteral("Something changed. Click to save."));
+  imgUPDATE_SETTINGS->hide();
+  cmdSAVEITEMS = make_button(frameITEMSET, "cmdSAVEITEMS", QStringLiteral("&Save Overlay settings"), 660, bottom, 2940,
+                             450);
+  set_bold(cmdSAVEITEMS);
+  cmdMOVEMENT = make_button(frameITEMSET, "cmdMOVEMENT", QStringLiteral("Movement && Trasparency"), 3720, bottom,
+                            2880, 450);
+  labCOMMENT_ITEM = make_label(frameITEMSET, "labCOMMENT_ITEM", QStringLiteral("My description for this Overlay:"),
+                               180, bottom + 660, 4500, 300);
+  cmdEDIT_DESRC_ITEM = make_button(frameITEMSET, "cmdEDIT_DESRC_ITEM", QStringLiteral("Edit"), 4800, bottom + 600,
+                                   1800, 420);
+  cmdBIND = make_button(frameITEMSET, "cmdBIND", QStringLiteral("Bind"), 4800, bottom + 1140, 1800, 420);
+  cmdBIND->setToolTip(QStringLiteral("Bind this Overlay to outputs of ZEB devices"));
+  for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND}) b->setEnabled(false);
+
+  connect(cmdSAVEITEMS, &QPushButton::clicked, this, [this] { cmdSAVEITEMS_Click(); });
+  connect(cmdMOVEMENT, &QPushButton::clicked, this, [this] { cmdMOVEMENT_Click(); });
+  connect(cmdEDIT_DESRC_ITEM, &QPushButton::clicked, this, [this] { cmdEDIT_DESRC_ITEM_Click(); });
+  connect(cmdBIND, &QPushButton::clicked, this, [this] { cmdBIND_Click(); });
+}
+
+void frmMAIN::open_field_panel(bool overlayOpen) {
+  FieldEditor& editor = field_editor();
+  if (overlayOpen) {
+    editor.open_overlay();
+  } else {
+    editor.close_overlay();
+  }
+  build_field_panel();
+  for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND}) b->setEnabled(editor.overlay_open());
+  show_settings_changed();
+}
+
+void frmMAIN::build_field_panel() {
+  fillingControls_ = true;
+  const FieldEditor& editor = field_editor();
+  const FieldPanel panel = editor.build_field_panel();
+  for (int r = 0; r < kItemRows; ++r) {
+    const FieldRow& row = panel.rows[r];
+    labITEM[r]->setVisible(row.visible);
+    labSELLIST[r]->setVisible(row.visible);
+    lstITEM[r]->setVisible(row.visible && row.list);
+    cmbITEM[r]->setVisible(row.visible && !row.list);
+    if (!row.visible) continue;
+    labITEM[r]->setText(row.caption);
+    const QString style = backgroundStyle(row.current ? kRowColourCurrent : kRowColourNormal);
+    labITEM[r]->setStyleSheet(style);
+    QComboBox* box = row.list ? lstITEM[r] : cmbITEM[r];
+    box->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(style));
+    box->clear();
+    box->addItems(row.entries);
+    box->setCurrentIndex(row.position);
+    if (!row.list && row.position < 0) box->setEditText(QString());
+  }
+  scrollITEMSET->setVisible(panel.scrollVisible);
+  if (panel.hasFields) {
+    scrollITEMSET->setRange(1, panel.scrollMaximum);
+    scrollITEMSET->setValue(panel.scrollValue);
+  }
+  labNOITEMSETTINGS->setVisible(!panel.hasFields);
+  cmdSAVEITEMS->setEnabled(editor.overlay_open());
+  fillingControls_ = false;
+}
+
+void frmMAIN::show_settings_changed() { imgUPDATE_SETTINGS->setVisible(field_editor().settings_changed()); }
+
+void frmMAIN::field_row_focused(int row) {
+  if (fillingControls_) return;
+  FieldEditor& editor = field_editor();
+  const int before = editor.CurrentField;
+  editor.focus_row(row);
+  if (editor.CurrentField != before) build_field_panel();
+}
+
+void frmMAIN::field_row_left(int row) {
+  if (fillingControls_ || !cmbITEM[row]->isVisible()) return;
+  field_editor().commit_text(row, cmbITEM[row]->currentText());
+  show_settings_changed();
+}
+
+bool frmMAIN::field_row_key(int row, int key) {
+  if (fillingControls_ || !cmbITEM[row]->isVisible()) return false;
+  const int next = field_editor().key_down(row, fieldKey(key), cmbITEM[row]->currentText());
+  show_settings_changed();
+  if (next < 0) return false;
+  build_field_panel();
+  focus_field_row(next);
+  return true;
+}
+
+void frmMAIN::focus_field_row(int row) {
+  if (row < 0 || row >= kItemRows) return;
+  QComboBox* box = cmbITEM[row]->isVisible() ? cmbITEM[row] : lstITEM[row];
+  fillingControls_ = true;  // the focus moves as the editor already knows
+  box->setFocus(Qt::OtherFocusReason);
+  fillingControls_ = false;
+}
+
+void frmMAIN::commit_field_edit() {
+  for (int r = 0; r < kItemRows; ++r) {
+    QComboBox* box = cmbITEM[r];
+    if (box->isVisible() && (box->hasFocus() || (box->lineEdit() && box->lineEdit()->hasFocus()))) {
+      field_editor().commit_text(r, box->currentText());
+    }
+  }
+}
+
+namespace {
+
+FieldEditorServices fieldServices(frmMAIN& w) {
+  FieldEditorServices s;
+  s.askText = [&w](const QString& title, const QString& prompt, const QString& text, int length) {
+    return show_input_box(&w, title, prompt, text, length);
+  };
+  s.programmeEditor = [] {
+    if (hosted().showProgrammeEditor) hosted().showProgrammeEditor();
+  };
+  s.bindDialog = [&w] { bind_current_overlay(&w); };
+  s.templateInfo = [&w] { return templates::open_template_info(&w) == workspace::kTemplateInfoEdit; };
+  s.editTemplate = [] { hosted().treeCommand(TreeCommand::kEditTemplate); };
+  s.showOverlayProperties = [&w] { w.show_overlay_properties(); };
+  s.showLoadResults = [] {
+    if (hosted().showLoadResults) hosted().showLoadResults();
+  };
+  return s;
+}
+
+}  // namespace
+
+void frmMAIN::cmdSAVEITEMS_Click() {
+  commit_field_edit();
+  field_editor().save();
+  show_settings_changed();
+}
+
+void frmMAIN::cmdMOVEMENT_Click() {
+  const ReentryGuard guard(fieldButtonBusy_);
+  if (!guard) return;
+  commit_field_edit();
+  edit_movement(field_editor(), fieldServices(*this));
+  show_settings_changed();
+}
+
+void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
+  const ReentryGuard guard(fieldButtonBusy_);
+  if (!guard) return;
+  if (edit_description(field_editor(), fieldServices(*this))) show_overlay_properties();
+  show_settings_changed();
+}
+
+void frmMAIN::cmdBIND_Click() {
+  const ReentryGuard guard(fieldButtonBusy_);
+  if (!guard || !field_editor().overlay_open()) return;
+  edit_binding(fieldServices(*this));
+}
+
+void frmMAIN::cmdTEMPL_INFO_Click() {
+  const ReentryGuard guard(fieldButtonBusy_);
+  if (!guard || !field_editor().overlay_open()) return;
+  show_template_info(fieldServices(*this));
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,113 @@
+// The tree commands (copy, paste, delete and undo, rename, new folder,
+// duplicate, the template's wizard, the new-overlay commands) over the
+// main window's tree.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QObject>
+#include <QTreeWidget>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/tree_commands.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/mainwindow/widgets/tree_commands_part.h"
+#include "setup/mainwindow/workspace_tree.h"
+#include "setup/templates/widgets/open_template_wizard.h"
+
+namespace mainwindow {
+
+namespace {
+
+class MainTreeCommandsHost : public TreeCommandsHost {
+ public:
+  explicit MainTreeCommandsHost(frmMAIN& w) : w_(w) {}
+
+  TreeNode currentNode() override {
+    const WorkspaceTree& tree = w_.workspaceTree();
+    const WorkspaceNode* node = tree.node(currentKey());
+    TreeNode n;
+    if (node == nullptr) return n;
+    n.path = tree.node_overlay_path(node->key);
+    n.text = node->text;
+    n.overlay = node->overlay();
+    n.root = tree.isRoot(node->key);
+    n.hasChildren = !tree.children(node->key).empty();
+    return n;
+  }
+  void selectParentNode() override {
+    const WorkspaceNode* node = w_.workspaceTree().node(currentKey());
+    if (node != nullptr && !node->parentKey.isEmpty()) w_.set_current_node(node->parentKey);
+  }
+  void addChildNode(const QString& name, bool overlay) override {
+    const QString key = w_.add_tree_node(currentKey(), name, overlay ? kOverlayNode : kFolderNode);
+    if (!key.isEmpty()) w_.select_tree_node(key);
+  }
+  void removeCurrentNode() override {
+    w_.remove_tree_node(currentKey());
+    w_.select_tree_node(w_.workspaceTree().rootKey());
+  }
+  void fillTree(const QString& path) override { w_.fill_tree(keyOf(path)); }
+  void reopenCurrentNode() override { w_.reopen_current_node(); }
+  void setTreeEnabled(bool enabled) override { w_.TreeView1->setEnabled(enabled); }
+  void setListInfo(const QString& text) override { w_.txtLISTINFO->setText(text); }
+  void setClipboardText(const QString& text) override { QApplication::clipboard()->setText(text); }
+  void showOverlayProperties() override { w_.show_overlay_properties(); }
+  QString askText(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+    return show_input_box(&w_, title, prompt, text, maxLength);
+  }
+  void editTemplateWizard(const QString& templateName) override {
+    workspace::TemplateWizardRequest request;
+    request.WizardMode = workspace::kWizardEditTemplate;
+    request.TemplatePath = templateName;
+    request.OpenExisting = 1;
+    templates::open_template_wizard(request, &w_);
+  }
+  void addOverlay() override { w_.cmdADD_ITEM_Click(); }
+  void addOverlayFromScratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }
+
+  // The tree's key of a folder relative to the labels folder ("" the root).
+  QString keyOf(const QString& path) const {
+    const QString root = w_.workspaceTree().rootKey();
+    const QString relative = labels_relative(path);
+    return relative.isEmpty() ? root : root + relative + QLatin1Char('/');
+  }
+
+ private:
+  QString currentKey() const {
+    const WorkspaceTree& tree = w_.workspaceTree();
+    return tree.CurrentNode.isEmpty() ? tree.rootKey() : tree.CurrentNode;
+  }
+
+  frmMAIN& w_;
+};
+
+// Lives as long as the window.
+class TreeCommandsPart : public QObject {
+ public:
+  explicit TreeCommandsPart(frmMAIN& w) : QObject(&w), w_(w), host_(w), commands_(host_) {}
+
+  void run(TreeCommand command) {
+    // The menu's states of the current node first: they name the overlay
+    // an undo restores.
+    commands_.menu_state(host_.currentNode());
+    commands_.run(command);
+    // Paste is offered while a copied overlay is remembered.
+    const QString& copied = commands_.copiedPath();
+    w_.workspaceTree().CopiedNode = copied.isEmpty() ? QString() : host_.keyOf(copied);
+  }
+
+ private:
+  frmMAIN& w_;
+  MainTreeCommandsHost host_;
+  TreeCommands commands_;
+};
+
+}  // namespace
+
+void install_tree_commands_part(frmMAIN& window) {
+  auto* part = new TreeCommandsPart(window);
+  hosted().treeCommand = [part](TreeCommand command) { part->run(command); };
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "setup/mainwindow/field_editor.h"
+#include "setup/pipeline/product_table.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/fields_file.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using mainwindow::FieldEditor;
+using mainwindow::FieldKey;
+using workspace_test::crlf;
+
+// A field as the tests write it into "fields.ini".
+struct F {
+  QString key;
+  bool list = false;
+  QStringList texts;
+  int selected = 1;
+  QString comment;
+};
+
+QStringList fieldLines(const std::vector<F>& fields) {
+  QStringList lines;
+  for (const F& f : fields) {
+    lines << "" << QString(f.list ? "List = " : "Field = ") + f.key;
+    if (!f.comment.isEmpty()) lines << "Comment = " + f.comment;
+    lines << "Selected = " + QString::number(f.selected);
+    for (const QString& t : f.texts) lines << "Text = " + t;
+  }
+  return lines;
+}
+
+std::vector<F> textFields(int n) {
+  std::vector<F> fields;
+  for (int i = 1; i <= n; ++i) fields.push_back({QString("T%1").arg(i), false, {}, 0, {}});
+  return fields;
+}
+
+class FieldEditorTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    folder = base + "labels/Show/";
+    workspace::settings().LabelsFolder = base + "labels/";
+    ASSERT_TRUE(write(folder + "programme.ini", "programme"));
+    workspace::overlay().TemplateName = "Shop Front";
+    pipeline::init_ParseTVDB();
+  }
+
+  // The file as save_fields_ini writes it.
+  QByteArray fieldsFile(const std::vector<F>& fields, const QString& comment = QString()) {
+    QStringList lines{workspace::ini_header_line("fields configuration"), "", "Screen = 1920 1080 60"};
+    if (!comment.isEmpty()) lines << "" << "OverlayComment = " + comment;
+    return crlf(lines + fieldLines(fields), true);
+  }
+  // Writes the overlay's "fields.ini" and opens the overlay.
+  void open(const std::vector<F>& fields) {
+    ASSERT_TRUE(write(folder + "fields.ini", fieldsFile(fields)));
+    reopen();
+  }
+  void reopen() {
+    workspace::overlay().OverlayFolder = folder;
+    workspace::restore_fields_ini();
+    editor.open_overlay();
+  }
+  const workspace::OverlayField& field(int n) { return workspace::workspace().fields.OverlayFields[n]; }
+  QStringList texts(int n) {
+    QStringList out;
+    for (const QString& t : field(n).Texts) out << t;
+    return out;
+  }
+  int rowOf(int n) { return n - editor.PageStart; }
+
+  QString folder;
+  FieldEditor editor;
+};
+
+TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
+  struct Case {
+    const char* name;
+    std::vector<F> fields;
+    std::function<void(FieldEditor&)> edit;
+    std::vector<F> saved;
+    QString comment;
+  };
+  std::vector<F> many = textFields(25);
+  many[3] = {"COLOUR", true, {"red", "green", "blue"}, 1, "Colour"};
+  std::vector<F> manySaved = many;
+  manySaved[3].selected = 3;
+  manySaved[24] = {"T25", false, {"last one"}, 1, {}};
+  manySaved[12] = {"T13", false, {"thirteen"}, 1, {}};
+  const Case cases[] = {
+      {"no fields", {}, [](FieldEditor& e) { e.set_description("Morning show"); }, {}, "Morning show"},
+      {"only list fields",
+       {{"A", true, {"one", "two"}, 1, {}}, {"B", true, {"x", "y", "z"}, 0, "Bee"}},
+       [](FieldEditor& e) {
+         e.list_click(0, 1);
+         e.list_click(1, 2);
+       },
+       {{"A", true, {"one", "two"}, 2, {}}, {"B", true, {"x", "y", "z"}, 3, "Bee"}},
+       {}},
+      {"many fields over several pages", many,
+       [](FieldEditor& e) {
+         e.focus_row(3);
+         e.list_click(3, 2);
+         e.scroll_to(25);
+         e.commit_text(10, "last one");
+         e.scroll_to(13);
+         e.commit_text(e.CurrentField - e.PageStart, "thirteen");
+       },
+       manySaved, {}},
+      {"non-ASCII options",
+       {{"Farbe", true, {"rot", "grün", "café ☕"}, 1, {}}, {"Titel", false, {"Ärger", "Öl"}, 2, "Überschrift"}},
+       [](FieldEditor& e) {
+         e.list_click(0, 2);
+         e.commit_text(1, "Straße № 5");
+       },
+       {{"Farbe", true, {"rot", "grün", "café ☕"}, 3, {}},
+        {"Titel", false, {"Straße № 5", "Ärger", "Öl"}, 1, "Überschrift"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.fields);
+    c.edit(editor);
+    EXPECT_TRUE(editor.settings_changed());
+    ASSERT_TRUE(editor.save());
+    EXPECT_FALSE(editor.settings_changed());
+    const QByteArray written = read(folder + "fields.ini");
+    EXPECT_EQ(written, fieldsFile(c.saved, c.comment));
+    // Opened again and saved without a change, the file stays the same.
+    reopen();
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(read(folder + "fields.ini"), written);
+    EXPECT_TRUE(read(folder + "tv_descr.ini").contains("Template = shop front\r\n"));
+  }
+}
+
+TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
+  std::vector<F> fields = textFields(25);
+  fields[11].texts = QStringList{"old twelve"};
+  open(fields);
+  editor.CurrentField = 1;
+  // Enter in every field's box, down to the last: each text goes to the
+  // field it was typed into, also when the page moves with the Enter.
+  for (int n = 1; n <= 25; ++n) {
+    const int row = rowOf(n);
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, mainwindow::kFieldRows);
+    const int next = editor.key_down(row, FieldKey::kEnter, QString("typed %1").arg(n));
+    if (n < 25) {
+      EXPECT_EQ(editor.CurrentField, n + 1);
+      EXPECT_EQ(next, rowOf(n + 1));
+    } else {
+      // Enter on the last field neither moves nor commits; leaving the box does.
+      EXPECT_EQ(next, -1);
+      EXPECT_TRUE(texts(25).isEmpty());
+      editor.commit_text(row, "typed 25");
+    }
+  }
+  EXPECT_EQ(editor.PageStart, 15);
+  for (int n = 1; n <= 25; ++n) {
+    SCOPED_TRACE(n);
+    QStringList expected{QString("typed %1").arg(n)};
+    if (n == 12) expected << "old twelve";
+    EXPECT_EQ(texts(n), expected);
+    EXPECT_EQ(field(n).Selected, 1);
+  }
+  // Up from the top of the page moves the page back and commits in place.
+  editor.scroll_to(15);
+  EXPECT_EQ(editor.key_down(0, FieldKey::kUp, "up text"), 0);
+  EXPECT_EQ(editor.PageStart, 14);
+  EXPECT_EQ(texts(15), QStringList{"up text"});
+  EXPECT_EQ(texts(14), QStringList{"typed 14"});
+  // Up on the first field and other keys do nothing.
+  editor.scroll_to(1);
+  EXPECT_EQ(editor.key_down(0, FieldKey::kUp, "nothing"), -1);
+  EXPECT_EQ(editor.key_down(0, FieldKey::kOther, "nothing"), -1);
+  EXPECT_EQ(texts(1), QStringList{"typed 1"});
+}
+
+TEST_F(FieldEditorTest, TheMarkerFollowsUnsavedChanges) {
+  open({{"COLOUR", true, {"red", "green"}, 1, {}}, {"TITLE", false, {"News", "Sport"}, 1, {}}});
+  struct Step {
+    const char* name;
+    std::function<void()> action;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"opened", [] {}, false},
+      {"the option already chosen", [this] { editor.list_click(0, 0); }, false},
+      {"the text already chosen", [this] { editor.commit_text(1, "News"); }, false},
+      {"an empty description", [this] { editor.set_description(""); }, false},
+      {"another option", [this] { editor.list_click(0, 1); }, true},
+      {"saved", [this] { editor.save(); }, false},
+      {"another known text", [this] { editor.commit_text(1, "Sport"); }, true},
+      {"opened again", [this] { reopen(); }, false},
+      {"a typed text", [this] { editor.commit_text(1, "Weather"); }, true},
+      {"a folder opened", [this] { editor.close_overlay(); }, false},
+  };
+  for (const Step& s : steps) {
+    s.action();
+    EXPECT_EQ(editor.settings_changed(), s.changed) << s.name;
+  }
+}
+
+TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
+  open({{"TITLE", false, {"News"}, 1, {}}});
+  editor.commit_text(0, "First");
+  EXPECT_TRUE(editor.settings_changed());
+  editor.save();
+  editor.commit_text(0, "Second");  // replaces the text typed since the opening
+  EXPECT_EQ(texts(1), (QStringList{"Second", "News"}));
+  editor.save();
+  editor.commit_text(0, "Second");
+  EXPECT_FALSE(editor.settings_changed());
+  reopen();
+  editor.commit_text(0, "Third");
+  EXPECT_EQ(texts(1), (QStringList{"Third", "Second", "News"}));
+  EXPECT_EQ(field(1).Selected, 1);
+  // A field keeps at most 100 texts: the oldest goes.
+  QStringList hundred;
+  for (int i = 1; i <= 100; ++i) hundred << QString("t%1").arg(i);
+  open({{"TITLE", false, hundred, 1, {}}});
+  editor.commit_text(0, "new");
+  EXPECT_EQ(texts(1).size(), 100);
+  EXPECT_EQ(texts(1).first(), "new");
+  EXPECT_EQ(texts(1).last(), "t99");
+}
+
+TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
+  std::vector<F> eleven = textFields(11);
+  eleven[0] = {"LIST", true, {"a", "b"}, 1, "Choice"};
+  eleven[1] = {"TEXT", false, {"x", "y"}, 1, {}};
+  eleven[2] = {"NONE", false, {"x"}, 0, {}};  // 0: nothing chosen
+  open(eleven);
+  // Numbers beyond the lists (as the external control may leave them): a
+  // list field shows nothing chosen, a text field its first text.
+  workspace::workspace().fields.OverlayFields[1].Selected = 5;
+  workspace::workspace().fields.OverlayFields[2].Selected = 7;
+  editor.CurrentField = 2;
+  mainwindow::FieldPanel p = editor.build_field_panel();
+  EXPECT_TRUE(p.hasFields);
+  EXPECT_FALSE(p.scrollVisible);
+  EXPECT_EQ(p.rows[0].caption, " 1. Choice");
+  EXPECT_TRUE(p.rows[0].list);
+  EXPECT_EQ(p.rows[0].position, -1);
+  EXPECT_EQ(p.rows[1].caption, " 2. TEXT");
+  EXPECT_EQ(p.rows[1].position, 0);
+  EXPECT_TRUE(p.rows[1].current);
+  EXPECT_FALSE(p.rows[0].current);
+  EXPECT_EQ(p.rows[2].position, -1);
+  EXPECT_EQ(p.rows[3].entries, QStringList{QString()});  // a text field without texts
+  EXPECT_TRUE(p.rows[10].visible);
+
+  open(textFields(12));
+  p = editor.build_field_panel();
+  EXPECT_TRUE(p.scrollVisible);
+  EXPECT_EQ(p.scrollMaximum, 12);
+  editor.scroll_to(12);
+  p = editor.build_field_panel();
+  EXPECT_EQ(p.rows[0].field, 2);
+  EXPECT_EQ(p.rows[10].field, 12);
+  EXPECT_TRUE(p.rows[10].current);
+  editor.scroll_to(0);  // out of range: the first field
+  EXPECT_EQ(editor.CurrentField, 1);
+  EXPECT_EQ(editor.PageStart, 1);
+
+  open({});
+  p = editor.build_field_panel();
+  EXPECT_FALSE(p.hasFields);
+  EXPECT_FALSE(p.scrollVisible);
+  for (const mainwindow::FieldRow& r : p.rows) EXPECT_FALSE(r.visible);
+}
+
+TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
+  open({{"TITLE", false, {"News"}, 1, {}}});
+  editor.commit_text(0, "Late news");
+  ASSERT_TRUE(editor.save());
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
+
+  // A plain folder or the root opened: nothing is written anywhere.
+  const QString plain = base + "labels/Plain/";
+  QDir().mkpath(plain);
+  editor.close_overlay();
+  EXPECT_FALSE(editor.save());
+  workspace::overlay().OverlayFolder = plain;
+  editor.open_overlay();
+  EXPECT_FALSE(editor.overlay_open());
+  EXPECT_FALSE(editor.save());
+  EXPECT_TRUE(testsupport::entries(plain).isEmpty());
+}
+
+TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
+  open({});
+  QStringList calls;
+  mainwindow::FieldEditorServices s;
+  s.askText = [&](const QString& title, const QString& prompt, const QString& text, int length) {
+    calls << title + "|" + prompt + "|" + text + "|" + QString::number(length);
+    return QString("A much longer description than sixty characters would ever allow here");
+  };
+  s.programmeEditor = [&] { calls << "programme"; };
+  s.bindDialog = [&] { calls << "bind"; };
+  s.showOverlayProperties = [&] { calls << "properties"; };
+  s.showLoadResults = [&] { calls << "results"; };
+  s.editTemplate = [&] { calls << "edit template"; };
+  bool edit = false;
+  s.templateInfo = [&] {
+    calls << "info";
+    return edit;
+  };
+  workspace::workspace().services.renderTemplate = [&](const QString&, const QString& name, const QString& target) {
+    calls << "render " + name + " " + (target == folder ? "overlay" : target);
+    return 0;
+  };
+  EXPECT_TRUE(mainwindow::edit_description(editor, s));
+  EXPECT_EQ(workspace::workspace().fields.OverlayComment.size(), 60);
+  EXPECT_TRUE(editor.settings_changed());
+  editor.clear_settings_changed();
+
+  mainwindow::edit_movement(editor, s);
+  EXPECT_FALSE(editor.settings_changed());
+  s.programmeEditor = [&] { workspace::startup().ScreenFps = 50; };
+  mainwindow::edit_movement(editor, s);
+  EXPECT_TRUE(editor.settings_changed());
+
+  mainwindow::edit_binding(s);
+  mainwindow::show_template_info(s);
+  edit = true;
+  mainwindow::show_template_info(s);
+  EXPECT_EQ(calls, (QStringList{workspace::MSG(184) + "|" + workspace::MSG(183) + "||60", "render Shop Front overlay",
+                                "programme", "properties", "render Shop Front overlay", "properties", "bind",
+                                "properties", "results", "info", "info", "edit template"}));
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+
+#include "common/foldertree.h"
+#include "setup/mainwindow/tree_commands.h"
+#include "setup/workspace/messages.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+namespace {
+
+using mainwindow::TreeCommands;
+using mainwindow::TreeNode;
+using workspace::MSG;
+
+// The tree as the commands see it: the current node and what they asked.
+class FakeTree : public mainwindow::TreeCommandsHost {
+ public:
+  TreeNode node;
+  QStringList calls;
+  QStringList answers;   // the input box's answers, in turn
+  QStringList prompts;   // title | prompt | text | length of every input box
+  QString clipboard;
+  QString listInfo;
+  bool enabled = true;
+
+  TreeNode currentNode() override { return node; }
+  void selectParentNode() override {
+    const QString p = node.path.contains('/') ? node.path.section('/', 0, -2) : QString();
+    calls << "parent:" + p;
+    node = TreeNode{p, p.isEmpty() ? MSG(170) : p.section('/', -1), false, p.isEmpty(), true};
+  }
+  void addChildNode(const QString& name, bool overlay) override {
+    calls << QString(overlay ? "add-overlay:" : "add-folder:") + name;
+    node = TreeNode{node.path.isEmpty() ? name : node.path + '/' + name, name, overlay, false, false};
+    enabled = true;  // the open step enables the tree
+  }
+  void removeCurrentNode() override {
+    calls << "remove:" + node.path;
+    node = TreeNode{QString(), MSG(170), false, true, true};
+    enabled = true;
+  }
+  void fillTree(const QString& path) override {
+    calls << "fill:" + path;
+    enabled = true;
+  }
+  void reopenCurrentNode() override { calls << "reopen:" + node.path; }
+  void setTreeEnabled(bool on) override { enabled = on; }
+  void setListInfo(const QString& text) override { listInfo = text; }
+  void setClipboardText(const QString& text) override { clipboard = text; }
+  void showOverlayProperties() override { calls << "properties"; }
+  QString askText(const QString& title, const QString& prompt, const QString& text, int length) override {
+    prompts << title + "|" + prompt + "|" + text + "|" + QString::number(length);
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
+  void editTemplateWizard(const QString& name) override { calls << "wizard:" + name; }
+  void addOverlay() override { calls << "add-overlay"; }
+  void addOverlayFromScratch() override { calls << "add-overlay-from-scratch"; }
+};
+
+// Fails the copy of files with the given names, or the removal of the
+// given files.
+class FailingFiles : public common::TreeFileSystem {
+ public:
+  QStringList failCopy;
+  QStringList failRemove;
+  int copyFile(const QString& source, const QString& target) override {
+    return failCopy.contains(QFileInfo(source).fileName()) ? common::kErrPathFileAccess
+                                                           : TreeFileSystem::copyFile(source, target);
+  }
+  int removeFile(const QString& path) override {
+    return failRemove.contains(path) ? common::kErrPermissionDenied
+                                                            : TreeFileSystem::removeFile(path);
+  }
+};
+
+// The labels folder of these tests:
+//   Promo/              overlay with a "temp" sub-folder
+//   My Show/            overlay (a blank in its name)
+//   Sport/Promo/        overlay
+//   Sport/Promo(1)/     overlay
+//   Case/promo/         overlay (another case)
+//   News/Local/         overlay inside a plain folder
+//   Empty/              empty folder
+//   Notes/readme.txt    plain folder holding a file
+//   _recycled_/Old/     the last deleted overlay
+// and beside it a canary file no command may touch.
+class TreeCommandsTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    labels = base + "labels/";
+    workspace::settings().LabelsFolder = labels;
+    workspace::workspace().services.ask = [this](const QString& text, const QString& title, workspace::Buttons,
+                                                 workspace::BoxIcon) {
+      asked << title + ": " + text;
+      return answer;
+    };
+    makeOverlay("Promo");
+    ASSERT_TRUE(write(labels + "Promo/temp/bank.bin", "BANK"));
+    makeOverlay("My Show");
+    makeOverlay("Sport/Promo");
+    makeOverlay("Sport/Promo(1)");
+    makeOverlay("Case/promo");
+    makeOverlay("News/Local");
+    QDir().mkpath(labels + "Empty");
+    ASSERT_TRUE(write(labels + "Notes/readme.txt", "notes"));
+    makeOverlay("_recycled_/Old");
+    ASSERT_TRUE(write(base + "canary.txt", "canary"));
+  }
+  void TearDown() override {
+    common::setTreeFileSystem(nullptr);
+    EXPECT_EQ(read(base + "canary.txt"), QByteArray("canary"));
+    EXPECT_TRUE(QDir(labels).exists());
+    WorkspaceTest::TearDown();
+  }
+
+  void makeOverlay(const QString& rel) {
+    ASSERT_TRUE(write(labels + rel + "/programme.ini", "programme of " + rel.toUtf8()));
+    ASSERT_TRUE(write(labels + rel + "/fields.ini", "fields of " + rel.toUtf8()));
+    ASSERT_TRUE(write(labels + rel + "/tv_descr.ini", "descriptor of " + rel.toUtf8()));
+  }
+  // Every file below a folder with its bytes (relative paths).
+  QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      files.insert(QDir(folder).relativeFilePath(path), read(path));
+    }
+    return files;
+  }
+  bool exists(const QString& rel) { return QFileInfo::exists(labels + rel); }
+  TreeNode overlay(const QString& path) { return TreeNode{path, path.section('/', -1), true, false, false}; }
+  TreeNode folder(const QString& path) { return TreeNode{path, path.section('/', -1), false, false, true}; }
+  TreeNode root() { return TreeNode{QString(), MSG(170), false, true, true}; }
+
+  QString labels;
+  FakeTree tree;
+  TreeCommands commands{tree};
+  workspace::Answer answer = workspace::Answer::kOk;
+  QStringList asked;
+};
+
+QString nameRefused() { return MSG(65) + ": " + MSG(88); }
+
+TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
+  workspace::overlay().TemplateName = "news";
+  struct Case {
+    TreeNode node;
+    bool copy, paste, remove, rename, undo;
+  };
+  tree.node = overlay("Promo");
+  commands.copy_item();
+  const Case cases[] = {
+      {overlay("Promo"), true, false, true, true, false},
+      {folder("Sport"), false, true, false, true, true},   // holds overlays: no delete
+      {folder("Empty"), false, true, true, true, true},
+      {folder("Notes"), false, true, true, true, true},
+      {root(), false, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node.path.toStdString());
+    const mainwindow::TreeMenuState s = commands.menu_state(c.node);
+    EXPECT_EQ(s.copy, c.copy);
+    EXPECT_EQ(s.duplicate, c.copy);
+    EXPECT_EQ(s.editTemplate, c.copy);
+    EXPECT_EQ(s.paste, c.paste);
+    EXPECT_EQ(s.remove, c.remove);
+    EXPECT_EQ(s.rename, c.rename);
+    EXPECT_EQ(s.undo, c.undo);
+    if (c.undo) {
+      EXPECT_EQ(s.undoCaption, MSG(84) + " Old");
+    }
+  }
+  // Without a template, no editing; with an empty recycle folder, no undo.
+  workspace::overlay().TemplateName.clear();
+  EXPECT_FALSE(commands.menu_state(overlay("Promo")).editTemplate);
+  QDir(labels + "_recycled_").removeRecursively();
+  EXPECT_FALSE(commands.menu_state(root()).undo);
+}
+
+TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
+  tree.node = overlay("Promo");
+  commands.copy_item();
+  EXPECT_EQ(tree.clipboard, "Promo");
+  EXPECT_EQ(tree.listInfo, MSG(98) + "\r\nPromo");
+  struct Case {
+    QString target;
+    QString made;  // relative to the labels folder
+  };
+  const Case cases[] = {
+      {"Sport", "Sport/Promo(2)"},  // Promo and Promo(1) taken
+      {"", "Promo(1)"},             // the overlay itself takes the plain name
+      {"Case", "Case/Promo(1)"},    // "promo" takes the name whatever its case
+      {"Empty", "Empty/Promo"},
+      {"Notes", "Notes/Promo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.toStdString());
+    tree.calls.clear();
+    tree.node = c.target.isEmpty() ? root() : folder(c.target);
+    commands.paste_item();
+    EXPECT_EQ(tree.calls, QStringList{"add-overlay:" + c.made.section('/', -1)});
+    EXPECT_TRUE(tree.enabled);
+    // The overlay's own files, without its "temp" folder.
+    QMap<QString, QByteArray> expected = snapshot(labels + "Promo");
+    expected.remove("temp/bank.bin");
+    EXPECT_EQ(snapshot(labels + c.made), expected);
+  }
+  EXPECT_EQ(read(labels + "Notes/readme.txt"), QByteArray("notes"));
+  // Onto an overlay node nothing is pasted.
+  tree.calls.clear();
+  tree.node = overlay("My Show");
+  commands.paste_item();
+  EXPECT_TRUE(tree.calls.isEmpty());
+}
+
+TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
+  tree.node = overlay("My Show");
+  commands.copy_item();
+  QDir(labels + "My Show").removeRecursively();
+  tree.node = folder("Empty");
+  commands.paste_item();
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_TRUE(tree.enabled);
+  EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItExactly) {
+  const auto before = snapshot(labels + "Promo");
+  tree.node = overlay("Promo");
+  commands.delete_item();
+  EXPECT_EQ(asked, QStringList{MSG(63) + ": " + MSG(177)});
+  EXPECT_EQ(tree.calls, QStringList{"remove:Promo"});
+  EXPECT_FALSE(exists("Promo"));
+  EXPECT_FALSE(exists("_recycled_/Old"));  // only the last deleted item is kept
+  EXPECT_EQ(snapshot(labels + "_recycled_/Promo"), before);
+
+  // Undo into another folder, twice: Promo, then Promo(1); the recycle folder keeps its copy.
+  tree.calls.clear();
+  tree.node = folder("News");
+  ASSERT_TRUE(commands.menu_state(tree.node).undo);
+  commands.undo_delete();
+  tree.node = folder("News");
+  commands.undo_delete();
+  EXPECT_EQ(tree.calls, (QStringList{"add-overlay:Promo", "add-overlay:Promo(1)"}));
+  EXPECT_EQ(snapshot(labels + "News/Promo"), before);
+  EXPECT_EQ(snapshot(labels + "News/Promo(1)"), before);
+  EXPECT_EQ(snapshot(labels + "_recycled_/Promo"), before);
+}
+
+TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlays) {
+  answer = workspace::Answer::kCancel;
+  tree.node = overlay("Sport/Promo");
+  commands.delete_item();
+  EXPECT_TRUE(exists("Sport/Promo/programme.ini"));
+  EXPECT_TRUE(exists("_recycled_/Old/programme.ini"));
+  answer = workspace::Answer::kOk;
+  asked.clear();
+  for (const TreeNode& n : {root(), folder("Sport"), folder("News")}) {
+    tree.node = n;
+    commands.delete_item();
+  }
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_TRUE(exists("News/Local/programme.ini"));
+
+  // A plain folder goes into the recycle folder, but there is nothing to undo.
+  tree.node = folder("Notes");
+  commands.delete_item();
+  EXPECT_EQ(tree.calls, QStringList{"remove:Notes"});
+  EXPECT_EQ(read(labels + "_recycled_/Notes/readme.txt"), QByteArray("notes"));
+  EXPECT_FALSE(commands.menu_state(root()).undo);
+  tree.calls.clear();
+  commands.undo_delete();
+  EXPECT_TRUE(tree.calls.isEmpty());
+}
+
+TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
+  FailingFiles files;
+  common::setTreeFileSystem(&files);
+  const auto promo = snapshot(labels + "Promo");
+  const auto old = snapshot(labels + "_recycled_/Old");
+  const auto recycledEarlier = snapshot(labels + "_recycled_");
+
+  // Delete: a file that cannot be copied, then one that cannot be deleted.
+  for (const char* step : {"copy", "remove"}) {
+    SCOPED_TRACE(step);
+    files.failCopy = QString(step) == "copy" ? QStringList{"fields.ini"} : QStringList{};
+    files.failRemove = QString(step) == "remove" ? QStringList{labels + "Promo/tv_descr.ini"} : QStringList{};
+    asked.clear();
+    tree.calls.clear();
+    tree.node = overlay("Promo");
+    commands.delete_item();
+    EXPECT_TRUE(tree.calls.isEmpty());
+    EXPECT_TRUE(tree.enabled);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(snapshot(labels + "Promo"), promo);
+    EXPECT_EQ(snapshot(labels + "_recycled_"), recycledEarlier);
+  }
+  EXPECT_EQ(snapshot(labels + "_recycled_/Old"), old);
+
+  // Paste, duplicate and undo: no half copy anywhere.
+  files.failRemove.clear();
+  files.failCopy = QStringList{"tv_descr.ini"};
+  tree.calls.clear();
+  tree.node = overlay("Promo");
+  commands.copy_item();
+  tree.node = folder("Empty");
+  commands.paste_item();
+  tree.node = overlay("Sport/Promo");
+  commands.duplicate_item();
+  tree.node = folder("Empty");
+  commands.undo_delete();
+  EXPECT_EQ(tree.calls, QStringList{"parent:Sport"});
+  EXPECT_TRUE(tree.enabled);
+  EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_FALSE(exists("Sport/Promo(2)"));
+  EXPECT_EQ(snapshot(labels + "_recycled_/Old"), old);
+}
+
+TEST_F(TreeCommandsTest, RenameRefusesUnsafeAndTakenNamesAndRebuildsTheTreeOnSuccess) {
+  struct Case {
+    TreeNode node;
+    QString typed;
+    QString calls;  // the host's calls, joined
+    bool refused;
+    QString after;  // the folder's path afterwards
+  };
+  const Case cases[] = {
+      {overlay("Sport/Promo"), "  Promo Night  ", "fill:Sport/Promo Night,properties", false, "Sport/Promo Night"},
+      {overlay("Promo"), "pro:mo", "", true, "Promo"},
+      {overlay("Promo"), "pro*mo", "", true, "Promo"},
+      {overlay("Promo"), "..", "", true, "Promo"},
+      {overlay("Promo"), "a/b", "", true, "Promo"},
+      {overlay("Promo"), "My Show", "properties", true, "Promo"},
+      {overlay("Promo"), "my show", "properties", true, "Promo"},
+      {overlay("Promo"), "Empty", "properties", true, "Promo"},  // an empty folder is not replaced
+      {overlay("Promo"), "_recycled_", "properties", true, "Promo"},
+      {overlay("Case/promo"), "PROMO", "fill:Case/PROMO,properties", false, "Case/PROMO"},
+      {overlay("Promo"), "", "", false, "Promo"},
+      {folder("News"), "Local news", "fill:Local news,properties", false, "Local news/Local"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    tree.calls.clear();
+    asked.clear();
+    tree.node = c.node;
+    tree.answers = QStringList{c.typed};
+    commands.rename_item();
+    EXPECT_EQ(tree.calls.join(','), c.calls);
+    EXPECT_EQ(asked, c.refused ? QStringList{nameRefused()} : QStringList{});
+    EXPECT_TRUE(exists(c.after + "/programme.ini") || exists(c.after));
+  }
+  EXPECT_TRUE(exists("Empty"));
+  EXPECT_EQ(tree.prompts.first(), MSG(82) + "|" + MSG(99) + "|Promo|80");
+  EXPECT_EQ(tree.prompts.last(), MSG(82) + "|" + MSG(81) + "|News|80");
+  // The root is never renamed.
+  tree.prompts.clear();
+  tree.node = root();
+  commands.rename_item();
+  EXPECT_TRUE(tree.prompts.isEmpty());
+}
+
+TEST_F(TreeCommandsTest, NewFolderGoesBesideAnOverlayAndRefusesBadNames) {
+  struct Case {
+    TreeNode node;
+    QString typed;
+    QString calls;
+    bool refused;
+  };
+  const Case cases[] = {
+      {root(), " Archive ", "add-folder:Archive", false},
+      {overlay("Sport/Promo"), "Old shows", "parent:Sport,add-folder:Old shows", false},
+      {root(), "Empty", "add-folder:Empty", false},  // exists, holds no file
+      {root(), "Notes", "", true},                   // holds a file
+      {root(), "..", "", true},
+      {root(), ".", "", true},
+      {root(), "_Recycled_", "", true},
+      {root(), "x?y", "", true},
+      {root(), "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    tree.calls.clear();
+    asked.clear();
+    tree.node = c.node;
+    tree.answers = QStringList{c.typed};
+    commands.make_folder();
+    EXPECT_EQ(tree.calls.join(','), c.calls);
+    EXPECT_EQ(asked, c.refused ? QStringList{nameRefused()} : QStringList{});
+    EXPECT_TRUE(tree.enabled);
+  }
+  EXPECT_TRUE(QDir(labels + "Archive").exists());
+  EXPECT_TRUE(QDir(labels + "Sport/Old shows").exists());
+  EXPECT_EQ(tree.prompts.first(), MSG(175) + "|" + MSG(174) + "||80");
+  EXPECT_FALSE(QDir(base + "x?y").exists());
+}
+
+TEST_F(TreeCommandsTest, DuplicateCopiesBesideTheOverlayWithoutItsTempFolder) {
+  tree.node = overlay("Promo");
+  commands.duplicate_item();
+  tree.node = overlay("Sport/Promo");
+  commands.duplicate_item();
+  EXPECT_EQ(tree.calls, (QStringList{"parent:", "add-overlay:Promo(1)", "parent:Sport", "add-overlay:Promo(2)"}));
+  EXPECT_TRUE(exists("Promo(1)/programme.ini"));
+  EXPECT_FALSE(exists("Promo(1)/temp"));
+  EXPECT_EQ(snapshot(labels + "Sport/Promo(2)"), snapshot(labels + "Sport/Promo"));
+  // On a folder the command does nothing, also through its shortcut.
+  tree.calls.clear();
+  tree.node = folder("Sport");
+  EXPECT_TRUE(commands.shortcut(TreeCommands::Shortcut::kDuplicate));
+  EXPECT_TRUE(tree.calls.isEmpty());
+}
+
+TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
+  workspace::overlay().TemplateName = "news";
+  tree.node = overlay("Promo");
+  commands.run(mainwindow::TreeCommand::kEditTemplate);
+  commands.run(mainwindow::TreeCommand::kAddOverlay);
+  commands.run(mainwindow::TreeCommand::kAddOverlayFromScratch);
+  commands.run(mainwindow::TreeCommand::kNone);
+  commands.run(static_cast<mainwindow::TreeCommand>(11));
+  EXPECT_EQ(tree.calls, (QStringList{"wizard:news", "reopen:Promo", "add-overlay", "add-overlay-from-scratch"}));
+  // An overlay without a template: a message and no wizard.
+  tree.calls.clear();
+  workspace::overlay().TemplateName.clear();
+  commands.run(mainwindow::TreeCommand::kEditTemplate);
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_EQ(asked, QStringList{MSG(179) + ": " + MSG(188)});
+}
+
+}  // namespace
