@@ -1,0 +1,99 @@
+// The tree's commands in the main window on the offscreen platform: the
+// menu's and the shortcuts' commands change the labels folder and the tree
+// together (copy and paste, delete and its undo).
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "setup/mainwindow/widgets/tree_commands_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/workspace_tree.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+
+namespace {
+
+using mainwindow::hosted;
+using workspace::MSG;
+
+class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    writeMachineList();
+    for (const char* o : {"Sport/Scores", "News"}) {
+      ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+    }
+    window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) {
+      mainwindow::install_tree_part(w);
+      mainwindow::install_tree_commands_part(w);
+    });
+    ASSERT_NE(window, nullptr);
+    tree = window->TreeView1;
+    window->show();
+  }
+
+  void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    tree->setFocus();
+    QTest::keyClick(tree, static_cast<Qt::Key>(k), m);
+  }
+  QString current() const { return window->workspaceTree().node_overlay_path(window->workspaceTree().CurrentNode); }
+  bool inTree(const QString& path) const { return !window->workspaceTree().find_path(path).isEmpty(); }
+  bool overlayOnDisk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
+
+  QTreeWidget* tree = nullptr;
+};
+
+TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
+  ASSERT_TRUE(hosted().selectTreeNode("Sport/Scores"));
+  key(Qt::Key_V, Qt::ControlModifier);  // nothing copied yet, and an overlay is no target
+  key(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(hosted().selectTreeNode(""));
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(overlayOnDisk("Scores"));
+  EXPECT_TRUE(overlayOnDisk("Sport/Scores"));
+  EXPECT_TRUE(inTree("Scores"));
+  EXPECT_EQ(current(), "Scores");
+  EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
+  // A second paste into the same folder takes the next free name.
+  ASSERT_TRUE(hosted().selectTreeNode(""));
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(overlayOnDisk("Scores(1)"));
+  EXPECT_EQ(current(), "Scores(1)");
+}
+
+TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBringsItBack) {
+  ASSERT_TRUE(hosted().selectTreeNode("News"));
+  answer = workspace::Answer::kCancel;
+  key(Qt::Key_Delete);
+  EXPECT_TRUE(overlayOnDisk("News"));
+  answer = workspace::Answer::kOk;
+  asked.clear();
+  key(Qt::Key_Delete);
+  EXPECT_EQ(asked, QStringList({MSG(177)}));
+  EXPECT_FALSE(overlayOnDisk("News"));
+  EXPECT_FALSE(inTree("News"));
+  EXPECT_EQ(current(), "");
+
+  // The root's menu offers the undo; picking it restores the overlay.
+  ASSERT_TRUE(hosted().selectTreeNode(""));
+  ASSERT_TRUE(window->mnuUNDO->isVisible());
+  QTimer::singleShot(50, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      window->mnuUNDO->trigger();
+      menu->close();
+    }
+  });
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualItemRect(root).center());
+  EXPECT_TRUE(overlayOnDisk("News"));
+  EXPECT_TRUE(inTree("News"));
+  EXPECT_EQ(current(), "News");
+}
+
+}  // namespace
