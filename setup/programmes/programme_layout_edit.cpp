@@ -1,0 +1,94 @@
+// The programme editor's screen layout: target screen, drawing, position.
+
+#include "common/strings.h"
+#include "setup/programmes/programme_editor.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace programmes {
+
+namespace {
+
+workspace::Workspace& ws() { return workspace::workspace(); }
+
+}  // namespace
+
+void ProgrammeEditor::listRESOLUTION_Click(int index) {
+  if (index < 0 || index >= form_.resolutionLines.size()) return;
+  form_.resolutionIndex = index;
+  int32_t w = 0;
+  int32_t h = 0;
+  if (!resolution_of_line(form_.resolutionLines[index], w, h)) return;
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) {
+    s.startup.ScreenWidth = w;
+    s.startup.ScreenHeight = h;
+  });
+  form_.design = design_size(w, h);
+  form_.layout.box = screen_box(form_.design);
+  draw_preview_layout();
+}
+
+void ProgrammeEditor::listFRAMERATE_Click(int index) {
+  if (index < 0 || index >= form_.rateLines.size()) return;
+  form_.rateIndex = index;
+  const int32_t fps = common::RoundLong(common::LeadingNumber(form_.rateLines[index]));
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) { s.startup.ScreenFps = fps; });
+}
+
+void ProgrammeEditor::draw_preview_layout() {
+  const int k = ws().programmes.Programmes.isEmpty() ? 0 : selected_entry();
+  form_.layout = draw_layout(form_.layout.box, form_.design,
+                             k == 0 ? workspace::Programme() : edited(), k);
+}
+
+void ProgrammeEditor::store_left() {
+  const int32_t x = common::ClampLong(-kMaxPosition, kMaxPosition,
+                                      limit_position(form_.leftText, ws().programmeEditor.CurrentImageWidth,
+                                                     form_.design.width));
+  currentX_ = x;
+  form_.leftText = QString::number(x);
+  const int k = selected_entry();
+  if (k == 0) return;
+  change([&](workspace::Programme& p) { p.Entries[k].X = x; });
+  draw_preview_layout();
+  show_summary(k);
+  mark_programme_dirty();
+}
+
+void ProgrammeEditor::store_top() {
+  const int32_t y = common::ClampLong(-kMaxPosition, kMaxPosition,
+                                      limit_position(form_.topText, ws().programmeEditor.CurrentImageHeight,
+                                                     form_.design.height));
+  currentY_ = y;
+  form_.topText = QString::number(y);
+  const int k = selected_entry();
+  if (k == 0) return;
+  change([&](workspace::Programme& p) { p.Entries[k].Y = y; });
+  draw_preview_layout();
+  show_summary(k);
+  mark_programme_dirty();
+}
+
+void ProgrammeEditor::txtLEFT_Validate() { store_left(); }
+void ProgrammeEditor::txtTOP_Validate() { store_top(); }
+
+void ProgrammeEditor::cmdZERO_X_Click() {
+  form_.leftText = QStringLiteral("0");
+  store_left();
+}
+
+void ProgrammeEditor::cmdZERO_Y_Click() {
+  form_.topText = QStringLiteral("0");
+  store_top();
+}
+
+void ProgrammeEditor::image_dropped(const QPoint& topLeft) {
+  const QPoint at = position_of(form_.layout.box, form_.design, topLeft);
+  form_.topText = QString::number(at.y());
+  form_.leftText = QString::number(at.x());
+  store_top();
+  store_left();
+  draw_preview_layout();
+}
+
+}  // namespace programmes
