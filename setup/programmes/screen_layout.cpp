@@ -38,9 +38,9 @@ QRect screen_box(const DesignSize& design, const QRect& designBox) {
   int32_t w = 1920;
   int32_t h = 1080;
   if (1920.0f / 1080.0f < a) {
-    h = common::RoundLong(static_cast<double>(1920.0f / a));
+    h = common::RoundLong(1920.0 / static_cast<double>(a));
   } else {
-    w = common::RoundLong(static_cast<double>(a * 1080.0f));
+    w = common::RoundLong(static_cast<double>(a) * 1080.0);
   }
   return QRect(designBox.left(), designBox.top(), common::RoundLong(designBox.width() * static_cast<double>(w) / 1920),
                common::RoundLong(designBox.height() * static_cast<double>(h) / 1080));
