@@ -23,6 +23,9 @@ struct HostedParts {
   std::function<bool()> saveItemsEnabled;
   std::function<void()> saveItems;  // cmdSAVEITEMS_Click
   std::function<bool()> settingsUnsaved;
+  // The programme editor on the current overlay's folder, modal (the button
+  // renders the overlay before and compares the target screen after).
+  std::function<void()> showProgrammeEditor;
 
   // Overlay panel: the overlay's name, template, preview and bound machines
   // (show_overlay_properties without its rendered list), and the load

@@ -11,8 +11,8 @@
 namespace programmes {
 
 // The preview box of the window's design (form units).
-inline constexpr int kPreviewBoxLeft = 7200;
-inline constexpr int kPreviewBoxTop = 360;
+inline constexpr int kPreviewBoxLeft = 3720;
+inline constexpr int kPreviewBoxTop = 4800;
 inline constexpr int kPreviewBoxWidth = 3525;
 inline constexpr int kPreviewBoxHeight = 2805;
 inline constexpr int kLargestPicture = 4096;

@@ -10,6 +10,7 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
+#include "setup/programmes/widgets/install_programme_editor.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -24,6 +25,7 @@ void install_main_parts(frmMAIN& window) {
   h.saveItems = [] {
     if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) pipeline::save_overlay_settings();
   };
+  programmes::install_programme_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {
