@@ -16,9 +16,11 @@ workspace::Workspace& ws() { return workspace::workspace(); }
 void ProgrammeEditor::listRESOLUTION_Click(int index) {
   if (index < 0 || index >= form_.resolutionLines.size()) return;
   form_.resolutionIndex = index;
-  int32_t w = 0;
-  int32_t h = 0;
-  if (!resolution_of_line(form_.resolutionLines[index], w, h)) return;
+  // The table's own size; the line's text ("1920x1080 ...") when it has none.
+  const workspace::TvResolution& r = ws().video.TvResolutions[index + 1];
+  int32_t w = r.Width;
+  int32_t h = r.Height;
+  if ((w < 1 || h < 1) && !resolution_of_line(form_.resolutionLines[index], w, h)) return;
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) {
     s.startup.ScreenWidth = w;
     s.startup.ScreenHeight = h;

@@ -59,14 +59,15 @@ frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent) : QDialog(parent), logic
     logic_.cmdCANCEL_Click();
     accept();
   });
-  connect(lstPROGRAMS, &QListWidget::currentRowChanged, this, [this](int row) { logic_.select(row); });
   workspace::translate_form(this);
   logic_.load();
   refresh();
 }
 
 void frmMANAGE_PROGRAMS::run(void (ManageProgrammes::*handler)()) {
-  logic_.select(lstPROGRAMS->currentRow());
+  // The line selected, not merely the one that has the focus.
+  const QList<QListWidgetItem*> selected = lstPROGRAMS->selectedItems();
+  logic_.select(selected.isEmpty() ? -1 : lstPROGRAMS->row(selected.first()));
   (logic_.*handler)();
   refresh();
 }

@@ -100,7 +100,7 @@ frmPROGRAMME::frmPROGRAMME(QWidget* parent) : QDialog(parent) {
 frmPROGRAMME::~frmPROGRAMME() = default;
 
 void frmPROGRAMME::build() {
-  setFixedSize(px(11340), px(10320));
+  setFixedSize(px(11760), px(10680));
   buildProgrammes();
   buildFrameSets();
   buildEntries();
@@ -143,17 +143,17 @@ void frmPROGRAMME::buildProgrammes() {
   cmdREPEAT_PROGRAM_UP = arrow(this, "cmdREPEAT_PROGRAM_UP", true, 3410, 765, kProgRepeatUp);
   cmdREPEAT_PROGRAM_DN = arrow(this, "cmdREPEAT_PROGRAM_DN", false, 3410, 930, kProgRepeatDown);
   labREPEAT_PROGRAM_UNLIMITED = make_label(this, "labREPEAT_PROGRAM_UNLIMITED",
-                                           QStringLiteral("Program will repeat indefinetely"), 1950, 810, 1700, 240);
+                                           QStringLiteral("Program will repeat indefinetely"), 360, 1095, 3100, 240);
 }
 
 void frmPROGRAMME::buildFrameSets() {
   QLabel* head = make_label(this, "labAVAILABLEIMAGES", QStringLiteral("Image files available in the template:"), 120,
-                            1200, 3400, 240);
+                            1440, 3400, 240);
   set_tooltip(head, QStringLiteral("To manage image files, go to Templates Wizard, and edit the template."));
   lstFILES = new QListWidget(this);
   lstFILES->setObjectName(QStringLiteral("lstFILES"));
   set_tooltip(lstFILES, QStringLiteral("Click to pre-view a graphical file."));
-  place(lstFILES, 120, 1440, 3400, 1500);
+  place(lstFILES, 120, 1680, 3400, 1260);
 
   labPREVIEW = make_label(this, "labPREVIEW", QStringLiteral("Preview image:"), kPreviewBoxLeft, kPreviewBoxTop - 270,
                           2000, 240);
@@ -180,19 +180,19 @@ void frmPROGRAMME::buildEntries() {
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
   lstPROGR = new QListWidget(f);
   lstPROGR->setObjectName(QStringLiteral("lstPROGR"));
-  place(lstPROGR, 120, 360, 1900, 3000);
+  place(lstPROGR, 120, 360, 1700, 3000);
   cmdADDIMAGE = make_button(f, "cmdADDIMAGE", QStringLiteral("Append this image to programme"), 120, 3420, 3160, 345);
   set_tooltip(cmdADDIMAGE, QStringLiteral("Image from the list above will append to the end of programme."));
-  cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 2100, 360, 1180, 345);
+  cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 1900, 360, 1380, 345);
   set_tooltip(cmdREPLACE, QStringLiteral("Image from the list above will replace the image selected in the program."));
-  cmdDUP = make_button(f, "cmdDUP", QStringLiteral("Duplicate"), 2100, 765, 1180, 345);
-  cmdINSBLANK = make_button(f, "cmdINSBLANK", QStringLiteral("Insert blank"), 2100, 1170, 1180, 345);
+  cmdDUP = make_button(f, "cmdDUP", QStringLiteral("Duplicate"), 1900, 765, 1380, 345);
+  cmdINSBLANK = make_button(f, "cmdINSBLANK", QStringLiteral("Insert blank"), 1900, 1170, 1380, 345);
   set_tooltip(cmdINSBLANK, QStringLiteral("To switch off any overlaid image for some time"));
-  cmdUP = make_button(f, "cmdUP", QStringLiteral("Up"), 2100, 1695, 1180, 345);
+  cmdUP = make_button(f, "cmdUP", QStringLiteral("Up"), 1900, 1695, 1380, 345);
   set_tooltip(cmdUP, QStringLiteral("Make more recent in programme"));
-  cmdDOWN = make_button(f, "cmdDOWN", QStringLiteral("Down"), 2100, 2100, 1180, 345);
+  cmdDOWN = make_button(f, "cmdDOWN", QStringLiteral("Down"), 1900, 2100, 1380, 345);
   set_tooltip(cmdDOWN, QStringLiteral("Make later in programme"));
-  cmdREMOVE = make_button(f, "cmdREMOVE", QStringLiteral("Remove"), 2100, 3015, 1180, 345);
+  cmdREMOVE = make_button(f, "cmdREMOVE", QStringLiteral("Remove"), 1900, 3015, 1380, 345);
   set_tooltip(cmdREMOVE, QStringLiteral("This programme entry is not needed anymore."));
   labDELAY = make_label(f, "labDELAY", workspace::MSG(51), 120, 3900, 2200, 240);
   set_tooltip(labDELAY, QStringLiteral("Stay at this position additional time, showing the first frame of the image "
@@ -207,7 +207,7 @@ void frmPROGRAMME::buildEntries() {
 
 void frmPROGRAMME::buildValues() {
   framePROGPARAM1 = make_frame(this, "framePROGPARAM1", QStringLiteral("Position, transparency, animation"), 7380, 4530,
-                               3840, 4530);
+                               4260, 4530);
   QWidget* f = framePROGPARAM1;
   make_label(f, "labLEFT", QStringLiteral("Left"), 120, 360, 600, 240);
   txtLEFT = makeBox(f, "txtLEFT", 5, 720, 315, 700);
@@ -235,7 +235,7 @@ void frmPROGRAMME::buildValues() {
   set_tooltip(cmdZERO_TRANSP, QStringLiteral("Make opaque (not transparent)."));
 
   make_label(f, "labMOVEMENT", QStringLiteral("Movement"), 120, 1500, 3000, 240);
-  chkMOVE = make_check(f, "chkMOVE", QStringLiteral("Move from the previous image"), 120, 1740, 3600, 285);
+  chkMOVE = make_check(f, "chkMOVE", QStringLiteral("Move from the previous image"), 120, 1740, 4050, 285);
   set_tooltip(chkMOVE, QStringLiteral("This image will smoothly change its position and transparency from the "
                                       "previous image in programme to this one."));
   make_label(f, "labDURATION", QStringLiteral("Movement duration (seconds)"), 360, 2085, 2200, 240);
@@ -243,12 +243,12 @@ void frmPROGRAMME::buildValues() {
   cmdDUR_UP = arrow(f, "cmdDUR_UP", true, 3290, 2040, kDurUp);
   cmdDUR_DN = arrow(f, "cmdDUR_DN", false, 3290, 2205, kDurDown);
   chkNOANIMMOVE = make_check(f, "chkNOANIMMOVE", QStringLiteral("No animation while moving (for animated only)"), 360,
-                             2400, 3400, 285);
+                             2400, 3800, 285);
   set_tooltip(chkNOANIMMOVE, QStringLiteral("Turn this on to show only first frame of the image while it is moving."));
 
   make_label(f, "labREPEATDELAY", QStringLiteral("Repeat and delay"), 120, 2820, 3000, 240);
   chkREPEAT = make_check(f, "chkREPEAT", QStringLiteral("Repeat playing this image (for animated only)"), 120, 3060,
-                         3600, 285);
+                         4050, 285);
   set_tooltip(chkREPEAT, QStringLiteral("Animated image will repeat its animation (at its final position)."));
   labREPETITION = make_label(f, "labREPETITION", QStringLiteral("Repetition count"), 360, 3405, 2000, 240);
   txtREPEAT = makeBox(f, "txtREPEAT", 5, 2580, 3360, 700);
@@ -259,15 +259,15 @@ void frmPROGRAMME::buildValues() {
   labNOREPT_STATIC = make_label(f, "labNOREPT_STATIC", QStringLiteral("Static images can't repeat"), 360, 3405, 3400,
                                 240);
   chkNOANIM = make_check(f, "chkNOANIM", QStringLiteral("Suppress animation at position (for animated only)"), 120,
-                         3780, 3600, 285);
+                         3780, 4050, 285);
   set_tooltip(chkNOANIM, QStringLiteral("Check this to show only first frame of the image when it is in its final "
                                         "position."));
 }
 
 void frmPROGRAMME::buildLayout() {
-  framePREVPROJECT = make_frame(this, "framePREVPROJECT", QString(), 3720, 120, 7500, 4290);
+  framePREVPROJECT = make_frame(this, "framePREVPROJECT", QString(), 3720, 120, 7920, 4290);
   QWidget* f = framePREVPROJECT;
-  make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 1320, 1860, 240);
+  make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 1320, 1900, 240);
   listRESOLUTION = makeList(f, "listRESOLUTION", 120, 1575, 1860);
   make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 2040, 1860, 240);
   listFRAMERATE = makeList(f, "listFRAMERATE", 120, 2295, 1860);
@@ -292,7 +292,7 @@ void frmPROGRAMME::buildLayout() {
 
 void frmPROGRAMME::buildInformation() {
   const int left = 3720;
-  const int top = 8520;
+  const int top = 8820;
   const auto pair = [&](const char* name, const QString& caption, const char* value, int x, int y) {
     information_ << make_label(this, name, caption, left + x, top + y, 1500, 240);
     QLabel* v = make_label(this, value, QStringLiteral("0:00:00,00"), left + x + 1500, top + y, 1200, 240);
@@ -324,20 +324,20 @@ void frmPROGRAMME::buildInformation() {
 }
 
 void frmPROGRAMME::buildCommands() {
-  const int top = 9480;
-  cmdRESTOREPROG = make_button(this, "cmdRESTOREPROG", QStringLiteral("Restore from template"), 120, top, 1900, 420);
+  const int top = 10020;
+  cmdRESTOREPROG = make_button(this, "cmdRESTOREPROG", QStringLiteral("Restore from template"), 120, top, 2100, 420);
   set_tooltip(cmdRESTOREPROG,
               QStringLiteral("Got entangled with changes? Restore the original programme from the template."));
-  cmdUNDO = make_button(this, "cmdUNDO", QStringLiteral("Undo changes"), 2100, top, 1500, 420);
+  cmdUNDO = make_button(this, "cmdUNDO", QStringLiteral("Undo changes"), 2340, top, 1500, 420);
   set_tooltip(cmdUNDO, QStringLiteral("Undo to the last saved programme."));
-  imgUPDATE_PROG = make_label(this, "imgUPDATE_PROG", QStringLiteral("\u270E"), 5700, top + 30, 360, 360);
+  imgUPDATE_PROG = make_label(this, "imgUPDATE_PROG", QStringLiteral("\u270E"), 6120, top + 30, 360, 360);
   imgUPDATE_PROG->setStyleSheet(QStringLiteral("color: #C00000; font-size: 14pt;"));
   set_tooltip(imgUPDATE_PROG, QStringLiteral("Something changed. Click to save."));
-  cmdSAVEPROGR = make_button(this, "cmdSAVEPROGR", QStringLiteral("&Save"), 6120, top, 1400, 420);
+  cmdSAVEPROGR = make_button(this, "cmdSAVEPROGR", QStringLiteral("&Save"), 6540, top, 1400, 420);
   set_tooltip(cmdSAVEPROGR, QStringLiteral("After any changes, make sure your programme is safe."));
-  cmdSAVEPROGR_EXIT = make_button(this, "cmdSAVEPROGR_EXIT", QStringLiteral("Save && E&xit"), 7620, top, 1700, 420);
+  cmdSAVEPROGR_EXIT = make_button(this, "cmdSAVEPROGR_EXIT", QStringLiteral("Save && E&xit"), 8040, top, 1700, 420);
   set_tooltip(cmdSAVEPROGR_EXIT, QStringLiteral("Done with programme, accept the changes."));
-  cmdEXIT = make_button(this, "cmdEXIT", QStringLiteral("Cancel"), 9420, top, 1800, 420);
+  cmdEXIT = make_button(this, "cmdEXIT", QStringLiteral("Cancel"), 9840, top, 1800, 420);
   set_tooltip(cmdEXIT, QStringLiteral("Omit any changes since last Save."));
 }
 
@@ -432,14 +432,17 @@ void frmPROGRAMME::reject() {
 
 bool frmPROGRAMME::eventFilter(QObject* watched, QEvent* event) {
   if (watched != labPREVIEWIMAGE) return QDialog::eventFilter(watched, event);
-  auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-      grab_ = mouse->pos();
+      grab_ = static_cast<QMouseEvent*>(event)->pos();
       return true;
-    case QEvent::MouseMove:
-      if (mouse->buttons() == Qt::LeftButton && !writing_) labPREVIEWIMAGE->move(labPREVIEWIMAGE->pos() + mouse->pos() - grab_);
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->buttons() == Qt::LeftButton && !writing_) {
+        labPREVIEWIMAGE->move(labPREVIEWIMAGE->pos() + mouse->pos() - grab_);
+      }
       return true;
+    }
     case QEvent::MouseButtonRelease: {
       const QPoint at = labPREVIEWIMAGE->pos();
       run([this, at] { editor_.image_dropped(QPoint(twips(at.x()), twips(at.y()))); });

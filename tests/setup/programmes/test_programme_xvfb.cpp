@@ -4,6 +4,7 @@
 // position typed, a screenshot, Save && Exit; then the management dialog.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/names.h"
 #include "platform/process.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
@@ -46,6 +48,7 @@ class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
 
 TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  writeMachineList();  // the overlays mode
   window = mainwindow::open_main_window(mainwindow::install_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
@@ -69,10 +72,10 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     EXPECT_EQ(entries->currentRow(), 0);
     EXPECT_FALSE(editor->imgUPDATE_PROG->isVisible());
     EXPECT_TRUE(editor->cmdRESTOREPROG->isVisible());
-    EXPECT_EQ(control<QComboBox>(modal, "listRESOLUTION")->currentText().left(9), "1920x1080");
+    EXPECT_TRUE(control<QComboBox>(modal, "listRESOLUTION")->currentText().startsWith("1920 x 1080"));
     QLabel* image = editor->labPREVIEWIMAGE;
     ASSERT_TRUE(image->isVisible());
-    EXPECT_FALSE(editor->pictPREVIEW->pixmap() == nullptr || editor->pictPREVIEW->pixmap()->isNull());
+    EXPECT_FALSE(editor->pictPREVIEW->pixmap(Qt::ReturnByValue).isNull());
 
     // Dragged by 40 pixels to the right and 20 up.
     const QPoint grab = image->rect().center();
