@@ -17,6 +17,7 @@ HostedParts defaults() {
   h.saveItemsEnabled = no;
   h.saveItems = nothing;
   h.settingsUnsaved = no;
+  h.showProgrammeEditor = nothing;
   h.showOverlayProperties = nothing;
   h.showLoadResults = nothing;
   h.rasterStep = nothing;

@@ -167,6 +167,7 @@ class ProgrammeEditor {
   void enable_move_controls();
   void draw_preview_layout();
   void show_summary(int k);
+  void store_position(bool horizontal);
   void store_left();
   void store_top();
   void step_delay_like(QString& text, void (ProgrammeEditor::*validate)(), double step);

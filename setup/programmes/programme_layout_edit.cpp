@@ -43,33 +43,26 @@ void ProgrammeEditor::draw_preview_layout() {
                              k == 0 ? workspace::Programme() : edited(), k);
 }
 
-void ProgrammeEditor::store_left() {
-  const int32_t x = common::ClampLong(-kMaxPosition, kMaxPosition,
-                                      limit_position(form_.leftText, ws().programmeEditor.CurrentImageWidth,
-                                                     form_.design.width));
-  currentX_ = x;
-  form_.leftText = QString::number(x);
+// Stores X (or Y) as typed, limited to the screen and the image.
+void ProgrammeEditor::store_position(bool horizontal) {
+  const workspace::ProgrammeEditorState& e = ws().programmeEditor;
+  QString& text = horizontal ? form_.leftText : form_.topText;
+  const int32_t v = common::ClampLong(
+      -kMaxPosition, kMaxPosition,
+      horizontal ? limit_position(text, e.CurrentImageWidth, form_.design.width)
+                 : limit_position(text, e.CurrentImageHeight, form_.design.height));
+  (horizontal ? currentX_ : currentY_) = v;
+  text = QString::number(v);
   const int k = selected_entry();
   if (k == 0) return;
-  change([&](workspace::Programme& p) { p.Entries[k].X = x; });
+  change([&](workspace::Programme& p) { (horizontal ? p.Entries[k].X : p.Entries[k].Y) = v; });
   draw_preview_layout();
   show_summary(k);
   mark_programme_dirty();
 }
 
-void ProgrammeEditor::store_top() {
-  const int32_t y = common::ClampLong(-kMaxPosition, kMaxPosition,
-                                      limit_position(form_.topText, ws().programmeEditor.CurrentImageHeight,
-                                                     form_.design.height));
-  currentY_ = y;
-  form_.topText = QString::number(y);
-  const int k = selected_entry();
-  if (k == 0) return;
-  change([&](workspace::Programme& p) { p.Entries[k].Y = y; });
-  draw_preview_layout();
-  show_summary(k);
-  mark_programme_dirty();
-}
+void ProgrammeEditor::store_left() { store_position(true); }
+void ProgrammeEditor::store_top() { store_position(false); }
 
 void ProgrammeEditor::txtLEFT_Validate() { store_left(); }
 void ProgrammeEditor::txtTOP_Validate() { store_top(); }

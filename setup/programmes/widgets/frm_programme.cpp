@@ -417,9 +417,13 @@ void frmPROGRAMME::cmdMANAGE_PROGRAMS_Click() {
 }
 
 void frmPROGRAMME::cmdFULLVIEW_Click() {
+  // The window keeps working while the viewer runs; one viewer at a time.
+  if (viewing_) return;
   const QString file = editor_.full_view_file();
   if (file.isEmpty()) return;
+  viewing_ = true;
   workspace::show_in_viewer(common::ShortPath(file), workspace::overlay().OverlayFolder);
+  viewing_ = false;
 }
 
 void frmPROGRAMME::reject() {

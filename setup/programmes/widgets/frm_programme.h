@@ -145,6 +145,7 @@ class frmPROGRAMME : public QDialog {
   QList<QLabel*> information_;  // the sixteen labels of the information
   bool writing_ = false;
   bool closing_ = false;
+  bool viewing_ = false;  // the outside viewer runs (its wait lets events in)
   QPoint grab_;
 };
 
