@@ -25,6 +25,7 @@ HostedParts defaults() {
   h.buildFieldPanel = nothing;
   h.fieldPanelOpened = [](bool) {};
   h.fieldsEdited = nothing;
+  h.showProgrammeEditor = nothing;
   h.showOverlayProperties = nothing;
   h.showLoadResults = nothing;
   h.rasterStep = nothing;

@@ -8,6 +8,7 @@
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/packages_tables.h"
 #include "setup/workspace/pipeline_tables.h"
+#include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
@@ -33,6 +34,7 @@ struct Workspace {
   MachinesState machines;
   ProgrammesState programmes;
   List<FrameSet> FrameSets;
+  ProgrammeEditorState programmeEditor;
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;

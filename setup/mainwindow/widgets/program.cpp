@@ -18,6 +18,7 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
+#include "setup/programmes/widgets/install_programme_editor.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -37,6 +38,7 @@ void install_main_parts(frmMAIN& window) {
   install_font_workaround(window);
   install_load_part(window);
   install_control_part(window);
+  programmes::install_programme_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 #include "common/pathnames.h"
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/shared_dialogs.h"
@@ -13,6 +15,19 @@
 #include "setup/templates/widgets/frm_sel_image.h"
 
 namespace templates {
+
+namespace {
+
+std::function<void(QWidget*, const QString&)>& programmeEditor() {
+  static std::function<void(QWidget*, const QString&)> editor;
+  return editor;
+}
+
+}  // namespace
+
+void set_wizard_programme_editor(std::function<void(QWidget* owner, const QString& folder)> editor) {
+  programmeEditor() = std::move(editor);
+}
 
 QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
   QString file = startPath;
@@ -67,6 +82,9 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   }
   if (!services.readTemplateFonts) services.readTemplateFonts = quiet.readTemplateFonts;
   if (!services.saveTemplateFonts) services.saveTemplateFonts = quiet.saveTemplateFonts;
+  if (!services.editProgramme && programmeEditor()) {
+    services.editProgramme = [parent, editor = programmeEditor()](const QString& folder) { editor(parent, folder); };
+  }
   if (!services.editProgramme) services.editProgramme = quiet.editProgramme;
   if (!services.processEvents) services.processEvents = quiet.processEvents;
   return services;

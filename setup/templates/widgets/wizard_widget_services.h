@@ -2,6 +2,8 @@
 // The wizard's services on real windows: the text-input box, the file
 // dialog, the desktop's "open" and the clipboard.
 
+#include <functional>
+
 #include "setup/templates/wizard_services.h"
 
 class QWidget;
@@ -11,6 +13,10 @@ namespace templates {
 // `services` with every empty member filled: the windows' own for the
 // dialogs, the quiet services' for the rest.
 WizardServices complete_wizard_services(WizardServices services, QWidget* owner);
+
+// The programme editor that the wizard's windows open on a folder (the
+// programme editor's part puts it in place; without one, nothing opens).
+void set_wizard_programme_editor(std::function<void(QWidget* owner, const QString& folder)> editor);
 
 // The file dialog for one existing file, opened at `startPath` (a file or a
 // folder) with the filter below; an empty text when cancelled.

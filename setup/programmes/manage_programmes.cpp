@@ -1,0 +1,134 @@
+#include "setup/programmes/manage_programmes.h"
+
+#include <set>
+#include <utility>
+
+#include "setup/programmes/programme_lists.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace programmes {
+
+using workspace::Programme;
+
+namespace {
+
+common::List<Programme>& table() { return workspace::workspace().programmes.Programmes; }
+
+template <typename Edit>
+void changeTable(Edit&& edit) {
+  workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { edit(w.programmes.Programmes); });
+}
+
+}  // namespace
+
+int32_t free_programme_id(const common::List<Programme>& programmes) {
+  std::set<int32_t> used;
+  for (const Programme& p : programmes) used.insert(p.ProgramID);
+  for (int32_t id = 1; id <= 255; ++id) {
+    if (used.count(id) == 0) return id;
+  }
+  return 0;
+}
+
+ManageProgrammes::ManageProgrammes(AskText askText) : askText_(std::move(askText)) {}
+
+void ManageProgrammes::load() {
+  copy_ = table();
+  list_programs();
+  selected_ = -1;
+}
+
+void ManageProgrammes::list_programs() {
+  lines_.clear();
+  const common::List<Programme>& t = table();
+  for (int i = 1; i <= t.count(); ++i) lines_ << QString::number(i) + QStringLiteral(". ") + t[i].Program;
+}
+
+void ManageProgrammes::cmdUP_Click() {
+  const int n = selected_ + 1;
+  if (n < 2 || n > table().count()) return;
+  changeTable([&](common::List<Programme>& t) { std::swap(t[n - 1], t[n]); });
+  list_programs();
+  selected_ = n - 2;
+}
+
+void ManageProgrammes::cmdDOWN_Click() {
+  const int n = selected_ + 1;
+  if (n < 1 || n >= table().count()) return;
+  changeTable([&](common::List<Programme>& t) { std::swap(t[n], t[n + 1]); });
+  list_programs();
+  selected_ = n;
+}
+
+bool ManageProgrammes::duplicate(int n) {
+  if (table().count() + 1 > kMaxProgrammes) {
+    workspace::workspace().services.ask(
+        workspace::MSG(231).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(230),
+        workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    return false;
+  }
+  changeTable([&](common::List<Programme>& t) {
+    Programme copy = t[n];
+    copy.ProgramID = free_programme_id(t);
+    insert_at(t, n + 1, copy);
+  });
+  return true;
+}
+
+void ManageProgrammes::cmdDUP_Click() {
+  const int n = selected_ + 1;
+  if (n < 1 || n > table().count()) return;
+  if (!duplicate(n)) return;
+  list_programs();
+  selected_ = n;
+}
+
+void ManageProgrammes::cmdNEW_Click() {
+  const int last = table().count();
+  selected_ = last - 1;
+  if (!duplicate(last)) return;
+  changeTable([&](common::List<Programme>& t) {
+    Programme fresh;
+    fresh.ProgramID = t[last + 1].ProgramID;
+    t[last + 1] = fresh;
+  });
+  list_programs();
+  selected_ = last;
+}
+
+void ManageProgrammes::cmdRENAME_Click() {
+  const int n = selected_ + 1;
+  if (n < 1 || n > table().count()) return;
+  const QString name = askText_ ? askText_(workspace::MSG(233).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
+                                           workspace::MSG(232), table()[n].Program, kMaxProgrammeName)
+                                : QString();
+  if (name.isEmpty()) return;
+  changeTable([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
+  list_programs();
+  selected_ = n - 1;
+}
+
+void ManageProgrammes::cmdDELETE_Click() {
+  const int n = selected_ + 1;
+  if (n < 1 || n > table().count()) return;
+  workspace::Services& s = workspace::workspace().services;
+  if (table().count() == 1) {
+    s.ask(workspace::MSG(236), workspace::MSG(234), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    return;
+  }
+  if (s.ask(workspace::MSG(235), workspace::MSG(234), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+      workspace::Answer::kOk) {
+    return;
+  }
+  changeTable([&](common::List<Programme>& t) { remove_at(t, n); });
+  list_programs();
+  selected_ = -1;
+}
+
+void ManageProgrammes::cmdCANCEL_Click() {
+  changeTable([&](common::List<Programme>& t) { t = copy_; });
+}
+
+}  // namespace programmes

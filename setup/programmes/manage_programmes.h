@@ -1,0 +1,53 @@
+#pragma once
+// The programme management dialog's logic: add, duplicate, rename, delete
+// and reorder the programmes of the table; OK keeps, Cancel restores the
+// table as it was when the dialog opened. Nothing is written to disk.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "setup/workspace/tables.h"
+
+namespace programmes {
+
+inline constexpr int kMaxProgrammes = 2047;
+inline constexpr int kMaxProgrammeName = 24;
+
+// The smallest ProgramID from 1 to 255 that no programme uses (0 when all are).
+int32_t free_programme_id(const common::List<workspace::Programme>& programmes);
+
+class ManageProgrammes {
+ public:
+  // The input box: the text typed, "" on Cancel.
+  using AskText = std::function<QString(const QString& prompt, const QString& title, const QString& text, int max)>;
+  explicit ManageProgrammes(AskText askText);
+
+  // Form_Load: the copy for Cancel, the list.
+  void load();
+  QStringList lines() const { return lines_; }
+  int selected() const { return selected_; }  // list position, -1 none
+  void select(int position) { selected_ = position; }
+
+  void cmdUP_Click();
+  void cmdDOWN_Click();
+  void cmdDUP_Click();
+  void cmdNEW_Click();
+  void cmdRENAME_Click();
+  void cmdDELETE_Click();
+  void cmdOK_Click() {}
+  void cmdCANCEL_Click();
+
+ private:
+  void list_programs();
+  // Duplicates programme n; false when the table is full (message shown).
+  bool duplicate(int n);
+
+  AskText askText_;
+  common::List<workspace::Programme> copy_;
+  QStringList lines_;
+  int selected_ = -1;
+};
+
+}  // namespace programmes

@@ -1,0 +1,223 @@
+#include "setup/programmes/programme_editor.h"
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+
+namespace programmes {
+
+using workspace::Programme;
+using workspace::ProgrammeEntry;
+
+namespace {
+
+workspace::Workspace& ws() { return workspace::workspace(); }
+int32_t& editedIndex() { return ws().programmeEditor.EditedProgramme; }
+QString programmeFolder() { return ws().overlay.OverlayFolder; }
+
+bool confirmed(int text, int title) {
+  return ws().services.ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
+                           workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
+}
+
+}  // namespace
+
+ProgrammeEditor::ProgrammeEditor() { form_.layout.box = screen_box(form_.design); }
+
+Programme& ProgrammeEditor::edited() { return ws().programmes.Programmes[editedIndex()]; }
+const Programme& ProgrammeEditor::edited() const { return ws().programmes.Programmes[editedIndex()]; }
+
+int ProgrammeEditor::selected_entry() const {
+  const int k = form_.entryIndex + 1;
+  return k >= 1 && k <= edited().Entries.count() ? k : 0;
+}
+
+ProgrammeEntry* ProgrammeEditor::entry(int k) {
+  return k >= 1 && k <= edited().Entries.count() ? &edited().Entries[k] : nullptr;
+}
+
+void ProgrammeEditor::change(const std::function<void(Programme&)>& edit) {
+  workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace&) { edit(edited()); });
+}
+
+// Load.
+
+void ProgrammeEditor::load() {
+  const bool overlayMode = ws().programmeEditor.ProgrammeEditorMode != workspace::kEditTemplateProgramme;
+  form_.restoreShown = overlayMode;
+  form_.screenListsEnabled = overlayMode;
+  fill_screen_lists();
+  workspace::restore_programme_ini(programmeFolder());
+  list_programme_files();
+  show_programme();
+  if (edited().Entries.isEmpty() && !form_.fileLines.isEmpty()) {
+    cmdZERO_X_Click();
+    cmdZERO_Y_Click();
+    cmdZERO_TRANSP_Click();
+    lstFILES_Click(0);
+    cmdADDIMAGE_Click();
+  }
+  if (!form_.entryLines.isEmpty()) lstPROGR_Click(0);
+}
+
+void ProgrammeEditor::fill_screen_lists() {
+  const workspace::VideoModes& v = ws().video;
+  const workspace::StartupSettings& s = ws().startup;
+  form_.resolutionLines.clear();
+  int match = -1;
+  for (int i = 1; i <= v.TvResolutions.count(); ++i) {
+    form_.resolutionLines << v.TvResolutions[i].Text;
+    if (v.TvResolutions[i].Width == s.ScreenWidth && v.TvResolutions[i].Height == s.ScreenHeight) match = i - 1;
+  }
+  if (match < 0) match = v.DefaultTvResolution - 1;
+  form_.rateLines.clear();
+  int rate = -1;
+  for (int i = 1; i <= v.TvFrameRates.count(); ++i) {
+    form_.rateLines << v.TvFrameRates[i].Text;
+    if (v.TvFrameRates[i].Fps == s.ScreenFps) rate = i - 1;
+  }
+  if (rate < 0) rate = v.DefaultTvFrameRate - 1;
+  form_.design = design_size(s.ScreenWidth, s.ScreenHeight);
+  form_.layout.box = screen_box(form_.design);
+  if (match >= 0 && match < form_.resolutionLines.size()) listRESOLUTION_Click(match);
+  if (rate >= 0 && rate < form_.rateLines.size()) listFRAMERATE_Click(rate);
+}
+
+void ProgrammeEditor::list_programme_files() {
+  workspace::Populate_Programme_from_Times();
+  form_.fileLines.clear();
+  for (const workspace::FrameSet& set : ws().FrameSets) form_.fileLines << common::GetBaseName(set.TimesFile);
+  form_.fileIndex = -1;
+}
+
+// The edited programme.
+
+void ProgrammeEditor::show_programme() {
+  const common::List<Programme>& all = ws().programmes.Programmes;
+  if (editedIndex() > all.count() || editedIndex() < 1) editedIndex() = 1;
+  form_.programmeLines.clear();
+  for (int i = 1; i <= all.count(); ++i) form_.programmeLines << QString::number(i) + QStringLiteral(". ") + all[i].Program;
+  form_.programmeIndex = editedIndex() - 1;
+  show_repeat_limit();
+  form_.entryLines.clear();
+  for (const ProgrammeEntry& e : edited().Entries) form_.entryLines << entry_file_name(e);
+  if (!form_.entryLines.isEmpty()) {
+    lstPROGR_Click(0);
+  } else {
+    lstPROGR_Click(-1);
+  }
+  mark_programme_dirty();
+}
+
+void ProgrammeEditor::lstPROGRAMS_Click(int index) {
+  const int n = index + 1;
+  if (n < 1 || n > ws().programmes.Programmes.count()) return;
+  editedIndex() = n;
+  show_programme();
+}
+
+void ProgrammeEditor::show_repeat_limit() {
+  const int32_t repeat = edited().ProgramRepeat;
+  form_.limitTicked = repeat != 0;
+  if (form_.limitTicked) form_.repeatProgramText = QString::number(repeat);
+  mark_programme_dirty();
+}
+
+void ProgrammeEditor::chkLIMIT_PROGRAM_Click(bool ticked) {
+  change([&](Programme& p) { p.ProgramRepeat = ticked ? 1 : 0; });
+  show_repeat_limit();
+}
+
+void ProgrammeEditor::txtREPEAT_PROGRAM_Validate() {
+  double v = 0;
+  if (regional_number(form_.repeatProgramText, v)) {
+    v = qBound(1.0, v, static_cast<double>(kMaxProgrammeRepeat));
+    const int32_t count = common::RoundLong(v);
+    form_.repeatProgramText = QString::number(count);
+    change([&](Programme& p) { p.ProgramRepeat = count; });
+  }
+  mark_programme_dirty();
+}
+
+void ProgrammeEditor::step_repeat_program(int step) {
+  double v = 0;
+  if (!regional_number(form_.repeatProgramText, v)) return;
+  form_.repeatProgramText = QString::number(common::RoundLong(v + step));
+  txtREPEAT_PROGRAM_Validate();
+}
+
+void ProgrammeEditor::mark_programme_dirty() {
+  workspace::ProgrammesState& ps = ws().programmes;
+  form_.chain = chain_info(ps.Programmes, editedIndex());
+  form_.dirty = programmes_differ(ps.Programmes, ps.ProgrammesSaved);
+}
+
+// Frame sets.
+
+void ProgrammeEditor::lstFILES_Click(int index) {
+  if (index < 0 || index >= form_.fileLines.size()) return;
+  form_.fileIndex = index;
+  show_preview(index + 1);
+}
+
+void ProgrammeEditor::clear_preview() { form_.preview = FramePreview(); }
+
+void ProgrammeEditor::show_preview(int index) {
+  clear_preview();
+  if (index < 1 || index > ws().FrameSets.count()) return;
+  const workspace::FrameSet& set = ws().FrameSets[index];
+  ws().programmeEditor.CurrentImageWidth = set.frames.Width;
+  ws().programmeEditor.CurrentImageHeight = set.frames.Height;
+  form_.preview = frame_preview(programmeFolder(), set);
+}
+
+QString ProgrammeEditor::full_view_file() const {
+  const int f = form_.fileIndex + 1;
+  if (f < 1 || f > ws().FrameSets.count()) return QString();
+  return first_frame(programmeFolder(), ws().FrameSets[f]);
+}
+
+// Commands.
+
+void ProgrammeEditor::cmdSAVEPROGR_Click() {
+  workspace::save_programme_ini(programmeFolder());
+  mark_programme_dirty();
+}
+
+void ProgrammeEditor::cmdRESTOREPROG_Click() {
+  if (!confirmed(47, 48)) return;
+  // The template's programmes become the folder's at once: they count as
+  // restored only when the folder's file holds them.
+  const workspace::ProgrammesFile templ = workspace::read_programme_ini(ws().overlay.TemplateFolder);
+  workspace::owner().change(workspace::Aspect::kProgrammes,
+                            [&](workspace::Workspace& w) { w.programmes.Programmes = templ.Programmes; });
+  workspace::save_programme_ini(programmeFolder());
+  workspace::Populate_Programme_from_Times();
+  show_programme();
+}
+
+void ProgrammeEditor::cmdUNDO_Click() {
+  if (!confirmed(72, 73)) return;
+  workspace::owner().change(workspace::Aspect::kProgrammes,
+                            [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
+  workspace::Populate_Programme_from_Times();
+  show_programme();
+}
+
+bool ProgrammeEditor::may_close() {
+  mark_programme_dirty();
+  if (!form_.dirty) return true;
+  if (!confirmed(162, 163)) return false;
+  // Closed without saving: the table is the file's again.
+  workspace::owner().change(workspace::Aspect::kProgrammes,
+                            [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
+  workspace::Populate_Programme_from_Times();
+  form_.dirty = false;
+  return true;
+}
+
+}  // namespace programmes

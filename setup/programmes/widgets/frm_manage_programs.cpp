@@ -1,0 +1,83 @@
+#include "setup/programmes/widgets/frm_manage_programs.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace programmes {
+
+namespace {
+
+ManageProgrammes::AskText inputBox(QWidget* parent) {
+  QPointer<QWidget> owner(parent);
+  return [owner](const QString& prompt, const QString& title, const QString& text, int max) {
+    return mainwindow::show_input_box(owner, title, prompt, text, max);
+  };
+}
+
+}  // namespace
+
+frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent) : QDialog(parent), logic_(inputBox(this)) {
+  using mainwindow::make_button;
+  using mainwindow::set_tooltip;
+  setObjectName(QStringLiteral("frmMANAGE_PROGRAMS"));
+  setWindowTitle(QStringLiteral("Manage programs for overlay"));
+  setModal(true);
+  setFixedSize(5400 / mainwindow::kTwipsPerPixel, 4200 / mainwindow::kTwipsPerPixel);
+  lstPROGRAMS = new QListWidget(this);
+  lstPROGRAMS->setObjectName(QStringLiteral("lstPROGRAMS"));
+  mainwindow::place(lstPROGRAMS, 120, 120, 3300, 3900);
+  const auto button = [&](const char* name, const char* caption, const char* tip, int top) {
+    QPushButton* b = make_button(this, name, QString::fromUtf8(caption), 3540, top, 1740, 375);
+    set_tooltip(b, QString::fromUtf8(tip));
+    return b;
+  };
+  cmdNEW = button("cmdNEW", "New program", "Add a new program.", 120);
+  cmdRENAME = button("cmdRENAME", "Rename", "Rename selected program.", 540);
+  cmdDUP = button("cmdDUP", "Duplicate", "Add copy of selected program.", 960);
+  cmdDELETE = button("cmdDELETE", "Delete", "Delete selected program.", 1380);
+  cmdUP = button("cmdUP", "Up", "Make more recent", 1920);
+  cmdDOWN = button("cmdDOWN", "Down", "Make later", 2340);
+  cmdOK = button("cmdOK", "OK", "Apply changes to programs list.", 3180);
+  cmdCANCEL = button("cmdCANCEL", "Cancel", "No need to change the program list (cancel changes).", 3645);
+  for (const auto& [b, h] : std::vector<std::pair<QPushButton*, void (ManageProgrammes::*)()>>{
+           {cmdNEW, &ManageProgrammes::cmdNEW_Click},
+           {cmdRENAME, &ManageProgrammes::cmdRENAME_Click},
+           {cmdDUP, &ManageProgrammes::cmdDUP_Click},
+           {cmdDELETE, &ManageProgrammes::cmdDELETE_Click},
+           {cmdUP, &ManageProgrammes::cmdUP_Click},
+           {cmdDOWN, &ManageProgrammes::cmdDOWN_Click}}) {
+    connect(b, &QPushButton::clicked, this, [this, handler = h] { run(handler); });
+  }
+  connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] {
+    logic_.cmdCANCEL_Click();
+    accept();
+  });
+  workspace::translate_form(this);
+  logic_.load();
+  refresh();
+}
+
+void frmMANAGE_PROGRAMS::run(void (ManageProgrammes::*handler)()) {
+  // The line selected, not merely the one that has the focus.
+  const QList<QListWidgetItem*> selected = lstPROGRAMS->selectedItems();
+  logic_.select(selected.isEmpty() ? -1 : lstPROGRAMS->row(selected.first()));
+  (logic_.*handler)();
+  refresh();
+}
+
+void frmMANAGE_PROGRAMS::refresh() {
+  const QSignalBlocker block(lstPROGRAMS);
+  lstPROGRAMS->clear();
+  lstPROGRAMS->addItems(logic_.lines());
+  lstPROGRAMS->setCurrentRow(logic_.selected());
+  if (logic_.selected() < 0) lstPROGRAMS->clearSelection();
+}
+
+}  // namespace programmes

@@ -1,0 +1,22 @@
+#include "setup/programmes/widgets/install_programme_editor.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/programmes/widgets/frm_programme.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/programme_editor_tables.h"
+
+namespace programmes {
+
+void install_programme_part(QWidget& mainWindow) {
+  QPointer<QWidget> owner(&mainWindow);
+  mainwindow::hosted().showProgrammeEditor = [owner] {
+    show_programme_editor(owner, workspace::kEditOverlayProgramme);
+  };
+  templates::set_wizard_programme_editor(
+      [](QWidget* parent, const QString&) { show_programme_editor(parent, workspace::kEditTemplateProgramme); });
+}
+
+}  // namespace programmes

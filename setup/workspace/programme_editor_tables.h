@@ -1,0 +1,23 @@
+#pragma once
+// Program-wide data of the programme editor: which programme it shows, how
+// it was opened, and the size of the frame set it previews last.
+
+#include <cstdint>
+
+namespace workspace {
+
+enum ProgrammeEditorModeCode : int32_t {
+  kEditOverlayProgramme = 1,   // from the main window, on the current overlay
+  kEditTemplateProgramme = 2,  // from the template wizard, on its working folder
+};
+
+struct ProgrammeEditorState {
+  // 1-based; kept between openings, back to 1 when another overlay opens.
+  int32_t EditedProgramme = 1;
+  int32_t ProgrammeEditorMode = kEditOverlayProgramme;
+  // The frame set previewed last (bounds an entry's position).
+  int32_t CurrentImageWidth = 0;
+  int32_t CurrentImageHeight = 0;
+};
+
+}  // namespace workspace

@@ -1,0 +1,78 @@
+// The editor's windows on the offscreen platform: opened from the template
+// wizard's services in the template's mode, the closing question, and the
+// management dialog's Cancel.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/programmes/widgets/frm_manage_programs.h"
+#include "setup/programmes/widgets/frm_programme.h"
+#include "setup/programmes/widgets/install_programme_editor.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "tests/setup/programmes/programme_fixture.h"
+#include "tests/support/window_support.h"
+
+namespace {
+
+using workspace::workspace;
+
+class ProgrammeWindows : public programme_test::ProgrammeTest {
+ protected:
+  void TearDown() override {
+    templates::set_wizard_programme_editor(nullptr);
+    mainwindow::resetHosted();
+    ProgrammeTest::TearDown();
+  }
+};
+
+TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
+  programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
+  QWidget main;
+  programmes::install_programme_part(main);
+  bool shown = false;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    auto* w = static_cast<programmes::frmPROGRAMME*>(modal);
+    ASSERT_EQ(modal->objectName(), "frmPROGRAMME");
+    EXPECT_TRUE(w->cmdRESTOREPROG->isHidden());
+    EXPECT_FALSE(testsupport::control<QComboBox>(modal, "listRESOLUTION")->isEnabled());
+    EXPECT_EQ(w->lstPROGR->count(), 1);
+    // An unsaved change: Cancel asks, Cancel in the question keeps it open.
+    w->editor().input().delayText = "3";
+    w->editor().txtDELAY_Validate();
+    w->refresh();
+    EXPECT_FALSE(w->imgUPDATE_PROG->isHidden());
+    answers = {workspace::Answer::kCancel};
+    w->cmdEXIT->click();
+    EXPECT_TRUE(modal->isVisible());
+    w->cmdSAVEPROGR_EXIT->click();
+    shown = true;
+  });
+  templates::complete_wizard_services(templates::WizardServices(), &main).editProgramme(folder);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
+  EXPECT_EQ(asked, QStringList({workspace::MSG(162)}));
+  EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
+  EXPECT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
+}
+
+TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
+  programmeFile({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
+  workspace::restore_programme_ini(folder);
+  programmes::frmMANAGE_PROGRAMS dialog;
+  ASSERT_EQ(dialog.lstPROGRAMS->count(), 2);
+  dialog.lstPROGRAMS->setCurrentRow(1);
+  dialog.cmdDELETE->click();
+  EXPECT_EQ(dialog.lstPROGRAMS->count(), 1);
+  dialog.cmdCANCEL->click();
+  EXPECT_EQ(workspace().programmes.Programmes.count(), 2);
+  EXPECT_EQ(programme(2).Program, "Second");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The programme editor in the whole program under a real X server: the
+// first run's example overlay rendered from the main window, the editor
+// opened as its button opens it, the entry dragged with the mouse and its
+// position typed, a screenshot, Save && Exit; then the management dialog.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/names.h"
+#include "platform/process.h"
+#include "setup/programmes/widgets/frm_manage_programs.h"
+#include "setup/programmes/widgets/frm_programme.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/programme_file.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+using workspace::workspace;
+
+class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
+ protected:
+  static void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << qPrintable(w->objectName());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+  template <typename W>
+  static W* control(QWidget* window, const char* name) {
+    W* w = window->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+};
+
+TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  writeMachineList();  // the overlays mode
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  const QString example = labels() + "Example/";
+  workspace::overlay().OverlayFolder = example;
+  workspace::load_overlay();
+  window->show_overlay_frames(true);
+  window->show_overlay_properties();
+  click(window->cmdREBUILDLABEL);  // the frames the editor offers
+  ASSERT_FALSE(platform::listFolder(example, "*.png").isEmpty());
+  ASSERT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
+
+  bool edited = false;
+  testsupport::onNextModal([&](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    ASSERT_EQ(modal->objectName(), "frmPROGRAMME");
+    auto* editor = static_cast<programmes::frmPROGRAMME*>(modal);
+    auto* entries = control<QListWidget>(modal, "lstPROGR");
+    ASSERT_EQ(entries->count(), 1);
+    EXPECT_EQ(entries->item(0)->text(), "example");
+    EXPECT_EQ(entries->currentRow(), 0);
+    EXPECT_FALSE(editor->imgUPDATE_PROG->isVisible());
+    EXPECT_TRUE(editor->cmdRESTOREPROG->isVisible());
+    EXPECT_TRUE(control<QComboBox>(modal, "listRESOLUTION")->currentText().startsWith("1920 x 1080"));
+    QLabel* image = editor->labPREVIEWIMAGE;
+    ASSERT_TRUE(image->isVisible());
+    EXPECT_FALSE(editor->pictPREVIEW->pixmap(Qt::ReturnByValue).isNull());
+
+    // Dragged by 40 pixels to the right and 20 up.
+    const QPoint grab = image->rect().center();
+    QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, grab);
+    QMouseEvent move(QEvent::MouseMove, grab + QPoint(40, -20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+    QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, -20));
+    const workspace::ProgrammeEntry& e = workspace().programmes.Programmes[1].Entries[1];
+    const int dx = e.X - 640;
+    const int dy = e.Y - 900;
+    EXPECT_NEAR(dx, 40 * 15 * 1920 / 4995, 6);
+    EXPECT_NEAR(dy, -20 * 15 * 1080 / 2805, 6);
+    EXPECT_EQ(editor->txtLEFT->text(), QString::number(e.X));
+    EXPECT_TRUE(editor->imgUPDATE_PROG->isVisible());
+    // The left edge typed.
+    typeInto(editor->txtLEFT, "700");
+    EXPECT_EQ(e.X, 700);
+    EXPECT_TRUE(editor->labPROGRINFO->text().contains("x,y=700,"));
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-programme-editor")).isEmpty());
+
+    // The management dialog: a second programme.
+    testsupport::onNextModal([&](QWidget* manage) {
+      ASSERT_NE(manage, nullptr);
+      ASSERT_EQ(manage->objectName(), "frmMANAGE_PROGRAMS");
+      click(control<QPushButton>(manage, "cmdDUP"));  // nothing selected: nothing
+      EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 1);
+      control<QListWidget>(manage, "lstPROGRAMS")->setCurrentRow(0);
+      click(control<QPushButton>(manage, "cmdDUP"));
+      EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 2);
+      testsupport::pumpFor(100);
+      EXPECT_FALSE(testsupport::saveWindowShot(manage, QStringLiteral("zeb-setup-manage-programs")).isEmpty());
+      click(control<QPushButton>(manage, "cmdOK"));
+    });
+    click(editor->cmdMANAGE_PROGRAMS);
+    EXPECT_EQ(control<QComboBox>(modal, "lstPROGRAMS")->count(), 2);
+    click(editor->cmdSAVEPROGR_EXIT);
+    edited = true;
+  });
+  mainwindow::hosted().showProgrammeEditor();
+  ASSERT_TRUE(edited);
+  EXPECT_TRUE(asked.contains(workspace::MSG(45)));
+  EXPECT_FALSE(asked.contains(workspace::MSG(162)));  // saved: no question
+  const workspace::ProgrammesFile saved = workspace::read_programme_ini(example);
+  ASSERT_EQ(saved.Programmes.count(), 2);
+  EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);
+  EXPECT_EQ(saved.Programmes[2].Entries[1].X, 700);
+  EXPECT_NE(saved.Programmes[1].ProgramID, saved.Programmes[2].ProgramID);
+}
+
+}  // namespace
