@@ -169,11 +169,4 @@ QString tree_info_text(int removed) {
   return text;
 }
 
-bool folder_holds_overlay(const QString& folder) { return !overlay_folders(folder).isEmpty(); }
-
-QString recycled_overlay(const QString& labelsFolder) {
-  const QStringList found = overlay_folders(platform::joinPath(labelsFolder, QLatin1String(kRecycledFolder)));
-  return found.isEmpty() ? QString() : found.first();
-}
-
 }  // namespace mainwindow

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "setup/templates/recycling_folder.h"
+
 namespace mainwindow {
 
 inline constexpr char kOverlayNode = 't';
 inline constexpr char kFolderNode = 'f';
-inline constexpr char kRecycledFolder[] = "_recycled_";
+inline constexpr const char* kRecycledFolder = templates::kRecycleFolderName;
 inline constexpr char kOverlayMarkerFile[] = "programme.ini";
 
 struct WorkspaceNode {
@@ -93,12 +95,5 @@ int sweep_empty_folders(const QString& labelsFolder);
 
 // The text of txtLISTINFO after a fill that removed `removed` folders.
 QString tree_info_text(int removed);
-
-// True when the folder or any folder below it holds an overlay.
-bool folder_holds_overlay(const QString& folder);
-
-// The first overlay of the recycle folder of the labels folder, relative to
-// it ("Sport/Scores"); "" when it holds none.
-QString recycled_overlay(const QString& labelsFolder);
 
 }  // namespace mainwindow

@@ -94,13 +94,11 @@ QString RecyclingFolder::copyInto(const QString& source, const QString& targetRe
 }
 
 QString RecyclingFolder::lastRecycled() const {
-  setMask("programme.ini");
-  common::TreeScan(recycleFolder(), false, false);
-  const common::TreeState& t = common::state().tree;
-  const QString found = t.TreeFilesRel.upperBound() > 0 ? common::GetFolder(t.TreeFilesRel[1]) : QString();
-  setMask("*.*");
-  common::ClearErr();
-  return found;
+  // A scan of its own: a walk of the shared tree may be under way.
+  common::FolderTree scan;
+  scan.TreeMask = QStringLiteral("programme.ini");
+  scan.scan(recycleFolder(), false, false);
+  return scan.TreeFilesRel.upperBound() > 0 ? common::GetFolder(scan.TreeFilesRel[1]) : QString();
 }
 
 bool RecyclingFolder::recycle(const QString& relative) const {

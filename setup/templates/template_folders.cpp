@@ -24,12 +24,11 @@ QString recycle_folder() { return templatesTree().recycleFolder(); }
 bool is_template_folder(const QString& folder) { return is_item_folder(folder); }
 
 bool holds_template(const QString& folder) {
-  common::state().tree.TreeMask = QStringLiteral("programme.ini");
-  common::TreeScan(folder, false, false);
-  const bool found = common::state().tree.TreeFiles.upperBound() > 0;
-  common::state().tree.TreeMask = QStringLiteral("*.*");
-  common::ClearErr();
-  return found;
+  // A scan of its own: a walk of the shared tree may be under way.
+  common::FolderTree scan;
+  scan.TreeMask = QStringLiteral("programme.ini");
+  scan.scan(folder, false, false);
+  return scan.TreeFiles.upperBound() > 0;
 }
 
 bool name_taken(const QString& parentRelative, const QString& name) {

@@ -18,6 +18,8 @@
 #include "setup/mainwindow/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/templates/recycling_folder.h"
+#include "setup/templates/template_folders.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/owner.h"
@@ -319,8 +321,8 @@ TreeMenuFacts frmMAIN::menu_facts(const WorkspaceNode& node) const {
   f.hasTemplate = !ws().overlay.TemplateName.isEmpty();
   if (f.overlay) return f;
   const QString& labels = ws().settings.LabelsFolder;
-  if (!f.root) f.holdsOverlay = folder_holds_overlay(tree_->node_folder(labels, node.key));
-  f.recycled = recycled_overlay(labels);
+  if (!f.root) f.holdsOverlay = templates::holds_template(tree_->node_folder(labels, node.key));
+  f.recycled = templates::RecyclingFolder(labels).lastRecycled();
   return f;
 }
 

@@ -14,6 +14,8 @@
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/mainwindow/tree_menu.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/templates/recycling_folder.h"
+#include "setup/templates/template_folders.h"
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
@@ -199,12 +201,12 @@ TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
 
 TEST_F(TreeLogicTest, FolderScansOfTheMenu) {
   make({"Sport/Deep/Scores/programme.ini", "Empty/", "Plain/readme.txt", "_recycled_/Sport/Scores/programme.ini"});
-  EXPECT_TRUE(mainwindow::folder_holds_overlay(labels + "Sport"));
-  EXPECT_FALSE(mainwindow::folder_holds_overlay(labels + "Empty"));
-  EXPECT_FALSE(mainwindow::folder_holds_overlay(labels + "Plain"));
-  EXPECT_EQ(mainwindow::recycled_overlay(labels), "Sport/Scores");
+  EXPECT_TRUE(templates::holds_template(labels + "Sport"));
+  EXPECT_FALSE(templates::holds_template(labels + "Empty"));
+  EXPECT_FALSE(templates::holds_template(labels + "Plain"));
+  EXPECT_EQ(templates::RecyclingFolder(labels).lastRecycled(), "Sport/Scores");
   QDir(labels + "_recycled_").removeRecursively();
-  EXPECT_EQ(mainwindow::recycled_overlay(labels), "");
+  EXPECT_EQ(templates::RecyclingFolder(labels).lastRecycled(), "");
 }
 
 TEST_F(TreeLogicTest, ContextMenuRules) {
