@@ -57,20 +57,18 @@ QString labels_relative(const QString& path) {
   return p;
 }
 
-TreeMenuState TreeCommands::menu_state(const TreeNode& raw) {
+TreeMenuStates TreeCommands::menu_state(const TreeNode& raw) {
   const TreeNode node = normalised(raw);
-  TreeMenuState s;
-  s.copy = node.overlay;
-  s.duplicate = node.overlay;
-  s.editTemplate = node.overlay && !workspace::overlay().TemplateName.isEmpty();
-  s.paste = !copied_.isEmpty() && !node.overlay;
-  s.rename = !node.root;
-  s.remove = node.overlay || (!node.root && !templates::holds_template(labels().path(node.path)));
+  TreeMenuFacts f;
+  f.overlay = node.overlay;
+  f.root = node.root;
+  f.copied = !copied_.isEmpty();
+  f.hasTemplate = !workspace::overlay().TemplateName.isEmpty();
   if (!node.overlay) {
-    s.undoPath = labels().lastRecycled();
-    s.undo = !s.undoPath.isEmpty();
-    if (s.undo) s.undoCaption = MSG(84) + QLatin1Char(' ') + platform::lastComponent(s.undoPath);
+    if (!node.root) f.holdsOverlay = templates::holds_template(labels().path(node.path));
+    f.recycled = labels().lastRecycled();
   }
+  const TreeMenuStates s = tree_menu_states(f);
   undoPath_ = s.undoPath;
   return s;
 }
@@ -92,9 +90,9 @@ void TreeCommands::run(TreeCommand command) {
 }
 
 bool TreeCommands::shortcut(Shortcut key) {
-  const TreeMenuState s = menu_state(host_.currentNode());
+  const TreeMenuStates s = menu_state(host_.currentNode());
   switch (key) {
-    case Shortcut::kDelete: if (s.remove) delete_item(); return true;
+    case Shortcut::kDelete: if (s.del) delete_item(); return true;
     case Shortcut::kCopy: if (s.copy) copy_item(); return true;
     case Shortcut::kPaste: if (s.paste) paste_item(); return true;
     case Shortcut::kDuplicate: if (s.duplicate) duplicate_item(); return true;

@@ -65,26 +65,13 @@ class TreeCommandsHost {
   virtual void addOverlayFromScratch() = 0;
 };
 
-// Which commands the context menu offers for a node.
-struct TreeMenuState {
-  bool copy = false;
-  bool paste = false;
-  bool duplicate = false;
-  bool editTemplate = false;
-  bool rename = false;
-  bool remove = false;
-  bool undo = false;            // shown and enabled
-  QString undoCaption;          // "Undo, restore" + " " + the overlay's name
-  QString undoPath;             // relative to the recycle folder
-};
-
 class TreeCommands {
  public:
   explicit TreeCommands(TreeCommandsHost& host) : host_(host) {}
 
   // The menu's states for `node` (Make folder and the new-overlay entries
   // are always offered); remembers the restorable overlay (UndoPath).
-  TreeMenuState menu_state(const TreeNode& node);
+  TreeMenuStates menu_state(const TreeNode& node);
 
   // Runs the command (tree_menu_action); kNone and unknown codes do nothing.
   void run(TreeCommand command);

@@ -163,14 +163,14 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.path.toStdString());
-    const mainwindow::TreeMenuState s = commands.menu_state(c.node);
+    const mainwindow::TreeMenuStates s = commands.menu_state(c.node);
     EXPECT_EQ(s.copy, c.copy);
     EXPECT_EQ(s.duplicate, c.copy);
     EXPECT_EQ(s.editTemplate, c.copy);
     EXPECT_EQ(s.paste, c.paste);
-    EXPECT_EQ(s.remove, c.remove);
+    EXPECT_EQ(s.del, c.remove);
     EXPECT_EQ(s.rename, c.rename);
-    EXPECT_EQ(s.undo, c.undo);
+    EXPECT_EQ(s.undoVisible, c.undo);
     if (c.undo) {
       EXPECT_EQ(s.undoCaption, MSG(84) + " Old");
     }
@@ -179,7 +179,7 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   workspace::overlay().TemplateName.clear();
   EXPECT_FALSE(commands.menu_state(overlay("Promo")).editTemplate);
   QDir(labels + "_recycled_").removeRecursively();
-  EXPECT_FALSE(commands.menu_state(root()).undo);
+  EXPECT_FALSE(commands.menu_state(root()).undoVisible);
 }
 
 TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
@@ -242,7 +242,7 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItExactly
   // Undo into another folder, twice: Promo, then Promo(1); the recycle folder keeps its copy.
   tree.calls.clear();
   tree.node = folder("News");
-  ASSERT_TRUE(commands.menu_state(tree.node).undo);
+  ASSERT_TRUE(commands.menu_state(tree.node).undoVisible);
   commands.undo_delete();
   tree.node = folder("News");
   commands.undo_delete();
@@ -273,7 +273,7 @@ TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlay
   commands.delete_item();
   EXPECT_EQ(tree.calls, QStringList{"remove:Notes"});
   EXPECT_EQ(read(labels + "_recycled_/Notes/readme.txt"), QByteArray("notes"));
-  EXPECT_FALSE(commands.menu_state(root()).undo);
+  EXPECT_FALSE(commands.menu_state(root()).undoVisible);
   tree.calls.clear();
   commands.undo_delete();
   EXPECT_TRUE(tree.calls.isEmpty());
