@@ -1,6 +1,7 @@
 #include "setup/pipeline/raster_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "common/foldertree.h"
 #include "common/linefiles.h"
@@ -21,6 +22,9 @@ using workspace::Programme;
 using workspace::ProgrammeEntry;
 
 constexpr int32_t kMaxFrameNumber = 32767;
+// PNG-to-KX writes one short line per frame: a bigger frame index is no
+// index of ours and is not read.
+constexpr qint64 kBankMapLimit = qint64(kMaxFrameNumber + 1) * 1024;
 
 common::List<BankFrame>& bankMap() { return workspace::workspace().pipeline.BankFrameMap; }
 
@@ -153,7 +157,7 @@ void read_bank_map(const QString& overlayFolder) {
   bankMap().clear();
   const QString path =
       platform::existingFile(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/temp.bank"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) return;
   QByteArray bytes = common::ReadFileText(path);
   const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {

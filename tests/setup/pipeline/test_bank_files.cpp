@@ -131,6 +131,12 @@ TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
   EXPECT_EQ(pipeline::lookup_pair(QString::fromUtf8("über.png")), 32767);
   EXPECT_EQ(pipeline::lookup_pair("Seq.0000.PNG"), 0);
   EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 3);
+  // An index far beyond what PNG-to-KX writes for the most frames is not
+  // read at all.
+  QFile big(folder + "temp/temp.bank");
+  ASSERT_TRUE(big.resize(qint64(33) << 20));
+  pipeline::read_bank_map(folder);
+  EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 0);
 }
 
 TEST_F(BankFilesTest, MarkupRecords) {
