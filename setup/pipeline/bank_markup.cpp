@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/run_support.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
@@ -56,10 +57,8 @@ int64_t sizeOf(const QString& path) {
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
-bool interactive() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
-
 void tell(int text, const QString& detail, int title) {
-  if (!interactive()) return;
+  if (!interactive_run()) return;
   workspace::workspace().services.ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
                                       workspace::BoxIcon::kExclamation);
 }

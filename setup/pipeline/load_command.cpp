@@ -10,6 +10,7 @@
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/job_chain.h"
 #include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/run_support.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
@@ -44,10 +45,8 @@ constexpr int kMsgConfirmLoad = 49;
 constexpr int kMsgLongOperation = 67;
 constexpr int32_t kShellStarted = 32;
 
-bool interactive() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
-
 void tell(int message) {
-  if (!interactive()) return;
+  if (!interactive_run()) return;
   workspace::workspace().services.ask(MSG(message), MSG(kMsgRenderNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
@@ -56,28 +55,12 @@ int64_t sizeOf(const QString& path) {
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
-void setAppState(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [state](workspace::Workspace& w) { w.control.AppState = state; });
-}
-
 void reloadProgrammes() {
   workspace::restore_programme_ini(workspace::overlay().OverlayFolder);
   workspace::Populate_Programme_from_Times();
   workspace::Discover_Template();
   workspace::owner().announce(workspace::Aspect::kProgrammes);
 }
-
-class Flag {
- public:
-  explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Flag() { flag_ = false; }
-  Flag(const Flag&) = delete;
-  Flag& operator=(const Flag&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -106,12 +89,12 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (flags.load_run_active) return askStop(kMsgCancelRun), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(kMsgCancelLoad), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive() && workspace::workspace().services.ask(MSG(kMsgConfirmLoad), MSG(kMsgLongOperation),
+  if (interactive_run() && workspace::workspace().services.ask(MSG(kMsgConfirmLoad), MSG(kMsgLongOperation),
                                                            Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }
-  Flag running(inRun_);
-  setAppState(workspace::kAppBusyRenderLoad);
+  RunningGuard running(inRun_);
+  set_app_state(workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
   view_.setStepText(QString());
   view_.saveItems();
@@ -162,7 +145,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   check_render_result();
   workspace::owner().announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
-  setAppState(workspace::kAppReady);
+  set_app_state(workspace::kAppReady);
   workspace::owner().change(workspace::Aspect::kAppState,
                             [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
 }

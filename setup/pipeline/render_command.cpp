@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/render_batch.h"
+#include "setup/pipeline/run_support.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
@@ -29,25 +30,6 @@ using workspace::MSG;
 constexpr int kMsgLongRender = 45;
 constexpr int kMsgBuildingTitle = 46;
 constexpr int kMsgOrphan = 50;
-
-bool interactive() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
-
-void setAppState(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [state](workspace::Workspace& w) { w.control.AppState = state; });
-}
-
-// True while the routine runs; restores the flag however it returns.
-class RunningGuard {
- public:
-  explicit RunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningGuard() { flag_ = false; }
-  RunningGuard(const RunningGuard&) = delete;
-  RunningGuard& operator=(const RunningGuard&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // The batch copies the descriptor it used to "tv_descr.used" right after its
 // end state: wait a few turns for that copy, so that the render-needed
@@ -83,7 +65,7 @@ RenderOutcome RenderCommand::run() {
   const QString folder = platform::withTrailingSeparator(o.OverlayFolder);
 
   if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(templateFolder)) {
-    if (interactive()) {
+    if (interactive_run()) {
       workspace::workspace().services.ask(MSG(kMsgOrphan), MSG(kMsgBuildingTitle), Buttons::kOk, BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
@@ -108,7 +90,7 @@ RenderOutcome RenderCommand::run() {
 }
 
 bool RenderCommand::confirmed() {
-  if (!interactive()) return true;
+  if (!interactive_run()) return true;
   return workspace::workspace().services.ask(MSG(kMsgLongRender), MSG(kMsgBuildingTitle), Buttons::kOkCancel,
                                              BoxIcon::kQuestion) == Answer::kOk;
 }
@@ -116,7 +98,7 @@ bool RenderCommand::confirmed() {
 void RenderCommand::begin() {
   view_.hideMemoryUse();
   savedAppState_ = workspace::workspace().control.AppState;
-  setAppState(workspace::kAppBusyRenderLoad);
+  set_app_state(workspace::kAppBusyRenderLoad);
   view_.enableMainControls(false);
   view_.enableRenderButton(false);
   RunFlags& flags = view_.runFlags();
@@ -194,7 +176,7 @@ void RenderCommand::finish() {
   workspace::owner().announce(workspace::Aspect::kOverlay);
   workspace::owner().announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
-  setAppState(savedAppState_);
+  set_app_state(savedAppState_);
 }
 
 int32_t render_if_needed(RenderCommand& command) {
