@@ -146,21 +146,7 @@ WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& ro
 }
 
 int sweep_empty_folders(const QString& labelsFolder) {
-  common::FolderTree scan;
-  scan.TreeMask = QStringLiteral("*.*");
-  scan.scan(labelsFolder, false, false);
-  QStringList empty;
-  for (int i = 1; i <= scan.TreeDirs.upperBound(); ++i) {
-    if (scan.TreeDirFileCount[i] == 0 && scan.TreeDirSubCount[i] == 0) empty << scan.TreeDirs[i];
-  }
-  int removed = 0;
-  for (const QString& folder : empty) {
-    // rmdir removes only a folder that holds nothing (hidden entries and
-    // links included) and never what a link points to.
-    if (QFileInfo(folder).isSymLink()) continue;
-    if (QDir().rmdir(folder)) ++removed;
-  }
-  return removed;
+  return templates::RecyclingFolder(labelsFolder).removeEmptyFolders();
 }
 
 QString tree_info_text(int removed) {

@@ -158,19 +158,22 @@ bool RecyclingFolder::rename(const QString& relative, const QString& name) const
 
 int RecyclingFolder::removeEmptyFolders() const {
   if (root_.isEmpty()) return 0;
-  setMask("*.*");
-  common::TreeScan(root_, false, false);
-  const common::TreeState& t = common::state().tree;
+  // A scan of its own: a walk of the shared tree may be under way.
+  common::FolderTree scan;
+  scan.TreeMask = QStringLiteral("*.*");
+  scan.scan(root_, false, false);
   std::vector<QString> empty;
-  for (int i = 1; i <= t.TreeDirs.upperBound(); ++i) {
-    if (t.TreeDirFileCount[i] == 0 && t.TreeDirSubCount[i] == 0 && folder_is_free(t.TreeDirs[i])) {
-      empty.push_back(t.TreeDirs[i]);
+  for (int i = 1; i <= scan.TreeDirs.upperBound(); ++i) {
+    if (scan.TreeDirFileCount[i] == 0 && scan.TreeDirSubCount[i] == 0 && folder_is_free(scan.TreeDirs[i])) {
+      empty.push_back(scan.TreeDirs[i]);
     }
   }
-  common::ClearErr();
   int removed = 0;
   for (const QString& folder : empty) {
-    if (changeable(folder) && QDir().rmdir(folder)) ++removed;
+    // rmdir removes only a folder that holds nothing and never what a link
+    // points to.
+    if (QFileInfo(folder).isSymLink() || !changeable(folder)) continue;
+    if (QDir().rmdir(folder)) ++removed;
   }
   return removed;
 }
