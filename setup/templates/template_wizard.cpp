@@ -15,6 +15,7 @@
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
 namespace templates {
@@ -180,6 +181,7 @@ void TemplateWizard::enter_resolution_step() {
   workspace::CurrentOverlay& o = workspace::overlay();
   editingName_ = o.TemplateName;
   view_.refresh(WizardPart::kEditingName);
+  workspace::workspace().programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
   o.OverlayFolder = o.TemplateFolder;
   workspace::restore_fields_ini();
   workspace::owner().announce(Aspect::kFields);

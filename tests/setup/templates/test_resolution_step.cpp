@@ -30,8 +30,10 @@ class ResolutionTest : public WizardTest {
     ASSERT_TRUE(write(templatesFolder + "T/fields.ini", crlf({";f", "", "Screen = " + screen}, true)));
   }
   TemplateWizard& openT() {
+    workspace::workspace().programmeEditor.EditedProgramme = 3;
     TemplateWizard& w = start(workspace::kWizardEditTemplate, "T", 1);
     EXPECT_EQ(view.last(), kStepResolution);
+    EXPECT_EQ(workspace::workspace().programmeEditor.EditedProgramme, 1);
     return w;
   }
 };
