@@ -33,6 +33,7 @@ void show_machine_wizard(QWidget* parent) {
 }
 
 bool open_setup_machine(QWidget* parent) {
+  const templates::UserActiveScope active;
   devices::frmSETUP_MACHINE window(parent);
   return window.exec() == QDialog::Accepted;
 }

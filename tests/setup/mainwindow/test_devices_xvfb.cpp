@@ -95,6 +95,13 @@ std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addre
   return sim;
 }
 
+// The entries of a list box; none for no box.
+QStringList lines(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; list != nullptr && i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
 int requestsOf(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
   int n = 0;
   for (const kxsim::Request& r : sim.requests(machine)) n += r.text == text;
@@ -174,15 +181,11 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
         shot(modal, "machine-wizard-scan-prepare");
         click(ui.get("cmdNEXT20"));  // returns when the scan has ended
         ASSERT_TRUE(ui.shown("frameSCAN"));
-        auto* list = ui.get<QListWidget>("lstFOUND");
-        ASSERT_NE(list, nullptr);
-        for (int i = 0; i < list->count(); ++i) found << list->item(i)->text();
+        found = lines(ui.get<QListWidget>("lstFOUND"));
         shot(modal, "machine-wizard-scan-found");
         click(ui.get("cmdADD_FOUND"));
         ASSERT_TRUE(ui.shown("frameMACHINES"));
-        auto* machinesList = ui.get<QListWidget>("lstMACHINES");
-        ASSERT_NE(machinesList, nullptr);
-        for (int i = 0; i < machinesList->count(); ++i) listed << machinesList->item(i)->text();
+        listed = lines(ui.get<QListWidget>("lstMACHINES"));
         shot(modal, "machine-wizard-machines-added");
         click(ui.get("cmdCLOSE"));
       },
@@ -210,7 +213,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
       [&](QWidget* modal) {
         auto* dialog = dynamic_cast<mainwindow::frmBIND_OVERLAY*>(modal);
         ASSERT_NE(dialog, nullptr);
-        for (int i = 0; i < dialog->lstMACHINES->count(); ++i) offered << dialog->lstMACHINES->item(i)->text();
+        offered = lines(dialog->lstMACHINES);
         shot(modal, "zeb-setup-bind-new-machines");
         modal->close();
       },

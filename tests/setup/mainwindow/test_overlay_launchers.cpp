@@ -168,6 +168,24 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
   EXPECT_TRUE(asked.contains(workspace::MSG(53)));
 }
 
+// The device settings window for the parts that replay settings: modal,
+// with the operator at work, and its result is the window's own flag.
+TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) {
+  QString name;
+  int32_t state = -1;
+  testsupport::onNextModal([&](QWidget* modal) {
+    if (modal == nullptr) return;
+    name = modal->objectName();
+    state = workspace().control.AppState;
+    workspace().devices.DialogOK = 0;  // as a failed replay leaves it
+    modal->close();
+  });
+  EXPECT_FALSE(mainwindow::hosted().openSetupMachine());
+  EXPECT_EQ(name, "frmSETUP_MACHINE");
+  EXPECT_EQ(state, workspace::kAppUserActive);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+}
+
 TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOne) {
   QPushButton* b = window->cmdFONT_WORKAROUND;
   ASSERT_NE(b, nullptr);
