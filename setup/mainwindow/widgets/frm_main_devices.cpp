@@ -15,7 +15,6 @@
 #include "setup/mainwindow/widgets/shared_dialogs.h"
 #include "setup/templates/user_active.h"
 #include "setup/workspace/machines_file.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -49,13 +48,10 @@ void frmMAIN::cmdMANAG_MACH_Click() {
     const templates::UserActiveScope active;
     hosted().showMachineWizard();
   }
-  // A list that could not be written stays as the wizard left it.
+  // A list that could not be written stays as the wizard left it. Both
+  // reads announce the changed machines.
   if (workspace::save_machines_ini()) workspace::restore_machines_ini();
-  workspace::owner().announce(workspace::Aspect::kMachines);
-  if (workspace::workspace().overlay.OverlayFolder.isEmpty()) return;
-  workspace::restore_bind_ini();
-  workspace::owner().change(workspace::Aspect::kMachines,
-                            [](workspace::Workspace& ws) { ws.main.BindingsChanged = true; });
+  if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) workspace::restore_bind_ini();
 }
 
 void install_devices_part(frmMAIN& w) {
