@@ -33,6 +33,7 @@ HostedParts defaults() {
   h.startOnlineLink = nothing;
   h.stopOnlineLink = nothing;
   h.showMachineWizard = nothing;
+  h.openSetupMachine = no;
   h.showExportUsb = nothing;
   h.initEventTable = nothing;
   // Until the scheduling panel is in place, its switch is a value of its

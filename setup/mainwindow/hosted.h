@@ -67,6 +67,9 @@ struct HostedParts {
   std::function<void()> startOnlineLink;
   std::function<void()> stopOnlineLink;
   std::function<void()> showMachineWizard;  // frmMACHINE_WIZARD, modal
+  // frmSETUP_MACHINE, modal, on the device-query values; true when it closed
+  // confirmed.
+  std::function<bool()> openSetupMachine;
 
   // Packages: frmEXPORT_USB, modal.
   std::function<void()> showExportUsb;

@@ -210,18 +210,6 @@ void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
   });
 }
 
-void frmMAIN::cmdMANAG_MACH_Click() {
-  ReentryGuard guard(dialogBusy_);
-  if (!guard) return;
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [](workspace::Workspace& w) { w.control.AppState = workspace::kAppUserActive; });
-  hosted().showMachineWizard();
-  workspace::save_machines_ini();
-  workspace::owner().announce(workspace::Aspect::kMachines);
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
-}
-
 void frmMAIN::comboLANG_Click() {
   workspace::comboLANG_Click(comboLANG->currentText());
   workspace::owner().announce(workspace::Aspect::kStartup);

@@ -1,6 +1,7 @@
 // Setup & About's package launchers. An import started in the export and
 // import wizard refills the workspace tree after it closed; an export alone
-// leaves the tree as it is.
+// leaves the tree as it is. "Export for USB drive" copies the open overlay's
+// bank files for its bound machines.
 
 #include <QPushButton>
 
@@ -27,6 +28,7 @@ void frmMAIN::cmdIMPORT_AUTO_Click() {
 void install_package_launchers(frmMAIN& w) {
   QObject::connect(w.cmdEXPORT_IMPORT, &QPushButton::clicked, &w, [&w] { w.cmdEXPORT_IMPORT_Click(); });
   QObject::connect(w.cmdIMPORT_AUTO, &QPushButton::clicked, &w, [&w] { w.cmdIMPORT_AUTO_Click(); });
+  hosted().showExportUsb = [&w] { packages::open_export_usb(&w); };
 }
 
 }  // namespace mainwindow

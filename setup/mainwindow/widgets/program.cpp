@@ -6,6 +6,7 @@
 
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
@@ -35,6 +36,7 @@ void install_main_parts(frmMAIN& window) {
   install_tree_commands_part(window);
   install_new_overlay_part(window);
   install_package_launchers(window);
+  install_devices_part(window);
   install_font_workaround(window);
   install_load_part(window);
   install_control_part(window);

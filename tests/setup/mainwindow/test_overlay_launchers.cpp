@@ -122,6 +122,70 @@ TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsT
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
 }
 
+// Each click opens its window once, with the operator at work for the
+// external controller; the wizard's list is written when it closed; the USB
+// export without a bound machine says so and closes by itself.
+TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
+  struct Case {
+    QPushButton* button;
+    QString window;
+  };
+  window->btnSETUP_Click();
+  const Case cases[] = {
+      {window->cmdMANAG_MACH, "frmMACHINE_WIZARD"},
+      {window->cmdEXPORT_IMPORT, "frmEXPORT_IMPORT_WIZARD"},
+      {window->cmdIMPORT_AUTO, "frmSETUP_IMPORT_AUTO"},
+      {window->cmdEXPORT_USB, "frmEXPORT_USB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window.toStdString());
+    calls.clear();
+    int again = 0;
+    QString name;
+    testsupport::onNextModal([&](QWidget* modal) {
+      if (modal == nullptr) return;
+      name = modal->objectName();
+      calls << "while open: " + QString::number(workspace().control.AppState);
+      // A second connection of the button would open it once more.
+      testsupport::onNextModal(
+          [&](QWidget* more) {
+            if (more == nullptr) return;
+            ++again;
+            more->close();
+          },
+          1000);
+      modal->close();
+    });
+    c.button->setEnabled(true);
+    c.button->click();
+    testsupport::pumpFor(1200);
+    EXPECT_EQ(name, c.window);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(calls, QStringList{"while open: 1"});
+    EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  }
+  EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
+  EXPECT_TRUE(asked.contains(workspace::MSG(53)));
+}
+
+// The device settings window for the parts that replay settings: modal,
+// with the operator at work, and its result is the window's own flag.
+TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) {
+  QString name;
+  int32_t state = -1;
+  testsupport::onNextModal([&](QWidget* modal) {
+    if (modal == nullptr) return;
+    name = modal->objectName();
+    state = workspace().control.AppState;
+    workspace().devices.DialogOK = 0;  // as a failed replay leaves it
+    modal->close();
+  });
+  EXPECT_FALSE(mainwindow::hosted().openSetupMachine());
+  EXPECT_EQ(name, "frmSETUP_MACHINE");
+  EXPECT_EQ(state, workspace::kAppUserActive);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+}
+
 TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOne) {
   QPushButton* b = window->cmdFONT_WORKAROUND;
   ASSERT_NE(b, nullptr);

@@ -1,0 +1,63 @@
+// The machine wizard and the device settings window, opened modally over the
+// main window. The wizard works on KXmachs itself; "Manage Machines..."
+// writes the list when it has closed, reads it back and reads the open
+// overlay's bindings again, since records may have been renamed, removed or
+// added while it was open.
+
+#include <QDialog>
+
+#include "setup/devices/widgets/frm_machine_wizard.h"
+#include "setup/devices/widgets/frm_setup_machine.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/templates/user_active.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+void show_machine_wizard(QWidget* parent) {
+  QWidget* shown = parent;
+  devices::frmMACHINE_WIZARD wizard(parent, [&shown](const QString& title, const QString& prompt, const QString& text,
+                                                     int maxLength) {
+    return show_input_box(shown, title, prompt, text, maxLength);
+  });
+  shown = &wizard;
+  wizard.exec();
+}
+
+bool open_setup_machine(QWidget* parent) {
+  const templates::UserActiveScope active;
+  devices::frmSETUP_MACHINE window(parent);
+  return window.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+void frmMAIN::cmdMANAG_MACH_Click() {
+  ReentryGuard guard(dialogBusy_);
+  if (!guard) return;
+  {
+    // The external controller sees the operator at work while the wizard
+    // is open; a scheduling run keeps its own state.
+    const templates::UserActiveScope active;
+    hosted().showMachineWizard();
+  }
+  // A list that could not be written stays as the wizard left it. Both
+  // reads announce the changed machines.
+  if (workspace::save_machines_ini()) workspace::restore_machines_ini();
+  if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) workspace::restore_bind_ini();
+}
+
+void install_devices_part(frmMAIN& w) {
+  HostedParts& h = hosted();
+  h.showMachineWizard = [&w] { show_machine_wizard(&w); };
+  h.openSetupMachine = [&w] { return open_setup_machine(&w); };
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,336 @@
+// ZEB-Setup's device windows as the operator meets them in the whole
+// program under a real X server (the test's own Xvfb), against simulated
+// machines on loopback: the machine wizard opened from Setup & About scans a
+// range, adds what it found and the main window binds from the new list;
+// two machines bound to the example overlay both play and stop from the
+// playback panel; "Export for USB drive" writes each bound output's bank
+// files into the folder the operator picks. Screenshots of the wizard's
+// pages and the USB export window go to the build folder's "screenshots".
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/widgets/frm_machine_wizard.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/packages/usb_export.h"
+#include "setup/packages/widgets/frm_export_usb.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tools/kx-sim/simulator.h"
+
+namespace {
+
+using workspace::workspace;
+
+// A click with the mouse, as the operator gives it.
+void click(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  // A check box or option button takes the click on its box.
+  const bool box = qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, box ? QPoint(8, w->height() / 2) : w->rect().center());
+}
+
+void shot(QWidget* w, const QString& name) {
+  testsupport::pumpFor(150);
+  EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
+}
+
+// Runs `action` on the modal window named `name` once it is the active one
+// (for at most 20 s); call it before the click that opens the window.
+// `seen` tells afterwards whether it came.
+void onModal(const QString& name, std::function<void(QWidget*)> action, bool& seen) {
+  seen = false;
+  auto* timer = new QTimer;
+  auto left = std::make_shared<int>(1000);
+  QObject::connect(timer, &QTimer::timeout, [timer, left, name, action, &seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool found = modal != nullptr && modal->objectName() == name;
+    if (!found && --*left > 0) return;
+    timer->stop();
+    timer->deleteLater();
+    if (!found) return;
+    seen = true;
+    action(modal);
+  });
+  timer->start(20);
+}
+
+// Machines with one output each on loopback addresses, one port for all.
+std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model) {
+  kxsim::Options o;
+  for (const std::string& a : addresses) {
+    kxsim::MachineOptions m;
+    m.address = a;
+    m.profile.model = model;
+    m.profile.outputs = 1;
+    o.machines.push_back(m);
+  }
+  auto sim = std::make_unique<kxsim::Simulator>(o);
+  if (!sim->start()) return nullptr;
+  return sim;
+}
+
+// The entries of a list box; none for no box.
+QStringList lines(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; list != nullptr && i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+int requestsOf(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
+  int n = 0;
+  for (const kxsim::Request& r : sim.requests(machine)) n += r.text == text;
+  return n;
+}
+
+class DeviceWindowsProgramTest : public mainwindow_test::MainWindowTest {
+ protected:
+  bool open() {
+    window = mainwindow::open_main_window(mainwindow::install_main_parts);
+    return window != nullptr && testsupport::pumpUntil([&] { return window->isVisible(); }, 10000);
+  }
+  // Two simulated machines in the machine list, both bound to the example
+  // overlay.
+  void bindTwoMachines(int port) {
+    write(labels() + "machines.ini",
+          workspace_test::crlf({";machines", "", "Machine = left", "Comment = Left wall", "Group = kx_1",
+                                QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(port), "", "Machine = right",
+                                "Comment = Right wall", "Group = kx_2",
+                                QStringLiteral("IP Settings = 127.0.0.3:%1 TCP 0").arg(port)}));
+    write(labels() + "Example/bind.ini",
+          workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = left", "Machine = right"}));
+  }
+};
+
+// The wizard's own controls, by their design names.
+struct Wizard {
+  devices::frmMACHINE_WIZARD* w;
+  template <typename W = QWidget>
+  W* get(const QString& key) const {
+    W* widget = w->binding().get<W>(key);
+    EXPECT_NE(widget, nullptr) << key.toStdString();
+    return widget;
+  }
+  void type(const QString& key, const QString& text) const {
+    auto* e = get<QLineEdit>(key);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+  }
+  bool shown(const QString& key) const {
+    QWidget* widget = get(key);
+    return widget != nullptr && widget->isVisibleTo(w);
+  }
+};
+
+TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndTheMainWindowBindsFromThem) {
+  const std::unique_ptr<kxsim::Simulator> sim = machines({"127.0.0.2", "127.0.0.3"}, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(open());
+  ASSERT_EQ(mode(), "frameSETUP");  // no machine yet
+  workspace::settings().DevicePort = sim->port();
+
+  bool wizardShown = false;
+  int32_t stateWhileOpen = -1;
+  QStringList found;
+  QStringList listed;
+  onModal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
+        ASSERT_NE(ui.w, nullptr);
+        stateWhileOpen = workspace().control.AppState;
+        ASSERT_TRUE(ui.shown("frameMACHINES"));
+        shot(modal, "machine-wizard-machines-empty");
+        click(ui.get("cmdADD_NEW_MACHINE"));
+        ASSERT_TRUE(ui.shown("frameSELECT_ADD"));
+        ui.type("txtLOOKUP1", "127.0.0.2");
+        click(ui.get("chkLOOKUP2"));
+        ui.type("txtLOOKUP2", "127.0.0.3");
+        shot(modal, "machine-wizard-select-add");
+        click(ui.get("cmdNEXT_ADD"));
+        ASSERT_TRUE(ui.shown("frameSCAN_PREPARE"));
+        click(ui.get("selLAN_FAST"));
+        shot(modal, "machine-wizard-scan-prepare");
+        click(ui.get("cmdNEXT20"));  // returns when the scan has ended
+        ASSERT_TRUE(ui.shown("frameSCAN"));
+        found = lines(ui.get<QListWidget>("lstFOUND"));
+        shot(modal, "machine-wizard-scan-found");
+        click(ui.get("cmdADD_FOUND"));
+        ASSERT_TRUE(ui.shown("frameMACHINES"));
+        listed = lines(ui.get<QListWidget>("lstMACHINES"));
+        shot(modal, "machine-wizard-machines-added");
+        click(ui.get("cmdCLOSE"));
+      },
+      wizardShown);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(found, QStringList({"127.0.0.2:  KX-100", "127.0.0.3:  KX-100"}));
+  EXPECT_EQ(listed.size(), 2) << listed.join('|').toStdString();
+
+  // Written when the wizard closed, and read back.
+  const QByteArray file = read(labels() + "machines.ini");
+  EXPECT_TRUE(file.contains(QStringLiteral("127.0.0.2:%1 TCP 0").arg(sim->port()).toLatin1())) << file.toStdString();
+  EXPECT_TRUE(file.contains(QStringLiteral("127.0.0.3:%1 TCP 0").arg(sim->port()).toLatin1())) << file.toStdString();
+  ASSERT_EQ(workspace().machines.KXmachs.count(), 2);
+
+  // The example overlay's binding dialog offers both.
+  click(window->btnSELECT);
+  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  QStringList offered;
+  bool bindShown = false;
+  onModal(
+      "frmBIND_OVERLAY",
+      [&](QWidget* modal) {
+        auto* dialog = dynamic_cast<mainwindow::frmBIND_OVERLAY*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = lines(dialog->lstMACHINES);
+        shot(modal, "zeb-setup-bind-new-machines");
+        modal->close();
+      },
+      bindShown);
+  click(window->cmdBIND);
+  ASSERT_TRUE(bindShown);
+  ASSERT_EQ(offered.size(), 2);
+  EXPECT_TRUE(offered[0].startsWith(workspace().machines.KXmachs[1].Machine + " - ")) << offered[0].toStdString();
+  EXPECT_TRUE(offered[1].startsWith(workspace().machines.KXmachs[2].Machine + " - ")) << offered[1].toStdString();
+  sim->stop();
+}
+
+// A machine renamed away while the wizard is open no longer counts as bound
+// to the open overlay; the one left keeps its binding at its new place.
+TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWizardClosed) {
+  bindTwoMachines(5000);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
+  click(window->btnSETUP);
+  bool wizardShown = false;
+  onModal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        workspace::List<workspace::KXmach>& machs = workspace().machines.KXmachs;
+        workspace::List<workspace::KXmach> kept;
+        kept.append(machs[2]);
+        machs = kept;  // "left" removed
+        modal->close();
+      },
+      wizardShown);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  const workspace::LongList& bound = workspace().machines.BoundMachines;
+  ASSERT_EQ(bound.count(), 1);
+  EXPECT_EQ(bound[1], 1);
+  EXPECT_EQ(workspace().machines.KXmachs[bound[1]].Machine, "right");
+  EXPECT_FALSE(read(labels() + "machines.ini").contains("left"));
+}
+
+// Play and stop from the playback panel reach both bound machines; the
+// rendered overlay exported for USB gives each output its files.
+TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExportWritesTheirFiles) {
+  const std::unique_ptr<kxsim::Simulator> sim = machines({"127.0.0.2", "127.0.0.3"}, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  bindTwoMachines(sim->port());
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(mode(), "frameSELECT");
+  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 15000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdPLAY->isEnabled(); }, 10000));
+
+  const std::string play = "#Y 0,150,1,0";
+  const std::string stop = "#Y 0,150,0,0";
+  click(window->cmdPLAY);
+  ASSERT_TRUE(testsupport::pumpUntil(
+      [&] { return requestsOf(*sim, "127.0.0.2", play) > 0 && requestsOf(*sim, "127.0.0.3", play) > 0; }, 10000));
+  for (const char* a : {"127.0.0.2", "127.0.0.3"}) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), devices::kPlaybackPlay) << a;
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
+  shot(window.get(), "zeb-setup-two-machines-playing");
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdSTOP->isEnabled(); }, 10000));
+  click(window->cmdSTOP);
+  ASSERT_TRUE(testsupport::pumpUntil(
+      [&] { return requestsOf(*sim, "127.0.0.2", stop) > 0 && requestsOf(*sim, "127.0.0.3", stop) > 0; }, 10000));
+  for (const char* a : {"127.0.0.2", "127.0.0.3"}) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), devices::kPlaybackStop) << a;
+
+  // Rendered from the window's button, then exported into the folder picked.
+  click(window->cmdREBUILDLABEL);
+  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  const QString temp = labels() + "Example/temp/";
+  QTemporaryDir stick;
+  ASSERT_TRUE(stick.isValid());
+  const QString target = stick.path() + "/";
+  bool exportShown = false;
+  bool pickerShown = false;
+  QString files;
+  QString done;
+  onModal(
+      "frmEXPORT_USB",
+      [&](QWidget* modal) {
+        auto* usb = dynamic_cast<packages::frmEXPORT_USB*>(modal);
+        ASSERT_NE(usb, nullptr);
+        files = usb->txtFILES->toPlainText();
+        onModal(
+            "DPDlg1",
+            [&](QWidget* picker) {
+              auto* dialog = qobject_cast<QFileDialog*>(picker);
+              ASSERT_NE(dialog, nullptr);
+              dialog->setDirectory(stick.path());
+              dialog->selectFile(stick.path());
+              static_cast<QDialog*>(dialog)->accept();
+            },
+            pickerShown);
+        click(usb->cmdFOLDER);
+        shot(modal, "zeb-setup-usb-export-folder");
+        click(usb->cmdEXPORT);
+        done = usb->labDONE->text();
+        shot(modal, "zeb-setup-usb-export-done");
+        click(usb->cmdOK);
+      },
+      exportShown);
+  ASSERT_TRUE(window->cmdEXPORT_USB->isEnabled());
+  click(window->cmdEXPORT_USB);
+  ASSERT_TRUE(exportShown);
+  EXPECT_TRUE(pickerShown);
+  EXPECT_EQ(files, "im002-00.image, mk002-00.markup\nim003-00.image, mk003-00.markup\n") << files.toStdString();
+  EXPECT_EQ(done, workspace::MSG(32));
+  for (const char* output : {"002-00", "003-00"}) {
+    EXPECT_EQ(read(target + "im" + output + ".image"), read(temp + "temp.image")) << output;
+    EXPECT_EQ(read(target + "mk" + output + ".markup"), read(temp + "temp.markup")) << output;
+    EXPECT_FALSE(QFileInfo::exists(target + "pp" + output + ".ppcat")) << output;  // one programme
+  }
+  EXPECT_FALSE(read(temp + "temp.image").isEmpty());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  sim->stop();
+}
+
+}  // namespace
