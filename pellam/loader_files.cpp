@@ -5,9 +5,7 @@
 #include "platform/names.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace pellam {
 
@@ -21,8 +19,6 @@ void AppendLine(const QString& path, const QString& message) {
                               common::TimeStamp(QDateTime::currentDateTime()) +
                               QStringLiteral("\r\n")));
 }
-
-QString FolderForListing(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : folder; }
 
 }  // namespace
 
@@ -41,39 +37,32 @@ QString StateHeaderLine() {
 }
 
 StateFiles::StateFiles(const QString& folder, const QString& prefix, bool logEnabled)
-    : folder_(folder), prefix_(prefix), logEnabled_(logEnabled) {}
+    : folder_(folder), prefix_(prefix), logEnabled_(logEnabled), file_(folder, prefix) {}
 
-QString StateFiles::StatePath(const QString& stage) const {
-  return folder_ + prefix_ + QLatin1Char('.') + stage + QStringLiteral(".state");
-}
+QString StateFiles::StatePath(const QString& stage) const { return file_.pathOf(stage); }
 
 QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(".log"); }
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
   if (!stage.isEmpty() && stage != currentStage_) {
-    currentStage_ = stage;
-    const QStringList found =
-        platform::listFolder(FolderForListing(folder_), prefix_ + QStringLiteral(".*.state"));
-    const QString target = StatePath(stage);
-    if (!found.isEmpty()) {
-      const QString source = QDir(FolderForListing(folder_)).filePath(found.first());
-      // A rename never replaces: a file of the new name stays as it is.
-      if (platform::resolveCase(target).isEmpty()) QFile::rename(source, target);
+    if (file_.stage().isEmpty()) {
+      file_.start(stage, platform::toAnsi(StateHeaderLine() + QStringLiteral("\r\n")));
     } else {
-      QFile file(target);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(platform::toAnsi(StateHeaderLine() + QStringLiteral("\r\n")));
+      file_.moveTo(stage);
     }
+    currentStage_ = file_.stage();
   }
-  if (!message.isEmpty() && !currentStage_.isEmpty()) AppendLine(StatePath(currentStage_), message);
+  if (!message.isEmpty() && !currentStage_.isEmpty()) {
+    file_.append(platform::toAnsi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
+                                  QStringLiteral("\r\n")));
+  }
 }
 
 void StateFiles::WriteStartState(const QString& commandLine) {
+  // The start removes every leftover: a second one would carry old lines
+  // into this run.
   currentStage_.clear();
-  // Every leftover goes: a second one would carry old lines into this run.
-  for (const QString& name :
-       platform::listFolder(FolderForListing(folder_), prefix_ + QStringLiteral(".*.state")))
-    QFile::remove(QDir(FolderForListing(folder_)).filePath(name));
+  file_ = common::StateFile(folder_, prefix_);
   if (!commandLine.trimmed().isEmpty())
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);
   else
