@@ -2,10 +2,7 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/names.h"
@@ -55,19 +52,7 @@ bool StateFile::moveTo(const QString& stage) {
 }
 
 bool StateFile::append(const QByteArray& bytes) {
-  if (stage_.isEmpty()) return false;
-  const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
-  if (fd < 0) return false;
-  qint64 done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += n;
-  }
-  return ::close(fd) == 0 && ok;
+  return !stage_.isEmpty() && platform::appendToFile(path(), bytes) == platform::kFileOk;
 }
 
 }  // namespace common

@@ -2,22 +2,24 @@
 
 #include "common/strings.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/names.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace pellam {
 
 namespace {
 
+// A line of the state file or the log: the message, a blank and the time.
+QByteArray LineOf(const QString& message) {
+  return platform::toAnsi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
+                          QStringLiteral("\r\n"));
+}
+
 void AppendLine(const QString& path, const QString& message) {
   const QString existing = platform::resolveCase(path);
-  QFile file(existing.isEmpty() ? path : existing);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-  file.write(platform::toAnsi(message + QLatin1Char(' ') +
-                              common::TimeStamp(QDateTime::currentDateTime()) +
-                              QStringLiteral("\r\n")));
+  platform::appendToFile(existing.isEmpty() ? path : existing, LineOf(message));
 }
 
 }  // namespace
@@ -53,8 +55,7 @@ void StateFiles::WriteState(const QString& stage, const QString& message) {
     currentStage_ = file_.stage();
   }
   if (!message.isEmpty() && !currentStage_.isEmpty()) {
-    file_.append(platform::toAnsi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
-                                  QStringLiteral("\r\n")));
+    file_.append(LineOf(message));
   }
 }
 

@@ -176,7 +176,7 @@ int copyFileReplacing(const QString& source, const QString& target) {
   }
   ::close(in);
   if (err != kFileOk) return err;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
+  const decltype(from.st_mtim) times[2] = {{0, UTIME_OMIT}, from.st_mtim};  // access time kept
   if (::fchmod(out.fd(), from.st_mode & 07777) != 0 || ::futimens(out.fd(), times) != 0) return kPathFileAccess;
   return out.commit(target);
 }
@@ -191,6 +191,13 @@ int writeFileReplacing(const QString& path, const QByteArray& bytes) {
   if (!writeAll(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
   if (replaces && ::fchmod(out.fd(), old.st_mode & 07777) != 0) return kPathFileAccess;
   return out.commit(path);
+}
+
+int appendToFile(const QString& path, const QByteArray& bytes) {
+  const int fd = ::open(fsPath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errorOfErrno(errno);
+  const bool written = writeAll(fd, bytes.constData(), bytes.size());
+  return ::close(fd) == 0 && written ? kFileOk : kPathFileAccess;
 }
 
 bool isProtectedFolder(const QString& folder) {

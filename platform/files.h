@@ -34,6 +34,10 @@ int copyFileReplacing(const QString& source, const QString& target);
 // its permissions.
 int writeFileReplacing(const QString& path, const QByteArray& bytes);
 
+// Appends the bytes to the file, creating it when missing; a link under the
+// name is never followed (the append fails). 0 or a FileError.
+int appendToFile(const QString& path, const QByteArray& bytes);
+
 // True for folders no tree delete may touch: an empty path, the file-system
 // root, the home folder and every folder that holds it.
 bool isProtectedFolder(const QString& folder);
