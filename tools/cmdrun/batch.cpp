@@ -187,6 +187,34 @@ bool BatchRunner::allowedProgram(const QString& program) const {
   return !onPath.isEmpty() && QFileInfo(onPath).absoluteFilePath() == QFileInfo(program).absoluteFilePath();
 }
 
+// The outside tools write too: pngquant rewrites the files it is given, 7z
+// its archive ("a", "u", "d") and the files it extracts into its "-o" folder.
+bool BatchRunner::toolWritesInside(const QString& program, const QStringList& args) {
+  QString bare = platform::lastComponent(program).toLower();
+  if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
+  if (bare == QLatin1String("pngquant")) {
+    for (const QString& a : args) {
+      const bool names = hasWildcard(a) || a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'));
+      if (!a.startsWith(QLatin1Char('-')) && names && !writesInside(a)) return false;
+    }
+  } else if (bare.startsWith(QLatin1String("7z"))) {
+    QStringList plain;
+    for (const QString& a : args) {
+      if (a.startsWith(QLatin1String("-o"), Qt::CaseInsensitive) && a.size() > 2 &&
+          !liesInsideOrIs(inWorkFolder(a.mid(2)), work_)) {
+        refuse(QStringLiteral("%1 lies outside the batch's folder").arg(a.mid(2)));
+        return false;
+      }
+      if (!a.startsWith(QLatin1Char('-'))) plain << a;
+    }
+    const QString command = plain.value(0).toLower();
+    const bool writesArchive = command == QLatin1String("a") || command == QLatin1String("u") ||
+                               command == QLatin1String("d");
+    if (writesArchive && plain.size() > 1 && !writesInside(plain[1])) return false;
+  }
+  return true;
+}
+
 // Existing files that a name or a wildcard pattern names, in name order;
 // hidden files only when the pattern asks for them.
 QStringList BatchRunner::matches(const QString& name) const {
@@ -411,6 +439,7 @@ void BatchRunner::runProgram(const QString& line) {
   if (!allowedProgram(program)) {
     return refuse(QStringLiteral("only the programs of the program folder, pngquant and 7z are run"));
   }
+  if (!toolWritesInside(program, args)) return;
   // pngquant does not expand its file patterns itself.
   const QString bare = platform::lastComponent(program).toLower();
   if (bare == QLatin1String("pngquant") || bare == QLatin1String("pngquant.exe")) {

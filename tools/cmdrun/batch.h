@@ -12,7 +12,8 @@
 // What a line may reach: del, copy and echo write only inside the batch's
 // folder and its sub-folders (links resolved; copies may read from
 // anywhere); program lines run only the programs of the program folder and
-// pngquant and 7z. A copy onto a file that exists in another case replaces
+// pngquant and 7z, whose own outputs (pngquant's files, 7z's archive and
+// "-o" folder) must lie there too. A copy onto a file that exists in another case replaces
 // it under its spelling, so no folder gets two names that differ only in
 // case.
 
@@ -70,6 +71,7 @@ class BatchRunner {
   QStringList matches(const QString& name) const;
   bool writesInside(const QString& name);
   bool allowedProgram(const QString& program) const;
+  bool toolWritesInside(const QString& program, const QStringList& args);
   void fail(const QString& message);
   void refuse(const QString& why);
 

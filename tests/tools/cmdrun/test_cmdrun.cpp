@@ -215,6 +215,8 @@ class BatchBoundsTest : public BatchTest {
     ASSERT_TRUE(QFile::link(outside, batch + "out"));
     addProgram(programs, "KX-Pictor");
     addProgram(programs + "tools/", "Framesplit");
+    addProgram(programs, "pngquant");
+    addProgram(programs, "7z");
     addProgram(work + "elsewhere/", "pngquant");
     addProgram(work + "elsewhere/", "tool");
   }
@@ -247,6 +249,10 @@ TEST_F(BatchBoundsTest, WritesAndProgramsOutsideAreRefused) {
       "del /q out\\*.*",
       "del " + outside + "victim.txt",
       "del a.txt ../outside/victim.txt",
+      programs + "pngquant 255 ../outside/*.png --ext .png -f",
+      programs + "pngquant 255 " + outside + "victim.txt",
+      programs + "7z x pkg.zeb -o../outside -y",
+      programs + "7z a " + outside + "victim.zip *",
   };
   for (const QString& line : refused) {
     errors.clear();
@@ -269,13 +275,15 @@ TEST_F(BatchBoundsTest, WhatTheSystemsBatchesDoStaysAllowed) {
   EXPECT_EQ(run({"copy /y " + outside + "frame.png .", "copy /y ../outside/frame.png " + batch,
                  "copy a.txt sub/", "copy a.txt " + work + "overlay/../overlay/sub/c.txt", "echo x>sub/d.txt",
                  "if exist out\\victim.txt goto next", "echo no>no.txt", ":next", "del sub\\b.txt", "del out",
-                 programs + "KX-Pictor /c pictor.bin", programs + "tools/Framesplit /o ."},
+                 programs + "KX-Pictor /c pictor.bin", programs + "tools/Framesplit /o .",
+                 programs + "7z x pkg.zeb -ounpacked sub/*.* -y -r", programs + "7z a -tzip temp.temp * -r"},
                 batch),
             0);
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(testsupport::entries(batch), (QStringList{"a.txt", "frame.png", "standin.log", "sub"}));
   EXPECT_EQ(testsupport::entries(batch + "sub"), (QStringList{"a.txt", "c.txt", "d.txt"}));
-  EXPECT_EQ(log(batch), (QStringList{"KX-Pictor\t/c\tpictor.bin", "Framesplit\t/o\t."}));
+  EXPECT_EQ(log(batch), (QStringList{"KX-Pictor\t/c\tpictor.bin", "Framesplit\t/o\t.",
+                                     "7z\tx\tpkg.zeb\t-ounpacked\tsub/*.*\t-y\t-r", "7z\ta\t-tzip\ttemp.temp\t*\t-r"}));
   EXPECT_EQ(outsideNow(), (QStringList{"frame.png", "victim.txt"}));  // the link went, not its folder
 }
 
