@@ -2,27 +2,25 @@
 
 #include "common/strings.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/names.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace pellam {
 
 namespace {
 
-void AppendLine(const QString& path, const QString& message) {
-  const QString existing = platform::resolveCase(path);
-  QFile file(existing.isEmpty() ? path : existing);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-  file.write(platform::toAnsi(message + QLatin1Char(' ') +
-                              common::TimeStamp(QDateTime::currentDateTime()) +
-                              QStringLiteral("\r\n")));
+// A line of the state file or the log: the message, a blank and the time.
+QByteArray LineOf(const QString& message) {
+  return platform::toAnsi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
+                          QStringLiteral("\r\n"));
 }
 
-QString FolderForListing(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : folder; }
+void AppendLine(const QString& path, const QString& message) {
+  const QString existing = platform::resolveCase(path);
+  platform::appendToFile(existing.isEmpty() ? path : existing, LineOf(message));
+}
 
 }  // namespace
 
@@ -41,39 +39,31 @@ QString StateHeaderLine() {
 }
 
 StateFiles::StateFiles(const QString& folder, const QString& prefix, bool logEnabled)
-    : folder_(folder), prefix_(prefix), logEnabled_(logEnabled) {}
+    : folder_(folder), prefix_(prefix), logEnabled_(logEnabled), file_(folder, prefix) {}
 
-QString StateFiles::StatePath(const QString& stage) const {
-  return folder_ + prefix_ + QLatin1Char('.') + stage + QStringLiteral(".state");
-}
+QString StateFiles::StatePath(const QString& stage) const { return file_.pathOf(stage); }
 
 QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(".log"); }
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
   if (!stage.isEmpty() && stage != currentStage_) {
-    currentStage_ = stage;
-    const QStringList found =
-        platform::listFolder(FolderForListing(folder_), prefix_ + QStringLiteral(".*.state"));
-    const QString target = StatePath(stage);
-    if (!found.isEmpty()) {
-      const QString source = QDir(FolderForListing(folder_)).filePath(found.first());
-      // A rename never replaces: a file of the new name stays as it is.
-      if (platform::resolveCase(target).isEmpty()) QFile::rename(source, target);
+    if (file_.stage().isEmpty()) {
+      file_.start(stage, platform::toAnsi(StateHeaderLine() + QStringLiteral("\r\n")));
     } else {
-      QFile file(target);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(platform::toAnsi(StateHeaderLine() + QStringLiteral("\r\n")));
+      file_.moveTo(stage);
     }
+    currentStage_ = file_.stage();
   }
-  if (!message.isEmpty() && !currentStage_.isEmpty()) AppendLine(StatePath(currentStage_), message);
+  if (!message.isEmpty() && !currentStage_.isEmpty()) {
+    file_.append(LineOf(message));
+  }
 }
 
 void StateFiles::WriteStartState(const QString& commandLine) {
+  // The start removes every leftover: a second one would carry old lines
+  // into this run.
   currentStage_.clear();
-  // Every leftover goes: a second one would carry old lines into this run.
-  for (const QString& name :
-       platform::listFolder(FolderForListing(folder_), prefix_ + QStringLiteral(".*.state")))
-    QFile::remove(QDir(FolderForListing(folder_)).filePath(name));
+  file_ = common::StateFile(folder_, prefix_);
   if (!commandLine.trimmed().isEmpty())
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);
   else

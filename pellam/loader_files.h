@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/state_file.h"
+
 namespace pellam {
 
 // The run's error codes, by the numbers of the state file's "ERROR:0n" lines.
@@ -30,8 +32,9 @@ class StateFiles {
   // folder ends with "/" or is empty (the working folder).
   StateFiles(const QString& folder, const QString& prefix, bool logEnabled);
 
-  // Moves the state file to `stage` (when not empty and new), then appends
-  // `message` (when not empty). Errors are ignored.
+  // Moves the state file to `stage` (when not empty and new; by the rules of
+  // common/state_file.h), then appends `message` (when not empty) to the
+  // run's file. Errors are ignored.
   void WriteState(const QString& stage, const QString& message);
   // Removes every old state file of the prefix and writes stage "start".
   void WriteStartState(const QString& commandLine);
@@ -46,6 +49,7 @@ class StateFiles {
   QString prefix_;
   bool logEnabled_;
   QString currentStage_;
+  common::StateFile file_;
 };
 
 }  // namespace pellam

@@ -2,17 +2,36 @@
 
 #include <QFile>
 
+#include "common/pathnames.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+
 namespace pictor {
 
 namespace {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
+// Replaces the file (a name of another case included) through the atomic writer.
 void writeLinesFile(const QString& path, const std::string& text) {
-  QFile::remove(path);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(text.data(), static_cast<qint64>(text.size()));
+  platform::writeFileReplacing(platform::resolveForWrite(path),
+                               QByteArray(text.data(), static_cast<int>(text.size())));
+}
+
+// The dictionary file of the folder, found without regard to case.
+QString dictionaryIn(const QString& folder) {
+  const QString path = withSeparator(folder) + QStringLiteral("fonts-dic.ini");
+  const QString found = platform::existingFile(path);
+  return found.isEmpty() ? path : found;
+}
+
+// True when a template dictionary's value names a file inside the template
+// folder, links resolved.
+bool staysInFolder(const QString& folder, const std::string& value) {
+  const QString relative = QString::fromStdString(value);
+  if (!common::StaysBelow(relative)) return false;
+  return platform::liesInside(folder + relative, folder);
 }
 
 }  // namespace
@@ -47,15 +66,15 @@ FontDictionary readFontDictionary(const QString& path) {
 void FontDictionaries::load(const QString& systemFolder, const QString& templateFolder) {
   used_.clear();
   templateFolder_ = withSeparator(templateFolder);
-  system_ = readFontDictionary(withSeparator(systemFolder) + QStringLiteral("fonts-dic.ini"));
-  local_ = readFontDictionary(templateFolder_ + QStringLiteral("fonts-dic.ini"));
+  system_ = readFontDictionary(dictionaryIn(systemFolder));
+  local_ = readFontDictionary(dictionaryIn(templateFolder_));
 }
 
 std::string FontDictionaries::lookup(const std::string& fontName) {
   std::string value;
   std::string result;
   const auto local = local_.find(fontName);
-  if (local != local_.end() && !local->second.empty()) {
+  if (local != local_.end() && !local->second.empty() && staysInFolder(templateFolder_, local->second)) {
     value = local->second;
     result = templateFolder_.toStdString() + value;
   } else {

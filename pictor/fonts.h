@@ -24,8 +24,11 @@ class FontDictionaries {
   // Empties the used fonts and reads both dictionaries.
   void load(const QString& systemFolder, const QString& templateFolder);
 
-  // The template folder + the local value when it is not empty, else the
-  // system value (possibly empty); records the name with the value found.
+  // The template folder + the local value when it is not empty and names a
+  // file inside the template folder (links resolved; any other local value
+  // counts as none), else the system value (possibly empty); records the
+  // name with the value found. Both dictionary files are found without
+  // regard to case.
   std::string lookup(const std::string& fontName);
 
   const FontDictionary& used() const { return used_; }
@@ -38,9 +41,10 @@ class FontDictionaries {
   FontDictionary used_;
 };
 
-// Writes "fonts-dic.used" / "keys.used" into the folder: an existing file is
-// deleted, then the byte-order mark, the header line and the entries follow,
-// each line ending with CR LF. Failures are silent.
+// Writes "fonts-dic.used" / "keys.used" into the folder through the atomic
+// writer, replacing a file of that name in any case: the byte-order mark,
+// the header line and the entries, each line ending with CR LF. Failures
+// are silent.
 void writeUsedFonts(const QString& templateFolder, const FontDictionary& used);
 void writeUsedKeys(const QString& templateFolder, const QStringList& keys);
 

@@ -21,7 +21,9 @@
 #include "pictor/visibility.h"
 #include "pictor/psd/document.h"
 #include "common/pathnames.h"
+#include "platform/files.h"
 #include "platform/names.h"
+#include "platform/paths.h"
 
 namespace pictor {
 
@@ -40,18 +42,11 @@ QString existingOr(const QString& path) {
   return found.isEmpty() ? path : found;
 }
 
-// Writes a whole file under a temporary name and renames it into place.
+// Writes a whole file of the run through the atomic writer, under the
+// spelling of a file of that name that exists in another case.
 void writeWholeFile(const QString& path, const std::string& bytes) {
-  const QString part = path + QStringLiteral(".part");
-  QFile file(part);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.remove();
-    throw std::runtime_error("cannot write " + utf8(path));
-  }
-  file.close();
-  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-    QFile::remove(part);
+  const QByteArray data(bytes.data(), static_cast<int>(bytes.size()));
+  if (platform::writeFileReplacing(platform::resolveForWrite(path), data) != platform::kFileOk) {
     throw std::runtime_error("cannot write " + utf8(path));
   }
 }
@@ -354,7 +349,13 @@ QString templateFolderFor(const QString& templateRoot, const QString& value) {
   if (!common::StaysBelow(value)) return QString();
   QString relative = value;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return inFolder(templateRoot, relative);
+  const QString folder = inFolder(templateRoot, relative);
+  // A link inside the root may lead out of it: the folder as it resolves
+  // must still lie in the root as it resolves.
+  const QString root = platform::realPath(templateRoot.isEmpty() ? QStringLiteral(".") : templateRoot);
+  const QString real = platform::realPath(existingOr(folder));
+  if (real != root && !platform::liesInside(real, root)) return QString();
+  return folder;
 }
 
 int runGenerator(const std::string& programPath, const GeneratorOptions& options) {

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/names.h"
-#include "platform/paths.h"
+#include "common/state_file.h"
 
 namespace morvo {
 
@@ -14,19 +13,9 @@ namespace {
 
 QString fsName(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
 
-// Deletes every file of the folder that the pattern matches (without regard
-// to case).
-void deleteMatching(const std::string& folder, const std::string& pattern) {
-  for (const QString& name : platform::listFolder(fsName(folder), fsName(pattern))) {
-    QFile::remove(platform::joinPath(fsName(folder), name));
-  }
-}
-
-bool renameFile(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 }  // namespace
+
+StatelogFile::StatelogFile() = default;
 
 StatelogFile::~StatelogFile() { finish(); }
 
@@ -35,51 +24,36 @@ void StatelogFile::finish() {
 }
 
 std::string StatelogFile::stageName(int stage) const {
-  if (stage == LOG_END) return folder_ + prefix_ + ".end.state";
+  if (stage == LOG_END) return common::StateFile::kFinalStage;
   std::string number = std::to_string(stage);
   if (stage <= 99) number = "0" + number;
   if (stage <= 9) number = "0" + number;
-  return folder_ + prefix_ + "." + number + ".state";
+  return number;
 }
 
 void StatelogFile::open(const std::string& folder, const std::string& prefix) {
-  folder_ = folder;
-  prefix_ = prefix;
-  deleteMatching(folder_, prefix_ + ".*.state");
-  path_ = folder_ + prefix_ + ".start.state";
-  QFile file(fsName(path_));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  file_ = std::make_unique<common::StateFile>(fsName(folder), fsName(prefix));
+  path_.clear();
+  if (!file_->start(QStringLiteral("start"))) return;
+  path_ = QFile::encodeName(file_->path()).toStdString();
   status_ = static_cast<std::uint16_t>(LOG_START);
 }
 
 bool StatelogFile::statelog(int stage) {
   if (static_cast<std::uint16_t>(stage) == status_) return false;
   if (path_.empty()) return false;
-  if (stage == LOG_END) {
-    const std::string target = stageName(LOG_END);
-    deleteMatching(folder_, prefix_ + ".end.state");
-    if (!renameFile(path_, target)) return false;
-    path_ = target;
-    writeLine("END");
-    status_ = LOG_END;
-    return true;
-  }
-  if (stage < 0 || stage > 100) return false;
-  const std::string target = stageName(stage);
-  // A rename onto an existing file fails here as it does on Windows.
-  if (platform::pathExists(fsName(target))) return false;
-  if (!renameFile(path_, target)) return false;
-  path_ = target;
+  if (stage != LOG_END && (stage < 0 || stage > 100)) return false;
+  if (!file_->moveTo(QString::fromStdString(stageName(stage)))) return false;
+  path_ = QFile::encodeName(file_->path()).toStdString();
   status_ = static_cast<std::uint16_t>(stage);
+  if (stage == LOG_END) writeLine("END");
   return true;
 }
 
 void StatelogFile::writeLine(const std::string& text) {
   if (path_.empty()) return;
-  QFile file(fsName(path_));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   const std::string line = timestampNow() + text + "\r\n";
-  file.write(line.data(), static_cast<qint64>(line.size()));
+  file_->append(QByteArray(line.data(), static_cast<int>(line.size())));
 }
 
 void StatelogFile::error(int code, const std::string& text) {

@@ -1,11 +1,17 @@
 #pragma once
 // The generator's state file: one file in the working folder whose name tells
-// the stage (start, a percentage, end) and which holds time-stamped lines.
+// the stage (start, a percentage, end) and which holds time-stamped lines,
+// kept by the state-file rules shared with the loader (common/state_file.h).
 
 #include <QDateTime>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace common {
+class StateFile;
+}
 
 namespace morvo {
 
@@ -14,7 +20,7 @@ inline constexpr int LOG_END = 101;
 
 class StatelogFile {
  public:
-  StatelogFile() = default;
+  StatelogFile();
   StatelogFile(const StatelogFile&) = delete;
   StatelogFile& operator=(const StatelogFile&) = delete;
   // Issues the end stage when the log was opened and not ended.
@@ -40,8 +46,7 @@ class StatelogFile {
  private:
   std::string stageName(int stage) const;
 
-  std::string folder_;
-  std::string prefix_;
+  std::unique_ptr<common::StateFile> file_;
   std::string path_;
   std::uint16_t status_ = 0;
 };

@@ -2,11 +2,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/names.h"
@@ -16,31 +21,125 @@ namespace platform {
 
 namespace {
 
-QString temporaryBeside(const QString& target) {
-  return joinPath(parentFolder(target),
-                  QStringLiteral(".%1.part%2").arg(lastComponent(target)).arg(getpid()));
+// How long a write waits for another process that writes the same file.
+constexpr int kBusyWaitMs = 5000;
+
+QByteArray fsPath(const QString& path) { return QFile::encodeName(path); }
+
+int errorOfErrno(int e) {
+  if (e == EACCES || e == EPERM || e == EROFS) return kPermissionDenied;
+  if (e == ENOENT || e == ENOTDIR) return kPathNotFound;
+  return kPathFileAccess;
 }
 
-int errorOf(const QFile& file) {
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return kPermissionDenied;
-    case QFileDevice::OpenError:
-      return errno == EACCES || errno == EPERM ? kPermissionDenied : kPathFileAccess;
-    default:
-      return kPathFileAccess;
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The temporary name of a write of `target`: hidden, beside it, in the same
+// folder so that the rename never crosses file systems.
+QByteArray temporaryBeside(const QString& target) {
+  return fsPath(joinPath(parentFolder(target), QStringLiteral(".%1.part").arg(lastComponent(target))));
+}
+
+// A temporary file that only this write holds: created exclusively, never
+// through a link, and locked while it is written, so that a temporary left
+// by a killed run (unlocked) is told from one that another run is writing.
+class Temporary {
+ public:
+  explicit Temporary(const QString& target) : name_(temporaryBeside(target)) {}
+  ~Temporary() {
+    if (fd_ >= 0) {
+      ::unlink(name_.constData());
+      ::close(fd_);
+    }
   }
-}
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
 
-// Renames the finished temporary file into place, or removes it.
-int commit(QFile& tmp, const QString& target) {
-  const QString tmpName = tmp.fileName();
-  if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target).constData()) != 0) {
-    const int err = errno == EACCES || errno == EPERM ? kPermissionDenied : kPathFileAccess;
-    QFile::remove(tmpName);
+  // 0 when the temporary is created and held, else a FileError.
+  int create(mode_t mode) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() <= kBusyWaitMs) {
+      const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd >= 0) {
+        if (holds(fd)) {
+          fd_ = fd;
+          return kFileOk;
+        }
+        ::close(fd);  // taken over by a run that thought it stale: start again
+        continue;
+      }
+      if (errno != EEXIST) return errorOfErrno(errno);
+      const int stale = removeIfStale();
+      if (stale < 0) return kPathFileAccess;
+      if (stale == 0) QThread::msleep(5);
+    }
+    return kPathFileAccess;
+  }
+
+  int fd() const { return fd_; }
+
+  // Syncs the temporary and renames it onto `target` (a link there is
+  // replaced, never followed); the temporary is gone either way.
+  int commit(const QString& target) {
+    int err = kFileOk;
+    if (::fsync(fd_) != 0) err = kPathFileAccess;
+    if (err == kFileOk && ::rename(name_.constData(), fsPath(target).constData()) != 0) err = errorOfErrno(errno);
+    if (err != kFileOk) ::unlink(name_.constData());
+    ::close(fd_);
+    fd_ = -1;
     return err;
   }
-  return kFileOk;
+
+ private:
+  // True when `fd` is locked by us and is still the file under the name.
+  bool holds(int fd) const {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat mine {};
+    struct stat named {};
+    return ::fstat(fd, &mine) == 0 && ::lstat(name_.constData(), &named) == 0 && sameFile(mine, named);
+  }
+
+  // 1 when a temporary that nobody writes (a killed run's, or anything
+  // planted under the name) was removed, 0 while another run writes it,
+  // -1 when it cannot be removed.
+  int removeIfStale() const {
+    struct stat named {};
+    if (::lstat(name_.constData(), &named) != 0) return errno == ENOENT ? 1 : -1;
+    if (S_ISREG(named.st_mode)) {
+      const int fd = ::open(name_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) return errno == ENOENT ? 1 : -1;
+      const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      struct stat opened {};
+      const bool same = ::fstat(fd, &opened) == 0 && sameFile(opened, named);
+      int result = 0;
+      if (!busy) result = !same || ::unlink(name_.constData()) == 0 || errno == ENOENT ? 1 : -1;
+      ::close(fd);
+      return result;
+    }
+    if (S_ISDIR(named.st_mode)) return -1;
+    // A link, a pipe or a device under the name: removed, never opened.
+    return ::unlink(name_.constData()) == 0 || errno == ENOENT ? 1 : -1;
+  }
+
+  QByteArray name_;
+  int fd_ = -1;
+};
+
+bool writeAll(int fd, const char* data, qint64 size) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+bool folderOf(const QString& path) {
+  const QString folder = parentFolder(path);
+  return QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).isDir();
 }
 
 }  // namespace
@@ -55,47 +154,50 @@ QString resolveForWrite(const QString& path) {
 }
 
 int copyFileReplacing(const QString& source, const QString& target) {
-  QFile in(source);
-  if (!QFileInfo(source).isFile()) return kFileNotFound;
-  if (!in.open(QIODevice::ReadOnly)) return errorOf(in);
-  if (!QFileInfo(parentFolder(target).isEmpty() ? QStringLiteral(".") : parentFolder(target)).isDir()) {
+  const int in = ::open(fsPath(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : errorOfErrno(errno);
+  struct stat from {};
+  if (::fstat(in, &from) != 0 || !S_ISREG(from.st_mode)) {
+    ::close(in);
+    return kFileNotFound;
+  }
+  if (!folderOf(target)) {
+    ::close(in);
     return kPathNotFound;
   }
-  QFile out(temporaryBeside(target));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return errorOf(out);
+  Temporary out(target);
+  int err = out.create(0600);
   char buffer[1 << 16];
-  for (;;) {
-    const qint64 n = in.read(buffer, sizeof buffer);
-    if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-      out.remove();
-      return kPathFileAccess;
-    }
-    if (n == 0) break;
+  while (err == kFileOk) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (n > 0 && !writeAll(out.fd(), buffer, n))) err = kPathFileAccess;
+    if (n <= 0) break;
   }
-  out.setPermissions(in.permissions());
-  const QDateTime modified = QFileInfo(source).lastModified();
-  if (!out.flush() || !out.setFileTime(modified, QFileDevice::FileModificationTime)) {
-    out.remove();
-    return kPathFileAccess;
-  }
-  out.close();
-  return commit(out, target);
+  ::close(in);
+  if (err != kFileOk) return err;
+  const decltype(from.st_mtim) times[2] = {{0, UTIME_OMIT}, from.st_mtim};  // access time kept
+  if (::fchmod(out.fd(), from.st_mode & 07777) != 0 || ::futimens(out.fd(), times) != 0) return kPathFileAccess;
+  return out.commit(target);
 }
 
 int writeFileReplacing(const QString& path, const QByteArray& bytes) {
-  if (!QFileInfo(parentFolder(path).isEmpty() ? QStringLiteral(".") : parentFolder(path)).isDir()) {
-    return kPathNotFound;
-  }
-  const QFileInfo old(path);
-  QFile out(temporaryBeside(path));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return errorOf(out);
-  if (out.write(bytes) != bytes.size() || !out.flush()) {
-    out.remove();
-    return kPathFileAccess;
-  }
-  if (old.isFile()) out.setPermissions(old.permissions());
-  out.close();
-  return commit(out, path);
+  if (!folderOf(path)) return kPathNotFound;
+  struct stat old {};
+  const bool replaces = ::lstat(fsPath(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+  Temporary out(path);
+  // A new file gets the permissions a plain open gives; a replaced one keeps its own.
+  if (const int err = out.create(replaces ? 0600 : 0666)) return err;
+  if (!writeAll(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
+  if (replaces && ::fchmod(out.fd(), old.st_mode & 07777) != 0) return kPathFileAccess;
+  return out.commit(path);
+}
+
+int appendToFile(const QString& path, const QByteArray& bytes) {
+  const int fd = ::open(fsPath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errorOfErrno(errno);
+  const bool written = writeAll(fd, bytes.constData(), bytes.size());
+  return ::close(fd) == 0 && written ? kFileOk : kPathFileAccess;
 }
 
 bool isProtectedFolder(const QString& folder) {

@@ -19,13 +19,24 @@ enum FileError : int {
 // else the path under its resolved folder, else the path itself.
 QString resolveForWrite(const QString& path);
 
-// Copies `source` to `target`, replacing it. The copy is written under a
-// hidden temporary name beside the target, gets the source's permissions and
-// modification time, and takes the target's name only when complete.
+// The one atomic writer of the project. Each write goes to the hidden
+// temporary ".NAME.part" beside the target, created exclusively and never
+// through a link, locked while it is written (one left by a killed run, or
+// anything else planted under that name, is removed first), synced, and then
+// renamed onto the target: a link under the target's name is replaced, never
+// followed, and the target holds either its old or its new content.
+
+// Copies `source` to `target`, replacing it. The copy gets the source's
+// permissions and modification time.
 int copyFileReplacing(const QString& source, const QString& target);
 
-// Writes the bytes as the whole file, replacing it the same way.
+// Writes the bytes as the whole file, replacing it; a replaced file keeps
+// its permissions.
 int writeFileReplacing(const QString& path, const QByteArray& bytes);
+
+// Appends the bytes to the file, creating it when missing; a link under the
+// name is never followed (the append fails). 0 or a FileError.
+int appendToFile(const QString& path, const QByteArray& bytes);
 
 // True for folders no tree delete may touch: an empty path, the file-system
 // root, the home folder and every folder that holds it.

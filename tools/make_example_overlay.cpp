@@ -12,6 +12,7 @@
 
 #include "common/entangle.h"
 #include "platform/paths.h"
+#include "platform/files.h"
 #include "platform/shortpath.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
@@ -19,8 +20,7 @@
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  return platform::writeFileReplacing(path, bytes) == platform::kFileOk;
 }
 
 }  // namespace

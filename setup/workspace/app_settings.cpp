@@ -11,6 +11,7 @@
 #include "common/linefiles.h"
 #include "common/registry.h"
 #include "common/strings.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/owner.h"
@@ -213,10 +214,8 @@ namespace {
 void appendLogEntry(const QString& fileName, const QString& text, const QString& lineEnd) {
   const QString root = settings().RootFolder;
   if (root.isEmpty()) return;
-  QFile log(root + fileName);
-  if (!log.open(QIODevice::Append)) return;
   const QString entry = common::TimeStamp(workspace().env.now()) + QLatin1Char(' ') + text + lineEnd;
-  log.write(common::AnsiBytes(entry));
+  platform::appendToFile(root + fileName, common::AnsiBytes(entry));
 }
 
 }  // namespace

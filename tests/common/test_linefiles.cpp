@@ -1,5 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -167,6 +169,37 @@ TEST_F(LineFiles, FailedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
   ClearErr();
   EXPECT_EQ(testsupport::entries(dir.path()), QStringList({"blocked.ini", "settings.ini"}));
+}
+
+TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
+  const QString outside = dir.path() + "/outside/";
+  const QString whole = dir.path() + "/whole.ini";
+  ASSERT_TRUE(QDir().mkpath(outside));
+  ASSERT_TRUE(writeFile(outside + "victim", "keep"));
+  for (const bool temporary : {false, true}) {
+    // A link under the final name, or under the writer's temporary name.
+    const auto planted = [&](const QString& file) {
+      const QFileInfo info(file);
+      return info.path() + "/" + (temporary ? "." + info.fileName() + ".part" : info.fileName());
+    };
+    const char* under = temporary ? "temporary" : "final name";
+    QFile::remove(path);
+    QFile::remove(whole);
+    ASSERT_TRUE(QFile::link(outside + "victim", planted(path)));
+    ASSERT_TRUE(QFile::link(outside + "victim", planted(whole)));
+    LineFile file;
+    file.openOut(path, kTextUtf8);
+    file.writeLine(QStringLiteral("k=v"));
+    file.close();
+    EXPECT_TRUE(file.ok());
+    WriteFileText(whole, QByteArray("w\r\n"));
+    EXPECT_EQ(ErrNumber(), 0);
+    EXPECT_EQ(readFile(path), "k=v\r\n") << under;
+    EXPECT_EQ(readFile(whole), "w\r\n") << under;
+    EXPECT_FALSE(QFileInfo(path).isSymLink() || QFileInfo(whole).isSymLink()) << under;
+    EXPECT_EQ(readFile(outside + "victim"), "keep") << under;
+    EXPECT_EQ(testsupport::entries(dir.path()), QStringList({"outside", "settings.ini", "whole.ini"})) << under;
+  }
 }
 
 // Each open file keeps its own encoding, error state and results, through

@@ -98,6 +98,10 @@ TEST_F(Processes, PathWithBlanksThroughShortPathReachesTheProgramWhole) {
 }
 
 TEST_F(Processes, BatchFilesRunThroughTheRunner) {
+  // The runner starts the programs of its own folder, as in the program
+  // folder of an installation.
+  ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/cmdrun", work + "cmdrun"));
+  platform::setBatchRunnerPath(work + "cmdrun");
   ASSERT_TRUE(writeFile(work + "zip.cmd", "KX-Pictor one\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
                                           "COPY zip.cmd zip.err\r\n:END\r\n"));
   ASSERT_TRUE(writeFile(work + "KX-Pictor.exitcode", "3"));

@@ -78,15 +78,21 @@ TEST(LoaderFiles, NoCommandLineAndNoPrefixTag) {
   EXPECT_EQ(linesOf(folder + "pellam.log"), QStringList({" Pellam started"}));
 }
 
-TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesGoThere) {
+TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesStayInTheRunsFile) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
   StateFiles files(folder, "pellamx", false);
   files.WriteStartState("x");
-  writeFile(folder + "pellamx.zz.state", "\r\n");
+  writeFile(folder + "pellamx.zz.state", "other\r\n");
   files.WriteState("zz", "line");
-  EXPECT_TRUE(QFile::exists(folder + "pellamx.start.state"));
-  EXPECT_EQ(linesOf(folder + "pellamx.zz.state").value(0), "line");
+  EXPECT_EQ(files.CurrentStage(), "start");
+  EXPECT_EQ(readFile(folder + "pellamx.zz.state"), "other\r\n");
+  EXPECT_EQ(linesOf(folder + "pellamx.start.state").value(2), "line");
+  // The end stage replaces an end file that is not this run's.
+  writeFile(folder + "PELLAMX.END.STATE", "stale\r\n");
+  files.WriteState("end", "finished");
+  EXPECT_EQ(entries(folder), QStringList({"pellamx.end.state", "pellamx.zz.state"}));
+  EXPECT_EQ(linesOf(folder + "pellamx.end.state").value(3), "finished");
 }
 
 TEST(LoaderFiles, MissingFolderIsIgnored) {

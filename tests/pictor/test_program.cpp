@@ -281,3 +281,53 @@ TEST_F(KxPictorProgram, InteractiveRunWithoutAnAnswerRendersNothing) {
   EXPECT_FALSE(entries(overlay).contains("t.times"));
   EXPECT_EQ(stateLines(at("pictor.end.state")).last(), "END");
 }
+
+TEST_F(KxPictorProgram, LinksUnderTheOutputNamesAreReplacedNotFollowed) {
+  // Links planted in the overlay folder under the names of a frame, a times
+  // file and their temporaries, all pointing at one file outside.
+  const QString victim = dir.filePath("victim.txt");
+  ASSERT_TRUE(testsupport::writeFile(victim, "keep"));
+  psdwriter::Document doc = canvas();
+  doc.layers.push_back(psdwriter::solidLayer("back", 0, 0, 4, 4, 255, 0, 0));
+  writeTemplate("set", "label.psd", doc);
+  writeTemplate("set", "other.psd", doc);
+  writeRenderOptions();
+  writeDescriptor("Template = set\r\n");
+  for (const char* name : {"label.0000.png", "label.times", ".other.0000.png.part", ".other.times.part"}) {
+    ASSERT_TRUE(QFile::link(victim, at(name))) << name;
+  }
+  const auto r = run();
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_EQ(readFile(victim), "keep");
+  for (const char* name : {"label.0000.png", "label.times", "other.0000.png", "other.times"}) {
+    EXPECT_FALSE(QFileInfo(at(name)).isSymLink()) << name;
+  }
+  EXPECT_EQ(QImage(at("label.0000.png")).size(), QSize(16, 8));
+  EXPECT_EQ(QImage(at("other.0000.png")).size(), QSize(16, 8));
+  EXPECT_EQ(readFile(at("other.times")), "0016 0008\r\n0\r\n");
+  EXPECT_TRUE(entries(overlay).filter(".part").isEmpty()) << entries(overlay).join(' ').toStdString();
+}
+
+TEST_F(KxPictorProgram, TemplateLinkedFromOutsideTheRootIsRefused) {
+  // A link inside the root to a folder outside it: the folder as it
+  // resolves lies outside, and nothing is read or written there.
+  const QString elsewhere = dir.filePath("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  psdwriter::Document doc = canvas();
+  ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(elsewhere + "/t.psd").toStdString()));
+  ASSERT_TRUE(QFile::link(elsewhere, QDir(templates).filePath("linked")));
+  writeTemplate("inner", "t.psd", doc);
+  ASSERT_TRUE(QFile::link(QDir(templates).filePath("inner"), QDir(templates).filePath("alias")));
+  writeCommandFile("/a /n /f:. /t:" + platform::ShortPath(templates + "/"));
+  writeDescriptor("Template = Linked\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 64);
+  EXPECT_TRUE(r.out.contains("lies outside the template root. Aborting")) << r.out.toStdString();
+  EXPECT_EQ(entries(elsewhere), QStringList{"t.psd"});
+  EXPECT_FALSE(entries(overlay).contains("t.times"));
+  // A link that stays inside the root is a template like any other.
+  writeDescriptor("Template = alias\r\n");
+  EXPECT_EQ(run().exitCode, 0);
+  EXPECT_TRUE(entries(overlay).contains("t.times"));
+  EXPECT_TRUE(entries(QDir(templates).filePath("inner")).contains("keys.used"));
+}

@@ -89,6 +89,48 @@ TEST(FontDictionaries, ReadAndLookUp) {
   EXPECT_TRUE(fonts.used().empty());
 }
 
+TEST(FontDictionaries, FoundInAnyCaseAndTheTemplatesNamesStayInItsFolder) {
+  QTemporaryDir dir;
+  const QString sys = dir.filePath("sys"), tpl = dir.filePath("tpl"), outside = dir.filePath("outside.ttf");
+  QDir().mkpath(sys);
+  QDir().mkpath(tpl + "/sub");
+  ASSERT_TRUE(writeFile(outside, "font"));
+  ASSERT_TRUE(writeFile(tpl + "/sub/inner.ttf", "font"));
+  ASSERT_TRUE(QFile::link(outside, tpl + "/linked.ttf"));
+  ASSERT_TRUE(writeFile(sys + "/FONTS-DIC.ini", "Up=..\\sys.ttf\r\nAbs=/sys/abs.ttf\r\nLink=/sys/link.ttf\r\n"));
+  ASSERT_TRUE(writeFile(tpl + "/Fonts-Dic.INI",
+                        "Inner=sub/inner.ttf\r\nUp=../outside.ttf\r\nAbs=" + outside.toUtf8() +
+                            "\r\nLink=linked.ttf\r\nBack=sub\\..\\..\\outside.ttf\r\n"));
+  pictor::FontDictionaries fonts;
+  fonts.load(sys, tpl);
+  // A template value naming a file outside its folder counts as none: the
+  // system dictionary answers.
+  const std::pair<const char*, std::string> cases[] = {
+      {"Inner", (tpl + "/sub/inner.ttf").toStdString()},
+      {"Up", "..\\sys.ttf"},
+      {"Abs", "/sys/abs.ttf"},
+      {"Link", "/sys/link.ttf"},
+      {"Back", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fonts.lookup(c.first), c.second) << c.first;
+}
+
+TEST(Analysis, UsedFilesReplaceOtherCasesAndLinks) {
+  QTemporaryDir dir;
+  const QString tpl = dir.filePath("tpl"), victim = dir.filePath("victim");
+  QDir().mkpath(tpl);
+  ASSERT_TRUE(writeFile(victim, "keep"));
+  ASSERT_TRUE(writeFile(tpl + "/KEYS.USED", "old"));
+  ASSERT_TRUE(QFile::link(victim, tpl + "/fonts-dic.used"));
+  ASSERT_TRUE(QFile::link(victim, tpl + "/.KEYS.USED.part"));
+  pictor::writeUsedKeys(tpl, {"Field=A"});
+  pictor::writeUsedFonts(tpl, {{"A", "b"}});
+  EXPECT_EQ(testsupport::entries(tpl), (QStringList{"KEYS.USED", "fonts-dic.used"}));
+  EXPECT_TRUE(testsupport::readFile(tpl + "/KEYS.USED").endsWith("\r\nField=A\r\n"));
+  EXPECT_TRUE(testsupport::readFile(tpl + "/fonts-dic.used").endsWith("\r\nA=b\r\n"));
+  EXPECT_EQ(testsupport::readFile(victim), "keep");
+}
+
 TEST(Analysis, TokensAsWritten) {
   QStringList keys;
   pictor::collectTokens("Logo {A=b=c} {=x} {k} { sp = v }{open", "Name", keys);

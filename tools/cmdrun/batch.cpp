@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -94,6 +95,14 @@ QString whyRefused(const QString& line) {
   return QString();
 }
 
+// True when `path` is `folder` or lies below it, links of both resolved.
+bool liesInsideOrIs(const QString& path, const QString& folder) {
+  if (path.isEmpty() || folder.isEmpty()) return false;
+  const QString real = platform::realPath(path);
+  const QString root = platform::realPath(folder);
+  return real == root || platform::liesInside(real, root);
+}
+
 }  // namespace
 
 QStringList batchLines(const QByteArray& bytes) {
@@ -107,6 +116,7 @@ QStringList batchLines(const QByteArray& bytes) {
 
 BatchRunner::BatchRunner(const QString& workFolder)
     : work_(workFolder.isEmpty() ? QDir::currentPath() : QFileInfo(workFolder).absoluteFilePath()),
+      programs_(platform::programFolder()),
       error_([](const QString& s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }),
       output_([](const QString& s) {
         std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
@@ -151,6 +161,58 @@ QString BatchRunner::inWorkFolder(const QString& name) const {
   const QString native = platform::nativeSeparators(name);
   if (native.startsWith(QLatin1Char('/'))) return native;
   return platform::joinPath(work_, native);
+}
+
+bool BatchRunner::writesInside(const QString& name) {
+  const QString path = inWorkFolder(name);
+  // The folder that receives the entry, as it resolves; the entry itself
+  // may be a link, which the write replaces and a delete removes.
+  const QString folder = platform::parentFolder(path);
+  if (liesInsideOrIs(folder.isEmpty() ? work_ : folder, work_) && platform::lastComponent(path) != QLatin1String("..")) {
+    return true;
+  }
+  refuse(QStringLiteral("%1 lies outside the batch's folder").arg(name));
+  return false;
+}
+
+bool BatchRunner::allowedProgram(const QString& program) const {
+  if (liesInsideOrIs(platform::parentFolder(program), programs_)) return true;
+  // The outside tools, as the PATH finds them.
+  QString bare = platform::lastComponent(program).toLower();
+  if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
+  static const QStringList tools = {QStringLiteral("pngquant"), QStringLiteral("7z"), QStringLiteral("7zz"),
+                                    QStringLiteral("7za")};
+  if (!tools.contains(bare)) return false;
+  const QString onPath = QStandardPaths::findExecutable(platform::lastComponent(program));
+  return !onPath.isEmpty() && QFileInfo(onPath).absoluteFilePath() == QFileInfo(program).absoluteFilePath();
+}
+
+// The outside tools write too: pngquant rewrites the files it is given, 7z
+// its archive ("a", "u", "d") and the files it extracts into its "-o" folder.
+bool BatchRunner::toolWritesInside(const QString& program, const QStringList& args) {
+  QString bare = platform::lastComponent(program).toLower();
+  if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
+  if (bare == QLatin1String("pngquant")) {
+    for (const QString& a : args) {
+      const bool names = hasWildcard(a) || a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'));
+      if (!a.startsWith(QLatin1Char('-')) && names && !writesInside(a)) return false;
+    }
+  } else if (bare.startsWith(QLatin1String("7z"))) {
+    QStringList plain;
+    for (const QString& a : args) {
+      if (a.startsWith(QLatin1String("-o"), Qt::CaseInsensitive) && a.size() > 2 &&
+          !liesInsideOrIs(inWorkFolder(a.mid(2)), work_)) {
+        refuse(QStringLiteral("%1 lies outside the batch's folder").arg(a.mid(2)));
+        return false;
+      }
+      if (!a.startsWith(QLatin1Char('-'))) plain << a;
+    }
+    const QString command = plain.value(0).toLower();
+    const bool writesArchive = command == QLatin1String("a") || command == QLatin1String("u") ||
+                               command == QLatin1String("d");
+    if (writesArchive && plain.size() > 1 && !writesInside(plain[1])) return false;
+  }
+  return true;
 }
 
 // Existing files that a name or a wildcard pattern names, in name order;
@@ -255,6 +317,9 @@ void BatchRunner::runDel(const QStringList& args) {
   }
   if (names.isEmpty()) return refuse(QStringLiteral("del without a name"));
   for (const QString& name : names) {
+    if (!writesInside(name)) return;
+  }
+  for (const QString& name : names) {
     const QStringList found = matches(name);
     if (found.isEmpty()) {
       fail(QStringLiteral("Could Not Find %1").arg(inWorkFolder(name)));
@@ -310,11 +375,16 @@ void BatchRunner::runCopy(const QStringList& args) {
     return;
   }
   if (many && !toFolder) return refuse(QStringLiteral("copy of several files needs a target folder"));
+  if (toFolder && !liesInsideOrIs(realTarget, work_)) {
+    return refuse(QStringLiteral("%1 lies outside the batch's folder").arg(names[1]));
+  }
+  if (!toFolder && !writesInside(names[1])) return;
 
   int copied = 0;
   for (const QString& file : sources) {
-    const QString to = toFolder ? platform::joinPath(realTarget, platform::lastComponent(file))
-                                : platform::resolveForWrite(target);
+    // A file of that name in another case is replaced under its own spelling.
+    const QString to = platform::resolveForWrite(
+        toFolder ? platform::joinPath(realTarget, platform::lastComponent(file)) : target);
     const QFileInfo toInfo(to);
     if (toInfo.exists() && toInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath()) {
       fail(QStringLiteral("The file cannot be copied onto itself - %1").arg(file));
@@ -344,6 +414,7 @@ void BatchRunner::runEcho(const QString& rest) {
   if (rest.indexOf(QLatin1Char('>'), gt + 1) >= 0) return refuse(QStringLiteral("only one '>' is supported"));
   const QStringList target = words(rest.mid(gt + 1));
   if (target.size() != 1 || hasWildcard(target[0])) return refuse(QStringLiteral("echo needs one file after '>'"));
+  if (!writesInside(target[0])) return;
   const QString text = rest.left(gt);
   const QString file = platform::resolveForWrite(inWorkFolder(target[0]));
   if (platform::writeFileReplacing(file, platform::toAnsi(text + QStringLiteral("\r\n"))) != 0) {
@@ -365,6 +436,10 @@ void BatchRunner::runProgram(const QString& line) {
     errorLevel_ = kNotRecognized;
     return;
   }
+  if (!allowedProgram(program)) {
+    return refuse(QStringLiteral("only the programs of the program folder, pngquant and 7z are run"));
+  }
+  if (!toolWritesInside(program, args)) return;
   // pngquant does not expand its file patterns itself.
   const QString bare = platform::lastComponent(program).toLower();
   if (bare == QLatin1String("pngquant") || bare == QLatin1String("pngquant.exe")) {

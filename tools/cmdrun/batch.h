@@ -8,6 +8,14 @@
 // [TEXT][>FILE], and program lines (run in the working folder and waited for;
 // the exit code becomes ERRORLEVEL). Names match without regard to case; '\'
 // and '/' both separate folders.
+//
+// What a line may reach: del, copy and echo write only inside the batch's
+// folder and its sub-folders (links resolved; copies may read from
+// anywhere); program lines run only the programs of the program folder and
+// pngquant and 7z, whose own outputs (pngquant's files, 7z's archive and
+// "-o" folder) must lie there too. A copy onto a file that exists in another case replaces
+// it under its spelling, so no folder gets two names that differ only in
+// case.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +37,11 @@ class BatchRunner {
 
   // Runs in `workFolder` ("" = the current folder).
   explicit BatchRunner(const QString& workFolder = QString());
+
+  // The folder whose programs (and those of its sub-folders) program lines
+  // may run; besides them only pngquant and 7z from the PATH. Default: the
+  // folder of the running program.
+  void setProgramFolder(const QString& folder) { programs_ = folder; }
 
   // Where error lines and normal output go (default: stderr and stdout).
   void setErrorSink(Sink sink) { error_ = std::move(sink); }
@@ -56,10 +69,14 @@ class BatchRunner {
   bool exists(const QString& name) const;
   QString inWorkFolder(const QString& name) const;
   QStringList matches(const QString& name) const;
+  bool writesInside(const QString& name);
+  bool allowedProgram(const QString& program) const;
+  bool toolWritesInside(const QString& program, const QStringList& args);
   void fail(const QString& message);
   void refuse(const QString& why);
 
   QString work_;
+  QString programs_;
   int errorLevel_ = 0;
   int lineNumber_ = 0;
   QString line_;

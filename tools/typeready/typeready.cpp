@@ -7,12 +7,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QByteArray>
+#include <QFile>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -120,18 +125,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, file] : entries) content += name + "=" + file + "\r\n";
   if (content == before) return 0;
 
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out.flush()) {
-      std::remove(part.c_str());
-      std::fprintf(stderr, "Typeready: cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(part.c_str(), path.c_str()) != 0) {
-    std::remove(part.c_str());
+  const QByteArray bytes(content.data(), static_cast<int>(content.size()));
+  if (platform::writeFileReplacing(QFile::decodeName(path.c_str()), bytes) != platform::kFileOk) {
     std::fprintf(stderr, "Typeready: cannot write %s\n", path.c_str());
     return 1;
   }

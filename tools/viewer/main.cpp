@@ -17,13 +17,13 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
 
 #include "common/guarded_application.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/registry.h"
 #include "setup/workspace/viewer_launch.h"
@@ -211,10 +211,8 @@ bool writeRecord(const QString& file, const QStringList& args, const ViewerWindo
   lines << QStringLiteral("checkered=") + flag(prefs.checkered);
   lines << QStringLiteral("escquits=") + flag(prefs.escQuits);
   lines << QStringLiteral("ontop=") + flag(prefs.onTop);
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-  return out.commit();
+  return platform::writeFileReplacing(file, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) ==
+         platform::kFileOk;
 }
 
 }  // namespace

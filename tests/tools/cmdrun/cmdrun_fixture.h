@@ -28,8 +28,11 @@ class BatchTest : public ::testing::Test {
     ASSERT_TRUE(QFile::link(standin(), folder + name));
   }
 
+  // Runs the lines in `folder` (default: the working folder); programs
+  // come from `programs` (default: the working folder and below).
   int run(const QStringList& lines, const QString& folder = QString()) {
     cmdrun::BatchRunner runner(folder.isEmpty() ? work : folder);
+    runner.setProgramFolder(programs.isEmpty() ? work : programs);
     runner.setErrorSink([this](const QString& s) { errors << s; });
     runner.setOutputSink([this](const QString& s) { output << s; });
     return runner.runLines(lines);
@@ -48,6 +51,7 @@ class BatchTest : public ::testing::Test {
 
   QTemporaryDir dir;
   QString work;
+  QString programs;
   QStringList errors;
   QStringList output;
 };

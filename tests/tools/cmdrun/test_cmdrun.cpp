@@ -199,3 +199,113 @@ TEST_F(BatchTest, BatchFileFromDisk) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(testsupport::runProgram("cmdrun", {}, work).exitCode, 1);
 }
+
+// A batch folder with a sub-folder, a folder beside it and a link from
+// inside to it, and a program folder of its own.
+class BatchBoundsTest : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    batch = work + "overlay/";
+    outside = work + "outside/";
+    programs = work + "bin/";
+    put("overlay/a.txt", "new");
+    put("overlay/sub/b.txt", "b");
+    put("outside/victim.txt", "keep");
+    ASSERT_TRUE(QFile::link(outside, batch + "out"));
+    addProgram(programs, "KX-Pictor");
+    addProgram(programs + "tools/", "Framesplit");
+    addProgram(programs, "pngquant");
+    addProgram(programs, "7z");
+    addProgram(work + "elsewhere/", "pngquant");
+    addProgram(work + "elsewhere/", "tool");
+  }
+  QStringList outsideNow() const { return testsupport::entries(outside); }
+
+  QString batch;
+  QString outside;
+};
+
+TEST_F(BatchBoundsTest, WritesAndProgramsOutsideAreRefused) {
+  const QStringList refused = {
+      "/bin/sh -c true",
+      "/bin/sh -c \"echo x>" + outside + "f\"",
+      "../elsewhere/tool",
+      work + "elsewhere/pngquant 255 *.png",
+      "echo x>../f",
+      "echo x>..\\outside\\f",
+      "echo x>out/f",
+      "echo x>" + outside + "f",
+      "echo x>sub/../../f",
+      "copy a.txt /tmp/../" + outside + "f",
+      "copy a.txt " + outside + "f",
+      "copy a.txt ../outside/",
+      "copy a.txt ..",
+      "copy a.txt out",
+      "copy /y a.txt out\\victim.txt",
+      "copy sub/*.txt out/",
+      "del ..\\outside\\victim.txt",
+      "del out\\victim.txt",
+      "del /q out\\*.*",
+      "del " + outside + "victim.txt",
+      "del a.txt ../outside/victim.txt",
+      programs + "pngquant 255 ../outside/*.png --ext .png -f",
+      programs + "pngquant 255 " + outside + "victim.txt",
+      programs + "7z x pkg.zeb -o../outside -y",
+      programs + "7z a " + outside + "victim.zip *",
+  };
+  for (const QString& line : refused) {
+    errors.clear();
+    EXPECT_EQ(run({line}, batch), kNotRecognized) << line.toStdString();
+    ASSERT_EQ(errors.size(), 1) << line.toStdString();
+    EXPECT_TRUE(errors[0].contains("refused")) << errors[0].toStdString();
+    EXPECT_EQ(outsideNow(), QStringList{"victim.txt"}) << line.toStdString();
+    EXPECT_EQ(get("outside/victim.txt"), "keep") << line.toStdString();
+    EXPECT_TRUE(has("overlay/a.txt")) << line.toStdString();  // nothing of a refused line runs
+    EXPECT_FALSE(has("elsewhere/standin.log")) << line.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(work + "f"));
+}
+
+TEST_F(BatchBoundsTest, WhatTheSystemsBatchesDoStaysAllowed) {
+  // Reading from anywhere, writing into the folder (by any spelling of its
+  // path) and its sub-folders, the programs of the program folder.
+  put("outside/frame.png", "png");
+  errors.clear();
+  EXPECT_EQ(run({"copy /y " + outside + "frame.png .", "copy /y ../outside/frame.png " + batch,
+                 "copy a.txt sub/", "copy a.txt " + work + "overlay/../overlay/sub/c.txt", "echo x>sub/d.txt",
+                 "if exist out\\victim.txt goto next", "echo no>no.txt", ":next", "del sub\\b.txt", "del out",
+                 programs + "KX-Pictor /c pictor.bin", programs + "tools/Framesplit /o .",
+                 programs + "7z x pkg.zeb -ounpacked sub/*.* -y -r", programs + "7z a -tzip temp.temp * -r"},
+                batch),
+            0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(testsupport::entries(batch), (QStringList{"a.txt", "frame.png", "standin.log", "sub"}));
+  EXPECT_EQ(testsupport::entries(batch + "sub"), (QStringList{"a.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(log(batch), (QStringList{"KX-Pictor\t/c\tpictor.bin", "Framesplit\t/o\t.",
+                                     "7z\tx\tpkg.zeb\t-ounpacked\tsub/*.*\t-y\t-r", "7z\ta\t-tzip\ttemp.temp\t*\t-r"}));
+  EXPECT_EQ(outsideNow(), (QStringList{"frame.png", "victim.txt"}));  // the link went, not its folder
+}
+
+TEST_F(BatchTest, NoCommandLeavesTwoNamesThatDifferOnlyInCase) {
+  // A copy onto a name that exists in another case replaces that file
+  // under its spelling, also when many files go into a folder.
+  put("tpl/LOGO.0000.PNG", "new logo");
+  put("tpl/Side.0000.png", "new side");
+  put("logo.0000.png", "old logo");
+  put("SIDE.0000.PNG", "old side");
+  put("Notes.TXT", "old");
+  put("tpl/notes.txt", "new");
+  addProgram(work, "pngquant");
+  EXPECT_EQ(run({"Copy /y tpl/*.png .", "copy tpl/notes.txt NOTES.txt", "echo x>NOTES.TXT", "echo y>ECHO.txt",
+                 "echo z>echo.TXT", "pngquant 255 *.png --ext .png -v -f"}),
+            0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(testsupport::entries(work),
+            (QStringList{"ECHO.txt", "Notes.TXT", "SIDE.0000.PNG", "logo.0000.png", "pngquant", "standin.log", "tpl"}));
+  EXPECT_EQ(get("logo.0000.png"), "new logo");
+  EXPECT_EQ(get("SIDE.0000.PNG"), "new side");
+  EXPECT_EQ(get("Notes.TXT"), "x\r\n");
+  EXPECT_EQ(get("ECHO.txt"), "z\r\n");
+  EXPECT_EQ(log(), QStringList{"pngquant\t255\tlogo.0000.png\tSIDE.0000.PNG\t--ext\t.png\t-v\t-f"});
+}

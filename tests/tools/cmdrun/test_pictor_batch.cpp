@@ -71,6 +71,7 @@ class PictorBatchTest : public BatchTest {
   int runBatch() {
     put(ov("pictor.cmd"), batch.lines().join("\r\n").toLatin1() + "\r\n");
     cmdrun::BatchRunner runner(batch.overlay);
+    runner.setProgramFolder(batch.program);
     runner.setErrorSink([this](const QString& s) { errors << s; });
     runner.setOutputSink([](const QString&) {});
     return runner.runFile("pictor.cmd");
@@ -132,8 +133,11 @@ TEST_F(PictorBatchTest, TheRunnerProgramRunsItInItsFolder) {
   put(ov("programme.ini"), "own\r\n");
   batch.copyProgramme = false;
   put(ov("pictor.cmd"), batch.lines().join("\r\n").toLatin1() + "\r\n");
-  const auto result = testsupport::runProgram("cmdrun", {"pictor.cmd"}, batch.overlay);
+  // The runner lies in the program folder, beside the programs it starts.
+  ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/cmdrun", batch.program + "cmdrun"));
+  const auto result = testsupport::runProgram(batch.program + "cmdrun", {"pictor.cmd"}, batch.overlay);
   ASSERT_TRUE(result.finished);
+  EXPECT_EQ(log(batch.overlay).value(0), "KX-Pictor\t/c\tpictor.bin") << result.err.toStdString();
   EXPECT_EQ(get(ov("programme.ini")), QByteArray("own\r\n"));
   EXPECT_EQ(get(ov("pictor1.end.state")), QByteArray("ERROR:0 \r\n"));
   EXPECT_TRUE(has(ov("tv_descr.used")));

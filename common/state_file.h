@@ -1,0 +1,51 @@
+#pragma once
+// The state file of a run, as KX-Pictor and Pellam keep it: one file
+// FOLDER + PREFIX + "." + STAGE + ".state" whose name tells how far the run
+// has come and which collects the run's lines. Readers wait for its names,
+// so the rules are the same for every program:
+// - the start removes every state file of the prefix (in any case), left by
+//   earlier runs, and creates the start stage's file;
+// - a move to a new stage renames the run's own file; where a file of the
+//   new name exists (in any case), the run stays at its present stage,
+//   except for the final stage "end", which a reader must find as this
+//   run's: an older end file is replaced;
+// - lines are appended to the run's own file, wherever it stands.
+// Failures of the file system are reported by the result and change
+// nothing.
+
+#include <QByteArray>
+#include <QString>
+
+namespace common {
+
+class StateFile {
+ public:
+  static constexpr const char* kFinalStage = "end";
+
+  // `folder` ends with "/" or is empty (the working folder).
+  StateFile(const QString& folder, const QString& prefix);
+
+  // Removes the prefix's old state files and creates the stage's file with
+  // `firstBytes`; true when it exists afterwards.
+  bool start(const QString& stage, const QByteArray& firstBytes = QByteArray());
+
+  // Moves the run's file to the stage; true when it moved.
+  bool moveTo(const QString& stage);
+
+  // Appends the bytes to the run's file; false when there is none.
+  bool append(const QByteArray& bytes);
+
+  // The stage and file of the run; empty before a successful start.
+  const QString& stage() const { return stage_; }
+  QString path() const;
+  QString pathOf(const QString& stage) const;
+
+ private:
+  void removeMatching(const QString& pattern) const;
+
+  QString folder_;
+  QString prefix_;
+  QString stage_;
+};
+
+}  // namespace common

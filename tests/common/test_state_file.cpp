@@ -1,0 +1,94 @@
+// The state-file rules that KX-Pictor and Pellam share.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/state_file.h"
+#include "tests/support/test_support.h"
+
+using common::StateFile;
+using testsupport::entries;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+class StateFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path() + "/run/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    victim = dir.path() + "/victim";
+    ASSERT_TRUE(writeFile(victim, "keep"));
+  }
+  QTemporaryDir dir;
+  QString folder;
+  QString victim;
+};
+
+TEST_F(StateFileTest, OneFileMovesThroughTheStagesAndCollectsTheLines) {
+  for (const char* name : {"job.start.state", "JOB.050.State", "job.end.state", "job2.end.state", "job.log"}) {
+    ASSERT_TRUE(writeFile(folder + name, "old"));
+  }
+  StateFile file(folder, "job");
+  EXPECT_FALSE(file.append("lost"));
+  ASSERT_TRUE(file.start("start", "head\r\n"));
+  EXPECT_EQ(entries(folder), (QStringList{"job.log", "job.start.state", "job2.end.state"}));
+  EXPECT_TRUE(file.append("one\r\n"));
+  EXPECT_TRUE(file.moveTo("050"));
+  EXPECT_FALSE(file.moveTo("050"));
+  EXPECT_TRUE(file.append("two\r\n"));
+  EXPECT_TRUE(file.moveTo("end"));
+  EXPECT_EQ(file.path(), folder + "job.end.state");
+  EXPECT_EQ(entries(folder), (QStringList{"job.end.state", "job.log", "job2.end.state"}));
+  EXPECT_EQ(readFile(folder + "job.end.state"), "head\r\none\r\ntwo\r\n");
+}
+
+TEST_F(StateFileTest, FilesOfTheNewNameStopAMoveExceptTheEnd) {
+  StateFile file(folder, "job");
+  ASSERT_TRUE(file.start("start"));
+  ASSERT_TRUE(writeFile(folder + "JOB.010.STATE", "other"));
+  ASSERT_TRUE(QFile::link(victim, folder + "job.020.state"));
+  EXPECT_FALSE(file.moveTo("010"));
+  EXPECT_FALSE(file.moveTo("020"));
+  EXPECT_EQ(file.stage(), "start");
+  EXPECT_TRUE(file.append("mine\r\n"));
+  EXPECT_EQ(readFile(folder + "JOB.010.STATE"), "other");
+  // An end file (or a link under its name) that is not this run's goes.
+  ASSERT_TRUE(writeFile(folder + "Job.End.State", "stale"));
+  ASSERT_TRUE(QFile::link(victim, folder + "job.end.state"));
+  EXPECT_TRUE(file.moveTo("end"));
+  EXPECT_EQ(entries(folder), (QStringList{"JOB.010.STATE", "job.020.state", "job.end.state"}));
+  EXPECT_EQ(readFile(folder + "job.end.state"), "mine\r\n");
+  EXPECT_EQ(readFile(victim), "keep");
+}
+
+TEST_F(StateFileTest, LinksNeverLeadAWriteOutside) {
+  // Planted under the start file's name or its temporary, or put in place
+  // of the run's file while it runs.
+  for (const char* planted : {"job.start.state", ".job.start.state.part"}) {
+    QFile::remove(folder + "job.start.state");
+    ASSERT_TRUE(QFile::link(victim, folder + planted)) << planted;
+    StateFile file(folder, "job");
+    EXPECT_TRUE(file.start("start", "head\r\n")) << planted;
+    EXPECT_FALSE(QFileInfo(folder + "job.start.state").isSymLink()) << planted;
+    EXPECT_EQ(entries(folder), QStringList{"job.start.state"}) << planted;
+  }
+  StateFile file(folder, "job");
+  ASSERT_TRUE(file.start("start"));
+  ASSERT_TRUE(QFile::remove(folder + "job.start.state"));
+  ASSERT_TRUE(QFile::link(victim, folder + "job.start.state"));
+  EXPECT_FALSE(file.append("line\r\n"));
+  EXPECT_EQ(readFile(victim), "keep");
+}
+
+TEST_F(StateFileTest, AMissingFolderChangesNothing) {
+  StateFile file(folder + "missing/", "job");
+  EXPECT_FALSE(file.start("start", "head"));
+  EXPECT_FALSE(file.moveTo("end"));
+  EXPECT_FALSE(file.append("x"));
+  EXPECT_TRUE(entries(folder).isEmpty());
+}
