@@ -663,9 +663,11 @@ void Loader::LoadFile(int index) {
     ShowProgress(common::RoundLong(100.0 / rs_.PacketCount));
     rs_.TransferActive = true;
     ReleaseNext();
+    // Each reply releases the next packet as it arrives; between replies
+    // the loop sleeps on the socket and the poll timer.
     while (rs_.PacketIndex <= rs_.PacketCount) {
       Poll();
-      Pump();
+      WaitForEvents(10);
       if (rs_.Is64BitSystem) {
         if (Now() - rs_.LastCheck >= Seconds(1)) rs_.CheckCountdown = 0;
       } else {
