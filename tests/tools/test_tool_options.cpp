@@ -20,32 +20,32 @@ QStringList tools() {
   return out;
 }
 
-TEST(ToolOptions, AnUnknownOptionIsRefusedWithTheUsageAndMakesNothing) {
+// "--help" prints the usage and ends well; an unknown option is refused
+// with it. Neither makes anything.
+TEST(ToolOptions, HelpAndUnknownOptionsGiveTheUsageAndMakeNothing) {
+  const struct {
+    QStringList args;
+    int exitCode;
+    bool onStandardError;
+    const char* says;
+  } cases[] = {
+      {{"--help"}, 0, false, "usage:"},
+      {{"--bogus", "out"}, 2, true, "unknown option --bogus"},
+  };
   const QStringList all = tools();
   ASSERT_EQ(all.size(), 8);
   for (const QString& tool : all) {
-    SCOPED_TRACE(tool.toStdString());
-    QTemporaryDir dir;
-    const auto run = testsupport::runProgram(tool, {"--bogus", "out"}, dir.path(), 20000);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains("unknown option --bogus")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("usage:")) << run.err.toStdString();
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-  }
-}
-
-TEST(ToolOptions, HelpPrintsTheUsageAndMakesNothing) {
-  const QStringList all = tools();
-  ASSERT_EQ(all.size(), 8);
-  for (const QString& tool : all) {
-    SCOPED_TRACE(tool.toStdString());
-    QTemporaryDir dir;
-    const auto run = testsupport::runProgram(tool, {"--help"}, dir.path(), 20000);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.contains("usage:")) << run.out.toStdString();
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    for (const auto& c : cases) {
+      SCOPED_TRACE((tool + ' ' + c.args.join(' ')).toStdString());
+      QTemporaryDir dir;
+      const auto run = testsupport::runProgram(tool, c.args, dir.path(), 20000);
+      ASSERT_TRUE(run.finished);
+      EXPECT_EQ(run.exitCode, c.exitCode);
+      const QByteArray& text = c.onStandardError ? run.err : run.out;
+      EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+      EXPECT_TRUE(text.contains("usage:")) << text.toStdString();
+      EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
   }
 }
 
