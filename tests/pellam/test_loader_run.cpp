@@ -41,12 +41,7 @@ int count(const std::vector<std::string>& lines, const std::string& prefix) {
   return n;
 }
 
-struct LoadRun {
-  QTemporaryDir dir;
-  QString folder = dir.path() + "/";
-  kxsim::Options simOptions;
-  std::unique_ptr<kxsim::Simulator> sim;
-  ScriptedBoxes boxes;
+struct LoadRun : pellamtest::RunSetting {
   std::unique_ptr<Loader> loader;
   qint64 elapsedMs = 0;
   int secondMs = 1000;

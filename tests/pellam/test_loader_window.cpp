@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pellam/loader_form.h"
+#include "tests/pellam/pellam_test_helpers.h"
 #include "tests/support/test_support.h"
 #include "tests/support/window_support.h"
 #include "tools/kx-sim/simulator.h"
@@ -26,12 +27,7 @@ QString text(QWidget* w, const char* name) {
   return l ? l->text() : QStringLiteral("<missing>");
 }
 
-struct WindowRun {
-  QTemporaryDir dir;
-  QString folder = dir.path() + "/";
-  kxsim::Options simOptions;
-  std::unique_ptr<kxsim::Simulator> sim;
-  ScriptedBoxes boxes;
+struct WindowRun : pellamtest::RunSetting {
   std::unique_ptr<Loader_Form> form;
   QString shotDuringRun;
   QString labnnDuringRun;
