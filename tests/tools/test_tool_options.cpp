@@ -21,7 +21,8 @@ QStringList tools() {
 }
 
 // "--help" prints the usage and ends well; an unknown option is refused
-// with it. Neither makes anything.
+// with it. Neither makes anything. (Framesplit and PNG-to-KX take "/"
+// options and refuse every other argument with their usage, "--help" too.)
 TEST(ToolOptions, HelpAndUnknownOptionsGiveTheUsageAndMakeNothing) {
   const struct {
     QStringList args;
