@@ -35,6 +35,8 @@ QElapsedTimer& RunClock() {
 
 int32_t Percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
 
+const QString kNoStartReplyText = QStringLiteral("playback not started, no reply to the start request");
+
 QString NowText() { return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
 
 }  // namespace
@@ -62,6 +64,17 @@ qint64 Loader::Now() const { return RunClock().elapsed(); }
 void Loader::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void Loader::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+// Sleeps until a socket event, a timer or `ms` have passed, and handles what
+// arrived: the waits cost nothing while the machine is quiet.
+void Loader::WaitForEvents(int ms) {
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(std::max(ms, 1));
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool Loader::AbortRequested() const { return !platform::resolveCase(options_.AbortRequestPath).isEmpty(); }
 
 void Loader::StartUp(const QString& commandLine) {
   commandLine_ = commandLine;
@@ -127,7 +140,13 @@ void Loader::SetRunning(bool running) {
 
 void Loader::ShowLog(const QString& text, int line) {
   rs_.LogCalls = (rs_.LogCalls + 1) % 65536;
+  view_->ShowLogCount(LogCountText());
   if (options_.DebugView) view_->ShowDebug(text, line);
+}
+
+QString Loader::LogCountText() const {
+  return rs_.WaitFailures > 1 ? QStringLiteral("%1  err%2").arg(rs_.LogCalls).arg(rs_.WaitFailures)
+                              : QString::number(rs_.LogCalls);
 }
 
 // ---- the run ---------------------------------------------------------------
@@ -188,6 +207,7 @@ void Loader::OpenLink() {
   // A cancelled or failed earlier run must not end this one's first wait.
   rs_.AbortFlag = false;
   rs_.LogCalls = 0;
+  view_->RunStarted();
   rs_.DoneBytes = 0;
   ResetCounters();
   Sleep(100);
@@ -281,7 +301,12 @@ void Loader::CloseRun() {
   if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) {
     Sleep(200);
     SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
-    WaitReply(5, QString());
+    if (!WaitReply(5, QString()) && rs_.ErrorCode == kCommunicationError) {
+      // The banks are loaded; only the playback may not have started. The
+      // line is no error, but the load results show it.
+      files_->WriteLog(QLatin1Char(' ') + kNoStartReplyText);
+      files_->WriteState(QString(), QStringLiteral("done: ") + kNoStartReplyText);
+    }
   }
   ExecuteCommands();
   poll_->stop();
@@ -355,13 +380,14 @@ void Loader::ConnectLink() {
   }
   rs_.ErrorCode = kSocketError;
   if (!raised) {
-    for (int pass = 0; pass < 100; ++pass) {
+    const qint64 until = Now() + 1000;
+    for (;;) {
       if (socket_->State() == sckConnected) {
         rs_.ErrorCode = kNoLoadError;
         return;
       }
-      Pump();
-      Sleep(10);
+      if (Now() >= until) break;
+      WaitForEvents(static_cast<int>(std::min<qint64>(until - Now(), 10)));
     }
   }
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
@@ -447,6 +473,7 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
                       QStringLiteral("  ") + prefix);
     Pump();
     if (rs_.LastLine.isEmpty() && !rs_.PendingText.isEmpty()) ParseReplies();
+    bool lineWaiting = false;
     if (!rs_.LastLine.isEmpty()) {
       if (prefix.isEmpty() || rs_.LastLine.startsWith(prefix)) {
         rs_.MatchedReply = rs_.LastLine.trimmed();
@@ -455,13 +482,17 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
         return true;
       }
       rs_.LastLine.clear();
-      continue;
+      lineWaiting = rs_.PendingText.contains(QLatin1Char('|'));
     }
-    Sleep(1);
+    // Every turn looks for a stop, also while lines that do not match keep
+    // the wait busy.
+    if (!rs_.AbortFlag && AbortRequested()) Fail(kLoadCancelled);
     if (rs_.AbortFlag) break;
+    if (!lineWaiting) WaitForEvents(static_cast<int>(std::min<qint64>(deadline - Now() + 1, 100)));
   }
   ++rs_.WaitFailures;
-  Fail(kCommunicationError);
+  // A stop keeps its own code: the wait ended because of it.
+  Fail(rs_.ErrorCode == kLoadCancelled ? kLoadCancelled : kCommunicationError);
   return false;
 }
 
@@ -536,10 +567,8 @@ void Loader::ReadPackets(const QString& path) {
   for (int k = 1; k <= rs_.PacketCount; ++k) {
     read(length);
     rs_.Packets.push_back(BuildPacket(buffer.constData(), length, k % 65536));
-    if (k % 32 == 31) {
-      view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount), true);
-      Pump();
-    }
+    view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount), true);
+    if (k % 32 == 31) Pump();
   }
   if (rs_.RemainderLength > 0) {
     read(rs_.RemainderLength);
@@ -578,9 +607,11 @@ void Loader::TransferCheck() {
   Sleep(1);
   rs_.CheckCountdown = 100;
   ShowProgress(common::RoundLong(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
-  if (!platform::resolveCase(options_.AbortRequestPath).isEmpty()) Fail(kLoadCancelled);
-  view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") + QString::number(rs_.LastSend) +
-                    QStringLiteral("  ") + QString::number(rs_.PacketIndex));
+  if (AbortRequested()) Fail(kLoadCancelled);
+  const QDateTime lastSend = QDateTime::currentDateTime().addMSecs(rs_.LastSend - Now());
+  view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") +
+                    QLocale::system().toString(lastSend, QLocale::ShortFormat) + QStringLiteral("  ") +
+                    QString::number(rs_.PacketIndex));
   if (Now() - rs_.LastSend >= Seconds(10)) Fail(kSendFailed);
 }
 
@@ -632,9 +663,11 @@ void Loader::LoadFile(int index) {
     ShowProgress(common::RoundLong(100.0 / rs_.PacketCount));
     rs_.TransferActive = true;
     ReleaseNext();
+    // Each reply releases the next packet as it arrives; between replies
+    // the loop sleeps on the socket and the poll timer.
     while (rs_.PacketIndex <= rs_.PacketCount) {
       Poll();
-      Pump();
+      WaitForEvents(10);
       if (rs_.Is64BitSystem) {
         if (Now() - rs_.LastCheck >= Seconds(1)) rs_.CheckCountdown = 0;
       } else {

@@ -36,7 +36,12 @@ class LoaderView {
   virtual void ShowFileRead(const QString& /*text*/, bool /*visible*/) {}
   virtual void ShowOsInfo(const QString& /*text*/) {}
   virtual void ShowPacketLabel(const QString& /*text*/) {}
+  // The debug view ("/d" only): a text for debug line 1 or 2 and the list.
   virtual void ShowDebug(const QString& /*text*/, int /*line*/) {}
+  // The count of debug-view writes and failed waits, also without "/d".
+  virtual void ShowLogCount(const QString& /*text*/) {}
+  // A run begins: the debug list starts empty.
+  virtual void RunStarted() {}
   virtual void ShowReport(const QString& /*text*/) {}
   // A file is being loaded: the load button reads "Stop", Exit is disabled.
   virtual void RunningChanged(bool /*running*/) {}
@@ -107,6 +112,9 @@ class Loader {
   LoaderRunState& State() { return rs_; }
   StateFiles& Files() { return *files_; }
   QString InfoLine() const;
+  // The count of debug-view writes, with the failed waits once there are
+  // more than one.
+  QString LogCountText() const;
   QString FileSummary() const;
 
   // Protocol steps.
@@ -153,6 +161,9 @@ class Loader {
   void ShowLog(const QString& text, int line);
   void Pump();
   void Sleep(int ms);
+  void WaitForEvents(int ms);
+  // An abort request file is there.
+  bool AbortRequested() const;
   qint64 Now() const;
   qint64 Seconds(int count) const { return static_cast<qint64>(count) * timing_.msPerSecond; }
 

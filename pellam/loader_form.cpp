@@ -223,17 +223,25 @@ void Loader_Form::ShowOsInfo(const QString& text) { txtOS_INFO->setText(text); }
 
 void Loader_Form::ShowPacketLabel(const QString& text) { lab->setText(text); }
 
-void Loader_Form::ShowDebug(const QString& text, int line) {
-  const LoaderRunState& s = loader_->State();
-  labnn->setText(s.WaitFailures > 1 ? QStringLiteral("%1  err%2").arg(s.LogCalls).arg(s.WaitFailures)
-                                    : QString::number(s.LogCalls));
-  labN->setText(QString::number(s.LogCalls));
+void Loader_Form::ShowDebug(const QString& sent, int line) {
+  // A request's line end (CR LF NUL) would show as a second, empty line.
+  QString text = sent;
+  while (!text.isEmpty() && text.back() < QLatin1Char(' ')) text.chop(1);
+  labN->setText(QString::number(loader_->State().LogCalls));
   if (chkLOGLIST->isChecked()) {
     if (lstLOG->count() > 10000) lstLOG->clear();
     lstLOG->addItem(text);
     lstLOG->setCurrentRow(lstLOG->count() - 1);
   }
   (line == 1 ? lab1 : lab2)->setText(text);
+}
+
+void Loader_Form::ShowLogCount(const QString& text) { labnn->setText(text); }
+
+void Loader_Form::RunStarted() {
+  if (!loader_->Options().DebugView) return;
+  lstLOG->clear();
+  labN->setText(QStringLiteral("0"));
 }
 
 void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }

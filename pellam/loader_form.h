@@ -49,6 +49,8 @@ class Loader_Form : public QWidget, private LoaderView {
   void ShowOsInfo(const QString& text) override;
   void ShowPacketLabel(const QString& text) override;
   void ShowDebug(const QString& text, int line) override;
+  void ShowLogCount(const QString& text) override;
+  void RunStarted() override;
   void ShowReport(const QString& text) override;
   void RunningChanged(bool running) override;
 

@@ -6,7 +6,34 @@
 #include "pellam/loader_options.h"
 #include "pellam/socket_module.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// A window can be shown: an X or Wayland display, and a platform that draws
+// on it (offscreen and minimal windows nobody can answer).
+bool DisplayAvailable() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // "/h" without a display: the help box would wait for ever, so the help
+  // goes to standard output and the program ends.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (pellam::ParseCommandLine(pellam::JoinArguments(arguments)).HelpRequested && !DisplayAvailable()) {
+    QString help = pellam::Msg(29) + QStringLiteral("\n\n") + pellam::Msg(20) + QLatin1Char('\n');
+    help.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(help.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   common::GuardedApplication app(argc, argv);
   pellam::WidgetBoxes boxes;
   pellam::socketModule().ShowMessageBox = [&boxes](const QString& text, const QString& title) {

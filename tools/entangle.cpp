@@ -9,13 +9,13 @@
 #include <string>
 
 #include "common/entangle.h"
+#include "tools/toolargs/tool_options.h"
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: entangle TEXT...\n       entangle -d FILE\n";
-  return 2;
-}
+constexpr char kUsage[] = "usage: entangle TEXT...\n       entangle -d FILE\n";
+
+int usage() { return toolargs::refuseArguments(kUsage); }
 
 int decodeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,11 +36,12 @@ int decodeFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  const std::string first = argv[1];
-  if (first == "-d") return argc == 3 ? decodeFile(argv[2]) : usage();
-  std::string text = first;
-  for (int i = 2; i < argc; ++i) text += std::string(" ") + argv[i];
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage, {"-d"});
+  if (lead.exitCode >= 0) return lead.exitCode;
+  if (argc >= 2 && std::string(argv[1]) == "-d") return argc == 3 && lead.first == 2 ? decodeFile(argv[2]) : usage();
+  if (lead.first >= argc) return usage();
+  std::string text = argv[lead.first];
+  for (int i = lead.first + 1; i < argc; ++i) text += std::string(" ") + argv[i];
   std::cout << entangle::scrambleBytes(text);
   return std::cout ? 0 : 1;
 }

@@ -3,19 +3,21 @@
 
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "pictor/psd/document.h"
 #include "tools/psdjson/document_json.h"
+#include "tools/toolargs/tool_options.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: psd-inspect FILE.psd\n";
-    return 2;
-  }
+  const std::string usage = std::string("usage: ") + toolargs::programName(argv) + " FILE.psd\n";
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, usage.c_str());
+  if (lead.exitCode >= 0) return lead.exitCode;
+  if (argc - lead.first != 1) return toolargs::refuseArguments(usage.c_str());
   Psd::Document doc;
   int rc = 0;
   try {
-    rc = doc.load(argv[1]);
+    rc = doc.load(argv[lead.first]);
   } catch (const std::exception& e) {
     std::cout << "{\"error\": -1, \"message\": " << psdjson::jsonString(e.what()) << "}\n";
     return 1;

@@ -79,10 +79,11 @@ FieldsFile read_fields_ini(const QString& folder) {
     }
   });
 
-  // Selected always names an existing entry of Texts.
+  // Selected never passes the texts that exist; a field without texts keeps
+  // the stored value, so a read and a save leave the file as it was.
   for (int i = 0; i <= f.OverlayFields.upperBound(); ++i) {
     OverlayField& field = f.OverlayFields[i];
-    field.Selected = std::min(field.Selected, field.Texts.upperBound());
+    if (field.Texts.upperBound() > 0) field.Selected = std::min(field.Selected, field.Texts.upperBound());
   }
   out.ScreenWidth = screen.ScreenWidth;
   out.ScreenHeight = screen.ScreenHeight;

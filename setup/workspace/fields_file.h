@@ -21,7 +21,8 @@ struct FieldsFile {
 
 // "fields.ini" in `folder` (which ends with '/'); a missing file gives no
 // fields, no description and 1920 x 1080 at 60 frames per second. A Selected
-// beyond a field's texts reads as its Count (0 for a field without texts).
+// beyond a field's texts reads as its Count; a field without texts keeps the
+// Selected it was stored with.
 FieldsFile read_fields_ini(const QString& folder);
 
 // Replaces OverlayFields, OverlayComment and the screen format with

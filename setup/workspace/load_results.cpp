@@ -1,6 +1,7 @@
 #include "setup/workspace/load_results.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "common/strings.h"
 #include "platform/names.h"
@@ -69,6 +70,9 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
     r.ResultErrors.append(log.status == pipeline::StateLog::Read ? log.codes : kUnreadableStateCode);
+    QStringList notes;
+    for (int n = 1; n <= log.done.upperBound(); ++n) notes << log.done[n];
+    r.ResultNotes.append(notes.join(QStringLiteral("; ")));
   }
   return r;
 }

@@ -27,7 +27,8 @@ MachAddress split_ip_settings(const QString& text);
 // folder's "temp" folder (names without regard to case); a file counts for
 // the first machine of `machs` whose name equals its tag without regard to
 // case; files of unknown tags are left out. A file that cannot be read (or a
-// folder of that name) gives kUnreadableStateCode as its errors.
+// folder of that name) gives kUnreadableStateCode as its errors. The "done:"
+// lines of each file go to ResultNotes.
 LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs);
 
 // workspace().results = read_pellam_results of the current overlay and

@@ -74,11 +74,12 @@ bool save_quillo_ini() {
   QuilloSettings& q = workspace().quillo;
   QStringList lines{ini_header_line(QStringLiteral("quillo mode configuration"))};
   for (const auto& field : singleFields(q)) {
-    lines << QLatin1String(field.first) + QLatin1Char('=') + *field.second;
+    lines << QLatin1String(field.first) + QLatin1Char('=') + oneLineValue(*field.second);
   }
   for (int i = 1; i <= q.DviModes.upperBound(); ++i) {
-    lines << QStringLiteral("DVI_MODE=") + q.DviModes[i];
-    if (i <= q.DviModeReplies.upperBound()) lines << QStringLiteral("DVI_MODE_reply=") + q.DviModeReplies[i];
+    lines << QStringLiteral("DVI_MODE=") + oneLineValue(q.DviModes[i]);
+    if (i <= q.DviModeReplies.upperBound())
+      lines << QStringLiteral("DVI_MODE_reply=") + oneLineValue(q.DviModeReplies[i]);
   }
   return writeLineFile(path, lines);
 }

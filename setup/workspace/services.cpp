@@ -1,6 +1,7 @@
 #include "setup/workspace/services.h"
 
-#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 
 namespace workspace {
 
@@ -23,8 +24,10 @@ Services defaultServices() {
   s.ask = [](const QString&, const QString&, Buttons buttons, BoxIcon) {
     return cancelAnswer(buttons);
   };
+  // At once: no caller goes on, nothing saved after the decision to end.
   s.endProgram = [] {
-    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+    std::fflush(nullptr);
+    std::_Exit(0);
   };
   return s;
 }

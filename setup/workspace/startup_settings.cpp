@@ -1,6 +1,5 @@
 #include "setup/workspace/startup_settings.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +15,8 @@
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/paths.h"
-#include "platform/registry.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -48,9 +47,7 @@ QString readPrivateFile(const QString& path) {
 // Writes the text to a new file only the user can read and moves it over
 // the old one; false (old file kept) on any failure.
 bool writePrivateFile(const QString& path, const QString& text) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) return false;
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (path.isEmpty()) return false;
   const QByteArray target = QFile::encodeName(path);
   const QByteArray temp = target + ".new";
   ::unlink(temp.constData());
@@ -87,10 +84,16 @@ QString storePassword(const QString& password, const QString& startupPath) {
     if (QFileInfo::exists(store)) QFile::remove(store);
     return QString();
   }
-  const bool current = QFileInfo::exists(store) && readPrivateFile(store) == password &&
+  const bool stored = QFileInfo(store).isFile();
+  const bool current = stored && readPrivateFile(store) == password &&
                        (QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther)) == 0;
   if (current || writePrivateFile(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
-  return QString();
+  // The password saved before stays where line 27 points.
+  report_handler_failure(QStringLiteral("The FTP password of the automatic import could not be saved in %1%2")
+                             .arg(platform::nativeSeparators(store),
+                                  stored ? QStringLiteral("; the password saved before is kept.")
+                                         : QStringLiteral(".")));
+  return stored ? QLatin1String(kFtpPasswordStoredElsewhere) : QString();
 }
 
 void applyLine(StartupSettings& s, int line, const QString& value, const QString& path) {
@@ -155,10 +158,8 @@ QString startup_ini_path() {
 
 QString ftp_password_store_path(const QString& startupPath) {
   if (startupPath.isEmpty()) return QString();
-  const QString key = QDir::cleanPath(QFileInfo(startupPath).absoluteFilePath());
-  const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-  return QFileInfo(platform::registryFile()).absolutePath() + QStringLiteral("/startup-secrets/ftp-") +
-         QString::fromLatin1(hash);
+  const QFileInfo startup(startupPath);
+  return startup.absolutePath() + QLatin1Char('/') + startup.completeBaseName() + QStringLiteral(".ftp-password");
 }
 
 void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_t fps) {

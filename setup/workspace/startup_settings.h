@@ -3,9 +3,9 @@
 // what ZEB-Setup remembers between two runs (workspace().startup). The file
 // is read by line position; the writer's order of lines is the format.
 //
-// The FTP password of the automatic import is not kept in the workspace
-// file: it lies in a file only the user can read, beside the registry
-// store (platform::registryFile()), one per start-up file. Line 27 holds
+// The FTP password of the automatic import is not kept in the start-up
+// file: it lies in a file of its own beside it that only the user can read
+// (mode 0600), so it moves with the workspace. Line 27 holds
 // kFtpPasswordStoredElsewhere when a password is stored there. An older
 // file whose line 27 holds the scrambled password is still read.
 
@@ -30,8 +30,8 @@ inline constexpr char kFtpPasswordStoredElsewhere[] = "<private>";
 QString startup_ini_path();
 
 // The private file that holds the FTP password belonging to the start-up
-// file at `startupPath`: the registry store's folder + "startup-secrets/" +
-// a name derived from the path. Empty when `startupPath` is empty.
+// file at `startupPath`: its folder + its name without the extension +
+// ".ftp-password". Empty when `startupPath` is empty.
 QString ftp_password_store_path(const QString& startupPath);
 
 // Defaults, then the file at `path`; StartupFileMissing when the file is
@@ -44,7 +44,9 @@ StartupSettings read_startup_ini(const QString& path);
 void restore_startup_ini();
 
 // Writes the 28 lines (the old file is replaced only by a complete new one)
-// and the password's private store. Nothing happens without a RootFolder.
+// and the password's private store. A store that cannot be written keeps
+// the password saved before and is reported (report_handler_failure).
+// Nothing happens without a RootFolder.
 void save_startup_ini();
 
 }  // namespace workspace

@@ -272,6 +272,9 @@ struct LoadResults {
   LongList ResultMachines;
   List<QDateTime> ResultTimes;
   StringList ResultErrors;
+  // The "done:" texts of each file (a load that went well with a remark,
+  // such as a playback that may not have started), joined by "; ".
+  StringList ResultNotes;
   QString ResultSummary;
 };
 

@@ -6,7 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "pellam/message_boxes.h"
 #include "tests/support/test_support.h"
+#include "tools/kx-sim/simulator.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace pellamtest {
 
@@ -32,5 +38,15 @@ inline QStringList stateLines(const QString& path) {
   }
   return out;
 }
+
+// A run's folder, the simulated machine it loads into and the boxes that
+// answer its questions.
+struct RunSetting {
+  QTemporaryDir dir;
+  QString folder = dir.path() + "/";
+  kxsim::Options simOptions;
+  std::unique_ptr<kxsim::Simulator> sim;
+  pellam::ScriptedBoxes boxes;
+};
 
 }  // namespace pellamtest

@@ -90,6 +90,10 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
 TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
   FormRun r;
   r.start("/a", 400 * 1024);
+  // Slow replies: the file takes about a second, so the close comes while it loads.
+  kxsim::Faults slow;
+  slow.replyDelayMs = 3;
+  r.sim.setFaults(r.sim.machines().front(), slow);
   bool closedWhileRunning = false;
   QTimer closer;
   closer.setInterval(50);

@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace pellam;
@@ -39,15 +41,11 @@ int count(const std::vector<std::string>& lines, const std::string& prefix) {
   return n;
 }
 
-struct LoadRun {
-  QTemporaryDir dir;
-  QString folder = dir.path() + "/";
-  kxsim::Options simOptions;
-  std::unique_ptr<kxsim::Simulator> sim;
-  ScriptedBoxes boxes;
+struct LoadRun : pellamtest::RunSetting {
   std::unique_ptr<Loader> loader;
   qint64 elapsedMs = 0;
   int secondMs = 1000;
+  LoaderView* view = nullptr;
 
   void file(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeFile(folder + name, bytes)); }
   void sparse(const QString& name, qint64 size) {
@@ -63,7 +61,7 @@ struct LoadRun {
       ASSERT_TRUE(sim->start());
       port = sim->port();
     }
-    loader = std::make_unique<Loader>(boxes, nullptr, LoaderTiming{secondMs});
+    loader = std::make_unique<Loader>(boxes, view, LoaderTiming{secondMs});
     loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
     QElapsedTimer t;
     t.start();
@@ -364,4 +362,126 @@ TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
   while (wait.elapsed() < 2000 && sim.banks().count("bank4.ch0") == 0) usleep(2000);
   sim.stop();
   EXPECT_EQ(sim.banks().at("bank4.ch0"), pattern(1500).toStdString());
+}
+
+namespace {
+
+// Processor time of this thread (the loader's), user and system.
+qint64 threadCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  const auto ms = [](const timeval& t) { return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// What the run shows, as the window would get it.
+struct RecordingView : LoaderView {
+  QStringList debug, counts, fileRead, osInfo;
+  int runsStarted = 0;
+  void ShowDebug(const QString& text, int) override { debug << text; }
+  void ShowLogCount(const QString& text) override { counts << text; }
+  void RunStarted() override { ++runsStarted; }
+  void ShowFileRead(const QString& text, bool) override {
+    if (!text.isEmpty()) fileRead << text;
+  }
+  void ShowOsInfo(const QString& text) override {
+    if (osInfo.isEmpty() || osInfo.last() != text) osInfo << text;
+  }
+};
+
+}  // namespace
+
+// A stop, by the abort request file or by the user, ends a wait within a
+// turn, also while the machine keeps sending lines that do not match.
+TEST(LoaderRun, AbortDuringAWaitFullOfOtherLines) {
+  for (bool byFile : {true, false}) {
+    LoadRun r;
+    r.simOptions.faults.silentAt = {"ack"};
+    r.simOptions.faults.chatterMs = 5;
+    r.file("a.bin", pattern(64 * 1024));
+    const QString abortFile = r.folder + "PellamStage2.ABORT.request";
+    QElapsedTimer since;
+    QTimer::singleShot(400, [&] {
+      since.start();
+      if (byFile) {
+        writeFile(abortFile, "x");
+      } else {
+        r.loader->Run();  // Load pressed while the file loads: "Stop", answered OK
+      }
+    });
+    r.go("/a /e /m:stage2 /f:a.bin /b:0 /c:prog:1");
+    ASSERT_TRUE(since.isValid());
+    const qint64 afterStop = since.elapsed();
+    const QStringList errors = r.state("pellamstage2").filter("ERROR:");
+    EXPECT_FALSE(errors.isEmpty()) << byFile;
+    EXPECT_EQ(errors.filter("ERROR:03 loading cancelled"), errors) << byFile;
+    // The 20 s of the acknowledgement are not waited out; the playback
+    // commands still follow.
+    EXPECT_LT(r.elapsedMs, 400 + 3000) << byFile;
+    EXPECT_LT(afterStop, 5000) << byFile;
+    EXPECT_EQ(count(requests(*r.sim), "#Y 0,154,1,0"), 1) << byFile;
+  }
+}
+
+// A wait for a machine that does not answer sleeps on the socket and a
+// timer instead of turning every millisecond.
+TEST(LoaderRun, AQuietWaitCostsLittleTime) {
+  LoadRun r;
+  r.secondMs = kSecondMs;
+  r.simOptions.faults.silentAt = {"probe"};
+  r.file("a.bin", pattern(100));
+  const qint64 cpu = threadCpuMs();
+  r.go("/a /e /s /f:a.bin /b:0");
+  const qint64 used = threadCpuMs() - cpu;
+  EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:02 communication error"}));
+  EXPECT_GE(r.elapsedMs, 10 * kSecondMs);
+  EXPECT_LT(used * 5, r.elapsedMs) << used << " ms of processor time in " << r.elapsedMs << " ms";
+}
+
+// No reply to the start request after a good load: the load stays good and
+// the state file and the log say that the playback may not have started.
+TEST(LoaderRun, NoReplyToTheStartRequestKeepsTheLoadGood) {
+  LoadRun r;
+  r.secondMs = kSecondMs;
+  r.simOptions.faults.silentAt = {"start"};
+  r.file("a.bin", pattern(3000));
+  r.go("/a /e /l /f:a.bin /b:0 /c:prog:2");
+  const QStringList lines = r.state();
+  EXPECT_EQ(lines.filter("ERROR:").size(), 0);
+  EXPECT_EQ(lines.mid(2), QStringList({"loading a.bin len 3000", "loaded OK",
+                                       "done: playback not started, no reply to the start request", "finished"}));
+  EXPECT_TRUE(stateLines(r.folder + "pellam.log").contains(" playback not started, no reply to the start request"));
+  EXPECT_EQ(count(requests(*r.sim), "#Y 0,154,2,0"), 1);
+}
+
+// The debug view: the count of writes always, texts and the list only with
+// "/d"; the file-read line for every packet; the transfer check's time of
+// the last packet as a date and time.
+TEST(LoaderRun, DebugViewCountsAndTexts) {
+  for (bool debug : {false, true}) {
+    LoadRun r;
+    RecordingView view;
+    r.view = &view;
+    r.simOptions.faults.replyDelayMs = 40;
+    r.file("a.bin", pattern(40 * 1024));
+    r.go(QStringLiteral("/a /e /f:a.bin /b:0") + (debug ? " /d" : ""));
+    EXPECT_EQ(r.state().count("loaded OK"), 1) << debug;
+    EXPECT_EQ(view.runsStarted, 1);
+    ASSERT_FALSE(view.counts.isEmpty()) << debug;
+    EXPECT_EQ(view.counts.first(), "1");
+    EXPECT_EQ(view.debug.isEmpty(), !debug);
+    if (debug) {
+      EXPECT_EQ(view.debug.first(), "(sent) #Y 0,150,0,0\r\n" + QString(QChar(0)));
+      EXPECT_EQ(view.debug.size(), view.counts.size());
+      EXPECT_TRUE(view.debug.filter("(sent 1030) 0 1 4 2 ").size() == 1) << view.debug.join('\n').toStdString();
+    }
+    QStringList expected;
+    for (int k = 1; k <= 40; ++k) expected << QString::number(k) + " / 40";
+    EXPECT_EQ(view.fileRead, expected) << debug;
+    const QStringList checks = view.osInfo.filter(QRegularExpression("^c: "));
+    ASSERT_FALSE(checks.isEmpty()) << debug;
+    const QStringList parts = checks.first().mid(3).split("  ");
+    ASSERT_EQ(parts.size(), 3) << checks.first().toStdString();
+    EXPECT_TRUE(QLocale::system().toDateTime(parts[1], QLocale::ShortFormat).isValid()) << parts[1].toStdString();
+  }
 }

@@ -172,3 +172,32 @@ TEST(PellamProgram, LargestFileSparse) {
   EXPECT_EQ(stateLines(folder + "pellam.end.state").count("loaded OK"), 1);
   EXPECT_EQ(sim.bank("bank1.ch0"), readFile(folder + "big.bin"));
 }
+
+// "/h" where no window can be answered: the help goes to standard output and
+// the program ends without a state file.
+TEST(PellamProgram, HelpWithoutADisplayIsPrinted) {
+  for (const char* platform : {"", "offscreen"}) {
+    SCOPED_TRACE(platform);
+    QTemporaryDir dir;
+    QProcess p;
+    p.setProgram(binDir() + "/Pellam");
+    p.setArguments({"/x:.", "/h"});
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    if (*platform) env.insert("QT_QPA_PLATFORM", platform);
+    env.insert("LSAN_OPTIONS", "suppressions=" KX_QT_LEAK_SUPPRESSIONS ":print_suppressions=0");
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    const bool finished = p.waitForFinished(20000);
+    if (!finished) p.kill();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith("Pellam application v")) << out.toStdString();
+    EXPECT_TRUE(out.contains("/x:")) << out.toStdString();
+    EXPECT_FALSE(out.contains('\r'));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  }
+}

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
+#include "tools/toolargs/tool_options.h"
 
 namespace {
 
@@ -61,11 +62,11 @@ bool put(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make-first-run-data DIR\n";
-    return 2;
-  }
-  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+  static const char kUsage[] = "usage: make-first-run-data DIR\n";
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  if (lead.exitCode >= 0) return lead.exitCode;
+  if (argc - lead.first != 1) return toolargs::refuseArguments(kUsage);
+  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath());
   const QString templ = root + "_Templates_/Example/";
   const QString overlay = root + "001/LABELS/Example/";
   const QString playlist = root + "001/PLAYLISTS/Example/";

@@ -17,6 +17,8 @@
 #include <iostream>
 #include <memory>
 
+#include "tools/toolargs/tool_options.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -70,10 +72,10 @@ bool writeGif(const QImage& image, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make-brand-logos DIR\n";
-    return 2;
-  }
+  static const char kUsage[] = "usage: make-brand-logos DIR\n";
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  if (lead.exitCode >= 0) return lead.exitCode;
+  if (argc - lead.first != 1) return toolargs::refuseArguments(kUsage);
   // The offscreen platform never frees its screen objects: what the
   // application allocates while it starts is left out of leak checks.
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
   __lsan_enable();
 #endif
   Magick::InitializeMagick(argv[0]);
-  const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+  const QString dir = QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath() + QLatin1Char('/');
   QDir().mkpath(dir);
   const bool ok =
       writeGif(drawLogo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -102,6 +103,18 @@ bool late(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& e
   return true;
 }
 
+bool silentStep(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
+  static const char* const kSteps[] = {"stop", "start", "probe", "ack", "final"};
+  for (const char* step : kSteps) {
+    if (v == step) {
+      m.faults.silentAt.push_back(v);
+      return true;
+    }
+  }
+  error = "needs stop, start, probe, ack or final, not \"" + v + "\"";
+  return false;
+}
+
 bool setValue(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
   const size_t eq = v.find('=');
   if (eq == std::string::npos || !m.profile.set(v.substr(0, eq), v.substr(eq + 1))) {
@@ -137,7 +150,7 @@ const OptionRow kOptions[] = {
      setValue},
     // Upload faults.
     {"--silent", "stop|start|probe|ack|final", Scope::kMachine, "no reply to that step (repeatable)",
-     list(&kxsim::Faults::silentAt)},
+     silentStep},
     {"--silent-after-packet", "K", Scope::kMachine, "no reply to load packet K and later ones",
      intTo(&kxsim::Faults::silentAfterPacket)},
     {"--close-after-packet", "K", Scope::kMachine, "close the connection after load packet K",
@@ -152,6 +165,9 @@ const OptionRow kOptions[] = {
      flag(&kxsim::Faults::joined)},
     {"--packet-reply-ack-prefix", nullptr, Scope::kMachine, "packet replies begin like the ack",
      flag(&kxsim::Faults::packetReplyAckPrefix)},
+    {"--chatter", "MS", Scope::kMachine,
+     "with --silent ack, a line \"~01@BUSY\" every MS while the acknowledgement is held back",
+     intTo(&kxsim::Faults::chatterMs, 1)},
     {"--abort-file", "PATH", Scope::kMachine, "created after packet --abort-after-packet",
      text(&kxsim::Faults::abortFile)},
     {"--abort-after-packet", "K", Scope::kMachine, "see --abort-file", intTo(&kxsim::Faults::abortAfterPacket)},
@@ -230,6 +246,21 @@ bool parseArguments(int argc, char** argv, Parse& p) {
     std::string error;
     if (!row->apply(p, target, value, error)) {
       std::fprintf(stderr, "kx-sim: %s %s\n", name.c_str(), error.c_str());
+      usage(stderr);
+      return false;
+    }
+  }
+  // The folders named must be there: a run that cannot write its results
+  // would look like a machine that received nothing.
+  std::error_code ignored;
+  if (!p.options.storeDir.empty() && !std::filesystem::is_directory(p.options.storeDir, ignored)) {
+    std::fprintf(stderr, "kx-sim: --store: no folder %s\n", p.options.storeDir.c_str());
+    return false;
+  }
+  if (!p.options.transcriptPath.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(p.options.transcriptPath).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+      std::fprintf(stderr, "kx-sim: --transcript: no folder %s\n", folder.string().c_str());
       return false;
     }
   }

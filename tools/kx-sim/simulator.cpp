@@ -159,6 +159,8 @@ struct Simulator::Session {
   bool closed = false;
   std::string held;  // a reply waiting to be sent with the next
   Clock::time_point heldSince;
+  bool chattering = false;  // an acknowledgement held back, lines that do not match it go out
+  Clock::time_point lastChatter;
 
   void refreshFaults() {
     std::lock_guard<std::mutex> lock(machine.mutex);
@@ -243,7 +245,11 @@ struct Simulator::Session {
     }
     size = v[0];
     target = TargetName(aux, static_cast<int>(v[1]), !aux && v.size() > 2 ? static_cast<int>(v[2]) : 0);
-    if (silent("ack")) return;
+    if (silent("ack")) {
+      chattering = faults.chatterMs > 0;
+      lastChatter = Clock::now();
+      return;
+    }
     if (faults.ackError) {
       reply(prefix + " ERROR " + args, faults.ackDelayMs);
       return;
@@ -264,6 +270,7 @@ struct Simulator::Session {
   }
 
   void request(const std::string& raw, const std::string& text, bool nul) {
+    chattering = false;
     sim.record(machine, "REQ " + text + (nul ? " nul=1" : " nul=0"));
     sim.recordRequest(machine, Request{machine.id, connection, raw, text});
     refreshFaults();
@@ -405,8 +412,13 @@ struct Simulator::Session {
       }
       if (closed) break;
       flushHeld();
+      if (chattering && msSince(lastChatter) >= faults.chatterMs) {
+        write(faults.replyPrefix + "BUSY" + lineEnd());
+        lastChatter = Clock::now();
+      }
+      const int idleMs = chattering ? std::min(20, faults.chatterMs) : 20;
       pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, in.empty() ? 20 : 2) <= 0) continue;
+      if (::poll(&p, 1, in.empty() ? idleMs : 2) <= 0) continue;
       const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
       if (n <= 0) {
         while (!closed && step(1000)) {

@@ -38,6 +38,7 @@ struct Faults {
   bool splitBytes = false;     // replies go out one byte per write
   bool joined = false;         // the last packet's reply and the final ack in one write
   bool packetReplyAckPrefix = false;  // per-packet replies begin like the ack
+  int chatterMs = 0;           // with a silent ack, "~01@BUSY" every chatterMs while it is held back
   std::string abortFile;       // created after packet abortAfterPacket
   int abortAfterPacket = 0;
 

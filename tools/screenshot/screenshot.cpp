@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/toolargs/tool_options.h"
+
 namespace {
 
 // The smallest rectangle holding every pixel that is not black.
@@ -34,21 +36,24 @@ QRect drawnPart(const QImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fputs("usage: screenshot FILE.png [DELAY_MS]\n", stderr);
-    return 2;
-  }
+  static const char kUsage[] = "usage: screenshot FILE.png [DELAY_MS]\n";
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  if (lead.exitCode >= 0) return lead.exitCode;
+  const int count = argc - lead.first;
+  if (count < 1 || count > 2) return toolargs::refuseArguments(kUsage);
+  const char* file = argv[lead.first];
+  const long delayMs = count == 2 ? std::atol(argv[lead.first + 1]) : 0;
   qputenv("QT_QPA_PLATFORM", "xcb");
   QGuiApplication app(argc, argv);
-  if (argc == 3) QThread::msleep(static_cast<unsigned long>(std::atol(argv[2])));
+  if (delayMs > 0) QThread::msleep(static_cast<unsigned long>(delayMs));
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     std::fputs("screenshot: no screen\n", stderr);
     return 1;
   }
   const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  if (!image.copy(drawnPart(image)).save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-    std::fprintf(stderr, "screenshot: cannot write %s\n", argv[1]);
+  if (!image.copy(drawnPart(image)).save(QString::fromLocal8Bit(file), "PNG")) {
+    std::fprintf(stderr, "screenshot: cannot write %s\n", file);
     return 1;
   }
   return 0;

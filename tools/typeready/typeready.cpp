@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "tools/toolargs/tool_options.h"
 
 namespace {
 
@@ -110,8 +111,15 @@ std::map<std::string, std::string> existingEntries(const std::string& content) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: Typeready [FOLDER]\n"
+    "  writes the font dictionary fonts-dic.ini into FOLDER (default: the working folder)\n";
+
 int main(int argc, char** argv) {
-  std::string folder = argc > 1 ? argv[1] : ".";
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  if (lead.exitCode >= 0) return lead.exitCode;
+  if (argc - lead.first > 1) return toolargs::refuseArguments(kUsage);
+  std::string folder = lead.first < argc ? argv[lead.first] : ".";
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
   const std::string path = folder + "fonts-dic.ini";

@@ -27,6 +27,7 @@
 #include "platform/names.h"
 #include "platform/registry.h"
 #include "setup/workspace/viewer_launch.h"
+#include "tools/toolargs/tool_options.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, "usage: ImageGlass [IMAGE]\n");
+  if (lead.exitCode >= 0) return lead.exitCode;
   const QString record = qEnvironmentVariable("KX_VIEWER_RECORD");
   if (!record.isEmpty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
       !qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {

@@ -184,7 +184,7 @@ TEST_F(FieldsTest, SelectedIsClampedAndNeverPassesTheTexts) {
     int texts;
     int expected;
   } cases[] = {
-      {"250", 120, 100}, {"-3", 5, 0}, {"3", 5, 3}, {"9", 5, 5}, {"1", 0, 0}, {"2.5", 5, 2}, {"none", 5, 0},
+      {"250", 120, 100}, {"-3", 5, 0}, {"3", 5, 3}, {"9", 5, 5}, {"1", 0, 1}, {"0", 0, 0}, {"7", 0, 7}, {"2.5", 5, 2}, {"none", 5, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
@@ -217,7 +217,7 @@ TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
 
   load({"Field = A", "Field =", "Text = orphan"});
   ASSERT_EQ(table().upperBound(), 2);
-  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "Field = A", "Selected = 0"}, true));
+  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "Field = A", "Selected = 1"}, true));
 }
 
 TEST_F(FieldsTest, ATypeLineIsSavedAsAListLine) {
@@ -234,7 +234,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
   List<OverlayField> first = table();
   ASSERT_EQ(first.upperBound(), 3);
   EXPECT_EQ(first[1].Selected, 2);
-  EXPECT_EQ(first[2].Selected, 0);
+  EXPECT_EQ(first[2].Selected, 1);  // no texts: the value read stays
   const QByteArray bytes = saved();
   ASSERT_TRUE(write(folder + "fields.ini", bytes));
   startup().ScreenWidth = 0;

@@ -155,3 +155,28 @@ TEST_F(LoadResultsTest, NoTempFolderOrNoOverlayGivesNoResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load that went well with a remark (Pellam's "done:" line when the
+// playback may not have started) counts as good and keeps its remark.
+TEST_F(LoadResultsTest, DoneLinesAreKeptAsNotesOfAGoodLoad) {
+  addMachine("stage");
+  addMachine("hall");
+  const QDateTime t(QDate(2017, 3, 4), QTime(10, 0, 0));
+  state("pellamstage.end.state",
+        workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00",
+                              "done: playback not started, no reply to the start request 2017-03-04 10:00:05",
+                              "finished"}),
+        t);
+  state("pellamhall.end.state", workspace_test::crlf({"loaded OK", "finished"}), t);
+  workspace::restore_pellam_results();
+  const workspace::LoadResults& r = workspace().results;
+  ASSERT_EQ(r.ResultNotes.upperBound(), 2);
+  EXPECT_EQ(r.ResultMachines[2], 1);
+  EXPECT_EQ(r.ResultNotes[2], "playback not started, no reply to the start request 2017-03-04 10:00:05");
+  EXPECT_EQ(r.ResultNotes[1], "");
+  EXPECT_EQ(workspace::machine_loaded_ok(1), 2);
+}
+
+}  // namespace

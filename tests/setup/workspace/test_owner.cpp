@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/services.h"
 #include "setup/workspace/catalogue.h"
 #include "setup/workspace/command_line.h"
 #include "setup/workspace/fields_file.h"
@@ -198,3 +201,16 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
 }
 
 }  // namespace
+
+// The default endProgram ends the process there and then: the caller's next
+// step (a save, a message) never runs.
+TEST(ServicesDeathTest, EndProgramEndsAtOnce) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        workspace::defaultServices().endProgram();
+        std::fputs("the caller went on\n", stderr);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

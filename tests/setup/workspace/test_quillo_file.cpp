@@ -116,3 +116,27 @@ TEST_F(QuilloFileTest, MissingFileOrFolderLeavesEverythingEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value with line breaks (a reply the machine sent in two lines) stays on
+// its key's line: the file keeps one line per key and reads back the same.
+TEST_F(QuilloFileTest, LineBreaksInValuesStayOnTheirLine) {
+  workspace::QuilloSettings& q = workspace().quillo;
+  q = workspace::QuilloSettings();
+  q.CpEdidReply = QStringLiteral("~01@CPEDID 1\r\nHDCP_IN=#forged");
+  q.DviModes.append(QStringLiteral("#DVI 1,0\n#DVI 2,0"));
+  q.DviModeReplies.append(QStringLiteral("ok\rnext"));
+  ASSERT_TRUE(workspace::save_quillo_ini());
+  const QList<QByteArray> lines = read(file()).split('\n');
+  EXPECT_EQ(lines.size(), 1 + 10 + 2 + 1);  // header, the single fields, one mode and its reply, the end
+  q = workspace::QuilloSettings();
+  workspace::restore_quillo_ini();
+  EXPECT_TRUE(q.HdcpIn.isEmpty());
+  EXPECT_EQ(q.CpEdidReply, QStringLiteral("~01@CPEDID 1  HDCP_IN=#forged"));
+  ASSERT_EQ(q.DviModes.count(), 1);
+  EXPECT_EQ(q.DviModes[1], QStringLiteral("#DVI 1,0 #DVI 2,0"));
+  EXPECT_EQ(q.DviModeReplies[1], QStringLiteral("ok next"));
+}
+
+}  // namespace

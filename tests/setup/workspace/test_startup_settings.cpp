@@ -363,7 +363,7 @@ TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
   EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=-1"));
 }
 
-TEST_F(StartupSettingsTest, PasswordLivesOutsideTheWorkspace) {
+TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOnly) {
   const QString password = QStringLiteral("Geheim-123");
   workspace::startup().ImportAutoFtpPassword = password;
   workspace::save_startup_ini();
@@ -374,8 +374,7 @@ TEST_F(StartupSettingsTest, PasswordLivesOutsideTheWorkspace) {
   expected[26] = QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere);
   EXPECT_EQ(bytes, crlf(expected, true));
 
-  ASSERT_FALSE(store().startsWith(root()));
-  ASSERT_TRUE(store().startsWith(base));
+  ASSERT_EQ(store(), root() + QStringLiteral("KX-Labels_startup.ftp-password"));
   EXPECT_EQ(read(store()), password.toUtf8());
   EXPECT_EQ(QFile::permissions(store()) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                             QFile::WriteUser),
@@ -444,3 +443,35 @@ TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
 }
 
 }  // namespace
+
+// The workspace moved to another folder (or machine) takes its password with it.
+TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
+  workspace::startup().ImportAutoFtpPassword = QStringLiteral("moving-pw");
+  workspace::save_startup_ini();
+  const QString moved = base + QStringLiteral("Elsewhere/");
+  ASSERT_TRUE(QDir().rename(root(), moved));
+  workspace::settings().RootFolder = moved;
+  workspace::startup().ImportAutoFtpPassword.clear();
+  workspace::restore_startup_ini();
+  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("moving-pw"));
+}
+
+// A password that cannot be written keeps the one saved before, and says so.
+TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
+  QStringList shown;
+  workspace::workspace().services.inform = [&](const QString& text, const QString&) { shown << text; };
+  workspace::startup().ImportAutoFtpPassword = QStringLiteral("old-pw");
+  workspace::save_startup_ini();
+  ASSERT_TRUE(shown.isEmpty());
+  // A folder where the new file would be made: the write cannot happen.
+  ASSERT_TRUE(QDir().mkpath(store() + QStringLiteral(".new")));
+  workspace::startup().ImportAutoFtpPassword = QStringLiteral("new-pw");
+  workspace::save_startup_ini();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("could not be saved"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("the password saved before is kept")));
+  EXPECT_EQ(savedLines().value(26),
+            QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere));
+  workspace::restore_startup_ini();
+  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("old-pw"));
+}

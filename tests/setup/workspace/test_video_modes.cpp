@@ -67,3 +67,21 @@ TEST_F(VideoModesTest, InputModeNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lists the build installs beside the programs read as full lists with
+// the usual formats marked as the defaults.
+TEST_F(VideoModesTest, TheInstalledListsReadWithTheirDefaults) {
+  const VideoModes v = read_tv_resolutions_ini(testsupport::binDir() + "/tv_resolutions.ini");
+  ASSERT_GE(v.TvResolutions.upperBound(), 3);
+  ASSERT_GE(v.TvFrameRates.upperBound(), 3);
+  ASSERT_GE(v.DefaultTvResolution, 1);
+  ASSERT_GE(v.DefaultTvFrameRate, 1);
+  EXPECT_EQ(v.TvResolutions[v.DefaultTvResolution].Width, 1920);
+  EXPECT_EQ(v.TvResolutions[v.DefaultTvResolution].Height, 1080);
+  EXPECT_EQ(v.TvFrameRates[v.DefaultTvFrameRate].Fps, 60);
+  for (int i = 1; i <= v.TvResolutions.upperBound(); ++i) EXPECT_GT(v.TvResolutions[i].Width, 0) << i;
+}
+
+}  // namespace
