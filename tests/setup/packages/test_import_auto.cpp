@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
 
 #include "setup/packages/import_auto.h"
 #include "setup/workspace/messages.h"
@@ -149,16 +150,21 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   packages::set_import_auto_text(ImportAutoText::kFtpPassword, "p4ss-w0rd-unique");
   EXPECT_TRUE(packages::import_auto_password_kept());
   EXPECT_EQ(packages::import_auto_text(ImportAutoText::kFtpPassword), "");
-  // Kept as the start-up settings keep it: nowhere in the workspace.
+  // Kept as the start-up settings keep it: only in the private store beside
+  // the start-up file, readable by the user alone.
   workspace::save_startup_ini();
   EXPECT_TRUE(read(workspace::startup_ini_path()).contains(workspace::kFtpPasswordStoredElsewhere));
+  const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path());
+  EXPECT_EQ(QFile::permissions(store) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
   QDirIterator it(workspace::settings().RootFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   int files = 0;
   while (it.hasNext()) {
     ++files;
-    EXPECT_FALSE(read(it.next()).contains("p4ss-w0rd-unique")) << it.filePath().toStdString();
+    const QString path = it.next();
+    if (path == store) continue;
+    EXPECT_FALSE(read(path).contains("p4ss-w0rd-unique")) << path.toStdString();
   }
-  EXPECT_GT(files, 0);
+  EXPECT_GT(files, 1);
 }
 
 }  // namespace
