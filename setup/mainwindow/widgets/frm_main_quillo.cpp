@@ -51,14 +51,14 @@ QuilloPart::QuilloPart(frmMAIN& window) : QObject(&window), w_(window) {
   QGroupBox* f = window.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
   f->setTitle(QString());
-  place(f, 180, 1740, 5640, 570);
-  cmdQUILLO = make_button(f, "cmdQUILLO", QStringLiteral("&Auto configuring..."), 90, 90, 2130, 390);
+  place(f, 180, 1620, 5640, 540);
+  cmdQUILLO = make_button(f, "cmdQUILLO", QStringLiteral("&Auto configuring..."), 90, 75, 2130, 390);
   set_tooltip(cmdQUILLO, QStringLiteral("Consider ALT+A keyboard shortcut to run this."));
-  chkQUILLO_LOAD = make_check(f, "chkQUILLO_LOAD", QStringLiteral("...and loading"), 2340, 142, 1590, 285);
+  chkQUILLO_LOAD = make_check(f, "chkQUILLO_LOAD", QStringLiteral("...and loading"), 2340, 127, 1590, 285);
   set_tooltip(chkQUILLO_LOAD, QStringLiteral("After configured, the device will be loaded with the current overlay."));
-  ledQUILLO = make_label(f, "ledQUILLO", QString(), 4005, 150, 270, 270);
+  ledQUILLO = make_label(f, "ledQUILLO", QString(), 4005, 135, 270, 270);
   ledQUILLO->setPixmap(led_picture(LedPicture::kGray, kLedSize));
-  labQUILLO = make_label(f, "labQUILLO", QStringLiteral("Quillo mode"), 4365, 142, 1200, 285);
+  labQUILLO = make_label(f, "labQUILLO", QStringLiteral("Quillo mode"), 4365, 127, 1200, 285);
   set_tooltip(labQUILLO,
               QStringLiteral("Quillo mode enables quick configuring and loading of the ZEB devices, in batch."));
   set_bold(labQUILLO);
@@ -105,21 +105,21 @@ QuilloPart* quillo_part(frmMAIN& window) {
 
 void arrange_quillo_layout(frmMAIN& w) {
   const auto moveTo = [](QWidget* widget, int top) { widget->move(widget->x(), top / kTwipsPerPixel); };
-  place(w.lstRENDERED, 180, 870, 5640, 540);
-  place(w.labUSED, 180, 1440, 5640, 270);
-  place(w.frameQUILLO, 180, 1740, 5640, 570);
+  place(w.lstRENDERED, 180, 840, 5640, 495);
+  place(w.labUSED, 180, 1350, 5640, 255);
+  place(w.frameQUILLO, 180, 1620, 5640, 540);
   w.frameQUILLO->show();
   const QWidget* saveItems = w.findChild<QWidget*>(QStringLiteral("cmdSAVEITEMS"));
   const int height = saveItems ? saveItems->height() : w.cmdLOAD->height();
   w.cmdLOAD->setGeometry(w.cmdLOAD->x(), w.frameQUILLO->y() + w.frameQUILLO->height(), w.cmdLOAD->width(), height);
   const int loadTop = w.cmdLOAD->y() * kTwipsPerPixel;
-  moveTo(w.chkPLAYAFTER, loadTop);
-  moveTo(w.chkTOFAILED, loadTop + 285);
-  moveTo(w.linePROGFRAME1, 2925);
-  moveTo(w.linePROGBAR1, 2925);
-  place(w.labPROG1, 5100, 2880, 720, 240);
-  place(w.txtDONE, 180, 3165, 5160, 285);
-  moveTo(w.cmdINFO_LOADED, 3120);
+  place(w.chkPLAYAFTER, 3840, loadTop, 1980, 270);
+  place(w.chkTOFAILED, 3840, loadTop + 270, 1980, 270);
+  moveTo(w.linePROGFRAME1, 2730);
+  moveTo(w.linePROGBAR1, 2730);
+  place(w.labPROG1, 5100, 2700, 720, 240);
+  moveTo(w.txtDONE, 2985);
+  moveTo(w.cmdINFO_LOADED, 3060);
 }
 
 }  // namespace mainwindow

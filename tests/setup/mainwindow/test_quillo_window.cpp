@@ -39,6 +39,8 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     for (QWidget* w : {static_cast<QWidget*>(window->labUSED), static_cast<QWidget*>(window->chkTOFAILED)}) w->show();
     window->show_progress(true);
     window->set_progress(100);
+    // The load summary at its longest: two lines.
+    window->txtDONE->setText(workspace::MSG(312).replace('$', "12"));
   }
 
   mainwindow::QuilloPart* part = nullptr;
@@ -84,6 +86,9 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
       if (caption) {
         EXPECT_LE(shown[i]->sizeHint().width(), shown[i]->width()) << qPrintable(name);
         EXPECT_LE(shown[i]->fontMetrics().height(), shown[i]->height()) << qPrintable(name);
+        if (auto* label = qobject_cast<QLabel*>(shown[i]); label != nullptr && label->wordWrap()) {
+          EXPECT_LE(label->heightForWidth(label->width()), label->height()) << qPrintable(name);
+        }
       }
     }
   }

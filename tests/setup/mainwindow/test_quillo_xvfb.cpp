@@ -52,17 +52,20 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     return out;
   }
   // ALT+A on the window, as the button's tool tip advises; true once the
-  // press has ended (its light is green or red).
+  // press it gives (a moment later: the button's click) has ended.
   bool pressAltA(mainwindow::QuilloPart& part) {
+    int started = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
+          if (aspect == workspace::Aspect::kOptions && workspace().options.QuilloBatchRunning) ++started;
+        });
     window->activateWindow();
     testsupport::pumpUntil([&] { return window->isActiveWindow(); }, 5000);
     QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
-    return testsupport::pumpUntil(
-        [&] {
-          return part.lightShown() && part.light() != QuilloLight::kYellow &&
-                 !workspace().options.QuilloBatchRunning;
-        },
-        240000);
+    const bool done = testsupport::pumpUntil(
+        [&] { return started == 1 && !workspace().options.QuilloBatchRunning && part.lightShown(); }, 240000);
+    QObject::disconnect(watch);
+    return done;
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
