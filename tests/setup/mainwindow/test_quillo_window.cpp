@@ -16,6 +16,7 @@
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/workspace/widgets/auto_repeat.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/caption_fit.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
 
   // Each shown control of the load frame (and of the Quillo frame) lies
   // inside its frame, clear of the others, its caption whole.
+  EXPECT_EQ(testsupport::clipped_captions(window->frameLOAD).join(" | ").toStdString(), "");
   for (QWidget* box : {static_cast<QWidget*>(window->frameLOAD), static_cast<QWidget*>(window->frameQUILLO)}) {
     QList<QWidget*> shown;
     for (QWidget* c : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -80,15 +82,6 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
       for (int j = i + 1; j < shown.size(); ++j) {
         EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
             << qPrintable(name) << " and " << qPrintable(shown[j]->objectName());
-      }
-      const bool caption = qobject_cast<QAbstractButton*>(shown[i]) != nullptr ||
-                           (qobject_cast<QLabel*>(shown[i]) != nullptr && !qobject_cast<QLabel*>(shown[i])->text().isEmpty());
-      if (caption) {
-        EXPECT_LE(shown[i]->sizeHint().width(), shown[i]->width()) << qPrintable(name);
-        EXPECT_LE(shown[i]->fontMetrics().height(), shown[i]->height()) << qPrintable(name);
-        if (auto* label = qobject_cast<QLabel*>(shown[i]); label != nullptr && label->wordWrap()) {
-          EXPECT_LE(label->heightForWidth(label->width()), label->height()) << qPrintable(name);
-        }
       }
     }
   }
