@@ -103,6 +103,11 @@ QuilloPart* quillo_part(frmMAIN& window) {
   return window.findChild<QuilloPart*>(QStringLiteral("QuilloPart"), Qt::FindDirectChildrenOnly);
 }
 
+workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) {
+  QuilloPart* part = quillo_part(window);
+  return part != nullptr ? &part->autoRepeat() : nullptr;
+}
+
 void arrange_quillo_layout(frmMAIN& w) {
   const auto moveTo = [](QWidget* widget, int top) { widget->move(widget->x(), top / kTwipsPerPixel); };
   place(w.lstRENDERED, 180, 840, 5640, 495);

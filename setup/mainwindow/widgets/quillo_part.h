@@ -63,6 +63,10 @@ class QuilloPart : public QObject {
 void install_quillo_part(frmMAIN& window);
 // The window's Quillo part; nullptr before install_quillo_part.
 QuilloPart* quillo_part(frmMAIN& window);
+// The window's one auto-repeat on Timer_autorepeat, for every held arrow
+// button of the main window (a second repeat on the same timer would step
+// too); nullptr before install_quillo_part.
+workspace::AutoRepeat* main_auto_repeat(frmMAIN& window);
 
 // The Quillo mode's arrangement of the load frame: the rendered list made
 // shorter, the Quillo frame above cmdLOAD, cmdLOAD moved to its bottom edge

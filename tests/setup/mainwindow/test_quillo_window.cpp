@@ -143,6 +143,7 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   EXPECT_EQ(window->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
   QPushButton arrow(window.get());
   int steps = 0;
+  ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->autoRepeat());
   part->autoRepeat().attach(&arrow, [&] { ++steps; });
   QTimer* timer = window->Timer_autorepeat;
 
