@@ -1,5 +1,6 @@
 #include "setup/devices/quillo_batch.h"
 
+#include "setup/workspace/load_results.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -7,48 +8,83 @@ namespace devices {
 
 namespace {
 
+using workspace::Aspect;
+using workspace::owner;
+
 bool call(const std::function<bool()>& hook) { return hook && hook(); }
 
 void show(const QuilloBatchHooks& hooks, QuilloLight light) {
   if (hooks.showLight) hooks.showLight(light);
 }
 
+void markRunning(bool running) {
+  owner().change(Aspect::kOptions, [running](workspace::Workspace& ws) { ws.options.QuilloBatchRunning = running; });
+}
+
+void setUnattended(int32_t state) {
+  owner().change(Aspect::kAppState, [state](workspace::Workspace& ws) { ws.options.Unattended = state; });
+}
+
 // The load with no question or message box shown; the unattended state as
 // it was afterwards.
 bool loadUnattended(const QuilloBatchHooks& hooks) {
-  workspace::Workspace& ws = workspace::workspace();
-  const int32_t kept = ws.options.Unattended;
-  ws.options.Unattended = workspace::kAutomatic;
+  const int32_t kept = owner().state().options.Unattended;
+  setUnattended(workspace::kAutomatic);
   const bool loaded = call(hooks.load);
-  ws.options.Unattended = kept;
+  setUnattended(kept);
   return loaded;
 }
 
 }  // namespace
 
+QString quillo_device_address() {
+  const workspace::Workspace& ws = owner().state();
+  const common::LongList& bound = ws.machines.BoundMachines;
+  if (bound.count() > 0) {
+    const int index = bound[1];
+    if (index >= 1 && index <= ws.machines.KXmachs.upperBound()) {
+      const QString address = workspace::split_ip_settings(ws.machines.KXmachs[index].IPSettings).Address;
+      if (!address.isEmpty()) return address;
+    }
+  }
+  return ws.machines.Address.Address;
+}
+
 void prepare_quillo_readout() {
-  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) {
+  const QString address = quillo_device_address();
+  owner().change(Aspect::kDevices, [&address](workspace::Workspace& ws) {
     workspace::DeviceReadout& r = ws.devices.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = -1;
     r.OutputModes.clear();
     for (int n = 1; n <= ws.quillo.DviModes.count(); ++n) r.OutputModes.append(0);
-    r.Address = ws.machines.Address.Address;
+    r.Address = address;
   });
 }
 
+bool every_bound_machine_loaded() {
+  const common::LongList& bound = owner().state().machines.BoundMachines;
+  if (bound.count() < 1) return false;
+  for (int i = 1; i <= bound.count(); ++i) {
+    if (workspace::machine_loaded_ok(bound[i]) == 0) return false;
+  }
+  return true;
+}
+
 bool cmdQUILLO_Click(const QuilloBatchHooks& hooks) {
-  workspace::CommandLineOptions& options = workspace::workspace().options;
-  if (options.QuilloBatchRunning || call(hooks.runActive)) return false;
-  options.QuilloBatchRunning = true;
+  if (owner().state().options.QuilloBatchRunning || call(hooks.runActive)) return false;
+  markRunning(true);
   prepare_quillo_readout();
   show(hooks, QuilloLight::kYellow);
-  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
+  owner().change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
   const bool confirmed = call(hooks.openSetupMachine);
+  // A window that closed before its replay ended leaves no replay behind
+  // for the next time it opens.
+  owner().change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   bool ok = confirmed;
   if (confirmed && call(hooks.loadTicked) && hooks.load) ok = loadUnattended(hooks);
   show(hooks, ok ? QuilloLight::kGreen : QuilloLight::kRed);
-  workspace::workspace().options.QuilloBatchRunning = false;
+  markRunning(false);
   return true;
 }
 

@@ -32,7 +32,8 @@ QStringList main_control_names() {
           QStringLiteral("framePROPERTIES"),  QStringLiteral("framePLAY"),
           QStringLiteral("frameITEMSET"),     QStringLiteral("TreeView1"),
           QStringLiteral("cmdADD_ITEM"),      QStringLiteral("cmdADD_ITEM_TEMPL"),
-          QStringLiteral("cmdINFO_ONLINE"),   QStringLiteral("cmdINFO_LOADED")};
+          QStringLiteral("cmdINFO_ONLINE"),   QStringLiteral("cmdINFO_LOADED"),
+          QStringLiteral("frameQUILLO")};
 }
 
 }  // namespace mainwindow

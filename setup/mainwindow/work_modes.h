@@ -37,7 +37,8 @@ WorkMode initial_mode();
 // off while scheduled execution is on or an event runs.
 bool main_controls_enabled(bool enable);
 
-// The controls enable_main_controls switches, by design name.
+// The controls enable_main_controls switches, by design name (the Quillo
+// frame among them: its button starts a load).
 QStringList main_control_names();
 
 }  // namespace mainwindow

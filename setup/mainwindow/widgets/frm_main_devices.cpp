@@ -4,7 +4,6 @@
 // overlay's bindings again, since records may have been renamed, removed or
 // added while it was open.
 
-#include <QDialog>
 
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
@@ -34,7 +33,8 @@ void show_machine_wizard(QWidget* parent) {
 bool open_setup_machine(QWidget* parent) {
   const templates::UserActiveScope active;
   devices::frmSETUP_MACHINE window(parent);
-  return window.exec() == QDialog::Accepted;
+  window.exec();
+  return workspace::workspace().devices.DialogOK != 0;  // 0 after a failed replay
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/command_line.h"
@@ -164,10 +165,7 @@ void frmMAIN::startup_languages() {
 void frmMAIN::startup_quillo_layout() {
   if (!ws().options.QuilloMode) return;
   workspace::restore_quillo_ini();
-  frameQUILLO->show();
-  const QWidget* saveItems = findChild<QWidget*>(QStringLiteral("cmdSAVEITEMS"));
-  const int height = saveItems ? saveItems->height() : cmdLOAD->height();
-  cmdLOAD->setGeometry(cmdLOAD->x(), frameQUILLO->y() + frameQUILLO->height(), cmdLOAD->width(), height);
+  arrange_quillo_layout(*this);
 }
 
 void frmMAIN::startup_texts() {

@@ -92,7 +92,8 @@ QPixmap mode_picture(workspace::WorkMode mode, int size) {
 }
 
 QPixmap led_picture(LedPicture colour, int size) {
-  static const QColor colours[] = {QColor(150, 150, 150), QColor(240, 190, 0), QColor(40, 180, 60)};
+  static const QColor colours[] = {QColor(150, 150, 150), QColor(240, 190, 0), QColor(40, 180, 60),
+                                   QColor(210, 40, 40)};
   QPixmap pixmap = blank(size);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);

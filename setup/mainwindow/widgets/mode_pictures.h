@@ -12,8 +12,8 @@ namespace mainwindow {
 // (Overlays), a calendar page (Scheduling), a gear wheel (Setup & About).
 QPixmap mode_picture(workspace::WorkMode mode, int size);
 
-// The online LED in grey, yellow or green (picLEDGrayBase, ...).
-enum class LedPicture { kGray, kYellow, kGreen };
+// The LEDs in grey, yellow, green or red (picLEDGrayBase, ...).
+enum class LedPicture { kGray, kYellow, kGreen, kRed };
 QPixmap led_picture(LedPicture colour, int size);
 
 // The machines' play state: a triangle (playing), a square (stopped), two

@@ -14,6 +14,7 @@
 #include "setup/mainwindow/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/descriptor.h"
@@ -41,6 +42,7 @@ void install_main_parts(frmMAIN& window) {
   install_load_part(window);
   install_control_part(window);
   programmes::install_programme_part(window);
+  install_quillo_part(window);
 }
 
 std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {

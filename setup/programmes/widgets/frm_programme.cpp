@@ -37,6 +37,10 @@ int px(int twips) { return qRound(twips / double(mainwindow::kTwipsPerPixel)); }
 QRect pxRect(const QRect& r) { return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height())); }
 int twips(int pixels) { return pixels * mainwindow::kTwipsPerPixel; }
 
+// The window's width (form units): room for the longest captions of the
+// entry's panel at the program's font.
+constexpr int kWindowWidth = 12960;
+
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, int left, int top, int width) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
@@ -100,7 +104,7 @@ frmPROGRAMME::frmPROGRAMME(QWidget* parent) : QDialog(parent) {
 frmPROGRAMME::~frmPROGRAMME() = default;
 
 void frmPROGRAMME::build() {
-  setFixedSize(px(11760), px(10680));
+  setFixedSize(px(kWindowWidth), px(10680));
   buildProgrammes();
   buildFrameSets();
   buildEntries();
@@ -138,12 +142,13 @@ void frmPROGRAMME::buildProgrammes() {
   chkLIMIT_PROGRAM = make_check(this, "chkLIMIT_PROGRAM", QStringLiteral("Limit repetitions"), 120, 780, 1800, 285);
   set_tooltip(chkLIMIT_PROGRAM, QStringLiteral("Without limit, program will repeat indefinitely. When limited, after "
                                                "the repetitions, next program will be run."));
-  labREPEAT_PROGRAM = make_label(this, "labREPEAT_PROGRAM", QStringLiteral("Repetition count"), 1950, 810, 1000, 240);
-  txtREPEAT_PROGRAM = makeBox(this, "txtREPEAT_PROGRAM", 3, 2950, 765, 450);
-  cmdREPEAT_PROGRAM_UP = arrow(this, "cmdREPEAT_PROGRAM_UP", true, 3410, 765, kProgRepeatUp);
-  cmdREPEAT_PROGRAM_DN = arrow(this, "cmdREPEAT_PROGRAM_DN", false, 3410, 930, kProgRepeatDown);
+  // The count takes the place of the "indefinitely" line when limited.
+  labREPEAT_PROGRAM = make_label(this, "labREPEAT_PROGRAM", QStringLiteral("Repetition count"), 360, 1110, 1800, 240);
+  txtREPEAT_PROGRAM = makeBox(this, "txtREPEAT_PROGRAM", 3, 2760, 1065, 450);
+  cmdREPEAT_PROGRAM_UP = arrow(this, "cmdREPEAT_PROGRAM_UP", true, 3260, 1065, kProgRepeatUp);
+  cmdREPEAT_PROGRAM_DN = arrow(this, "cmdREPEAT_PROGRAM_DN", false, 3260, 1230, kProgRepeatDown);
   labREPEAT_PROGRAM_UNLIMITED = make_label(this, "labREPEAT_PROGRAM_UNLIMITED",
-                                           QStringLiteral("Program will repeat indefinetely"), 360, 1095, 3100, 240);
+                                           QStringLiteral("Program will repeat indefinetely"), 360, 1095, 2880, 240);
 }
 
 void frmPROGRAMME::buildFrameSets() {
@@ -180,34 +185,36 @@ void frmPROGRAMME::buildEntries() {
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
   lstPROGR = new QListWidget(f);
   lstPROGR->setObjectName(QStringLiteral("lstPROGR"));
-  place(lstPROGR, 120, 360, 1700, 3000);
+  place(lstPROGR, 120, 360, 1400, 3000);
   cmdADDIMAGE = make_button(f, "cmdADDIMAGE", QStringLiteral("Append this image to programme"), 120, 3420, 3160, 345);
   set_tooltip(cmdADDIMAGE, QStringLiteral("Image from the list above will append to the end of programme."));
-  cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 1900, 360, 1380, 345);
+  cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 1600, 360, 1680, 345);
   set_tooltip(cmdREPLACE, QStringLiteral("Image from the list above will replace the image selected in the program."));
-  cmdDUP = make_button(f, "cmdDUP", QStringLiteral("Duplicate"), 1900, 765, 1380, 345);
-  cmdINSBLANK = make_button(f, "cmdINSBLANK", QStringLiteral("Insert blank"), 1900, 1170, 1380, 345);
+  cmdDUP = make_button(f, "cmdDUP", QStringLiteral("Duplicate"), 1600, 765, 1680, 345);
+  cmdINSBLANK = make_button(f, "cmdINSBLANK", QStringLiteral("Insert blank"), 1600, 1170, 1680, 345);
   set_tooltip(cmdINSBLANK, QStringLiteral("To switch off any overlaid image for some time"));
-  cmdUP = make_button(f, "cmdUP", QStringLiteral("Up"), 1900, 1695, 1380, 345);
+  cmdUP = make_button(f, "cmdUP", QStringLiteral("Up"), 1600, 1695, 1680, 345);
   set_tooltip(cmdUP, QStringLiteral("Make more recent in programme"));
-  cmdDOWN = make_button(f, "cmdDOWN", QStringLiteral("Down"), 1900, 2100, 1380, 345);
+  cmdDOWN = make_button(f, "cmdDOWN", QStringLiteral("Down"), 1600, 2100, 1680, 345);
   set_tooltip(cmdDOWN, QStringLiteral("Make later in programme"));
-  cmdREMOVE = make_button(f, "cmdREMOVE", QStringLiteral("Remove"), 1900, 3015, 1380, 345);
+  cmdREMOVE = make_button(f, "cmdREMOVE", QStringLiteral("Remove"), 1600, 3015, 1680, 345);
   set_tooltip(cmdREMOVE, QStringLiteral("This programme entry is not needed anymore."));
-  labDELAY = make_label(f, "labDELAY", workspace::MSG(51), 120, 3900, 2200, 240);
+  // The delay's caption on a line of its own: it reads "Show blank for"
+  // for a blank entry.
+  labDELAY = make_label(f, "labDELAY", workspace::MSG(51), 120, 3840, 3160, 240);
   set_tooltip(labDELAY, QStringLiteral("Stay at this position additional time, showing the first frame of the image "
                                        "(or nothing for blank)."));
-  txtDELAY = makeBox(f, "txtDELAY", 8, 2350, 3855, 700);
-  arrow(f, "cmdDELAY_UP", true, 3060, 3855, kDelayUp);
-  arrow(f, "cmdDELAY_DN", false, 3060, 4020, kDelayDown);
-  labPROGRINFO = make_label(f, "labPROGRINFO", QString(), 120, 4320, 3160, 600);
+  txtDELAY = makeBox(f, "txtDELAY", 8, 120, 4110, 700);
+  arrow(f, "cmdDELAY_UP", true, 830, 4110, kDelayUp);
+  arrow(f, "cmdDELAY_DN", false, 830, 4275, kDelayDown);
+  labPROGRINFO = make_label(f, "labPROGRINFO", QString(), 120, 4560, 3160, 1200);
   labPROGRINFO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   labPROGRINFO->setStyleSheet(QStringLiteral("color: #000080;"));
 }
 
 void frmPROGRAMME::buildValues() {
   framePROGPARAM1 = make_frame(this, "framePROGPARAM1", QStringLiteral("Position, transparency, animation"), 7380, 4530,
-                               4260, 4530);
+                               kWindowWidth - 7500, 4530);
   QWidget* f = framePROGPARAM1;
   make_label(f, "labLEFT", QStringLiteral("Left"), 120, 360, 600, 240);
   txtLEFT = makeBox(f, "txtLEFT", 5, 720, 315, 700);
@@ -221,56 +228,58 @@ void frmPROGRAMME::buildValues() {
   set_tooltip(txtTOP, QStringLiteral("Position of upper border of your image."));
   arrow(f, "cmdTOP_UP", true, 3350, 315, kTopUp);
   arrow(f, "cmdTOP_DN", false, 3350, 480, kTopDown);
-  cmdZERO_Y = make_button(f, "cmdZERO_Y", QStringLiteral("0"), 3350, 690, 330, 285);
+  cmdZERO_Y = make_button(f, "cmdZERO_Y", QStringLiteral("0"), 3660, 315, 330, 315);
   set_tooltip(cmdZERO_Y, QStringLiteral("Reset position to 0 (top corner of the screen)"));
 
-  QLabel* transp = make_label(f, "labTRANSP", QStringLiteral("Transparency (%)"), 120, 1080, 1500, 240);
+  QLabel* transp = make_label(f, "labTRANSP", QStringLiteral("Transparency (%)"), 120, 1080, 1800, 240);
   set_tooltip(transp, QStringLiteral("0 means opaque; 100 means completely transparent."));
-  txtTRANSP = makeBox(f, "txtTRANSP", 3, 1640, 1035, 500);
-  arrow(f, "cmdTRANSP_UP", true, 2150, 1035, kTranspUp);
-  arrow(f, "cmdTRANSP_DN", false, 2150, 1200, kTranspDown);
-  cmdFULL_TRANSP = make_button(f, "cmdFULL_TRANSP", QStringLiteral("100"), 2520, 1035, 540, 315);
+  txtTRANSP = makeBox(f, "txtTRANSP", 3, 1980, 1035, 500);
+  arrow(f, "cmdTRANSP_UP", true, 2490, 1035, kTranspUp);
+  arrow(f, "cmdTRANSP_DN", false, 2490, 1200, kTranspDown);
+  cmdFULL_TRANSP = make_button(f, "cmdFULL_TRANSP", QStringLiteral("100"), 2860, 1035, 540, 315);
   set_tooltip(cmdFULL_TRANSP, QStringLiteral("Make completely transparent."));
-  cmdZERO_TRANSP = make_button(f, "cmdZERO_TRANSP", QStringLiteral("0"), 3120, 1035, 540, 315);
+  cmdZERO_TRANSP = make_button(f, "cmdZERO_TRANSP", QStringLiteral("0"), 3460, 1035, 540, 315);
   set_tooltip(cmdZERO_TRANSP, QStringLiteral("Make opaque (not transparent)."));
 
   make_label(f, "labMOVEMENT", QStringLiteral("Movement"), 120, 1500, 3000, 240);
-  chkMOVE = make_check(f, "chkMOVE", QStringLiteral("Move from the previous image"), 120, 1740, 4050, 285);
+  chkMOVE = make_check(f, "chkMOVE", QStringLiteral("Move from the previous image"), 120, 1740, 5100, 285);
   set_tooltip(chkMOVE, QStringLiteral("This image will smoothly change its position and transparency from the "
                                       "previous image in programme to this one."));
-  make_label(f, "labDURATION", QStringLiteral("Movement duration (seconds)"), 360, 2085, 2200, 240);
-  txtMOVEDUR = makeBox(f, "txtMOVEDUR", 8, 2580, 2040, 700);
-  cmdDUR_UP = arrow(f, "cmdDUR_UP", true, 3290, 2040, kDurUp);
-  cmdDUR_DN = arrow(f, "cmdDUR_DN", false, 3290, 2205, kDurDown);
+  make_label(f, "labDURATION", QStringLiteral("Movement duration (seconds)"), 360, 2085, 2700, 240);
+  txtMOVEDUR = makeBox(f, "txtMOVEDUR", 8, 3120, 2040, 700);
+  cmdDUR_UP = arrow(f, "cmdDUR_UP", true, 3830, 2040, kDurUp);
+  cmdDUR_DN = arrow(f, "cmdDUR_DN", false, 3830, 2205, kDurDown);
   chkNOANIMMOVE = make_check(f, "chkNOANIMMOVE", QStringLiteral("No animation while moving (for animated only)"), 360,
-                             2400, 3800, 285);
+                             2400, 4860, 285);
   set_tooltip(chkNOANIMMOVE, QStringLiteral("Turn this on to show only first frame of the image while it is moving."));
 
   make_label(f, "labREPEATDELAY", QStringLiteral("Repeat and delay"), 120, 2820, 3000, 240);
   chkREPEAT = make_check(f, "chkREPEAT", QStringLiteral("Repeat playing this image (for animated only)"), 120, 3060,
-                         4050, 285);
+                         5100, 285);
   set_tooltip(chkREPEAT, QStringLiteral("Animated image will repeat its animation (at its final position)."));
   labREPETITION = make_label(f, "labREPETITION", QStringLiteral("Repetition count"), 360, 3405, 2000, 240);
-  txtREPEAT = makeBox(f, "txtREPEAT", 5, 2580, 3360, 700);
-  cmdREPT_UP = arrow(f, "cmdREPT_UP", true, 3290, 3360, kReptUp);
-  cmdREPT_DN = arrow(f, "cmdREPT_DN", false, 3290, 3525, kReptDown);
+  txtREPEAT = makeBox(f, "txtREPEAT", 5, 3120, 3360, 700);
+  cmdREPT_UP = arrow(f, "cmdREPT_UP", true, 3830, 3360, kReptUp);
+  cmdREPT_DN = arrow(f, "cmdREPT_DN", false, 3830, 3525, kReptDown);
   labNOREPT_OFF = make_label(f, "labNOREPT_OFF", QStringLiteral("This animated image will be played once"), 360, 3405,
-                             3400, 240);
-  labNOREPT_STATIC = make_label(f, "labNOREPT_STATIC", QStringLiteral("Static images can't repeat"), 360, 3405, 3400,
+                             4860, 240);
+  labNOREPT_STATIC = make_label(f, "labNOREPT_STATIC", QStringLiteral("Static images can't repeat"), 360, 3405, 4860,
                                 240);
   chkNOANIM = make_check(f, "chkNOANIM", QStringLiteral("Suppress animation at position (for animated only)"), 120,
-                         3780, 4050, 285);
+                         3780, 5100, 285);
   set_tooltip(chkNOANIM, QStringLiteral("Check this to show only first frame of the image when it is in its final "
                                         "position."));
 }
 
 void frmPROGRAMME::buildLayout() {
-  framePREVPROJECT = make_frame(this, "framePREVPROJECT", QString(), 3720, 120, 7920, 4290);
+  framePREVPROJECT = make_frame(this, "framePREVPROJECT", QString(), 3720, 120, kWindowWidth - 3840, 4290);
   QWidget* f = framePREVPROJECT;
-  make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 1320, 1900, 240);
-  listRESOLUTION = makeList(f, "listRESOLUTION", 120, 1575, 1860);
-  make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 2040, 1860, 240);
-  listFRAMERATE = makeList(f, "listFRAMERATE", 120, 2295, 1860);
+  // The target screen above its drawing, the lists wide enough for the
+  // longest screen name.
+  make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 300, 2280, 240);
+  listRESOLUTION = makeList(f, "listRESOLUTION", kScreenBoxLeft + 420, 255, 3600);
+  make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 735, 2280, 240);
+  listFRAMERATE = makeList(f, "listFRAMERATE", kScreenBoxLeft + 420, 690, 1800);
   boxPREVIEWSCREEN = new QFrame(f);
   boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
   boxPREVIEWSCREEN->setStyleSheet(colourSheet(kScreenBoxColour));
@@ -330,14 +339,15 @@ void frmPROGRAMME::buildCommands() {
               QStringLiteral("Got entangled with changes? Restore the original programme from the template."));
   cmdUNDO = make_button(this, "cmdUNDO", QStringLiteral("Undo changes"), 2340, top, 1500, 420);
   set_tooltip(cmdUNDO, QStringLiteral("Undo to the last saved programme."));
-  imgUPDATE_PROG = make_label(this, "imgUPDATE_PROG", QStringLiteral("\u270E"), 6120, top + 30, 360, 360);
+  const int right = kWindowWidth - 11760;  // the buttons keep to the right edge
+  imgUPDATE_PROG = make_label(this, "imgUPDATE_PROG", QStringLiteral("\u270E"), right + 6120, top + 30, 360, 360);
   imgUPDATE_PROG->setStyleSheet(QStringLiteral("color: #C00000; font-size: 14pt;"));
   set_tooltip(imgUPDATE_PROG, QStringLiteral("Something changed. Click to save."));
-  cmdSAVEPROGR = make_button(this, "cmdSAVEPROGR", QStringLiteral("&Save"), 6540, top, 1400, 420);
+  cmdSAVEPROGR = make_button(this, "cmdSAVEPROGR", QStringLiteral("&Save"), right + 6540, top, 1400, 420);
   set_tooltip(cmdSAVEPROGR, QStringLiteral("After any changes, make sure your programme is safe."));
-  cmdSAVEPROGR_EXIT = make_button(this, "cmdSAVEPROGR_EXIT", QStringLiteral("Save && E&xit"), 8040, top, 1700, 420);
+  cmdSAVEPROGR_EXIT = make_button(this, "cmdSAVEPROGR_EXIT", QStringLiteral("Save && E&xit"), right + 8040, top, 1700, 420);
   set_tooltip(cmdSAVEPROGR_EXIT, QStringLiteral("Done with programme, accept the changes."));
-  cmdEXIT = make_button(this, "cmdEXIT", QStringLiteral("Cancel"), 9840, top, 1800, 420);
+  cmdEXIT = make_button(this, "cmdEXIT", QStringLiteral("Cancel"), right + 9840, top, 1800, 420);
   set_tooltip(cmdEXIT, QStringLiteral("Omit any changes since last Save."));
 }
 

@@ -68,6 +68,60 @@ TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
   EXPECT_EQ(r.Address, "127.0.0.31");
 }
 
+TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedDevice) {
+  const int32_t first = workspace::workspace().machines.KXmachs.count() + 1;
+  addRecord("CAM01", "", "127.0.0.32:6000 TCP 1", "kx_1");
+  addRecord("CAM02", "", "127.0.0.33 TCP 0", "kx_1");
+  addRecord("BROKEN", "", "", "kx_1");
+  struct Case {
+    const char* what;
+    std::vector<int32_t> bound;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"nothing bound", {}, "127.0.0.31"},
+      {"one bound", {first + 1}, "127.0.0.33"},
+      {"two bound: the first", {first, first + 1}, "127.0.0.32"},
+      {"a bound machine without an address", {first + 2}, "127.0.0.31"},
+      {"an index past the table", {first + 9}, "127.0.0.31"},
+  };
+  for (const Case& c : cases) {
+    common::LongList& bound = workspace::workspace().machines.BoundMachines;
+    bound.clear();
+    for (int32_t b : c.bound) bound.append(b);
+    EXPECT_EQ(quillo_device_address(), c.address) << c.what;
+    prepare_quillo_readout();
+    EXPECT_EQ(workspace::workspace().devices.readout.Address, c.address) << c.what;
+  }
+}
+
+TEST_F(QuilloBatchTest, EveryBoundMachineMustHaveLoadedWithoutAnError) {
+  workspace::LoadResults& r = workspace::workspace().results;
+  const auto result = [&](int32_t machine, const QString& errors) {
+    r.ResultMachines.append(machine);
+    r.ResultErrors.append(errors);
+  };
+  common::LongList& bound = workspace::workspace().machines.BoundMachines;
+  EXPECT_FALSE(every_bound_machine_loaded());  // nothing bound
+  bound.append(1);
+  bound.append(2);
+  EXPECT_FALSE(every_bound_machine_loaded());  // no results
+  result(1, QString());
+  EXPECT_FALSE(every_bound_machine_loaded());  // machine 2 never loaded
+  result(2, QStringLiteral("ERROR:03 Load failed"));
+  EXPECT_FALSE(every_bound_machine_loaded());
+  r.ResultErrors[2].clear();
+  EXPECT_TRUE(every_bound_machine_loaded());
+}
+
+TEST_F(QuilloBatchTest, NoReplayIsLeftBehindWhenTheWindowClosedBeforeIt) {
+  // The window shut at once: it never cleared the flag itself.
+  hooks.openSetupMachine = [] { return false; };
+  EXPECT_TRUE(cmdQUILLO_Click(hooks));
+  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_EQ(lights.back(), QuilloLight::kRed);
+}
+
 TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
   struct Case {
     const char* what;

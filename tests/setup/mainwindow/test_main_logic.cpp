@@ -74,7 +74,9 @@ TEST_F(MainLogicTest, MainControlsStayLockedWhileSchedulingOrAnEventRuns) {
   EXPECT_FALSE(main_controls_enabled(true));
   EXPECT_TRUE(main_control_names().contains(QStringLiteral("btnBATCH")));
   EXPECT_TRUE(main_control_names().contains(QStringLiteral("labBATCH")));
-  EXPECT_EQ(main_control_names().size(), 14);
+  // The Quillo frame too: its button starts a load, never inside a run.
+  EXPECT_TRUE(main_control_names().contains(QStringLiteral("frameQUILLO")));
+  EXPECT_EQ(main_control_names().size(), 15);
 }
 
 TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {

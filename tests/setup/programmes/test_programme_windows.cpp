@@ -2,6 +2,7 @@
 // wizard's services in the template's mode, the closing question, and the
 // management dialog's Cancel.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "setup/programmes/widgets/install_programme_editor.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tests/setup/programmes/programme_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/window_support.h"
 
 namespace {
@@ -60,6 +62,46 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   EXPECT_EQ(asked, QStringList({workspace::MSG(162)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
   EXPECT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
+}
+
+// Every caption shows whole at the program's font, in each state of the
+// entry's panel: an animated image played once, the same repeated and
+// moving, a still image; and the management dialog's buttons.
+TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
+                 "File=logo.times", "Repeat=4", "NoAnimation=1"});
+  workspace::restore_programme_ini(folder);
+  programmes::frmPROGRAMME w;
+  w.show();
+  ASSERT_EQ(w.lstPROGR->count(), 3);
+  struct Case {
+    const char* what;
+    int entry;
+    const char* shownLabel;  // the label only this state shows
+  };
+  const Case cases[] = {
+      {"animated, moving, played once", 0, "labNOREPT_OFF"},
+      {"still", 1, "labNOREPT_STATIC"},
+      {"animated, repeated", 2, "labREPETITION"},
+  };
+  for (const Case& c : cases) {
+    w.lstPROGR->setCurrentRow(c.entry);
+    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::control<QLabel>(&w, c.shownLabel)->isVisibleTo(&w)) << c.what;
+    EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << c.what;
+  }
+  // Each screen of the list chosen (the image's drawing on the screen is
+  // scaled with it).
+  auto* screens = testsupport::control<QComboBox>(&w, "listRESOLUTION");
+  for (int i = 0; i < screens->count(); ++i) {
+    screens->setCurrentIndex(i);
+    EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << qPrintable(screens->currentText());
+  }
+
+  programmes::frmMANAGE_PROGRAMS dialog;
+  dialog.show();
+  EXPECT_EQ(testsupport::clipped_captions(&dialog).join(" | ").toStdString(), "");
 }
 
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {

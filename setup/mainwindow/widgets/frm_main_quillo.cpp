@@ -1,0 +1,124 @@
+// The main window's Quillo frame: cmdQUILLO over the Quillo batch, its
+// light, the load through the window's load command; the Quillo mode's
+// arrangement of the load frame; the window's auto-repeat.
+
+#include "setup/mainwindow/widgets/quillo_part.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/mode_pictures.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/widgets/auto_repeat.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int kLedSize = 18;  // pixels
+
+LedPicture ledColour(devices::QuilloLight light) {
+  switch (light) {
+    case devices::QuilloLight::kYellow:
+      return LedPicture::kYellow;
+    case devices::QuilloLight::kGreen:
+      return LedPicture::kGreen;
+    case devices::QuilloLight::kRed:
+      break;
+  }
+  return LedPicture::kRed;
+}
+
+}  // namespace
+
+QuilloPart::QuilloPart(frmMAIN& window) : QObject(&window), w_(window) {
+  setObjectName(QStringLiteral("QuilloPart"));
+  QGroupBox* f = window.frameQUILLO;
+  // One row under the rendered list; labQUILLO names the frame.
+  f->setTitle(QString());
+  place(f, 180, 1620, 5640, 540);
+  cmdQUILLO = make_button(f, "cmdQUILLO", QStringLiteral("&Auto configuring..."), 90, 75, 2130, 390);
+  set_tooltip(cmdQUILLO, QStringLiteral("Consider ALT+A keyboard shortcut to run this."));
+  chkQUILLO_LOAD = make_check(f, "chkQUILLO_LOAD", QStringLiteral("...and loading"), 2340, 127, 1590, 285);
+  set_tooltip(chkQUILLO_LOAD, QStringLiteral("After configured, the device will be loaded with the current overlay."));
+  ledQUILLO = make_label(f, "ledQUILLO", QString(), 4005, 135, 270, 270);
+  ledQUILLO->setPixmap(led_picture(LedPicture::kGray, kLedSize));
+  labQUILLO = make_label(f, "labQUILLO", QStringLiteral("Quillo mode"), 4365, 127, 1200, 285);
+  set_tooltip(labQUILLO,
+              QStringLiteral("Quillo mode enables quick configuring and loading of the ZEB devices, in batch."));
+  set_bold(labQUILLO);
+
+  openSetupMachine = [] { return hosted().openSetupMachine(); };
+  connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
+
+  repeat_ = new workspace::AutoRepeat(this, window.Timer_autorepeat);
+  repeat_->setObjectName(QStringLiteral("mainAutoRepeat"));
+}
+
+bool QuilloPart::cmdQUILLO_Click() {
+  devices::QuilloBatchHooks hooks;
+  hooks.showLight = [this](devices::QuilloLight light) { showLight(light); };
+  hooks.openSetupMachine = [this] { return openSetupMachine && openSetupMachine(); };
+  hooks.loadTicked = [this] { return chkQUILLO_LOAD->isChecked(); };
+  hooks.runActive = [this] { return w_.run_active(); };
+  if (load_part(w_) != nullptr) hooks.load = [this] { return load(); };
+  return devices::cmdQUILLO_Click(hooks);
+}
+
+void QuilloPart::showLight(devices::QuilloLight light) {
+  light_ = light;
+  lit_ = true;
+  ledQUILLO->setPixmap(led_picture(ledColour(light), kLedSize));
+}
+
+// The load command as a fresh run: the button refuses while a run goes on,
+// so no run flag is left to clear. Green only when every bound machine
+// took the load.
+bool QuilloPart::load() {
+  LoadPart* part = load_part(w_);
+  if (part == nullptr) return false;
+  return part->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded();
+}
+
+void install_quillo_part(frmMAIN& window) {
+  if (quillo_part(window) == nullptr) new QuilloPart(window);
+}
+
+QuilloPart* quillo_part(frmMAIN& window) {
+  return window.findChild<QuilloPart*>(QStringLiteral("QuilloPart"), Qt::FindDirectChildrenOnly);
+}
+
+workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) {
+  QuilloPart* part = quillo_part(window);
+  return part != nullptr ? &part->autoRepeat() : nullptr;
+}
+
+void arrange_quillo_layout(frmMAIN& w) {
+  const auto moveTo = [](QWidget* widget, int top) { widget->move(widget->x(), top / kTwipsPerPixel); };
+  place(w.lstRENDERED, 180, 840, 5640, 495);
+  place(w.labUSED, 180, 1350, 5640, 255);
+  place(w.frameQUILLO, 180, 1620, 5640, 540);
+  w.frameQUILLO->show();
+  const QWidget* saveItems = w.findChild<QWidget*>(QStringLiteral("cmdSAVEITEMS"));
+  const int height = saveItems ? saveItems->height() : w.cmdLOAD->height();
+  w.cmdLOAD->setGeometry(w.cmdLOAD->x(), w.frameQUILLO->y() + w.frameQUILLO->height(), w.cmdLOAD->width(), height);
+  const int loadTop = w.cmdLOAD->y() * kTwipsPerPixel;
+  place(w.chkPLAYAFTER, 3840, loadTop, 1980, 270);
+  place(w.chkTOFAILED, 3840, loadTop + 270, 1980, 270);
+  moveTo(w.linePROGFRAME1, 2730);
+  moveTo(w.linePROGBAR1, 2730);
+  place(w.labPROG1, 5100, 2700, 720, 240);
+  moveTo(w.txtDONE, 2985);
+  moveTo(w.cmdINFO_LOADED, 3060);
+}
+
+}  // namespace mainwindow

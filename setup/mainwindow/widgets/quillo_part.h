@@ -1,0 +1,76 @@
+#pragma once
+// The Quillo frame of the main window (frameQUILLO, shown in the Quillo
+// mode): "Auto configuring..." replays the recorded device settings onto
+// the device through the device settings window and, with "...and loading"
+// ticked, loads the open overlay into its bound machines without
+// questions; the light beside it tells how the last press went. Also the
+// window's auto-repeat of held arrow buttons on Timer_autorepeat.
+
+#include <QObject>
+
+#include <functional>
+
+#include "setup/devices/quillo_batch.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace workspace {
+class AutoRepeat;
+}
+
+namespace mainwindow {
+
+class frmMAIN;
+
+class QuilloPart : public QObject {
+ public:
+  explicit QuilloPart(frmMAIN& window);
+
+  // cmdQUILLO_Click: false when it did nothing (a run or a press before it
+  // goes on).
+  bool cmdQUILLO_Click();
+  // The light's colour since the last press (yellow while it runs); the
+  // light is grey before the first one.
+  bool lightShown() const { return lit_; }
+  devices::QuilloLight light() const { return light_; }
+
+  // The device settings window, modal; true when it closed confirmed.
+  // Tests put their own in place.
+  std::function<bool()> openSetupMachine;
+
+  // The window's auto-repeat: a button attached to it repeats its step
+  // while held, on the window's Timer_autorepeat.
+  workspace::AutoRepeat& autoRepeat() { return *repeat_; }
+
+  QPushButton* cmdQUILLO = nullptr;
+  QCheckBox* chkQUILLO_LOAD = nullptr;
+  QLabel* ledQUILLO = nullptr;
+  QLabel* labQUILLO = nullptr;
+
+ private:
+  void showLight(devices::QuilloLight light);
+  bool load();
+
+  frmMAIN& w_;
+  workspace::AutoRepeat* repeat_ = nullptr;
+  devices::QuilloLight light_ = devices::QuilloLight::kYellow;
+  bool lit_ = false;
+};
+
+// Puts the Quillo frame's controls and the window's auto-repeat in place.
+void install_quillo_part(frmMAIN& window);
+// The window's Quillo part; nullptr before install_quillo_part.
+QuilloPart* quillo_part(frmMAIN& window);
+// The window's one auto-repeat on Timer_autorepeat, for every held arrow
+// button of the main window (a second repeat on the same timer would step
+// too); nullptr before install_quillo_part.
+workspace::AutoRepeat* main_auto_repeat(frmMAIN& window);
+
+// The Quillo mode's arrangement of the load frame: the rendered list made
+// shorter, the Quillo frame above cmdLOAD, cmdLOAD moved to its bottom edge
+// with the height of cmdSAVEITEMS, the load controls below moved with it.
+void arrange_quillo_layout(frmMAIN& window);
+
+}  // namespace mainwindow

@@ -1,0 +1,168 @@
+// The Quillo frame on the main window (offscreen): shown and arranged in
+// the Quillo mode only, its light after a confirmed and an abandoned
+// press, locked with the main controls during a run, and the window's
+// auto-repeat on Timer_autorepeat.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/quillo_part.h"
+#include "setup/workspace/widgets/auto_repeat.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/caption_fit.h"
+
+namespace {
+
+using devices::QuilloLight;
+using workspace::workspace;
+
+class QuilloWindowTest : public mainwindow_test::MainWindowTest {
+ protected:
+  // The window with its Quillo part, started with the command line given.
+  void startWith(const QString& arguments) {
+    writeMachineList();
+    restart(arguments);
+    window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) { mainwindow::install_quillo_part(w); });
+    ASSERT_NE(window, nullptr);
+    part = mainwindow::quillo_part(*window);
+    ASSERT_NE(part, nullptr);
+    window->show_overlay_frames(true);
+  }
+  // Every control of the load frame that can show at once.
+  void showAllLoadControls() {
+    for (QWidget* w : {static_cast<QWidget*>(window->labUSED), static_cast<QWidget*>(window->chkTOFAILED)}) w->show();
+    window->show_progress(true);
+    window->set_progress(100);
+    // The load summary at its longest: two lines.
+    window->txtDONE->setText(workspace::MSG(312).replace('$', "12"));
+  }
+
+  mainwindow::QuilloPart* part = nullptr;
+};
+
+TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOverlaps) {
+  startWith(QStringLiteral("/qu"));
+  ASSERT_TRUE(workspace().options.QuilloMode);
+  showAllLoadControls();
+  EXPECT_FALSE(window->frameQUILLO->isHidden());
+  EXPECT_EQ(part->cmdQUILLO->text(), "&Auto configuring...");
+  EXPECT_EQ(part->cmdQUILLO->toolTip(), "Consider ALT+A keyboard shortcut to run this.");
+  EXPECT_EQ(part->chkQUILLO_LOAD->text(), "...and loading");
+  EXPECT_EQ(part->chkQUILLO_LOAD->toolTip(), "After configured, the device will be loaded with the current overlay.");
+  EXPECT_EQ(part->labQUILLO->text(), "Quillo mode");
+  EXPECT_EQ(part->labQUILLO->toolTip(),
+            "Quillo mode enables quick configuring and loading of the ZEB devices, in batch.");
+  EXPECT_FALSE(part->chkQUILLO_LOAD->isChecked());
+
+  // cmdLOAD under the frame, as high as cmdSAVEITEMS.
+  const QRect frame = window->frameQUILLO->geometry();
+  EXPECT_EQ(window->cmdLOAD->y(), frame.y() + frame.height());
+  EXPECT_EQ(window->cmdLOAD->height(), window->cmdSAVEITEMS->height());
+  EXPECT_EQ(window->cmdLOAD->x(), 180 / mainwindow::kTwipsPerPixel);
+
+  // Each shown control of the load frame (and of the Quillo frame) lies
+  // inside its frame, clear of the others, its caption whole.
+  EXPECT_EQ(testsupport::clipped_captions(window->frameLOAD).join(" | ").toStdString(), "");
+  for (QWidget* box : {static_cast<QWidget*>(window->frameLOAD), static_cast<QWidget*>(window->frameQUILLO)}) {
+    QList<QWidget*> shown;
+    for (QWidget* c : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!c->isHidden() && c != window->linePROGBAR1) shown << c;
+    }
+    ASSERT_GE(shown.size(), 4) << qPrintable(box->objectName());
+    for (int i = 0; i < shown.size(); ++i) {
+      const QString name = shown[i]->objectName();
+      EXPECT_TRUE(box->rect().contains(shown[i]->geometry())) << qPrintable(name);
+      for (int j = i + 1; j < shown.size(); ++j) {
+        EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+            << qPrintable(name) << " and " << qPrintable(shown[j]->objectName());
+      }
+    }
+  }
+}
+
+TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun) {
+  startWith(QStringLiteral("/qu"));
+  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = studio"}));
+  workspace().machines.BoundMachines.clear();
+  workspace().machines.BoundMachines.append(1);
+  workspace().machines.Address.Address = QStringLiteral("127.0.0.9");
+  EXPECT_FALSE(part->lightShown());
+
+  struct Case {
+    const char* what;
+    bool confirmed;
+    QuilloLight light;
+  };
+  const Case cases[] = {{"confirmed", true, QuilloLight::kGreen}, {"left without confirming", false, QuilloLight::kRed}};
+  for (const Case& c : cases) {
+    QuilloLight whileOpen = QuilloLight::kGreen;
+    QString address;
+    bool replay = false;
+    part->openSetupMachine = [&] {
+      whileOpen = part->light();
+      address = workspace().devices.readout.Address;
+      replay = workspace().devices.QuilloBatch;
+      return c.confirmed;
+    };
+    QTest::mouseClick(part->cmdQUILLO, Qt::LeftButton);
+    EXPECT_EQ(whileOpen, QuilloLight::kYellow) << c.what;
+    EXPECT_TRUE(replay) << c.what;
+    EXPECT_EQ(address, "127.0.0.1") << c.what;  // the bound machine, not the last addressed one
+    EXPECT_EQ(part->light(), c.light) << c.what;
+    EXPECT_FALSE(workspace().devices.QuilloBatch) << c.what;
+    EXPECT_FALSE(workspace().options.QuilloBatchRunning) << c.what;
+  }
+
+  // During a run the frame is locked with the main controls, and a press
+  // that still arrives (the handler called directly) does nothing.
+  int opened = 0;
+  part->openSetupMachine = [&] { return ++opened > 0; };
+  window->enable_main_controls(false);
+  EXPECT_FALSE(part->cmdQUILLO->isEnabled());
+  window->runFlags().load_run_active = true;
+  EXPECT_FALSE(part->cmdQUILLO_Click());
+  EXPECT_EQ(opened, 0);
+  window->runFlags().load_run_active = false;
+  window->enable_main_controls(true);
+  EXPECT_TRUE(part->cmdQUILLO->isEnabled());
+  EXPECT_TRUE(part->cmdQUILLO_Click());
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
+  startWith(QString());
+  // Outside the Quillo mode the frame stays hidden and cmdLOAD where it was.
+  EXPECT_TRUE(window->frameQUILLO->isHidden());
+  EXPECT_EQ(window->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
+  QPushButton arrow(window.get());
+  int steps = 0;
+  ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->autoRepeat());
+  part->autoRepeat().attach(&arrow, [&] { ++steps; });
+  QTimer* timer = window->Timer_autorepeat;
+
+  QTest::mousePress(&arrow, Qt::LeftButton);
+  EXPECT_EQ(steps, 1);  // at once
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
+  part->autoRepeat().tick();  // the timer's first tick
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
+  part->autoRepeat().tick();
+  EXPECT_EQ(steps, 3);
+  QTest::mouseRelease(&arrow, Qt::LeftButton);
+  EXPECT_FALSE(timer->isActive());
+
+  // A short click: one step.
+  QTest::mouseClick(&arrow, Qt::LeftButton);
+  EXPECT_EQ(steps, 4);
+  EXPECT_FALSE(timer->isActive());
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The Quillo batch in the whole program under a real X server (the test's
+// own Xvfb): ZEB-Setup started in the Quillo mode with a recording in
+// "quillo.ini" and the first run's example overlay bound to a simulated
+// machine; ALT+A with "...and loading" ticked replays the recording onto
+// the machine through the device settings window and loads the overlay
+// without a question; a machine that refuses the replay turns the light
+// red and gets no load. Screenshots of the Quillo frame go to the build
+// folder's "screenshots".
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "setup/mainwindow/widgets/quillo_part.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+using devices::QuilloLight;
+using workspace::MSG;
+using workspace::workspace;
+
+constexpr char kMachine[] = "127.0.0.41";
+
+class QuilloProgramTest : public mainwindow_test::MainWindowTest {
+ protected:
+  void TearDown() override {
+    if (sim) sim->stop();
+    MainWindowTest::TearDown();
+  }
+  void shot(const QString& name) {
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), name).isEmpty()) << qPrintable(name);
+  }
+  std::vector<std::string> requests() const {
+    std::vector<std::string> out;
+    for (const kxsim::Request& r : sim->requests(kMachine)) out.push_back(r.text);
+    return out;
+  }
+  // ALT+A on the window, as the button's tool tip advises; true once the
+  // press it gives (a moment later: the button's click) has ended.
+  bool pressAltA(mainwindow::QuilloPart& part) {
+    int started = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
+          if (aspect == workspace::Aspect::kOptions && workspace().options.QuilloBatchRunning) ++started;
+        });
+    window->activateWindow();
+    testsupport::pumpUntil([&] { return window->isActiveWindow(); }, 5000);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
+    const bool done = testsupport::pumpUntil(
+        [&] { return started == 1 && !workspace().options.QuilloBatchRunning && part.lightShown(); }, 240000);
+    QObject::disconnect(watch);
+    return done;
+  }
+
+  std::unique_ptr<kxsim::Simulator> sim;
+};
+
+TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQuestion) {
+  sim = mainwindow_test::playing_machine(kMachine, "KX-200");
+  ASSERT_NE(sim, nullptr);
+  const QString port = QString::number(sim->port());
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = QUILLO1", "Comment = Next device of the batch",
+                              "Group = kx_1", "IP Settings = " + QString::fromLatin1(kMachine) + ":" + port + " TCP 0"}));
+  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = QUILLO1"}));
+  // What the operator set by hand on the first device.
+  write(labels() + "quillo.ini",
+        workspace_test::crlf({";quillo mode configuration", "HDCP_IN=#Y 0,105,1,0", "HDCP_IN_reply=~01@Y 0,105,",
+                              "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"}));
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  restart(QStringLiteral("/qu"));
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  mainwindow::QuilloPart* part = mainwindow::quillo_part(*window);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(workspace().quillo.DviModes.count(), 1);
+  // The device settings window talks to the machines on the device port.
+  workspace::owner().change(workspace::Aspect::kSettings,
+                            [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
+
+  workspace::overlay().OverlayFolder = labels() + "Example/";
+  workspace::load_overlay();
+  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  window->show_overlay_frames(true);
+  window->open_field_panel(true);
+  window->show_overlay_properties();
+  ASSERT_TRUE(window->frameQUILLO->isVisible());
+  QTest::mouseClick(part->chkQUILLO_LOAD, Qt::LeftButton);
+  ASSERT_TRUE(part->chkQUILLO_LOAD->isChecked());
+  shot(QStringLiteral("zeb-setup-quillo-ready"));
+
+  asked.clear();
+  ASSERT_TRUE(pressAltA(*part));
+  EXPECT_EQ(part->light(), QuilloLight::kGreen);
+  EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(" | "));  // not even the load's confirmation
+  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+  EXPECT_FALSE(workspace().devices.QuilloBatch);
+  // The recording reached the machine, then the overlay's banks.
+  const std::vector<std::string> sent = requests();
+  const auto at = [&](const std::string& text) { return std::find(sent.begin(), sent.end(), text) - sent.begin(); };
+  ASSERT_LT(at("#Y 0,105,1,0"), static_cast<long>(sent.size()));
+  ASSERT_LT(at("#Y 0,202,3,0"), static_cast<long>(sent.size()));
+  EXPECT_LT(at("#Y 0,105,1,0"), at("#Y 0,202,3,0"));
+  EXPECT_EQ(sim->param(kMachine, 105), 1);
+  EXPECT_EQ(sim->param(kMachine, 202, 0), 3);
+  mainwindow_test::expect_loaded(*sim, kMachine, labels() + "Example/temp/");
+  EXPECT_EQ(window->txtDONE->text(), MSG(312).replace('$', "1"));
+  EXPECT_TRUE(part->cmdQUILLO->isEnabled());
+  shot(QStringLiteral("zeb-setup-quillo-loaded"));
+
+  // The next device refuses the recording: red, and no load reaches it.
+  kxsim::Faults refusing;
+  refusing.refuse = {"Y 0,105"};
+  sim->setFaults(kMachine, refusing);
+  const size_t before = sim->requests(kMachine).size();
+  const auto uploads = [&] {
+    int n = 0;
+    const std::vector<kxsim::Request> all = sim->requests(kMachine);
+    for (size_t i = before; i < all.size(); ++i) n += all[i].text.rfind("#LDIM", 0) == 0;
+    return n;
+  };
+  asked.clear();
+  ASSERT_TRUE(pressAltA(*part));
+  EXPECT_EQ(part->light(), QuilloLight::kRed);
+  EXPECT_EQ(uploads(), 0);
+  EXPECT_EQ(asked, QStringList({MSG(301)}));  // the replay's failure, nothing of a load
+  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+  shot(QStringLiteral("zeb-setup-quillo-refused"));
+  sim->stop();
+}
+
+}  // namespace
