@@ -8,9 +8,13 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "setup/schedule/widgets/form_units.h"
+#include "setup/mainwindow/widgets/form_controls.h"
 
 namespace schedule {
+
+using mainwindow::make_button;
+using mainwindow::named;
+using mainwindow::set_background;
 
 QLineEdit* make_text_box(QWidget* parent, const char* name, const QString& text, int limit, int left, int top,
                          int width, int height) {

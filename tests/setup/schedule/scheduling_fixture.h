@@ -41,7 +41,10 @@ class FakeHost : public schedule::SchedulingHost {
   void showInfo(const QString& caption, const QString& body, int seconds) override {
     infos << caption + "|" + body + "|" + QString::number(seconds);
   }
-  void enableMainControls(bool enable) override { mainControls.push_back(enable); }
+  void enableMainControls(bool enable) override {
+    mainControls.push_back(enable);
+    eventRunningAtEnable.push_back(workspace::workspace().EventRunning);
+  }
   void showSetupMode() override { ++setupModeShown; }
   void manageMachines() override { ++machinesManaged; }
   QString currentTreeOverlay() override { return treeCurrent; }
@@ -68,6 +71,8 @@ class FakeHost : public schedule::SchedulingHost {
   QDate calendarOpenedAt;
   QStringList infos;
   std::vector<bool> mainControls;
+  // The window keeps its controls locked while an event is marked running.
+  std::vector<bool> eventRunningAtEnable;
   int setupModeShown = 0;
   int machinesManaged = 0;
   QString treeCurrent;
