@@ -52,7 +52,9 @@ QListWidget* make_list(QWidget* parent, const char* name, int left, int top, int
 
 QLabel* make_box_label(QWidget* parent, const char* name, uint32_t rgb, int left, int top, int width, int height) {
   auto* l = named(new QLabel(parent), name, left, top, width, height);
-  l->setFrameShape(QFrame::Panel);
+  // A styled panel: the plain sunken one loses its light edges against a
+  // white box.
+  l->setFrameShape(QFrame::StyledPanel);
   l->setFrameShadow(QFrame::Sunken);
   l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   l->setMargin(3);
