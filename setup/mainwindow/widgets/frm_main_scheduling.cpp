@@ -120,6 +120,7 @@ void install_scheduling_part(frmMAIN& window, schedule::JobChain* chain) {
   h.scheduleSwitchClick = [&s] { s.modeShown(); };
   h.showEventOverlays = [&s] { s.bindingsChanged(); };
   h.eventUnsaved = [&s] { return s.unsavedEdits(); };
+  h.leaveScheduling = [&s] { return s.confirmLeave(); };
   h.keepEventPlayCaption = [panel] { panel->keepCaptions(); };
   h.scheduleTick = [&s] { s.evaluator().timerSCHEDULE_Timer(); };
   h.planTick = [&s] { s.player().Timer_PARALLEL_PLAN_Timer(); };

@@ -17,9 +17,9 @@ class frmMAIN;
 
 // Puts the scheduling panel in place on the window and its operations into
 // hosted(): the event table, the scheduled-execution switch, the event
-// overlays' refresh, the unsaved-event marker, the play caption and the two
-// timers' ticks. `chain` (not owned) drives the loads of every event run;
-// it outlives the panel.
+// overlays' refresh, the unsaved-event marker and the question before the
+// mode is left, the play caption and the two timers' ticks. `chain` (not
+// owned) drives the loads of every event run; it outlives the panel.
 void install_scheduling_part(frmMAIN& window, schedule::JobChain* chain);
 // The window's scheduling panel; nullptr before install_scheduling_part.
 schedule::SchedulingPanel* scheduling_panel(frmMAIN& window);

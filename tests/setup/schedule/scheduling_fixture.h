@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -26,6 +27,7 @@ class FakeHost : public schedule::SchedulingHost {
  public:
   QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     inputs << title + "|" + prompt + "|" + text + "|" + QString::number(maxLength);
+    if (whileAsking) whileAsking();
     return answer();
   }
   QString plainInput(const QString& prompt, const QString& title, const QString& text) override {
@@ -66,6 +68,7 @@ class FakeHost : public schedule::SchedulingHost {
   }
 
   std::deque<QString> answers;  // of the input boxes, in turn
+  std::function<void()> whileAsking;  // runs while an input box is open
   QStringList inputs;
   QDate picked;
   QDate calendarOpenedAt;

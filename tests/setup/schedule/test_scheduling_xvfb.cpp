@@ -121,6 +121,18 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Example"));
   EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(3)));  // bound to a machine
   EXPECT_FALSE(prop->imgUPDATE_EV->isHidden());
+  // Leaving the mode (or showing it again, which reads the events anew)
+  // asks first; kept, the mode and the unsaved event stay.
+  for (QWidget* modeButton : {static_cast<QWidget*>(window->btnSELECT), static_cast<QWidget*>(window->btnBATCH)}) {
+    asked.clear();
+    answer = workspace::Answer::kCancel;
+    click(modeButton);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(mode(), "frameBATCH");
+    EXPECT_EQ(prop->lstOVERLAYS_EV->count(), 1);
+    EXPECT_FALSE(prop->imgUPDATE_EV->isHidden());
+  }
+  answer = workspace::Answer::kOk;
   click(prop->cmdSAVE_EV);
   EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
   const QString eventFile = workspace::settings().PlaylistsFolder + "Evening/News.KXeve";
