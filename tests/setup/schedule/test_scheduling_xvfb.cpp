@@ -4,8 +4,9 @@
 // playlist and an event holding the overlay with the mouse and the
 // keyboard, fires the event, which renders the overlay and loads it into
 // the machine through the load part's job chain on the window's timers,
-// stops a second run while its load is under way, and switches scheduled
-// execution on and off. Screenshots go to the build folder's "screenshots".
+// stops a second run while its load is under way, schedules the event and
+// switches scheduled execution on and off. Screenshots go to the build
+// folder's "screenshots".
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,9 +202,25 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
   sim->setFaults("127.0.0.2", kxsim::Faults());
 
+  // The event scheduled at nine (the test's clock stands on a Sunday
+  // morning before it) and saved.
+  schedule::ScheduleFrame* times = prop->frameSCHEDULE_PL;
+  click(prop->chkSCHEDULE_EV);
+  ASSERT_TRUE(times->isVisible());
+  click(times->chkDATE_FROM);
+  ASSERT_TRUE(times->txtTIME_FROM->isEnabled());
+  times->txtTIME_FROM->setFocus();
+  times->txtTIME_FROM->selectAll();
+  QTest::keyClicks(times->txtTIME_FROM, "09:00:00");
+  QTest::keyClick(times->txtTIME_FROM, Qt::Key_Return);
+  EXPECT_EQ(times->txtTIME_FROM->text(), "09:00:00");
+  click(prop->cmdSAVE_EV);
+  EXPECT_TRUE(read(eventFile).contains("from_time = 09:00:00"));
+  shot(QStringLiteral("zeb-setup-scheduling-event-scheduled"));
+
   // Scheduled execution on: the editor gives way to the notes, the window's
-  // schedule timer shows the next planned start (none: the event is not
-  // scheduled); off again, the editor is back.
+  // schedule timer shows the next planned start; off again, the editor is
+  // back.
   click(panel->chkGLOBAL_SCHEDULE_PL);
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_TRUE(panel->frameEVENT->isHidden());
@@ -211,7 +228,9 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
                                      10000));
-  EXPECT_EQ(log->txtNEXT_EV->text(), MSG(211));
+  EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(210))) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(" 09:00:00\r\nNews")) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_FALSE(running());
   shot(QStringLiteral("zeb-setup-scheduling-scheduled"));
   click(panel->chkGLOBAL_SCHEDULE_PL);
   EXPECT_FALSE(panel->frameEVENT->isHidden());
