@@ -243,4 +243,31 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   sim->stop();
 }
 
+// Started with "/a": the Scheduling mode with scheduled execution on, the
+// window locked for it and the next start of the first playlist shown from
+// the window's schedule timer.
+TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistScheduled) {
+  writeMachineList();
+  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                              "overlay = Example"}));
+  restart(QStringLiteral("/a"));
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  panel = mainwindow::scheduling_panel(*window);
+  ASSERT_NE(panel, nullptr);
+  log = panel->log;
+  EXPECT_EQ(mode(), "frameBATCH");
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
+  EXPECT_TRUE(panel->frameEVENT->isHidden());
+  EXPECT_FALSE(window->btnSELECT->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:00:00")) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-unattended"));
+}
+
 }  // namespace
