@@ -73,6 +73,16 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
     return out;
   }
   bool running() const { return workspace().schedule.PlannerRunning; }
+  // The one machine of the workspace, bound to the example overlay; the
+  // batch runner of the build.
+  void bindExampleTo(const kxsim::Simulator& sim) {
+    write(labels() + "machines.ini",
+          workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                                "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
+    write(labels() + "Example/bind.ini",
+          workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
+    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  }
 
   schedule::SchedulingPanel* panel = nullptr;
   schedule::EventLogArea* log = nullptr;
@@ -81,12 +91,7 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnTheNextRun) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
-  write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
-                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
-  write(labels() + "Example/bind.ini",
-        workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  bindExampleTo(*sim);
 
   window = mainwindow::open_main_window(mainwindow::install_main_parts);
   ASSERT_NE(window, nullptr);
@@ -245,12 +250,15 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
 
 // Started with "/a": the Scheduling mode with scheduled execution on, the
 // window locked for it and the next start of the first playlist shown from
-// the window's schedule timer.
-TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistScheduled) {
-  writeMachineList();
+// the window's schedule timer; at its time the event runs by itself and
+// loads its overlay into the machine.
+TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
   write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
         workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
                               "overlay = Example"}));
+  bindExampleTo(*sim);
   restart(QStringLiteral("/a"));
   window = mainwindow::open_main_window(mainwindow::install_main_parts);
   ASSERT_NE(window, nullptr);
@@ -268,6 +276,19 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistScheduled) {
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:00:00")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-unattended"));
+
+  // Noon: the schedule timer starts the event, the job chain loads it.
+  now = QDateTime(now.date(), QTime(12, 0, 1));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return running(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
+  EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(208)}));
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_FALSE(window->btnSELECT->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-unattended-ran"));
+  sim->stop();
 }
 
 }  // namespace
