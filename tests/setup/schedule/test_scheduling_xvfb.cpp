@@ -73,6 +73,15 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
     return out;
   }
   bool running() const { return workspace().schedule.PlannerRunning; }
+  // The whole program, shown, with its scheduling panel.
+  void startProgram() {
+    window = mainwindow::open_main_window(mainwindow::install_main_parts);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+    panel = mainwindow::scheduling_panel(*window);
+    ASSERT_NE(panel, nullptr);
+    log = panel->log;
+  }
   // The one machine of the workspace, bound to the example overlay; the
   // batch runner of the build.
   void bindExampleTo(const kxsim::Simulator& sim) {
@@ -93,12 +102,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   ASSERT_NE(sim, nullptr);
   bindExampleTo(*sim);
 
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
-  panel = mainwindow::scheduling_panel(*window);
-  ASSERT_NE(panel, nullptr);
-  log = panel->log;
+  ASSERT_NO_FATAL_FAILURE(startProgram());
   EXPECT_EQ(panel->parentWidget(), window->placeSCHEDULING);
   // The window's timers drive the schedule and the event player.
   EXPECT_EQ(&panel->scheduling().scheduleTimer(), window->timerSCHEDULE);
@@ -260,12 +264,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
                               "overlay = Example"}));
   bindExampleTo(*sim);
   restart(QStringLiteral("/a"));
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
-  panel = mainwindow::scheduling_panel(*window);
-  ASSERT_NE(panel, nullptr);
-  log = panel->log;
+  ASSERT_NO_FATAL_FAILURE(startProgram());
   EXPECT_EQ(mode(), "frameBATCH");
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
