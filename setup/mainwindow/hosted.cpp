@@ -48,6 +48,7 @@ HostedParts defaults() {
   };
   h.showEventOverlays = nothing;
   h.eventUnsaved = no;
+  h.leaveScheduling = [] { return true; };
   h.keepEventPlayCaption = nothing;
   h.initFieldTable = nothing;
   h.initLanes = nothing;

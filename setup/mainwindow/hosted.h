@@ -81,6 +81,9 @@ struct HostedParts {
   std::function<void()> scheduleSwitchClick;
   std::function<void()> showEventOverlays;
   std::function<bool()> eventUnsaved;  // imgUPDATE_EV shown
+  // The Scheduling mode is left or shown anew (which reads the events
+  // again): false when the operator keeps the unsaved events.
+  std::function<bool()> leaveScheduling;
   std::function<void()> keepEventPlayCaption;  // cmdEVENT_PLAY's caption, for after an event run
 
   // Start-up steps of the pipeline: the product tables, the job lanes, the fonts.

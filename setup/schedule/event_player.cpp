@@ -120,6 +120,8 @@ void EventPlayer::endRun() {
 
 void EventPlayer::endManualRun() {
   manualRun_ = false;
+  // The main controls stay locked while an event is marked as running.
+  workspace::workspace().EventRunning = false;
   s_.host().enableMainControls(true);
   s_.playlists().enable_playlist_controls(true);
   const bool scheduling = workspace::startup().SchedulingEnabled;
@@ -127,7 +129,6 @@ void EventPlayer::endManualRun() {
   s_.model()["cmdEVENT_PLAY"].text = playCaption_;
   if (stoppedByUser_) log_event_line(MSG(199));
   Scheduling::setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
-  workspace::workspace().EventRunning = false;
 }
 
 void EventPlayer::log_event_line(const QString& text, const QString& details) {

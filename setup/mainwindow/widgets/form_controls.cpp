@@ -11,13 +11,6 @@ namespace {
 
 int pixels(int twips) { return qRound(twips / double(kTwipsPerPixel)); }
 
-template <typename W>
-W* named(W* widget, const char* name, int left, int top, int width, int height) {
-  widget->setObjectName(QString::fromLatin1(name));
-  place(widget, left, top, width, height);
-  return widget;
-}
-
 }  // namespace
 
 void place(QWidget* widget, int left, int top, int width, int height) {

@@ -18,6 +18,14 @@ inline constexpr int kTwipsPerPixel = 15;
 // Moves and sizes the widget (form units).
 void place(QWidget* widget, int left, int top, int width, int height);
 
+// The widget named as designed and placed.
+template <typename W>
+W* named(W* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(QString::fromLatin1(name));
+  place(widget, left, top, width, height);
+  return widget;
+}
+
 QLabel* make_label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                    int height);
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,

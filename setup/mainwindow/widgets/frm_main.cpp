@@ -91,6 +91,7 @@ void frmMAIN::connect_handlers() {
 // ---- Work modes ----
 
 void frmMAIN::set_mode(int32_t mode) {
+  if (ws().main.Mode == workspace::kModeScheduling && !hosted().leaveScheduling()) return;
   workspace::owner().change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
   QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
   for (int i = 0; i < 3; ++i)

@@ -15,6 +15,7 @@
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
+#include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/descriptor.h"
@@ -40,6 +41,7 @@ void install_main_parts(frmMAIN& window) {
   install_devices_part(window);
   install_font_workaround(window);
   install_load_part(window);
+  install_scheduling_part(window, &load_part(window)->jobChain());
   install_control_part(window);
   programmes::install_programme_part(window);
   install_quillo_part(window);

@@ -8,9 +8,13 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "setup/schedule/widgets/form_units.h"
+#include "setup/mainwindow/widgets/form_controls.h"
 
 namespace schedule {
+
+using mainwindow::make_button;
+using mainwindow::named;
+using mainwindow::set_background;
 
 QLineEdit* make_text_box(QWidget* parent, const char* name, const QString& text, int limit, int left, int top,
                          int width, int height) {
@@ -48,7 +52,9 @@ QListWidget* make_list(QWidget* parent, const char* name, int left, int top, int
 
 QLabel* make_box_label(QWidget* parent, const char* name, uint32_t rgb, int left, int top, int width, int height) {
   auto* l = named(new QLabel(parent), name, left, top, width, height);
-  l->setFrameShape(QFrame::Panel);
+  // A styled panel: the plain sunken one loses its light edges against a
+  // white box.
+  l->setFrameShape(QFrame::StyledPanel);
   l->setFrameShadow(QFrame::Sunken);
   l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   l->setMargin(3);

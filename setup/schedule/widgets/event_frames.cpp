@@ -11,13 +11,19 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/schedule/event_editor.h"
 #include "setup/schedule/widgets/control_makers.h"
-#include "setup/schedule/widgets/form_units.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 
 namespace schedule {
+
+using mainwindow::make_button;
+using mainwindow::make_check;
+using mainwindow::make_label;
+using mainwindow::place;
+using mainwindow::set_bold;
 
 namespace {
 

@@ -5,12 +5,18 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/schedule/widgets/control_makers.h"
-#include "setup/schedule/widgets/form_units.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 
 namespace schedule {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
+using mainwindow::place;
+using mainwindow::set_background;
+using mainwindow::set_bold;
 
 namespace {
 

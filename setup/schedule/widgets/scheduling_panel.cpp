@@ -9,19 +9,26 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "setup/mainwindow/reentry.h"
+#include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/schedule/event_list.h"
 #include "setup/schedule/event_overlays.h"
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/scheduling.h"
 #include "setup/schedule/widgets/control_makers.h"
-#include "setup/schedule/widgets/form_units.h"
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/workspace/widgets/auto_repeat.h"
 
 namespace schedule {
+
+using mainwindow::make_check;
+using mainwindow::make_label;
+using mainwindow::place;
+using mainwindow::set_background;
+using mainwindow::set_bold;
 
 namespace {
 
@@ -95,7 +102,12 @@ void SchedulingPanel::build_notes() {
 }
 
 void SchedulingPanel::onClick(QWidget* button, std::function<void()> handler) {
-  connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this, [handler] { handler(); });
+  // A handler's dialogs and the tree it opens let the message loop run: a
+  // click that arrives meanwhile is dropped rather than run inside it.
+  connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this, [this, handler] {
+    mainwindow::ReentryGuard guard(clickBusy_);
+    if (guard) handler();
+  });
 }
 
 void SchedulingPanel::onValidate(QLineEdit* box, std::function<void(const QString&)> handler) {

@@ -68,6 +68,7 @@ class SchedulingPanel : public QWidget {
   std::unique_ptr<Scheduling> scheduling_;
   std::unique_ptr<ModelView> view_;
   bool showing_ = false;
+  bool clickBusy_ = false;
   int shownLed_ = -1;
   int shownPercent_ = -1;
   int shownOld_ = -1;

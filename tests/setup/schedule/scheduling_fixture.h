@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -26,6 +27,7 @@ class FakeHost : public schedule::SchedulingHost {
  public:
   QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     inputs << title + "|" + prompt + "|" + text + "|" + QString::number(maxLength);
+    if (whileAsking) whileAsking();
     return answer();
   }
   QString plainInput(const QString& prompt, const QString& title, const QString& text) override {
@@ -41,7 +43,10 @@ class FakeHost : public schedule::SchedulingHost {
   void showInfo(const QString& caption, const QString& body, int seconds) override {
     infos << caption + "|" + body + "|" + QString::number(seconds);
   }
-  void enableMainControls(bool enable) override { mainControls.push_back(enable); }
+  void enableMainControls(bool enable) override {
+    mainControls.push_back(enable);
+    eventRunningAtEnable.push_back(workspace::workspace().EventRunning);
+  }
   void showSetupMode() override { ++setupModeShown; }
   void manageMachines() override { ++machinesManaged; }
   QString currentTreeOverlay() override { return treeCurrent; }
@@ -63,11 +68,14 @@ class FakeHost : public schedule::SchedulingHost {
   }
 
   std::deque<QString> answers;  // of the input boxes, in turn
+  std::function<void()> whileAsking;  // runs while an input box is open
   QStringList inputs;
   QDate picked;
   QDate calendarOpenedAt;
   QStringList infos;
   std::vector<bool> mainControls;
+  // The window keeps its controls locked while an event is marked running.
+  std::vector<bool> eventRunningAtEnable;
   int setupModeShown = 0;
   int machinesManaged = 0;
   QString treeCurrent;

@@ -62,6 +62,7 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
   EXPECT_FALSE(workspace::workspace().EventRunning);
   EXPECT_TRUE(host.mainControls.back());
+  EXPECT_FALSE(host.eventRunningAtEnable.back());  // else the window stays locked
   EXPECT_TRUE(control("lstEVENTS").enabled);
   EXPECT_FALSE(control("labPROG2").visible);
   EXPECT_EQ(model().led, schedule::Led::kGray);

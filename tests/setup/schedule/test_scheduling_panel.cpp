@@ -384,6 +384,25 @@ TEST_F(SchedulingPanelTest, ARefusedClickPutsTheControlBackAsTheModelHasIt) {
   EXPECT_TRUE(shown("imgUPDATE_EV"));
 }
 
+// An input box lets the message loop run: clicks that arrive meanwhile
+// (its own button again, another handler's) are dropped, not run inside it.
+TEST_F(SchedulingPanelTest, ClicksWhileAHandlersDialogIsOpenAreDropped) {
+  promo();
+  host.answers = {"Summer", "Autumn"};
+  host.whileAsking = [this] {
+    host.whileAsking = nullptr;
+    click("cmdADD_PL");
+    click("cmdADD_EV");
+  };
+  click("cmdADD_PL");
+  EXPECT_EQ(host.inputs.size(), 1);
+  EXPECT_EQ(items_of(find<QComboBox>("lstPLAYLISTS")), (QStringList{"Promo", "Spring", "Summer"}));
+  // Afterwards the buttons work again.
+  click("cmdADD_PL");
+  EXPECT_EQ(host.inputs.size(), 2);
+  EXPECT_EQ(find<QComboBox>("lstPLAYLISTS")->currentText(), "Autumn");
+}
+
 TEST_F(SchedulingPanelTest, ThePlaylistButtonsAndTheSchedulingSwitchLockTheView) {
   promo();
   host.answers = {"Summer"};

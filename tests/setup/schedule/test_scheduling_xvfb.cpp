@@ -1,0 +1,293 @@
+// The Scheduling mode in the whole program under a real X server (the
+// test's own Xvfb): ZEB-Setup on a fresh workspace with the first run's
+// example overlay bound to a simulated machine. The operator makes a
+// playlist and an event holding the overlay with the mouse and the
+// keyboard, fires the event, which renders the overlay and loads it into
+// the machine through the load part's job chain on the window's timers,
+// stops a second run while its load is under way, schedules the event and
+// switches scheduled execution on and off. Screenshots go to the build
+// folder's "screenshots".
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/process.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/schedule/scheduling.h"
+#include "setup/schedule/widgets/scheduling_frames.h"
+#include "setup/schedule/widgets/scheduling_panel.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/playing_machine.h"
+
+namespace {
+
+using workspace::MSG;
+using workspace::workspace;
+
+class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
+ protected:
+  static void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+  // The click opens frmINPUTBOX; the text is typed into it and confirmed.
+  static void clickAndName(QWidget* button, const QString& name) {
+    bool answered = false;
+    testsupport::onNextModal([&](QWidget* modal) {
+      ASSERT_NE(modal, nullptr);
+      ASSERT_EQ(modal->objectName(), "frmINPUTBOX");
+      auto* box = modal->findChild<QLineEdit*>(QStringLiteral("txtINPUT"));
+      ASSERT_NE(box, nullptr);
+      box->selectAll();
+      QTest::keyClicks(box, name);
+      click(modal->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+      answered = true;
+    });
+    click(button);
+    EXPECT_TRUE(answered) << name.toStdString();
+  }
+  void shot(const QString& name) {
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), name).isEmpty()) << qPrintable(name);
+  }
+  // The log lines without their time stamps.
+  QStringList logTexts() const {
+    QStringList out;
+    for (int i = 0; i < log->lstEVENT_LOG->count(); ++i) out << log->lstEVENT_LOG->item(i)->text().mid(20);
+    return out;
+  }
+  bool running() const { return workspace().schedule.PlannerRunning; }
+  // The whole program, shown, with its scheduling panel.
+  void startProgram() {
+    window = mainwindow::open_main_window(mainwindow::install_main_parts);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+    panel = mainwindow::scheduling_panel(*window);
+    ASSERT_NE(panel, nullptr);
+    log = panel->log;
+  }
+  // The one machine of the workspace, bound to the example overlay; the
+  // batch runner of the build.
+  void bindExampleTo(const kxsim::Simulator& sim) {
+    write(labels() + "machines.ini",
+          workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                                "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
+    write(labels() + "Example/bind.ini",
+          workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
+    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  }
+
+  schedule::SchedulingPanel* panel = nullptr;
+  schedule::EventLogArea* log = nullptr;
+};
+
+TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnTheNextRun) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  bindExampleTo(*sim);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  EXPECT_EQ(panel->parentWidget(), window->placeSCHEDULING);
+  // The window's timers drive the schedule and the event player.
+  EXPECT_EQ(&panel->scheduling().scheduleTimer(), window->timerSCHEDULE);
+  EXPECT_EQ(&panel->scheduling().planTimer(), window->Timer_PARALLEL_PLAN);
+
+  // The example overlay is the tree's current node, as the operator left it.
+  ASSERT_TRUE(mainwindow::hosted().selectTreeOverlay(QStringLiteral("Example")));
+  click(window->labBATCH);
+  ASSERT_EQ(mode(), "frameBATCH");
+  window->Timer_time_Timer();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(panel->frameEVENT->isHidden());
+  EXPECT_TRUE(log->cmdEVENT_PLAY->isVisible());
+  shot(QStringLiteral("zeb-setup-scheduling-empty"));
+
+  // A playlist, an event in it, the overlay added and the event saved.
+  schedule::EventPropertiesFrame* prop = panel->frameEVENT->frameEVENT_PROP;
+  clickAndName(panel->cmdADD_PL, QStringLiteral("Evening"));
+  EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Evening");
+  EXPECT_TRUE(QFileInfo(workspace::settings().PlaylistsFolder + "Evening").isDir());
+  clickAndName(panel->frameEVENT->cmdADD_EV, QStringLiteral("News"));
+  EXPECT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "News");
+  ASSERT_TRUE(prop->isVisible());
+  click(prop->cmdADD_OVERLAY_EV);
+  ASSERT_EQ(prop->lstOVERLAYS_EV->count(), 1);
+  EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Example"));
+  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(3)));  // bound to a machine
+  EXPECT_FALSE(prop->imgUPDATE_EV->isHidden());
+  // Leaving the mode (or showing it again, which reads the events anew)
+  // asks first; kept, the mode and the unsaved event stay.
+  for (QWidget* modeButton : {static_cast<QWidget*>(window->btnSELECT), static_cast<QWidget*>(window->btnBATCH)}) {
+    asked.clear();
+    answer = workspace::Answer::kCancel;
+    click(modeButton);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(mode(), "frameBATCH");
+    EXPECT_EQ(prop->lstOVERLAYS_EV->count(), 1);
+    EXPECT_FALSE(prop->imgUPDATE_EV->isHidden());
+  }
+  answer = workspace::Answer::kOk;
+  click(prop->cmdSAVE_EV);
+  EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
+  const QString eventFile = workspace::settings().PlaylistsFolder + "Evening/News.KXeve";
+  EXPECT_TRUE(read(eventFile).contains("Example"));
+
+  // Fired by hand: the button turns into the stop button at once, the
+  // other modes are locked, the overlay is rendered and loaded.
+  const QString fireCaption = log->cmdEVENT_PLAY->text();
+  bool runningShot = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (runningShot || !running() || log->labPROG2->isHidden()) return;
+    runningShot = true;
+    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-scheduling-running")).isEmpty());
+  });
+  watch.start(50);
+  click(log->cmdEVENT_PLAY);
+  EXPECT_TRUE(running());
+  EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(198));
+  EXPECT_FALSE(window->btnSELECT->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyRenderLoad);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+  watch.stop();
+  EXPECT_TRUE(runningShot);
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
+  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
+  EXPECT_TRUE(window->btnSELECT->isEnabled());
+  EXPECT_TRUE(log->labPROG2->isHidden());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(logTexts(), QStringList({MSG(200) + " News", MSG(208)}));
+  EXPECT_TRUE(log->txtSTATE_EV->text().contains("1")) << log->txtSTATE_EV->text().toStdString();
+  const QByteArray eventsLog = read(root() + "KX-Labels_events.log");
+  EXPECT_TRUE(eventsLog.contains((MSG(200) + " News").toUtf8()));
+  EXPECT_TRUE(eventsLog.contains("Loading OK")) << eventsLog.toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-event-done"));
+
+  // The second run is stopped while its upload hangs (the machine answers
+  // no packet after the first): the load ends as an error and the log says
+  // it was stopped.
+  kxsim::Faults hanging;
+  hanging.silentAfterPacket = 1;
+  sim->setFaults("127.0.0.2", hanging);
+  const size_t requestsBefore = sim->requests("127.0.0.2").size();
+  const auto uploadAsked = [&] {
+    const std::vector<kxsim::Request> requests = sim->requests("127.0.0.2");
+    for (size_t i = requestsBefore; i < requests.size(); ++i)
+      if (requests[i].text.compare(0, 5, "#LDIM") == 0) return true;
+    return false;
+  };
+  click(log->cmdEVENT_PLAY);
+  ASSERT_TRUE(running());
+  ASSERT_TRUE(testsupport::pumpUntil(uploadAsked, 120000));
+  shot(QStringLiteral("zeb-setup-scheduling-loading"));
+  click(log->cmdEVENT_PLAY);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 60000));
+  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  const QStringList texts = logTexts();
+  ASSERT_EQ(texts.size(), 5);
+  EXPECT_EQ(texts[2], MSG(200) + " News");
+  EXPECT_EQ(texts[3], MSG(209) + " 1");
+  EXPECT_EQ(texts[4], MSG(199));
+  EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
+  EXPECT_TRUE(window->btnSELECT->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  sim->setFaults("127.0.0.2", kxsim::Faults());
+
+  // The event scheduled at nine (the test's clock stands on a Sunday
+  // morning before it) and saved.
+  schedule::ScheduleFrame* times = prop->frameSCHEDULE_PL;
+  click(prop->chkSCHEDULE_EV);
+  ASSERT_TRUE(times->isVisible());
+  click(times->chkDATE_FROM);
+  ASSERT_TRUE(times->txtTIME_FROM->isEnabled());
+  times->txtTIME_FROM->setFocus();
+  times->txtTIME_FROM->selectAll();
+  QTest::keyClicks(times->txtTIME_FROM, "09:00:00");
+  QTest::keyClick(times->txtTIME_FROM, Qt::Key_Return);
+  EXPECT_EQ(times->txtTIME_FROM->text(), "09:00:00");
+  click(prop->cmdSAVE_EV);
+  EXPECT_TRUE(read(eventFile).contains("from_time = 09:00:00"));
+  shot(QStringLiteral("zeb-setup-scheduling-event-scheduled"));
+
+  // Scheduled execution on: the editor gives way to the notes, the window's
+  // schedule timer shows the next planned start; off again, the editor is
+  // back.
+  click(panel->chkGLOBAL_SCHEDULE_PL);
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_TRUE(panel->frameEVENT->isHidden());
+  EXPECT_TRUE(panel->labNOTE_SCHEDULED1->isVisible());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
+                                     10000));
+  EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(210))) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(" 09:00:00\r\nNews")) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_FALSE(running());
+  shot(QStringLiteral("zeb-setup-scheduling-scheduled"));
+  click(panel->chkGLOBAL_SCHEDULE_PL);
+  EXPECT_FALSE(panel->frameEVENT->isHidden());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+
+  // Nothing unsaved: the window closes without a question.
+  asked.clear();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  sim->stop();
+}
+
+// Started with "/a": the Scheduling mode with scheduled execution on, the
+// window locked for it and the next start of the first playlist shown from
+// the window's schedule timer; at its time the event runs by itself and
+// loads its overlay into the machine.
+TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                              "overlay = Example"}));
+  bindExampleTo(*sim);
+  restart(QStringLiteral("/a"));
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  EXPECT_EQ(mode(), "frameBATCH");
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
+  EXPECT_TRUE(panel->frameEVENT->isHidden());
+  EXPECT_FALSE(window->btnSELECT->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:00:00")) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-unattended"));
+
+  // Noon: the schedule timer starts the event, the job chain loads it.
+  now = QDateTime(now.date(), QTime(12, 0, 1));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return running(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
+  EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(208)}));
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_FALSE(window->btnSELECT->isEnabled());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-unattended-ran"));
+  sim->stop();
+}
+
+}  // namespace
