@@ -63,9 +63,13 @@ for _ in $(seq 100); do [ -s "$run/sim/port" ] && break; sleep 0.1; done
 port="$(cat "$run/sim/port")"
 
 # --- The workspace -----------------------------------------------------------
-# A machine-list run writes the start-up settings; the installation's data
-# gives the example template and overlay, which becomes two overlays.
-"$bin/ZEB-Setup" /m:stub >"$run/stub.txt" 2>&1
+# A machine-list run writes the start-up settings when its machine wizard
+# is closed; the installation's data gives the example template and
+# overlay, which becomes two overlays.
+"$bin/ZEB-Setup" /m:stub >"$run/stub.txt" 2>&1 &
+stub=$!
+"$bin/screenshot" --close "Machine Wizard" 60000 || { kill "$stub"; exit 1; }
+wait "$stub"
 cp -r "$bin/_DATA/." "$root/"
 rm -rf "$root/001/PLAYLISTS"/*
 mkdir -p "$playlist"

@@ -18,7 +18,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth libxcb1-dev
 )
 
 install_packages() {

@@ -2,6 +2,9 @@
 // of $DISPLAY shows as a PNG file: the part of the screen its windows cover
 // (a bare X server's background is black). Used by the example run on a
 // machine without a display of its own.
+// screenshot --close TITLE [WAIT_MS]: waits up to WAIT_MS (default 30000)
+// for a shown window titled TITLE and asks it to close, as a window
+// manager's close box does; exit code 1 when none appeared.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 
 #include "tools/toolargs/tool_options.h"
+#include "tools/xwindows/other_windows.h"
 
 namespace {
 
@@ -33,13 +37,33 @@ QRect drawnPart(const QImage& image) {
   return right < 0 ? image.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+int closeWindow(const char* title, long waitMs) {
+  xwindows::OtherWindows display;
+  const QString wanted = QString::fromUtf8(title);
+  for (long waited = 0;; waited += 100) {
+    const xcb_window_t window = display.find(wanted);
+    if (window != 0) {
+      display.close(window);
+      return 0;
+    }
+    if (waited >= waitMs) break;
+    QThread::msleep(100);
+  }
+  std::fprintf(stderr, "screenshot: no window titled %s\n", title);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const char kUsage[] = "usage: screenshot FILE.png [DELAY_MS]\n";
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  static const char kUsage[] = "usage: screenshot FILE.png [DELAY_MS]\n       screenshot --close TITLE [WAIT_MS]\n";
+  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage, {"--close"});
   if (lead.exitCode >= 0) return lead.exitCode;
   const int count = argc - lead.first;
+  if (lead.first > 1) {  // --close
+    if (count < 1 || count > 2) return toolargs::refuseArguments(kUsage);
+    return closeWindow(argv[lead.first], count == 2 ? std::atol(argv[lead.first + 1]) : 30000);
+  }
   if (count < 1 || count > 2) return toolargs::refuseArguments(kUsage);
   const char* file = argv[lead.first];
   const long delayMs = count == 2 ? std::atol(argv[lead.first + 1]) : 0;

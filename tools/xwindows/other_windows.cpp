@@ -1,0 +1,63 @@
+#include "tools/xwindows/other_windows.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace xwindows {
+
+OtherWindows::OtherWindows() : c_(xcb_connect(nullptr, nullptr)) {}
+
+OtherWindows::~OtherWindows() { xcb_disconnect(c_); }
+
+xcb_window_t OtherWindows::find(const QString& title) {
+  if (xcb_connection_has_error(c_)) return 0;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr);
+  if (tree == nullptr) return 0;
+  const xcb_atom_t name = atom("_NET_WM_NAME");
+  const xcb_atom_t utf8 = atom("UTF8_STRING");
+  xcb_window_t found = 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree) && found == 0; ++i) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr);
+    const bool viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    if (viewable && text(children[i], name, utf8) == title) found = children[i];
+  }
+  std::free(tree);
+  return found;
+}
+
+void OtherWindows::close(xcb_window_t window) {
+  xcb_client_message_event_t event;
+  std::memset(&event, 0, sizeof event);
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom("WM_PROTOCOLS");
+  event.data.data32[0] = atom("WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_flush(c_);
+}
+
+xcb_atom_t OtherWindows::atom(const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = r != nullptr ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(r);
+  return a;
+}
+
+QString OtherWindows::text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, type, 0, 256), nullptr);
+  if (r == nullptr) return QString();
+  const QString value = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
+                                          xcb_get_property_value_length(r));
+  std::free(r);
+  return value;
+}
+
+}  // namespace xwindows
