@@ -383,6 +383,7 @@ struct TextLines {
   std::vector<double> widths;
   double maxWidth = 0;
   double lineStep = 0;
+  double fontHeight = 0;
   Metrics last;  // of the last line measured: its ascent and descent place the image
 };
 
@@ -395,6 +396,7 @@ TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const
   const auto sample = std::find_if(t.lines.begin(), t.lines.end(), [](const std::string& l) { return !l.empty(); });
   t.last = pen.measure(image, sample == t.lines.end() ? s : *sample);
   const double textHeight = t.last.height;
+  t.fontHeight = textHeight;
   const double lineHeight = style.autoLeading ? textHeight : std::max(style.leading, textHeight);
   t.lineStep = lineHeight * yy;
   for (const std::string& line : t.lines) {
@@ -405,8 +407,8 @@ TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const
   return t;
 }
 
-// Draws every line; a line that cannot be drawn blanks the image with a
-// warning. Point text: the first baseline lies at the layer's origin,
+// Draws every line that reaches into the area; a line that cannot be drawn
+// blanks the image with a warning. Point text: the first baseline lies at the layer's origin,
 // whatever the descenders of the lines, and every line is aligned within
 // the widest one.
 void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area, Align align,
@@ -416,7 +418,9 @@ void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const Tex
   for (std::size_t j = 0; j < t.lines.size(); ++j) {
     std::string failure;
     bool ok = true;
-    if (area.boxText) {
+    if (lineY >= area.height + 2 * t.fontHeight) {
+      // wholly below the area: nothing of it would be seen
+    } else if (area.boxText) {
       ok = pen.annotate(image, t.lines[j], area.width, area.height, 0, lineY, gravity, failure);
     } else {
       double lineX = 0;
