@@ -8,19 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/test_support.h"
 
 using testsupport::runProgram;
 
 namespace {
 
-// Pixels of the frame inside the rectangle that are nearly white and opaque.
-int whitePixels(const QImage& frame, const QRect& area) {
+// Opaque pixels of the title's colour (230, 180, 30) inside the rectangle.
+int titlePixels(const QImage& frame, const QRect& area) {
   int n = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c = frame.pixelColor(x, y);
-      if (c.alpha() > 200 && c.red() > 200 && c.green() > 200 && c.blue() > 200) ++n;
+      if (c.alpha() > 200 && std::abs(c.red() - 230) < 8 && std::abs(c.green() - 180) < 8 && std::abs(c.blue() - 30) < 8) {
+        ++n;
+      }
     }
   }
   return n;
@@ -48,9 +52,10 @@ TEST(ExampleOverlay, RendersItsFieldsInKxPictor) {
     SCOPED_TRACE(name);
     const QImage frame(overlay + "/" + name);
     ASSERT_EQ(frame.size(), QSize(320, 120));
-    // the title's white letters on the panel, and nowhere above it
-    EXPECT_GT(whitePixels(frame, QRect(140, 74, 170, 36)), 40);
-    EXPECT_EQ(whitePixels(frame, QRect(0, 0, 270, 60)), 0);
+    // the title's letters above the panel, and nothing else of theirs
+    // outside their box (the bar of the same colour lies on the panel)
+    EXPECT_GT(titlePixels(frame, QRect(10, 18, 260, 38)), 60);
+    EXPECT_EQ(titlePixels(frame, QRect(0, 0, 320, 17)), 0);
     // the badge: BADGE is "new"
     EXPECT_EQ(frame.pixelColor(295, 25), QColor(200, 30, 30));
   }
