@@ -270,6 +270,29 @@ TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
   }
 }
 
+TEST_F(KxPictorProgram, ThirtyTwoBitLayersAreLeftOutWithAWarning) {
+  psdwriter::Document doc = canvas(4, 2);
+  doc.depth = 32;
+  psdwriter::Layer layer = psdwriter::solidLayer("deep", 0, 0, 4, 2, 0, 0, 0);
+  for (auto& ch : layer.channels) {
+    ch.compression = 0;
+    ch.samples.assign(4u * 4 * 2, 0x3F);  // 32-bit floats near 0.75
+  }
+  doc.layers = {layer};
+  writeTemplate("float", "float.psd", doc);
+  writeRenderOptions();
+  writeDescriptor("Template = float\r\n");
+  const auto r = run();
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+  const QString state = stateLines(at("pictor.end.state")).join('\n');
+  EXPECT_TRUE(state.contains("WARNING: 1:  layer 'deeps' failed: layers of 32-bit documents are not drawn"))
+      << state.toStdString();
+  EXPECT_FALSE(state.contains("ERROR")) << state.toStdString();
+  const QImage frame(at("float.0000.png"));
+  ASSERT_EQ(frame.size(), QSize(4, 2));
+  EXPECT_EQ(frame.pixelColor(1, 1).alpha(), 0);
+}
+
 TEST_F(KxPictorProgram, VisibilityRulesFromTheDescriptor) {
   psdwriter::Document doc = canvas(8, 2);
   psdwriter::Layer logo = psdwriter::solidLayer("Logo {brand=acme}", 0, 0, 1, 1, 255, 255, 255);
