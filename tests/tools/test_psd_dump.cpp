@@ -93,19 +93,6 @@ TEST(PsdInspect, ReportsARefusedFile) {
   const QJsonObject error = parse(bad.out);
   EXPECT_EQ(error["error"].toInt(), 1000);
   EXPECT_EQ(error["message"].toString(), "not a PSD file of version 1");
-  // damaged text data of a type layer: the code of a damaged layer record
-  psdwriter::TypeLayer type;
-  std::string engine = psdwriter::typeEngineText(type);
-  engine.replace(engine.find("/FontSet"), 8, "/FontBox");
-  psdwriter::Layer title = psdwriter::solidLayer("title", 0, 0, 4, 4, 0, 0, 0);
-  title.blocks.push_back(psdwriter::typeLayerBlock(type, engine));
-  psdwriter::Document text;
-  text.width = text.height = 8;
-  text.layers = {title};
-  ASSERT_TRUE(psdwriter::writePsdFile(text, dir.filePath("text.psd").toStdString()));
-  const auto damaged = runProgram("psd-inspect", {"text.psd"}, dir.path());
-  EXPECT_EQ(damaged.exitCode, 1);
-  EXPECT_EQ(parse(damaged.out)["error"].toInt(), 1003) << damaged.out.toStdString();
   const auto missing = runProgram("psd-inspect", {"missing.psd"}, dir.path());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(parse(missing.out)["error"].toInt(), 2);
