@@ -23,6 +23,29 @@ int nextByte() {
 
 }  // namespace
 
+ConsoleOutput::ConsoleOutput(std::ostream& target) : std::ostream(nullptr), buffer_(target.rdbuf()) {
+  rdbuf(&buffer_);
+}
+
+void ConsoleOutput::endLine() {
+  if (buffer_.lineOpen()) *this << '\n';
+  flush();
+}
+
+ConsoleOutput::Buffer::int_type ConsoleOutput::Buffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  lineOpen_ = traits_type::to_char_type(c) != '\n';
+  return target_ ? target_->sputc(traits_type::to_char_type(c)) : c;
+}
+
+std::streamsize ConsoleOutput::Buffer::xsputn(const char* s, std::streamsize n) {
+  if (n <= 0) return 0;
+  lineOpen_ = s[n - 1] != '\n';
+  return target_ ? target_->sputn(s, n) : n;
+}
+
+int ConsoleOutput::Buffer::sync() { return target_ ? target_->pubsync() : 0; }
+
 char readAnswer() {
   for (int c = nextByte(); c >= 0; c = nextByte()) {
     if (!std::isspace(c)) return static_cast<char>(c);

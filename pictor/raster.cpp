@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+
+#include "pictor/psd/document.h"
 
 using MagickCore::Quantum;
 
@@ -59,11 +62,22 @@ Magick::Image makeCanvas(int width, int height) {
 
 std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer, int opacity) {
   const std::size_t n = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+  const int depth = layer.document ? layer.document->depth : 8;
+  if (depth > 16) throw std::runtime_error("layers of " + std::to_string(depth) + "-bit documents are not drawn");
+  const std::size_t sampleBytes = depth == 16 ? 2 : 1;
   std::vector<std::uint8_t> alpha(n, 255);
   for (const Psd::Channel& ch : layer.channels) {
     if (ch.id != -1) continue;
-    if (ch.data.size() < n) throw std::runtime_error("transparency data too short");
-    std::copy(ch.data.begin(), ch.data.begin() + static_cast<std::ptrdiff_t>(n), alpha.begin());
+    if (ch.data.size() < n * sampleBytes) throw std::runtime_error("transparency data too short");
+    if (sampleBytes == 1) {
+      std::copy(ch.data.begin(), ch.data.begin() + static_cast<std::ptrdiff_t>(n), alpha.begin());
+    } else {
+      // 16-bit samples, big-endian, rounded to the nearest 8-bit value
+      for (std::size_t i = 0; i < n; ++i) {
+        const unsigned v = static_cast<unsigned>(ch.data[2 * i] << 8 | ch.data[2 * i + 1]);
+        alpha[i] = static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
+      }
+    }
     break;
   }
   for (std::uint8_t& a : alpha) a = static_cast<std::uint8_t>(a * opacity / 255);

@@ -49,8 +49,9 @@ class RasterCache {
 // A fully transparent white canvas.
 Magick::Image makeCanvas(int width, int height);
 
-// The layer's 8-bit transparency: its transparency channel scaled by
-// opacity (truncating); fully opaque when it has none.
+// The layer's 8-bit transparency: its transparency channel (16-bit samples
+// rounded to 8 bits) scaled by opacity (truncating); fully opaque when it
+// has none. Layers of 32-bit documents are refused (std::runtime_error).
 std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer, int opacity);
 
 // The layer image's colours with `alpha` as their transparency.

@@ -79,7 +79,7 @@ class Run {
   std::string programPath_;
   const GeneratorOptions& options_;
   morvo::StatelogFile& log_;
-  std::ostream& out_ = std::cout;
+  ConsoleOutput out_{std::cout};
   IniSection fields_;
   QString templateFolder_;
   QStringList templateFiles_;
@@ -101,9 +101,9 @@ int Run::execute() {
       case Failure::kUnknown: reportRunError("*** SYSTEM ERROR ***", morvo::kUnknownFailure, failure->text); break;
     }
   }
-  if (rc != 0) return rc;
-  endRun();
-  return 0;
+  if (rc == 0) endRun();
+  out_.endLine();
+  return rc;
 }
 
 // The run up to its end: 0, or the exit code of a descriptor that names no

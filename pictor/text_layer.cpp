@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -209,15 +210,28 @@ QString replaceFields(const QString& text, const IniSection& fields, bool& repla
 
 std::vector<std::string> wrapText(const std::string& text, double boxWidth,
                                   const std::function<double(const std::string&)>& width) {
-  std::vector<std::string> words;
+  // Words: a run of other characters and the separators after it, kept as
+  // positions in the text, so a line of words is one piece of it.
+  std::vector<std::size_t> starts;
   std::size_t i = 0;
   while (i < text.size() && isSeparator(text[i])) ++i;
   while (i < text.size()) {
-    const std::size_t start = i;
+    starts.push_back(i);
     while (i < text.size() && !isSeparator(text[i])) ++i;
     while (i < text.size() && isSeparator(text[i])) ++i;
-    words.push_back(text.substr(start, i - start));
   }
+  const std::size_t count = starts.size();
+  starts.push_back(text.size());
+  auto word = [&](std::size_t w) { return text.substr(starts[w], starts[w + 1] - starts[w]); };
+  // The line breaks each word ends in, and for each word the first word
+  // from it on that ends in one (`count` when none does).
+  std::vector<int> wordBreaks(count);
+  std::vector<std::size_t> nextBreak(count + 1, count);
+  for (std::size_t w = count; w-- > 0;) {
+    wordBreaks[w] = lineBreaks(word(w));
+    nextBreak[w] = wordBreaks[w] > 0 ? w : nextBreak[w + 1];
+  }
+  auto breaksIn = [&](std::size_t w) { return wordBreaks[w]; };
 
   std::vector<std::string> lines;
   std::string line;
@@ -229,19 +243,46 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
     for (int k = 1; k < breaks; ++k) lines.emplace_back();
     line.clear();
   };
-  for (std::size_t w = 0; w < words.size();) {
-    const std::string& word = words[w];
-    if (width(line + word) <= boxWidth) {
-      line += word;
-      if (const int n = lineBreaks(line)) closeLine(n);
-      ++w;
+
+  // Each line takes the most words that fit, as adding them one at a time
+  // would; the count is guessed from the width per byte seen so far and
+  // then checked by measuring, so each line is measured a few times
+  // whatever its length, and the work grows linearly with the text.
+  double perByte = 0;
+  auto fits = [&](std::size_t from, std::size_t n) {
+    if (n == 0) return true;
+    const std::size_t bytes = starts[from + n] - starts[from];
+    const double wide = width(text.substr(starts[from], bytes));
+    if (bytes > 0 && wide > 0) perByte = wide / static_cast<double>(bytes);
+    return wide <= boxWidth;
+  };
+  std::size_t w = 0;
+  while (w < count) {
+    // the candidates end with the first word that holds a line break
+    const std::size_t most = std::min(nextBreak[w] + 1, count) - w;
+    std::size_t n = 1;  // before any measurement: from the first word on
+    if (perByte > 0) {
+      n = 0;
+      while (n < most && static_cast<double>(starts[w + n + 1] - starts[w]) * perByte <= boxWidth) ++n;
+    }
+    if (fits(w, n)) {
+      while (n < most && fits(w, n + 1)) ++n;
+    } else {
+      do --n; while (n > 0 && !fits(w, n));
+    }
+    line = text.substr(starts[w], starts[w + n] - starts[w]);
+    w += n;
+    if (n > 0 && breaksIn(w - 1) > 0) {
+      closeLine(breaksIn(w - 1));
       continue;
     }
-    const std::string t = trimmed(word);
-    if (width(line + t) <= boxWidth || line.empty()) {
-      // The line is full: it ends here, keeping the word's line breaks.
+    if (w == count) break;
+    // The next word does not fit: the line ends here, with that word
+    // (without its separators) when it fits so or the line is empty.
+    const std::string t = trimmed(word(w));
+    if (line.empty() || width(line + t) <= boxWidth) {
       line += t;
-      closeLine(std::max(1, lineBreaks(word)));
+      closeLine(std::max(1, breaksIn(w)));
       ++w;
       continue;
     }
@@ -342,15 +383,20 @@ struct TextLines {
   std::vector<double> widths;
   double maxWidth = 0;
   double lineStep = 0;
+  double fontHeight = 0;
   Metrics last;  // of the last line measured: its ascent and descent place the image
 };
 
 TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const TextArea& area,
                  const Psd::TextStyle& style, double yy) {
   TextLines t;
-  t.last = pen.measure(image, s);
-  const double textHeight = t.last.height;
   t.lines = wrapText(s, area.width, [&](const std::string& candidate) { return pen.measure(image, candidate).width; });
+  // The library's height, ascent and descent are the font's, whatever the
+  // text: one line is measured for them, not the whole text.
+  const auto sample = std::find_if(t.lines.begin(), t.lines.end(), [](const std::string& l) { return !l.empty(); });
+  t.last = pen.measure(image, sample == t.lines.end() ? s : *sample);
+  const double textHeight = t.last.height;
+  t.fontHeight = textHeight;
   const double lineHeight = style.autoLeading ? textHeight : std::max(style.leading, textHeight);
   t.lineStep = lineHeight * yy;
   for (const std::string& line : t.lines) {
@@ -361,8 +407,8 @@ TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const
   return t;
 }
 
-// Draws every line; a line that cannot be drawn blanks the image with a
-// warning. Point text: the first baseline lies at the layer's origin,
+// Draws every line that reaches into the area; a line that cannot be drawn
+// blanks the image with a warning. Point text: the first baseline lies at the layer's origin,
 // whatever the descenders of the lines, and every line is aligned within
 // the widest one.
 void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area, Align align,
@@ -372,7 +418,9 @@ void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const Tex
   for (std::size_t j = 0; j < t.lines.size(); ++j) {
     std::string failure;
     bool ok = true;
-    if (area.boxText) {
+    if (lineY >= area.height + 2 * t.fontHeight) {
+      // wholly below the area: nothing of it would be seen
+    } else if (area.boxText) {
       ok = pen.annotate(image, t.lines[j], area.width, area.height, 0, lineY, gravity, failure);
     } else {
       double lineX = 0;

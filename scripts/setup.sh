@@ -68,6 +68,7 @@ case "$mode" in
     "$here/build/bin/control-bench"
     "$here/build/bin/load-bench"
     "$here/build/bin/tree-bench"
+    "$here/build/bin/text-layout-bench"
     ;;
   *)
     echo "usage: bash scripts/setup.sh run|test|bench" >&2

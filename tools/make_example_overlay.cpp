@@ -3,12 +3,17 @@
 //   DIR/overlay/tv_descr.ini            names the template
 //   DIR/overlay/pictor.bin              KX-Pictor's scrambled options
 // Then "cd DIR/overlay && KX-Pictor /c pictor.bin" renders the overlay.
+// "--help" prints the usage; any other argument that begins with "-" is an
+// option it does not know and is refused with the usage (a folder of such a
+// name is given as "./-name" or after "--").
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "common/entangle.h"
 #include "platform/paths.h"
@@ -19,6 +24,11 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: make-example-overlay DIR\n"
+    "  writes DIR/templates/example/example.psd and the overlay DIR/overlay\n"
+    "  (tv_descr.ini, pictor.bin); then: cd DIR/overlay && KX-Pictor /c pictor.bin\n";
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
   return platform::writeFileReplacing(path, bytes) == platform::kFileOk;
 }
@@ -27,11 +37,22 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 2) {
-    std::cerr << "usage: make-example-overlay DIR\n";
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--") {
+    args.erase(args.begin());
+  } else if (!args.empty() && args[0].size() > 1 && args[0][0] == '-') {
+    std::cerr << "make-example-overlay: unknown option " << args[0] << '\n' << kUsage;
     return 2;
   }
-  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+  if (args.size() != 1 || args[0].empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(args[0].c_str())).absolutePath());
   const QString templates = root + "templates/";
   const QString overlay = root + "overlay/";
   if (!platform::makeFolders(templates + "example") || !platform::makeFolders(overlay)) {
@@ -43,7 +64,7 @@ int main(int argc, char** argv) {
       psdwriter::writePsdFile(psdwriter::exampleLowerThird(), QFile::encodeName(templates + "example/example.psd").toStdString()) &&
       writeFile(overlay + "tv_descr.ini",
                 ";Product description for Tavrin - this file was generated automatically\r\n"
-                "[DATA]\r\nTemplate = example\r\nBADGE = new\r\n") &&
+                "[DATA]\r\nTemplate = example\r\nBADGE = new\r\nTITLE = Evening news\r\n") &&
       writeFile(overlay + "pictor.bin", QByteArray::fromStdString(entangle::scrambleBytes(options.toStdString())));
   if (!ok) {
     std::cerr << "make-example-overlay: cannot write the example files\n";

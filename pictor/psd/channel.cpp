@@ -125,8 +125,11 @@ int Layer::readChannels(Reader& r, int depth) {
     if (compression > 3) return kUnsupportedCompression;
     std::int64_t w = width;
     std::int64_t h = height;
+    // A mask channel has its mask's size; a mask whose rectangle is empty
+    // (fill layers store all four values 0) has no samples, and its channel
+    // often holds nothing but the compression field.
     const Rect* mask = ch.id == -2 ? &maskRect : ch.id == -3 ? &realMaskRect : nullptr;
-    if (mask && mask->width() > 0 && mask->height() > 0) {
+    if (mask) {
       w = mask->width();
       h = mask->height();
     }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <boost/variant/get.hpp>
+
 #include "pictor/psd/animation.h"
 
 namespace Psd {
@@ -113,10 +115,19 @@ int Document::readLayerAndMaskSection(Reader& r) {
     if (length <= 0) return kLoaded;
     Reader section = r.sub(length);
     const std::int32_t layerInfo = section.i32();
+    const std::int64_t layerInfoEnd = static_cast<std::int64_t>(section.pos()) + layerInfo;
     if (layerInfo > 0) {
       const int rc = readLayers(section);
       if (rc != kLoaded) return rc;
+      // The layer information may be padded (to an even length, or to a
+      // multiple of four); its stated end is taken when it lies in the pad.
+      if (layerInfoEnd >= section.pos() && layerInfoEnd - section.pos() < 4 && layerInfoEnd <= section.size()) {
+        section.seek(layerInfoEnd);
+      }
     }
+    // Several editors end the section right after the layer information,
+    // without a global layer mask or any global block.
+    if (!section.has(4)) return kLoaded;
     const std::int32_t globalMask = section.i32();
     if (globalMask > 0) section.skip(globalMask);
     section.alignEven();
@@ -160,6 +171,10 @@ int Document::readLayers(Reader& r) {
     try {
       rc = layer->read(r);
     } catch (const ReadError&) {
+      rc = kDamagedLayerRecord;
+    } catch (const boost::bad_get&) {
+      // type-layer text data without a key it needs, or with one of
+      // another kind
       rc = kDamagedLayerRecord;
     }
     if (rc != kLoaded) return rc;

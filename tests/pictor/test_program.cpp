@@ -216,6 +216,83 @@ TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
   EXPECT_TRUE(r.out.contains("\nFrame: 2"));
 }
 
+TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
+  // A 16-bit template whose one layer overhangs the 8 x 6 canvas on every
+  // side, with ZIP-with-prediction channels, in the layer information and
+  // in an "Lr16" block as image editors store it: each frame pixel is the
+  // layer's own.
+  constexpr int kW = 12, kH = 8, kLeft = -2, kTop = -1;
+  auto red = [](int x, int y) { return (x * 20 + y) % 256; };
+  auto green = [](int x, int y) { return (y * 30 + x * 3) % 256; };
+  auto blue = [](int x, int y) { return (x + y) * 10 % 256; };
+  auto alpha = [](int x, int y) { return (x + y) % 3 == 0 ? 128 : 255; };
+  psdwriter::Layer big = psdwriter::solidLayer("big", kLeft, kTop, kW, kH, 0, 0, 0);
+  for (auto& ch : big.channels) {
+    ch.compression = 3;
+    ch.samples.assign(2u * kW * kH, 0);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int v = ch.id == -1 ? alpha(x, y) : ch.id == 0 ? red(x, y) : ch.id == 1 ? green(x, y) : blue(x, y);
+        const std::size_t at = 2u * static_cast<std::size_t>(y * kW + x);
+        ch.samples[at] = static_cast<std::uint8_t>(v);  // v * 257, big-endian
+        ch.samples[at + 1] = static_cast<std::uint8_t>(v);
+      }
+    }
+  }
+  for (const bool inLr16 : {false, true}) {
+    SCOPED_TRACE(inLr16 ? "Lr16" : "layer information");
+    psdwriter::Document doc = canvas(8, 6);
+    doc.depth = 16;
+    if (inLr16) {
+      doc.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({big}, -1, 16)});
+    } else {
+      doc.layers = {big};
+    }
+    writeTemplate("deep", "deep.psd", doc);
+    writeRenderOptions();
+    writeDescriptor("Template = deep\r\n");
+    const auto r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const QStringList lines = stateLines(at("pictor.end.state"));
+    EXPECT_FALSE(lines.join('\n').contains("ERROR")) << lines.join('\n').toStdString();
+    const QImage frame(at("deep.0000.png"));
+    ASSERT_EQ(frame.size(), QSize(8, 6));
+    for (int cy = 0; cy < 6; ++cy) {
+      for (int cx = 0; cx < 8; ++cx) {
+        const int x = cx - kLeft, y = cy - kTop;
+        const QColor c = frame.pixelColor(cx, cy);
+        ASSERT_NEAR(c.alpha(), alpha(x, y), 1) << cx << "," << cy;
+        ASSERT_NEAR(c.red(), red(x, y), 1) << cx << "," << cy;
+        ASSERT_NEAR(c.green(), green(x, y), 1) << cx << "," << cy;
+        ASSERT_NEAR(c.blue(), blue(x, y), 1) << cx << "," << cy;
+      }
+    }
+  }
+}
+
+TEST_F(KxPictorProgram, ThirtyTwoBitLayersAreLeftOutWithAWarning) {
+  psdwriter::Document doc = canvas(4, 2);
+  doc.depth = 32;
+  psdwriter::Layer layer = psdwriter::solidLayer("deep", 0, 0, 4, 2, 0, 0, 0);
+  for (auto& ch : layer.channels) {
+    ch.compression = 0;
+    ch.samples.assign(4u * 4 * 2, 0x3F);  // 32-bit floats near 0.75
+  }
+  doc.layers = {layer};
+  writeTemplate("float", "float.psd", doc);
+  writeRenderOptions();
+  writeDescriptor("Template = float\r\n");
+  const auto r = run();
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+  const QString state = stateLines(at("pictor.end.state")).join('\n');
+  EXPECT_TRUE(state.contains("WARNING: 1:  layer 'deeps' failed: layers of 32-bit documents are not drawn"))
+      << state.toStdString();
+  EXPECT_FALSE(state.contains("ERROR")) << state.toStdString();
+  const QImage frame(at("float.0000.png"));
+  ASSERT_EQ(frame.size(), QSize(4, 2));
+  EXPECT_EQ(frame.pixelColor(1, 1).alpha(), 0);
+}
+
 TEST_F(KxPictorProgram, VisibilityRulesFromTheDescriptor) {
   psdwriter::Document doc = canvas(8, 2);
   psdwriter::Layer logo = psdwriter::solidLayer("Logo {brand=acme}", 0, 0, 1, 1, 255, 255, 255);

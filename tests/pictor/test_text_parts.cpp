@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pictor/analysis.h"
 #include "pictor/fonts.h"
 #include "pictor/ini_section.h"
@@ -40,6 +42,92 @@ TEST(WrapText, Cases) {
       {"", 10, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytesWide), c.lines) << c.text;
+}
+
+// Lines as a word-by-word layout makes them: each word is tried on the
+// line as it stands, then without its separators, then on a new line.
+std::vector<std::string> wordByWord(const std::string& text, double box,
+                                    const std::function<double(const std::string&)>& width) {
+  auto sep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  auto breaks = [](const std::string& s) {
+    int n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\n' && i > 0 && s[i - 1] == '\r') continue;
+      n += (s[i] == '\r' || s[i] == '\n') ? 1 : 0;
+    }
+    return n;
+  };
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size() && sep(text[i])) ++i;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && !sep(text[i])) ++i;
+    while (i < text.size() && sep(text[i])) ++i;
+    words.push_back(text.substr(start, i - start));
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  auto close = [&](int n) {
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+    for (int k = 1; k < n; ++k) lines.emplace_back();
+    line.clear();
+  };
+  for (std::size_t w = 0; w < words.size();) {
+    if (width(line + words[w]) <= box) {
+      line += words[w];
+      if (const int n = breaks(line)) close(n);
+      ++w;
+      continue;
+    }
+    std::string t = words[w];
+    while (!t.empty() && sep(t.back())) t.pop_back();
+    if (width(line + t) <= box || line.empty()) {
+      line += t;
+      close(std::max(1, breaks(words[w])));
+      ++w;
+      continue;
+    }
+    close(1);
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+TEST(WrapText, LongTextLaysOutAsWordByWordInLinearWork) {
+  // Letters of different widths and a narrower pair, as a font has them;
+  // words of 1 to 14 letters, now and then a line break or a run of
+  // blanks, and words wider than the narrowest box.
+  auto wide = [](const std::string& s) {
+    double w = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      w += c == 'i' || c == 'l' || c == ' ' ? 3 : c == 'm' || c == 'w' ? 11 : 6;
+      if (c == 'v' && i > 0 && s[i - 1] == 'a') w -= 1;
+    }
+    return w;
+  };
+  std::string text;
+  unsigned seed = 7;
+  while (text.size() < 60000) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned r = seed >> 16;
+    const std::size_t length = 1 + r % 14;
+    for (std::size_t k = 0; k < length; ++k) text += "aviwmlkeo"[(r >> k) % 9];
+    text += r % 53 == 0 ? "\n" : r % 71 == 0 ? "\r\n\n" : r % 37 == 0 ? "   " : " ";
+  }
+  for (const double box : {40.0, 300.0, 1800.0}) {
+    SCOPED_TRACE(box);
+    std::size_t measuredBytes = 0;
+    const auto lines = wrapText(text, box, [&](const std::string& s) {
+      measuredBytes += s.size();
+      return wide(s);
+    });
+    EXPECT_EQ(lines, wordByWord(text, box, wide));
+    // each line is measured a few times, not once per word
+    EXPECT_LT(measuredBytes, 6 * text.size());
+  }
 }
 
 TEST(ReplaceFields, Cases) {

@@ -25,6 +25,20 @@ Document exampleLowerThird() {
   Layer badge = solidLayer("badge {BADGE=new}", 280, 10, 30, 30, 200, 30, 30);
   badge.flags = 2;  // hidden unless the rule shows it
   doc.layers.push_back(badge);
+  // The title line above the panel, filled from the field TITLE, in the
+  // bar's colour; its stored pixels are transparent.
+  Layer title = solidLayer("title", 10, 18, 260, 38, 0, 0, 0, 0);
+  TypeLayer type;
+  type.text = u"{TITLE}";
+  type.transform[4] = 10;
+  type.transform[5] = 18;
+  type.box = std::vector<double>{0, 0, 260, 38};
+  StyleRun run;
+  run.fontSize = 26;
+  run.fill = std::vector<double>{1, 230 / 255.0, 180 / 255.0, 30 / 255.0};
+  type.runs = {run};
+  title.blocks.push_back(typeLayerBlock(type));
+  doc.layers.push_back(title);
   return doc;
 }
 

@@ -253,11 +253,13 @@ void writeLayerSection(ByteWriter& w, const Document& doc) {
   const std::int16_t written =
       doc.layerCount ? *doc.layerCount : doc.negativeLayerCount ? static_cast<std::int16_t>(-count) : count;
   if (!doc.layers.empty() || doc.layerCount) writeLayers(w, doc.layers, written, doc.depth);
-  w.padTo(2);
+  w.padTo(doc.layerInfoPad);
   w.endLength32(info);
-  w.u32(0);  // global layer mask
-  for (const InfoBlock& block : doc.globalBlocks) writeBlock(w, block);
-  w.bytes(doc.globalBytes);
+  if (doc.globalMask) {
+    w.u32(0);  // global layer mask
+    for (const InfoBlock& block : doc.globalBlocks) writeBlock(w, block);
+    w.bytes(doc.globalBytes);
+  }
   w.endLength32(section);
 }
 

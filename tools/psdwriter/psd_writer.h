@@ -91,6 +91,11 @@ struct Document {
   std::optional<std::int16_t> layerCount;  // written instead of the real count
   std::vector<InfoBlock> globalBlocks;
   Bytes globalBytes;             // written as they stand after the global blocks
+  // Editors end the layer-and-mask section differently: some write no
+  // global layer-mask field (and no global blocks) at all, some pad the
+  // layer information to a multiple of four instead of two.
+  bool globalMask = true;
+  std::size_t layerInfoPad = 2;
   std::vector<Bytes> composite;  // one plane per channel; empty planes are transparent
 };
 

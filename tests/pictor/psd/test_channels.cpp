@@ -172,6 +172,27 @@ TEST(PsdChannels, MaskChannelHasTheMasksSize) {
   EXPECT_EQ(ch[1].data, (Bytes{9, 8, 7, 6, 5, 4}));
 }
 
+TEST(PsdChannels, EmptyMaskRectangleHasNoSamples) {
+  // Fill layers: a 20-byte mask of rectangle 0 0 0 0 whose channel holds
+  // only its compression field, whatever the layer's own size.
+  for (const std::uint16_t compression : {0, 1, 2, 3}) {
+    Layer l = psdwriter::solidLayer("fill", 0, 0, 3, 2, 5, 6, 7);
+    l.channels.push_back(stored(-2, compression, {}));
+    l.maskData = Bytes(20, 0);
+    psdwriter::Document layout = canvas();
+    layout.layers = {l, psdwriter::solidLayer("next", 1, 1, 2, 1, 9, 9, 9)};
+    const Loaded r = load(layout);
+    ASSERT_EQ(r.rc, 0) << compression;
+    const auto& mask = r.doc->layers[0]->channels.back();
+    EXPECT_EQ(mask.id, -2);
+    EXPECT_EQ(mask.length, 2);
+    EXPECT_EQ(mask.size, 0);
+    EXPECT_TRUE(mask.data.empty());
+    EXPECT_EQ(r.doc->layers[0]->channels[1].data, Bytes(6, 5));
+    EXPECT_EQ(r.doc->layers[1]->channels[0].data, Bytes(2, 255));
+  }
+}
+
 TEST(PsdChannels, DataThatCannotHoldTheChannel) {
   struct Case {
     Channel channel;

@@ -4,8 +4,6 @@
 
 #include <set>
 
-#include <boost/variant/get.hpp>
-
 #include <gtest/gtest.h>
 
 #include "tests/pictor/psd/psd_fixtures.h"
@@ -21,8 +19,6 @@ void expectCode(const Bytes& bytes, const std::string& what) {
   try {
     const Loaded l = load(bytes);
     EXPECT_TRUE(kCodes.count(l.rc)) << what << ": " << l.rc;
-  } catch (const boost::bad_get&) {
-    // a type layer without its required text keys fails by this exception
   } catch (const std::exception& e) {
     ADD_FAILURE() << what << ": " << e.what();
   }

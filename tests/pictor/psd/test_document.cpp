@@ -102,6 +102,31 @@ TEST(PsdLayerSection, EmptyOrMissing) {
   EXPECT_EQ(load(cut).rc, 0);
 }
 
+TEST(PsdLayerSection, EndsAsEditorsWriteIt) {
+  // The section may end right after the layer information (no global
+  // layer-mask field), and the layer information may be padded to four;
+  // layer widths 2 and 3 give channel data of both parities.
+  for (const bool globalMask : {true, false}) {
+    for (const std::size_t pad : {2u, 4u}) {
+      for (const int width : {2, 3}) {
+        psdwriter::Document layout = canvas();
+        psdwriter::Layer b = psdwriter::solidLayer("B", 1, 1, width, 1, 7, 8, 9);
+        for (auto& ch : b.channels) ch.compression = 0;
+        layout.layers = {psdwriter::solidLayer("A", 0, 0, 2, 2, 1, 2, 3), b};
+        layout.globalMask = globalMask;
+        layout.layerInfoPad = pad;
+        layout.globalBlocks.push_back({"abcd", Bytes{1, 2}});
+        const std::string what = std::to_string(globalMask) + " " + std::to_string(pad) + " " + std::to_string(width);
+        const Loaded l = load(layout);
+        ASSERT_EQ(l.rc, 0) << what;
+        EXPECT_EQ(layerNames(*l.doc), (std::vector<std::string>{"A", "B"})) << what;
+        EXPECT_EQ(l.doc->layers[1]->channels[3].data, Bytes(static_cast<std::size_t>(width), 9)) << what;
+        EXPECT_EQ(l.doc->infoBlocks.size(), globalMask ? 1u : 0u) << what;
+      }
+    }
+  }
+}
+
 TEST(PsdGlobalBlocks, PaddingAndEndOfScan) {
   psdwriter::Document layout = canvas();
   layout.layers.push_back(psdwriter::solidLayer("L", 0, 0, 2, 2, 1, 2, 3));

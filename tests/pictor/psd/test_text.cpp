@@ -1,5 +1,3 @@
-#include <boost/variant/get.hpp>
-
 #include <gtest/gtest.h>
 
 #include "tests/pictor/psd/psd_fixtures.h"
@@ -115,7 +113,7 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
   EXPECT_EQ(s[2].fontSize, 12.0);
 }
 
-TEST(PsdText, MissingRequiredKeysRaiseBadGet) {
+TEST(PsdText, MissingRequiredKeysAreADamagedRecord) {
   TypeLayer base;
   const std::string good = psdwriter::typeEngineText(base);
   struct Case {
@@ -141,13 +139,17 @@ TEST(PsdText, MissingRequiredKeysRaiseBadGet) {
     l.blocks.push_back(psdwriter::typeLayerBlock(base, c.engine));
     psdwriter::Document doc = canvas();
     doc.layers = {l};
-    EXPECT_THROW(load(doc), boost::bad_get) << c.what;
+    Loaded r;
+    EXPECT_NO_THROW(r = load(doc)) << c.what;
+    EXPECT_EQ(r.rc, Psd::kDamagedLayerRecord) << c.what;
   }
   StyleRun noValues;
   noValues.extra = {{"FillColor", EngineValue::dict({{"Type", EngineValue::integer(1)}})}};
   TypeLayer layout;
   layout.runs = {noValues};
-  EXPECT_THROW(loadType(layout), boost::bad_get);
+  Loaded r;
+  EXPECT_NO_THROW(r = loadType(layout));
+  EXPECT_EQ(r.rc, Psd::kDamagedLayerRecord);
 }
 
 TEST(PsdText, DamagedBlockIsADamagedRecord) {

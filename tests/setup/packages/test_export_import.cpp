@@ -213,7 +213,11 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
 // load into kx-sim follows once the pipeline writes the bank files.)
 TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
-  ASSERT_TRUE(psdwriter::writePsdFile(psdwriter::exampleLowerThird(), QFile::encodeName(graphic).toStdString()));
+  // The fixture's font dictionary names a font file it does not hold: the
+  // example's pixel layers only, without its type layer.
+  psdwriter::Document pixelsOnly = psdwriter::exampleLowerThird();
+  pixelsOnly.layers.pop_back();
+  ASSERT_TRUE(psdwriter::writePsdFile(pixelsOnly, QFile::encodeName(graphic).toStdString()));
   ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view));
 
   // Both names are taken; the workspace's own template holds no graphic.
