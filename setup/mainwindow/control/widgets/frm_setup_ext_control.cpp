@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 #include "common/processes.h"
+#include "platform/names.h"
+#include "platform/paths.h"
 #include "setup/mainwindow/control/control_settings.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -44,7 +48,13 @@ void editStartup(Edit&& e) {
 
 }  // namespace
 
-frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(QWidget* parent) : QDialog(parent) {
+frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(QWidget* parent, ShellOpen shellOpen)
+    : QDialog(parent), shellOpen_(std::move(shellOpen)) {
+  if (!shellOpen_) {
+    shellOpen_ = [](const QString& file, const QString&) {
+      common::ShellOpen(platform::lastComponent(file), platform::parentFolder(file));
+    };
+  }
   setObjectName(QStringLiteral("frmSETUP_EXT_CONTROL"));
   setWindowTitle(QStringLiteral("External control"));
   setModal(true);
@@ -146,8 +156,12 @@ void frmSETUP_EXT_CONTROL::txtCONTROL_ALLOWED_Validate() {
   txtCONTROL_ALLOWED->setText(workspace::startup().ControlAllowed);
 }
 
+// The document's name is opened in its folder (the program folder); a
+// missing document opens nothing.
 void frmSETUP_EXT_CONTROL::cmdCONTROL_PDF_Click() {
-  common::ShellOpen(control_document_path(), workspace::workspace().env.programFolder);
+  const QString document = control_document_path();
+  if (!platform::isFile(document)) return;
+  shellOpen_(document, workspace::workspace().env.programFolder);
 }
 
 void frmSETUP_EXT_CONTROL::cmdOK_Click() {

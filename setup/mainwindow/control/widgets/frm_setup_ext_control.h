@@ -1,12 +1,15 @@
 #pragma once
 // frmSETUP_EXT_CONTROL: the external-control settings (port, application
 // identifier, the controllers allowed to connect). The values are stored as
-// each box is left; Cancel puts back the values the window found.
+// each box is left; Cancel puts back the values the window found. "Open
+// ZEB-Setup-ExternalControl.pdf" hands the protocol document of the program
+// folder to the shell-open service.
 
 #include <QDialog>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +21,11 @@ class frmSETUP_EXT_CONTROL : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmSETUP_EXT_CONTROL(QWidget* parent = nullptr);
+  // Opens a file of a folder with the desktop's "open" action.
+  using ShellOpen = std::function<void(const QString& file, const QString& folder)>;
+
+  // Without `shellOpen` the desktop opens the document.
+  explicit frmSETUP_EXT_CONTROL(QWidget* parent = nullptr, ShellOpen shellOpen = {});
 
   void txtCONTROL_PORT_Validate();
   void txtCONTROL_SN_Validate();
@@ -40,6 +47,7 @@ class frmSETUP_EXT_CONTROL : public QDialog {
   int32_t keptPort_ = 5000;
   QString keptSN_;
   QString keptAllowed_;
+  ShellOpen shellOpen_;
 };
 
 // cmdSETUP_EXT_CONTROL_Click: the window, modal.

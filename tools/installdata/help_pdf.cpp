@@ -1,0 +1,205 @@
+#include "tools/installdata/help_pdf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "platform/files.h"
+
+namespace helpdoc {
+
+namespace {
+
+// A4 at 96 dots per inch, margins of 20 mm, the foot line below the text.
+constexpr int kDpi = 96;
+constexpr qreal kMarginMm = 20.0;
+constexpr qreal kFootGap = 18.0;  // dots between the text and the foot line
+
+qreal dotsOfMm(qreal mm) { return mm / 25.4 * kDpi; }
+
+QSizeF pageDots() {
+  const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+  return {dotsOfMm(mm.width()), dotsOfMm(mm.height())};
+}
+
+QRectF bodyRect() {
+  const QSizeF page = pageDots();
+  const qreal margin = dotsOfMm(kMarginMm);
+  return {margin, margin, page.width() - 2 * margin, page.height() - 2 * margin - kFootGap};
+}
+
+QString titleOf(const QString& markdown) {
+  for (const QString& line : markdown.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("# "))) return line.mid(2).trimmed();
+  }
+  return QString();
+}
+
+// Code blocks and inline code in the fixed font, tables with thin rules.
+void dressDocument(QTextDocument& doc) {
+  QFont fixed(QStringLiteral("Liberation Mono"));
+  fixed.setStyleHint(QFont::Monospace);
+  fixed.setPointSizeF(8.5);
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextCursor cursor(block);
+    if (block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
+        block.blockFormat().nonBreakableLines()) {
+      QTextBlockFormat format = block.blockFormat();
+      format.setBackground(QColor(242, 243, 245));
+      format.setLeftMargin(8);
+      cursor.setBlockFormat(format);
+      cursor.select(QTextCursor::BlockUnderCursor);
+      QTextCharFormat chars;
+      chars.setFont(fixed);
+      cursor.mergeCharFormat(chars);
+      continue;
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().fontFixedPitch()) continue;
+      QTextCursor piece(&doc);
+      piece.setPosition(fragment.position());
+      piece.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      QTextCharFormat chars;
+      chars.setFontFamily(fixed.family());
+      chars.setFontPointSize(9);
+      piece.mergeCharFormat(chars);
+    }
+  }
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    QTextTableFormat format = table->format();
+    format.setBorder(0.5);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(150, 150, 150));
+    format.setCellSpacing(0);
+    format.setCellPadding(3);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    table->setFormat(format);
+  }
+}
+
+// Draws page `page` of the laid-out document, with its foot line, onto a
+// device of the page's size at 96 dots per inch.
+void drawPage(QPainter& painter, QTextDocument& doc, const QString& title, int page) {
+  const QRectF body = bodyRect();
+  painter.save();
+  painter.translate(body.left(), body.top() - page * body.height());
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = QRectF(0, page * body.height(), body.width(), body.height());
+  painter.setClipRect(context.clip);
+  doc.documentLayout()->draw(&painter, context);
+  painter.restore();
+
+  QFont foot(QStringLiteral("Liberation Sans"));
+  foot.setPointSizeF(8);
+  painter.setFont(foot);
+  painter.setPen(QColor(90, 90, 90));
+  const QRectF footLine(body.left(), body.bottom() + kFootGap, body.width(), 16);
+  painter.drawLine(footLine.topLeft() - QPointF(0, 4), footLine.topRight() - QPointF(0, 4));
+  painter.drawText(footLine, Qt::AlignLeft | Qt::AlignTop, title);
+  painter.drawText(footLine, Qt::AlignRight | Qt::AlignTop,
+                   QStringLiteral("Page %1 of %2").arg(page + 1).arg(doc.pageCount()));
+}
+
+}  // namespace
+
+HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTextDocument>()), title_(titleOf(markdown)) {
+  QFont text(QStringLiteral("Liberation Sans"));
+  text.setPointSizeF(10);
+  doc_->setDefaultFont(text);
+  doc_->setDocumentMargin(0);
+  doc_->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  dressDocument(*doc_);
+  doc_->setPageSize(bodyRect().size());
+}
+
+HelpDocument::~HelpDocument() = default;
+
+int HelpDocument::pageCount() const { return doc_->pageCount(); }
+
+QString HelpDocument::plainText() const { return doc_->toPlainText(); }
+
+QByteArray HelpDocument::pdf() const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kDpi);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setTitle(title_);
+    writer.setCreator(QStringLiteral("Tolsey ZEB Setup"));
+    QPainter painter(&writer);
+    for (int page = 0; page < doc_->pageCount(); ++page) {
+      if (page > 0) writer.newPage();
+      drawPage(painter, *doc_, title_, page);
+    }
+    painter.end();
+  }
+  return bytes;
+}
+
+QImage HelpDocument::pageImage(int page) const {
+  const QSizeF size = pageDots();
+  QImage image(qRound(size.width()), qRound(size.height()), QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+  image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  drawPage(painter, *doc_, title_, page);
+  return image;
+}
+
+QString read_help_source(const QString& path, QString& error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("cannot read ") + path;
+    return QString();
+  }
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QTextCodec::ConverterState state;
+  const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+  if (state.invalidChars > 0) {
+    error = path + QStringLiteral(" is not UTF-8 text");
+    return QString();
+  }
+  if (titleOf(text).isEmpty()) {
+    error = path + QStringLiteral(" has no title line (\"# Title\")");
+    return QString();
+  }
+  return text;
+}
+
+int write_help_pdf(const QString& source, const QString& target, QString& error) {
+  const QString text = read_help_source(source, error);
+  if (text.isEmpty()) return 1;
+  const QByteArray pdf = HelpDocument(text).pdf();
+  if (!pdf.startsWith("%PDF-")) {
+    error = QStringLiteral("the PDF of ") + source + QStringLiteral(" could not be made");
+    return 1;
+  }
+  if (platform::writeFileReplacing(target, pdf) != platform::kFileOk) {
+    error = QStringLiteral("cannot write ") + target;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace helpdoc
