@@ -18,6 +18,8 @@
 
 #include "platform/files.h"
 
+#include <cmath>
+
 namespace helpdoc {
 
 namespace {
@@ -47,20 +49,55 @@ QString titleOf(const QString& markdown) {
   return QString();
 }
 
+bool isCode(const QTextBlock& block) {
+  return block.isValid() && (block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ||
+                             block.blockFormat().hasProperty(QTextFormat::BlockCodeFence));
+}
+
+// A code block ends in an empty line of its own, which would be shaded:
+// it goes, and the code gets a little room above and below instead.
+void trimCodeBlocks(QTextDocument& doc) {
+  for (QTextBlock block = doc.begin(); block.isValid();) {
+    const QTextBlock next = block.next();
+    if (isCode(block) && block.text().isEmpty() && isCode(block.previous()) && !isCode(next)) {
+      QTextCursor cursor(block.previous());
+      cursor.movePosition(QTextCursor::EndOfBlock);
+      cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    block = next;
+  }
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (!isCode(block)) continue;
+    QTextBlockFormat format = block.blockFormat();
+    format.setTopMargin(isCode(block.previous()) ? 0 : 4);
+    format.setBottomMargin(isCode(block.next()) ? 0 : 8);
+    QTextCursor(block).setBlockFormat(format);
+  }
+}
+
 // Code blocks and inline code in the fixed font, tables with thin rules.
 void dressDocument(QTextDocument& doc) {
+  trimCodeBlocks(doc);
   QFont fixed(QStringLiteral("Liberation Mono"));
   fixed.setStyleHint(QFont::Monospace);
   fixed.setPointSizeF(8.5);
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     QTextCursor cursor(block);
-    if (block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
-        block.blockFormat().nonBreakableLines()) {
+    if (block.blockFormat().headingLevel() > 0) {
+      QTextBlockFormat format = block.blockFormat();
+      format.setTopMargin(format.headingLevel() == 1 ? 0 : 12);
+      format.setBottomMargin(4);
+      cursor.setBlockFormat(format);
+      continue;
+    }
+    if (isCode(block)) {
       QTextBlockFormat format = block.blockFormat();
       format.setBackground(QColor(242, 243, 245));
       format.setLeftMargin(8);
       cursor.setBlockFormat(format);
-      cursor.select(QTextCursor::BlockUnderCursor);
+      cursor.movePosition(QTextCursor::StartOfBlock);
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
       QTextCharFormat chars;
       chars.setFont(fixed);
       cursor.mergeCharFormat(chars);
@@ -89,6 +126,22 @@ void dressDocument(QTextDocument& doc) {
     format.setCellPadding(3);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table->setFormat(format);
+  }
+}
+
+// A heading that would stand at the foot of a page, with too little room
+// for the text it heads, starts the next page instead.
+void keepHeadingsWithText(QTextDocument& doc) {
+  const qreal pageHeight = doc.pageSize().height();
+  constexpr qreal kRoomBelow = 70;  // about three lines of text
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() == 0) continue;
+    const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+    const qreal top = std::fmod(box.top(), pageHeight);
+    if (top + box.height() + kRoomBelow <= pageHeight) continue;
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
   }
 }
 
@@ -125,6 +178,7 @@ HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTex
   doc_->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
   dressDocument(*doc_);
   doc_->setPageSize(bodyRect().size());
+  keepHeadingsWithText(*doc_);
 }
 
 HelpDocument::~HelpDocument() = default;

@@ -85,7 +85,7 @@ TEST(HelpDocuments, InstalledPdfsAreWholeDocumentsOfTheirTexts) {
     EXPECT_GE(doc.pageCount(), c.leastPages);
     EXPECT_EQ(pdfPages(pdf), doc.pageCount());
     EXPECT_TRUE(pdf.contains(utf16Title(c.title)));
-    EXPECT_EQ(doc.pdf().size() / 1000, pdf.size() / 1000);  // made from the present text
+    EXPECT_EQ(doc.pdf().size(), pdf.size());  // made from the present text
     for (int page = 0; page < doc.pageCount(); ++page) {
       const QImage image = doc.pageImage(page);
       EXPECT_EQ(image.size(), QSize(794, 1123));
