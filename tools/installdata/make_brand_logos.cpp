@@ -17,11 +17,8 @@
 #include <iostream>
 #include <memory>
 
+#include "tools/installdata/offscreen_app.h"
 #include "tools/toolargs/tool_options.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -76,16 +73,7 @@ int main(int argc, char** argv) {
   const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
   if (lead.exitCode >= 0) return lead.exitCode;
   if (argc - lead.first != 1) return toolargs::refuseArguments(kUsage);
-  // The offscreen platform never frees its screen objects: what the
-  // application allocates while it starts is left out of leak checks.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
-#endif
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
+  const auto app = installdata::startOffscreenApplication(argc, argv);
   Magick::InitializeMagick(argv[0]);
   const QString dir = QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath() + QLatin1Char('/');
   QDir().mkpath(dir);
