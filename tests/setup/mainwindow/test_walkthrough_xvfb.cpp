@@ -42,6 +42,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 
 namespace {
@@ -49,19 +50,9 @@ namespace {
 using workspace::MSG;
 using workspace::workspace;
 
-// A click with the mouse, as the newcomer gives it.
-void click(QWidget* w) {
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
-  ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-  const bool box = qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, box ? QPoint(8, w->height() / 2) : w->rect().center());
-}
-
-void shot(QWidget* w, const QString& name) {
-  testsupport::pumpFor(200);
-  EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
-}
+using mainwindow_test::click;
+using mainwindow_test::onModal;
+using mainwindow_test::shot;
 
 // Text typed into a line box, replacing what it held.
 void type(QLineEdit* box, const QString& text) {
@@ -79,28 +70,6 @@ bool clickEntry(QListWidget* list, const QString& text) {
   list->scrollToItem(found.front());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
   return true;
-}
-
-// Runs `action` on the modal window named `name` once it is the active one
-// (for at most 20 s); call it before the click that opens the window.
-// `seen` tells afterwards whether it came.
-void onModal(const QString& name, std::function<void(QWidget*)> action, bool& seen) {
-  seen = false;
-  auto* timer = new QTimer;
-  auto left = std::make_shared<int>(1000);
-  QObject::connect(timer, &QTimer::timeout, [timer, left, name, action, &seen] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal != nullptr && modal->objectName() == name;
-    if (!found && --*left > 0) return;
-    timer->stop();
-    timer->deleteLater();
-    if (!found) return;
-    seen = true;
-    const QPointer<QWidget> open(modal);
-    action(modal);
-    if (open && open->isVisible()) open->close();  // a step failed: the run goes on
-  });
-  timer->start(20);
 }
 
 class WalkthroughTest : public mainwindow_test::MainWindowTest {};
