@@ -241,12 +241,21 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   EXPECT_TRUE(read(workspace::settings().PlaylistsFolder + "Weekdays/Six o'clock.KXeve").contains("Evening news"));
   shot(window.get(), "walkthrough-11-event-saved");
 
+  // The uploads the machine was asked for so far.
+  const auto uploads = [&] {
+    int n = 0;
+    for (const kxsim::Request& r : sim->requests("127.0.0.2")) n += r.text.compare(0, 5, "#LDIM") == 0;
+    return n;
+  };
+  const int uploadsBefore = uploads();
+  ASSERT_GT(uploadsBefore, 0);
   schedule::EventLogArea* log = panel->log;
   click(log->cmdEVENT_PLAY);
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(198));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !workspace().schedule.PlannerRunning; }, 120000));
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);  // the event's own run
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_GT(uploads(), uploadsBefore);  // loaded again
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   ASSERT_GE(log->lstEVENT_LOG->count(), 2);
   EXPECT_TRUE(log->lstEVENT_LOG->item(log->lstEVENT_LOG->count() - 1)->text().endsWith(MSG(208)));
