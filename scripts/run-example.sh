@@ -62,6 +62,13 @@ finished() {
   done
   return 1
 }
+# The names of a folder's files matching a pattern, comma-separated.
+files_in() {
+  local f names=()
+  for f in "$1"/$2; do [ -e "$f" ] && names+=("$(basename "$f")"); done
+  local IFS=,
+  printf '%s' "${names[*]}" | sed 's/,/, /g'
+}
 run_controlled() {
   local connected=""
   for _ in $(seq 100); do
@@ -95,12 +102,14 @@ else
   export DISPLAY=":$(cat "$example/display")" QT_QPA_PLATFORM=xcb
   # With its external control on: the script renders and loads the example
   # overlay as a controller would.
-  "$bin/ZEB-Setup" /c:1 &
+  # What the program and its children print goes to a log of its own.
+  "$bin/ZEB-Setup" /c:1 >"$example/zeb-setup.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 300); do [ -f "$labels/Example/programme.ini" ] && break; sleep 0.1; done
   if run_controlled; then
     echo "Rendered frames:          $labels/Example/*.png"
-    echo "Bank files:               $labels/Example/temp/ (temp.image, temp.markup, temp.ppcat)"
+    echo "Bank files:               $labels/Example/temp/ ($(files_in "$labels/Example/temp" 'temp.*'))"
+    echo "The machine's banks:      $sim/store/ ($(files_in "$sim/store" '*.bin'))"
   else
     echo "The example overlay was not rendered and loaded (see above)." >&2
   fi
@@ -109,4 +118,5 @@ else
   echo "ZEB-Setup ran on a private X server ($DISPLAY)."
   echo "Screenshot of its window: $example/zeb-setup.png"
   echo "Example overlay:          $labels/Example/"
+  echo "What ZEB-Setup printed:   $example/zeb-setup.log"
 fi

@@ -1,6 +1,7 @@
 // make-first-run-data DIR: writes the installation's first-run data below DIR
 // (the program folder's "_DATA"), laid out as a workspace root:
-//   _Templates_/Example/example.psd, programme.ini, fields.ini
+//   _Templates_/Example/example.psd, programme.ini, fields.ini (the list
+//     field BADGE and the text field TITLE), readme.txt
 //   001/LABELS/Example/tv_descr.ini, programme.ini, fields.ini
 //   001/PLAYLISTS/Example/                  (empty)
 // The header lines carry a fixed time so that every build writes the same bytes.
@@ -45,14 +46,23 @@ QByteArray programmeIni() {
 QByteArray fieldsIni() {
   return lines({header("fields configuration"), "", "Screen = 1920 1080 60", "",
                 "OverlayComment = Example lower third", "", "List = BADGE", "Comment = Badge", "Selected = 1",
-                "Text = new", "TextComment = Show the badge", "Text = none", "TextComment = No badge"},
+                "Text = new", "TextComment = Show the badge", "Text = none", "TextComment = No badge", "",
+                "Field = TITLE", "Comment = Title line", "Selected = 1", "Text = Evening news", "Text = Morning"},
                true);
 }
 
 QByteArray tvDescrIni() {
   return lines({";Product description for Tavrin - this file was generated automatically", "[DATA]",
-                "Template = Example", "BADGE = new"},
+                "Template = Example", "BADGE = new", "TITLE = Evening news"},
                false);
+}
+
+// The template's description, shown when the template is picked for a new
+// overlay.
+QByteArray readmeTxt() {
+  return lines({"Example lower third: a bar slides in over three frames with the title line",
+                "(field TITLE) and a badge that shows while the field BADGE is \"new\"."},
+               true);
 }
 
 bool put(const QString& path, const QByteArray& bytes) {
@@ -73,7 +83,8 @@ int main(int argc, char** argv) {
   const psdwriter::Bytes psd = psdwriter::writePsd(psdwriter::exampleLowerThird());
   const QByteArray psdBytes(reinterpret_cast<const char*>(psd.data()), static_cast<int>(psd.size()));
   const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programmeIni()) &&
-                  put(templ + "fields.ini", fieldsIni()) && put(overlay + "tv_descr.ini", tvDescrIni()) &&
+                  put(templ + "fields.ini", fieldsIni()) &&
+                  put(templ + "readme.txt", readmeTxt()) && put(overlay + "tv_descr.ini", tvDescrIni()) &&
                   put(overlay + "programme.ini", programmeIni()) && put(overlay + "fields.ini", fieldsIni()) &&
                   platform::makeFolders(playlist);
   if (!ok) {

@@ -39,46 +39,16 @@
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/operator_input.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
 using workspace::workspace;
 
-// A click with the mouse, as the operator gives it.
-void click(QWidget* w) {
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(w->isVisible());
-  ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-  // A check box or option button takes the click on its box.
-  const bool box = qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, box ? QPoint(8, w->height() / 2) : w->rect().center());
-}
-
-void shot(QWidget* w, const QString& name) {
-  testsupport::pumpFor(150);
-  EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
-}
-
-// Runs `action` on the modal window named `name` once it is the active one
-// (for at most 20 s); call it before the click that opens the window.
-// `seen` tells afterwards whether it came.
-void onModal(const QString& name, std::function<void(QWidget*)> action, bool& seen) {
-  seen = false;
-  auto* timer = new QTimer;
-  auto left = std::make_shared<int>(1000);
-  QObject::connect(timer, &QTimer::timeout, [timer, left, name, action, &seen] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal != nullptr && modal->objectName() == name;
-    if (!found && --*left > 0) return;
-    timer->stop();
-    timer->deleteLater();
-    if (!found) return;
-    seen = true;
-    action(modal);
-  });
-  timer->start(20);
-}
+using mainwindow_test::click;
+using mainwindow_test::onModal;
+using mainwindow_test::shot;
 
 // Machines with one output each on loopback addresses, one port for all.
 std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model) {

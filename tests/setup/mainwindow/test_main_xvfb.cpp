@@ -212,12 +212,8 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
   ASSERT_EQ(mode(), "frameSELECT");
-  // The example overlay with a text field added after its list field.
+  // The example overlay: its list field and, after it, its text field.
   const QString folder = labels() + "Example/";
-  QByteArray fields = read(folder + "fields.ini");
-  ASSERT_FALSE(fields.isEmpty());
-  fields += workspace_test::crlf({"", "Field = TITLE", "Comment = Title line", "Selected = 1", "Text = Morning"});
-  write(folder + "fields.ini", fields);
   workspace::overlay().OverlayFolder = folder;
   workspace::load_overlay();
   window->show_overlay_frames(true);
@@ -237,7 +233,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_EQ(window->lstITEM[0]->currentText(), "none");
   click(window->cmbITEM[1]);
   window->cmbITEM[1]->lineEdit()->selectAll();
-  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Evening news");
+  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Late news");
   QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);  // the last field: committed on leaving
   EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
   shot(QStringLiteral("zeb-setup-field-edited"));
@@ -246,15 +242,15 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
   const QByteArray savedFields = read(folder + "fields.ini");
   EXPECT_TRUE(savedFields.contains("List = BADGE\r\nComment = Badge\r\nSelected = 2\r\n"));
-  EXPECT_TRUE(savedFields.contains("Selected = 1\r\nText = Evening news\r\nText = Morning\r\n"));
+  EXPECT_TRUE(savedFields.contains("Selected = 1\r\nText = Late news\r\nText = Evening news\r\nText = Morning\r\n"));
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("badge = none\r\n"));
-  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Evening news\r\n"));
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
   click(window->cmdREBUILDLABEL);
   EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
   const QByteArray used = read(folder + "tv_descr.used");
   EXPECT_TRUE(used.contains("badge = none\r\n"));
-  EXPECT_TRUE(used.contains("title = Evening news\r\n"));
+  EXPECT_TRUE(used.contains("title = Late news\r\n"));
   EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
   shot(QStringLiteral("zeb-setup-field-saved-rendered"));
 }

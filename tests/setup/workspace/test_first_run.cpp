@@ -340,10 +340,13 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
     EXPECT_TRUE(fields.startsWith(bom + ";Tolsey ZEB Setup v3.0.237 fields configuration  - created"));
     EXPECT_TRUE(fields.contains("\r\n\r\nScreen = 1920 1080 60\r\n"));
     EXPECT_TRUE(fields.contains("\r\n\r\nList = BADGE\r\n"));
+    EXPECT_TRUE(fields.contains("\r\n\r\nField = TITLE\r\nComment = Title line\r\nSelected = 1\r\n"
+                                "Text = Evening news\r\nText = Morning\r\n"));
   }
   EXPECT_EQ(read(built + "001/LABELS/Example/tv_descr.ini"),
             ";Product description for Tavrin - this file was generated automatically\r\n"
-            "[DATA]\r\nTemplate = Example\r\nBADGE = new\r\n");
+            "[DATA]\r\nTemplate = Example\r\nBADGE = new\r\nTITLE = Evening news\r\n");
+  EXPECT_TRUE(read(built + "_Templates_/Example/readme.txt").startsWith(bom + "Example lower third: "));
   EXPECT_TRUE(QFileInfo(built + "001/PLAYLISTS/Example").isDir());
 
   // A fresh workspace gets all of it.

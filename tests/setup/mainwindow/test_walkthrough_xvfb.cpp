@@ -1,0 +1,271 @@
+// A newcomer's first overlay in one run of the whole program under a real X
+// server (the test's own Xvfb), driven with the mouse and the keyboard: the
+// first run fills a fresh workspace; the machine wizard finds a simulated
+// machine on loopback and adds it; "+" makes an overlay from the example
+// template; the overlay is bound to the machine, its title field filled and
+// saved, rendered and loaded into the machine; the Scheduling mode gets a
+// playlist and an event holding the overlay, which is fired and loads it
+// again. A screenshot of each step goes to the build folder's "screenshots"
+// as walkthrough-N-....png (the README's walkthrough shows some of them).
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/names.h"
+#include "platform/process.h"
+#include "setup/devices/widgets/frm_machine_wizard.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/schedule/widgets/scheduling_frames.h"
+#include "setup/schedule/widgets/scheduling_panel.h"
+#include "setup/templates/widgets/frm_add_overlay.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/operator_input.h"
+#include "tests/setup/mainwindow/playing_machine.h"
+
+namespace {
+
+using workspace::MSG;
+using workspace::workspace;
+
+using mainwindow_test::click;
+using mainwindow_test::onModal;
+using mainwindow_test::shot;
+
+// Text typed into a line box, replacing what it held.
+void type(QLineEdit* box, const QString& text) {
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, text);
+}
+
+// The entry of a list box with this text, clicked; false when there is none.
+bool clickEntry(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchStartsWith);
+  if (found.isEmpty()) return false;
+  list->scrollToItem(found.front());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+  return true;
+}
+
+class WalkthroughTest : public mainwindow_test::MainWindowTest {};
+
+TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAndSchedulesIt) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-100");
+  ASSERT_NE(sim, nullptr);
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+
+  // 1. The first start on a fresh workspace copies the example data in and
+  // opens Setup & About, as no machine is defined yet.
+  bool firstRunShown = false;
+  onModal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  EXPECT_TRUE(firstRunShown);
+  ASSERT_TRUE(QFileInfo::exists(root() + "_Templates_/Example/example.psd"));
+  ASSERT_EQ(mode(), "frameSETUP");
+  shot(window.get(), "walkthrough-1-setup-and-about");
+
+  // 2. "Manage Machines...": the wizard scans the address and adds the
+  // machine it found. (The simulated machine listens on a port of its own,
+  // which the workspace's device port is set to.)
+  workspace::settings().DevicePort = sim->port();
+  bool wizardShown = false;
+  QStringList found;
+  onModal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        auto* wizard = dynamic_cast<devices::frmMACHINE_WIZARD*>(modal);
+        ASSERT_NE(wizard, nullptr);
+        const auto get = [&](const char* key) { return wizard->binding().get<QWidget>(QString::fromLatin1(key)); };
+        click(get("cmdADD_NEW_MACHINE"));
+        type(qobject_cast<QLineEdit*>(get("txtLOOKUP1")), "127.0.0.2");
+        shot(modal, "walkthrough-2-machine-wizard-address");
+        click(get("cmdNEXT_ADD"));
+        click(get("selLAN_FAST"));
+        click(get("cmdNEXT20"));  // returns when the scan has ended
+        auto* list = qobject_cast<QListWidget*>(get("lstFOUND"));
+        for (int i = 0; list != nullptr && i < list->count(); ++i) found << list->item(i)->text();
+        shot(modal, "walkthrough-3-machine-wizard-found");
+        click(get("cmdADD_FOUND"));
+        shot(modal, "walkthrough-4-machine-wizard-added");
+        click(get("cmdCLOSE"));
+      },
+      wizardShown);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  EXPECT_EQ(found, QStringList({"127.0.0.2:  KX-100"}));
+  ASSERT_EQ(workspace().machines.KXmachs.count(), 1);
+  const QString machine = workspace().machines.KXmachs[1].Machine;
+  EXPECT_TRUE(read(labels() + "machines.ini").contains(QStringLiteral("127.0.0.2:%1").arg(sim->port()).toLatin1()));
+
+  // 3. "Overlays", then "+": the example template picked, the overlay
+  // named, "CREATE".
+  click(window->btnSELECT);
+  ASSERT_EQ(mode(), "frameSELECT");
+  bool addShown = false;
+  onModal(
+      "frmADD_OVERLAY",
+      [&](QWidget* modal) {
+        auto* dialog = dynamic_cast<templates::frmADD_OVERLAY*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const QList<QTreeWidgetItem*> items = dialog->TreeView1->findItems("Example", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(dialog->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          dialog->TreeView1->visualItemRect(items.front()).center());
+        EXPECT_TRUE(dialog->txtTEMPLDESCR->toPlainText().startsWith("Example lower third: "));
+        type(dialog->txtNAME, "Evening news");
+        type(dialog->txtDESCR, "Lower third of the evening news");
+        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+        shot(modal, "walkthrough-5-add-overlay");
+        click(dialog->cmdOK);
+      },
+      addShown);
+  click(window->cmdADD_ITEM);
+  ASSERT_TRUE(addShown);
+  const QString folder = labels() + "Evening news/";
+  for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
+  // The new overlay is the tree's current node and is open.
+  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Evening news");
+  EXPECT_EQ(workspace().overlay.OverlayFolder, folder);
+  shot(window.get(), "walkthrough-6-new-overlay");
+
+  // 4. "Bind": the machine among the bound ones (the only machine of the
+  // workspace already is, for the open overlay), "OK" writes the binding.
+  bool bindShown = false;
+  onModal(
+      "frmBIND_OVERLAY",
+      [&](QWidget* modal) {
+        auto* dialog = dynamic_cast<mainwindow::frmBIND_OVERLAY*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (clickEntry(dialog->lstMACHINES, machine + " - ")) click(dialog->cmdBIND);
+        EXPECT_EQ(dialog->lstMACHINES->count(), 0);
+        ASSERT_EQ(dialog->lstBOUND->count(), 1);
+        EXPECT_TRUE(dialog->lstBOUND->item(0)->text().startsWith(machine + " - "));
+        shot(modal, "walkthrough-7-bind");
+        click(dialog->cmdOK);
+      },
+      bindShown);
+  click(window->cmdBIND);
+  ASSERT_TRUE(bindShown);
+  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  EXPECT_TRUE(read(folder + "bind.ini").contains(("Machine = " + machine).toUtf8()));
+
+  // 5. The title typed into the TITLE field, "Save Overlay settings".
+  ASSERT_TRUE(window->cmbITEM[1]->isVisible());
+  EXPECT_EQ(window->labITEM[1]->text(), " 2. Title line");
+  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Evening news");
+  click(window->cmbITEM[1]);
+  window->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather at six");
+  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  shot(window.get(), "walkthrough-8-title-typed");
+  click(window->cmdSAVEITEMS);
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Weather at six\r\n"));
+
+  // 6. "Render now": KX-Pictor draws the title; the rendered list fills.
+  click(window->cmdREBUILDLABEL);
+  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Weather at six\r\n"));
+  EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
+  ASSERT_GT(window->lstRENDERED->count(), 0);
+  shot(window.get(), "walkthrough-9-rendered");
+
+  // 7. "Load Overlay to Machine" once the machine is online: the machine's
+  // banks hold the overlay's bank files.
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 15000));
+  asked.clear();
+  click(window->cmdLOAD);
+  EXPECT_EQ(asked, QStringList({MSG(49)}));
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
+  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(192); }, 10000));
+  shot(window.get(), "walkthrough-10-loaded");
+
+  // 8. "Scheduling": a playlist, an event in it holding the overlay (the
+  // tree's current node), saved and fired by hand.
+  schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
+  ASSERT_NE(panel, nullptr);
+  click(window->btnBATCH);
+  ASSERT_EQ(mode(), "frameBATCH");
+  window->Timer_time_Timer();
+  const auto name = [&](QWidget* button, const QString& text) {
+    bool named = false;
+    testsupport::onNextModal([&](QWidget* modal) {
+      ASSERT_NE(modal, nullptr);
+      ASSERT_EQ(modal->objectName(), "frmINPUTBOX");
+      type(modal->findChild<QLineEdit*>(QStringLiteral("txtINPUT")), text);
+      click(modal->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+      named = true;
+    });
+    click(button);
+    EXPECT_TRUE(named) << text.toStdString();
+  };
+  name(panel->cmdADD_PL, "Weekdays");
+  name(panel->frameEVENT->cmdADD_EV, "Six o'clock");
+  EXPECT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "Six o'clock");
+  schedule::EventPropertiesFrame* prop = panel->frameEVENT->frameEVENT_PROP;
+  click(prop->cmdADD_OVERLAY_EV);
+  ASSERT_EQ(prop->lstOVERLAYS_EV->count(), 1);
+  EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Evening news"));
+  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(3)));  // bound to a machine
+  click(prop->cmdSAVE_EV);
+  EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
+  EXPECT_TRUE(read(workspace::settings().PlaylistsFolder + "Weekdays/Six o'clock.KXeve").contains("Evening news"));
+  shot(window.get(), "walkthrough-11-event-saved");
+
+  // The uploads the machine was asked for so far.
+  const auto uploads = [&] {
+    int n = 0;
+    for (const kxsim::Request& r : sim->requests("127.0.0.2")) n += r.text.compare(0, 5, "#LDIM") == 0;
+    return n;
+  };
+  const int uploadsBefore = uploads();
+  ASSERT_GT(uploadsBefore, 0);
+  schedule::EventLogArea* log = panel->log;
+  click(log->cmdEVENT_PLAY);
+  EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(198));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !workspace().schedule.PlannerRunning; }, 120000));
+  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);  // the event's own run
+  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_GT(uploads(), uploadsBefore);  // loaded again
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
+  ASSERT_GE(log->lstEVENT_LOG->count(), 2);
+  EXPECT_TRUE(log->lstEVENT_LOG->item(log->lstEVENT_LOG->count() - 1)->text().endsWith(MSG(208)));
+  shot(window.get(), "walkthrough-12-event-fired");
+
+  // Nothing left unsaved: the window closes without a question.
+  asked.clear();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  sim->stop();
+}
+
+}  // namespace
