@@ -146,7 +146,7 @@ kill -0 "$zeb" 2>/dev/null && sample end
 
 # --- The report -----------------------------------------------------------------
 log="$root/KX-Labels_events.log"
-count() { grep -c "$1" "$log" 2>/dev/null || true; }
+count() { tr -d '\r' <"$log" 2>/dev/null | grep -c "$1" || true; }
 loads_at() { grep "^$1" "$run/loads.txt" | head -n 1 | cut -d' ' -f2-; }
 {
   echo "long run: $minutes minutes, machine 127.0.0.4 silent from minute $silent_from for $silent_for minutes"
@@ -158,7 +158,9 @@ loads_at() { grep "^$1" "$run/loads.txt" | head -n 1 | cut -d' ' -f2-; }
     echo "runs started: $(count ' Auto: ') scheduled, $(count ' Manual: ') by hand, $(count ' Retry$') retries"
     echo "runs ended: $(count ' done, no errors$') without errors, $(count ' done, errors: ') with errors," \
       "$(count ' nothing to do$') with nothing to do; missed starts: $(count "Operation can't be")"
-    echo "failed loads by machine: $(grep -o 'Loading error, device: [^,]*' "$log" | sort | uniq -c | tr -s ' ' | tr '\n' ';')"
+    echo "failed loads by machine: $(tr -d '\r' <"$log" | grep -o 'Loading error[^,]*, device: [^,]*' | sed 's/.*device: //' | sort | uniq -c | tr -s ' ' | tr '\n' ';')"
+    echo "runs after the machine answered again, until its first load without errors: $(tr -d '\r' <"$log" |
+      awk -v t="$(date -d "@$silence_off" +%H:%M:%S)" '$2 >= t && / done, / { n++; if (/no errors/) { print n; exit } }')"
   else
     echo "event log: no KX-Labels_events.log was written (no event ran); see start.png and end.png"
   fi

@@ -1,4 +1,5 @@
 #include "setup/templates/template_preview.h"
+#include "setup/workspace/first_run.h"
 
 #include <QImageReader>
 
@@ -47,6 +48,12 @@ QImage read_picture(const QString& path) {
   QImageReader reader(existing);
   reader.setDecideFormatFromContent(true);
   return reader.read();
+}
+
+QImage brand_logo(int maxHeight) {
+  const QImage logo = read_picture(workspace::first_run_logo_path());
+  if (logo.isNull() || logo.height() <= maxHeight) return logo;
+  return logo.scaledToHeight(maxHeight, Qt::SmoothTransformation);
 }
 
 QString template_properties_text() {

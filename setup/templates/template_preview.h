@@ -25,6 +25,10 @@ QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align);
 // missing or unreadable.
 QImage read_picture(const QString& path);
 
+// The brand logo of the wizards and dialogs, scaled down to at most
+// `maxHeight` pixels high; a null image when there is none.
+QImage brand_logo(int maxHeight = 48);
+
 // MSG 96, the screen format of the start-up settings ("W x H /R") and, when
 // the field table has entries, a line with MSG 97 and their number.
 QString template_properties_text();

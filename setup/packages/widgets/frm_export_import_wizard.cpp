@@ -16,7 +16,6 @@
 #include "setup/packages/widgets/wizard_rows.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widgets.h"
-#include "setup/workspace/first_run.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace packages {
@@ -135,8 +134,8 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, PackageService
 
   // Form_Load.
   workspace::translate_form(this);
-  const QPixmap logo = QPixmap::fromImage(templates::read_picture(workspace::first_run_logo_path()));
-  if (!logo.isNull()) imgBRAND->setPixmap(logo.scaledToHeight(std::min(48, logo.height()), Qt::SmoothTransformation));
+  const QImage logo = templates::brand_logo();
+  if (!logo.isNull()) imgBRAND->setPixmap(QPixmap::fromImage(logo));
   wizard_->Form_Load();
 }
 

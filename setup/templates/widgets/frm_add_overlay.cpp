@@ -14,7 +14,6 @@
 
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widgets.h"
-#include "setup/workspace/first_run.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -144,7 +143,7 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, std::function<void()> openWizard
 
   // Form_Load.
   workspace::translate_form(this);
-  imgBRAND1->setPixmap(QPixmap::fromImage(read_picture(workspace::first_run_logo_path())));
+  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo()));
   dialog_->Form_Load(pictPREVIEWT->geometry());
   txtITEM_FOLDER->setText(dialog_->itemFolder());
   refreshTree();

@@ -12,7 +12,6 @@
 
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
-#include "setup/workspace/first_run.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -83,7 +82,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDi
   refreshProgress();
   refreshFrameTimesMode();
   workspace::translate_form(this);
-  imgBRAND1->setPixmap(QPixmap::fromImage(read_picture(workspace::first_run_logo_path())));
+  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo()));
   ensurePolished();
   layout()->activate();
   wizard_->Form_Load(pictPREVIEWT->geometry(), boxPREVIEWSCREEN->size());
