@@ -7,23 +7,16 @@
 // files into the folder the operator picks. Screenshots of the wizard's
 // pages and the USB export window go to the build folder's "screenshots".
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,62 +31,17 @@
 #include "setup/packages/widgets/frm_export_usb.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/program_fixture.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
+using mainwindow_test::click;
+using mainwindow_test::machines;
+using mainwindow_test::onModal;
+using mainwindow_test::requestsOf;
+using mainwindow_test::shot;
 using workspace::workspace;
-
-// A click with the mouse, as the operator gives it.
-void click(QWidget* w) {
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(w->isVisible());
-  ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-  // A check box or option button takes the click on its box.
-  const bool box = qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, box ? QPoint(8, w->height() / 2) : w->rect().center());
-}
-
-void shot(QWidget* w, const QString& name) {
-  testsupport::pumpFor(150);
-  EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
-}
-
-// Runs `action` on the modal window named `name` once it is the active one
-// (for at most 20 s); call it before the click that opens the window.
-// `seen` tells afterwards whether it came.
-void onModal(const QString& name, std::function<void(QWidget*)> action, bool& seen) {
-  seen = false;
-  auto* timer = new QTimer;
-  auto left = std::make_shared<int>(1000);
-  QObject::connect(timer, &QTimer::timeout, [timer, left, name, action, &seen] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal != nullptr && modal->objectName() == name;
-    if (!found && --*left > 0) return;
-    timer->stop();
-    timer->deleteLater();
-    if (!found) return;
-    seen = true;
-    action(modal);
-  });
-  timer->start(20);
-}
-
-// Machines with one output each on loopback addresses, one port for all.
-std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model) {
-  kxsim::Options o;
-  for (const std::string& a : addresses) {
-    kxsim::MachineOptions m;
-    m.address = a;
-    m.profile.model = model;
-    m.profile.outputs = 1;
-    o.machines.push_back(m);
-  }
-  auto sim = std::make_unique<kxsim::Simulator>(o);
-  if (!sim->start()) return nullptr;
-  return sim;
-}
 
 // The entries of a list box; none for no box.
 QStringList lines(const QListWidget* list) {
@@ -102,18 +50,8 @@ QStringList lines(const QListWidget* list) {
   return out;
 }
 
-int requestsOf(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
-  int n = 0;
-  for (const kxsim::Request& r : sim.requests(machine)) n += r.text == text;
-  return n;
-}
-
-class DeviceWindowsProgramTest : public mainwindow_test::MainWindowTest {
+class DeviceWindowsProgramTest : public mainwindow_test::ProgramTest {
  protected:
-  bool open() {
-    window = mainwindow::open_main_window(mainwindow::install_main_parts);
-    return window != nullptr && testsupport::pumpUntil([&] { return window->isVisible(); }, 10000);
-  }
   // Two simulated machines in the machine list, both bound to the example
   // overlay.
   void bindTwoMachines(int port) {
