@@ -218,7 +218,8 @@ void OnlineLink::serveMachine(bool fromTimer) {
     linkState().online_link_state = workspace::kLinkNextMachine;
     return;
   }
-  m->Online = 1;
+  // A connection alone does not make the machine online: a silent one
+  // would show online for the whole of its turn. It counts once it answers.
   if (evaluateLines()) linkState().online_reply_seen = true;  // late replies of this turn
   if (!fromTimer) return;  // an arrival neither counts down nor sends
   if (sendPendingOrQuery()) linkState().online_link_state = workspace::kLinkReadReplies;
@@ -269,6 +270,9 @@ void OnlineLink::readReplies(bool fromTimer) {
 bool OnlineLink::evaluateLines() {
   bool recognised = false;
   while (link_.replies().hasLine()) recognised = applyLine(link_.replies().takeLine()) || recognised;
+  if (recognised) {
+    if (KXmach* m = bound_machine(online_cursor)) m->Online = 1;
+  }
   return recognised;
 }
 

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -17,62 +15,16 @@
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/xvfb.h"
 
 namespace {
 
+using mainwindow_test::Controller;
 using workspace::workspace;
 
-// The controller: one request at a time, each reply line as it arrives
-// (also while a render or load lets the message loop run inside the
-// window's timer).
-class Controller : public QObject {
- public:
-  bool connectTo(quint16 port) {
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] { readLines(); });
-    socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
-    return socket_.waitForConnected(5000);
-  }
-  void send(const QByteArray& request) {
-    socket_.write(request + '\r');
-    socket_.flush();
-  }
-  // The reply to one request, the message loop running meanwhile.
-  QString ask(const QByteArray& request) {
-    const int before = lines.size();
-    send(request);
-    if (!testsupport::pumpUntil([&] { return lines.size() > before; }, 10000)) return QStringLiteral("(no reply)");
-    return lines[before];
-  }
-
-  QStringList lines;                              // every reply, "~01@" and CR LF taken off
-  std::function<void(const QString&)> onLine;     // called for each
-
- private:
-  void readLines() {
-    buffer_ += socket_.readAll();
-    for (int end = buffer_.indexOf("\r\n"); end >= 0; end = buffer_.indexOf("\r\n")) {
-      QString line = QString::fromLatin1(buffer_.left(end));
-      buffer_.remove(0, end + 2);
-      if (line.startsWith(QLatin1String("~01@"))) line.remove(0, 4);
-      lines << line;
-      if (onLine) onLine(line);
-    }
-  }
-
-  QTcpSocket socket_;
-  QByteArray buffer_;
-};
-
-quint16 freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
-class ControlledProgramTest : public mainwindow_test::MainWindowTest {
+class ControlledProgramTest : public mainwindow_test::ProgramTest {
  protected:
   // Runs a long command: its start line, then queries and one command
   // while it runs (each sent when the previous reply came), until its
@@ -119,30 +71,11 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
                               "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
 
-  // The first run writes the example overlay and, at the shutdown, the
-  // start-up settings; the controller's port is set there.
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->close());
-  const quint16 port = freePort();
+  // Started with "/c:1" on a port of its own.
+  const quint16 port = openWithControl();
   ASSERT_NE(port, 0);
-  QString startup = QString::fromUtf8(read(startupFile()));
-  const QRegularExpression portLine(QStringLiteral("ControlPort=\\d+"));
-  ASSERT_TRUE(startup.contains(portLine));
-  startup.replace(portLine, QStringLiteral("ControlPort=%1").arg(port));
-  write(startupFile(), startup.toUtf8());
-
-  restart(QStringLiteral("/c:1"));
-  mainwindow::resetHosted();
-  asked.clear();
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(workspace().startup.ControlEnabled);
   EXPECT_EQ(workspace().startup.ControlPort, port);
-  mainwindow::ControlPart* part = mainwindow::control_part(*window);
-  ASSERT_NE(part, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return part->server().listening(); }, 5000));
   EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
 
   Controller c;

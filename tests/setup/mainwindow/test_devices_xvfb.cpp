@@ -7,23 +7,16 @@
 // files into the folder the operator picks. Screenshots of the wizard's
 // pages and the USB export window go to the build folder's "screenshots".
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,32 +31,17 @@
 #include "setup/packages/widgets/frm_export_usb.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tests/setup/mainwindow/operator_input.h"
+#include "tests/setup/mainwindow/program_fixture.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
-using workspace::workspace;
-
 using mainwindow_test::click;
+using mainwindow_test::machines;
 using mainwindow_test::onModal;
+using mainwindow_test::requestsOf;
 using mainwindow_test::shot;
-
-// Machines with one output each on loopback addresses, one port for all.
-std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model) {
-  kxsim::Options o;
-  for (const std::string& a : addresses) {
-    kxsim::MachineOptions m;
-    m.address = a;
-    m.profile.model = model;
-    m.profile.outputs = 1;
-    o.machines.push_back(m);
-  }
-  auto sim = std::make_unique<kxsim::Simulator>(o);
-  if (!sim->start()) return nullptr;
-  return sim;
-}
+using workspace::workspace;
 
 // The entries of a list box; none for no box.
 QStringList lines(const QListWidget* list) {
@@ -72,18 +50,8 @@ QStringList lines(const QListWidget* list) {
   return out;
 }
 
-int requestsOf(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
-  int n = 0;
-  for (const kxsim::Request& r : sim.requests(machine)) n += r.text == text;
-  return n;
-}
-
-class DeviceWindowsProgramTest : public mainwindow_test::MainWindowTest {
+class DeviceWindowsProgramTest : public mainwindow_test::ProgramTest {
  protected:
-  bool open() {
-    window = mainwindow::open_main_window(mainwindow::install_main_parts);
-    return window != nullptr && testsupport::pumpUntil([&] { return window->isVisible(); }, 10000);
-  }
   // Two simulated machines in the machine list, both bound to the example
   // overlay.
   void bindTwoMachines(int port) {

@@ -1,0 +1,407 @@
+// The main window's device link in the whole program under a real X server
+// (the test's own Xvfb), with simulated machines on several loopback
+// addresses bound to the example overlay and the external control switched
+// on: each machine's online and playback state in the playback panel and its
+// information box; play, pause, resume and stop from the buttons and from
+// the controller reaching every machine in order; a machine that falls
+// silent going offline and coming back; the link standing still while
+// "Load Overlay to Machine" runs Pellam, and the programme changes of an
+// overlay with two programmes ("Apply now", "Set next", the controller's
+// programme commands). Screenshots go to the build folder's "screenshots".
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "setup/devices/device_commands.h"
+#include "setup/devices/online_link.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/frm_info_small.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/program_fixture.h"
+#include "tools/kx-sim/simulator.h"
+
+namespace {
+
+using mainwindow_test::click;
+using mainwindow_test::Controller;
+using mainwindow_test::onModal;
+using mainwindow_test::shot;
+using workspace::workspace;
+
+const std::vector<std::string> kThree = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+
+const std::string kPlay = "#Y 0,150,1,0";
+const std::string kStop = "#Y 0,150,0,0";
+const std::string kPause = "#Y 0,150,3,0";
+const std::string kResume = "#Y 0,150,2,0";
+
+// The link's connections are the ones that carry its queries; Pellam
+// never asks for the model or reads a register.
+bool linkQuery(const std::string& text) { return text == "#MODEL?" || text.rfind("#Y 1,", 0) == 0; }
+
+std::set<int> linkConnections(const std::vector<kxsim::Request>& requests) {
+  std::set<int> link;
+  for (const kxsim::Request& r : requests)
+    if (linkQuery(r.text)) link.insert(r.connection);
+  return link;
+}
+
+// The writes the link sent to one machine, in order, of the kinds given
+// ("#Y 0,150," for playback, "#Y 0,15" for every playback and programme
+// write).
+std::vector<std::string> linkWrites(const kxsim::Simulator& sim, const std::string& machine, const std::string& kind) {
+  const std::set<int> link = linkConnections(sim.requests());
+  std::vector<std::string> out;
+  for (const kxsim::Request& r : sim.requests(machine))
+    if (link.count(r.connection) != 0 && r.text.rfind(kind, 0) == 0) out.push_back(r.text);
+  return out;
+}
+
+// Waits until the link has queried every machine after the last write it
+// sent there, so that the write's connection shows as the link's own.
+bool queriedSinceLastWrite(const kxsim::Simulator& sim, const std::vector<std::string>& machines) {
+  return testsupport::pumpUntil(
+      [&] {
+        for (const std::string& m : machines) {
+          const std::vector<kxsim::Request> r = sim.requests(m);
+          if (r.empty() || !linkQuery(r.back().text)) return false;
+        }
+        return true;
+      },
+      10000);
+}
+
+class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
+ protected:
+  // The program with its external control on, the example overlay bound to
+  // the machines and shown with every machine online; the controller
+  // connected.
+  void startOnline(const kxsim::Simulator& sim, const std::vector<std::string>& addresses) {
+    bindMachines(addresses, sim.port());
+    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+    const quint16 port = openWithControl();
+    ASSERT_NE(port, 0);
+    beforeSelect();
+    ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+    ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
+    ASSERT_TRUE(allOnline()) << window->txtONLINE->text().toStdString();
+    ASSERT_TRUE(controller.connectTo(port));
+    EXPECT_EQ(controller.ask("#"), "OK");
+  }
+  virtual void beforeSelect() {}
+
+  const devices::LinkDisplay& shown() { return window->onlineLink().display(); }
+  bool allOnline(int ms = 15000) {
+    return testsupport::pumpUntil(
+        [&] {
+          const int bound = workspace().machines.BoundMachines.count();
+          return shown().led == devices::LedColour::kGreen && window->txtONLINE->text() == workspace::MSG(192) &&
+                 window->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
+        },
+        ms);
+  }
+
+  // The information box of "i": its text, with a screenshot.
+  QString statusBox(const QString& name) {
+    QString text;
+    bool seen = false;
+    onModal(
+        "frmINFO_SMALL",
+        [&](QWidget* modal) {
+          auto* box = dynamic_cast<mainwindow::frmINFO_SMALL*>(modal);
+          ASSERT_NE(box, nullptr);
+          text = box->txtOTHER->toPlainText();
+          shot(modal, name);
+          click(box->cmdOK);
+        },
+        seen);
+    click(window->cmdINFO_ONLINE);
+    EXPECT_TRUE(seen);
+    return text;
+  }
+
+  // Runs `action`, then waits until every machine received `request` once
+  // more and the panel shows `picture`.
+  void everyMachineGets(const kxsim::Simulator& sim, const std::vector<std::string>& addresses,
+                        const std::function<void()>& action, const std::string& request,
+                        devices::PlayPicture picture) {
+    std::map<std::string, int> before;
+    for (const std::string& a : addresses) before[a] = mainwindow_test::requestsOf(sim, a, request);
+    action();
+    EXPECT_TRUE(testsupport::pumpUntil(
+        [&] {
+          for (const std::string& a : addresses)
+            if (mainwindow_test::requestsOf(sim, a, request) <= before[a]) return false;
+          return true;
+        },
+        10000))
+        << request;
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return shown().picture == picture; }, 10000)) << request;
+  }
+
+  Controller controller;
+};
+
+TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndTheControllerInOrder) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(kThree, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  ASSERT_NO_FATAL_FAILURE(startOnline(*sim, kThree));
+  // Each machine's own state in the information box, once each has
+  // reported it.
+  EXPECT_TRUE(testsupport::pumpUntil(
+      [&] {
+        return shown().picture == devices::PlayPicture::kStop &&
+               workspace().devices.link.OnlineStatusText.count("KX-100\r\n     on-line - stopped") == 3;
+      },
+      10000))
+      << workspace().devices.link.OnlineStatusText.toStdString();
+  const QString stopped = statusBox("zeb-setup-link-three-machines-status");
+  for (const char* line : {"m1 - Wall 1 - KX-100", "m2 - Wall 2 - KX-100", "m3 - Wall 3 - KX-100",
+                           "     on-line - stopped - program: 1"})
+    EXPECT_TRUE(stopped.contains(line)) << line << "\n" << stopped.toStdString();
+  EXPECT_EQ(stopped.count("on-line - stopped"), 3) << stopped.toStdString();
+
+  using devices::PlayPicture;
+  const auto button = [&](QPushButton* b) { return [this, b] { click(b); }; };
+  const auto command = [&](const char* word) {
+    return [this, word] { EXPECT_EQ(controller.ask(word), QString::fromLatin1(word) + " OK"); };
+  };
+  everyMachineGets(*sim, kThree, button(window->cmdPLAY), kPlay, PlayPicture::kPlay);
+  shot(window.get(), "zeb-setup-link-three-machines-playing");
+  const QString playing = statusBox("zeb-setup-link-three-machines-playing-status");
+  EXPECT_EQ(playing.count("on-line - playing - program: 1"), 3) << playing.toStdString();
+  EXPECT_TRUE(window->cmdPAUSE->isEnabled());
+  everyMachineGets(*sim, kThree, button(window->cmdPAUSE), kPause, PlayPicture::kPause);
+  EXPECT_FALSE(window->cmdPAUSE->isEnabled());
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 4,PAUSED");
+  // Play on paused machines resumes them.
+  everyMachineGets(*sim, kThree, button(window->cmdPLAY), kResume, PlayPicture::kPlay);
+  everyMachineGets(*sim, kThree, button(window->cmdSTOP), kStop, PlayPicture::kStop);
+  EXPECT_FALSE(window->cmdSTOP->isEnabled());
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
+
+  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kPlay, PlayPicture::kPlay);
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 3,PLAYING");
+  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PAUSE"), kPause, PlayPicture::kPause);
+  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kResume, PlayPicture::kPlay);
+  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-STOP"), kStop, PlayPicture::kStop);
+
+  ASSERT_TRUE(queriedSinceLastWrite(*sim, kThree));
+  // Each machine got every command once, in the order given, and each
+  // command had reached every machine before the next one was given.
+  const std::vector<std::string> order = {kPlay, kPause, kResume, kStop, kPlay, kPause, kResume, kStop};
+  for (const std::string& a : kThree) EXPECT_EQ(linkWrites(*sim, a, "#Y 0,150,"), order) << a;
+  std::vector<std::string> global;
+  for (const kxsim::Request& r : sim->requests())
+    if (r.text.rfind("#Y 0,150,", 0) == 0) global.push_back(r.text);
+  ASSERT_EQ(global.size(), order.size() * kThree.size());
+  for (size_t i = 0; i < global.size(); ++i) EXPECT_EQ(global[i], order[i / kThree.size()]) << i;
+  for (const std::string& a : kThree) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), 0) << a;
+  EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
+  sim->stop();
+}
+
+TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequestsAndComesBack) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(kThree, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString mute = dir.path() + "/mute";
+  kxsim::Faults faults;
+  faults.muteFile = mute.toStdString();
+  sim->setFaults("127.0.0.3", faults);
+  ASSERT_NO_FATAL_FAILURE(startOnline(*sim, kThree));
+
+  const auto lastConnection = [&] {
+    const std::vector<kxsim::Request> r = sim->requests("127.0.0.3");
+    return r.empty() ? 0 : r.back().connection;
+  };
+  const int answered = lastConnection();
+  write(mute, "");  // the second machine falls silent
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
+  EXPECT_EQ(window->txtONLINE->text(), workspace::MSG(191));
+  EXPECT_EQ(window->txtONLINE->toolTip(), "Connected to 2 devices of 3");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
+  shot(window.get(), "zeb-setup-link-machine-offline");
+  const QString status = statusBox("zeb-setup-link-machine-offline-status");
+  EXPECT_TRUE(status.contains("m2 - Wall 2\n     off-line") || status.contains("m2 - Wall 2\r\n     off-line"))
+      << status.toStdString();
+  EXPECT_EQ(status.count("on-line"), 2) << status.toStdString();
+
+  // It stays offline through its own turns: a connection that comes up
+  // without an answer does not make it online again.
+  const int offlineAt = lastConnection();
+  const auto turnsSince = [&](int connection) {
+    std::set<int> turns;
+    for (const kxsim::Request& r : sim->requests("127.0.0.3"))
+      if (r.connection > connection) turns.insert(r.connection);
+    return turns.size();
+  };
+  bool everOnline = false;
+  EXPECT_TRUE(testsupport::pumpUntil(
+      [&] {
+        everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
+                     window->txtONLINE->text() != workspace::MSG(191);
+        return turnsSince(offlineAt) >= 2;
+      },
+      20000));
+  EXPECT_FALSE(everOnline);
+  // Every whole turn it was silent in: the programme, the playback state,
+  // then the model, ten requests unanswered before the link moved on.
+  std::map<int, std::vector<std::string>> turns;
+  for (const kxsim::Request& r : sim->requests("127.0.0.3"))
+    if (r.connection > answered) turns[r.connection].push_back(r.text);
+  ASSERT_GE(turns.size(), 2u);
+  turns.erase(std::prev(turns.end()));  // the turn still going on
+  for (const auto& [connection, texts] : turns) {
+    ASSERT_EQ(texts.size(), 10u) << connection;
+    EXPECT_EQ(texts[0], "#Y 1,154,0");
+    EXPECT_EQ(texts[1], "#Y 1,150,0");
+    for (size_t i = 2; i < texts.size(); ++i) EXPECT_EQ(texts[i], "#MODEL?") << i;
+  }
+
+  // It answers again and is online at its next turn.
+  ASSERT_TRUE(QFile::remove(mute));
+  EXPECT_TRUE(allOnline(10000)) << window->txtONLINE->text().toStdString();
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
+  EXPECT_EQ(statusBox("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
+  sim->stop();
+}
+
+// An overlay with two programmes: the link stands still while the load
+// runs Pellam and polls again after it; then "Apply now" and "Set next"
+// and the controller's programme commands reach both machines.
+class TwoProgrammesTest : public DeviceLinkProgramTest {
+ protected:
+  void beforeSelect() override {
+    QByteArray file = read(labels() + "Example/programme.ini");
+    ASSERT_FALSE(file.isEmpty());
+    if (!file.endsWith("\r\n")) file += "\r\n";
+    file += workspace_test::crlf({"", ";---------------------------------", "Program=Second", "ProgramID=2",
+                                  "ProgramRepeat=0", "", "File=example.times", "Delay=2000", "Transparency=0",
+                                  "MoveFromPrevious=0", "MoveFromPreviousDur=0", "NoAnimationMove=0", "Repeat=1",
+                                  "NoAnimation=0", "X=640", "Y=800"});
+    write(labels() + "Example/programme.ini", file);
+  }
+};
+
+TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMachines) {
+  const std::vector<std::string> two = {"127.0.0.2", "127.0.0.3"};
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(two, "KX-400");
+  ASSERT_NE(sim, nullptr);
+  ASSERT_NO_FATAL_FAILURE(startOnline(*sim, two));
+  ASSERT_EQ(workspace().programmes.Programmes.count(), 2);
+  EXPECT_FALSE(window->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
+
+  ASSERT_TRUE(window->cmdLOAD->isEnabled());
+  click(window->cmdLOAD);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return workspace().control.AppState == workspace::kAppReady; }, 240000));
+  for (const std::string& a : two) {
+    const auto banks = sim->banks(a);
+    EXPECT_EQ(banks.count("bank0.ch0"), 1u) << a;
+    EXPECT_EQ(banks.count("bank127.ch0"), 1u) << a;
+  }
+
+  // No query of the link between the first and the last request of the
+  // load; the link polls both machines again after it.
+  const auto loadSpan = [&](const std::vector<kxsim::Request>& all, size_t& first, size_t& last) {
+    const std::set<int> link = linkConnections(all);
+    first = all.size();
+    last = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (link.count(all[i].connection) != 0) continue;
+      first = std::min(first, i);
+      last = i;
+    }
+    return first < all.size();
+  };
+  std::vector<kxsim::Request> all = sim->requests();
+  size_t first = 0;
+  size_t last = 0;
+  ASSERT_TRUE(loadSpan(all, first, last));
+  const std::set<int> link = linkConnections(all);
+  bool anyBefore = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const bool ofLink = link.count(all[i].connection) != 0;
+    anyBefore = anyBefore || (ofLink && i < first);
+    EXPECT_FALSE(ofLink && i > first && i < last) << i << " " << all[i].machine << " " << all[i].text;
+  }
+  EXPECT_TRUE(anyBefore);
+  EXPECT_TRUE(testsupport::pumpUntil(
+      [&] {
+        const std::vector<kxsim::Request> current = sim->requests();
+        std::set<std::string> polled;
+        for (size_t i = last + 1; i < current.size(); ++i)
+          if (linkQuery(current[i].text)) polled.insert(current[i].machine);
+        return polled.size() == two.size();
+      },
+      10000));
+  EXPECT_TRUE(allOnline());
+
+  // Loaded on both: the programme selection is offered.
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->frameSELECT_PROGRAM->isVisible(); }, 5000));
+  ASSERT_EQ(window->lstNEXT_PROGRAM->count(), 2);
+  EXPECT_EQ(window->lstNEXT_PROGRAM->itemText(0), "1. Example");
+  EXPECT_EQ(window->lstNEXT_PROGRAM->itemText(1), "2. Second");
+  EXPECT_FALSE(window->cmdAPPLY_PROGRAM->isEnabled());
+  click(window->cmdNEXT_PROGRAM);
+  click(window->cmdNEXT_PROGRAM);
+  EXPECT_EQ(window->lstNEXT_PROGRAM->currentIndex(), 1);
+  const auto both = [&](const std::string& request) {
+    return testsupport::pumpUntil(
+        [&] {
+          for (const std::string& a : two)
+            if (mainwindow_test::requestsOf(*sim, a, request) == 0) return false;
+          return true;
+        },
+        10000);
+  };
+  click(window->cmdAPPLY_PROGRAM);
+  EXPECT_TRUE(both("#Y 0,154,1,0"));
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return window->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
+      << window->txtCURR_PROGRAM->text().toStdString();
+  EXPECT_TRUE(window->labCURR_PROGRAM->isVisible());
+  shot(window.get(), "zeb-setup-link-second-programme");
+  click(window->cmdNEXT_PROGRAM);  // round to the first
+  click(window->cmdSET_NEXT_PROGRAM);
+  EXPECT_TRUE(both("#Y 0,155,0,0"));
+
+  EXPECT_EQ(controller.ask("ZEB-PROGRAM 1"), "ZEB-PROGRAM 1,\"Example\"");
+  EXPECT_TRUE(both("#Y 0,154,0,0"));
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; },
+                                     10000));
+  EXPECT_EQ(controller.ask("ZEB-PLAN-PROGRAM 2"), "ZEB-PLAN-PROGRAM 2,\"Second\"");
+  EXPECT_TRUE(both("#Y 0,155,1,0"));
+  EXPECT_EQ(window->lstNEXT_PROGRAM->currentIndex(), 1);
+  EXPECT_EQ(controller.ask("ZEB-PROGRAM 3"), "ZEB-PROGRAM ERR 3 - invalid parameter");
+
+  ASSERT_TRUE(queriedSinceLastWrite(*sim, two));
+  const std::vector<std::string> order = {"#Y 0,154,1,0", "#Y 0,155,0,0", "#Y 0,154,0,0", "#Y 0,155,1,0"};
+  for (const std::string& a : two) {
+    std::vector<std::string> programmes;
+    for (const std::string& w : linkWrites(*sim, a, "#Y 0,15"))
+      if (w.rfind("#Y 0,150,", 0) != 0) programmes.push_back(w);
+    EXPECT_EQ(programmes, order) << a;
+  }
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  sim->stop();
+}
+
+}  // namespace
