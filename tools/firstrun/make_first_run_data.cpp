@@ -1,13 +1,20 @@
 // make-first-run-data DIR: writes the installation's first-run data below DIR
 // (the program folder's "_DATA"), laid out as a workspace root:
 //   _Templates_/Example/example.psd, programme.ini, fields.ini (the list
-//     field BADGE and the text field TITLE), readme.txt
+//     field BADGE and the text field TITLE), readme.txt, sample.gif (the
+//     preview the add-overlay dialog and the overlay panel show)
 //   001/LABELS/Example/tv_descr.ini, programme.ini, fields.ini
 //   001/PLAYLISTS/Example/                  (empty)
 // The header lines carry a fixed time so that every build writes the same bytes.
 
+#include <Magick++.h>
+
 #include <QByteArray>
+#include <QColor>
 #include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -17,6 +24,8 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "tools/installdata/gif_writer.h"
+#include "tools/installdata/offscreen_app.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
 #include "tools/toolargs/tool_options.h"
@@ -65,6 +74,25 @@ QByteArray readmeTxt() {
                true);
 }
 
+// The example's last frame as the preview shows it, 400 pixels wide: the
+// blue band, the bar slid in, the badge and the title line in the bar's
+// colour (the layers of the example template, scaled by 1.25).
+QImage samplePicture() {
+  QImage image(400, 150, QImage::Format_RGB32);
+  image.fill(QColor(24, 24, 28));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(1.25, 1.25);
+  p.fillRect(QRectF(0, 60, 320, 60), QColor(20, 40, 120));
+  p.fillRect(QRectF(10, 70, 120, 40), QColor(230, 180, 30));
+  p.fillRect(QRectF(280, 10, 30, 30), QColor(200, 30, 30));
+  p.setPen(QColor(230, 180, 30));
+  p.setFont(QFont(QStringLiteral("Liberation Sans"), 20, QFont::Bold));
+  p.drawText(QRectF(10, 18, 260, 38), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Evening news"));
+  p.end();
+  return image;
+}
+
 bool put(const QString& path, const QByteArray& bytes) {
   return platform::makeFolders(platform::parentFolder(path)) && platform::writeFileReplacing(path, bytes) == 0;
 }
@@ -76,6 +104,8 @@ int main(int argc, char** argv) {
   const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
   if (lead.exitCode >= 0) return lead.exitCode;
   if (argc - lead.first != 1) return toolargs::refuseArguments(kUsage);
+  const auto app = installdata::startOffscreenApplication(argc, argv);
+  Magick::InitializeMagick(argv[0]);
   const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath());
   const QString templ = root + "_Templates_/Example/";
   const QString overlay = root + "001/LABELS/Example/";
@@ -84,7 +114,8 @@ int main(int argc, char** argv) {
   const QByteArray psdBytes(reinterpret_cast<const char*>(psd.data()), static_cast<int>(psd.size()));
   const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programmeIni()) &&
                   put(templ + "fields.ini", fieldsIni()) &&
-                  put(templ + "readme.txt", readmeTxt()) && put(overlay + "tv_descr.ini", tvDescrIni()) &&
+                  put(templ + "readme.txt", readmeTxt()) &&
+                  installdata::writeGif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + "tv_descr.ini", tvDescrIni()) &&
                   put(overlay + "programme.ini", programmeIni()) && put(overlay + "fields.ini", fieldsIni()) &&
                   platform::makeFolders(playlist);
   if (!ok) {

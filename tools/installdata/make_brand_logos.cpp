@@ -4,7 +4,6 @@
 
 #include <Magick++.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFont>
@@ -17,6 +16,7 @@
 #include <iostream>
 #include <memory>
 
+#include "tools/installdata/gif_writer.h"
 #include "tools/installdata/offscreen_app.h"
 #include "tools/toolargs/tool_options.h"
 
@@ -50,22 +50,6 @@ QImage drawLogo(const QString& badge, const QString& name, const QString& line, 
   return image;
 }
 
-bool writeGif(const QImage& image, const QString& path) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return false;
-  try {
-    Magick::Image gif(Magick::Blob(png.constData(), static_cast<size_t>(png.size())));
-    gif.magick("GIF");
-    gif.write(path.toStdString());
-  } catch (const Magick::Exception& e) {
-    std::cerr << "make-brand-logos: " << e.what() << '\n';
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,11 +62,11 @@ int main(int argc, char** argv) {
   const QString dir = QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath() + QLatin1Char('/');
   QDir().mkpath(dir);
   const bool ok =
-      writeGif(drawLogo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
+      installdata::writeGif(drawLogo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
                         QColor(0, 120, 200), QColor(0, 70, 140)),
-               dir + QStringLiteral("logo-T97.gif")) &&
-      writeGif(drawLogo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
+               dir + QStringLiteral("logo-T97.gif"), "make-brand-logos") &&
+      installdata::writeGif(drawLogo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
                         QColor(230, 110, 20), QColor(170, 60, 0)),
-               dir + QStringLiteral("vero-ZA97.zar"));
+               dir + QStringLiteral("vero-ZA97.zar"), "make-brand-logos");
   return ok ? 0 : 1;
 }

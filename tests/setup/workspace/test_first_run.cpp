@@ -347,6 +347,10 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
             ";Product description for Tavrin - this file was generated automatically\r\n"
             "[DATA]\r\nTemplate = Example\r\nBADGE = new\r\nTITLE = Evening news\r\n");
   EXPECT_TRUE(read(built + "_Templates_/Example/readme.txt").startsWith(bom + "Example lower third: "));
+  // The preview: a GIF 400 pixels wide, the title line in the bar's colour.
+  const QImage sample(built + "_Templates_/Example/sample.gif", "GIF");
+  EXPECT_EQ(sample.size(), QSize(400, 150));
+  EXPECT_TRUE(read(built + "_Templates_/Example/sample.gif").startsWith("GIF8"));
   EXPECT_TRUE(QFileInfo(built + "001/PLAYLISTS/Example").isDir());
 
   // A fresh workspace gets all of it.
