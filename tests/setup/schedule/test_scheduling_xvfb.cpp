@@ -296,8 +296,9 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
 
 // Started with "/a" for an event of two overlays on two machines, the
 // second of which answers nothing: the first machine is loaded, the second
-// machine's loads fail and wait in the retry event; once the machine
-// answers again the retry loads only what failed.
+// machine's loads fail and wait in the retry event, which fails again while
+// the machine stays silent; once it answers the retry loads only what
+// failed.
 TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   QTemporaryDir muteDir;
   ASSERT_TRUE(muteDir.isValid());
@@ -373,10 +374,10 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadOkLines, "Loading OK, device: sim-a, overlay: Example\r\n");
   EXPECT_EQ(t.LoadErrorLines.count("), device: sim-b, overlay: "), 2) << t.LoadErrorLines.toStdString();
   EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(209) + " 2"}));
-  const QByteArray failedLog = read(eventsLog);
-  EXPECT_TRUE(failedLog.contains((MSG(209) + " 2").toUtf8())) << failedLog.toStdString();
-  EXPECT_EQ(failedLog.count("Loading OK"), 1) << failedLog.toStdString();
-  EXPECT_FALSE(failedLog.contains("Loading OK, device: sim-b")) << failedLog.toStdString();
+  const QByteArray noonLog = read(eventsLog);
+  EXPECT_TRUE(noonLog.contains((MSG(209) + " 2").toUtf8())) << noonLog.toStdString();
+  EXPECT_EQ(noonLog.count("Loading OK"), 1) << noonLog.toStdString();
+  EXPECT_FALSE(noonLog.contains("Loading OK, device: sim-b")) << noonLog.toStdString();
   mainwindow_test::expect_loaded(sim, "127.0.0.2", labels() + "Example/temp/");
   EXPECT_TRUE(sim.banks("127.0.0.3").empty());
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
@@ -393,17 +394,38 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:02:01")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-noon-failed"));
+
+  // Still silent at the retry time: the retry fails again and waits
+  // another period with the same pairs.
+  ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 2, 2)));
+  EXPECT_EQ(t.RendersQueued + t.RastersQueued, 0);
+  EXPECT_EQ(t.LoadsFinished, 2);
+  EXPECT_EQ(t.LoadErrors, 2);
+  EXPECT_TRUE(t.LoadOkLines.isEmpty()) << t.LoadOkLines.toStdString();
+  EXPECT_EQ(logTexts().mid(2), QStringList({MSG(214), MSG(209) + " 2"}));
+  EXPECT_NE(retry.Enabled, 0);
+  EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds()));
+  ASSERT_EQ(retry.Overlays.count(), 2);
+  for (int o = 1; o <= 2; ++o) EXPECT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
+  EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
+  // The box shows the retry's new time once the schedule is evaluated again.
+  ASSERT_TRUE(testsupport::pumpUntil(
+      [&] { return log->txtNEXT_EV->isVisible() && log->txtNEXT_EV->text().contains(" 12:04:02"); }, 10000))
+      << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(MSG(214))) << log->txtNEXT_EV->text().toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-retry-failed"));
+  const QByteArray failedLog = read(eventsLog);
 
   // sim-b answers again; at the retry time the retry event loads both
   // overlays into it, and nothing into sim-a.
   QFile::remove(mute);
-  ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 2, 2)));
+  ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 4, 3)));
   EXPECT_EQ(t.RendersQueued + t.RastersQueued, 0);
   EXPECT_EQ(t.LoadsFinished, 2);
   EXPECT_EQ(t.LoadErrors, 0) << t.LoadErrorLines.toStdString();
   EXPECT_EQ(t.LoadOkLines.count("Loading OK, device: sim-b, overlay: "), 2) << t.LoadOkLines.toStdString();
-  EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(209) + " 2", MSG(214), MSG(208)}));
+  EXPECT_EQ(logTexts().mid(4), QStringList({MSG(214), MSG(208)}));
   const QByteArray retryLog = read(eventsLog).mid(failedLog.size());
   EXPECT_TRUE(retryLog.contains(MSG(214).toUtf8())) << retryLog.toStdString();
   EXPECT_FALSE(retryLog.contains("sim-a")) << retryLog.toStdString();
