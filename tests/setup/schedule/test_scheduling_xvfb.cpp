@@ -382,7 +382,9 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_TRUE(sim.banks("127.0.0.3").empty());
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
   // The failed pairs wait in the retry event, which is the next start.
-  const workspace::ScheduleEvent& retry = schedule::events()[0];
+  // A copy each time: reading the events anew replaces the table.
+  const auto retryEvent = [] { return schedule::events()[0]; };
+  workspace::ScheduleEvent retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds()));
   ASSERT_EQ(retry.Overlays.count(), 2);
@@ -395,6 +397,20 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:02:01")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-noon-failed"));
+  // Scheduled execution switched off and on again (a minute later, when
+  // noon is past) reads the playlist's events anew; the failed loads still
+  // wait for their retry.
+  now = QDateTime(now.date(), QTime(12, 1, 0));
+  click(panel->chkGLOBAL_SCHEDULE_PL);
+  EXPECT_FALSE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  click(panel->chkGLOBAL_SCHEDULE_PL);
+  ASSERT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  retry = retryEvent();
+  EXPECT_NE(retry.Enabled, 0);
+  ASSERT_EQ(retry.Overlays.count(), 2);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(214)); }, 10000))
+      << log->txtNEXT_EV->text().toStdString();
+  EXPECT_FALSE(running());
 
   // Still silent at the retry time: the retry fails again and waits
   // another period with the same pairs.
@@ -404,6 +420,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadErrors, 2);
   EXPECT_TRUE(t.LoadOkLines.isEmpty()) << t.LoadOkLines.toStdString();
   EXPECT_EQ(logTexts().mid(2), QStringList({MSG(214), MSG(209) + " 2"}));
+  retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds()));
   ASSERT_EQ(retry.Overlays.count(), 2);
@@ -433,8 +450,8 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(uploads("127.0.0.2", "bank127.ch0"), 1);
   EXPECT_EQ(uploads("127.0.0.3", "bank0.ch0"), 2);
   EXPECT_EQ(uploads("127.0.0.3", "bank127.ch0"), 2);
-  EXPECT_EQ(schedule::events()[0].Enabled, 0);
-  EXPECT_TRUE(schedule::events()[0].Overlays.isEmpty());
+  EXPECT_EQ(retryEvent().Enabled, 0);
+  EXPECT_TRUE(retryEvent().Overlays.isEmpty());
   ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
