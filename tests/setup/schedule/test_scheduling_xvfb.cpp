@@ -210,6 +210,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(texts[2], MSG(200) + " News");
   EXPECT_EQ(texts[3], MSG(209) + " 1");
   EXPECT_EQ(texts[4], MSG(199));
+  EXPECT_EQ(schedule::events()[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
