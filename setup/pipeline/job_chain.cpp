@@ -337,7 +337,8 @@ void PipelineJobChain::plan_lane3() {
     if (!task.Result.isEmpty()) {
       t.LoadErrorLines += line(kMsgLoadError, loadReason(task.Result), tag, name);
       ++t.LoadErrors;
-      if (machine > 0) schedule::record_load_failure(path, machine, now);
+      // Loads of a run the operator stopped are not retried.
+      if (machine > 0 && !cancelled_) schedule::record_load_failure(path, machine, now);
     } else {
       t.LoadOkLines += line(kMsgLoadOk, QString(), tag, name);
       if (machine > 0) schedule::record_load_success(path, machine);

@@ -56,7 +56,7 @@ void EventList::refill(const QString& name, const Carried& carried) {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
   if (folder.isEmpty()) return;
-  init_event_table();
+  clear_playlist_events();
   clearList();
   ListState& list = s_.model().lstEVENTS;
   int remembered = 0;

@@ -13,6 +13,13 @@ void init_event_table() {
   s.CurrentEvent = 0;
 }
 
+void clear_playlist_events() {
+  workspace::ScheduleState& s = workspace::workspace().schedule;
+  if (s.ScheduleEvents.empty()) s.ScheduleEvents.emplace_back();
+  s.ScheduleEvents.resize(1);
+  s.CurrentEvent = 0;
+}
+
 std::vector<ScheduleEvent>& events() { return workspace::workspace().schedule.ScheduleEvents; }
 
 ScheduleEvent* eventAt(int index) {

@@ -26,6 +26,11 @@ inline constexpr int32_t kGapsEditorMax = 59999;
 // The table back to the single, disabled retry event without overlays;
 // CurrentEvent 0.
 void init_event_table();
+// The playlist's events dropped before they are read anew; the retry event
+// stays as it is (its failed loads belong to machines, not to a playlist,
+// and are still due when another playlist is shown or scheduled execution
+// is switched off and on). CurrentEvent 0.
+void clear_playlist_events();
 
 // The table's events (entry 0 included) and one of them; nullptr for an
 // index outside the table.

@@ -54,7 +54,7 @@ void PlaylistPanel::lstPLAYLISTS_Click() {
     s_.model()["frameEVENT"].visible = true;
     return;
   }
-  init_event_table();
+  clear_playlist_events();
   s_.eventList().clearList();
   s_.model()["frameEVENT"].visible = false;
 }

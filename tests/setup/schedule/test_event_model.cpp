@@ -49,6 +49,28 @@ TEST_F(EventModelTest, TheTableStartsWithTheDisabledRetryEvent) {
   EXPECT_EQ(schedule::eventCount(), 0);
 }
 
+// Reading a playlist's events anew drops the events, not the failed loads
+// waiting in the retry event; on an empty table the retry is made.
+TEST_F(EventModelTest, ReadingThePlaylistAnewKeepsTheRetry) {
+  const QDateTime failedAt(QDate(2024, 5, 6), QTime(10, 0));
+  schedule::init_event_table();
+  schedule::events().resize(3);
+  schedule::record_load_failure("A", 2, failedAt);
+  workspace::workspace().schedule.CurrentEvent = 2;
+  schedule::clear_playlist_events();
+  ASSERT_EQ(schedule::events().size(), 1u);
+  EXPECT_EQ(marks(schedule::events()[0]), "A:0:2");
+  EXPECT_NE(schedule::events()[0].Enabled, 0);
+  EXPECT_EQ(schedule::events()[0].NextStart, failedAt.addSecs(schedule::retry_period_seconds()));
+  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
+
+  schedule::events().clear();
+  schedule::clear_playlist_events();
+  ASSERT_EQ(schedule::events().size(), 1u);
+  EXPECT_EQ(schedule::events()[0].Enabled, 0);
+  EXPECT_TRUE(schedule::events()[0].Overlays.isEmpty());
+}
+
 TEST_F(EventModelTest, OverlaysAreAddedAndRemovedInOrder) {
   ScheduleEvent& e = current({"A", "B"});
   EXPECT_EQ(schedule::add_event_overlay("B", 1), 2);

@@ -10,11 +10,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +27,8 @@
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/retry_event.h"
 #include "setup/schedule/scheduling.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
@@ -206,6 +210,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(texts[2], MSG(200) + " News");
   EXPECT_EQ(texts[3], MSG(209) + " 1");
   EXPECT_EQ(texts[4], MSG(199));
+  EXPECT_EQ(schedule::events()[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
@@ -288,6 +293,173 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-unattended-ran"));
   sim->stop();
+}
+
+// Started with "/a" for an event of two overlays on two machines, the
+// second of which answers nothing: the first machine is loaded, the second
+// machine's loads fail and wait in the retry event, which fails again while
+// the machine stays silent; once it answers the retry loads only what
+// failed.
+TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
+  QTemporaryDir muteDir;
+  ASSERT_TRUE(muteDir.isValid());
+  const QString mute = muteDir.filePath("mute");
+  write(mute, "1");
+  kxsim::MachineOptions first;
+  first.address = "127.0.0.2";
+  first.port = 0;
+  kxsim::MachineOptions second;
+  second.address = "127.0.0.3";
+  second.faults.muteFile = QFile::encodeName(mute).toStdString();
+  kxsim::Options options;
+  for (kxsim::MachineOptions* m : {&first, &second}) {
+    m->profile.model = "KX-400";
+    m->profile.outputs = 1;
+    m->profile.params["150.0"] = 1;  // playing
+    options.machines.push_back(*m);
+  }
+  kxsim::Simulator sim(options);
+  ASSERT_TRUE(sim.start());
+  const int port = sim.port();
+
+  // "Example" on both machines, its copy "Example 2" on the silent one.
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = sim-a", "Comment = First simulated machine",
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(port), "",
+                              "Machine = sim-b", "Comment = Second simulated machine", "Group = kx_1",
+                              QStringLiteral("IP Settings = 127.0.0.3:%1 TCP 0").arg(port)}));
+  const QString example = testsupport::binDir() + "/_DATA/001/LABELS/Example/";
+  for (const QString& name : QDir(example).entryList(QDir::Files)) {
+    write(labels() + "Example 2/" + name, read(example + name));
+  }
+  write(labels() + "Example/bind.ini",
+        workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = sim-a", "Machine = sim-b"}));
+  write(labels() + "Example 2/bind.ini",
+        workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = sim-b"}));
+  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                              "overlay = Example", "overlay = Example 2"}));
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  restart(QStringLiteral("/a"));
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+
+  // Completed uploads of one bank by a machine, from its transcript.
+  const auto uploads = [&](const std::string& machine, const std::string& bank) {
+    int n = 0;
+    for (const std::string& line : sim.transcript(machine)) {
+      if (line.rfind("DATA " + bank + " ", 0) == 0 && line.find(" complete") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  const QString eventsLog = root() + "KX-Labels_events.log";
+  const auto runOnce = [&](const QTime& at) {
+    now = QDateTime(now.date(), at);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return running(); }, 10000));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+  };
+
+  // Noon: both overlays are rendered and rasterised, sim-a takes "Example",
+  // both loads into sim-b fail.
+  ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 0, 1)));
+  const QDateTime failedAt = now;
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_EQ(t.RendersFinished, 2);
+  EXPECT_EQ(t.RastersFinished, 2);
+  EXPECT_EQ(t.RenderErrors + t.RasterErrors, 0)
+      << t.RenderErrorLines.toStdString() << t.RasterErrorLines.toStdString();
+  EXPECT_EQ(t.LoadsFinished, 3);
+  EXPECT_EQ(t.LoadErrors, 2);
+  EXPECT_EQ(t.LoadOkLines, "Loading OK, device: sim-a, overlay: Example\r\n");
+  EXPECT_EQ(t.LoadErrorLines.count("), device: sim-b, overlay: "), 2) << t.LoadErrorLines.toStdString();
+  EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(209) + " 2"}));
+  const QByteArray noonLog = read(eventsLog);
+  EXPECT_TRUE(noonLog.contains((MSG(209) + " 2").toUtf8())) << noonLog.toStdString();
+  EXPECT_EQ(noonLog.count("Loading OK"), 1) << noonLog.toStdString();
+  EXPECT_FALSE(noonLog.contains("Loading OK, device: sim-b")) << noonLog.toStdString();
+  mainwindow_test::expect_loaded(sim, "127.0.0.2", labels() + "Example/temp/");
+  EXPECT_TRUE(sim.banks("127.0.0.3").empty());
+  EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
+  // The failed pairs wait in the retry event, which is the next start.
+  // A copy each time: reading the events anew replaces the table.
+  const auto retryEvent = [] { return schedule::events()[0]; };
+  workspace::ScheduleEvent retry = retryEvent();
+  EXPECT_NE(retry.Enabled, 0);
+  EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds()));
+  ASSERT_EQ(retry.Overlays.count(), 2);
+  for (int o = 1; o <= 2; ++o) {
+    ASSERT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
+    EXPECT_EQ(retry.Overlays[o].Machines[1], 2) << o;
+  }
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(214)); }, 10000))
+      << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:02:01")) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-noon-failed"));
+  // Scheduled execution switched off and on again (a minute later, when
+  // noon is past) reads the playlist's events anew; the failed loads still
+  // wait for their retry.
+  now = QDateTime(now.date(), QTime(12, 1, 0));
+  click(panel->chkGLOBAL_SCHEDULE_PL);
+  EXPECT_FALSE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  click(panel->chkGLOBAL_SCHEDULE_PL);
+  ASSERT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  retry = retryEvent();
+  EXPECT_NE(retry.Enabled, 0);
+  ASSERT_EQ(retry.Overlays.count(), 2);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(214)); }, 10000))
+      << log->txtNEXT_EV->text().toStdString();
+  EXPECT_FALSE(running());
+
+  // Still silent at the retry time: the retry fails again and waits
+  // another period with the same pairs.
+  ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 2, 2)));
+  EXPECT_EQ(t.RendersQueued + t.RastersQueued, 0);
+  EXPECT_EQ(t.LoadsFinished, 2);
+  EXPECT_EQ(t.LoadErrors, 2);
+  EXPECT_TRUE(t.LoadOkLines.isEmpty()) << t.LoadOkLines.toStdString();
+  EXPECT_EQ(logTexts().mid(2), QStringList({MSG(214), MSG(209) + " 2"}));
+  retry = retryEvent();
+  EXPECT_NE(retry.Enabled, 0);
+  EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds()));
+  ASSERT_EQ(retry.Overlays.count(), 2);
+  for (int o = 1; o <= 2; ++o) EXPECT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
+  EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
+  // The box shows the retry's new time once the schedule is evaluated again.
+  ASSERT_TRUE(testsupport::pumpUntil(
+      [&] { return log->txtNEXT_EV->isVisible() && log->txtNEXT_EV->text().contains(" 12:04:02"); }, 10000))
+      << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(MSG(214))) << log->txtNEXT_EV->text().toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-retry-failed"));
+  const QByteArray failedLog = read(eventsLog);
+
+  // sim-b answers again; at the retry time the retry event loads both
+  // overlays into it, and nothing into sim-a.
+  QFile::remove(mute);
+  ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 4, 3)));
+  EXPECT_EQ(t.RendersQueued + t.RastersQueued, 0);
+  EXPECT_EQ(t.LoadsFinished, 2);
+  EXPECT_EQ(t.LoadErrors, 0) << t.LoadErrorLines.toStdString();
+  EXPECT_EQ(t.LoadOkLines.count("Loading OK, device: sim-b, overlay: "), 2) << t.LoadOkLines.toStdString();
+  EXPECT_EQ(logTexts().mid(4), QStringList({MSG(214), MSG(208)}));
+  const QByteArray retryLog = read(eventsLog).mid(failedLog.size());
+  EXPECT_TRUE(retryLog.contains(MSG(214).toUtf8())) << retryLog.toStdString();
+  EXPECT_FALSE(retryLog.contains("sim-a")) << retryLog.toStdString();
+  EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
+  EXPECT_EQ(uploads("127.0.0.2", "bank127.ch0"), 1);
+  EXPECT_EQ(uploads("127.0.0.3", "bank0.ch0"), 2);
+  EXPECT_EQ(uploads("127.0.0.3", "bank127.ch0"), 2);
+  EXPECT_EQ(retryEvent().Enabled, 0);
+  EXPECT_TRUE(retryEvent().Overlays.isEmpty());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
+      << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  shot(QStringLiteral("zeb-setup-scheduling-retry-done"));
+  sim.stop();
 }
 
 }  // namespace
