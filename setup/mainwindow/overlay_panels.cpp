@@ -151,6 +151,10 @@ LoadSummary load_summary(const workspace::Workspace& w) {
       } else {
         outcome = workspace::MSG(kMsgFailed) + QLatin1String(kCrLf) + failure_reason(errors);
       }
+      // Pellam's remark on a load, such as a playback that may not have
+      // started, stands under the outcome.
+      const QString note = entry <= r.ResultNotes.upperBound() ? r.ResultNotes[entry] : QString();
+      if (!note.isEmpty()) outcome += QLatin1String(kCrLf) + note;
     }
     const workspace::KXmach* m = machine(w, index);
     QString line = workspace::MSG(kMsgMachineLine).replace(QLatin1Char('@'), outcome);
