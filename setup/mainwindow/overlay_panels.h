@@ -49,7 +49,7 @@ QRect fit_preview(const QSize& picture, const QRect& area);
 
 struct LoadSummary {
   QString text;          // the load summary text (ResultSummary), CR LF per machine; a
-                         // machine's outcome is followed by its load's note, if any
+                         // machine's line is followed by its load's note, if any
   QString done;          // txtDONE
   bool toFailed = false;  // chkTOFAILED shown (always unticked)
 };

@@ -396,11 +396,11 @@ TEST_F(PanelLogicTest, LoadSummary) {
       {"unreadable state file", {2}, {{2, "-1"}}, "Loaded 0, failed to load to 1 devices", true,
        {"M2 - FAILED\r\ncommunication error" + ts}},
       {"results of other machines only", {1}, {{2, ""}}, "Not loaded", false, {"M1 - Not loaded"}},
-      // Pellam's note stands under the outcome; the load still counts as good.
+      // Pellam's note follows the machine's line; the load still counts as good.
       {"loaded, playback not started", {1, 2}, {{1, "", kNoStart}, {2, ""}}, "Loaded OK\r\nto 2 devices", false,
-       {"M1 - Loaded OK\r\n" + kNoStart + ts, "M2 - Loaded OK" + ts}},
+       {"M1 - Loaded OK" + ts + "\r\n" + kNoStart, "M2 - Loaded OK" + ts}},
       {"failed with a note", {1}, {{1, "2", "first; second"}}, "Loaded 0, failed to load to 1 devices", true,
-       {"M1 - FAILED\r\ncommunication error\r\nfirst; second" + ts}},
+       {"M1 - FAILED\r\ncommunication error" + ts + "\r\nfirst; second"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
