@@ -156,6 +156,10 @@ LoadSummary load_summary(const workspace::Workspace& w) {
     QString line = workspace::MSG(kMsgMachineLine).replace(QLatin1Char('@'), outcome);
     line.replace(QLatin1Char('$'), m != nullptr ? m->Machine : QString());
     if (entry != 0 && entry <= r.ResultTimes.upperBound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
+    // Pellam's remark on the load, such as a playback that may not have
+    // started, follows on a line of its own (with Pellam's time).
+    const QString note = entry != 0 && entry <= r.ResultNotes.upperBound() ? r.ResultNotes[entry] : QString();
+    if (!note.isEmpty()) line += QLatin1String(kCrLf) + note;
     s.text += line + QLatin1String(kCrLf);
   }
   if (tried == 0) {

@@ -48,7 +48,8 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode);
 QRect fit_preview(const QSize& picture, const QRect& area);
 
 struct LoadSummary {
-  QString text;          // the load summary text (ResultSummary), CR LF per machine
+  QString text;          // the load summary text (ResultSummary), CR LF per machine; a
+                         // machine's line is followed by its load's note, if any
   QString done;          // txtDONE
   bool toFailed = false;  // chkTOFAILED shown (always unticked)
 };

@@ -62,6 +62,10 @@ QString lane_abort_request(const LaneTask& task) { return abort_request_path(pre
 JobLaneRunner::JobLaneRunner(int number) : number_(std::clamp(number, 1, 3)), starter_(shellStart) {
   ownTimer_.setInterval(kLaneTickMs);
   connect(&ownTimer_, &QTimer::timeout, this, &JobLaneRunner::tick);
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(0);
+  connect(&refresh_, &QTimer::timeout, this, &JobLaneRunner::lane_refresh);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, &refresh_, [this] { refresh_.start(); });
 }
 
 void JobLaneRunner::useTimer(QTimer& timer) {
@@ -84,7 +88,16 @@ void JobLaneRunner::setSlotCount(int32_t count) {
 void JobLaneRunner::setTimer(bool on) {
   state().TimerEnabled = on;
   if (on && !timer_->isActive()) timer_->start();
-  if (!on) timer_->stop();
+  if (!on) {
+    timer_->stop();
+    refresh_.stop();
+    if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  }
+}
+
+void JobLaneRunner::watch(const QString& folder) {
+  const QString path = platform::withoutTrailingSeparator(folder);
+  if (!watcher_.directories().contains(path)) watcher_.addPath(path);
 }
 
 void JobLaneRunner::lane_init() {
@@ -125,6 +138,9 @@ void JobLaneRunner::lane_start(bool abortRequests) {
   if (number_ == 3) l.AbortRequests = abortRequests;
   if (l.Slots.upperBound() != l.SlotCount) l.Slots.resize(l.SlotCount);
   setTimer(true);
+  // The first tasks start in the next turn of the message loop, not a tick
+  // later.
+  refresh_.start();
 }
 
 void JobLaneRunner::lane_cancel() {
@@ -134,6 +150,11 @@ void JobLaneRunner::lane_cancel() {
 void JobLaneRunner::tick() {
   if (workspace::workspace().schedule.PlanningActive) return;
   lane_monitor();
+}
+
+void JobLaneRunner::lane_refresh() {
+  if (workspace::workspace().schedule.PlanningActive || !state().TimerEnabled) return;
+  monitor(false);
 }
 
 int32_t JobLaneRunner::freeSlot() const {
@@ -202,6 +223,7 @@ bool JobLaneRunner::start(int index, LaneTask& task) {
   task.ChildGroup = started.group;
   task.Status = workspace::kTaskRunning;
   state().Slots[slot] = index;
+  watch(task.Folder);
   return true;
 }
 
@@ -224,10 +246,18 @@ void JobLaneRunner::follow(LaneTask& task, int index, bool& mayStart) {
   }
 }
 
-void JobLaneRunner::lane_monitor() {
-  ++ticks_;
+void JobLaneRunner::lane_monitor() { monitor(true); }
+
+void JobLaneRunner::monitor(bool tick) {
+  if (monitoring_) return;
+  monitoring_ = true;
+  if (tick) {
+    ++ticks_;
+    timeOuts();
+  } else {
+    ++refreshes_;
+  }
   JobLane& l = state();
-  timeOuts();
   bool mayStart = true;
   int32_t active = 0;
   int64_t sum = 0;
@@ -252,6 +282,7 @@ void JobLaneRunner::lane_monitor() {
     for (int s = 1; s <= l.Slots.upperBound(); ++s) l.Slots[s] = 0;
     setTimer(false);
   }
+  monitoring_ = false;
   workspace::owner().announce(workspace::Aspect::kLanes);
 }
 

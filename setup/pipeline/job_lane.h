@@ -8,8 +8,13 @@
 // workspace().pipeline.lanes; lane 3 also ends a task on the stage "error"
 // and asks its running children to abort when it is cancelled. The monitor
 // runs every 500 ms while the lane has work, and skips its tick while the
-// planning steps of an event run (PlanningActive).
+// planning steps of an event run (PlanningActive). Between ticks the lane
+// looks again as soon as a running task's folder changes (a child moved to
+// its next state) and once right after its start: a child that ended gives
+// its slot to the next task at once, not at the next tick. Those looks count
+// no tick and spend no budget.
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -61,6 +66,9 @@ class JobLaneRunner : public QObject {
   void lane_cancel();
   // One tick of the monitor.
   void lane_monitor();
+  // A look between ticks: ended tasks free their slots and queued ones
+  // start; no budget is spent. Skipped while the planning steps run.
+  void lane_refresh();
 
   void setSlotCount(int32_t count);
   void setTaskBudget(int32_t ticks) { state().TaskBudget = ticks; }
@@ -75,6 +83,8 @@ class JobLaneRunner : public QObject {
 
   // How many ticks ran, and how many were skipped for the planning steps.
   int64_t ticks() const { return ticks_; }
+  // How many looks between ticks ran.
+  int64_t refreshes() const { return refreshes_; }
 
  private:
   void timeOuts();
@@ -86,12 +96,18 @@ class JobLaneRunner : public QObject {
   bool keyEnding(const QString& key);
   void freeSlotOf(int index);
   void setTimer(bool on);
+  void monitor(bool tick);
+  void watch(const QString& folder);
 
   const int number_;
   QTimer ownTimer_;
   QTimer* timer_ = &ownTimer_;
   BatchStarter starter_;
   int64_t ticks_ = 0;
+  int64_t refreshes_ = 0;
+  bool monitoring_ = false;  // a look runs (a handler may run a nested loop)
+  QFileSystemWatcher watcher_;  // the folders of the running tasks
+  QTimer refresh_;              // one look soon after a change, however many
   // Batches of timed-out tasks that were ended: their keys and groups.
   struct Ending {
     QString key;

@@ -1,7 +1,8 @@
 // The Scheduling mode of the main window: the scheduling panel in
 // placeSCHEDULING over the program's one state, served by the window's
 // dialogs, tree and field editor, its event runs driven through the load
-// part's job chain on the window's timers.
+// part's job chain on the window's timers, its held arrows on the window's
+// one auto-repeat.
 
 #include <QInputDialog>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/shared_dialogs.h"
 #include "setup/schedule/event_player.h"
@@ -111,6 +113,10 @@ void install_scheduling_part(frmMAIN& window, schedule::JobChain* chain) {
   auto* part = new SchedulingPart(window, chain);
   schedule::SchedulingPanel* panel = part->panel();
   schedule::Scheduling& s = panel->scheduling();
+  // The gap arrows repeat on the window's one auto-repeat: a second repeat
+  // on Timer_autorepeat would step twice per tick.
+  install_quillo_part(window);
+  if (workspace::AutoRepeat* repeat = main_auto_repeat(window)) panel->useAutoRepeat(*repeat);
   HostedParts& h = hosted();
   h.initEventTable = [] { schedule::init_event_table(); };
   h.setScheduleSwitch = [&s](bool ticked) {

@@ -165,8 +165,31 @@ void SchedulingPanel::connect_schedule() {
   // Held down, the arrows repeat their step.
   auto* repeat = new workspace::AutoRepeat(this);
   repeat->setObjectName(QStringLiteral("gapArrowsRepeat"));
-  repeat->attach(f->cmdGAP_UP, [&e] { e.step_gaps(1); });
-  repeat->attach(f->cmdGAP_DN, [&e] { e.step_gaps(-1); });
+  ownRepeat_ = true;
+  attachGapArrows(*repeat);
+}
+
+void SchedulingPanel::attachGapArrows(workspace::AutoRepeat& repeat) {
+  EventList& e = scheduling_->eventList();
+  ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
+  repeat_ = &repeat;
+  repeat.attach(f->cmdGAP_UP, [&e] { e.step_gaps(1); });
+  repeat.attach(f->cmdGAP_DN, [&e] { e.step_gaps(-1); });
+}
+
+workspace::AutoRepeat* SchedulingPanel::gapArrowsRepeat() const { return repeat_; }
+
+void SchedulingPanel::useAutoRepeat(workspace::AutoRepeat& repeat) {
+  if (repeat_ == &repeat) return;
+  ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
+  if (workspace::AutoRepeat* old = repeat_) {
+    // A held arrow lets go of the old repeat, which no arrow reaches any more.
+    old->stop();
+    for (QToolButton* arrow : {f->cmdGAP_UP, f->cmdGAP_DN}) disconnect(arrow, nullptr, old, nullptr);
+    if (ownRepeat_) delete old;
+  }
+  ownRepeat_ = false;
+  attachGapArrows(repeat);
 }
 
 void SchedulingPanel::connect_overlays() {

@@ -5,6 +5,7 @@
 // window over the Scheduling logic it owns: its controls run the handlers,
 // and every change of the view model is put into the controls.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace workspace {
+class AutoRepeat;
+}
 
 namespace schedule {
 
@@ -36,6 +41,12 @@ class SchedulingPanel : public QWidget {
   void keepCaptions();
   // Puts the view model into the controls.
   void showModel();
+
+  // Held down, the gap arrows repeat their step on `repeat` (in the main
+  // window its one auto-repeat on Timer_autorepeat) in place of the
+  // panel's own, which goes; alone, the panel keeps its own.
+  void useAutoRepeat(workspace::AutoRepeat& repeat);
+  workspace::AutoRepeat* gapArrowsRepeat() const;
 
   QLabel* labPLAYLISTS = nullptr;
   QComboBox* lstPLAYLISTS = nullptr;
@@ -64,9 +75,12 @@ class SchedulingPanel : public QWidget {
   // its text.
   void onValidate(QLineEdit* box, std::function<void(const QString&)> handler);
   void showPlayerState();
+  void attachGapArrows(workspace::AutoRepeat& repeat);
 
   std::unique_ptr<Scheduling> scheduling_;
   std::unique_ptr<ModelView> view_;
+  QPointer<workspace::AutoRepeat> repeat_;  // the gap arrows' repeat
+  bool ownRepeat_ = false;                  // the panel made it
   bool showing_ = false;
   bool clickBusy_ = false;
   int shownLed_ = -1;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "setup/mainwindow/widgets/frm_info_small.h"
 #include "setup/mainwindow/widgets/frm_inputbox.h"
 #include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/mainwindow/overlay_panels.h"
 #include "setup/mainwindow/widgets/shared_dialogs.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
@@ -111,6 +113,41 @@ TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
   EXPECT_TRUE(box.isVisible());
   box.Timer1_Timer();
   EXPECT_FALSE(box.isVisible());
+}
+
+// The loaded-overlay box with the load summary of two machines, one whose
+// load carries Pellam's note that the playback may not have started: the
+// note follows its machine's line and wraps in the box.
+TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
+  workspace::Workspace& w = workspace();
+  for (const char* name : {"Studio 1", "Studio 2"}) {
+    workspace::KXmach m;
+    m.Machine = QString::fromLatin1(name);
+    w.machines.KXmachs.append(m);
+  }
+  w.machines.BoundMachines.append(1);
+  w.machines.BoundMachines.append(2);
+  const QString note = "playback not started, no reply to the start request 2017-03-05 07:04:09";
+  for (int m = 1; m <= 2; ++m) {
+    w.results.ResultMachines.append(m);
+    w.results.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
+    w.results.ResultErrors.append(QString());
+    w.results.ResultNotes.append(m == 1 ? note : QString());
+  }
+  workspace::DialogTexts& t = w.main.Texts;
+  t.Title = workspace::MSG(304);
+  t.Text = load_summary(w).text;
+  t.CountDown = 30;
+  frmINFO_SMALL box;
+  box.show();
+  QTest::qWait(50);
+  const QStringList lines = box.txtOTHER->toPlainText().split('\n');
+  EXPECT_EQ(lines.value(0), "Studio 1 - Loaded OK - 2017-03-05 07:04:09");
+  EXPECT_EQ(lines.value(1), note);
+  EXPECT_EQ(lines.value(2), "Studio 2 - Loaded OK - 2017-03-05 07:04:09");
+  // The box wraps a long note: nothing is cut at the right.
+  EXPECT_FALSE(box.txtOTHER->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(testsupport::saveWindowShot(&box, "zeb-setup-load-summary-note").isEmpty());
 }
 
 TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {

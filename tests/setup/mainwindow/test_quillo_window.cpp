@@ -1,7 +1,7 @@
 // The Quillo frame on the main window (offscreen): shown and arranged in
 // the Quillo mode only, its light after a confirmed and an abandoned
 // press, locked with the main controls during a run, and the window's
-// auto-repeat on Timer_autorepeat.
+// auto-repeat on Timer_autorepeat, which the Scheduling mode's arrows share.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
+#include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/schedule/widgets/scheduling_frames.h"
+#include "setup/schedule/widgets/scheduling_panel.h"
 #include "setup/workspace/widgets/auto_repeat.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
@@ -163,6 +167,39 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   QTest::mouseClick(&arrow, Qt::LeftButton);
   EXPECT_EQ(steps, 4);
   EXPECT_FALSE(timer->isActive());
+}
+
+// The Scheduling mode's gap arrows repeat on the window's one auto-repeat,
+// also when the Scheduling part is put in place before the Quillo part: a
+// held arrow runs Timer_autorepeat, and no second repeat would step it again.
+TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
+  writeMachineList();
+  restart(QString());
+  window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) {
+    mainwindow::install_scheduling_part(w, nullptr);
+    mainwindow::install_quillo_part(w);
+  });
+  ASSERT_NE(window, nullptr);
+  schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
+  ASSERT_NE(panel, nullptr);
+  workspace::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);
+  ASSERT_NE(repeat, nullptr);
+  EXPECT_EQ(panel->gapArrowsRepeat(), repeat);
+  EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
+
+  QTimer* timer = window->Timer_autorepeat;
+  const schedule::ScheduleFrame* f = panel->frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
+  for (QToolButton* arrow : {f->cmdGAP_UP, f->cmdGAP_DN}) {
+    SCOPED_TRACE(arrow->objectName().toStdString());
+    arrow->setEnabled(true);
+    QTest::mousePress(arrow, Qt::LeftButton);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
+    repeat->tick();
+    EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
+    QTest::mouseRelease(arrow, Qt::LeftButton);
+    EXPECT_FALSE(timer->isActive());
+  }
 }
 
 }  // namespace

@@ -267,11 +267,12 @@ class PanelLogicTest : public TreeLogicTest {
   void bind(std::initializer_list<int> indexes) {
     for (int i : indexes) workspace::workspace().machines.BoundMachines.append(i);
   }
-  void result(int machine, const QString& errors) {
+  void result(int machine, const QString& errors, const QString& note = QString()) {
     auto& r = workspace::workspace().results;
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
     r.ResultErrors.append(errors);
+    r.ResultNotes.append(note);
   }
 };
 
@@ -368,10 +369,16 @@ TEST_F(PanelLogicTest, PictureFitsThePreviewArea) {
 
 TEST_F(PanelLogicTest, LoadSummary) {
   const QString ts = " - 2017-03-05 07:04:09";
+  const QString kNoStart = "playback not started, no reply to the start request 2017-03-05 07:04:09";
   struct Case {
     const char* name;
     std::vector<int> bound;
-    std::vector<std::pair<int, QString>> results;
+    struct Result {
+      int machine;
+      QString errors;
+      QString note = QString();
+    };
+    std::vector<Result> results;
     QString done;
     bool toFailed;
     QStringList lines;
@@ -389,6 +396,11 @@ TEST_F(PanelLogicTest, LoadSummary) {
       {"unreadable state file", {2}, {{2, "-1"}}, "Loaded 0, failed to load to 1 devices", true,
        {"M2 - FAILED\r\ncommunication error" + ts}},
       {"results of other machines only", {1}, {{2, ""}}, "Not loaded", false, {"M1 - Not loaded"}},
+      // Pellam's note follows the machine's line; the load still counts as good.
+      {"loaded, playback not started", {1, 2}, {{1, "", kNoStart}, {2, ""}}, "Loaded OK\r\nto 2 devices", false,
+       {"M1 - Loaded OK" + ts + "\r\n" + kNoStart, "M2 - Loaded OK" + ts}},
+      {"failed with a note", {1}, {{1, "2", "first; second"}}, "Loaded 0, failed to load to 1 devices", true,
+       {"M1 - FAILED\r\ncommunication error" + ts + "\r\nfirst; second"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,7 +408,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
     workspace::load_default_MSG();
     machines(3);
     for (int b : c.bound) bind({b});
-    for (const auto& [m, e] : c.results) result(m, e);
+    for (const auto& r : c.results) result(r.machine, r.errors, r.note);
     const mainwindow::LoadSummary s = mainwindow::load_summary(workspace::workspace());
     EXPECT_EQ(s.done, c.done);
     EXPECT_EQ(s.toFailed, c.toFailed);

@@ -7,6 +7,7 @@
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -191,6 +192,35 @@ TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
   pipeline::pause_with_events(30);
   EXPECT_GT(lane1.ticks(), 0);
   EXPECT_EQ(started, QStringList{"a/job.cmd"});
+}
+
+// Between ticks the lane starts its first tasks at once and gives a slot
+// whose child reached its end state to the next task as soon as the state
+// file moves, without a tick and without spending budgets; a folder that
+// changes while nothing ends starts nothing new.
+TEST_F(JobLaneTest, AnEndedChildsSlotGoesToTheNextTaskBeforeTheNextTick) {
+  lane3.setTickInterval(3600 * 1000);
+  lane3.setTaskBudget(5);
+  for (const char* name : {"a", "b", "c"}) add(lane3, name);
+  lane3.lane_start(true);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 2; }, 2000));
+  EXPECT_EQ(started, QStringList({"a/job.cmd", "b/job.cmd"}));
+  stage("a", "40");
+  pipeline::pause_with_events(50);
+  EXPECT_EQ(started.size(), 2);
+  EXPECT_EQ(task(lane3, 1).Progress, 40);
+  stage("b", "end");
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 3; }, 2000));
+  EXPECT_EQ(started.last(), "c/job.cmd");
+  EXPECT_EQ(task(lane3, 2).Status, workspace::kTaskEnded);
+  pipeline::pause_with_events(50);
+  EXPECT_EQ(task(lane3, 3).Budget, 5);  // looks between ticks spend none
+  stage("a", "end");
+  stage("c", "end");
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return lane3.state().ActiveTasks == 0; }, 2000));
+  EXPECT_FALSE(lane3.timerActive());
+  EXPECT_EQ(lane3.ticks(), 0);
+  EXPECT_GT(lane3.refreshes(), 0);
 }
 
 // A process that runs (one that ended but is not reaped yet does not).

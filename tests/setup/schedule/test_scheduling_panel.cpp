@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -25,6 +26,7 @@
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
+#include "setup/workspace/widgets/auto_repeat.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
 namespace {
@@ -505,6 +507,45 @@ TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
   // The fixed clock stands on a Sunday morning.
   ASSERT_EQ(now.date().dayOfWeek(), 7);
   EXPECT_EQ(text("txtNEXT_EV"), MSG(210) + " So " + now.date().toString("yyyy-MM-dd") + " 09:00:00\r\nMorning");
+}
+
+// Alone, the panel's gap arrows repeat on a repeat of its own; given
+// another (the main window's one auto-repeat) they leave their own, so a
+// held arrow steps at once and then once per tick, never twice.
+TEST_F(SchedulingPanelTest, AHeldGapArrowStepsOncePerTickOfTheRepeatItIsGiven) {
+  promo();
+  window->show();
+  click("chkSCHEDULE_EV");
+  click("selLOOP");
+  type("txtGAPS", "1:30");
+  ASSERT_NE(window->gapArrowsRepeat(), nullptr);
+  EXPECT_EQ(window->gapArrowsRepeat()->objectName(), "gapArrowsRepeat");
+
+  QTimer timer;
+  workspace::AutoRepeat shared(nullptr, &timer);
+  window->useAutoRepeat(shared);
+  window->useAutoRepeat(shared);  // a second call changes nothing
+  EXPECT_EQ(window->gapArrowsRepeat(), &shared);
+  EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
+
+  auto* up = find<QAbstractButton>("cmdGAP_UP");
+  auto* down = find<QAbstractButton>("cmdGAP_DN");
+  QTest::mousePress(up, Qt::LeftButton);
+  EXPECT_EQ(text("txtGAPS"), "1:31");  // at once
+  EXPECT_TRUE(timer.isActive());
+  EXPECT_EQ(timer.interval(), workspace::kRepeatFirstMs);
+  for (const char* expected : {"1:32", "1:33", "1:34"}) {
+    shared.tick();
+    EXPECT_EQ(text("txtGAPS"), expected);
+  }
+  EXPECT_EQ(timer.interval(), workspace::kRepeatNextMs);
+  QTest::mouseRelease(up, Qt::LeftButton);
+  EXPECT_FALSE(timer.isActive());
+
+  // A short click on the other arrow: one step down.
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_EQ(text("txtGAPS"), "1:33");
+  EXPECT_FALSE(timer.isActive());
 }
 
 // The mode with a playlist, an event of two overlays that share a machine
