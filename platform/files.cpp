@@ -181,15 +181,18 @@ int copyFileReplacing(const QString& source, const QString& target) {
   return out.commit(target);
 }
 
-int writeFileReplacing(const QString& path, const QByteArray& bytes) {
+int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode) {
   if (!folderOf(path)) return kPathNotFound;
   struct stat old {};
   const bool replaces = ::lstat(fsPath(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
   Temporary out(path);
   // A new file gets the permissions a plain open gives; a replaced one keeps its own.
-  if (const int err = out.create(replaces ? 0600 : 0666)) return err;
+  const bool given = mode >= 0;
+  if (const int err = out.create(given ? 0600 : replaces ? 0600 : 0666)) return err;
+  const mode_t wanted = given ? static_cast<mode_t>(mode & 07777) : old.st_mode & 07777;
+  // The mode is set before the bytes go in (the creation mask may have narrowed it).
+  if ((given || replaces) && ::fchmod(out.fd(), wanted) != 0) return kPathFileAccess;
   if (!writeAll(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
-  if (replaces && ::fchmod(out.fd(), old.st_mode & 07777) != 0) return kPathFileAccess;
   return out.commit(path);
 }
 

@@ -31,8 +31,9 @@ QString resolveForWrite(const QString& path);
 int copyFileReplacing(const QString& source, const QString& target);
 
 // Writes the bytes as the whole file, replacing it; a replaced file keeps
-// its permissions.
-int writeFileReplacing(const QString& path, const QByteArray& bytes);
+// its permissions, unless `mode` (0600, say) is given: then the file gets
+// exactly that mode, and never holds the bytes under a wider one.
+int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode = -1);
 
 // Appends the bytes to the file, creating it when missing; a link under the
 // name is never followed (the append fails). 0 or a FileError.

@@ -5,15 +5,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/entangle.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/failure_report.h"
@@ -44,29 +39,10 @@ QString readPrivateFile(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
-// Writes the text to a new file only the user can read and moves it over
-// the old one; false (old file kept) on any failure.
+// Writes the text as a file only the user can read; false (old file kept)
+// on any failure.
 bool writePrivateFile(const QString& path, const QString& text) {
-  if (path.isEmpty()) return false;
-  const QByteArray target = QFile::encodeName(path);
-  const QByteArray temp = target + ".new";
-  ::unlink(temp.constData());
-  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const QByteArray bytes = text.toUtf8();
-  bool ok = ::fchmod(fd, 0600) == 0;
-  qint64 done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += n;
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.constData(), target.constData()) != 0) ok = false;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
+  return !path.isEmpty() && platform::writeFileReplacing(path, text.toUtf8(), 0600) == platform::kFileOk;
 }
 
 // Line 27: the private store's password, or an older file's scrambled one.

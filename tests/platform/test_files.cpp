@@ -127,6 +127,16 @@ TEST_F(AtomicWriter, PermissionsAndTimes) {
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(folder + "private").constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // A given mode is the file's, new or replaced.
+  for (const char* name : {"private", "fresh"}) {
+    if (QFile::exists(folder + name)) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder + name).constData(), 0644), 0);
+    }
+    EXPECT_EQ(platform::writeFileReplacing(folder + name, "secret", 0600), platform::kFileOk) << name;
+    ASSERT_EQ(::stat(QFile::encodeName(folder + name).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+    EXPECT_EQ(readFile(folder + name), "secret") << name;
+  }
 
   const QDateTime when(QDate(2019, 4, 5), QTime(6, 7, 8));
   {

@@ -464,7 +464,8 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   workspace::save_startup_ini();
   ASSERT_TRUE(shown.isEmpty());
   // A folder where the new file would be made: the write cannot happen.
-  ASSERT_TRUE(QDir().mkpath(store() + QStringLiteral(".new")));
+  const QFileInfo target(store());
+  ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("new-pw");
   workspace::save_startup_ini();
   ASSERT_EQ(shown.size(), 1);
