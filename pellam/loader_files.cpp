@@ -46,15 +46,14 @@ QString StateFiles::StatePath(const QString& stage) const { return file_.pathOf(
 QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(".log"); }
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
-  if (!stage.isEmpty() && stage != currentStage_) {
+  if (!stage.isEmpty() && stage != file_.stage()) {
     if (file_.stage().isEmpty()) {
       file_.start(stage, platform::toAnsi(StateHeaderLine() + QStringLiteral("\r\n")));
     } else {
       file_.moveTo(stage);
     }
-    currentStage_ = file_.stage();
   }
-  if (!message.isEmpty() && !currentStage_.isEmpty()) {
+  if (!message.isEmpty() && !file_.stage().isEmpty()) {
     file_.append(LineOf(message));
   }
 }
@@ -62,7 +61,6 @@ void StateFiles::WriteState(const QString& stage, const QString& message) {
 void StateFiles::WriteStartState(const QString& commandLine) {
   // The start removes every leftover: a second one would carry old lines
   // into this run.
-  currentStage_.clear();
   file_ = common::StateFile(folder_, prefix_);
   if (!commandLine.trimmed().isEmpty())
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);

@@ -40,7 +40,7 @@ class StateFiles {
   void WriteStartState(const QString& commandLine);
   void WriteLog(const QString& message);
 
-  const QString& CurrentStage() const { return currentStage_; }
+  const QString& CurrentStage() const { return file_.stage(); }
   QString StatePath(const QString& stage) const;
   QString LogPath() const;
 
@@ -48,7 +48,6 @@ class StateFiles {
   QString folder_;
   QString prefix_;
   bool logEnabled_;
-  QString currentStage_;
   common::StateFile file_;
 };
 
