@@ -29,9 +29,7 @@ frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent) : QDialog(parent), logic
   setWindowTitle(QStringLiteral("Manage programs for overlay"));
   setModal(true);
   setFixedSize(5400 / mainwindow::kTwipsPerPixel, 4200 / mainwindow::kTwipsPerPixel);
-  lstPROGRAMS = new QListWidget(this);
-  lstPROGRAMS->setObjectName(QStringLiteral("lstPROGRAMS"));
-  mainwindow::place(lstPROGRAMS, 120, 120, 3300, 3900);
+  lstPROGRAMS = mainwindow::named(new QListWidget(this), "lstPROGRAMS", 120, 120, 3300, 3900);
   const auto button = [&](const char* name, const char* caption, const char* tip, int top) {
     QPushButton* b = make_button(this, name, QString::fromUtf8(caption), 3540, top, 1740, 375);
     set_tooltip(b, QString::fromUtf8(tip));

@@ -28,7 +28,7 @@ using mainwindow::make_button;
 using mainwindow::make_check;
 using mainwindow::make_frame;
 using mainwindow::make_label;
-using mainwindow::place;
+using mainwindow::named;
 using mainwindow::set_tooltip;
 
 namespace {
@@ -42,18 +42,13 @@ int twips(int pixels) { return pixels * mainwindow::kTwipsPerPixel; }
 constexpr int kWindowWidth = 12960;
 
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, int left, int top, int width) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = named(new QLineEdit(parent), name, left, top, width, 315);
   box->setMaxLength(maxLength);
-  place(box, left, top, width, 315);
   return box;
 }
 
 QComboBox* makeList(QWidget* parent, const char* name, int left, int top, int width) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  place(list, left, top, width, 315);
-  return list;
+  return named(new QComboBox(parent), name, left, top, width, 315);
 }
 
 // The circle of the movement's start.
@@ -155,10 +150,8 @@ void frmPROGRAMME::buildFrameSets() {
   QLabel* head = make_label(this, "labAVAILABLEIMAGES", QStringLiteral("Image files available in the template:"), 120,
                             1440, 3400, 240);
   set_tooltip(head, QStringLiteral("To manage image files, go to Templates Wizard, and edit the template."));
-  lstFILES = new QListWidget(this);
-  lstFILES->setObjectName(QStringLiteral("lstFILES"));
+  lstFILES = named(new QListWidget(this), "lstFILES", 120, 1680, 3400, 1260);
   set_tooltip(lstFILES, QStringLiteral("Click to pre-view a graphical file."));
-  place(lstFILES, 120, 1680, 3400, 1260);
 
   labPREVIEW = make_label(this, "labPREVIEW", QStringLiteral("Preview image:"), kPreviewBoxLeft, kPreviewBoxTop - 270,
                           2000, 240);
@@ -183,9 +176,7 @@ void frmPROGRAMME::buildEntries() {
   frameEDITPROG = make_frame(this, "frameEDITPROG", QString(), 120, 3060, 3400, 6000);
   QWidget* f = frameEDITPROG;
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
-  lstPROGR = new QListWidget(f);
-  lstPROGR->setObjectName(QStringLiteral("lstPROGR"));
-  place(lstPROGR, 120, 360, 1400, 3000);
+  lstPROGR = named(new QListWidget(f), "lstPROGR", 120, 360, 1400, 3000);
   cmdADDIMAGE = make_button(f, "cmdADDIMAGE", QStringLiteral("Append this image to programme"), 120, 3420, 3160, 345);
   set_tooltip(cmdADDIMAGE, QStringLiteral("Image from the list above will append to the end of programme."));
   cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 1600, 360, 1680, 345);
@@ -280,10 +271,9 @@ void frmPROGRAMME::buildLayout() {
   listRESOLUTION = makeList(f, "listRESOLUTION", kScreenBoxLeft + 420, 255, 3600);
   make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 735, 2280, 240);
   listFRAMERATE = makeList(f, "listFRAMERATE", kScreenBoxLeft + 420, 690, 1800);
-  boxPREVIEWSCREEN = new QFrame(f);
-  boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
+  boxPREVIEWSCREEN =
+      named(new QFrame(f), "boxPREVIEWSCREEN", kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
   boxPREVIEWSCREEN->setStyleSheet(colourSheet(kScreenBoxColour));
-  place(boxPREVIEWSCREEN, kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
   labPREVIEWIMAGE = make_label(f, "labPREVIEWIMAGE", QString(), 0, 0, 0, 0);
   labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
   labPREVIEWIMAGE->setCursor(Qt::SizeAllCursor);

@@ -19,19 +19,16 @@
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/operator_input.h"
 #include "tests/support/xvfb.h"
 
 namespace {
 
+using mainwindow_test::click;
 using workspace::workspace;
 
 class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
  protected:
-  static void click(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible()) << qPrintable(w->objectName());
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-  }
   template <typename W>
   static W* control(QWidget* window, const char* name) {
     W* w = window->findChild<W*>(QString::fromLatin1(name));
