@@ -45,6 +45,10 @@ namespace pipeline {
 class RenderCommand;
 }
 
+namespace workspace {
+class AutoRepeat;
+}
+
 namespace mainwindow {
 
 class ClickLabel;
@@ -327,6 +331,8 @@ class frmMAIN : public QWidget {
   QTimer* Timer_PARALLEL3 = nullptr;
   QTimer* Timer_PARALLEL_PLAN = nullptr;
   QTimer* Timer_autorepeat = nullptr;
+  // The window's one auto-repeat of held arrow buttons, on Timer_autorepeat.
+  workspace::AutoRepeat* arrowRepeat = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -19,6 +19,7 @@
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/languages.h"
+#include "setup/workspace/widgets/auto_repeat.h"
 
 namespace mainwindow {
 
@@ -310,6 +311,8 @@ void frmMAIN::build_timers() {
   }
   // timer_CONTROL_GO fires once per request.
   timer_CONTROL_GO->setSingleShot(true);
+  arrowRepeat = new workspace::AutoRepeat(this, Timer_autorepeat);
+  arrowRepeat->setObjectName(QStringLiteral("mainAutoRepeat"));
 }
 
 }  // namespace mainwindow

@@ -59,10 +59,9 @@ QuilloPart::QuilloPart(frmMAIN& window) : QObject(&window), w_(window) {
 
   openSetupMachine = [] { return hosted().openSetupMachine(); };
   connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
-
-  repeat_ = new workspace::AutoRepeat(this, window.Timer_autorepeat);
-  repeat_->setObjectName(QStringLiteral("mainAutoRepeat"));
 }
+
+workspace::AutoRepeat& QuilloPart::autoRepeat() { return *w_.arrowRepeat; }
 
 bool QuilloPart::cmdQUILLO_Click() {
   devices::QuilloBatchHooks hooks;
@@ -97,10 +96,7 @@ QuilloPart* quillo_part(frmMAIN& window) {
   return window.findChild<QuilloPart*>(QStringLiteral("QuilloPart"), Qt::FindDirectChildrenOnly);
 }
 
-workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) {
-  QuilloPart* part = quillo_part(window);
-  return part != nullptr ? &part->autoRepeat() : nullptr;
-}
+workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) { return window.arrowRepeat; }
 
 void arrange_quillo_layout(frmMAIN& w) {
   const auto moveTo = [](QWidget* widget, int top) { widget->move(widget->x(), top / kTwipsPerPixel); };

@@ -12,7 +12,6 @@
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/shared_dialogs.h"
 #include "setup/schedule/event_player.h"
@@ -115,8 +114,7 @@ void install_scheduling_part(frmMAIN& window, schedule::JobChain* chain) {
   schedule::Scheduling& s = panel->scheduling();
   // The gap arrows repeat on the window's one auto-repeat: a second repeat
   // on Timer_autorepeat would step twice per tick.
-  install_quillo_part(window);
-  if (workspace::AutoRepeat* repeat = main_auto_repeat(window)) panel->useAutoRepeat(*repeat);
+  panel->useAutoRepeat(*window.arrowRepeat);
   HostedParts& h = hosted();
   h.initEventTable = [] { schedule::init_event_table(); };
   h.setScheduleSwitch = [&s](bool ticked) {

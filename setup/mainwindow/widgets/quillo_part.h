@@ -3,8 +3,7 @@
 // mode): "Auto configuring..." replays the recorded device settings onto
 // the device through the device settings window and, with "...and loading"
 // ticked, loads the open overlay into its bound machines without
-// questions; the light beside it tells how the last press went. Also the
-// window's auto-repeat of held arrow buttons on Timer_autorepeat.
+// questions; the light beside it tells how the last press went.
 
 #include <QObject>
 
@@ -42,7 +41,7 @@ class QuilloPart : public QObject {
 
   // The window's auto-repeat: a button attached to it repeats its step
   // while held, on the window's Timer_autorepeat.
-  workspace::AutoRepeat& autoRepeat() { return *repeat_; }
+  workspace::AutoRepeat& autoRepeat();
 
   QPushButton* cmdQUILLO = nullptr;
   QCheckBox* chkQUILLO_LOAD = nullptr;
@@ -54,18 +53,17 @@ class QuilloPart : public QObject {
   bool load();
 
   frmMAIN& w_;
-  workspace::AutoRepeat* repeat_ = nullptr;
   devices::QuilloLight light_ = devices::QuilloLight::kYellow;
   bool lit_ = false;
 };
 
-// Puts the Quillo frame's controls and the window's auto-repeat in place.
+// Puts the Quillo frame's controls in place.
 void install_quillo_part(frmMAIN& window);
 // The window's Quillo part; nullptr before install_quillo_part.
 QuilloPart* quillo_part(frmMAIN& window);
 // The window's one auto-repeat on Timer_autorepeat, for every held arrow
 // button of the main window (a second repeat on the same timer would step
-// too); nullptr before install_quillo_part.
+// too).
 workspace::AutoRepeat* main_auto_repeat(frmMAIN& window);
 
 // The Quillo mode's arrangement of the load frame: the rendered list made

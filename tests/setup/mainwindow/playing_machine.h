@@ -1,6 +1,6 @@
 #pragma once
-// One simulated KX machine with one output on a loopback address, playing
-// (kx-sim in-process); null when it could not start.
+// Simulated KX machines with one output each on loopback addresses
+// (kx-sim in-process); null when they could not start.
 
 #include <QString>
 
@@ -8,23 +8,33 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace mainwindow_test {
 
-inline std::unique_ptr<kxsim::Simulator> playing_machine(const std::string& address, const std::string& model) {
-  kxsim::MachineOptions m;
-  m.address = address;
-  m.profile.model = model;
-  m.profile.outputs = 1;
-  m.profile.params["150.0"] = 1;  // playing
+// Machines on the given addresses, one port for all; `playing` ones play.
+inline std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model,
+                                                  bool playing = false) {
   kxsim::Options o;
-  o.machines = {m};
+  for (const std::string& a : addresses) {
+    kxsim::MachineOptions m;
+    m.address = a;
+    m.profile.model = model;
+    m.profile.outputs = 1;
+    if (playing) m.profile.params["150.0"] = 1;
+    o.machines.push_back(m);
+  }
   auto sim = std::make_unique<kxsim::Simulator>(o);
   if (!sim->start()) return nullptr;
   return sim;
+}
+
+// One machine, playing.
+inline std::unique_ptr<kxsim::Simulator> playing_machine(const std::string& address, const std::string& model) {
+  return machines({address}, model, true);
 }
 
 // The machine at `address` holds the bank files of the overlay's temp

@@ -1,8 +1,8 @@
 #pragma once
 // What the whole-program tests of the main window share besides the
-// operator's input (operator_input.h): simulated machines on loopback
-// addresses, the external controller on 127.0.0.1 and the program started
-// with its external control switched on.
+// operator's input (operator_input.h) and the simulated machines
+// (playing_machine.h): the external controller on 127.0.0.1 and the
+// program started with its external control switched on.
 
 #include <QAbstractButton>
 #include <QRegularExpression>
@@ -22,24 +22,10 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
+#include "tests/setup/mainwindow/playing_machine.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace mainwindow_test {
-
-// Machines with one output each on loopback addresses, one port for all.
-inline std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model) {
-  kxsim::Options o;
-  for (const std::string& a : addresses) {
-    kxsim::MachineOptions m;
-    m.address = a;
-    m.profile.model = model;
-    m.profile.outputs = 1;
-    o.machines.push_back(m);
-  }
-  auto sim = std::make_unique<kxsim::Simulator>(o);
-  if (!sim->start()) return nullptr;
-  return sim;
-}
 
 inline int requestsOf(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
   int n = 0;

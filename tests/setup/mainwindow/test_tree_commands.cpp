@@ -136,6 +136,16 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
   TreeNode overlay(const QString& path) { return TreeNode{path, path.section('/', -1), true, false, false}; }
   TreeNode folder(const QString& path) { return TreeNode{path, path.section('/', -1), false, false, true}; }
   TreeNode root() { return TreeNode{QString(), MSG(170), false, true, true}; }
+  // The operator types `typed` at the name prompt `command` shows on
+  // `node`: the tree's calls; `asked` holds only the messages of this run.
+  QString typeName(const TreeNode& node, const QString& typed, void (TreeCommands::*command)()) {
+    tree.calls.clear();
+    asked.clear();
+    tree.node = node;
+    tree.answers = QStringList{typed};
+    (commands.*command)();
+    return tree.calls.join(',');
+  }
 
   QString labels;
   FakeTree tree;
@@ -346,12 +356,7 @@ TEST_F(TreeCommandsTest, RenameRefusesUnsafeAndTakenNamesAndRebuildsTheTreeOnSuc
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    tree.calls.clear();
-    asked.clear();
-    tree.node = c.node;
-    tree.answers = QStringList{c.typed};
-    commands.rename_item();
-    EXPECT_EQ(tree.calls.join(','), c.calls);
+    EXPECT_EQ(typeName(c.node, c.typed, &TreeCommands::rename_item), c.calls);
     EXPECT_EQ(asked, c.refused ? QStringList{nameRefused()} : QStringList{});
     EXPECT_TRUE(exists(c.after + "/programme.ini") || exists(c.after));
   }
@@ -385,12 +390,7 @@ TEST_F(TreeCommandsTest, NewFolderGoesBesideAnOverlayAndRefusesBadNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    tree.calls.clear();
-    asked.clear();
-    tree.node = c.node;
-    tree.answers = QStringList{c.typed};
-    commands.make_folder();
-    EXPECT_EQ(tree.calls.join(','), c.calls);
+    EXPECT_EQ(typeName(c.node, c.typed, &TreeCommands::make_folder), c.calls);
     EXPECT_EQ(asked, c.refused ? QStringList{nameRefused()} : QStringList{});
     EXPECT_TRUE(tree.enabled);
   }
