@@ -9,7 +9,12 @@
 //
 // Listings are in name order. Hidden entries (names beginning with ".") and
 // special files are neither listed, copied nor deleted; symbolic links to
-// folders are never walked (a delete removes the link itself). Within one
+// folders are never walked (a delete removes the link itself). The same
+// holds for a link standing at the root itself: a delete removes the link
+// and walks nothing, killFiles does nothing; only a scan and a copy's
+// source read through it. A copy never writes into a folder below its
+// destination root that is, or lies below, a link (that folder fails; the
+// destination root itself is the caller's). Within one
 // folder the first failing file operation ends the work on that folder; the
 // walk goes on with the next sibling. One FolderTree walks once at a time: a
 // walk asked of it while it yields to the event loop does nothing and sets
@@ -67,8 +72,13 @@ class FolderTree {
   // path, the file-system root, the home folder and the folders above it.
   void killFiles(const QString& root, bool noSubfolders, bool doEventsOn);
   // Deletes every file of the tree and removes each folder after its
-  // contents, the root last. Refuses the same folders as killFiles.
+  // contents, the root last. Refuses the same folders as killFiles; a link
+  // at the root is removed whatever it points at.
   void deleteTree(const QString& root, bool noSubfolders, bool doEventsOn);
+  // Deletes the tree as deleteTree does and makes the folder again. True
+  // when a real folder (not a link) stands at the path afterwards; what the
+  // delete could not remove (hidden entries, a file in use) stays in it.
+  [[nodiscard]] bool renew(const QString& root, bool doEventsOn);
   // Copies every file matching TreeMask to the same place under the
   // destination, making every destination folder.
   void copy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
@@ -99,6 +109,8 @@ class FolderTree {
   void walk(const QString& folder, const QString& destination, Mode mode, int index);
   bool refuseBusy();
   bool refuseProtected(const QString& root);
+  bool writableDestination(const QString& destination) const;
+  void removeRootLink(const QString& link);
   void yieldIfAsked();
   QString relative(const QString& path) const { return path.mid(prefixLength_); }
 
@@ -106,6 +118,7 @@ class FolderTree {
   int* err_;
   bool walking_ = false;
   int prefixLength_ = 0;
+  QString destinationRoot_;
   bool recurse_ = true;
   bool yield_ = false;
   std::set<QString> listed_;  // copy-listed mode: TreeFiles, lower-cased

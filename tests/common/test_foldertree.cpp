@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/foldertree.h"
 #include "common/strings.h"
 #include "common/state.h"
@@ -189,6 +191,105 @@ TEST_F(FolderTree, DeleteRemovesTheTreeButNotHiddenEntries) {
   make(base + "plain/a/b/x.txt");
   TreeDelete(base + "plain/", false, false);
   EXPECT_FALSE(QFileInfo::exists(base + "plain"));
+}
+
+// A link standing where the root should be is never walked: a delete and
+// a renew remove the link (whatever it points at: a folder outside, nothing,
+// the file-system root), killFiles leaves it; the folder it points at keeps
+// every file and sub-folder.
+TEST_F(FolderTree, ALinkAtTheRootIsRemovedNeverWalked) {
+  make(base + "outside/keep.txt");
+  make(base + "outside/sub/deep.txt");
+  const auto outside = [this] {
+    return testsupport::entries(base + "outside") + testsupport::entries(base + "outside/sub");
+  };
+  const QStringList before = outside();
+  const struct {
+    const char* name;
+    QString target;
+    std::function<bool(const QString&)> step;
+    bool linkStays;
+  } cases[] = {
+      {"delete", base + "outside", [](const QString& r) { TreeDelete(r, false, false); return true; }, false},
+      {"delete, final separator", base + "outside",
+       [](const QString& r) { TreeDelete(r + "/", false, false); return true; }, false},
+      {"delete, no target", base + "gone", [](const QString& r) { TreeDelete(r, false, false); return true; }, false},
+      {"delete, link to /", QStringLiteral("/"), [](const QString& r) { TreeDelete(r, false, false); return true; },
+       false},
+      {"kill files", base + "outside", [](const QString& r) { TreeKillFiles(r, false, false); return true; }, true},
+      {"renew", base + "outside", [](const QString& r) { return common::FolderTree().renew(r, false); }, false},
+      {"renew, no target", base + "gone", [](const QString& r) { return common::FolderTree().renew(r + "/", false); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString link = base + "work";
+    QFile::remove(link);
+    QDir(link).removeRecursively();
+    ASSERT_TRUE(QFile::link(c.target, link));
+    ClearErr();
+    EXPECT_TRUE(c.step(link));
+    EXPECT_EQ(QFileInfo(link).isSymLink(), c.linkStays);
+    EXPECT_EQ(outside(), before);
+    EXPECT_FALSE(QFileInfo::exists(base + "gone"));
+  }
+  // A renew leaves a real, empty folder in the link's place.
+  EXPECT_TRUE(QFileInfo(base + "work").isDir());
+  EXPECT_FALSE(QFileInfo(base + "work").isSymLink());
+  EXPECT_EQ(testsupport::entries(base + "work"), QStringList());
+}
+
+TEST_F(FolderTree, RenewEmptiesAFolderAndSaysWhenNoRealFolderStandsThere) {
+  EXPECT_TRUE(common::FolderTree().renew(root, false));
+  EXPECT_EQ(testsupport::entries(root), QStringList({".dotfile", ".git", "sub2"}));  // hidden entries stay
+  EXPECT_TRUE(common::FolderTree().renew(base + "new/deeper/", false));
+  EXPECT_TRUE(QFileInfo(base + "new/deeper").isDir());
+
+  make(base + "afile");
+  EXPECT_FALSE(common::FolderTree().renew(base + "afile", false));
+  EXPECT_FALSE(common::FolderTree().renew(QString(), false));
+  // A link that cannot be removed: the renew says so.
+  make(base + "outside/keep.txt");
+  ASSERT_TRUE(QFile::link(base + "outside", base + "stuck"));
+  FailingFileSystem fs;
+  fs.failing = QStringList{"stuck"};
+  setTreeFileSystem(&fs);
+  EXPECT_FALSE(common::FolderTree().renew(base + "stuck", false));
+  EXPECT_TRUE(QFileInfo::exists(base + "outside/keep.txt"));
+}
+
+// A copy writes into no folder below its destination root that is a link
+// or lies below one: a sub-folder of it, or a folder the copy-listed mode
+// makes below a link.
+TEST_F(FolderTree, ACopyNeverWritesThroughALink) {
+  QDir().mkpath(base + "outside");
+  const struct {
+    const char* name;
+    const char* link;  // below base
+    const char* destination;
+    bool listed;
+  } cases[] = {
+      {"sub-folder", "dest2/sub1", "dest2", false},
+      {"listed below a link", "dest3/sub1", "dest3", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir().mkpath(QFileInfo(base + c.link).path());
+    ASSERT_TRUE(QFile::link(base + "outside", base + c.link));
+    common::FolderTree t;
+    if (c.listed) {
+      t.TreeFiles.append(root + "/sub1/deep/d.png");
+      t.copyListed(root, base + c.destination, false, false);
+    } else {
+      t.copy(root, base + c.destination, false, false);
+    }
+    EXPECT_EQ(testsupport::entries(base + "outside"), QStringList());
+    EXPECT_GT(t.TreeFailedCount, 0);
+    EXPECT_TRUE(QFileInfo(base + c.link).isSymLink());
+  }
+  // Beside the link, the copy goes on.
+  EXPECT_TRUE(QFileInfo::exists(base + "dest2/a.png"));
+  EXPECT_TRUE(QFileInfo::exists(base + "dest2/sub2/e.ini"));
 }
 
 TEST_F(FolderTree, DeleteStopsInTheFolderOfAFileInUse) {
