@@ -125,8 +125,7 @@ bool ExportWorker::prepareData() {
     return false;
   };
 
-  common::FolderTree().deleteTree(temp, false, true);
-  if (temp.isEmpty() || !makeFolder(temp)) return fail();
+  if (temp.isEmpty() || !common::FolderTree().renew(temp, true)) return fail();
 
   const auto everything = [](const QString&) { return true; };
   if (!s.SelPlaylists.isEmpty()) {

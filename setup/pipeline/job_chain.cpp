@@ -4,6 +4,7 @@
 
 #include "common/foldertree.h"
 #include "common/strings.h"
+#include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/bank_markup.h"
@@ -83,7 +84,10 @@ class Unattended {
   int32_t kept_;
 };
 
+// State files of a finished run; nothing is deleted through a link that
+// stands in the folder's place.
 void deleteInFolder(const QString& folder, const QString& pattern) {
+  if (platform::isLink(folder)) return;
   for (const QString& name : platform::listFolder(folder, pattern)) QFile::remove(folder + name);
 }
 
@@ -185,9 +189,9 @@ void PipelineJobChain::queue_render_job(int e, int o) {
     deleteInFolder(folder, QStringLiteral("pictor1.end.state"));
     remove_abort_request(folder + QStringLiteral("pictor"));
     remove_abort_request(folder + QStringLiteral("pictor1"));
-    recreate_temp_folder(folder);
+    const bool tempReady = recreate_temp_folder(folder);
     ++tally().RendersQueued;
-    if (!write_pictor_cmd(workspace::overlay().TemplateFolder, folder)) {
+    if (!tempReady || !write_pictor_cmd(workspace::overlay().TemplateFolder, folder)) {
       ++tally().RendersFinished;
       ++tally().RenderErrors;
       tally().RenderErrorLines += line(kMsgRenderError, kLaneNotStarted, QString(), overlayName(folder, false));

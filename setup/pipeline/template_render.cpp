@@ -153,9 +153,7 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
   const QString temp = workspace::settings().TempFolder;
   const QString folder = platform::withTrailingSeparator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
-  if (!platform::liesInside(folder, temp)) return TemplateRenderRun();
-  common::TreeDelete(folder, false, false);
-  platform::makeFolders(folder);
+  if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
   platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName));
   QCoreApplication::processEvents();
   return render_template(templateRoot, templateName, folder);

@@ -199,10 +199,7 @@ bool TemplateWizard::analyse_in_scratch() {
   const QString temp = workspace::settings().TempFolder;
   const QString scratch = scratch_template();
   const QString name = common::GetFileName(t.ChosenFile);
-  if (temp.isEmpty() || !lies_inside(scratch, temp)) return false;
-  common::TreeDelete(scratch, false, false);
-  common::ClearErr();
-  platform::makeFolders(scratch);
+  if (temp.isEmpty() || !lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false)) return false;
   if (!copy_into_folder(t.ChosenFile, scratch, name)) return false;
   services_.processEvents();
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -121,6 +122,24 @@ TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
   EXPECT_TRUE(QFile::exists(workspace::settings().RootFolder + "outside/temp/keep"));
   workspace::overlay().OverlayFolder = "";
   EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), -1);
+}
+
+// The overlay's "temp" replaced by a link to a folder outside: the raster
+// step removes the link and writes its files into a real folder; the folder
+// outside keeps its file and sub-folder.
+TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder) {
+  const QString outside = workspace::settings().RootFolder + "outside/";
+  ASSERT_TRUE(write(outside + "keep.png", "k"));
+  ASSERT_TRUE(write(outside + "sub/deep.png", "d"));
+  QDir(folder + "temp").removeRecursively();
+  ASSERT_TRUE(QFile::link(outside, folder + "temp"));
+  programmes({{}});
+  EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), 0);
+  EXPECT_FALSE(QFileInfo(folder + "temp").isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(folder + "temp/raster.cmd"));
+  EXPECT_EQ(read(outside + "keep.png"), "k");
+  EXPECT_EQ(read(outside + "sub/deep.png"), "d");
+  EXPECT_FALSE(QFileInfo::exists(outside + "raster.cmd"));
 }
 
 TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
