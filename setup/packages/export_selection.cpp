@@ -20,7 +20,6 @@ namespace packages {
 namespace {
 
 constexpr char kProgrammeFile[] = "programme.ini";
-constexpr char kRecycleFolder[] = "_recycled_";
 
 bool holdsProgramme(const QString& folder) {
   const QString path = platform::resolveCase(platform::joinPath(folder, QLatin1String(kProgrammeFile)));
