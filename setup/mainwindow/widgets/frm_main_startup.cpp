@@ -89,6 +89,9 @@ bool frmMAIN::Form_Load() {
     workspace::restore_special_settings_ini(
         platform::joinPath(ws().env.programFolder, QStringLiteral("special_settings.ini")));
   });
+  // A start-up file that is not the program's own is kept aside before the
+  // shutdown saves over it.
+  step([] { workspace::keep_foreign_startup_ini(); });
   step([] { workspace::restore_startup_ini(); });
   step([this] { startup_languages(); });
   step([] {

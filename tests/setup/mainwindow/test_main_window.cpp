@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,6 +51,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     QString arguments;
     const char* mode;
     bool firstRun;
+    const char* told = nullptr;  // what the only message says; nullptr: no message
   } cases[] = {
       {"fresh workspace", [] {}, QString(), "frameSETUP", true},
       {"earlier run with a machine",
@@ -64,7 +67,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
          write(labels() + "machines.ini",
                  QByteArray("Machine = studio\r\n\xFF\xFE\x00junk\r\nIP Settings = ::::\r\n", 47));
        },
-       QStringLiteral("/i:SETTINGS"), "frameSELECT", false},
+       QStringLiteral("/i:SETTINGS"), "frameSELECT", false, "is kept as"},
       {"missing labels folder",
        [] { writeStartupFile(0, 0); }, QString(), "frameSETUP", false},
       {"unattended start", [this] {
@@ -82,6 +85,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     QString arguments = c.arguments;
     arguments.replace(QStringLiteral("SETTINGS"), base + "settings.ini");
     restart(arguments);
+    asked.clear();
     int firstRunShown = 0;
     if (c.firstRun)
       testsupport::onNextModal([&](QWidget* modal) {
@@ -101,7 +105,12 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
       EXPECT_TRUE(workspace().startup.SchedulingEnabled);
       EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
     }
-    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+    if (c.told == nullptr) {
+      EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+    } else {
+      ASSERT_EQ(asked.size(), 1) << qPrintable(asked.join('|'));
+      EXPECT_TRUE(asked[0].contains(QLatin1String(c.told))) << qPrintable(asked[0]);
+    }
   }
 }
 
@@ -167,6 +176,52 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
   EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+}
+
+// The temp folder replaced by a link to a folder outside the workspace: the
+// start-up removes the link and makes a real, empty temp folder; the
+// folder outside keeps its file and sub-folder. The clean-up of the labels
+// folder keeps its hidden files.
+TEST_F(MainWindowStartTest, StartUpEmptiesNothingThroughALinkedTempFolder) {
+  writeStartupFile(0, 0);
+  const QString temp = root() + "001/TEMP";
+  const QString outside = base + "outside/";
+  ASSERT_TRUE(write(outside + "keep.txt", "k"));
+  ASSERT_TRUE(write(outside + "sub/deep.txt", "d"));
+  ASSERT_TRUE(write(labels() + ".settings-backup", "h"));
+  QDir(temp).removeRecursively();
+  ASSERT_TRUE(QFile::link(base + "outside", temp));
+  restart();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(read(outside + "keep.txt"), "k");
+  EXPECT_EQ(read(outside + "sub/deep.txt"), "d");
+  EXPECT_FALSE(QFileInfo(temp).isSymLink());
+  EXPECT_TRUE(QFileInfo(temp).isDir());
+  EXPECT_EQ(read(labels() + ".settings-backup"), "h");
+  EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+}
+
+// A start-up file cut short (by a full disk, say) is kept aside at the
+// start and the operator is told; the shutdown then writes a whole one.
+TEST_F(MainWindowStartTest, ADamagedStartupFileIsKeptAsideAndTheOperatorIsTold) {
+  writeStartupFile(0, 0);
+  const QByteArray whole = read(startupFile());
+  ASSERT_FALSE(whole.isEmpty());
+  const QByteArray half = whole.left(whole.size() / 2);
+  ASSERT_TRUE(write(startupFile(), half));
+  restart();
+  ASSERT_TRUE(start());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(startupFile() + ".damaged")) << qPrintable(asked[0]);
+  EXPECT_EQ(read(startupFile() + ".damaged"), half);
+  ASSERT_TRUE(window->close());
+  EXPECT_TRUE(workspace::startup_file_is_own(startupFile()));
+  EXPECT_EQ(read(startupFile() + ".damaged"), half);
+  // The next start finds the program's own file and says nothing.
+  restart();
+  asked.clear();
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
 }
 
 TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
