@@ -332,13 +332,16 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_TRUE(f().dirty);
   EXPECT_TRUE(f().restoreShown);
 
-  // Closing asks; Cancel keeps the edits, OK gives the table of the file back.
+  // Closing asks; Cancel keeps the window open with the edits, OK closes it
+  // neither saving nor undoing them: the file stays as it was.
+  const QByteArray before = file();
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor.may_close());
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_TRUE(editor.may_close());
   EXPECT_EQ(asked, QStringList({workspace::MSG(162), workspace::MSG(162)}));
-  EXPECT_TRUE(programme(1).Entries.isEmpty());
+  EXPECT_EQ(programme(1).Entries.count(), 1);
+  EXPECT_EQ(file(), before);
   asked.clear();
 
   // Undo goes back to the last save.
@@ -353,15 +356,28 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_EQ(entryOf(1, 1).frames.Width, 200);
   EXPECT_FALSE(f().dirty);
 
-  // Restore from the template: the folder's file holds it at once.
+  // Restore from the template: the editor holds the template's programmes
+  // as saved ones; the folder's file changes only with the next save.
   programmeFile({"Program=Template", "ProgramID=1", "File=card.times", "Delay=3000"}, templ);
+  const QByteArray own = file();
   answers = {workspace::Answer::kCancel};
   editor.cmdRESTOREPROG_Click();
   EXPECT_EQ(programme(1).Program, "Main");
   editor.cmdRESTOREPROG_Click();
+  EXPECT_EQ(asked.last(), workspace::MSG(47));
   EXPECT_EQ(programme(1).Program, "Template");
+  EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
   EXPECT_FALSE(f().dirty);
   EXPECT_EQ(f().entryLines, QStringList({"card"}));
+  EXPECT_EQ(f().entryIndex, 0);
+  EXPECT_EQ(file(), own);
+  type(&EditorForm::delayText, "1", &ProgrammeEditor::txtDELAY_Validate);
+  answers = {workspace::Answer::kOk};
+  editor.cmdUNDO_Click();  // back to the restored programmes
+  EXPECT_EQ(entryOf(1, 1).Delay, 3000);
+  EXPECT_TRUE(editor.may_close());
+  EXPECT_EQ(file(), own);
+  editor.cmdSAVEPROGR_Click();
   workspace::restore_programme_ini(folder);
   EXPECT_EQ(programme(1).Program, "Template");
 
