@@ -132,6 +132,30 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   EXPECT_TRUE(chain.queued.empty());
 }
 
+// The box names the start that comes first, the retry's too; the retry
+// waits in its place through every reading of the events.
+TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
+  playlist("Other", {{"Else", eventLines({"B"}, onceADay("12:00:00"))}});
+  scheduleOn({{"Later", eventLines({"A"}, onceADay("11:00:00"))}}, monday(6, 0));
+  schedule::record_load_failure("A", 1, monday(10, 0));
+  evaluateAt(monday(10, 1, 0));
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:00\r\nRetry");
+
+  playlistPanel().tickScheduling(false);
+  playlistPanel().pickPlaylist(0);  // Other
+  ASSERT_EQ(model().lstPLAYLISTS.selectedLine(), "Other");
+  playlistPanel().pickPlaylist(1);
+  panel->modeShown();
+  now = monday(10, 1, 10);
+  playlistPanel().tickScheduling(true);
+  ASSERT_NE(table()[0].Enabled, 0);
+  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 0));
+  evaluateAt(monday(10, 2, 1));
+  EXPECT_EQ(logTexts().last(), "Retry");
+  runThrough();
+  EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
+}
+
 TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed) {
   scheduleOn({{"Early", eventLines({"A"}, onceAt("10:00:00"))},
               {"Missed", eventLines({"B"}, onceAt("10:00:30"))},
