@@ -3,6 +3,7 @@
 // stored changes, the value boxes keep their ranges, and the preview and
 // the screen layout follow the selected entry.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -388,6 +389,19 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_FALSE(f().screenListsEnabled);
 }
 
+// A save that writes nothing leaves the marker, so closing still asks.
+TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
+  programmeFile(kTwoEntries);
+  open();
+  type(&EditorForm::delayText, "4", &ProgrammeEditor::txtDELAY_Validate);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  editor.cmdSAVEPROGR_Click();
+  EXPECT_TRUE(f().dirty);
+  answers = {workspace::Answer::kCancel};
+  EXPECT_FALSE(editor.may_close());
+  EXPECT_EQ(asked, QStringList({workspace::MSG(162)}));
+}
+
 TEST_F(EditorTest, PreviewOfFrameSets) {
   programmeFile(kTwoEntries);
   open();
@@ -455,6 +469,11 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   EXPECT_EQ(entryOf(1, 1).Y, 540);
   EXPECT_TRUE(f().summary.contains("x,y=1024,540"));
   EXPECT_EQ(editor.current_x(), 1024);
+  // Beyond what "programme.ini" can hold, a position stops at 2047.
+  type(&EditorForm::leftText, "5000", &ProgrammeEditor::txtLEFT_Validate);
+  EXPECT_EQ(entryOf(1, 1).X, 2047);
+  EXPECT_EQ(f().leftText, "2047");
+
   // Steps and zero buttons.
   editor.autorepeat_step(kTopUp);
   EXPECT_EQ(entryOf(1, 1).Y, 541);
@@ -468,6 +487,14 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   EXPECT_EQ(f().layout.box.size(), QSize(3512, 2805));
   editor.listRESOLUTION_Click(4);  // a line without a size changes nothing
   EXPECT_EQ(workspace::startup().ScreenWidth, 1280);
+  // A line whose name is not "WxH" takes the size of its record.
+  workspace().video.TvResolutions[5].Width = 2560;
+  workspace().video.TvResolutions[5].Height = 1440;
+  editor.listRESOLUTION_Click(4);
+  EXPECT_EQ(workspace::startup().ScreenWidth, 2560);
+  EXPECT_EQ(workspace::startup().ScreenHeight, 1440);
+  EXPECT_EQ(f().design.width, 1280);
+  editor.listRESOLUTION_Click(3);
   editor.listFRAMERATE_Click(0);
   EXPECT_EQ(workspace::startup().ScreenFps, 60);
 
