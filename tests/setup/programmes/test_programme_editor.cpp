@@ -431,6 +431,16 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   png.close();
   editor.lstFILES_Click(1);
   EXPECT_TRUE(f().preview.error.isEmpty());
+  // A GIF older than its PNG that cannot be made anew is not shown.
+  QFile older(gif);
+  ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(older.setFileTime(QFileInfo(png).lastModified().addSecs(-5), QFileDevice::FileModificationTime));
+  older.close();
+  ASSERT_TRUE(QDir().mkpath(folder + ".logo.gif.part/blocked"));  // the writer's way is barred
+  editor.lstFILES_Click(1);
+  EXPECT_EQ(f().preview.error, workspace::MSG(16));
+  EXPECT_TRUE(f().preview.picture.isEmpty());
+  ASSERT_TRUE(QDir(folder + ".logo.gif.part").removeRecursively());
 
   editor.lstFILES_Click(0);  // card: still
   EXPECT_EQ(f().preview.info, "static image");
