@@ -12,6 +12,7 @@
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/failure_report.h"
@@ -112,8 +113,8 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
 // Reads lines 2 to 29 by position; false when the file is missing or empty.
 bool readStartupFile(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
-  const QFileInfo info(path);
-  if (info.isFile() && info.size() > kMaxStartupBytes) return true;
+  const QString existing = platform::existingFile(path);
+  if (!existing.isEmpty() && QFileInfo(existing).size() > kMaxStartupBytes) return true;
   common::LineFile f;
   f.openIn(path, common::kTextUtf8Bom);
   if (!f.ok()) return false;
@@ -185,9 +186,8 @@ bool startup_file_is_own(const QString& path) {
 }
 
 QString keep_foreign_startup_ini() {
-  const QString path = startup_ini_path();
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.isFile() || info.size() == 0 || startup_file_is_own(path)) return QString();
+  const QString path = platform::existingFile(startup_ini_path());
+  if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
   QString kept = freeKeptName(path);
   if (platform::copyFileReplacing(path, kept) != platform::kFileOk) kept.clear();
   report_handler_failure(keptText(path, kept));
