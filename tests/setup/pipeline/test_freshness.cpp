@@ -66,6 +66,22 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
          file(folder + "temp/temp.image", kT0.addSecs(5));
          file(folder + "temp/programme.used", kT0.addSecs(5));
        }, pipeline::kMarkupOutdated},
+      // The markup holds the hold times of one frame rate: a new screen
+      // line in "fields.ini" makes it outdated (no line: 1920 x 1080 at 60).
+      {"markup made for another frame rate", [this] {
+         file(folder + "programme.ini", kT0);
+         file(folder + "temp/temp.image", kT0.addSecs(5));
+         file(folder + "temp/programme.used", kT0.addSecs(5));
+         file(folder + "temp/temp.markup", kT0.addSecs(5));
+         file(folder + "temp/screen.used", kT0.addSecs(5), "1920 1080 25");
+       }, pipeline::kMarkupOutdated},
+      {"markup made for this screen", [this] {
+         file(folder + "programme.ini", kT0);
+         file(folder + "temp/temp.image", kT0.addSecs(5));
+         file(folder + "temp/programme.used", kT0.addSecs(5));
+         file(folder + "temp/temp.markup", kT0.addSecs(5));
+         file(folder + "temp/screen.used", kT0.addSecs(5), "1920 1080 60");
+       }, pipeline::kBankFilesCurrent},
       {"no programme.used", [this] {
          file(folder + "programme.ini", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));
