@@ -77,4 +77,48 @@ TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   EXPECT_TRUE(started.isEmpty());
 }
 
+TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
+  workspace::KXmach second;
+  second.Machine = "CAM02";
+  second.IPSettings = "127.0.0.3:5000 TCP 0";
+  workspace().machines.KXmachs.append(second);
+  const QString temp = folder + "temp/";
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "not stopped");
+    workspace().schedule.tally = workspace::JobChainTally();
+    schedule::events()[0] = workspace::ScheduleEvent();
+    pipeline::JobLaneRunner& lane3 = lanes.Parallel3;
+    lane3.lane_init();
+    lane3.setSlotCount(1);
+    lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
+    lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
+    pipeline::PipelineJobChain chain(lanes);
+    chain.plan_lane3();   // starts the lane
+    lane3.lane_monitor();  // the first load runs, the second waits for the slot
+    if (stopped) chain.cancel();
+    ASSERT_TRUE(write(temp + "pellamcam01.end.state", stopped ? "ERROR:03 loading cancelled\r\n" : "ERROR:02 x\r\n"));
+    lane3.lane_monitor();
+    if (!stopped) {
+      ASSERT_TRUE(write(temp + "pellamcam02.end.state", "ERROR:02 x\r\n"));
+      lane3.lane_monitor();
+    }
+    chain.plan_lane3();
+    const workspace::JobChainTally& t = workspace().schedule.tally;
+    EXPECT_EQ(t.LoadsFinished, 2);
+    EXPECT_EQ(t.LoadErrors, 2);
+    const workspace::ScheduleEvent& retry = schedule::events()[0];
+    if (stopped) {
+      // The load that never started is a cancelled one, not a loaded one.
+      EXPECT_EQ(t.LoadErrorLines, "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"
+                                  "Loading error (loading cancelled), device: CAM02, overlay: Shop A\r\n");
+      EXPECT_EQ(retry.Enabled, 0);
+      EXPECT_TRUE(retry.Overlays.isEmpty());
+    } else {
+      EXPECT_NE(retry.Enabled, 0);
+      ASSERT_EQ(retry.Overlays.count(), 1);
+      EXPECT_EQ(retry.Overlays[1].Machines.count(), 2);
+    }
+  }
+}
+
 }  // namespace
