@@ -10,10 +10,10 @@ set -euo pipefail
 build="$(cd "${1:?usage: run-benchmarks.sh BUILD}" && pwd)"
 bin="$build/bin"
 
-# Name, time limit in seconds (a few times what it takes on a quiet
-# machine; together well under 15 minutes) and arguments.
+# Name and time limit in seconds (a few times what it takes on a quiet
+# machine; together under 15 minutes).
 benchmarks=(
-  "psd-load-bench       60 $build/psd-load-bench.psd"
+  "psd-load-bench       60"
   "render-bench         90"
   "render-command-bench 120"
   "pellam-bench         60"
@@ -37,15 +37,16 @@ unset DISPLAY WAYLAND_DISPLAY
 summary=()
 failed=0
 for entry in "${benchmarks[@]}"; do
-  read -r name limit args <<<"$entry"
+  read -r name limit <<<"$entry"
+  args=()
+  [ "$name" = psd-load-bench ] && args=("$build/psd-load-bench.psd")
   echo "== $name =="
   out="$home/$name.out"
   start=$SECONDS
   # timeout stops the benchmark and, with it, the programs it started (one
   # process group); KILL follows ten seconds after TERM.
   set +o pipefail
-  # shellcheck disable=SC2086
-  timeout --kill-after=10 "$limit" "$bin/$name" $args </dev/null 2>&1 | tee "$out"
+  timeout --kill-after=10 "$limit" "$bin/$name" "${args[@]}" </dev/null 2>&1 | tee "$out"
   rc=${PIPESTATUS[0]}
   set -o pipefail
   took=$((SECONDS - start))
