@@ -144,12 +144,20 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
 TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   // entries: copy paste mkdir mkitem mkitem-templ dup edit-templ rename delete undo
   ASSERT_TRUE(write(labels() + "_recycled_/Old Promo/programme.ini", "x"));
-  click("News");
-  // A right click opens the current node (the last left click's) and shows
-  // the menu for it; the node under the pointer is not made current.
-  EXPECT_EQ(rightClick("Sport", window->mnuCOPY), "+-++++-++.");
+  click("Sport");
+  // A right click makes the node under the pointer current, opens it and
+  // shows the menu for it, so its command acts on that node.
+  EXPECT_EQ(rightClick("News", window->mnuCOPY), "+-++++-++.");
   EXPECT_EQ(current(), "News");
+  EXPECT_EQ(tree->currentItem(), item("News"));
+  EXPECT_EQ(workspace::overlay().OverlayName, "News");
   EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy}));
+  // Below the last node there is none: the menu is the current node's.
+  QTimer::singleShot(50, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, tree->viewport()->height() - 5));
+  EXPECT_EQ(current(), "News");
 
   window->workspaceTree().CopiedNode = window->workspaceTree().find_path("News");
   click("Sport");
