@@ -54,6 +54,7 @@ class WindowLoadView : public pipeline::LoadView {
   void startDeviceLink() override { w_.onlineLink().start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return true; }
+  void showCurrentNode() override { mainwindow::hosted().showCurrentNode(); }
 
  private:
   mainwindow::frmMAIN& w_;
@@ -239,6 +240,36 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   EXPECT_EQ(itemOf("Example"), nullptr);
   EXPECT_NE(itemOf("News"), nullptr);
   shot(QStringLiteral("zeb-setup-tree-right-click-deleted"));
+}
+
+// After a load from the window's button the tree shows the overlay that was
+// loaded, however the operator had scrolled it meanwhile.
+TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
+  startMachines();
+  for (int i = 1; i <= 40; ++i) {
+    ASSERT_TRUE(write(labels() + QString("Archive %1/programme.ini").arg(i, 2, 10, QLatin1Char('0')),
+                      "Program=Main\r\nProgramID=1\r\n"));
+  }
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  QTreeWidget* tree = window->TreeView1;
+  const auto shown = [&] {
+    QTreeWidgetItem* example = itemOf("Example");
+    return example != nullptr && tree->viewport()->rect().contains(tree->visualItemRect(example));
+  };
+  click("Example");
+  ASSERT_TRUE(shown());
+  tree->scrollToTop();
+  testsupport::pumpFor(50);
+  ASSERT_FALSE(shown());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
+  QTest::mouseClick(window->cmdLOAD, Qt::LeftButton);
+  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 3);
+  EXPECT_EQ(tree->currentItem(), itemOf("Example"));
+  EXPECT_TRUE(shown());
+  shot(QStringLiteral("zeb-setup-tree-after-load"));
 }
 
 }  // namespace
