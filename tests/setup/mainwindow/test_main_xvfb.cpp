@@ -5,6 +5,8 @@
 // example overlay from the window's button, with a simulated machine bound
 // to it online in the playback panel.
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -275,6 +277,26 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
   EXPECT_EQ(workspace().fields.OverlayFields[2].Texts[1], "Weather at six");
   shot(QStringLiteral("zeb-setup-last-field-entered"));
+
+  // The list field's drop-down: its highlighted entry reads dark on light
+  // or light on dark, never white on the row's pale yellow.
+  click(window->lstITEM[0]);
+  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  auto* view = window->lstITEM[0]->view();
+  QTest::keyClick(view, Qt::Key_Down);
+  testsupport::pumpFor(150);
+  EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-field-drop-down")).isEmpty());
+  const QImage popup = view->viewport()->grab().toImage();
+  const QRect row = view->visualRect(view->currentIndex());
+  ASSERT_TRUE(row.isValid());
+  // The entry's background beside its text.
+  const double scale = popup.width() / double(view->viewport()->width());
+  const QColor highlight = popup.pixelColor(qRound((row.left() + 2) * scale), qRound(row.center().y() * scale));
+  const QColor text = view->palette().color(QPalette::HighlightedText);
+  EXPECT_GT(std::abs(qGray(highlight.rgb()) - qGray(text.rgb())), 100)
+      << qPrintable(highlight.name()) << " behind " << qPrintable(text.name());
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 
   // Closing asks; Cancel keeps the window and the text.
   answer = workspace::Answer::kCancel;
