@@ -18,6 +18,7 @@
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/gif_fixture.h"
 
 namespace {
@@ -286,6 +287,39 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   EXPECT_EQ(shown.height(), (2220 / 15 + 2) / 4);
   EXPECT_EQ(window->txtDONE->text(), "Not loaded");
   EXPECT_TRUE(window->chkTOFAILED->isHidden());
+}
+
+// The template's name reads whole in the overlay panel, over two lines when
+// it needs them; one too long for them is cut in its middle and shown whole
+// in the tool tip.
+TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
+  const QString longName = "Automatic Templates/" + QString("Evening news ").repeated(6).trimmed();
+  const QStringList names = {"Automatic Templates/Promo", "Automatic Templates/Evening news lower", longName};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(write(root() + "_Templates_/" + name + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+    ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
+  }
+  workspace::save_startup_ini();
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
+    restart();
+    window = mainwindow::open_main_window(mainwindow::install_tree_part);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_TRUE(hosted().selectTreeOverlay("News"));
+    ASSERT_EQ(workspace::overlay().TemplateName, name);
+    EXPECT_EQ(testsupport::clipped_captions(window->framePROPERTIES), QStringList());
+    if (name == longName) {
+      EXPECT_TRUE(window->txtTEMPLATE->text().contains(QChar(0x2026)));
+      EXPECT_EQ(window->txtTEMPLATE->toolTip(), name);
+    } else {
+      EXPECT_EQ(window->txtTEMPLATE->text(), name);
+      EXPECT_TRUE(window->txtTEMPLATE->toolTip().isEmpty());
+    }
+  }
+  EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-template-name-long")).isEmpty());
 }
 
 }  // namespace
