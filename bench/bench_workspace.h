@@ -52,6 +52,7 @@ class QuietView : public pipeline::LoadView {
   void startDeviceLink() override {}
   bool toFailedOnly() override { return false; }
   bool overlaysModeShown() override { return false; }
+  void showCurrentNode() override {}
   pipeline::RunFlags flags;
 };
 

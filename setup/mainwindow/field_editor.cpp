@@ -121,7 +121,12 @@ int FieldEditor::key_down(int row, FieldKey key, const QString& text) {
   int next = CurrentField;
   if (key == FieldKey::kUp && CurrentField >= 2) next = CurrentField - 1;
   if ((key == FieldKey::kDown || key == FieldKey::kEnter) && CurrentField < field_count()) next = CurrentField + 1;
-  if (next == CurrentField) return -1;
+  // Enter confirms the text also where the current field cannot move (the
+  // last field), as leaving the box does.
+  if (next == CurrentField) {
+    if (key == FieldKey::kEnter) commit_text(row, text);
+    return -1;
+  }
   // The text belongs to the row it was typed in, before the page moves.
   commit_text(row, text);
   CurrentField = next;

@@ -145,6 +145,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   check_render_result();
   workspace::owner().announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
+  view_.showCurrentNode();
   set_app_state(workspace::kAppReady);
   workspace::owner().change(workspace::Aspect::kAppState,
                             [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });

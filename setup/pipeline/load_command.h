@@ -32,6 +32,8 @@ class LoadView : public PipelineView {
   virtual bool toFailedOnly() = 0;
   // The Overlays work mode is shown.
   virtual bool overlaysModeShown() = 0;
+  // Scrolls the workspace tree's selected node into view.
+  virtual void showCurrentNode() = 0;
 };
 
 // Seconds the raster wait follows PNG-to-KX.

@@ -101,7 +101,8 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   del->hide();
   listRow->addWidget(del, 0, Qt::AlignTop);
   left->addLayout(listRow, 1);
-  columns->addLayout(left, 1);
+  // The properties take the wider part: the brief reads whole.
+  columns->addLayout(left, 2);
 
   QGroupBox* details = forms::frame(page, "frameSELECTED_MACHINE", QStringLiteral("Selected Machine properties:"));
   details->hide();
@@ -129,7 +130,7 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   sync->addStretch(1);
   grid->addLayout(sync, 7, 0, 1, 2);
   grid->setRowStretch(4, 1);
-  columns->addWidget(details, 1);
+  columns->addWidget(details, 3);
   body->addLayout(columns, 1);
   addStepButtons(page, body, nullptr, "cmdADD_NEW_MACHINE", QStringLiteral("ADD NEW MACHINE >"));
 }

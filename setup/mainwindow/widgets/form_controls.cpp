@@ -58,6 +58,18 @@ void set_background(QWidget* widget, uint32_t rgb) {
   widget->setAutoFillBackground(true);
 }
 
+void set_fitted_text(QLabel* label, const QString& text) {
+  const auto fits = [label] { return label->heightForWidth(label->width()) <= label->height(); };
+  label->setToolTip(QString());
+  label->setText(text);
+  if (fits()) return;
+  label->setToolTip(text);
+  for (int keep = text.size() - 1; keep > 1; --keep) {
+    label->setText(text.left((keep + 1) / 2) + QChar(0x2026) + text.right(keep / 2));
+    if (fits()) return;
+  }
+}
+
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -41,6 +41,9 @@ void set_tooltip(QWidget* widget, const QString& text);
 void set_bold(QWidget* widget, int pointSize = 0);
 // The widget's background colour (0xRRGGBB).
 void set_background(QWidget* widget, uint32_t rgb);
+// A word-wrapping label shows `text`; a text longer than the label's lines
+// is cut in its middle ("...") and shown whole in the label's tool tip.
+void set_fitted_text(QLabel* label, const QString& text);
 
 // A label or picture that runs a handler when it is clicked with the left
 // button (the design's clickable labels and picture boxes).

@@ -219,6 +219,9 @@ void frmMAIN::comboLANG_Click() {
 // ---- Shutdown ----
 
 bool frmMAIN::Form_Unload() {
+  // A text still in its box counts as typed.
+  commit_field_edit();
+  show_settings_changed();
   if (!confirm_close(hosted().settingsUnsaved() || hosted().eventUnsaved())) return false;
   workspace::StartupSettings& s = ws().startup;
   const QPoint topLeft = frameGeometry().topLeft();

@@ -177,6 +177,12 @@ void frmPROGRAMME::buildEntries() {
   QWidget* f = frameEDITPROG;
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
   lstPROGR = named(new QListWidget(f), "lstPROGR", 120, 360, 1400, 3000);
+  // A long entry ("<not found>" and its file) wraps in the narrow list
+  // instead of being cut; the rows' bands keep its lines together.
+  lstPROGR->setWordWrap(true);
+  lstPROGR->setAlternatingRowColors(true);
+  lstPROGR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstPROGR->setResizeMode(QListView::Adjust);
   cmdADDIMAGE = make_button(f, "cmdADDIMAGE", QStringLiteral("Append this image to programme"), 120, 3420, 3160, 345);
   set_tooltip(cmdADDIMAGE, QStringLiteral("Image from the list above will append to the end of programme."));
   cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 1600, 360, 1680, 345);

@@ -8,6 +8,7 @@
 // pages and the USB export window go to the build folder's "screenshots".
 
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -190,6 +191,62 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   EXPECT_EQ(bound[1], 1);
   EXPECT_EQ(workspace().machines.KXmachs[bound[1]].Machine, "right");
   EXPECT_FALSE(read(labels() + "machines.ini").contains("left"));
+  // Back in the Overlays mode the overlay is still open, with the binding
+  // read again.
+  click(window->btnSELECT);
+  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Example");
+  EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
+  EXPECT_TRUE(window->framePROPERTIES->isVisible());
+  EXPECT_TRUE(window->frameITEMSET->isVisible());
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(window->txtBOUND[0]->text(), "right");
+  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  shot(window.get(), "zeb-setup-after-machine-wizard");
+}
+
+// The operator looks at a machine in the wizard and closes it: its brief
+// reads from its start, and back in the Overlays mode the open overlay is
+// still open.
+TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
+  bindTwoMachines(5000);
+  ASSERT_TRUE(open());
+  click(window->btnSELECT);
+  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  click(window->btnSETUP);
+  bool wizardShown = false;
+  QString brief;
+  int cursor = -1;
+  onModal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
+        ASSERT_NE(ui.w, nullptr);
+        auto* list = ui.get<QListWidget>("lstMACHINES");
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(0)).center());
+        ASSERT_TRUE(ui.shown("frameSELECTED_MACHINE"));
+        auto* box = ui.get<QLineEdit>("txtBRIEF0");
+        ASSERT_NE(box, nullptr);
+        brief = box->text();
+        cursor = box->cursorPosition();
+        shot(modal, "machine-wizard-machine-selected");
+        click(ui.get("cmdCLOSE"));
+      },
+      wizardShown);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  EXPECT_TRUE(brief.startsWith("1 output")) << qPrintable(brief);
+  EXPECT_EQ(cursor, 0);
+  click(window->btnSELECT);
+  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Example");
+  EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
+  EXPECT_TRUE(window->framePROPERTIES->isVisible());
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(window->txtBOUND[0]->text(), "left");
+  EXPECT_EQ(window->txtBOUND[1]->text(), "right");
+  shot(window.get(), "zeb-setup-overlay-after-machine-wizard");
 }
 
 // Play and stop from the playback panel reach both bound machines; the

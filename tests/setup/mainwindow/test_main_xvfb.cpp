@@ -5,6 +5,8 @@
 // example overlay from the window's button, with a simulated machine bound
 // to it online in the playback panel.
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "platform/names.h"
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
+#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
@@ -255,6 +258,60 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   shot(QStringLiteral("zeb-setup-field-saved-rendered"));
 }
 
+
+// A text typed into the last field and confirmed with Enter is taken: the
+// marker shows, and closing the window asks before the text is lost.
+TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  click(window->btnSELECT);
+  ASSERT_TRUE(mainwindow::hosted().selectTreeOverlay("Example"));
+  testsupport::pumpFor(100);
+  ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  click(window->cmbITEM[1]);
+  window->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather at six");
+  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_EQ(workspace().fields.OverlayFields[2].Texts[1], "Weather at six");
+  shot(QStringLiteral("zeb-setup-last-field-entered"));
+
+  // The list field's drop-down: its highlighted entry reads dark on light
+  // or light on dark, never white on the row's pale yellow.
+  click(window->lstITEM[0]);
+  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  auto* view = window->lstITEM[0]->view();
+  QTest::keyClick(view, Qt::Key_Down);
+  testsupport::pumpFor(150);
+  EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-field-drop-down")).isEmpty());
+  const QImage popup = view->viewport()->grab().toImage();
+  const QRect row = view->visualRect(view->currentIndex());
+  ASSERT_TRUE(row.isValid());
+  // The entry's background beside its text.
+  const double scale = popup.width() / double(view->viewport()->width());
+  const QColor highlight = popup.pixelColor(qRound((row.left() + 2) * scale), qRound(row.center().y() * scale));
+  const QColor text = view->palette().color(QPalette::HighlightedText);
+  EXPECT_GT(std::abs(qGray(highlight.rgb()) - qGray(text.rgb())), 100)
+      << qPrintable(highlight.name()) << " behind " << qPrintable(text.name());
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+
+  // Closing asks; Cancel keeps the window and the text.
+  answer = workspace::Answer::kCancel;
+  asked.clear();
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(asked, QStringList({workspace::MSG(5)}));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(ended, 0);
+  click(window->cmdSAVEITEMS);
+  EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("Text = Weather at six\r\n"));
+  asked.clear();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(ended, 1);
+}
 
 class ChildProgramTest : public ::testing::Test {
  protected:

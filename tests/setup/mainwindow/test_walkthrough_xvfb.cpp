@@ -139,7 +139,11 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
         QTest::mouseClick(dialog->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
                           dialog->TreeView1->visualItemRect(items.front()).center());
         EXPECT_TRUE(dialog->txtTEMPLDESCR->toPlainText().startsWith("Example lower third: "));
-        type(dialog->txtNAME, "Evening news");
+        // The proposed name waits selected in its box: typed over at once.
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return QApplication::focusWidget() == dialog->txtNAME; }, 5000));
+        EXPECT_EQ(dialog->txtNAME->selectedText(), dialog->txtNAME->text());
+        QTest::keyClicks(QApplication::focusWidget(), "Evening news");
+        EXPECT_EQ(dialog->txtNAME->text(), "Evening news");
         type(dialog->txtDESCR, "Lower third of the evening news");
         EXPECT_TRUE(dialog->cmdOK->isEnabled());
         shot(modal, "walkthrough-5-add-overlay");

@@ -178,6 +178,8 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   EXPECT_EQ(view.links, QStringList({"stop", "start"}));
   EXPECT_EQ(view.caption, "&Load Overlay to Machine");
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  // The tree shows the overlay once the load has ended.
+  EXPECT_EQ(view.nodeShown, 1);
 
   // Nothing changed: no render, no raster step; the loads run again.
   const QDateTime rendered = QFileInfo(shop + "pictor.cmd").lastModified();

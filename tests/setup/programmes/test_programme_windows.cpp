@@ -69,12 +69,14 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
 // moving, a still image; and the management dialog's buttons.
 TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  // The last entry's frames are gone: it reads "<not found>" and its file.
   programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
-                 "File=logo.times", "Repeat=4", "NoAnimation=1"});
+                 "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(folder);
   programmes::frmPROGRAMME w;
   w.show();
-  ASSERT_EQ(w.lstPROGR->count(), 3);
+  ASSERT_EQ(w.lstPROGR->count(), 4);
+  EXPECT_EQ(w.lstPROGR->item(3)->text(), "<not found>lower third.times");
   struct Case {
     const char* what;
     int entry;
@@ -91,6 +93,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
     ASSERT_TRUE(testsupport::control<QLabel>(&w, c.shownLabel)->isVisibleTo(&w)) << c.what;
     EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << c.what;
   }
+  EXPECT_FALSE(testsupport::saveWindowShot(&w, QStringLiteral("programme-editor-entry-not-found")).isEmpty());
   // Each screen of the list chosen (the image's drawing on the screen is
   // scaled with it).
   auto* screens = testsupport::control<QComboBox>(&w, "listRESOLUTION");

@@ -333,7 +333,9 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   write(templateFolder() + "logo.png", templates_test::flatPng(40, 20));
   w.cmdREFRESH_Click();
   toFinish(w);
+  answers.push_back(workspace::Answer::kOk);  // asked before the graphic goes
   w.cmdCANCEL_Click();
+  EXPECT_TRUE(answers.empty());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
   EXPECT_TRUE(workspace::workspace().templates.wizard.TemplatePath.isEmpty());
 
