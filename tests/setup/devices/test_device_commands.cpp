@@ -1,6 +1,7 @@
 // The device commands ZEB-Setup sends, byte for byte, the value rules of
-// their replies, and the reply collector against replies that come late, in
-// pieces, two in one read or with LF-only ends.
+// their replies, the reply collector against replies that come late, in
+// pieces, two in one read or with LF-only ends, and the machine wizard's
+// line splitter.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "setup/devices/device_commands.h"
 #include "setup/devices/reply_collector.h"
+#include "setup/devices/wizard_lines.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ TEST(DeviceCommands, EveryRequestByteForByte) {
       {pending_action_command(4, 0, 3), "#Y 0,150,2,3\r\n"},
       {pending_action_command(5, 2, 3), "#Y 0,155,2,3\r\n"},
       {pending_action_command(6, 0, 3), "#Y 0,154,0,3\r\n"},
+      {pending_action_command(6, -1, 3), "#Y 0,154,-1,3\r\n"},  // no programme chosen
       // Scan, address change, device query.
       {identity_query("NET-DHCP"), "#NET-DHCP?\r\n"},
       {identity_query("NAME"), "#NAME?\r\n"},
@@ -130,6 +133,70 @@ TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
   EXPECT_FALSE(c.hasLine());
   c.append(" 2\r\n");
   EXPECT_EQ(c.takeLine(), "~01@SN 2");
+}
+
+// Feeds the reads into the wizard's splitter and takes every line the way
+// the waits do, the line timer running between them.
+QStringList wizardLines(const QList<QByteArray>& reads) {
+  WizardLines w;
+  QStringList lines;
+  for (const QByteArray& r : reads) {
+    w.append(r);
+    while (true) {
+      if (w.hasLine()) {
+        lines << w.takeLine();
+        continue;
+      }
+      const QString before = w.lineBuffer();
+      w.split();
+      if (!w.hasLine() && w.lineBuffer() == before) break;
+    }
+  }
+  return lines;
+}
+
+TEST(WizardLines, CutsLinesAtCrOrBarOneAtATime) {
+  struct Case {
+    const char* what;
+    QList<QByteArray> reads;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"one read", {"~01@MODEL KX-400\r\n"}, {"~01@MODEL KX-400"}},
+      {"in two reads, the second with CR LF", {"~01@MOD", "EL KX-400\r\n"}, {"~01@MODEL KX-400"}},
+      {"two in one read", {"~01@SN 1\r\n~01@NAME A\r\n"}, {"~01@SN 1", "~01@NAME A"}},
+      {"a bar ends a line", {"~01@NAME a|b\r\n"}, {"~01@NAME a", "b"}},
+      {"CR only", {"~01@SN 1\r~01@SN 2\r"}, {"~01@SN 1", "~01@SN 2"}},
+      {"LF only waits", {"~01@SN 1\n~01@SN 2\n"}, {}},
+      {"LF-only lines go once a CR comes", {"~01@SN 1\n", "~01@SN 2\r"}, {"~01@SN 1", "~01@SN 2"}},
+      {"a NUL ends a line once a CR is there", {QByteArray("~01@ OK\0~01@X\r", 14)}, {"~01@ OK", "~01@X"}},
+      {"empty lines are passed over", {"\r\n\r\n~01@OK\r\n"}, {"~01@OK"}},
+      {"a run of six ends", {"A\r\n\r\n\r\nB\r\n"}, {"A", "B"}},
+      {"no end yet", {"~01@MODEL KX"}, {}},
+      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wizardLines(c.reads), c.lines) << c.what;
+}
+
+TEST(WizardLines, ARequestForgetsOnlyTheLineWaiting) {
+  WizardLines w;
+  w.append("~01@SN 1\r\n~01@NAME A\r\n");
+  ASSERT_TRUE(w.hasLine());  // the first waits, the second stays in the buffer
+  w.append("~01@Y 1,");
+  EXPECT_EQ(w.lineBuffer(), "~01@NAME A|~01@Y 1,");
+  w.beforeRequest();
+  EXPECT_FALSE(w.hasLine());
+  w.split();
+  EXPECT_EQ(w.takeLine(), "~01@NAME A");  // received before the request, still first
+  w.append("150,1\r\n");
+  EXPECT_EQ(w.takeLine(), "~01@Y 1,150,1");
+  w.clear();
+  EXPECT_TRUE(w.lineBuffer().isEmpty());
+
+  w.append(QByteArray(WizardLines::kMaxBuffer + 10, 'x'));  // bounded: the oldest part goes
+  EXPECT_EQ(w.lineBuffer().size(), WizardLines::kMaxBuffer);
+  w.append("\r");  // the bound keeps the CR too
+  EXPECT_EQ(w.takeLine().size(), WizardLines::kMaxBuffer - 1);
 }
 
 }  // namespace
