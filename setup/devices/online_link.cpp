@@ -1,8 +1,8 @@
 #include "setup/devices/online_link.h"
 
+#include "common/strings.h"
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/device_commands.h"
-#include "setup/devices/device_texts.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -16,6 +16,7 @@ using workspace::KXmach;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kModelReply = QStringLiteral("~01@MODEL");
+const QString kModelValue = QStringLiteral("~01@MODEL ");
 
 workspace::DeviceLinkState& linkState() { return workspace::workspace().devices.link; }
 
@@ -66,9 +67,6 @@ QString machineBlock(const KXmach& m, bool online, int32_t program) {
   }
   if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(310) + QStringLiteral(": ") + QString::number(program);
   block += kCrLf;
-  const int32_t unsent = m.ActionNotSent != workspace::kNoAction ? m.ActionNotSent
-                                                                 : (online ? workspace::kNoAction : m.PendingAction);
-  if (unsent != workspace::kNoAction) block += QStringLiteral("     ") + not_sent_text(action_word(unsent)) + kCrLf;
   return block;
 }
 
@@ -78,12 +76,6 @@ bool LinkDisplay::operator==(const LinkDisplay& o) const {
   return onlineShown == o.onlineShown && led == o.led && caption == o.caption && toolTip == o.toolTip &&
          infoButtonsShown == o.infoButtonsShown && picture == o.picture && playEnabled == o.playEnabled &&
          stopEnabled == o.stopEnabled && pauseEnabled == o.pauseEnabled && loadEnabled == o.loadEnabled;
-}
-
-QString action_word(int32_t action) {
-  static const char* const kWords[] = {"", "play", "stop", "pause", "resume", "play next", "play now"};
-  if (action < 1 || action > 6) return QString();
-  return QLatin1String(kWords[action]);
 }
 
 OnlineLink::OnlineLink(QObject* parent) : QObject(parent), link_(this) {
@@ -158,7 +150,6 @@ void OnlineLink::startCycle() {
       m->Model.clear();
       m->PlayState = workspace::kPlayNotReported;
       m->CurrentProgramme = 1;
-      if (m->PendingAction != workspace::kNoAction) m->ActionNotSent = m->PendingAction;
       m->PendingAction = workspace::kNoAction;
     }
     d.infoButtonsShown = true;
@@ -185,14 +176,13 @@ void OnlineLink::nextMachine() {
     bool portOk = false;
     const int port = a.Port.toInt(&portOk);
     if (!link_.open(a.Address, portOk ? port : 0)) {
-      // Not even tried: this machine is offline; the others keep their turns
-      // and their pending actions.
+      // Not even tried: this machine is offline and the polling cycle starts
+      // again, which clears every pending action.
       m->Online = 0;
-      online_last_address.clear();
-      summarize();
       LinkDisplay d = display_;
       d.toolTip = workspace::MSG(275);
       setDisplay(d);
+      linkState().online_link_state = workspace::kLinkStartCycle;
       return;
     }
     online_last_address = a.Address;
@@ -231,7 +221,6 @@ bool OnlineLink::sendPendingOrQuery() {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
     if (!command.isEmpty()) link_.sendCommand(command);
     m->PendingAction = workspace::kNoAction;
-    m->ActionNotSent = workspace::kNoAction;
     online_query_countdown = 0;
     return true;
   }
@@ -281,7 +270,7 @@ bool OnlineLink::applyLine(const QString& line) {
   if (m == nullptr) return false;
   int at = line.indexOf(kModelReply);
   if (at >= 0) {
-    m->Model = line.mid(at + kModelReply.size()).trimmed();
+    m->Model = common::TrimBlanks(line.mid(at + kModelValue.size()));
     return true;
   }
   for (const int parameter : {static_cast<int>(kParamPlayback), static_cast<int>(kParamProgramNow)}) {
