@@ -97,12 +97,12 @@ void DeviceTest::cmdTEST_Click() {
       f["txtIPTESTED"].text = MSG(296);
     } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
       f["txtIPTESTED"].text = MSG(282);
-      configure = false;
+      connectionOk = configure = false;
     } else {
       f["txtIPTESTED"].text = QStringLiteral("ok");
     }
     f["imageSHOW_CONN_OK"].visible = connectionOk;
-    f["imageSHOW_CONN_BAD"].visible = !connectionOk;
+    f["imageSHOW_CONN_BAD"].visible = !connectionOk && lost;
     f["cmdCONFIGURE"].visible = configure;
   }
   link.close();
