@@ -45,16 +45,6 @@ int32_t playStateOf(int32_t value) {
   return workspace::kStopped;
 }
 
-// The index echoed after the value of a register reply ("~01@Y 1,150,1,3"),
-// when there is one; a reply for another channel is not this machine's.
-bool otherChannel(const QString& valueText, int32_t channel) {
-  const QStringList fields = valueText.split(QLatin1Char(','));
-  if (fields.size() < 2) return false;
-  bool ok = false;
-  const int index = fields.at(1).trimmed().toInt(&ok);
-  return ok && index != channel;
-}
-
 // The status block of one machine.
 QString machineBlock(const KXmach& m, bool online, int32_t program) {
   QString block = m.Machine + QStringLiteral(" - ") + m.Comment;
@@ -199,8 +189,7 @@ void OnlineLink::serveMachine(bool fromTimer) {
     return;
   }
   if (!link_.isConnected()) {
-    if (link_.hasFailed()) online_wait_ticks = 0;  // refused or lost: no use waiting
-    else if (fromTimer) --online_wait_ticks;
+    if (fromTimer) --online_wait_ticks;  // refused or lost too: ten ticks, as for a slow connect
     if (online_wait_ticks > 0) return;
     machineOffline();
     online_last_address.clear();
@@ -278,7 +267,6 @@ bool OnlineLink::applyLine(const QString& line) {
     at = line.indexOf(prefix);
     if (at < 0) continue;
     const QString value = line.mid(at + prefix.size());
-    if (otherChannel(value, channel_)) return false;
     if (parameter == kParamPlayback) {
       m->PlayState = playStateOf(register_value(value));
     } else {
