@@ -1,6 +1,10 @@
 // The wizard's device test and query, the address change with "#NET-IP",
 // and naming and adding the new device, each against simulated machines.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
 
 #include "setup/devices/device_naming.h"
@@ -158,6 +162,20 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
+
+  // In the Quillo mode the recording is saved; a save that fails is told.
+  workspace::workspace().options.QuilloMode = true;
+  workspace::workspace().quillo.HdcpIn = "#Y 0,105,1,0";
+  QStringList told;
+  workspace::workspace().services.inform = [&](const QString& text, const QString&) { told << text; };
+  const QString file = workspace::settings().LabelsFolder + "quillo.ini";
+  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  EXPECT_TRUE(QFileInfo(file).isFile());
+  EXPECT_TRUE(told.isEmpty());
+  ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
+  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  EXPECT_EQ(told, QStringList{"The Quillo settings could not be saved in " + file + "."});
+  EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
 
 class AddressChangeTest : public DeviceQueryTest {
