@@ -94,47 +94,6 @@ QStringList collect(const QList<QByteArray>& reads) {
   return lines;
 }
 
-TEST(ReplyCollector, TakesEveryReplyWhateverTheReadsLookLike) {
-  struct Case {
-    const char* what;
-    QList<QByteArray> reads;
-    QStringList lines;
-  };
-  const Case cases[] = {
-      {"one read", {"~01@MODEL KX-400\r\n"}, {"~01@MODEL KX-400"}},
-      {"split before its end", {"~01@MOD", "EL KX-400\r", "\n"}, {"~01@MODEL KX-400"}},
-      {"split between CR and LF", {"~01@Y 1,150,1\r", "\n~01@Y 1,154,0\r\n"}, {"~01@Y 1,150,1", "~01@Y 1,154,0"}},
-      {"two in one read", {"~01@Y 1,154,2,0\r\n~01@Y 1,150,3,0\r\n"}, {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"}},
-      {"LF-only ends", {"~01@NAME A\n~01@NAME B\n"}, {"~01@NAME A", "~01@NAME B"}},
-      {"CR-only ends", {"~01@SN 1\r~01@SN 2\r"}, {"~01@SN 1", "~01@SN 2"}},
-      {"a NUL ends a line", {QByteArray("~01@ OK\r\n\0~01@NET-IP 1.2.3.4\r\n", 31)}, {"~01@ OK", "~01@NET-IP 1.2.3.4"}},
-      {"empty lines are skipped", {"\r\n\r\n~01@OK\r\n\n"}, {"~01@OK"}},
-      {"a bar stays inside its line", {"~01@NAME a|b\r\n"}, {"~01@NAME a|b"}},
-      {"model text ends at its line end", {"~01@MODEL KX-200\r\n~01@Y 1,150,1\r\n"}, {"~01@MODEL KX-200", "~01@Y 1,150,1"}},
-      {"no end yet", {"~01@MODEL KX"}, {}},
-      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(collect(c.reads), c.lines) << c.what;
-}
-
-TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
-  ReplyCollector c;
-  c.append(QByteArray(ReplyCollector::kMaxLine + 10, 'x'));
-  c.append("\r\n~01@OK\r\n");
-  ASSERT_EQ(c.lineCount(), 1);
-  EXPECT_EQ(c.takeLine(), "~01@OK");
-  for (int i = 0; i < ReplyCollector::kMaxLines + 5; ++i) c.append(QByteArray::number(i) + "\n");
-  EXPECT_EQ(c.lineCount(), ReplyCollector::kMaxLines);
-  EXPECT_EQ(c.takeLine(), "5");
-
-  c.clear();
-  c.append("~01@SN 1\r\n~01@SN");
-  c.dropLines();
-  EXPECT_FALSE(c.hasLine());
-  c.append(" 2\r\n");
-  EXPECT_EQ(c.takeLine(), "~01@SN 2");
-}
-
 // Feeds the reads into the wizard's splitter and takes every line the way
 // the waits do, the line timer running between them.
 QStringList wizardLines(const QList<QByteArray>& reads) {
@@ -155,27 +114,63 @@ QStringList wizardLines(const QList<QByteArray>& reads) {
   return lines;
 }
 
-TEST(WizardLines, CutsLinesAtCrOrBarOneAtATime) {
+// The same reads as the main link and the settings window take them (a
+// line ends at CR, LF or NUL) and as the machine wizard does (a line is cut
+// at CR or "|", and LF and NUL count only once a CR or "|" is there).
+TEST(ReplyLines, EachRuleCutsTheReadsItsOwnWay) {
   struct Case {
     const char* what;
     QList<QByteArray> reads;
-    QStringList lines;
+    QStringList lines;        // ReplyCollector
+    QStringList wizardLines;  // WizardLines
   };
+  const QStringList kModel = {"~01@MODEL KX-400"};
+  const QStringList kTwoSn = {"~01@SN 1", "~01@SN 2"};
   const Case cases[] = {
-      {"one read", {"~01@MODEL KX-400\r\n"}, {"~01@MODEL KX-400"}},
-      {"in two reads, the second with CR LF", {"~01@MOD", "EL KX-400\r\n"}, {"~01@MODEL KX-400"}},
-      {"two in one read", {"~01@SN 1\r\n~01@NAME A\r\n"}, {"~01@SN 1", "~01@NAME A"}},
-      {"a bar ends a line", {"~01@NAME a|b\r\n"}, {"~01@NAME a", "b"}},
-      {"CR only", {"~01@SN 1\r~01@SN 2\r"}, {"~01@SN 1", "~01@SN 2"}},
-      {"LF only waits", {"~01@SN 1\n~01@SN 2\n"}, {}},
-      {"LF-only lines go once a CR comes", {"~01@SN 1\n", "~01@SN 2\r"}, {"~01@SN 1", "~01@SN 2"}},
-      {"a NUL ends a line once a CR is there", {QByteArray("~01@ OK\0~01@X\r", 14)}, {"~01@ OK", "~01@X"}},
-      {"empty lines are passed over", {"\r\n\r\n~01@OK\r\n"}, {"~01@OK"}},
-      {"a run of six ends", {"A\r\n\r\n\r\nB\r\n"}, {"A", "B"}},
-      {"no end yet", {"~01@MODEL KX"}, {}},
-      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
+      {"one read", {"~01@MODEL KX-400\r\n"}, kModel, kModel},
+      {"split before its end", {"~01@MOD", "EL KX-400\r", "\n"}, kModel, kModel},
+      {"in two reads, the second with CR LF", {"~01@MOD", "EL KX-400\r\n"}, kModel, kModel},
+      {"split between CR and LF", {"~01@Y 1,150,1\r", "\n~01@Y 1,154,0\r\n"}, {"~01@Y 1,150,1", "~01@Y 1,154,0"},
+       {"~01@Y 1,150,1", "~01@Y 1,154,0"}},
+      {"two in one read", {"~01@Y 1,154,2,0\r\n~01@Y 1,150,3,0\r\n"}, {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"},
+       {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"}},
+      {"LF-only ends", {"~01@NAME A\n~01@NAME B\n"}, {"~01@NAME A", "~01@NAME B"}, {}},
+      {"LF-only lines, then a CR", {"~01@SN 1\n", "~01@SN 2\r"}, kTwoSn, kTwoSn},
+      {"CR-only ends", {"~01@SN 1\r~01@SN 2\r"}, kTwoSn, kTwoSn},
+      {"a NUL ends a line", {QByteArray("~01@ OK\r\n\0~01@NET-IP 1.2.3.4\r\n", 31)}, {"~01@ OK", "~01@NET-IP 1.2.3.4"},
+       {"~01@ OK", "~01@NET-IP 1.2.3.4"}},
+      {"a NUL before the CR", {QByteArray("~01@ OK\0~01@X\r", 14)}, {"~01@ OK", "~01@X"}, {"~01@ OK", "~01@X"}},
+      {"empty lines are skipped", {"\r\n\r\n~01@OK\r\n\n"}, {"~01@OK"}, {"~01@OK"}},
+      {"a run of six ends", {"A\r\n\r\n\r\nB\r\n"}, {"A", "B"}, {"A", "B"}},
+      {"a bar in a reply", {"~01@NAME a|b\r\n"}, {"~01@NAME a|b"}, {"~01@NAME a", "b"}},
+      {"model text ends at its line end", {"~01@MODEL KX-200\r\n~01@Y 1,150,1\r\n"}, {"~01@MODEL KX-200", "~01@Y 1,150,1"},
+       {"~01@MODEL KX-200", "~01@Y 1,150,1"}},
+      {"no end yet", {"~01@MODEL KX"}, {}, {}},
+      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")},
+       {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
   };
-  for (const Case& c : cases) EXPECT_EQ(wizardLines(c.reads), c.lines) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(collect(c.reads), c.lines) << c.what;
+    EXPECT_EQ(wizardLines(c.reads), c.wizardLines) << c.what;
+  }
+}
+
+TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
+  ReplyCollector c;
+  c.append(QByteArray(ReplyCollector::kMaxLine + 10, 'x'));
+  c.append("\r\n~01@OK\r\n");
+  ASSERT_EQ(c.lineCount(), 1);
+  EXPECT_EQ(c.takeLine(), "~01@OK");
+  for (int i = 0; i < ReplyCollector::kMaxLines + 5; ++i) c.append(QByteArray::number(i) + "\n");
+  EXPECT_EQ(c.lineCount(), ReplyCollector::kMaxLines);
+  EXPECT_EQ(c.takeLine(), "5");
+
+  c.clear();
+  c.append("~01@SN 1\r\n~01@SN");
+  c.dropLines();
+  EXPECT_FALSE(c.hasLine());
+  c.append(" 2\r\n");
+  EXPECT_EQ(c.takeLine(), "~01@SN 2");
 }
 
 TEST(WizardLines, ARequestForgetsOnlyTheLineWaiting) {
