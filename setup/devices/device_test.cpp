@@ -1,11 +1,13 @@
 #include "setup/devices/device_test.h"
 
 #include "common/strings.h"
+#include "platform/paths.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/device_naming.h"
 #include "setup/devices/machine_types.h"
 #include "setup/devices/manual_path.h"
 #include "setup/devices/scan_range_page.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/quillo_file.h"
@@ -97,12 +99,12 @@ void DeviceTest::cmdTEST_Click() {
       f["txtIPTESTED"].text = MSG(296);
     } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
       f["txtIPTESTED"].text = MSG(282);
-      configure = false;
+      connectionOk = configure = false;
     } else {
       f["txtIPTESTED"].text = QStringLiteral("ok");
     }
     f["imageSHOW_CONN_OK"].visible = connectionOk;
-    f["imageSHOW_CONN_BAD"].visible = !connectionOk;
+    f["imageSHOW_CONN_BAD"].visible = !connectionOk && lost;
     f["cmdCONFIGURE"].visible = configure;
   }
   link.close();
@@ -297,7 +299,11 @@ void DeviceTest::cmdCONFIGURE_Click() {
   if (running_ || w_.closing) return;
   workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   w_.openSetupMachine();
-  if (workspace::workspace().options.QuilloMode) workspace::save_quillo_ini();
+  if (workspace::workspace().options.QuilloMode && !workspace::save_quillo_ini()) {
+    workspace::report_handler_failure(QStringLiteral("The Quillo settings could not be saved in %1.")
+                                          .arg(platform::nativeSeparators(workspace::settings().LabelsFolder +
+                                                                          QStringLiteral("quillo.ini"))));
+  }
   cmdTEST_Click();
 }
 

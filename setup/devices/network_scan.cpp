@@ -181,10 +181,6 @@ QString NetworkScan::freeName(const QString& base, const QStringList& taken) con
 
 void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
   common::List<workspace::KXmach>& table = workspace::workspace().machines.KXmachs;
-  if (f.address.isEmpty()) return;
-  for (const workspace::KXmach& m : table) {
-    if (record_address(m.IPSettings) == f.address) return;  // installed meanwhile: no duplicate
-  }
   QString base;
   if (f.dhcp != 0) {
     base = QStringLiteral("D") + f.address.right(6);
@@ -207,7 +203,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
     m.Group = group;
     m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort()) + QStringLiteral(" TCP ") +
                    QString::number(o - 1);
-    m.TypeKey = model.toLower();
+    m.TypeKey = model;
     table.append(m);
   }
 }

@@ -87,12 +87,13 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
   bool ok = connect_setup_link() && link_.sendCommand(command);
   if (!ok && s_.setup_error == kSetupOk) s_.setup_error = kSetupNoConnection;
   if (ok) {
-    // The reply that begins with the prefix; a refusal answers too, and
-    // counts as a failure even when it begins with the prefix. Replies to
-    // earlier commands that come late are passed over.
-    ok = link_.waitFor(kSetupReplySeconds,
-                       [&prefix](const QString& line) { return line.startsWith(prefix) || is_refusal(line); }) &&
-         !is_refusal(link_.lastReply());
+    // The first reply after the command decides: it must begin with the
+    // prefix (any reply does for an empty one), whatever follows it.
+    bool matched = false;
+    ok = link_.waitFor(kSetupReplySeconds, [&prefix, &matched](const QString& line) {
+      matched = prefix.isEmpty() || line.startsWith(prefix);
+      return true;
+    }) && matched;
     s_.setup_last_reply = link_.lastReply();
     if (!ok) s_.setup_error = kSetupNoReply;
   } else {
@@ -170,10 +171,9 @@ void SetupMachine::endReplay(bool ok) {
   timer1_->stop();
   link_.close();
   s_.setup_keep_open = false;
-  workspace::owner().change(workspace::Aspect::kDevices, [ok](workspace::Workspace& ws) {
-    ws.devices.QuilloBatch = false;
-    ws.devices.DialogOK = ok ? -1 : 0;
-  });
+  // QuilloBatch stays set: the caller clears it when the window has closed.
+  workspace::owner().change(workspace::Aspect::kDevices,
+                            [ok](workspace::Workspace& ws) { ws.devices.DialogOK = ok ? -1 : 0; });
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();

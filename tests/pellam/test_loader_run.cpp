@@ -184,6 +184,20 @@ TEST(LoaderRun, RepliesSplitJoinedOrSlowStillLoad) {
   }
 }
 
+// A machine that sends two replies in one write (a lone one after a second)
+// still ends the upload with its final acknowledgement, also when the last
+// packet, shorter than the others, goes out before the previous reply.
+TEST(LoaderRun, PairedRepliesStillEndTheUpload) {
+  LoadRun r;
+  r.simOptions.faults.pairReplies = true;
+  const QByteArray data = pattern(2100);  // two packets of 1024 and one of 52
+  r.file("a.bin", data);
+  r.go("/a /e /f:a.bin /b:1");
+  EXPECT_EQ(r.sim->banks()["bank1.ch0"], data.toStdString());
+  EXPECT_EQ(r.state().count("loaded OK"), 1);
+  EXPECT_EQ(r.state().filter("ERROR").size(), 0) << r.state().join(" | ").toStdString();
+}
+
 TEST(LoaderRun, FaultsEndInTheirErrorLine) {
   struct Case {
     const char* name;

@@ -109,7 +109,7 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   auto* grid = new QGridLayout(details);
   row(grid, 0, caption(details, QStringLiteral("Model:")), forms::display(details, "txtMODEL0"));
   row(grid, 1, caption(details, QStringLiteral("Brief:")),
-      forms::display(details, "txtBRIEF0", QStringLiteral("Technical data, in short.")));
+      forms::display(details, "txtBRIEF0", QStringLiteral("Specifications, in short.")));
   row(grid, 2, caption(details, QStringLiteral("IP Address:")),
       forms::display(details, "txtIP_ADDR0", QStringLiteral("What IP addressed is used to access the Machine.")));
   grid->addWidget(caption(details, QStringLiteral("Device outputs list:")), 3, 0, 1, 2);

@@ -268,14 +268,17 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   click(window->cmdPLAY);
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return requestsOf(*sim, "127.0.0.2", play) > 0 && requestsOf(*sim, "127.0.0.3", play) > 0; }, 10000));
-  for (const char* a : {"127.0.0.2", "127.0.0.3"}) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), devices::kPlaybackPlay) << a;
+  // The machine takes a request just after it has recorded it.
+  for (const char* a : {"127.0.0.2", "127.0.0.3"})
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000)) << a;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
   shot(window.get(), "zeb-setup-two-machines-playing");
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdSTOP->isEnabled(); }, 10000));
   click(window->cmdSTOP);
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return requestsOf(*sim, "127.0.0.2", stop) > 0 && requestsOf(*sim, "127.0.0.3", stop) > 0; }, 10000));
-  for (const char* a : {"127.0.0.2", "127.0.0.3"}) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), devices::kPlaybackStop) << a;
+  for (const char* a : {"127.0.0.2", "127.0.0.3"})
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000)) << a;
 
   // Rendered from the window's button, then exported into the folder picked.
   click(window->cmdREBUILDLABEL);
