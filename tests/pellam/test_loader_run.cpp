@@ -149,7 +149,7 @@ TEST(LoaderRun, PlaybackOptions) {
   } cases[] = {
       {"/s", {}},
       {"/k:2 /c:prog:3 /c:stop", {"#Y 0,150,1,2 nul=1", "#Y 0,154,3,2 nul=1", "#Y 0,150,0,2 nul=1"}},
-      {"/s /c:rewind /c:pause", {"#Y 0,150,3,0 nul=1"}},
+      {"/s /c:rewind /c:play /c:pause", {"#Y 0,150,3,0 nul=1"}},  // names the table lacks send nothing
   };
   for (const Case& c : cases) {
     LoadRun r;
@@ -362,6 +362,24 @@ TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
   while (wait.elapsed() < 2000 && sim.banks().count("bank4.ch0") == 0) usleep(2000);
   sim.stop();
   EXPECT_EQ(sim.banks().at("bank4.ch0"), pattern(1500).toStdString());
+}
+
+// Two reply lines taken one after the other (the data arrival and the poll)
+// before a wait has looked: the first is not overwritten by the second, so a
+// wait finds each of them.
+TEST(LoaderRun, AReplyLineWaitsUntilTheOneBeforeItIsTaken) {
+  ScriptedBoxes boxes;
+  Loader loader(boxes, nullptr, LoaderTiming{pellamtest::kSecondMs});
+  LoaderRunState& s = loader.State();
+  s.ReceiveBuffer = QStringLiteral("~01@LDIM 10,0\r\n~01@Y 150\r\n");
+  loader.ParseReplies();
+  loader.ParseReplies();
+  EXPECT_EQ(s.LastLine, "~01@LDIM 10,0");
+  EXPECT_TRUE(loader.WaitReply(1, QStringLiteral("~01@LDIM")));
+  EXPECT_EQ(s.MatchedReply, "~01@LDIM 10,0");
+  EXPECT_TRUE(loader.WaitReply(1, QStringLiteral("~01@Y")));
+  EXPECT_EQ(s.MatchedReply, "~01@Y 150");
+  EXPECT_EQ(s.ErrorCode, kNoLoadError);
 }
 
 namespace {
