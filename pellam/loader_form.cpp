@@ -249,8 +249,9 @@ void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }
 void Loader_Form::RunningChanged(bool running) {
   cmdLOAD->setText(running ? Msg(7) : QStringLiteral("&Load"));
   cmdCANCEL->setEnabled(!running);
+  // The job line shows again when an error is reported after the file.
   for (QWidget* w : std::initializer_list<QWidget*>{txtPROGRESS, lineDONE, lineNOTDONE, txtJOB, labnn})
-    w->setVisible(running || w == txtJOB);
+    w->setVisible(running);
   if (running) {
     txtPROGRESS->clear();
     txtJOB->setText(Msg(1));
