@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -184,8 +185,10 @@ void Loader_Form::Timer_time_Timer() {
       const float raw = bytes / static_cast<float>(sinceTransfer) / 1024.0f;
       const float overall = bytes / static_cast<float>(sinceFile) / 1024.0f;
       labSPEED->show();
-      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + QString::number(overall, 'f', 2) + QStringLiteral("\r\n") +
-                        Msg(32) + QLatin1Char(' ') + QString::number(raw, 'f', 2));
+      // Two decimals with the system's decimal separator, as the size texts.
+      const QLocale locale = QLocale::system();
+      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) + QStringLiteral("\r\n") +
+                        Msg(32) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
       labREPORT->setText(Msg(28) + QStringLiteral(" - ") +
                          QStringLiteral("%1:%2:%3")
                              .arg(sinceFile / 3600)
