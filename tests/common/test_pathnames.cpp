@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/foldertree.h"
 #include "common/pathnames.h"
 #include "common/state.h"
 #include "tests/support/test_support.h"
@@ -86,6 +87,20 @@ TEST_F(PathFiles, NewestFileDate) {
   EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.gif"), true), NoFileDate());
   EXPECT_EQ(NoFileDate().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")), QStringLiteral("01/01/1917 00:00:00"));
   EXPECT_EQ(NewestFileDate(root + "missing", QStringLiteral("*.*"), true), NoFileDate());
+}
+
+// A caller that walks the lists of its own scan may ask for a newest date on
+// the way: the lists keep that scan.
+TEST_F(PathFiles, NewestFileDateLeavesTheLastScanItsLists) {
+  touch("a.png");
+  touch("sub/b.times");
+  tree().TreeMask = QStringLiteral("*.png");
+  TreeScan(root, false, false);
+  const QStringList files(tree().TreeFiles.begin(), tree().TreeFiles.end());
+  ASSERT_EQ(files.size(), 1);
+  NewestFileDate(root + "sub", QStringLiteral("*.times"), true);
+  EXPECT_EQ(QStringList(tree().TreeFiles.begin(), tree().TreeFiles.end()), files);
+  EXPECT_EQ(tree().TreeMask, QStringLiteral("*.png"));
 }
 
 TEST_F(PathFiles, ListFilesToArray) {

@@ -84,6 +84,15 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_TRUE(r.state().contains("loaded OK"));
   EXPECT_TRUE(r.form->isVisible());
   EXPECT_EQ(r.sim.banks().at("bank0.ch3"), std::string(10, 'a'));
+  // The job line goes with the file; an error after a file shows in it.
+  auto* job = r.form->findChild<QLabel*>(QStringLiteral("txtJOB"));
+  EXPECT_FALSE(job->isVisibleTo(r.form.get()));
+  kxsim::Faults flash;
+  flash.ackError = true;
+  r.sim.setFaults(r.sim.machines().front(), flash);
+  r.button("cmdLOAD")->click();
+  EXPECT_TRUE(job->isVisibleTo(r.form.get()));
+  EXPECT_EQ(job->text(), "ERROR:04 KX machine flash memory error");
   r.form->close();
   EXPECT_EQ(r.stateFiles(), QStringList({"pellamtag.end.state"}));
 }
