@@ -80,7 +80,7 @@ class Layer {
   std::vector<InfoBlock> infoBlocks;
   std::vector<LayerFrameState> frameStates;
   std::unique_ptr<TextInfo> text;  // type layers only
-  // The layer mask's rectangle and, with 36 bytes of mask data, the real
+  // The layer mask's rectangle and, when the mask data holds one, the real
   // user mask's; their channels (-2, -3) have these sizes.
   Rect maskRect;
   Rect realMaskRect;

@@ -172,6 +172,42 @@ TEST(PsdChannels, MaskChannelHasTheMasksSize) {
   EXPECT_EQ(ch[1].data, (Bytes{9, 8, 7, 6, 5, 4}));
 }
 
+TEST(PsdChannels, RealUserMaskHasItsRectanglesSize) {
+  // The real user mask's rectangle follows the layer mask's flags in every
+  // block long enough to hold it, with or without the mask parameters.
+  struct Case {
+    std::uint8_t flags, realFlags, parameters;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 36},
+      {0x10, 0, 0x0F, 56},  // every parameter after the real mask
+      {0x11, 0x01, 0x05, 40},
+  };
+  for (const Case& c : cases) {
+    psdwriter::LayerMask form;
+    form.rect = {1, 1, 3, 4};  // 3 wide, 2 high
+    form.flags = c.flags;
+    form.realRect = psdwriter::MaskRect{0, 2, 2, 4};  // 2 by 2
+    form.realFlags = c.realFlags;
+    form.parameters = c.parameters;
+    Layer l = layerWith(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}),
+                               stored(-3, 0, Bytes{3, 2, 1, 0})});
+    l.maskData = psdwriter::maskData(form);
+    ASSERT_EQ(l.maskData.size(), c.length);
+    psdwriter::Document layout = canvas();
+    layout.layers = {l, psdwriter::solidLayer("next", 1, 1, 2, 1, 9, 9, 9)};
+    const Loaded r = load(layout);
+    ASSERT_EQ(r.rc, 0) << c.length;
+    const auto& ch = r.doc->layers[0]->channels;
+    ASSERT_EQ(ch.size(), 3u);
+    EXPECT_EQ(ch[1].data, (Bytes{9, 8, 7, 6, 5, 4})) << c.length;
+    EXPECT_EQ(ch[2].size, 4) << c.length;
+    EXPECT_EQ(ch[2].data, (Bytes{3, 2, 1, 0})) << c.length;
+    EXPECT_EQ(r.doc->layers[1]->channels[1].data, Bytes(2, 9)) << c.length;
+  }
+}
+
 TEST(PsdChannels, EmptyMaskRectangleHasNoSamples) {
   // Fill layers: a 20-byte mask of rectangle 0 0 0 0 whose channel holds
   // only its compression field, whatever the layer's own size.
