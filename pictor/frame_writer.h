@@ -1,0 +1,76 @@
+#pragma once
+// The frames of a template composited, encoded and written on a pool of
+// threads while the run plans the next ones. Frames are taken back in
+// their order: the failure reported is that of the first frame that failed.
+
+#include <Magick++.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pictor/frame_plan.h"
+#include "platform/work_pool.h"
+
+namespace pictor {
+
+class FrameWriter {
+ public:
+  using Write = std::function<void(const QString& path, const std::string& bytes)>;
+
+  // Frames of width x height, written through `write`. With one thread each
+  // frame is made at once on the calling thread.
+  FrameWriter(int threads, int width, int height, Write write);
+  // Waits for the frames still queued; their failures are dropped.
+  ~FrameWriter();
+  FrameWriter(const FrameWriter&) = delete;
+  FrameWriter& operator=(const FrameWriter&) = delete;
+
+  // Queues the frame drawn by `plan`, to be written to `path`. A frame
+  // equal to the one queued before it gets that frame's bytes, made once.
+  // Throws the failure of an earlier frame, and waits while many frames
+  // are queued (so the run stays close to what is written).
+  void add(FramePlan plan, const QString& path);
+
+  // Waits for every frame; throws the failure of the first that failed.
+  void finish();
+
+ private:
+  struct Job {
+    FramePlan plan;
+    QStringList paths;
+  };
+
+  void submit();
+  void takeBack(bool wait);
+  void make(const Job& job);
+  // A canvas of the template's size and the frame it shows (a new one shows
+  // none yet: `showing` is false).
+  struct Canvas {
+    std::unique_ptr<Magick::Image> image;
+    FramePlan shown;
+    bool showing = false;
+  };
+  Canvas takeCanvas();
+  void giveBack(Canvas canvas);
+
+  int threads_;
+  int width_;
+  int height_;
+  Write write_;
+  std::optional<Job> pending_;
+  std::deque<std::future<void>> queued_;
+  std::mutex canvasMutex_;
+  std::vector<Canvas> canvases_;  // the free ones; each is used by one thread at a time
+  std::unique_ptr<platform::WorkPool> pool_;
+};
+
+}  // namespace pictor
