@@ -1,10 +1,22 @@
 #include "pictor/frame_writer.h"
 
+#include <ctime>
+
+#include "pictor/png_time.h"
+
 namespace pictor {
 
 FrameWriter::FrameWriter(int threads, int width, int height, Write write)
     : threads_(std::max(1, threads)), width_(width), height_(height), write_(std::move(write)) {
-  if (threads_ > 1) pool_ = std::make_unique<platform::WorkPool>(threads_);
+  if (threads_ == 1) return;
+  // The library loads its coders and fills its tables on first use, which
+  // is not safe on several threads at once: one small frame is made here
+  // first, the way the threads make theirs.
+  Magick::Image first = makeCanvas(1, 1);
+  clearCanvas(first, wholeCanvas(first));
+  compositeText(first, TextImage{1, 1, std::vector<std::uint16_t>(4, 0), false}, 0, 0);
+  encodePng32WithoutTime(first);
+  pool_ = std::make_unique<platform::WorkPool>(threads_);
 }
 
 FrameWriter::~FrameWriter() {
@@ -14,12 +26,16 @@ FrameWriter::~FrameWriter() {
 }
 
 void FrameWriter::add(FramePlan plan, const QString& path) {
+  // The library writes the time chunk for an image changed since it was
+  // made: every frame but a first one on which nothing was drawn.
+  const bool timed =
+      added_++ > 0 || !changedArea(FramePlan(plan.size()), plan, Area{0, 0, width_, height_}).empty();
   if (pending_ && pending_->plan == plan) {
-    pending_->paths << path;
+    pending_->targets.push_back({path, timed});
     return;
   }
   submit();
-  pending_ = Job{std::move(plan), QStringList{path}};
+  pending_ = Job{std::move(plan), {Target{path, timed}}};
   takeBack(false);
   while (static_cast<int>(queued_.size()) > 2 * threads_) takeBack(true);
 }
@@ -33,6 +49,14 @@ void FrameWriter::submit() {
   if (!pending_) return;
   auto job = std::make_shared<Job>(std::move(*pending_));
   pending_.reset();
+  // Canvases are made here, never on the threads (see the constructor):
+  // one for each job until every thread can have one.
+  if (canvasesMade_ < threads_) {
+    Canvas canvas;
+    canvas.image = std::make_unique<Magick::Image>(makeCanvas(width_, height_));
+    giveBack(std::move(canvas));
+    ++canvasesMade_;
+  }
   if (!pool_) {
     make(*job);
     return;
@@ -59,32 +83,31 @@ void FrameWriter::make(const Job& job) {
   // drawn. A canvas that fails midway is dropped: what it shows is unknown.
   if (!canvas.showing) canvas.shown.assign(job.plan.size(), LayerDraw{});
   drawFrame(*canvas.image, job.plan, &canvas.shown);
-  const std::string bytes = encodePng32(*canvas.image);
+  const std::string bytes = encodePng32WithoutTime(*canvas.image);
   canvas.shown = job.plan;
   canvas.showing = true;
   giveBack(std::move(canvas));
-  for (const QString& path : job.paths) write_(path, bytes);
+  for (const Target& target : job.targets) {
+    write_(target.path, target.timed ? withTimeChunk(bytes, std::time(nullptr)) : bytes);
+  }
 }
 
 // The canvas given back last, which shows the latest frame and so most
 // likely the one closest to the next.
 FrameWriter::Canvas FrameWriter::takeCanvas() {
-  {
-    const std::lock_guard<std::mutex> lock(canvasMutex_);
-    if (!canvases_.empty()) {
-      Canvas canvas = std::move(canvases_.back());
-      canvases_.pop_back();
-      return canvas;
-    }
-  }
-  Canvas fresh;
-  fresh.image = std::make_unique<Magick::Image>(makeCanvas(width_, height_));
-  return fresh;
+  std::unique_lock<std::mutex> lock(canvasMutex_);
+  canvasFree_.wait(lock, [this] { return !canvases_.empty(); });
+  Canvas canvas = std::move(canvases_.back());
+  canvases_.pop_back();
+  return canvas;
 }
 
 void FrameWriter::giveBack(Canvas canvas) {
-  const std::lock_guard<std::mutex> lock(canvasMutex_);
-  canvases_.push_back(std::move(canvas));
+  {
+    const std::lock_guard<std::mutex> lock(canvasMutex_);
+    canvases_.push_back(std::move(canvas));
+  }
+  canvasFree_.notify_one();
 }
 
 }  // namespace pictor

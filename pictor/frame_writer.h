@@ -6,8 +6,8 @@
 #include <Magick++.h>
 
 #include <QString>
-#include <QStringList>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
@@ -34,24 +34,25 @@ class FrameWriter {
   FrameWriter(const FrameWriter&) = delete;
   FrameWriter& operator=(const FrameWriter&) = delete;
 
-  // Queues the frame drawn by `plan`, to be written to `path`. A frame
-  // equal to the one queued before it gets that frame's bytes, made once.
-  // Throws the failure of an earlier frame, and waits while many frames
-  // are queued (so the run stays close to what is written).
+  // Queues the next frame of the template, drawn by `plan`, to be written
+  // to `path`. A frame equal to the one queued before it gets that frame's
+  // image, encoded once. Throws the failure of an earlier frame, and waits
+  // while many frames are queued (so the run stays close to what is
+  // written).
   void add(FramePlan plan, const QString& path);
 
   // Waits for every frame; throws the failure of the first that failed.
   void finish();
 
  private:
+  struct Target {
+    QString path;
+    bool timed = true;  // with the chunk of the time of writing
+  };
   struct Job {
     FramePlan plan;
-    QStringList paths;
+    std::vector<Target> targets;
   };
-
-  void submit();
-  void takeBack(bool wait);
-  void make(const Job& job);
   // A canvas of the template's size and the frame it shows (a new one shows
   // none yet: `showing` is false).
   struct Canvas {
@@ -59,6 +60,10 @@ class FrameWriter {
     FramePlan shown;
     bool showing = false;
   };
+
+  void submit();
+  void takeBack(bool wait);
+  void make(const Job& job);
   Canvas takeCanvas();
   void giveBack(Canvas canvas);
 
@@ -66,9 +71,12 @@ class FrameWriter {
   int width_;
   int height_;
   Write write_;
+  int added_ = 0;
+  int canvasesMade_ = 0;
   std::optional<Job> pending_;
   std::deque<std::future<void>> queued_;
   std::mutex canvasMutex_;
+  std::condition_variable canvasFree_;
   std::vector<Canvas> canvases_;  // the free ones; each is used by one thread at a time
   std::unique_ptr<platform::WorkPool> pool_;
 };

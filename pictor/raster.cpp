@@ -181,4 +181,9 @@ std::string encodePng32(Magick::Image& canvas) {
   return std::string(static_cast<const char*>(blob.data()), blob.length());
 }
 
+std::string encodePng32WithoutTime(Magick::Image& canvas) {
+  canvas.defineValue("png", "exclude-chunk", "tIME");
+  return encodePng32(canvas);
+}
+
 }  // namespace pictor

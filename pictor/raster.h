@@ -90,4 +90,8 @@ void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y
 // The frame as an 8-bit RGBA PNG.
 std::string encodePng32(Magick::Image& canvas);
 
+// The same without the chunk that tells the time of writing (see
+// png_time.h); nothing else in the file changes.
+std::string encodePng32WithoutTime(Magick::Image& canvas);
+
 }  // namespace pictor

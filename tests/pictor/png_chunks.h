@@ -31,4 +31,16 @@ inline std::vector<Chunk> timelessChunks(const std::string& png) {
   return out;
 }
 
+// The chunk types in order, with a blank between two.
+inline std::string chunkTypes(const std::string& png) {
+  std::string out;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + i])); };
+    const std::size_t length = b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+    out += (out.empty() ? "" : " ") + png.substr(at + 4, 4);
+    at += 12 + length;
+  }
+  return out;
+}
+
 }  // namespace pngtest

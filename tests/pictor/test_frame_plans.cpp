@@ -4,11 +4,13 @@
 
 #include <Magick++.h>
 
+#include <ctime>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "pictor/frame_plan.h"
+#include "pictor/png_time.h"
 #include "tests/pictor/png_chunks.h"
 
 using pictor::FramePlan;
@@ -109,4 +111,36 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
           << inOrder << " frame " << k;
     }
   }
+}
+
+TEST(FramePlans, TheTimeChunkIsWrittenWhereAndAsTheLibraryWritesIt) {
+  Magick::InitializeMagick(nullptr);
+  Magick::Image canvas = pictor::makeCanvas(30, 20);
+  pictor::clearCanvas(canvas, {2, 2, 9, 9});  // a changed image gets a time chunk
+  Magick::Image copy = canvas;
+  copy.modifyImage();
+  const std::string library = pictor::encodePng32(canvas);
+  const std::string untimed = pictor::encodePng32WithoutTime(copy);
+  std::vector<pngtest::Chunk> chunks = pngtest::timelessChunks(library);
+  EXPECT_TRUE(pngtest::timelessChunks(untimed) == chunks);
+  EXPECT_EQ(untimed.find("tIME"), std::string::npos);
+  // The library's time, written again by us: the same file but for the
+  // "date:" texts, which hold the time of writing too.
+  const std::size_t at = library.find("tIME");
+  ASSERT_NE(at, std::string::npos);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(library[at + 4 + i]); };
+  std::tm utc{};
+  utc.tm_year = (byte(0) << 8 | byte(1)) - 1900;
+  utc.tm_mon = byte(2) - 1;
+  utc.tm_mday = byte(3);
+  utc.tm_hour = byte(4);
+  utc.tm_min = byte(5);
+  utc.tm_sec = byte(6);
+  const std::string ours = pictor::withTimeChunk(untimed, timegm(&utc));
+  auto withoutDates = [](const std::string& png) {
+    std::string out = png.substr(0, png.find("tEXtdate:") - 4);
+    return out;
+  };
+  EXPECT_EQ(withoutDates(ours), withoutDates(library));
+  EXPECT_EQ(pictor::withTimeChunk("not a png", 0), "not a png");
 }

@@ -125,6 +125,7 @@ struct Rendered {
   QByteArray console;
   QStringList state;
   std::vector<std::vector<pngtest::Chunk>> frames;
+  std::vector<std::string> chunkTypes;  // of each frame, the time chunk among them
   QStringList pixelDigests;  // of each frame's decoded pixels
 };
 
@@ -145,7 +146,7 @@ class KxPictorThreads : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("KX_THREADS"); }
 
-  Rendered render(const psdwriter::Document& doc, const char* threads) {
+  Rendered render(const psdwriter::Document& doc, const char* threads, int frames = kFrames) {
     EXPECT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(templates + "/t/anim.psd").toStdString()));
     for (const QString& f : QDir(overlay).entryList({"*.png"})) QFile::remove(overlay + "/" + f);
     qputenv("KX_THREADS", threads);
@@ -154,9 +155,10 @@ class KxPictorThreads : public ::testing::Test {
     Rendered out;
     out.console = r.out;
     out.state = withoutStamps(readFile(overlay + "/pictor.end.state"));
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = 0; f < frames; ++f) {
       const QString path = overlay + QString("/anim.%1.png").arg(f, 4, 10, QChar('0'));
       out.frames.push_back(pngtest::timelessChunks(readFile(path).toStdString()));
+      out.chunkTypes.push_back(pngtest::chunkTypes(readFile(path).toStdString()));
       const QImage image = QImage(path).convertToFormat(QImage::Format_RGBA8888);
       QCryptographicHash digest(QCryptographicHash::Md5);
       for (int y = 0; y < image.height(); ++y) {
@@ -174,6 +176,7 @@ class KxPictorThreads : public ::testing::Test {
     for (std::size_t f = 0; f < one.frames.size(); ++f) {
       EXPECT_FALSE(one.frames[f].empty()) << f;
       EXPECT_TRUE(one.frames[f] == many.frames[f]) << "frame " << f;
+      EXPECT_EQ(one.chunkTypes[f], many.chunkTypes[f]) << "frame " << f;
     }
   }
 
@@ -205,4 +208,27 @@ TEST_F(KxPictorThreads, PixelFramesAreTheSameOnOneThreadAndOnMany) {
 TEST_F(KxPictorThreads, TextFramesAreTheSameOnOneThreadAndOnMany) {
   const Rendered one = render(textTemplate(), "1");
   for (const char* threads : {"3", "8"}) expectSame(one, render(textTemplate(), threads));
+}
+
+TEST_F(KxPictorThreads, TheTimeChunkIsInEveryFrameButAFirstOneWithNothingDrawn) {
+  // As the library writes a canvas changed since it was made (and the
+  // frames after the first were always cleared first).
+  psdwriter::Document doc;
+  doc.width = 32;
+  doc.height = 16;
+  doc.resources = {psdwriter::animationResource({{1, 5}, {2, 5}, {3, 5}})};
+  psdwriter::Layer late = patternLayer("late", 2, 2, 8, 8, 1);
+  std::vector<psdwriter::LayerState> states(3);
+  for (int f = 0; f < 3; ++f) {
+    states[static_cast<std::size_t>(f)].frames = {f + 1};
+    states[static_cast<std::size_t>(f)].enabled = f == 2;
+  }
+  late.blocks.push_back(psdwriter::frameStateBlock(states));
+  doc.layers = {late};
+  const std::string plain = "IHDR gAMA cHRM bKGD IDAT tEXt tEXt IEND";
+  const std::string timed = "IHDR gAMA cHRM bKGD tIME IDAT tEXt tEXt IEND";
+  for (const char* threads : {"1", "8"}) {
+    const Rendered r = render(doc, threads, 3);
+    EXPECT_EQ(r.chunkTypes, (std::vector<std::string>{plain, timed, timed})) << threads;
+  }
 }
