@@ -1,13 +1,28 @@
 #include "pictor/frame_writer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "pictor/png_time.h"
 
 namespace pictor {
 
+namespace {
+
+// Each thread draws on a canvas of its own (8 bytes a pixel); the canvases
+// of a template together take no more than this.
+constexpr std::int64_t kCanvasBudget = std::int64_t{1} << 30;
+
+int threadsFor(int threads, int width, int height) {
+  const std::int64_t canvas = std::max<std::int64_t>(std::int64_t{width} * height * 8, 1);
+  return static_cast<int>(std::clamp<std::int64_t>(kCanvasBudget / canvas, 1, std::max(threads, 1)));
+}
+
+}  // namespace
+
 FrameWriter::FrameWriter(int threads, int width, int height, Write write)
-    : threads_(std::max(1, threads)), width_(width), height_(height), write_(std::move(write)) {
+    : threads_(threadsFor(threads, width, height)), width_(width), height_(height), write_(std::move(write)) {
   if (threads_ == 1) return;
   // The library loads its coders and fills its tables on first use, which
   // is not safe on several threads at once: one small frame is made here

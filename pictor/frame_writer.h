@@ -26,8 +26,9 @@ class FrameWriter {
  public:
   using Write = std::function<void(const QString& path, const std::string& bytes)>;
 
-  // Frames of width x height, written through `write`. With one thread each
-  // frame is made at once on the calling thread.
+  // Frames of width x height, written through `write`, on up to `threads`
+  // threads (fewer when their canvases would take more than 1 GiB). With
+  // one thread each frame is made at once on the calling thread.
   FrameWriter(int threads, int width, int height, Write write);
   // Waits for the frames still queued; their failures are dropped.
   ~FrameWriter();

@@ -6,8 +6,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,11 +13,13 @@
 #include "common/entangle.h"
 #include "platform/shortpath.h"
 #include "tests/pictor/png_chunks.h"
+#include "tests/pictor/program_helpers.h"
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::readFile;
 using testsupport::writeFile;
+using pictortest::fontFile;
 
 namespace {
 
@@ -107,20 +107,6 @@ psdwriter::Document textTemplate() {
   return doc;
 }
 
-QString fontFile(const QString& pattern) {
-  QProcess p;
-  p.start("fc-match", {"-f", "%{file}", pattern});
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList withoutStamps(const QByteArray& text) {
-  QStringList out;
-  const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
-  for (QString line : QString::fromUtf8(text).split("\r\n", Qt::SkipEmptyParts)) out << line.remove(stamp);
-  return out;
-}
-
 struct Rendered {
   QByteArray console;
   QStringList state;
@@ -154,7 +140,7 @@ class KxPictorThreads : public ::testing::Test {
     EXPECT_EQ(r.exitCode, 0) << threads;
     Rendered out;
     out.console = r.out;
-    out.state = withoutStamps(readFile(overlay + "/pictor.end.state"));
+    out.state = pictortest::stateLines(overlay + "/pictor.end.state");
     for (int f = 0; f < frames; ++f) {
       const QString path = overlay + QString("/anim.%1.png").arg(f, 4, 10, QChar('0'));
       out.frames.push_back(pngtest::timelessChunks(readFile(path).toStdString()));
