@@ -274,6 +274,33 @@ QByteArray catalogue_bytes(const std::vector<int32_t>& indexes) {
   return out;
 }
 
+namespace {
+
+// Writes the markup, the catalogue (two or more programmes; else an old one
+// goes), "programme.used" and "screen.used"; false when one of them failed.
+bool writeDeviceFiles(const QString& folder, const ScreenValues& screen, const QByteArray& markup,
+                      const std::vector<int32_t>& indexes) {
+  const QString temp = folder + QStringLiteral("temp/");
+  bool ok = platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("temp.markup")), markup) ==
+            platform::kFileOk;
+  const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
+  if (!oldCatalogue.isEmpty()) ok = QFile::remove(oldCatalogue) && ok;
+  if (workspace::workspace().programmes.Programmes.count() >= 2) {
+    ok = platform::writeFileReplacing(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes)) ==
+             platform::kFileOk &&
+         ok;
+  }
+  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
+  if (!programme.isEmpty()) {
+    ok = platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used")) == platform::kFileOk && ok;
+  }
+  return platform::writeFileReplacing(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1()) ==
+             platform::kFileOk &&
+         ok;
+}
+
+}  // namespace
+
 MarkupOutcome build_temp_files(const ScreenValues& screen) {
   const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
@@ -293,16 +320,13 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   read_bank_map(folder);
   std::vector<int32_t> indexes;
   const QByteArray markup = markup_bytes(folder, screen, indexes);
-  platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("temp.markup")), markup);
-
-  const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
-  if (!oldCatalogue.isEmpty()) QFile::remove(oldCatalogue);
-  if (workspace::workspace().programmes.Programmes.count() >= 2) {
-    platform::writeFileReplacing(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
+  const QString markupPath = platform::resolveForWrite(temp + QStringLiteral("temp.markup"));
+  if (!writeDeviceFiles(folder, screen, markup, indexes)) {
+    // A markup without its catalogue or records would load as if complete:
+    // without it the caller reports the bank files as not ready.
+    QFile::remove(markupPath);
+    return MarkupOutcome::kNotWritten;
   }
-  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
-  if (!programme.isEmpty()) platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used"));
-  platform::writeFileReplacing(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
   return MarkupOutcome::kBuilt;
 }
 

@@ -21,6 +21,7 @@ enum class MarkupOutcome : int32_t {
   kBuilt = 0,
   kIncomplete,  // a bank file, the programmes or a graphic is missing
   kOverflow,    // the bank image does not fit the machine
+  kNotWritten,  // a file could not be written: no markup is left
 };
 
 // The first item that the markup misses ("temp\temp.bank", "temp\temp.image",

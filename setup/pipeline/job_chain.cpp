@@ -198,6 +198,9 @@ void PipelineJobChain::queue_render_job(int e, int o) {
     startIfWaiting(lanes_.Parallel);
     return;
   }
+  // Nothing to render: the bank files are made and loaded only for an
+  // overlay bound to a machine.
+  if (workspace::workspace().machines.BoundMachines.isEmpty()) return;
   if (render_outdated(folder) != kBankFilesCurrent) {
     queue_raster_job(e, o);
   } else {
@@ -224,12 +227,10 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder();
-  const QString missing = missing_markup_item(folder);
   build_temp_files(overlay_screen(folder));
+  // Counted as a failed preparation; no line is logged for it.
   if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
     ++tally().RasterErrors;
-    tally().RasterErrorLines += line(kMsgPrepareError, missing.isEmpty() ? QStringLiteral("temp\\temp.image") : missing,
-                                     QString(), overlayName(folder, false));
     return;
   }
   queueLoads(e, o);

@@ -67,7 +67,7 @@ void analysePsds(const QString& templateRoot, const QString& target) {
 bool isSequenceFrame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
 
 // One-frame times files for the template's plain PNG graphics.
-void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
+void timePngs(const QString& templateFolder) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
     if (isSequenceFrame(name)) continue;  // the sequence's own times file covers it (or nothing does)
     const QString png = templateFolder + name;
@@ -76,8 +76,9 @@ void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
     int32_t width = 0;
     int32_t height = 0;
     if (!png_size(png, width, height)) continue;
-    run.imageWidth = width;
-    run.imageHeight = height;
+    // Left behind for the caller: the size of the last PNG timed here.
+    workspace::workspace().templates.ImageWidth = width;
+    workspace::workspace().templates.ImageHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
     platform::writeFileReplacing(platform::resolveForWrite(templateFolder + timesNameOf(name)), text);
   }
@@ -139,7 +140,7 @@ TemplateRenderRun render_template(const QString& templateRoot, const QString& te
     analysePsds(root, targetFolder);
     run.pictorRan = true;
   }
-  timePngs(templateFolder, run);
+  timePngs(templateFolder);
   copyTimes(templateFolder, targetFolder);
   return run;
 }

@@ -1,6 +1,5 @@
 #include "setup/programmes/manage_programmes.h"
 
-#include <set>
 #include <utility>
 
 #include "setup/programmes/programme_lists.h"
@@ -22,15 +21,6 @@ void changeTable(Edit&& edit) {
 }
 
 }  // namespace
-
-int32_t free_programme_id(const common::List<Programme>& programmes) {
-  std::set<int32_t> used;
-  for (const Programme& p : programmes) used.insert(p.ProgramID);
-  for (int32_t id = 1; id <= 255; ++id) {
-    if (used.count(id) == 0) return id;
-  }
-  return 0;
-}
 
 ManageProgrammes::ManageProgrammes(AskText askText) : askText_(std::move(askText)) {}
 
@@ -69,11 +59,8 @@ bool ManageProgrammes::duplicate(int n) {
         workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return false;
   }
-  changeTable([&](common::List<Programme>& t) {
-    Programme copy = t[n];
-    copy.ProgramID = free_programme_id(t);
-    insert_at(t, n + 1, copy);
-  });
+  // An exact copy: its name, id, repetitions and entries.
+  changeTable([&](common::List<Programme>& t) { insert_at(t, n + 1, Programme(t[n])); });
   return true;
 }
 
@@ -89,11 +76,8 @@ void ManageProgrammes::cmdNEW_Click() {
   const int last = table().count();
   selected_ = last - 1;
   if (!duplicate(last)) return;
-  changeTable([&](common::List<Programme>& t) {
-    Programme fresh;
-    fresh.ProgramID = t[last + 1].ProgramID;
-    t[last + 1] = fresh;
-  });
+  // No name, id 0, endless, no entries.
+  changeTable([&](common::List<Programme>& t) { t[last + 1] = Programme(); });
   list_programs();
   selected_ = last;
 }

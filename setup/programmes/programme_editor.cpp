@@ -190,12 +190,9 @@ void ProgrammeEditor::cmdSAVEPROGR_Click() {
 
 void ProgrammeEditor::cmdRESTOREPROG_Click() {
   if (!confirmed(47, 48)) return;
-  // The template's programmes become the folder's at once: they count as
-  // restored only when the folder's file holds them.
-  const workspace::ProgrammesFile templ = workspace::read_programme_ini(ws().overlay.TemplateFolder);
-  workspace::owner().change(workspace::Aspect::kProgrammes,
-                            [&](workspace::Workspace& w) { w.programmes.Programmes = templ.Programmes; });
-  workspace::save_programme_ini(programmeFolder());
+  // The template's programmes become the editor's and its reference copy;
+  // the folder's own file changes only with the next save.
+  workspace::restore_programme_ini(ws().overlay.TemplateFolder);
   workspace::Populate_Programme_from_Times();
   show_programme();
 }
@@ -211,13 +208,9 @@ void ProgrammeEditor::cmdUNDO_Click() {
 bool ProgrammeEditor::may_close() {
   mark_programme_dirty();
   if (!form_.dirty) return true;
-  if (!confirmed(162, 163)) return false;
-  // Closed without saving: the table is the file's again.
-  workspace::owner().change(workspace::Aspect::kProgrammes,
-                            [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
-  workspace::Populate_Programme_from_Times();
-  form_.dirty = false;
-  return true;
+  // Closed without saving: the table keeps the edits until the file is
+  // read again; the file stays as last saved.
+  return confirmed(162, 163);
 }
 
 }  // namespace programmes

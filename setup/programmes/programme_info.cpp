@@ -18,11 +18,19 @@ QString entry_file_name(const ProgrammeEntry& e) {
   return common::GetBaseName(name);
 }
 
-QString two_decimals(double value) {
+namespace {
+
+QString regional(double value, int decimals) {
   QLocale locale = QLocale::system();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'f', 2);
+  return locale.toString(value, 'f', decimals);
 }
+
+}  // namespace
+
+QString one_decimal(double value) { return regional(value, 1); }
+
+QString two_decimals(double value) { return regional(value, 2); }
 
 bool regional_number(const QString& text, double& value) {
   QLocale locale = QLocale::system();

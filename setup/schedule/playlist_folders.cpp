@@ -41,9 +41,10 @@ ItemResult checkNewName(const QString& name) {
   return kItemDone;
 }
 
-// An existing empty folder of the name, or a new one.
+// A new folder of the name; a folder of that name in any case, even an
+// empty one, cannot be made again.
 ItemResult makeFolder(const QString& name) {
-  if (!existingFolder(name).isEmpty()) return kItemDone;
+  if (!existingFolder(name).isEmpty()) return kItemDiskError;
   return QDir().mkdir(common::AddSlash(playlistsRoot()) + name) ? kItemDone : kItemDiskError;
 }
 
@@ -87,16 +88,14 @@ ItemResult rename_playlist(const QString& oldName, const QString& newName) {
 }
 
 QString propose_playlist_copy(const QString& name) {
-  const QString own = existingFolder(name);
   return propose_item_name(name, [&](const QString& candidate) {
     const QString folder = existingFolder(candidate);
-    return !folder.isEmpty() && (sameFolder(folder, own) || folder_holds_file(folder));
+    return !folder.isEmpty() && folder_holds_file(folder);
   });
 }
 
 ItemResult duplicate_playlist(const QString& oldName, const QString& newName) {
   const QString from = existingFolder(oldName);
-  if (sameFolder(existingFolder(newName), from)) return kItemNameTaken;
   const ItemResult check = checkNewName(newName);
   if (check != kItemDone) return check;
   if (from.isEmpty() || makeFolder(newName) != kItemDone) return kItemDiskError;

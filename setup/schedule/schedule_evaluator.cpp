@@ -83,8 +83,9 @@ void ScheduleEvaluator::afterRun(const QDateTime& now) {
   const QDateTime& since = workspace::workspace().schedule.SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
+    // Due while the run went on, and no longer the start it could take now.
     const QDateTime due = next_start(table[i], runFrom_, since);
-    if (due.isValid() && lateness(due, now) >= kDueWindowSeconds * 1000) {
+    if (due.isValid() && due <= now && next_start(table[i], now, since) != due) {
       s_.player().log_event_line(missedLine(MSG(201) + QLatin1Char(' ') + table[i].Name, due));
     }
   }

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
@@ -88,9 +89,12 @@ void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
   templateNode_ = key;
   selectedNode_ = key;
   if (n->tag == QLatin1Char('t')) {
+    workspace::debug_log(QStringLiteral("node path ") + tree_.node_path(key));
     workspace::set_current_template(tree_.node_path(key));
     workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
+    workspace::debug_log(QStringLiteral("show_template_preview "));
     show_template_info();
+    workspace::debug_log(QStringLiteral("Generate_Unigue_Name "));
     generate_unique_name(n->text);
     okEnabled_ = true;
   } else {
@@ -104,11 +108,21 @@ void AddOverlayDialog::TreeView1_KeyUp(const QString& key) {
   if (tree_.node(key) != nullptr) templateNode_ = key;
 }
 
+// The debug log follows the steps: picture, fields, readme.
 void AddOverlayDialog::show_template_info() {
   workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayFolder = o.TemplateFolder;
+  const QString folder = o.TemplateFolder;
+  workspace::debug_log(QStringLiteral("-- show_picture_preview "));
+  if (!platform::existingFile(platform::joinPath(folder, QStringLiteral("sample.gif"))).isEmpty()) {
+    workspace::debug_log(QStringLiteral("-- -- LoadPicture"));
+  }
+  o.OverlayFolder = folder;
+  workspace::debug_log(QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
   workspace::restore_fields_ini();
-  preview_ = template_preview(o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
+  QString readme = template_readme_path(folder);
+  if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
+  workspace::debug_log(QStringLiteral("-- Read_File_All_Body ") + readme);
+  preview_ = template_preview(folder, previewArea_, FitAlign::kWideAtTop);
 }
 
 void AddOverlayDialog::clear_template_preview() {

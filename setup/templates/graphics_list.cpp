@@ -74,11 +74,16 @@ void listPng(const QString& templateFolder, const QString& timesFolder, common::
   }
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
     if (frames.contains(name.toLower())) continue;
-    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    // No times file is read for a plain PNG: one frame, no size.
+    TemplateGraphic g;
+    g.FileName = name;
+    g.BaseName = common::CutRight(name, 4).toLower();
     g.Kind = workspace::kGraphicPngStatic;
     g.KindText = MSG(125);
     g.Frames = 1;
     g.Duration = 0;
+    g.Width = 0;
+    g.Height = 0;
     out.append(g);
   }
 }

@@ -141,7 +141,7 @@ QString RecyclingFolder::restore(const QString& recycledRelative, const QString&
   if (recycledRelative.isEmpty()) return QString();
   const QString source = existing(recycleFolder() + recycledRelative);
   if (!lies_inside(source, recycleFolder()) || !is_item_folder(source)) return QString();
-  return copyInto(source, targetRelative, platform::lastComponent(recycledRelative), false);
+  return copyInto(source, targetRelative, platform::lastComponent(recycledRelative), true);
 }
 
 bool RecyclingFolder::rename(const QString& relative, const QString& name) const {

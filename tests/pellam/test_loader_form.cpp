@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pellam/loader_form.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -123,6 +124,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  const testsupport::TestHome home;
+  if (!home.ok()) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -166,6 +166,19 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("_recycled_/Lower Third/programme.ini")));
 }
 
+TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines) {
+  write(labels() + QStringLiteral("News/tv_descr.ini"),
+        lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
+               QStringLiteral("Template = lower third"), QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
+               QStringLiteral("LATE = written after the template")}));
+  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  useWorkspace(otherWorkspace());
+  makeTemplate(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
+  ASSERT_TRUE(importPackage(out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
+            QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
+}
+
 TEST_F(ExportImportTest, LinesTicksAndStates) {
   ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   useWorkspace(otherWorkspace());

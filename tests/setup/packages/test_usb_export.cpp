@@ -120,8 +120,18 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kNoFolder);
   EXPECT_EQ(fingerprint(base), before);
 
-  // Cancel at the second output: the first keeps its files, the rest get none.
+  // A file of an earlier export asks first even when it is not the image.
   packages::set_usb_folder(usb);
+  write(usb + "mk001-00.markup", "OLD");
+  answerQuestions(workspace::Answer::kCancel);
+  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kCancelled);
+  EXPECT_EQ(questions, QStringList{workspace::MSG(41)});
+  EXPECT_EQ(read(usb + "mk001-00.markup"), "OLD");
+  EXPECT_FALSE(QFile::exists(usb + "im001-00.image"));
+  QFile::remove(usb + "mk001-00.markup");
+  questions.clear();
+
+  // Cancel at the second output: the first keeps its files, the rest get none.
   write(usb + "im002-00.image", "OLD");
   answerQuestions(workspace::Answer::kCancel);
   EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kCancelled);

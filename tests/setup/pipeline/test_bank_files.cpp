@@ -270,6 +270,13 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   // Another frame rate on the overlay's screen line outdates the markup.
   ASSERT_TRUE(write(folder + "fields.ini", "Screen = 1920 1080 50\r\n"));
   EXPECT_TRUE(pipeline::markup_outdated(folder));
+
+  // A catalogue that cannot be written leaves no markup behind, so the load
+  // is refused as not ready instead of going on without it.
+  programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
+  ASSERT_TRUE(QDir().mkpath(folder + "temp/temp.ppcat"));
+  EXPECT_EQ(pipeline::build_temp_files(pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
+  EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
 TEST_F(BankFilesTest, LoadBatchLines) {

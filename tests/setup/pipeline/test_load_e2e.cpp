@@ -275,6 +275,19 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
       EXPECT_EQ(asked[0].title, workspace::MSG(27));
     }
   }
+
+  // A stop confirmed while the step runs outlasts its success: the bank
+  // files are made, but no load follows.
+  asked.clear();
+  view.flags.stop_flag = false;
+  view.onProgress = [this](int32_t percent) {
+    if (percent == 100) view.flags.stop_flag = true;
+  };
+  load.prepare_raster();
+  view.onProgress = nullptr;
+  EXPECT_TRUE(QFile::exists(shop + "temp/temp.markup"));
+  EXPECT_TRUE(view.flags.stop_flag);
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {

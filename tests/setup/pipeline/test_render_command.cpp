@@ -143,6 +143,30 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
   EXPECT_EQ(rasterSteps, 0);
 }
 
+TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissing) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  const QString font = "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)";
+  struct Case {
+    const char* mode;
+    RenderOutcome outcome;
+    int rasterSteps;
+  };
+  const Case cases[] = {
+      {"fontframes 1 1", RenderOutcome::kRendered, 1},  // every frame is there
+      {"font 1 1", RenderOutcome::kFailed, 0},          // "fake.0000.png" is missing
+  };
+  for (const Case& c : cases) {
+    rasterSteps = 0;
+    outcome("KX-Pictor", c.mode);
+    EXPECT_EQ(command.run(), c.outcome) << c.mode;
+    EXPECT_EQ(view.flags.stop_flag, c.outcome != RenderOutcome::kRendered) << c.mode;
+    EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
+    const auto& warnings = workspace().pipeline.render.RenderWarnings;
+    EXPECT_EQ(QStringList(warnings.begin(), warnings.end()),
+              c.outcome == RenderOutcome::kRendered ? QStringList({font}) : QStringList()) << c.mode;
+  }
+}
+
 TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
   workspace().options.Unattended = workspace::kAutomatic;
   outcome("KX-Pictor", "slow 200 30");

@@ -1,7 +1,6 @@
 // Durations, chains, summaries, the management of programmes and the
 // scaling of the screen layout, without the editor's form.
 
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -304,10 +303,10 @@ class ManageTest : public programme_test::ProgrammeTest {
     for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.Program;
     return out;
   }
-  bool idsUnique() const {
-    QSet<int> ids;
-    for (const Programme& p : workspace::workspace().programmes.Programmes) ids.insert(p.ProgramID);
-    return ids.size() == workspace::workspace().programmes.Programmes.count();
+  QList<int> ids() const {
+    QList<int> out;
+    for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.ProgramID;
+    return out;
   }
   QString typed;
   ManageProgrammes dialog{[this](const QString&, const QString&, const QString&, int) { return typed; }};
@@ -322,7 +321,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P2", "P3"}));
   EXPECT_EQ(dialog.selected(), 2);
   EXPECT_EQ(programme(3).Entries[1].frames.Duration, 200);
-  EXPECT_TRUE(idsUnique());
+  EXPECT_EQ(ids(), (QList<int>{1, 2, 2, 3}));  // an exact copy, its id included
 
   dialog.select(0);
   dialog.cmdUP_Click();  // the first stays
@@ -345,7 +344,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(dialog.selected(), 4);
   EXPECT_TRUE(programme(5).Entries.isEmpty());
   EXPECT_EQ(programme(5).ProgramRepeat, 0);
-  EXPECT_TRUE(idsUnique());
+  EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 2, 0}));
 
   answers = {workspace::Answer::kCancel};
   dialog.cmdDELETE_Click();

@@ -120,7 +120,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   ASSERT_EQ(saved.Programmes.count(), 2);
   EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);
   EXPECT_EQ(saved.Programmes[2].Entries[1].X, 700);
-  EXPECT_NE(saved.Programmes[1].ProgramID, saved.Programmes[2].ProgramID);
+  EXPECT_EQ(saved.Programmes[2].ProgramID, saved.Programmes[1].ProgramID);  // the copy keeps its id
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
   write(eventPath("Promo", "Other"), crlf({"description = two"}));
   playlistPanel().list_playlists("Promo");
   eventList().pickEvent(1);  // Show
+  eventList().txtGAPS_Validate("0:01");  // the values it has: no change
+  eventList().txtTIME_FROM_Validate(current().FromTime);
+  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(panel->unsavedEdits());
   eventList().txtGAPS_Validate("1:30");
   EXPECT_TRUE(control("imgUPDATE_EV").visible);
   eventList().pickEvent(0);

@@ -43,9 +43,11 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
   playlistPanel().list_playlists("Promo");
   const QString refused61 = MSG(65) + "|" + MSG(61);
   const QString refused64 = MSG(65) + "|" + MSG(64);
+  const QString failed42 = MSG(65) + "|" + MSG(42);
   for (const Row& row : std::vector<Row>{{"a name that holds events", "Promo", refused64, "Promo"},
                                          {"in other case", "PROMO", refused64, "Promo"},
-                                         {"an empty folder of that name is used", "Empty", "", "Empty"},
+                                         {"an empty folder of that name cannot be made", "Empty", failed42, "Empty"},
+                                         {"nor in other case", "EMPTY", failed42, "Empty"},
                                          {"characters not allowed", "a:b", refused61, "Empty"},
                                          {"a hidden name", ".x", refused61, "Empty"},
                                          {"the parent", "..", refused61, "Empty"},
@@ -99,12 +101,14 @@ TEST_F(PlaylistsTest, DuplicatingCopiesEveryFileAndFolder) {
   EXPECT_EQ(read(playlists() + "Promo(2)/sub/notes.txt"), "n");
   EXPECT_EQ(model().lstEVENTS.lines, (QStringList{"Late", "Show"}));
 
-  // A playlist without files is offered under a new name, not its own.
+  // A playlist without files is offered under its own name, which cannot
+  // be made again: the list stays as it was.
   playlistPanel().list_playlists("Bare");
   host.answers = {"Bare"};
   playlistPanel().cmdDUP_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "|Bare(1)");
-  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(64));
+  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "|Bare");
+  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(42));
+  EXPECT_EQ(selected(), "Bare");
   host.answers = {"Bare(1)"};
   playlistPanel().cmdDUP_PL_Click();
   EXPECT_EQ(selected(), "Bare(1)");

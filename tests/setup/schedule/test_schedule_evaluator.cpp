@@ -12,6 +12,9 @@ QDateTime monday(int h, int mi, int s = 0) { return QDateTime(QDate(2024, 5, 6),
 QStringList loop15() {
   return {"enabled = 1", "from_enabled = 1", "from_time = 08:00:00", "till_mode = 1", "gaps = 15"};
 }
+QStringList onceADay(const char* time) {
+  return {"enabled = 1", "from_enabled = 1", QStringLiteral("from_time = %1").arg(time)};
+}
 QStringList onceAt(const char* time) {
   return {"enabled = 1", "from_enabled = 1", "from_date_enabled = 1", "from_date = 2024-05-06",
           QStringLiteral("from_time = %1").arg(time)};
@@ -99,18 +102,18 @@ TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
 TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
   scheduleOn({{"Show", eventLines({"A", "B"}, onceAt("10:00:00"))}}, monday(6, 0));
   chain.failing = {{"B", "M2"}};
-  evaluateAt(monday(10, 0, 1));
+  evaluateAt(monday(10, 0, 0));
   runThrough();
   ASSERT_EQ(logTexts(), (QStringList{"Auto: Show", "done, errors: 1"}));
   ASSERT_EQ(table()[0].Overlays.count(), 1);
   EXPECT_EQ(table()[0].Overlays[1].Name, "B");
-  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 4));  // failed at the third step
+  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 3));  // failed at the third step
 
   evaluateAt(monday(10, 1, 0));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:04\r\nRetry");
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:03\r\nRetry");
   chain.failing.clear();
   chain.loaded.clear();
-  evaluateAt(monday(10, 2, 5));
+  evaluateAt(monday(10, 2, 4));
   EXPECT_EQ(logTexts().last(), "Retry");
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
   runThrough();
@@ -129,11 +132,36 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   EXPECT_TRUE(chain.queued.empty());
 }
 
+// The box names the start that comes first, the retry's too; the retry
+// waits in its place through every reading of the events.
+TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
+  playlist("Other", {{"Else", eventLines({"B"}, onceADay("12:00:00"))}});
+  scheduleOn({{"Later", eventLines({"A"}, onceADay("11:00:00"))}}, monday(6, 0));
+  schedule::record_load_failure("A", 1, monday(10, 0));
+  evaluateAt(monday(10, 1, 0));
+  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:00\r\nRetry");
+
+  playlistPanel().tickScheduling(false);
+  playlistPanel().pickPlaylist(0);  // Other
+  ASSERT_EQ(model().lstPLAYLISTS.selectedLine(), "Other");
+  playlistPanel().pickPlaylist(1);
+  panel->modeShown();
+  now = monday(10, 1, 10);
+  playlistPanel().tickScheduling(true);
+  ASSERT_NE(table()[0].Enabled, 0);
+  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 0));
+  evaluateAt(monday(10, 2, 1));
+  EXPECT_EQ(logTexts().last(), "Retry");
+  runThrough();
+  EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
+}
+
 TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed) {
   scheduleOn({{"Early", eventLines({"A"}, onceAt("10:00:00"))},
               {"Missed", eventLines({"B"}, onceAt("10:00:30"))},
               {"Same", eventLines({"B"}, onceAt("10:00:00"))},
-              {"Soon", eventLines({"B"}, onceAt("10:01:38"))}},
+              {"Soon", eventLines({"B"}, onceADay("10:01:38"))},
+              {"Late", eventLines({"B"}, onceAt("10:01:38"))}},
              monday(6, 0));
   chain.holdUntil = 100;
   evaluateAt(monday(10, 0, 0));
@@ -145,7 +173,9 @@ TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed
   }
   ASSERT_FALSE(player().running());  // ended at 10:01:40
   evaluateAt(monday(10, 1, 41));
-  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Missed 2024-05-06 10:00:30: " + MSG(65),
+  // Once a day is still due 3 s late; once at a moment only in its own second.
+  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(65),
+                                     "Auto: Missed 2024-05-06 10:00:30: " + MSG(65),
                                      "Auto: Same 2024-05-06 10:00:00: " + MSG(65), "Auto: Soon"}));
 }
 

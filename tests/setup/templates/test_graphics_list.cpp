@@ -72,7 +72,8 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
       {"single.0000.png", "single", workspace::kGraphicPngStatic, 125, 1, 0, 64, 32},
       {"walk.0000.png", "walk", workspace::kGraphicPngSequence, 124, 30, 3000, 640, 480},
       {"bare.png", "bare", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
-      {"logo.png", "logo", workspace::kGraphicPngStatic, 125, 1, 0, 120, 60},
+      // A plain PNG's times file is not read: no size, even when it has one.
+      {"logo.png", "logo", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
       {"walk.0030.png", "walk.0030", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
   };
   ASSERT_EQ(g.count(), 9);
@@ -99,6 +100,8 @@ TEST_F(GraphicsListTest, ClickShowsKindSizeAndForAnAnimationFramesAndSeconds) {
   w.lstGRAPHIC_Click(4);  // the animated GIF
   EXPECT_EQ(w.graphicsStep().info, MSG(122) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
   w.lstGRAPHIC_Click(7);  // a plain PNG without a times file
+  EXPECT_EQ(w.graphicsStep().info, MSG(125) + " - ");
+  w.lstGRAPHIC_Click(8);  // a plain PNG with its times file
   EXPECT_EQ(w.graphicsStep().info, MSG(125) + " - ");
   EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(120) + " - 1920 x 1080");
   EXPECT_EQ(format_image_size(0, 0), QString());

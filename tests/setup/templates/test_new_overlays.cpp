@@ -78,9 +78,20 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
   EXPECT_EQ(d.selectedNode(), "All Templates/");
   EXPECT_FALSE(d.okEnabled());
 
+  ASSERT_TRUE(write(templatesFolder + "Sport/sample.gif", "GIF89a"));
   d.TreeView1_NodeClick("All Templates/Sport/");
   EXPECT_TRUE(d.okEnabled());
   EXPECT_EQ(d.name(), "Sport(1)");
+  // Each step of the click leaves its line in the debug log.
+  QStringList logged;
+  for (const QString& entry :
+       QString::fromLatin1(read(workspace::settings().RootFolder + "KX-Labels_debug.log")).split("\r\n\r\n", Qt::SkipEmptyParts)) {
+    logged << entry.mid(20);  // after "YYYY-MM-DD HH:MM:SS "
+  }
+  EXPECT_EQ(logged, QStringList({"node path Sport", "show_template_preview ", "-- show_picture_preview ",
+                                 "-- -- LoadPicture", "-- restore_fields_ini, FolderSelected = " + templatesFolder + "Sport/",
+                                 "-- Read_File_All_Body " + templatesFolder + "Sport/readme.txt",
+                                 "Generate_Unigue_Name "}));
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
   EXPECT_EQ(d.preview().properties, MSG(96) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(d.preview().description, "Scores");

@@ -245,7 +245,7 @@ TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
   EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "football:t", "World News:f"}));
 }
 
-TEST_F(TreeTest, DeleteThenUndoGivesTheTemplateBackByteForByte) {
+TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
   const QMap<QString, QByteArray> before = snapshot(templatesFolder + "news/Local");
   click(key("news/Local"));
   answers.push_back(Answer::kCancel);
@@ -268,8 +268,15 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplateBackByteForByte) {
   wizard->mnuUNDO_Click();
   click(key("news"));
   wizard->mnuUNDO_Click();
-  EXPECT_EQ(snapshot(templatesFolder + "news/Local"), before);
-  EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), before);
+  // The files lying directly in the template come back; its sub-folders do not.
+  QMap<QString, QByteArray> files;
+  for (auto it = before.begin(); it != before.end(); ++it) {
+    if (!it.key().contains('/')) files.insert(it.key(), it.value());
+  }
+  ASSERT_LT(files.size(), before.size());
+  EXPECT_EQ(snapshot(templatesFolder + "news/Local"), files);
+  EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), files);
+  EXPECT_FALSE(QDir(templatesFolder + "news/Local/parts").exists());
   EXPECT_EQ(childTexts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
   // The recycle folder keeps its copy.
   EXPECT_EQ(snapshot(templatesFolder + "_recycled_/news/Local"), before);
