@@ -3,6 +3,8 @@
 #   bash scripts/setup.sh run    install what is missing, build, start the main program
 #   bash scripts/setup.sh test   install what is missing, build with sanitizers, run all tests
 #   bash scripts/setup.sh bench  install what is missing, build, run the benchmarks
+#   bash scripts/setup.sh tsan   build with ThreadSanitizer, run the tests of the threaded code
+#                                (the work pool, the PSD reader, KX-Pictor's frames)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -104,13 +106,22 @@ case "$mode" in
     ctest --output-on-failure -j "$jobs" --timeout 300
     check_home_untouched "$home_before"
     ;;
+  tsan)
+    install_packages
+    cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DKX_TSAN=ON -DKX_WERROR=ON
+    cmake --build "$here/build-tsan" -j "$jobs" --target platform_tests psd_tests pictor_tests KX-Pictor
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+    export QT_QPA_PLATFORM=offscreen
+    cd "$here/build-tsan"
+    ctest --output-on-failure -j "$jobs" --timeout 600 -R "WorkPool|Psd|FramePlans|KxPictor"
+    ;;
   bench)
     install_packages
     build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
     bash "$here/scripts/run-benchmarks.sh" "$here/build"
     ;;
   *)
-    echo "usage: bash scripts/setup.sh run|test|bench" >&2
+    echo "usage: bash scripts/setup.sh run|test|bench|tsan" >&2
     exit 2
     ;;
 esac
