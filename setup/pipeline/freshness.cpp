@@ -12,7 +12,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/overlay_screen.h"
 #include "setup/pipeline/state_wait.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 
 namespace templates {

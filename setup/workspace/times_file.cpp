@@ -1,4 +1,4 @@
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "setup/pipeline/state_log.h"
+#include "setup/workspace/state_log.h"
 
 #include <QByteArray>
 #include <QFile>

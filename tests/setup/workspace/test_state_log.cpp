@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "setup/pipeline/state_log.h"
+#include "setup/workspace/state_log.h"
 #include "tests/support/test_support.h"
 
 namespace {

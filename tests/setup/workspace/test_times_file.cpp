@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "tests/support/test_support.h"
 
 namespace {
