@@ -10,7 +10,7 @@
 
 #include "platform/paths.h"
 #include "setup/pipeline/descriptor.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "platform/process.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"

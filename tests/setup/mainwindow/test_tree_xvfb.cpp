@@ -25,7 +25,7 @@
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/pipeline/job_lane.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tools/kx-sim/simulator.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "setup/pipeline/job_chain.h"
+#include "setup/loads/job_chain.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
 

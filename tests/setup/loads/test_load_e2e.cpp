@@ -15,8 +15,8 @@
 
 #include "platform/paths.h"
 #include "setup/pipeline/descriptor.h"
-#include "setup/pipeline/job_chain.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/job_chain.h"
+#include "setup/loads/load_command.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_fonts.h"

@@ -1,4 +1,4 @@
-#include "setup/pipeline/job_chain.h"
+#include "setup/loads/job_chain.h"
 
 #include <QFile>
 

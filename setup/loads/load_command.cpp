@@ -1,4 +1,4 @@
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 
 #include <QFileInfo>
 
@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/bank_markup.h"
 #include "setup/pipeline/freshness.h"
-#include "setup/pipeline/job_chain.h"
+#include "setup/loads/job_chain.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/pipeline/state_wait.h"
