@@ -3,7 +3,7 @@
 #include "common/foldertree.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"

@@ -3,7 +3,7 @@
 #include "setup/mainwindow/control/control_commands.h"
 #include "setup/mainwindow/control/control_protocol.h"
 #include "setup/mainwindow/control/control_settings.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"

@@ -15,7 +15,7 @@
 #include "setup/mainwindow/control/control_host.h"
 #include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"

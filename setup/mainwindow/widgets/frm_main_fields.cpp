@@ -16,11 +16,11 @@
 
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/open_template_wizard.h"
 #include "setup/workspace/state.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/templates/new_overlays.h"

@@ -13,7 +13,7 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/overlay_panels.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"

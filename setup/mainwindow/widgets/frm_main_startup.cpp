@@ -16,7 +16,7 @@
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/main_timers.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/work_modes.h"

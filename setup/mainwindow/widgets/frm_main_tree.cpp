@@ -15,7 +15,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/recycling_folder.h"

@@ -11,7 +11,7 @@
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
-#include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/quillo_part.h"

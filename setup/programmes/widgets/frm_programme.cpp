@@ -14,12 +14,12 @@
 #include <QTimer>
 
 #include "common/pathnames.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/viewer_launch.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace programmes {

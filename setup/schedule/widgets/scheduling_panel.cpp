@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "setup/mainwindow/reentry.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/schedule/event_list.h"
 #include "setup/schedule/event_overlays.h"
 #include "setup/schedule/event_player.h"
@@ -20,7 +20,7 @@
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 namespace schedule {
 

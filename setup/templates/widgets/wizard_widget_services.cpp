@@ -10,7 +10,7 @@
 
 #include "common/pathnames.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/frm_fps_duration.h"
 #include "setup/templates/widgets/frm_sel_image.h"
 

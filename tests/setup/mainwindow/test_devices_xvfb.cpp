@@ -26,7 +26,7 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/packages/usb_export.h"
 #include "setup/packages/widgets/frm_export_usb.h"

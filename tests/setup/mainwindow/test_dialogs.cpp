@@ -16,12 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
-#include "setup/mainwindow/widgets/frm_calendar.h"
-#include "setup/mainwindow/widgets/frm_info_small.h"
-#include "setup/mainwindow/widgets/frm_inputbox.h"
-#include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/forms/widgets/frm_calendar.h"
+#include "setup/forms/widgets/frm_info_small.h"
+#include "setup/forms/widgets/frm_inputbox.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/overlay_panels.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"

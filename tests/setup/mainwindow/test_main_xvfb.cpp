@@ -28,7 +28,7 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/overlay_loading.h"

@@ -11,7 +11,7 @@
 
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"

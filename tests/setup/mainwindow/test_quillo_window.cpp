@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
 

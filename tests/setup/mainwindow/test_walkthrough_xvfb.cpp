@@ -32,7 +32,7 @@
 #include "platform/process.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/pipeline/render_command.h"

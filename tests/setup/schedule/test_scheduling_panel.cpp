@@ -26,7 +26,7 @@
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
 namespace {

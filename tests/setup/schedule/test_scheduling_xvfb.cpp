@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/retry_event.h"

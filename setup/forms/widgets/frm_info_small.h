@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "setup/mainwindow/dialog_logic.h"
+#include "setup/forms/dialog_logic.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -1,4 +1,4 @@
-#include "setup/mainwindow/dialog_logic.h"
+#include "setup/forms/dialog_logic.h"
 
 #include "common/strings.h"
 #include "setup/workspace/messages.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setup/mainwindow/widgets/frm_info_small.h"
+#include "setup/forms/widgets/frm_info_small.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 

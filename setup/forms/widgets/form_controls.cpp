@@ -1,4 +1,4 @@
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/forms/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,12 +1,12 @@
-#include "setup/mainwindow/widgets/frm_inputbox.h"
+#include "setup/forms/widgets/frm_inputbox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "setup/mainwindow/dialog_logic.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/dialog_logic.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 

@@ -1,9 +1,9 @@
-#include "setup/mainwindow/widgets/frm_calendar.h"
+#include "setup/forms/widgets/frm_calendar.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>
 
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 

@@ -1,4 +1,4 @@
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 #include <QAbstractButton>
 #include <QPointer>

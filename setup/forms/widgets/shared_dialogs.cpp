@@ -1,8 +1,8 @@
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 
-#include "setup/mainwindow/widgets/frm_calendar.h"
-#include "setup/mainwindow/widgets/frm_info_small.h"
-#include "setup/mainwindow/widgets/frm_inputbox.h"
+#include "setup/forms/widgets/frm_calendar.h"
+#include "setup/forms/widgets/frm_info_small.h"
+#include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
