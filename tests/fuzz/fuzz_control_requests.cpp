@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "setup/mainwindow/control/control_commands.h"
-#include "setup/mainwindow/control/control_protocol.h"
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/setup/mainwindow/control/overlay_field.h"
+#include "tests/setup/control/overlay_field.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "platform/paths.h"
 #include "setup/devices/programme_selection.h"
-#include "setup/mainwindow/control/control_host.h"
-#include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
+#include "setup/control/control_host.h"
+#include "setup/control/widgets/frm_setup_ext_control.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"

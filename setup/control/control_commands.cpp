@@ -1,4 +1,4 @@
-#include "setup/mainwindow/control/control_commands.h"
+#include "setup/control/control_commands.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

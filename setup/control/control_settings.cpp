@@ -1,4 +1,4 @@
-#include "setup/mainwindow/control/control_settings.h"
+#include "setup/control/control_settings.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/control/control_commands.h"
-#include "setup/mainwindow/control/control_protocol.h"
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "setup/mainwindow/control/control_protocol.h"
-#include "setup/mainwindow/control/control_server.h"
-#include "tests/setup/mainwindow/control/control_fixture.h"
+#include "setup/control/control_protocol.h"
+#include "setup/control/control_server.h"
+#include "tests/setup/control/control_fixture.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/control/control_host.h"
+#include "setup/control/control_host.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/mainwindow/control/overlay_field.h"
+#include "tests/setup/control/overlay_field.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -14,7 +14,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "setup/mainwindow/control/control_host.h"
+#include "setup/control/control_host.h"
 
 namespace control {
 

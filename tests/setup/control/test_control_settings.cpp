@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/control/control_settings.h"
+#include "setup/control/control_settings.h"
 
 namespace {
 

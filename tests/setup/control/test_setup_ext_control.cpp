@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
-#include "tests/setup/mainwindow/control/control_fixture.h"
+#include "setup/control/widgets/frm_setup_ext_control.h"
+#include "tests/setup/control/control_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "setup/mainwindow/control/control_host.h"
-#include "setup/mainwindow/control/control_protocol.h"
+#include "setup/control/control_host.h"
+#include "setup/control/control_protocol.h"
 
 namespace control {
 

@@ -1,4 +1,4 @@
-#include "setup/mainwindow/control/control_protocol.h"
+#include "setup/control/control_protocol.h"
 
 #include <QSet>
 

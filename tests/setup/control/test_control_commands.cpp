@@ -3,9 +3,9 @@
 
 #include <QRegularExpression>
 
-#include "setup/mainwindow/control/control_commands.h"
-#include "setup/mainwindow/control/control_protocol.h"
-#include "tests/setup/mainwindow/control/control_fixture.h"
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
+#include "tests/setup/control/control_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "setup/mainwindow/control/control_server.h"
+#include "setup/control/control_server.h"
 
-#include "setup/mainwindow/control/control_commands.h"
-#include "setup/mainwindow/control/control_protocol.h"
-#include "setup/mainwindow/control/control_settings.h"
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
+#include "setup/control/control_settings.h"
 #include "setup/forms/reentry.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"

@@ -1,4 +1,4 @@
-#include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
+#include "setup/control/widgets/frm_setup_ext_control.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include "common/processes.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/mainwindow/control/control_settings.h"
+#include "setup/control/control_settings.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
