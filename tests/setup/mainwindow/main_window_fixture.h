@@ -12,7 +12,7 @@
 
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/program.h"
+#include "setup/program/program.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/window_support.h"

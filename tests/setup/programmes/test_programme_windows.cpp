@@ -14,7 +14,7 @@
 #include "setup/mainwindow/hosted.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
-#include "setup/programmes/widgets/install_programme_editor.h"
+#include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tests/setup/programmes/programme_fixture.h"
 #include "tests/support/caption_fit.h"

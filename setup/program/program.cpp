@@ -1,4 +1,4 @@
-#include "setup/mainwindow/widgets/program.h"
+#include "setup/program/program.h"
 
 #include <QApplication>
 #include <QFont>
@@ -21,7 +21,7 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
-#include "setup/programmes/widgets/install_programme_editor.h"
+#include "setup/program/install_programme_editor.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {

@@ -1,4 +1,4 @@
-#include "setup/programmes/widgets/install_programme_editor.h"
+#include "setup/program/install_programme_editor.h"
 
 #include <QPointer>
 #include <QWidget>
