@@ -20,7 +20,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
-#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/device_form_widgets.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 

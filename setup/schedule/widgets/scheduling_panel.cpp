@@ -16,7 +16,7 @@
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/scheduling.h"
-#include "setup/schedule/widgets/control_makers.h"
+#include "setup/forms/widgets/control_makers.h"
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"

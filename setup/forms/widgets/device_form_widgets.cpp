@@ -1,4 +1,4 @@
-#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/device_form_widgets.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

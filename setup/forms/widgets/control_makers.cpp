@@ -1,4 +1,4 @@
-#include "setup/schedule/widgets/control_makers.h"
+#include "setup/forms/widgets/control_makers.h"
 
 #include <QComboBox>
 #include <QLabel>
