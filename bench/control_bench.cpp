@@ -18,7 +18,7 @@
 #include <numeric>
 #include <vector>
 
-#include "setup/mainwindow/control/control_server.h"
+#include "setup/control/control_server.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
