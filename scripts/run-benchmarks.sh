@@ -6,9 +6,13 @@
 # benchmark starts), and the benchmarks write below a temporary home that is
 # removed at the end, never into the user's. Exits non-zero when a benchmark
 # failed or was stopped.
+#
+#   bash scripts/run-benchmarks.sh BUILD [NAME...]   (names: only those benchmarks)
 set -euo pipefail
-build="$(cd "${1:?usage: run-benchmarks.sh BUILD}" && pwd)"
+build="$(cd "${1:?usage: run-benchmarks.sh BUILD [NAME...]}" && pwd)"
 bin="$build/bin"
+shift
+only=("$@")
 
 # Name and time limit in seconds (a few times what it takes on a quiet
 # machine; together under 15 minutes).
@@ -34,10 +38,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 
+for name in "${only[@]}"; do
+  [[ " ${benchmarks[*]} " == *" $name "* ]] || { echo "No benchmark named $name" >&2; exit 2; }
+done
+
 summary=()
 failed=0
 for entry in "${benchmarks[@]}"; do
   read -r name limit <<<"$entry"
+  if [ "${#only[@]}" -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then continue; fi
   args=()
   [ "$name" = psd-load-bench ] && args=("$build/psd-load-bench.psd")
   echo "== $name =="

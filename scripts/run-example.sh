@@ -142,9 +142,26 @@ where() {
   fi
 }
 
+# Where the run left what it made: only what exists.
+where_things_are() {
+  where "Screenshot of its window" "$example/zeb-setup.png"
+  where "Example overlay" "$labels/Example"
+  local frames=("$labels/Example"/*.png)
+  if [ -e "${frames[0]}" ]; then
+    printf '%-26s%s (%d frames)\n' "Rendered frames:" "$labels/Example/*.png" "${#frames[@]}"
+  fi
+  where "Bank files" "$labels/Example/temp" 'temp.*'
+  where "The machine's banks" "$sim/store" '*.bin'
+  where "What ZEB-Setup printed" "$example/zeb-setup.log"
+  return 0
+}
+script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/run-example.sh"
+
 if [ -n "${DISPLAY:-}" ]; then
   echo "ZEB-Setup starts; close its window to end the example."
   "$bin/ZEB-Setup" || true
+  echo
+  where_things_are
 else
   # No display: a private X server on a free display number.
   command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
@@ -169,13 +186,8 @@ else
   "$bin/screenshot" "$example/zeb-setup.png" 2000 || true
   echo
   echo "ZEB-Setup ran on a private X server ($DISPLAY)."
-  where "Screenshot of its window" "$example/zeb-setup.png"
-  where "Example overlay" "$labels/Example"
-  frames=("$labels/Example"/*.png)
-  [ -e "${frames[0]}" ] && printf '%-26s%s (%d frames)\n' "Rendered frames:" "$labels/Example/*.png" "${#frames[@]}"
-  where "Bank files" "$labels/Example/temp" 'temp.*'
-  where "The machine's banks" "$sim/store" '*.bin'
-  where "What ZEB-Setup printed" "$example/zeb-setup.log"
+  where_things_are
+  echo "To see its window: run \"bash $script $build\" in a terminal of a desktop session (DISPLAY set); the window opens there."
   if [ -z "$ok" ]; then
     echo "The example overlay was not rendered and loaded (see above and $example/zeb-setup.log)." >&2
     exit 1
