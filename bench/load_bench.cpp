@@ -108,7 +108,7 @@ Run loadInto(pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane, int 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  bench::setUpWorkspace(temporary.path());
+  const std::unique_ptr<workspace::StateOwner> owner = bench::setUpWorkspace(temporary.path());
   const QString folder = workspace::settings().LabelsFolder + QStringLiteral("bench overlay/");
   QDir().mkpath(folder);
   if (!renderedOverlay(folder)) {

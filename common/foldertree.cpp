@@ -283,29 +283,7 @@ void FolderTree::copyListed(const QString& source, const QString& destination, b
   run(source, destination, kCopyListed, noSubfolders, doEventsOn, false);
 }
 
-// ---- the named routines on the default tree -----------------------------------
-
-FolderTree& tree() { return state().tree; }
-
-void TreeSetRoot(QString& root) { tree().setRoot(root); }
-void TreeClearLists() { tree().clearLists(); }
-void TreeScan(const QString& root, bool noSubfolders, bool doEventsOn) {
-  tree().scan(root, noSubfolders, doEventsOn);
-}
-void TreeKillFiles(const QString& root, bool noSubfolders, bool doEventsOn) {
-  tree().killFiles(root, noSubfolders, doEventsOn);
-}
-void TreeDelete(const QString& root, bool noSubfolders, bool doEventsOn) {
-  tree().deleteTree(root, noSubfolders, doEventsOn);
-}
-void TreeCopy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
-  tree().copy(source, destination, noSubfolders, doEventsOn);
-}
-void TreeCopyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
-  tree().copyListed(source, destination, noSubfolders, doEventsOn);
-}
-
-void MakePath(const QString& path) {
+int MakePath(const QString& path) {
   const QString native = platform::nativeSeparators(path);
   const QStringList parts = native.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString current = native.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
@@ -313,19 +291,14 @@ void MakePath(const QString& path) {
     const QString next = platform::joinPath(current, part);
     const QString existing = platform::resolveCase(next);
     if (!existing.isEmpty()) {
-      if (!QFileInfo(existing).isDir()) {
-        SetErr(kErrPathFileAccess);
-        return;
-      }
+      if (!QFileInfo(existing).isDir()) return kErrPathFileAccess;
       current = existing;
       continue;
     }
-    if (!QDir().mkdir(next)) {
-      SetErr(kErrPathNotFound);
-      return;
-    }
+    if (!QDir().mkdir(next)) return kErrPathNotFound;
     current = next;
   }
+  return kNoError;
 }
 
 }  // namespace common

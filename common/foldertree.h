@@ -4,8 +4,7 @@
 // TreeDirSubCount, TreeCopiedCount, TreeFailedCount) and its TreeMask, set
 // by the caller before a scan or copy. Each caller that may meet another
 // walk (a handler run by a walk's yield, a wait of its own) keeps its own
-// FolderTree; the named routines (TreeScan, TreeCopy, ...) are thin wrappers
-// over a default one, tree(), that reports into the program-wide error state.
+// FolderTree; there is no program-wide one.
 //
 // Listings are in name order. Hidden entries (names beginning with ".") and
 // special files are neither listed, copied nor deleted; symbolic links to
@@ -124,20 +123,9 @@ class FolderTree {
   std::set<QString> listed_;  // copy-listed mode: TreeFiles, lower-cased
 };
 
-// The default tree of the named routines below.
-FolderTree& tree();
-
-// The FolderTree routines on tree() (see FolderTree).
-void TreeSetRoot(QString& root);
-void TreeClearLists();
-void TreeScan(const QString& root, bool noSubfolders, bool doEventsOn);
-void TreeKillFiles(const QString& root, bool noSubfolders, bool doEventsOn);
-void TreeDelete(const QString& root, bool noSubfolders, bool doEventsOn);
-void TreeCopy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
-void TreeCopyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
-
 // Creates every folder of the path, one component at a time; an existing
-// folder is no error, any other failure ends it (left in the error state).
-void MakePath(const QString& path);
+// folder is no error, any other failure ends it. 0 when the path stands,
+// else the run-time error number.
+[[nodiscard]] int MakePath(const QString& path);
 
 }  // namespace common

@@ -41,10 +41,7 @@ void setSelected(int field, int32_t selected) {
 
 }  // namespace
 
-FieldEditor& field_editor() {
-  static FieldEditor editor;
-  return editor;
-}
+FieldEditor& field_editor() { return workspace::owner().attached<FieldEditor>(); }
 
 void FieldEditor::open_overlay() {
   opened_ = workspace::overlay().OverlayFolder;

@@ -102,7 +102,8 @@ class FieldEditor {
   bool changed_ = false;
 };
 
-// The one field editor of the main window.
+// The one field editor of the main window. Transitional: it lives with the
+// current state owner (a fresh one per owner, so per test).
 FieldEditor& field_editor();
 
 // What the buttons around the panel open (each may be left empty).

@@ -1,5 +1,7 @@
 #include "setup/mainwindow/hosted.h"
 
+#include <memory>
+
 #include "setup/workspace/owner.h"
 
 namespace mainwindow {
@@ -38,12 +40,12 @@ HostedParts defaults() {
   h.initEventTable = nothing;
   // Until the scheduling panel is in place, its switch is a value of its
   // own: its click turns scheduled execution on or off with the app state.
-  static bool scheduleSwitch = false;
-  h.setScheduleSwitch = [](bool ticked) { scheduleSwitch = ticked; };
-  h.scheduleSwitchClick = [] {
-    workspace::owner().change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) {
-      w.startup.SchedulingEnabled = scheduleSwitch;
-      w.control.AppState = scheduleSwitch ? workspace::kAppBusyScheduling : workspace::kAppReady;
+  const auto scheduleSwitch = std::make_shared<bool>(false);
+  h.setScheduleSwitch = [scheduleSwitch](bool ticked) { *scheduleSwitch = ticked; };
+  h.scheduleSwitchClick = [scheduleSwitch] {
+    workspace::owner().change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) {
+      w.startup.SchedulingEnabled = *scheduleSwitch;
+      w.control.AppState = *scheduleSwitch ? workspace::kAppBusyScheduling : workspace::kAppReady;
     });
   };
   h.showEventOverlays = nothing;
@@ -67,10 +69,7 @@ HostedParts defaults() {
 }  // namespace
 
 HostedParts& hosted() {
-  static HostedParts parts = defaults();
-  return parts;
+  return workspace::owner().attached<HostedParts>([] { return new HostedParts(defaults()); });
 }
-
-void resetHosted() { hosted() = defaults(); }
 
 }  // namespace mainwindow

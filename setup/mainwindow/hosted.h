@@ -104,9 +104,9 @@ struct HostedParts {
   std::function<void()> autorepeatTick;  // Timer_autorepeat
 };
 
-// The hosted parts of the run.
+// The hosted parts of the run, each operation at its default until a part
+// puts its own in place. Transitional: they live with the current state
+// owner (a fresh set per owner, so per test).
 HostedParts& hosted();
-// Every operation back to its default.
-void resetHosted();
 
 }  // namespace mainwindow

@@ -12,6 +12,7 @@
 #include "setup/packages/package_layout.h"
 #include "setup/packages/zip_directory.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/owner.h"
 
 namespace packages {
 
@@ -88,10 +89,7 @@ QString sizeText(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
 
 }  // namespace
 
-ArchiveLimits& archive_limits() {
-  static ArchiveLimits limits;
-  return limits;
-}
+ArchiveLimits& archive_limits() { return workspace::owner().attached<ArchiveLimits>(); }
 
 ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
   ArchiveListing listing;

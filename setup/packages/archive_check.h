@@ -29,7 +29,8 @@ struct ArchiveLimits {
   qint64 maxListingBytes = qint64(256) << 20;  // 7z's listing output
 };
 
-// The limits in force (tests lower them).
+// The limits in force (tests lower them). Transitional: they live with the
+// current state owner (fresh ones per owner, so per test).
 ArchiveLimits& archive_limits();
 
 struct ArchiveEntry {

@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "common/foldertree.h"
-#include "common/state.h"
 #include "platform/files.h"
 #include "platform/links.h"
 #include "platform/names.h"
@@ -81,8 +80,8 @@ void plainPermissions(const QString& path) {
 
 void removeTree(const QString& folder) {
   if (!exists(folder)) return;
-  common::TreeDelete(folder, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(folder, false, false);
 }
 
 }  // namespace

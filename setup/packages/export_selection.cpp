@@ -4,7 +4,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"

@@ -31,13 +31,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 workspace::PackagesState& packagesState() { return workspace::workspace().packages; }
 
-bool makeFolder(const QString& path) {
-  common::ClearErr();
-  common::MakePath(path);
-  const bool ok = common::ErrNumber() == common::kNoError && platform::isFolder(path);
-  common::ClearErr();
-  return ok;
-}
+bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::isFolder(path); }
 
 // Copies the plain files lying directly in `source` that match the mask and
 // the filter into `destination`; links are left out. Files that cannot be
@@ -165,10 +159,8 @@ bool ExportWorker::prepareData() {
       copyFolderFiles(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
-  common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(s)));
-  const bool written = common::ErrNumber() == common::kNoError;
-  common::ClearErr();
-  if (!written) return fail();
+  if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(s))) != 0)
+    return fail();
   view_.showStatus(0, StatusPicture::kGood);
   return true;
 }

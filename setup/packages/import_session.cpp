@@ -9,7 +9,6 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/links.h"

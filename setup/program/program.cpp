@@ -22,6 +22,7 @@
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/program/install_programme_editor.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -60,7 +61,7 @@ std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& a
 int zeb_setup_main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
-  workspace::resetWorkspace();
+  workspace::StateOwner owner(workspace::systemEnvironment());
   install_message_boxes();
   const std::unique_ptr<frmMAIN> window = open_main_window(install_main_parts);
   // Ended at once, or already during its start-up.

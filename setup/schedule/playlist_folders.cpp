@@ -5,7 +5,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/state.h"
@@ -99,17 +98,16 @@ ItemResult duplicate_playlist(const QString& oldName, const QString& newName) {
   const ItemResult check = checkNewName(newName);
   if (check != kItemDone) return check;
   if (from.isEmpty() || makeFolder(newName) != kItemDone) return kItemDiskError;
-  common::state().tree.TreeMask = QStringLiteral("*.*");
-  common::TreeCopy(from, existingFolder(newName), false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.copy(from, existingFolder(newName), false, false);
   return kItemDone;
 }
 
 bool delete_playlist(const QString& name) {
   const QString folder = existingFolder(name);
   if (folder.isEmpty()) return false;
-  common::TreeDelete(folder, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(folder, false, false);
   return !QFileInfo::exists(folder);
 }
 

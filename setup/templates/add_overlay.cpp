@@ -7,7 +7,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -61,10 +60,10 @@ void AddOverlayDialog::Form_Load(const QRect& previewArea) {
 void AddOverlayDialog::fill_template_tree() {
   tree_.reset(MSG(113));
   const QString root = workspace::settings().TemplatesFolder;
-  common::state().tree.TreeMask = QStringLiteral("programme.ini");
-  common::TreeScan(root, false, false);
-  const common::StringList files = common::state().tree.TreeFilesRel;
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.TreeMask = QStringLiteral("programme.ini");
+  tree.scan(root, false, false);
+  const common::StringList files = tree.TreeFilesRel;
   bool any = false;
   for (const QString& file : files) {
     const QStringList parts = common::GetFolder(file).split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -9,7 +9,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -247,8 +246,8 @@ bool TemplateWizard::measure_chosen_image() {
 void TemplateWizard::refuse_chosen_file() {
   const QString temp = workspace::settings().TempFolder;
   if (!temp.isEmpty() && lies_inside(scratch_template(), temp)) {
-    common::TreeDelete(scratch_template(), false, false);
-    common::ClearErr();
+    common::FolderTree tree;
+    tree.deleteTree(scratch_template(), false, false);
   }
   addGraphic_.analysing = MSG(138);
   addGraphic_.hourglass = false;

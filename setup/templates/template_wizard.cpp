@@ -6,7 +6,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -181,8 +180,8 @@ void TemplateWizard::close() {
 void TemplateWizard::deleteCreatedTemplate() {
   const QString automatic = workspace::settings().TemplatesFolder + QLatin1String(kAutomaticTemplates);
   if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
-  common::TreeDelete(createdTemplate_, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(createdTemplate_, false, false);
   createdTemplate_.clear();
 }
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include "common/foldertree.h"
-#include "common/state.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -18,8 +17,8 @@ namespace {
 
 void makeFolder(const QString& folder) {
   if (folder.isEmpty()) return;
-  common::MakePath(folder);
-  common::ClearErr();
+  // As before, a folder that cannot be made is not reported here.
+  static_cast<void>(common::MakePath(folder));
 }
 
 // A plain file: not hidden, not a link, no device, pipe or socket.

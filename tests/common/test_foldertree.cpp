@@ -16,22 +16,13 @@
 #include "tests/support/test_support.h"
 
 // The fixture is named FolderTree as well: the names are taken one by one.
-using common::ClearErr;
-using common::ErrNumber;
 using common::kErrPathFileAccess;
 using common::kErrPermissionDenied;
 using common::kErrProtectedFolder;
 using common::kErrTreeBusy;
-using common::MakePath;
 using common::setTreeFileSystem;
 using common::StringList;
-using common::tree;
-using common::TreeCopy;
-using common::TreeCopyListed;
-using common::TreeDelete;
 using common::TreeFileSystem;
-using common::TreeKillFiles;
-using common::TreeScan;
 
 namespace {
 
@@ -80,10 +71,27 @@ class FolderTree : public ::testing::Test {
       make(root + "/" + f);
     }
     QDir().mkpath(root + "/empty");
-    tree().TreeMask = QStringLiteral("*.*");
-    ClearErr();
   }
   void TearDown() override { setTreeFileSystem(nullptr); }
+
+  // The tree of the test's walks, with its routines by their older names.
+  common::FolderTree& tree() { return tree_; }
+  void TreeScan(const QString& r, bool noSubfolders, bool doEventsOn) { tree_.scan(r, noSubfolders, doEventsOn); }
+  void TreeKillFiles(const QString& r, bool noSubfolders, bool doEventsOn) {
+    tree_.killFiles(r, noSubfolders, doEventsOn);
+  }
+  void TreeDelete(const QString& r, bool noSubfolders, bool doEventsOn) {
+    tree_.deleteTree(r, noSubfolders, doEventsOn);
+  }
+  void TreeCopy(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
+    tree_.copy(from, to, noSubfolders, doEventsOn);
+  }
+  void TreeCopyListed(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
+    tree_.copyListed(from, to, noSubfolders, doEventsOn);
+  }
+  int ErrNumber() const { return tree_.errorNumber(); }
+  void ClearErr() { tree_.clearError(); }
+
   static void make(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     ASSERT_TRUE(testsupport::writeFile(path, path.toUtf8()));
@@ -91,6 +99,7 @@ class FolderTree : public ::testing::Test {
   QTemporaryDir dir;
   QString base;
   QString root;
+  common::FolderTree tree_;
 };
 
 TEST_F(FolderTree, ScanListsFilesBeforeSubfoldersInNameOrder) {
@@ -210,13 +219,13 @@ TEST_F(FolderTree, ALinkAtTheRootIsRemovedNeverWalked) {
     std::function<bool(const QString&)> step;
     bool linkStays;
   } cases[] = {
-      {"delete", base + "outside", [](const QString& r) { TreeDelete(r, false, false); return true; }, false},
+      {"delete", base + "outside", [this](const QString& r) { TreeDelete(r, false, false); return true; }, false},
       {"delete, final separator", base + "outside",
-       [](const QString& r) { TreeDelete(r + "/", false, false); return true; }, false},
-      {"delete, no target", base + "gone", [](const QString& r) { TreeDelete(r, false, false); return true; }, false},
-      {"delete, link to /", QStringLiteral("/"), [](const QString& r) { TreeDelete(r, false, false); return true; },
+       [this](const QString& r) { TreeDelete(r + "/", false, false); return true; }, false},
+      {"delete, no target", base + "gone", [this](const QString& r) { TreeDelete(r, false, false); return true; }, false},
+      {"delete, link to /", QStringLiteral("/"), [this](const QString& r) { TreeDelete(r, false, false); return true; },
        false},
-      {"kill files", base + "outside", [](const QString& r) { TreeKillFiles(r, false, false); return true; }, true},
+      {"kill files", base + "outside", [this](const QString& r) { TreeKillFiles(r, false, false); return true; }, true},
       {"renew", base + "outside", [](const QString& r) { return common::FolderTree().renew(r, false); }, false},
       {"renew, no target", base + "gone", [](const QString& r) { return common::FolderTree().renew(r + "/", false); },
        false},
@@ -356,7 +365,7 @@ TEST_F(FolderTree, EventsRunDuringAWalkAndASecondWalkIsRefused) {
 // Trees of their own walk while another yields: the handler's scan and copy
 // run to their end and the yielding walk's lists stay its own.
 TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
-  common::TreeClearLists();
+  tree().clearLists();
   for (int i = 0; i < 20; ++i) make(root + QStringLiteral("/many/f%1.txt").arg(i));
   const QString other = base + "other";
   make(other + "/x.png");
@@ -390,18 +399,16 @@ TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
   EXPECT_EQ(walker.errorNumber(), 0);
   EXPECT_EQ(walker.TreeFiles.upperBound(), 20);
   EXPECT_EQ(walker.TreeFilesRel[1], QStringLiteral("many/f0.txt"));
-  // The default tree of the named routines saw none of it.
+  // The test's own tree saw none of it.
   EXPECT_EQ(tree().TreeFiles.upperBound(), 0);
 }
 
 TEST_F(FolderTree, MakePath) {
-  MakePath(base + "a/b/c");
+  EXPECT_EQ(common::MakePath(base + "a/b/c"), 0);
   EXPECT_TRUE(QFileInfo(base + "a/b/c").isDir());
-  MakePath(base + "A/b/d/");  // existing levels in another case are used
+  EXPECT_EQ(common::MakePath(base + "A/b/d/"), 0);  // existing levels in another case are used
   EXPECT_TRUE(QFileInfo(base + "a/b/d").isDir());
-  EXPECT_EQ(ErrNumber(), 0);
   make(base + "file");
-  MakePath(base + "file/x");
-  EXPECT_NE(ErrNumber(), 0);
+  EXPECT_NE(common::MakePath(base + "file/x"), 0);
   EXPECT_FALSE(QFileInfo::exists(base + "file/x"));
 }

@@ -7,7 +7,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "tests/support/test_support.h"
 
 using namespace common;
@@ -94,13 +93,14 @@ TEST_F(PathFiles, NewestFileDate) {
 TEST_F(PathFiles, NewestFileDateLeavesTheLastScanItsLists) {
   touch("a.png");
   touch("sub/b.times");
-  tree().TreeMask = QStringLiteral("*.png");
-  TreeScan(root, false, false);
-  const QStringList files(tree().TreeFiles.begin(), tree().TreeFiles.end());
+  FolderTree scan;
+  scan.TreeMask = QStringLiteral("*.png");
+  scan.scan(root, false, false);
+  const QStringList files(scan.TreeFiles.begin(), scan.TreeFiles.end());
   ASSERT_EQ(files.size(), 1);
   NewestFileDate(root + "sub", QStringLiteral("*.times"), true);
-  EXPECT_EQ(QStringList(tree().TreeFiles.begin(), tree().TreeFiles.end()), files);
-  EXPECT_EQ(tree().TreeMask, QStringLiteral("*.png"));
+  EXPECT_EQ(QStringList(scan.TreeFiles.begin(), scan.TreeFiles.end()), files);
+  EXPECT_EQ(scan.TreeMask, QStringLiteral("*.png"));
 }
 
 TEST_F(PathFiles, ListFilesToArray) {
@@ -109,17 +109,17 @@ TEST_F(PathFiles, ListFilesToArray) {
   touch(".hidden.ttf");
   touch("c.otf");
   touch("sub/d.ttf");
-  state().ListedFiles.clear();
-  list_files_to_array(root, QStringLiteral("/*.ttf"));
-  list_files_to_array(root, QStringLiteral("\\*.otf"));
-  ASSERT_EQ(state().ListedFiles.upperBound(), 3);
-  EXPECT_EQ(state().ListedFiles[1], QStringLiteral("A.TTF"));
-  EXPECT_EQ(state().ListedFiles[2], QStringLiteral("b.ttf"));
-  EXPECT_EQ(state().ListedFiles[3], QStringLiteral("c.otf"));
-  // The listing itself leaves the program-wide list alone.
+  StringList listed;
+  list_files_to_array(root, QStringLiteral("/*.ttf"), listed);
+  list_files_to_array(root, QStringLiteral("\\*.otf"), listed);
+  ASSERT_EQ(listed.upperBound(), 3);
+  EXPECT_EQ(listed[1], QStringLiteral("A.TTF"));
+  EXPECT_EQ(listed[2], QStringLiteral("b.ttf"));
+  EXPECT_EQ(listed[3], QStringLiteral("c.otf"));
+  // The listing itself leaves the caller's list alone.
   EXPECT_EQ(listed_files(root, QStringLiteral("/*.ttf")), QStringList({"A.TTF", "b.ttf"}));
   EXPECT_EQ(listed_files(root + "/missing", QStringLiteral("/*.ttf")), QStringList());
-  EXPECT_EQ(state().ListedFiles.upperBound(), 3);
+  EXPECT_EQ(listed.upperBound(), 3);
 }
 
 TEST_F(PathFiles, ShortPathIsOnePlainWord) {

@@ -18,6 +18,7 @@
 #include "setup/templates/template_folders.h"
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/test_support.h"
 
@@ -32,10 +33,8 @@ class TreeLogicTest : public ::testing::Test {
     ASSERT_TRUE(tmp.isValid());
     labels = tmp.path() + "/LABELS/";
     ASSERT_TRUE(QDir().mkpath(labels));
-    workspace::resetWorkspace();
     workspace::load_default_MSG();
   }
-  void TearDown() override { workspace::resetWorkspace(); }
 
   // "x/" makes a folder, anything else a file (with its folders).
   void make(const QStringList& entries) {
@@ -284,7 +283,7 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
   } cases[] = {{0, 0, false}, {3, 3, false}, {8, 8, false}, {9, 8, true}, {10, 8, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
-    workspace::resetWorkspace();
+    const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per case
     workspace::load_default_MSG();
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
@@ -404,7 +403,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    workspace::resetWorkspace();
+    const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per case
     workspace::load_default_MSG();
     machines(3);
     for (int b : c.bound) bind({b});

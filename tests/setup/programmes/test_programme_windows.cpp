@@ -24,14 +24,7 @@ namespace {
 
 using workspace::workspace;
 
-class ProgrammeWindows : public programme_test::ProgrammeTest {
- protected:
-  void TearDown() override {
-    templates::set_wizard_programme_editor(nullptr);
-    mainwindow::resetHosted();
-    ProgrammeTest::TearDown();
-  }
-};
+using ProgrammeWindows = programme_test::ProgrammeTest;
 
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});

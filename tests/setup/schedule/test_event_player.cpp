@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "setup/schedule/event_log.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
 }
 
 TEST(EventTally, ProgressAndSummaries) {
-  workspace::resetWorkspace(workspace::Environment{});
+  const workspace::StateOwner owner(workspace::Environment{});
   workspace::load_default_MSG();
   JobChainTally t;
   t.RendersQueued = 3, t.RastersQueued = 3, t.LoadsQueued = 3;

@@ -73,10 +73,20 @@ TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   owner().announce(Aspect::kResults);
   EXPECT_EQ(listener.heard, (std::vector<Aspect>{Aspect::kFields, Aspect::kResults}));
   EXPECT_EQ(listener.seen, QStringList({"spring sale", "spring sale"}));
-  // The owner outlives resets: a listener stays connected across one.
-  workspace::resetWorkspace(env);
-  EXPECT_EQ(listener.heard.back(), Aspect::kEverything);
-  EXPECT_EQ(listener.seen.back(), "");
+  // A second owner is the current one while it lives, with a fresh state of
+  // its own: the first one's listener hears nothing of its changes, and
+  // once it is gone the first one is current again, its state as it was.
+  workspace::StateOwner* const first = &owner();
+  {
+    workspace::StateOwner second(env);
+    EXPECT_EQ(&owner(), &second);
+    EXPECT_EQ(workspace().fields.OverlayComment, "");
+    owner().change(Aspect::kFields, [](Workspace& w) { w.fields.OverlayComment = "other"; });
+    EXPECT_EQ(second.state().fields.OverlayComment, "other");
+  }
+  EXPECT_EQ(listener.heard.size(), 2u);
+  EXPECT_EQ(&owner(), first);
+  EXPECT_EQ(workspace().fields.OverlayComment, "spring sale");
 }
 
 TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {

@@ -68,7 +68,8 @@ TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
     scan_templates();
     listed = list().upperBound();
   });
-  common::TreeScan(settings().RootFolder, false, true);
+  common::FolderTree walk;
+  walk.scan(settings().RootFolder, false, true);
   EXPECT_EQ(listed, 2);
 }
 
