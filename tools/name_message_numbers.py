@@ -7,12 +7,15 @@ Usage: name_message_numbers.py [ROOT]          rewrite the files below ROOT
        name_message_numbers.py --check [ROOT]  rewrite nothing; fail if a file
                                                still holds a bare number
 
-What it rewrites, in the folders of PROGRAM_FOLDERS:
+What it rewrites, in the folders of PROGRAM_FOLDERS (and MSG(n) in tests/):
   - MSG(42) and workspace::MSG(42);
   - a file's own message constants (constexpr int kMsgFoo = 42; or an enum
     entry kMsgFoo = 42,): the definition goes, its uses take the name;
+  - the two numbers of a choice given to MSG: MSG(on ? 277 : 278);
   - literal numbers given to the routines of MESSAGE_ARGUMENTS, which take
-    message numbers at the listed argument positions.
+    message numbers at the listed argument positions, and put into the
+    variables of MESSAGE_VARIABLES, and the numbers the tables of
+    MESSAGE_PATTERNS hold.
 """
 
 import os
@@ -20,6 +23,9 @@ import re
 import sys
 
 PROGRAM_FOLDERS = ('setup', 'common', 'pellam', 'pictor', 'platform', 'tools', 'bench')
+# Tests take the names of MSG(n) too, but may keep the numbers that have none
+# (empty messages); --check does not look at them.
+TEST_FOLDERS = ('tests',)
 NAMES_HEADER = 'setup/workspace/message_names.h'
 
 # file -> routine -> argument positions that hold message numbers.
@@ -31,12 +37,26 @@ MESSAGE_ARGUMENTS = {
     'setup/pipeline/bank_markup.cpp': {'tell': (0, 2)},
     'setup/templates/template_tree_commands.cpp': {'refuse': (0, 1)},
     'setup/templates/add_overlay.cpp': {'box': (1,)},
+    'setup/templates/graphics_list.cpp': {'setKind': (2, 4)},
     'setup/schedule/event_list.cpp': {'messageLine': (0,)},
     'setup/schedule/playlists_panel.cpp': {'refuse': (0,)},
     'setup/schedule/event_log.cpp': {'filled': (0,), 'stage': (0,)},
     'setup/programmes/programme_editor.cpp': {'confirmed': (0, 1)},
     'setup/devices/device_test.cpp': {'line': (0,)},
+    'setup/workspace/messages.cpp': {'set_MSG': (0,)},
     '*': {'wizard_box': (1,)},
+}
+
+# file -> local variables that hold a message number (int state = 298;).
+MESSAGE_VARIABLES = {
+    'setup/devices/device_test.cpp': ('state',),
+    'setup/packages/import_session.cpp': ('message',),
+}
+
+# file -> patterns whose first group holds message numbers (tables).
+MESSAGE_PATTERNS = {
+    'setup/templates/graphic_import.cpp': (r'",\s*(\d+),\s*"\*\.',),
+    'setup/devices/setup_machine.cpp': (r'kOutputModeMessages\[\] = \{([\d, ]+)\}', r'kNoSignalFirst = (\d+);'),
 }
 
 BARE_MSG = re.compile(r'\b((?:workspace::)?MSG)\(\s*(\d+)\s*\)')
@@ -50,8 +70,8 @@ def read_names(root):
         return {int(n): name for name, n in re.findall(r'constexpr int (k\w+) = (\d+);', f.read())}
 
 
-def program_files(root):
-    for folder in PROGRAM_FOLDERS:
+def source_files(root, folders):
+    for folder in folders:
         for base, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
                 if name.endswith(('.cpp', '.h')):
@@ -68,6 +88,8 @@ def prefix_for(code):
 
 
 def named(names, n, prefix, where):
+    if n not in names and where.startswith(TEST_FOLDERS):
+        return str(n)
     if n not in names:
         raise SystemExit('%s: message %d has no name in %s' % (where, n, NAMES_HEADER))
     return prefix + names[n]
@@ -78,7 +100,7 @@ def drop_local_constants(code, names, prefix, where):
     for m in LOCAL_CONSTANT.finditer(code):
         found[m.group(1) or m.group(3)] = int(m.group(2) or m.group(4))
     code = LOCAL_CONSTANT.sub('', code)
-    code = re.sub(r'\nenum \w+ : int \{\n\};\n', '\n', code)
+    code = re.sub(r'\n\nenum \w+ : int \{\n\};\n', '\n', code)
     for local, n in found.items():
         code = re.sub(r'\b%s\b' % local, named(names, n, prefix, where), code)
     return code
@@ -128,15 +150,70 @@ def name_arguments(code, routines, names, prefix, where):
     return code
 
 
+def name_choices(code, names, prefix, where):
+    def both(m):
+        return '%s%s%s%s%s' % (m.group(1), named(names, int(m.group(2)), prefix, where), m.group(3),
+                               named(names, int(m.group(4)), prefix, where), m.group(5))
+    return re.sub(r'(\bMSG\([^()?;]*(?:\([^()]*\)[^()?;]*)*\?\s*)(\d+)(\s*:\s*)(\d+)(\s*\))', both, code)
+
+
+def name_variables(code, variables, names, prefix, where):
+    for v in variables:
+        code = re.sub(r'(\b%s = )([1-9]\d*);' % v, lambda m: m.group(1) + named(names, int(m.group(2)), prefix, where) + ';',
+                      code)
+    return code
+
+
+def name_patterns(code, patterns, names, prefix, where):
+    for pattern in patterns:
+        def numbers(m):
+            inner = re.sub(r'\d+', lambda d: named(names, int(d.group(0)), prefix, where), m.group(1))
+            return m.group(0)[:m.start(1) - m.start(0)] + inner + m.group(0)[m.end(1) - m.start(0):]
+        code = re.sub(pattern, numbers, code)
+    return code
+
+
+# A string or character literal (group 1), else a comment or any other run.
+TOKEN = re.compile(r'(R"([^(\s]*)\(.*?\)\2"|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)+\')'
+                   r'|//[^\n]*|/\*.*?\*/|[^"\'R/]+|.', re.S)
+
+
+def outside_strings(code, change):
+    """code with change() applied to what is not a string or character literal."""
+    out, run = [], []
+    for m in TOKEN.finditer(code):
+        if m.group(1):
+            out.append(change(''.join(run)))
+            run = []
+            out.append(m.group(1))
+        else:
+            run.append(m.group(0))
+    out.append(change(''.join(run)))
+    return ''.join(out)
+
+
+def name_calls(code, names, prefix, where):
+    code = BARE_MSG.sub(lambda m: '%s(%s)' % (m.group(1), named(
+        names, int(m.group(2)), 'workspace::msg::' if m.group(1).startswith('workspace::') else prefix, where)), code)
+    return name_choices(code, names, prefix, where)
+
+
 def rewrite(code, rel, names):
     prefix = prefix_for(code)
-    code = BARE_MSG.sub(lambda m: '%s(%s)' % (m.group(1), named(
-        names, int(m.group(2)), 'workspace::msg::' if m.group(1).startswith('workspace::') else prefix, rel)), code)
+    code = outside_strings(code, lambda part: name_calls(part, names, prefix, rel))
+    if rel.startswith(TEST_FOLDERS):
+        return add_alias(code)
     code = drop_local_constants(code, names, prefix, rel)
+    code = name_variables(code, MESSAGE_VARIABLES.get(rel, ()), names, prefix, rel)
+    code = name_patterns(code, MESSAGE_PATTERNS.get(rel, ()), names, prefix, rel)
     routines = dict(MESSAGE_ARGUMENTS.get('*', {}))
     routines.update(MESSAGE_ARGUMENTS.get(rel, {}))
     code = name_arguments(code, routines, names, prefix, rel)
-    if USING_MSG in code and 'msg::' in code.replace('workspace::msg::', '') and ALIAS not in code:
+    return add_alias(code)
+
+
+def add_alias(code):
+    if USING_MSG in code and re.search(r'(?<!workspace::)\bmsg::', code) and ALIAS not in code:
         code = code.replace(USING_MSG, USING_MSG + ALIAS, 1)
     return code
 
@@ -148,7 +225,8 @@ def main():
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
     names = read_names(root)
     bare = []
-    for rel, path in program_files(root):
+    folders = PROGRAM_FOLDERS if checking else PROGRAM_FOLDERS + TEST_FOLDERS
+    for rel, path in source_files(root, folders):
         if rel == NAMES_HEADER:
             continue
         with open(path, encoding='utf-8') as f:
