@@ -13,7 +13,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 # Every Debian package the project needs, for every program and test.
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config python3
   qtbase5-dev qtbase5-dev-tools
   libmagick++-6.q16-dev
   libboost-dev zlib1g-dev libfreeimage-dev

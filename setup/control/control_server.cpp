@@ -91,17 +91,17 @@ void ControlServer::openListener() {
     w.control.LastReply.clear();
     w.control.ReceiveBuffer.clear();
   });
-  setStatus(workspace::MSG(250));
+  setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
 }
 
 void ControlServer::showStatus() {
   QString text;
   if (!connection_ || connection_->state() != QAbstractSocket::ConnectedState) {
-    text = workspace::MSG(250);
+    text = workspace::MSG(workspace::msg::kControllerNotConnected);
   } else {
     const QString peer = peer_text(connection_->peerAddress());
     if (state().PeerAddress != peer) edit([&](Workspace& w) { w.control.PeerAddress = peer; });
-    text = workspace::MSG(251);
+    text = workspace::MSG(workspace::msg::kControllerConnectedIpTotal);
     text.replace(QLatin1Char('$'), state().PeerAddress);
     text.replace(QLatin1Char('#'), QString::number(state().DataArrivals));
     text.replace(QLatin1Char('%'), state().LastCommand);
@@ -218,7 +218,7 @@ void ControlServer::onReadyRead() {
 
 void ControlServer::onDisconnected() {
   if (sender() && sender() != connection_) return;
-  setStatus(workspace::MSG(250));
+  setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
   dropConnection();
   edit([](Workspace& w) {
     w.control.LastCommand.clear();

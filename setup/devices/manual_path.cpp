@@ -249,7 +249,7 @@ void ManualPath::show_default_address() {
 
 void ManualPath::cmdNEXT5_Click() {
   if (w_.closing || w_.link->waiting()) return;
-  if (!askOkCancel(workspace::MSG(77), workspace::MSG(78))) return;
+  if (!askOkCancel(workspace::MSG(workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(workspace::msg::kChangingIpAddress))) return;
   FormModel& f = w_.form;
   DeviceConnection& link = *w_.link;
   f["labSETUPBAD"].visible = false;

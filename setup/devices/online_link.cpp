@@ -22,19 +22,19 @@ workspace::DeviceLinkState& linkState() { return workspace::workspace().devices.
 
 bool quilloMode() { return workspace::workspace().options.QuilloMode; }
 
-QString bound218(int bound) { return workspace::MSG(218).replace(QLatin1Char('#'), QString::number(bound)); }
+QString bound218(int bound) { return workspace::MSG(workspace::msg::kNoConnectionDevices).replace(QLatin1Char('#'), QString::number(bound)); }
 
 QString bound219(int online, int bound) {
-  return workspace::MSG(219)
+  return workspace::MSG(workspace::msg::kConnectedDevices)
       .replace(QLatin1Char('#'), QString::number(online))
       .replace(QLatin1Char('$'), QString::number(bound));
 }
 
 QString playWord(int32_t state) {
   switch (state) {
-    case workspace::kStopped: return workspace::MSG(307);
-    case workspace::kPlaying: return workspace::MSG(308);
-    case workspace::kPaused: return workspace::MSG(309);
+    case workspace::kStopped: return workspace::MSG(workspace::msg::kStopped);
+    case workspace::kPlaying: return workspace::MSG(workspace::msg::kPlaying);
+    case workspace::kPaused: return workspace::MSG(workspace::msg::kPaused);
     default: return QString();
   }
 }
@@ -51,11 +51,11 @@ QString machineBlock(const KXmach& m, bool online, int32_t program) {
   if (online) block += QStringLiteral(" - ") + m.Model;
   block += kCrLf + QStringLiteral("     ");
   if (online) {
-    block += workspace::MSG(306) + QStringLiteral(" - ") + playWord(m.PlayState);
+    block += workspace::MSG(workspace::msg::kOnline) + QStringLiteral(" - ") + playWord(m.PlayState);
   } else {
-    block += workspace::MSG(305);
+    block += workspace::MSG(workspace::msg::kOffline);
   }
-  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(310) + QStringLiteral(": ") + QString::number(program);
+  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(workspace::msg::kProgram) + QStringLiteral(": ") + QString::number(program);
   block += kCrLf;
   return block;
 }
@@ -125,7 +125,7 @@ void OnlineLink::startCycle() {
   s.online_reply_seen = false;
   s.online_play_state = workspace::kPlayNotReported;
   LinkDisplay d = display_;
-  d.caption = workspace::MSG(190);
+  d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
   d.led = LedColour::kGray;
   d.onlineShown = true;
   d.picture = PlayPicture::kNone;
@@ -170,7 +170,7 @@ void OnlineLink::nextMachine() {
       // again, which clears every pending action.
       m->Online = 0;
       LinkDisplay d = display_;
-      d.toolTip = workspace::MSG(275);
+      d.toolTip = workspace::MSG(workspace::msg::kNetworkErrorCheckSettings);
       setDisplay(d);
       linkState().online_link_state = workspace::kLinkStartCycle;
       return;
@@ -314,15 +314,15 @@ void OnlineLink::showSummary(int online, int bound) {
   d.loadEnabled = online >= 1;
   if (online == bound && bound > 0) {
     d.led = LedColour::kGreen;
-    d.caption = workspace::MSG(192);
+    d.caption = workspace::MSG(workspace::msg::kMachinesOnlineOk);
     d.toolTip = bound219(online, bound);
   } else if (online > 0) {
     d.led = LedColour::kYellow;
-    d.caption = workspace::MSG(191);
+    d.caption = workspace::MSG(workspace::msg::kConnecting);
     d.toolTip = bound219(online, bound);
   } else {
     d.led = LedColour::kGray;
-    d.caption = workspace::MSG(190);
+    d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
     d.toolTip = bound218(bound);
   }
   switch (linkState().online_play_state) {

@@ -14,9 +14,10 @@ namespace devices {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
-const int kOutputModeMessages[] = {341, 343, 345, 347};  // each followed by its description
-const int kNoSignalFirst = 351;
+const int kOutputModeMessages[] = {msg::kAutoHdmiDefault, msg::kAutoDvi, msg::kForcedHdmi, msg::kForcedDvi};  // each followed by its description
+const int kNoSignalFirst = msg::kShowBlueScreen;
 const int kNoSignalChoices = 11;  // 0 to 10
 const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"};
 

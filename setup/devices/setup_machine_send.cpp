@@ -17,6 +17,7 @@ namespace devices {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 const QString kCrLf = QStringLiteral("\r\n");
 // The prefix of an output mode recorded without its reply prefix.
@@ -104,7 +105,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
     f["labOK"].visible = true;
   } else {
     s_.setup_failed = true;
-    f["labERROR"].text = s_.setup_error_caption + kCrLf + MSG(292);
+    f["labERROR"].text = s_.setup_error_caption + kCrLf + MSG(msg::kConsiderFirmwareUpgrade);
     f["labERROR"].visible = true;
     f["labOK"].visible = false;
   }
@@ -177,7 +178,7 @@ void SetupMachine::endReplay(bool ok) {
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();
-    workspace::workspace().services.ask(MSG(301), MSG(302), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
+    workspace::workspace().services.ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
   }
   emit closeNow();
 }

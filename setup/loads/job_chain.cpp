@@ -30,16 +30,8 @@ namespace {
 using workspace::JobChainTally;
 using workspace::LaneTask;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
-constexpr int kMsgCommunication = 215;
-constexpr int kMsgMemory = 216;
-constexpr int kMsgCancelled = 217;
-constexpr int kMsgRenderError = 321;
-constexpr int kMsgPrepareError = 322;
-constexpr int kMsgLoadError = 323;
-constexpr int kMsgRenderOk = 331;
-constexpr int kMsgPrepareOk = 332;
-constexpr int kMsgLoadOk = 333;
 constexpr int kPellamCancelled = 3;
 constexpr int kPellamMemory = 4;
 
@@ -100,11 +92,11 @@ int machineOfTag(const QString& tag) {
 }
 
 QString loadReason(const QString& result) {
-  if (result == workspace::kLaneCancelled) return MSG(kMsgCancelled);
+  if (result == workspace::kLaneCancelled) return MSG(msg::kLoadingCancelled);
   switch (common::RoundLong(common::LeadingNumber(result))) {
-    case kPellamCancelled: return MSG(kMsgCancelled);
-    case kPellamMemory: return MSG(kMsgMemory);
-    default: return MSG(kMsgCommunication);
+    case kPellamCancelled: return MSG(msg::kLoadingCancelled);
+    case kPellamMemory: return MSG(msg::kHardwareMemoryFailure);
+    default: return MSG(msg::kCommunicationError);
   }
 }
 
@@ -194,7 +186,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
     if (!tempReady || !write_pictor_cmd(workspace::overlay().TemplateFolder, folder)) {
       ++tally().RendersFinished;
       ++tally().RenderErrors;
-      tally().RenderErrorLines += line(kMsgRenderError, kLaneNotStarted, QString(), overlayName(folder, false));
+      tally().RenderErrorLines += line(msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
       return;
     }
     lanes_.Parallel.lane_add_task(folder, QStringLiteral("pictor.cmd"), QStringLiteral("pictor1"), QString(),
@@ -219,7 +211,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   if (write_raster_cmd(overlay_screen(folder)) < 0) {
     ++tally().RastersFinished;
     ++tally().RasterErrors;
-    tally().RasterErrorLines += line(kMsgPrepareError, kLaneNotStarted, QString(), overlayName(folder, false));
+    tally().RasterErrorLines += line(msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
     return;
   }
   const workspace::EventOverlay* entry = eventOverlay(e, o);
@@ -254,7 +246,7 @@ void PipelineJobChain::queueLoads(int e, int o) {
     ++t.LoadErrors;
     const common::List<workspace::KXmach>& all = workspace::workspace().machines.KXmachs;
     const QString tag = m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
-    t.LoadErrorLines += line(kMsgLoadError, MSG(kMsgCommunication), tag, name);
+    t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, MSG(msg::kCommunicationError), tag, name);
   }
   startIfWaiting(lanes_.Parallel3);
 }
@@ -315,14 +307,14 @@ void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, vo
 
 void PipelineJobChain::plan_lane1() {
   const StageCounters c{&JobChainTally::RendersFinished, &JobChainTally::RenderErrors, &JobChainTally::RenderErrorLines,
-                        &JobChainTally::RenderOkLines,   kMsgRenderError,             kMsgRenderOk,
+                        &JobChainTally::RenderOkLines,   msg::kRenderErrorOverlay,             msg::kRenderOkOverlay,
                         false};
   planStage(lanes_.Parallel, c, &PipelineJobChain::queue_raster_job);
 }
 
 void PipelineJobChain::plan_lane2() {
   const StageCounters c{&JobChainTally::RastersFinished, &JobChainTally::RasterErrors, &JobChainTally::RasterErrorLines,
-                        &JobChainTally::RasterOkLines,   kMsgPrepareError,            kMsgPrepareOk,
+                        &JobChainTally::RasterOkLines,   msg::kPrepareErrorOverlay,            msg::kPrepareOkOverlay,
                         true};
   planStage(lanes_.Parallel2, c, &PipelineJobChain::queue_load_preparation);
 }
@@ -340,12 +332,12 @@ void PipelineJobChain::plan_lane3() {
     const int machine = machineOfTag(tag);
     ++t.LoadsFinished;
     if (!task.Result.isEmpty()) {
-      t.LoadErrorLines += line(kMsgLoadError, loadReason(task.Result), tag, name);
+      t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, loadReason(task.Result), tag, name);
       ++t.LoadErrors;
       // Loads of a run the operator stopped are not retried.
       if (machine > 0 && !cancelled_) schedule::record_load_failure(path, machine, now);
     } else {
-      t.LoadOkLines += line(kMsgLoadOk, QString(), tag, name);
+      t.LoadOkLines += line(msg::kLoadingOkDeviceOverlay, QString(), tag, name);
       if (machine > 0) schedule::record_load_success(path, machine);
     }
     task.Folder.clear();

@@ -30,24 +30,13 @@ using workspace::Answer;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
-constexpr int kMsgLoadingTitle = 2;
-constexpr int kMsgStopRendering = 6;
-constexpr int kMsgStopLoading = 7;
-constexpr int kMsgCancelRun = 8;
-constexpr int kMsgCancelLoad = 9;
-constexpr int kMsgTooHeavy = 28;
-constexpr int kMsgRasterFailed = 31;
-constexpr int kMsgNotReady = 33;
-constexpr int kMsgRenderNotDone = 27;
-constexpr int kMsgPreparing = 44;
-constexpr int kMsgConfirmLoad = 49;
-constexpr int kMsgLongOperation = 67;
 constexpr int32_t kShellStarted = 32;
 
 void tell(int message) {
   if (!interactive_run()) return;
-  workspace::workspace().services.ask(MSG(message), MSG(kMsgRenderNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+  workspace::workspace().services.ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
 int64_t sizeOf(const QString& path) {
@@ -78,7 +67,7 @@ void LoadCommand::pause(int32_t ms) {
 }
 
 bool LoadCommand::askStop(int message) {
-  const Answer a = workspace::workspace().services.ask(MSG(message), MSG(kMsgLoadingTitle), Buttons::kOkCancel,
+  const Answer a = workspace::workspace().services.ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel,
                                                        BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.runFlags().stop_flag = true;
   return true;
@@ -86,10 +75,10 @@ bool LoadCommand::askStop(int message) {
 
 LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunFlags& flags = view_.runFlags();
-  if (flags.load_run_active) return askStop(kMsgCancelRun), LoadOutcome::kStopAsked;
-  if (flags.render_or_load_active) return askStop(kMsgCancelLoad), LoadOutcome::kStopAsked;
+  if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
+  if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run() && workspace::workspace().services.ask(MSG(kMsgConfirmLoad), MSG(kMsgLongOperation),
+  if (interactive_run() && workspace::workspace().services.ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
                                                            Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }
@@ -104,13 +93,13 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   options.Unattended = workspace::kAutomatic;
   flags.stop_flag = false;
   const QString keptCaption = view_.loadCaption();
-  view_.setLoadCaption(MSG(kMsgStopRendering));
+  view_.setLoadCaption(MSG(msg::kStopRendering));
 
   const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
   const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
     view_.enableMainControls(false);
-    view_.setStepText(MSG(kMsgPreparing));
+    view_.setStepText(MSG(msg::kPreparingProgrammeLoading));
     prepare_raster();
   }
   flags.load_run_active = false;
@@ -125,11 +114,11 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
 void LoadCommand::loadPhase() {
   RunFlags& flags = view_.runFlags();
   flags.render_or_load_active = true;
-  view_.setStepText(MSG(kMsgLoadingTitle));
+  view_.setStepText(MSG(msg::kLoadingMachines));
   view_.stopDeviceLink();
   view_.enableMainControls(false);
   show_progress(view_, true);
-  view_.setLoadCaption(MSG(kMsgStopLoading));
+  view_.setLoadCaption(MSG(msg::kStopLoading));
   queue_loads(view_.toFailedOnly());
   run_loads(workspace::settings().MaxPellams, kLaneTaskBudget);
   flags.render_or_load_active = false;
@@ -158,7 +147,7 @@ void LoadCommand::prepare_raster() {
   const bool stopAsked = flags.stop_flag;
   if (write_raster_cmd(overlay_screen(folder)) < 0 ||
       common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
-    tell(kMsgRasterFailed);
+    tell(msg::kCannotRenderDataError);
     flags.stop_flag = true;
     return;
   }
@@ -174,18 +163,18 @@ void LoadCommand::prepare_raster() {
   const bool stopped = flags.stop_flag;
   flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
-    tell(kMsgRasterFailed);
+    tell(msg::kCannotRenderDataError);
     return;
   }
   if (sizeOf(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
-    tell(kMsgTooHeavy);
+    tell(msg::kCannotRenderFilesProgramme);
     flags.stop_flag = true;
     return;
   }
   build_temp_files(overlay_screen(folder));
   const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
-  if (flags.stop_flag) tell(kMsgNotReady);
+  if (flags.stop_flag) tell(msg::kCannotLoadNotReady);
   if (stopped) flags.stop_flag = true;
 }
 

@@ -13,6 +13,7 @@
 namespace mainwindow {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::OverlayField;
 
 namespace {
@@ -219,7 +220,7 @@ bool FieldEditor::save() {
 bool edit_description(FieldEditor& editor, const FieldEditorServices& services) {
   if (!services.askText || !editor.overlay_open()) return false;
   const QString text =
-      services.askText(MSG(184), MSG(183), workspace::workspace().fields.OverlayComment, kDescriptionLength);
+      services.askText(MSG(msg::kEnterComment), MSG(msg::kEnterCommentOverlay), workspace::workspace().fields.OverlayComment, kDescriptionLength);
   return editor.set_description(text);
 }
 

@@ -115,7 +115,7 @@ bool ExportWorker::prepareData() {
 
   const auto fail = [this] {
     view_.showStatus(0, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(42));
+    view_.showResult(workspace::MSG(workspace::msg::kExportError) + kCrLf + workspace::MSG(workspace::msg::kDiskFileReadWrite));
     return false;
   };
 
@@ -183,7 +183,7 @@ bool ExportWorker::packData() {
                       QFileInfo(package).size() >= kMinimumPackageBytes;
   if (!packed) {
     view_.showStatus(1, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(39));
+    view_.showResult(workspace::MSG(workspace::msg::kExportError));
     return false;
   }
   view_.showStatus(1, StatusPicture::kGood);
@@ -203,11 +203,11 @@ bool ExportWorker::writePackage() {
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.showStatus(2, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(35) + kCrLf + file_error_text(error));
+    view_.showResult(workspace::MSG(workspace::msg::kExportError) + kCrLf + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
     return false;
   }
   view_.showStatus(2, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(32));
+  view_.showResult(workspace::MSG(workspace::msg::kExportedOk));
   return true;
 }
 

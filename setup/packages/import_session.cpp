@@ -239,20 +239,20 @@ ItemLineState ImportSession::click_line(int line) {
     case workspace::kCataloguePlaylist: {
       const QString folder = entryBelow(root, name);
       exists = platform::isRealFolder(folder) && !platform::listFolder(folder, QStringLiteral("*.kxeve")).isEmpty();
-      message = 260;
+      message = workspace::msg::kPlaylistNewOne;
       break;
     }
     case workspace::kCatalogueEvent:
       exists = isPlainFile(entryBelow(root, name + QStringLiteral(".kxeve")));
-      message = 262;
+      message = workspace::msg::kEventNewOne;
       break;
     case workspace::kCatalogueOverlay:
       exists = isPlainFile(entryBelow(root, name + QStringLiteral("/programme.ini")));
-      message = 264;
+      message = workspace::msg::kOverlayNewOne;
       break;
     default:
       exists = isPlainFile(entryBelow(root, name + QStringLiteral("/programme.ini")));
-      message = 266;
+      message = workspace::msg::kTemplateNewOne;
       break;
   }
   state.showOptions = true;
@@ -316,7 +316,7 @@ bool ImportSession::tick() {
 
 void ImportSession::fail(int row, const QString& reason) {
   view_.showStatus(row, StatusPicture::kBad);
-  QString text = workspace::MSG(268) + kCrLf + workspace::MSG(42);
+  QString text = workspace::MSG(workspace::msg::kImportError) + kCrLf + workspace::MSG(workspace::msg::kDiskFileReadWrite);
   if (!reason.isEmpty()) text += kCrLf + reason;
   view_.showResult(text);
 }
@@ -409,7 +409,7 @@ QString ImportSession::rewriteReferences() {
 }
 
 bool ImportSession::deploy() {
-  view_.appendProgress(workspace::MSG(270));
+  view_.appendProgress(workspace::MSG(workspace::msg::kPreparingData));
   view_.pump(kItemPause);
 
   workspace::owner().change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
@@ -466,7 +466,7 @@ bool ImportSession::deploy() {
   workspace::scan_templates();
   workspace::owner().announce(workspace::Aspect::kTemplates);
   view_.showStatus(1, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(269));
+  view_.showResult(workspace::MSG(workspace::msg::kImportedOk));
   return true;
 }
 

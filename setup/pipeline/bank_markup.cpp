@@ -22,13 +22,10 @@ namespace pipeline {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 
-constexpr int kMsgIncomplete = 60;
-constexpr int kMsgCannotLoad = 17;
-constexpr int kMsgTooMany = 18;
-constexpr int kMsgOverflow = 19;
 constexpr int64_t kOverflowSize = kBankImageLimit + 1;
 constexpr qint64 kMaxTimesBytes = 1024 * 1024;
 constexpr int32_t kMaxHold = 65535;
@@ -310,11 +307,11 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   }
   const QString missing = missing_markup_item(folder);
   if (!missing.isEmpty()) {
-    tell(kMsgIncomplete, QStringLiteral(" (") + missing + QLatin1Char(')'), kMsgCannotLoad);
+    tell(msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
   if (sizeOf(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
-    tell(kMsgTooMany, QString(), kMsgOverflow);
+    tell(msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
   read_bank_map(folder);

@@ -106,11 +106,11 @@ void check_render_result() {
   if (!r.RenderErrors.isEmpty()) return;
   const int64_t size = fileSize(folder + QStringLiteral("temp/temp.image"));
   if (size == 0) {
-    r.RenderErrors.append(workspace::MSG(43));
+    r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorPostprocessingFailed));
     return;
   }
   r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
-  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(19));
+  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorOverflow));
 }
 
 }  // namespace pipeline

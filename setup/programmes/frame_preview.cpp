@@ -60,7 +60,7 @@ FramePreview frame_preview(const QString& folder, const workspace::FrameSet& set
   const QString gif = preview_gif(folder, set);
   const bool loads = !gif.isEmpty() && QImageReader(gif).canRead();
   if (!loads || w > kLargestPicture || h > kLargestPicture) {
-    p.error = loads ? workspace::MSG(14) : workspace::MSG(16);
+    p.error = loads ? workspace::MSG(workspace::msg::kPictureSizeInvalid) : workspace::MSG(workspace::msg::kNoPreviewAvailableUse);
     return p;
   }
   p.picture = gif;

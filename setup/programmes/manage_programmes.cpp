@@ -55,7 +55,7 @@ void ManageProgrammes::cmdDOWN_Click() {
 bool ManageProgrammes::duplicate(int n) {
   if (table().count() + 1 > kMaxProgrammes) {
     workspace::workspace().services.ask(
-        workspace::MSG(231).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(230),
+        workspace::MSG(workspace::msg::kCantAddTooMany).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(workspace::msg::kAddingProgram),
         workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return false;
   }
@@ -85,8 +85,8 @@ void ManageProgrammes::cmdNEW_Click() {
 void ManageProgrammes::cmdRENAME_Click() {
   const int n = selected_ + 1;
   if (n < 1 || n > table().count()) return;
-  const QString name = askText_ ? askText_(workspace::MSG(233).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
-                                           workspace::MSG(232), table()[n].Program, kMaxProgrammeName)
+  const QString name = askText_ ? askText_(workspace::MSG(workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
+                                           workspace::MSG(workspace::msg::kRenamingProgram), table()[n].Program, kMaxProgrammeName)
                                 : QString();
   if (name.isEmpty()) return;
   changeTable([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
@@ -99,10 +99,10 @@ void ManageProgrammes::cmdDELETE_Click() {
   if (n < 1 || n > table().count()) return;
   workspace::Services& s = workspace::workspace().services;
   if (table().count() == 1) {
-    s.ask(workspace::MSG(236), workspace::MSG(234), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    s.ask(workspace::MSG(workspace::msg::kCantDeleteSingleProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
-  if (s.ask(workspace::MSG(235), workspace::MSG(234), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+  if (s.ask(workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
       workspace::Answer::kOk) {
     return;
   }

@@ -189,7 +189,7 @@ void ProgrammeEditor::cmdSAVEPROGR_Click() {
 }
 
 void ProgrammeEditor::cmdRESTOREPROG_Click() {
-  if (!confirmed(47, 48)) return;
+  if (!confirmed(workspace::msg::kRestoringProgrammeTemplateDiscard, workspace::msg::kRestoreProgrammeTemplate)) return;
   // The template's programmes become the editor's and its reference copy;
   // the folder's own file changes only with the next save.
   workspace::restore_programme_ini(ws().overlay.TemplateFolder);
@@ -198,7 +198,7 @@ void ProgrammeEditor::cmdRESTOREPROG_Click() {
 }
 
 void ProgrammeEditor::cmdUNDO_Click() {
-  if (!confirmed(72, 73)) return;
+  if (!confirmed(workspace::msg::kUndoDiscardAllRecent, workspace::msg::kUndoLastSavedVersion)) return;
   workspace::owner().change(workspace::Aspect::kProgrammes,
                             [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
   workspace::Populate_Programme_from_Times();
@@ -210,7 +210,7 @@ bool ProgrammeEditor::may_close() {
   if (!form_.dirty) return true;
   // Closed without saving: the table keeps the edits until the file is
   // read again; the file stays as last saved.
-  return confirmed(162, 163);
+  return confirmed(workspace::msg::kProgrammeNotSavedYet, workspace::msg::kProgrammeNotSaved);
 }
 
 }  // namespace programmes

@@ -24,6 +24,7 @@ using workspace::Answer;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -58,7 +59,7 @@ void AddOverlayDialog::Form_Load(const QRect& previewArea) {
 
 // Only the folders on the way to a template get a node.
 void AddOverlayDialog::fill_template_tree() {
-  tree_.reset(MSG(113));
+  tree_.reset(MSG(msg::kAllTemplates));
   const QString root = workspace::settings().TemplatesFolder;
   common::FolderTree tree;
   tree.TreeMask = QStringLiteral("programme.ini");
@@ -137,7 +138,7 @@ void AddOverlayDialog::generate_unique_name(const QString& name) {
 
 void AddOverlayDialog::show_length_hint(const QString& text) {
   info_.clear();
-  if (text.size() >= kOverlayTextLength) info_ = MSG(1).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
+  if (text.size() >= kOverlayTextLength) info_ = MSG(msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
 }
 
 void AddOverlayDialog::txtNAME_Change(const QString& text) {
@@ -158,19 +159,19 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!okEnabled_) return;
   QString name = common::TrimBlanks(name_);
   if (name.isEmpty()) {
-    box(MSG(182), 179, Buttons::kOk);
+    box(MSG(msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString safe = common::SafeFileName(name);
   if (safe != name) {
-    if (box(MSG(185) + QStringLiteral("\r\n") + safe, 186, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (box(MSG(msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
     name = safe;
     name_ = safe;
   }
   const QString parent = targetPath(targetFolder_);
   const QString path = parent + name;
   if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
-    box(MSG(180), 179, Buttons::kOk);
+    box(MSG(msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   // Dots only would name the target folder or its parent.
@@ -179,7 +180,7 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!made) {
     const int error = errno;
     const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Invalid name");
-    box(MSG(181) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, 179, Buttons::kOk);
+    box(MSG(msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   workspace::AddOverlayRequest& r = request();

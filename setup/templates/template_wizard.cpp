@@ -22,6 +22,7 @@ namespace templates {
 
 using workspace::Aspect;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -82,7 +83,7 @@ bool acceptable_path(const QString& path) {
 
 TemplateWizard::TemplateWizard(WizardView& view, WizardServices services)
     : view_(view), services_(std::move(services)) {
-  tree_.reset(MSG(113));
+  tree_.reset(MSG(msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }
 
@@ -211,7 +212,7 @@ QString TemplateWizard::close_question() const {
 
 void TemplateWizard::cmdCANCEL_Click() {
   const QString question = close_question();
-  if (!question.isEmpty() && wizard_box(question, 4, workspace::Buttons::kOkCancelDefaultCancel) !=
+  if (!question.isEmpty() && wizard_box(question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
                                  workspace::Answer::kOk) {
     return;
   }
@@ -275,7 +276,7 @@ void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); 
 
 void TemplateWizard::cmdNEXT_EDIT1_Click() {
   if (wizardState().TemplateGraphics.isEmpty()) {
-    workspace::workspace().services.ask(MSG(116), MSG(117), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    workspace::workspace().services.ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);

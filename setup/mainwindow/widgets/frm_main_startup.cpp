@@ -172,9 +172,9 @@ void frmMAIN::startup_quillo_layout() {
 }
 
 void frmMAIN::startup_texts() {
-  setWindowTitle(workspace::MSG(29));
-  txtABOUT->setText(workspace::MSG(29));
-  labWARNING->setText(workspace::MSG(30));
+  setWindowTitle(workspace::MSG(workspace::msg::kVersion));
+  txtABOUT->setText(workspace::MSG(workspace::msg::kVersion));
+  labWARNING->setText(workspace::MSG(workspace::msg::kAbout));
 }
 
 void frmMAIN::startup_branding() {

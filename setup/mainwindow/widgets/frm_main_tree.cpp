@@ -178,7 +178,7 @@ void frmMAIN::fill_tree_items() {
 void frmMAIN::fill_tree(const QString& keyToSelect) {
   TreeView1->setEnabled(false);
   const QString labels = ws().settings.LabelsFolder;
-  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(170));
+  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(workspace::msg::kAllOverlays));
   // The commands' memory outlives a rebuild; the rebuilt nodes are new, so
   // none of them is open yet.
   fresh.CopiedNode = tree_->CopiedNode;

@@ -101,7 +101,7 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
 
   run([&] { setup.lstOUTPUT2_Click(1); });  // output 2 shows its mode
   EXPECT_EQ(list("lstOUT_TYPE").selected, 3);
-  EXPECT_EQ(control("lstOUT_TYPE").toolTip, workspace::MSG(348));
+  EXPECT_EQ(control("lstOUT_TYPE").toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_EQ(sim->connections(), 0);
 }
@@ -403,7 +403,7 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     EXPECT_EQ(workspace::workspace().devices.DialogOK, c.dialogOk) << c.what;
     EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
     if (c.dialogOk == 0) {
-      EXPECT_EQ(questions, QStringList{workspace::MSG(302) + ": " + workspace::MSG(301)}) << c.what;
+      EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kOperationFailure) + ": " + workspace::MSG(workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
       EXPECT_TRUE(s.form()["labERROR"].visible) << c.what;
     } else {
       EXPECT_TRUE(questions.isEmpty()) << c.what;

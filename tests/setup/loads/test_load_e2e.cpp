@@ -137,7 +137,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   view.onSave = [] { pipeline::save_overlay_settings(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, workspace::MSG(49));
+  EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));
 
   const QString shop = workspace::overlay().OverlayFolder;
   const QStringList files = testsupport::entries(shop + "temp");
@@ -233,7 +233,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_TRUE(stopped);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, workspace::MSG(9));
+  EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kCancellingHangDeviceLeave));
   // Every load that ran ended with Pellam's cancel; none is reported loaded.
   for (const QString& e : results()) EXPECT_EQ(e, "3");
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 3);
@@ -274,7 +274,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     } else {
       ASSERT_EQ(asked.size(), 1u) << c.value;
       EXPECT_EQ(asked[0].text, workspace::MSG(c.message));
-      EXPECT_EQ(asked[0].title, workspace::MSG(27));
+      EXPECT_EQ(asked[0].title, workspace::MSG(workspace::msg::kRenderingNotDone));
     }
   }
 

@@ -76,7 +76,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   ASSERT_NE(port, 0);
   EXPECT_TRUE(workspace().startup.ControlEnabled);
   EXPECT_EQ(workspace().startup.ControlPort, port);
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
 
   Controller c;
   ASSERT_TRUE(c.connectTo(port));

@@ -260,7 +260,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   EXPECT_EQ(mode(), "frameSELECT");
   ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 15000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdPLAY->isEnabled(); }, 10000));
 
   const std::string play = "#Y 0,150,1,0";
@@ -320,7 +320,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   ASSERT_TRUE(exportShown);
   EXPECT_TRUE(pickerShown);
   EXPECT_EQ(files, "im002-00.image, mk002-00.markup\nim003-00.image, mk003-00.markup\n") << files.toStdString();
-  EXPECT_EQ(done, workspace::MSG(32));
+  EXPECT_EQ(done, workspace::MSG(workspace::msg::kExportedOk));
   for (const char* output : {"002-00", "003-00"}) {
     EXPECT_EQ(read(target + "im" + output + ".image"), read(temp + "temp.image")) << output;
     EXPECT_EQ(read(target + "mk" + output + ".markup"), read(temp + "temp.markup")) << output;

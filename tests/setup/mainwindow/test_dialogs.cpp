@@ -95,7 +95,7 @@ TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
 
 TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
   workspace::DialogTexts& t = workspace().main.Texts;
-  t.Title = workspace::MSG(303);
+  t.Title = workspace::MSG(workspace::msg::kOnlineDeviceStatus);
   t.Text = QStringLiteral("one\r\ntwo");
   t.CountDown = 30;
   frmINFO_SMALL box;
@@ -135,7 +135,7 @@ TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
     w.results.ResultNotes.append(m == 1 ? note : QString());
   }
   workspace::DialogTexts& t = w.main.Texts;
-  t.Title = workspace::MSG(304);
+  t.Title = workspace::MSG(workspace::msg::kLoadedDeviceStatus);
   t.Text = load_summary(w).text;
   t.CountDown = 30;
   frmINFO_SMALL box;

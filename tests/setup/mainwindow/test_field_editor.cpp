@@ -347,7 +347,7 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
   mainwindow::show_template_info(s);
   edit = true;
   mainwindow::show_template_info(s);
-  EXPECT_EQ(calls, (QStringList{workspace::MSG(184) + "|" + workspace::MSG(183) + "||60", "render Shop Front overlay",
+  EXPECT_EQ(calls, (QStringList{workspace::MSG(workspace::msg::kEnterComment) + "|" + workspace::MSG(workspace::msg::kEnterCommentOverlay) + "||60", "render Shop Front overlay",
                                 "programme", "properties", "render Shop Front overlay", "properties", "bind",
                                 "properties", "results", "info", "info", "edit template"}));
 }

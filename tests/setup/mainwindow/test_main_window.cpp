@@ -119,9 +119,9 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start());
   mainwindow::frmMAIN& w = *window;
-  EXPECT_EQ(w.windowTitle(), workspace::MSG(29));
-  EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(29));
-  EXPECT_EQ(w.labWARNING->text(), workspace::MSG(30));
+  EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
+  EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(workspace::msg::kVersion));
+  EXPECT_EQ(w.labWARNING->text(), workspace::MSG(workspace::msg::kAbout));
   EXPECT_FALSE(w.imgBRAND1->pixmap(Qt::ReturnByValue).isNull());  // logo-T97.gif
   EXPECT_EQ(w.labURL->text(), "");
   EXPECT_EQ(w.labGENERAL->text(), "Information (TolseyZEBSetup-info.txt)");
@@ -132,7 +132,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_TRUE(w.chkIMPORT_AUTO_ENABLE->isHidden());  // no "/b"
   EXPECT_TRUE(w.cmdIMPORT_AUTO->isHidden());
   EXPECT_TRUE(w.chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
@@ -158,7 +158,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
   EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
-  EXPECT_EQ(window->windowTitle(), workspace::MSG(29));
+  EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
   mainwindow::frmINPUTBOX box;
   EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
 }
@@ -175,7 +175,7 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   ASSERT_TRUE(start());
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
   EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
 }
 
 // The temp folder replaced by a link to a folder outside the workspace: the
@@ -273,7 +273,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
   window->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return server.listening(); }, 5000));
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   QTcpSocket controller;
   controller.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(controller.waitForConnected(5000));
@@ -302,7 +302,7 @@ TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning)
   hosted().settingsUnsaved = [] { return true; };
   answer = workspace::Answer::kCancel;
   EXPECT_FALSE(window->close());
-  EXPECT_EQ(asked, QStringList{workspace::MSG(5)});
+  EXPECT_EQ(asked, QStringList{workspace::MSG(workspace::msg::kChangedButNotSaved)});
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(QFileInfo::exists(startupFile()));
   EXPECT_EQ(ended, 0);

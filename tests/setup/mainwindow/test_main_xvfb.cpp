@@ -141,10 +141,10 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   window->open_field_panel(true);
   window->show_overlay_properties();
   window->onlineLink().start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
-  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(36));
+  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
   shot(QStringLiteral("zeb-setup-overlay-online"));
 
   // A picture of the running render, taken from the progress bar's turns:
@@ -165,7 +165,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   click(window->cmdREBUILDLABEL);
   watch.stop();
 
-  EXPECT_EQ(asked, QStringList({workspace::MSG(45)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
   EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
   EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
@@ -174,7 +174,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   // The load summary after the render: the bound machine has no load yet.
-  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(196));
+  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(workspace::msg::kNotLoaded));
   // The raster step followed the render: the list starts with the render's
   // time stamp and names no failed post-processing.
   ASSERT_GT(window->lstRENDERED->count(), 0);
@@ -193,7 +193,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   // The render let go of the link; it comes back before the load.
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
   click(window->cmdLOAD);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(49)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = workspace().results.ResultErrors;
@@ -203,7 +203,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
 }
@@ -302,7 +302,7 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   answer = workspace::Answer::kCancel;
   asked.clear();
   EXPECT_FALSE(window->close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(5)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kChangedButNotSaved)}));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(ended, 0);
   click(window->cmdSAVEITEMS);

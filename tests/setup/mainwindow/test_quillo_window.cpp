@@ -45,7 +45,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     window->show_progress(true);
     window->set_progress(100);
     // The load summary at its longest: two lines.
-    window->txtDONE->setText(workspace::MSG(312).replace('$', "12"));
+    window->txtDONE->setText(workspace::MSG(workspace::msg::kLoadedAll).replace('$', "12"));
   }
 
   mainwindow::QuilloPart* part = nullptr;

@@ -26,6 +26,7 @@ namespace {
 
 using mainwindow::TreeCommand;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 class TreeLogicTest : public ::testing::Test {
  protected:
@@ -97,7 +98,7 @@ TEST_F(TreeLogicTest, TableOfLabelsFoldersFillsTheTree) {
     QDir(labels).removeRecursively();
     QDir().mkpath(labels);
     make(c.entries);
-    const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+    const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
     EXPECT_EQ(dump(tree), QStringList({R + " f"}) + c.nodes);
   }
 }
@@ -118,7 +119,7 @@ TEST_F(TreeLogicTest, UnreadableFoldersAndLinksOutsideAreNeitherShownNorSwept) {
     }
   } fs;
   common::TreeFileSystem* old = common::setTreeFileSystem(&fs);
-  const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+  const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
   const int removed = mainwindow::sweep_empty_folders(labels);
   common::setTreeFileSystem(old);
 
@@ -148,14 +149,14 @@ TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
   EXPECT_TRUE(exists("Overlay/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels));
 
-  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(98));
+  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(msg::kOverlaysTreeHint));
   EXPECT_EQ(mainwindow::tree_info_text(3),
             "Right-click, and use context menu to manage overlays and folders\r\nEmpty folders were removed (3)");
 }
 
 TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
   make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini", "Mein Ordner/Übersicht/programme.ini"});
-  mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+  mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
   const QString R = tree.rootKey();
   EXPECT_EQ(tree.rootKeyLength(), QString("All Overlays/").size() + 1);
   const struct {
@@ -331,7 +332,7 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   EXPECT_FALSE(p.templateInfo);
   w.overlay.ExpectedTemplate.clear();
   p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
-  EXPECT_EQ(p.notFound, MSG(90));
+  EXPECT_EQ(p.notFound, MSG(msg::kCantFindTemplate));
   EXPECT_EQ(p.notFoundToolTip, "");
 
   const QString templ = tmp.path() + "/T/Lower third/";
@@ -382,7 +383,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
     bool toFailed;
     QStringList lines;
   } cases[] = {
-      {"nothing bound", {}, {{1, ""}}, MSG(313), false, {}},
+      {"nothing bound", {}, {{1, ""}}, MSG(msg::kNoZebDevicesBound), false, {}},
       {"never loaded", {1, 2}, {}, "Not loaded", false, {}},
       {"all loaded", {1, 2, 3}, {{1, ""}, {2, ""}, {3, ""}}, "Loaded OK\r\nto 3 devices", false,
        {"M1 - Loaded OK" + ts, "M2 - Loaded OK" + ts, "M3 - Loaded OK" + ts}},

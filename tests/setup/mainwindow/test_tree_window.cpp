@@ -26,6 +26,7 @@ namespace {
 using mainwindow::hosted;
 using mainwindow::TreeCommand;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {
@@ -103,7 +104,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(topLevel(), QStringList({"Example", "News", "Promo Ä", "Sport"}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
-  EXPECT_EQ(window->txtLISTINFO->text(), MSG(98) + "\r\n" + MSG(89) + " (1)");
+  EXPECT_EQ(window->txtLISTINFO->text(), MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
   EXPECT_EQ(window->workspaceTree().CurrentNode, window->workspaceTree().rootKey());
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
@@ -116,7 +117,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_FALSE(window->frameLOAD->isHidden());
   EXPECT_TRUE(window->labANALYSING->isHidden());
   EXPECT_EQ(window->txtITEM_NAME->text(), "Scores");
-  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(90));
+  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(msg::kCantFindTemplate));
   // The only machine is bound in memory and shown; the link polls it.
   EXPECT_EQ(window->txtBOUND[0]->text(), "studio");
   EXPECT_FALSE(window->txtBOUND[0]->isHidden());

@@ -33,6 +33,7 @@
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 // The load command on the window, as the load button drives it.
@@ -146,8 +147,8 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_FALSE(window->txtTEMPLATE->text().isEmpty());
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->txtBOUND[i]->isHidden()) << i;
   EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
-  EXPECT_EQ(listed(), QStringList({MSG(36)}));
-  EXPECT_EQ(window->txtDONE->text(), MSG(196));
+  EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
+  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNotLoaded));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
@@ -157,12 +158,12 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   mainwindow::hosted().rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
-  EXPECT_EQ(asked, QStringList({MSG(49)}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
 
   const auto check_loaded = [&] {
     const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
     ASSERT_FALSE(listed().isEmpty());
-    EXPECT_EQ(listed().first(), stamp + " " + MSG(10));
+    EXPECT_EQ(listed().first(), stamp + " " + MSG(msg::kImagesRendered));
     EXPECT_FALSE(window->labUSED->isHidden());
     EXPECT_TRUE(window->labUSED->text().startsWith("images use ")) << qPrintable(window->labUSED->text());
     EXPECT_TRUE(window->cmdSHOW_RENDERED->isEnabled());
@@ -188,11 +189,11 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   click("Sport/Broken");
   ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Broken/");
   EXPECT_EQ(window->txtTEMPLATE->text(), "Broken");
-  EXPECT_EQ(window->txtDONE->text(), MSG(313));  // no binding, several machines
+  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
   asked.clear();
   QTest::mouseClick(window->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_FALSE(listed().isEmpty());
-  EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(12));
+  EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kRenderingFailed));
   EXPECT_GE(listed().size(), 2);
   EXPECT_FALSE(window->cmdSHOW_RENDERED->isEnabled());
   EXPECT_FALSE(window->cmdEXPORT_USB->isEnabled());
@@ -233,7 +234,7 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   QCursor::setPos(window->TreeView1->viewport()->mapToGlobal(at));
   QTest::mouseRelease(window->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
   ASSERT_TRUE(menuShown);
-  EXPECT_EQ(asked, QStringList({MSG(177)}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "_recycled_/Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "News/programme.ini"));

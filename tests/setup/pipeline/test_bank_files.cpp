@@ -265,7 +265,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     ASSERT_EQ(asked.size(), 1u) << c.name;
     const int text = c.outcome == MarkupOutcome::kOverflow ? 18 : 60;
     EXPECT_EQ(asked[0].text, workspace::MSG(text) + c.text) << c.name;
-    EXPECT_EQ(asked[0].title, workspace::MSG(c.outcome == MarkupOutcome::kOverflow ? 19 : 17)) << c.name;
+    EXPECT_EQ(asked[0].title, workspace::MSG(c.outcome == MarkupOutcome::kOverflow ? workspace::msg::kErrorOverflow : workspace::msg::kCantLoadImage)) << c.name;
   }
   // Unattended: the same refusal, no box.
   asked.clear();

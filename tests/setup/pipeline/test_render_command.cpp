@@ -20,6 +20,7 @@ namespace {
 
 using pipeline::RenderOutcome;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 class RenderCommandTest : public pipeline_test::PipelineTest {
@@ -65,15 +66,15 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   QObject::disconnect(listener);
 
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, MSG(45));
-  EXPECT_EQ(asked[0].title, MSG(46));
+  EXPECT_EQ(asked[0].text, MSG(msg::kRebuildingOverlayImagesTemplate));
+  EXPECT_EQ(asked[0].title, MSG(msg::kBuildingOverlayImagesTemplate));
   EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOkCancel);
   EXPECT_FALSE(view.flags.stop_flag);
   EXPECT_FALSE(view.flags.render_or_load_active);
   EXPECT_EQ(view.saves, 1);
   EXPECT_EQ(rasterSteps, 1);
   EXPECT_TRUE(view.memoryHidden);
-  EXPECT_EQ(view.stepTexts, QStringList({MSG(46)}));
+  EXPECT_EQ(view.stepTexts, QStringList({MSG(msg::kBuildingOverlayImagesTemplate)}));
   EXPECT_EQ(view.mainControls, std::vector<bool>({false, true}));
   EXPECT_EQ(view.renderButton, std::vector<bool>({false, true}));
   EXPECT_EQ(view.progressVisible, std::vector<bool>({true, false}));
@@ -105,7 +106,7 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
   workspace::overlay().TemplateFolder.clear();
   EXPECT_EQ(command.run(), RenderOutcome::kOrphan);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, MSG(50));
+  EXPECT_EQ(asked[0].text, MSG(msg::kCantRenderOverlayImages));
   EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOk);
 
   // Unattended: no box at all, the same paths.

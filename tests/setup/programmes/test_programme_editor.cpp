@@ -88,7 +88,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
          t.editor.cmdINSBLANK_Click();  // after the first
          EXPECT_EQ(t.f().entryIndex, 1);
          EXPECT_FALSE(t.f().paramFrameShown);
-         EXPECT_EQ(t.f().delayLabel, workspace::MSG(52));
+         EXPECT_EQ(t.f().delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
          t.type(&EditorForm::delayText, "0.75", &ProgrammeEditor::txtDELAY_Validate);
          t.editor.lstPROGR_Click(2);
          t.editor.chkMOVE_Click(true);  // 1 s when it had no duration
@@ -340,7 +340,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_FALSE(editor.may_close());
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_TRUE(editor.may_close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(162), workspace::MSG(162)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet), workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_EQ(file(), before);
   asked.clear();
@@ -365,7 +365,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   editor.cmdRESTOREPROG_Click();
   EXPECT_EQ(programme(1).Program, "Main");
   editor.cmdRESTOREPROG_Click();
-  EXPECT_EQ(asked.last(), workspace::MSG(47));
+  EXPECT_EQ(asked.last(), workspace::MSG(workspace::msg::kRestoringProgrammeTemplateDiscard));
   EXPECT_EQ(programme(1).Program, "Template");
   EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
   EXPECT_FALSE(f().dirty);
@@ -399,7 +399,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
   EXPECT_TRUE(f().dirty);
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor.may_close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(162)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
 }
 
 TEST_F(EditorTest, PreviewOfFrameSets) {
@@ -422,7 +422,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   const QString gif = folder + "logo.gif";
   ASSERT_TRUE(write(gif, "not a picture"));
   editor.lstFILES_Click(1);
-  EXPECT_EQ(f().preview.error, workspace::MSG(16));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_FALSE(f().preview.fullView);
   EXPECT_EQ(f().preview.size, "200 x 100");
   QFile png(folder + "logo.0000.png");
@@ -438,7 +438,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   older.close();
   ASSERT_TRUE(QDir().mkpath(folder + ".logo.gif.part/blocked"));  // the writer's way is barred
   editor.lstFILES_Click(1);
-  EXPECT_EQ(f().preview.error, workspace::MSG(16));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_TRUE(f().preview.picture.isEmpty());
   ASSERT_TRUE(QDir(folder + ".logo.gif.part").removeRecursively());
 
@@ -452,11 +452,11 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   open();
   ASSERT_EQ(f().fileLines, QStringList({"bare", "card", "huge", "logo"}));
   editor.lstFILES_Click(2);
-  EXPECT_EQ(f().preview.error, workspace::MSG(14));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kPictureSizeInvalid));
   EXPECT_EQ(f().preview.size, "4097 x 100");
   EXPECT_TRUE(f().preview.picture.isEmpty());
   editor.lstFILES_Click(0);
-  EXPECT_EQ(f().preview.error, workspace::MSG(16));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_TRUE(editor.full_view_file().isEmpty());
 }
 

@@ -173,7 +173,7 @@ TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   a.Repeat = 3;
   EXPECT_EQ(entry_file_name(a), "Logo");
   EXPECT_EQ(entry_summary(a).text, "alpha=20  delay=1.50\r\nx,y=10,20  repeat=3");
-  EXPECT_EQ(entry_summary(a).delayLabel, workspace::MSG(51));
+  EXPECT_EQ(entry_summary(a).delayLabel, workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds));
   a.MoveFromPrevious = true;
   a.MoveFromPreviousDur = 2500;
   a.NoAnimation = true;
@@ -182,7 +182,7 @@ TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   b.Delay = 250;
   EXPECT_EQ(entry_file_name(b), "<blank>");
   EXPECT_EQ(entry_summary(b).text, "blank, delay=0.25");
-  EXPECT_EQ(entry_summary(b).delayLabel, workspace::MSG(52));
+  EXPECT_EQ(entry_summary(b).delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
   ProgrammeEntry gone;
   gone.File = "old.times";
   EXPECT_EQ(entry_file_name(gone), "<not found>old.times");
@@ -353,7 +353,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   dialog.cmdDELETE_Click();
   EXPECT_EQ(names().first(), "P2");
   EXPECT_EQ(dialog.selected(), -1);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(235), workspace::MSG(235)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeleteProgram)}));
 
   // Cancel gives back the table of the opening, entries included.
   dialog.cmdCANCEL_Click();
@@ -366,7 +366,7 @@ TEST_F(ManageTest, LimitsOfTheTable) {
   dialog.load();
   dialog.select(0);
   dialog.cmdDELETE_Click();
-  EXPECT_EQ(asked, QStringList({workspace::MSG(236)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kCantDeleteSingleProgram)}));
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 1);
 
   table(kMaxProgrammes - 1);

@@ -52,7 +52,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   templates::complete_wizard_services(templates::WizardServices(), &main).editProgramme(folder);
   EXPECT_TRUE(shown);
   EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(162)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
   EXPECT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
 }

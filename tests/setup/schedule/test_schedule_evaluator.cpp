@@ -66,7 +66,7 @@ TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
   using schedule::Led;
   EXPECT_EQ(leds, (std::vector<Led>{Led::kYellow, Led::kYellow, Led::kYellow, Led::kGray, Led::kGreen, Led::kGreen,
                                     Led::kGreen, Led::kGray}));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:15:00\r\nShow");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:15:00\r\nShow");
   EXPECT_TRUE(evaluator().nextStartFound());
 }
 
@@ -87,15 +87,15 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   runThrough();
   evaluateAt(monday(10, 15, 8));  // within the guard after its start
   EXPECT_EQ(logTexts(), (QStringList{"Auto: Show", "done, no errors"}));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 18:00:00\r\nOther");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 18:00:00\r\nOther");
   evaluateAt(monday(10, 15, 40));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:30:00\r\nShow");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:30:00\r\nShow");
 }
 
 TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
   scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
   evaluateAt(monday(10, 0));
-  EXPECT_EQ(next(), MSG(211));
+  EXPECT_EQ(next(), MSG(workspace::msg::kNothingPlannedNext));
   EXPECT_FALSE(evaluator().nextStartFound());
 }
 
@@ -110,7 +110,7 @@ TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
   EXPECT_EQ(table()[0].NextStart, monday(10, 2, 3));  // failed at the third step
 
   evaluateAt(monday(10, 1, 0));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:03\r\nRetry");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:03\r\nRetry");
   chain.failing.clear();
   chain.loaded.clear();
   evaluateAt(monday(10, 2, 4));
@@ -128,7 +128,7 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   schedule::record_load_failure("A", 1, monday(10, 0));
   evaluateAt(monday(10, 2, 6));
   EXPECT_EQ(table()[0].Enabled, 0);
-  EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(65)});
+  EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(workspace::msg::kOperationCantDone)});
   EXPECT_TRUE(chain.queued.empty());
 }
 
@@ -139,7 +139,7 @@ TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlives
   scheduleOn({{"Later", eventLines({"A"}, onceADay("11:00:00"))}}, monday(6, 0));
   schedule::record_load_failure("A", 1, monday(10, 0));
   evaluateAt(monday(10, 1, 0));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:00\r\nRetry");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:00\r\nRetry");
 
   playlistPanel().tickScheduling(false);
   playlistPanel().pickPlaylist(0);  // Other
@@ -174,9 +174,9 @@ TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed
   ASSERT_FALSE(player().running());  // ended at 10:01:40
   evaluateAt(monday(10, 1, 41));
   // Once a day is still due 3 s late; once at a moment only in its own second.
-  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(65),
-                                     "Auto: Missed 2024-05-06 10:00:30: " + MSG(65),
-                                     "Auto: Same 2024-05-06 10:00:00: " + MSG(65), "Auto: Soon"}));
+  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(workspace::msg::kOperationCantDone),
+                                     "Auto: Missed 2024-05-06 10:00:30: " + MSG(workspace::msg::kOperationCantDone),
+                                     "Auto: Same 2024-05-06 10:00:00: " + MSG(workspace::msg::kOperationCantDone), "Auto: Soon"}));
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {

@@ -49,8 +49,8 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdNEXT_EDIT0_Click();                             // 7
   w.cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, workspace::MSG(116));
-  EXPECT_EQ(boxes[0].title, workspace::MSG(117));
+  EXPECT_EQ(boxes[0].text, workspace::MSG(workspace::msg::kAddLeastOneGraphical));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kTemplateContainGraphics));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
   w.cmdGRAPHIC_ADD_Click();                            // 8
   w.cmdBACK_EDIT2_Click();                             // 7
@@ -256,7 +256,7 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_TRUE(boxes[0].text.startsWith(question)) << qPrintable(boxes[0].text);
       EXPECT_TRUE(boxes[0].text.contains(workspace::overlay().TemplateName)) << qPrintable(boxes[0].text);
-      EXPECT_EQ(boxes[0].title, workspace::MSG(4));
+      EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kDataNotSaved));
       EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancelDefaultCancel);
       EXPECT_FALSE(w.closed());
       EXPECT_EQ(view.closes, 0);

@@ -137,7 +137,7 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
        [] { return workspace().language.LanguageNames[1]; }, "Deutsch"},
       {"language file", [] { workspace::restore_language_file("DE"); }, {Aspect::kSettings},
        [] { return workspace().language.LanguageMessages[1].Text; }, "Eins"},
-      {"messages", workspace::load_default_MSG, {Aspect::kSettings}, [] { return workspace::MSG(1); }, "Eins"},
+      {"messages", workspace::load_default_MSG, {Aspect::kSettings}, [] { return workspace::MSG(workspace::msg::kMaximumCharactersAllowedText); }, "Eins"},
       {"resolutions", workspace::restore_tv_resolutions_ini, {Aspect::kSettings},
        [] { return QString::number(workspace().video.TvResolutions[1].Width); }, "1920"},
       {"catalogue", [this] { workspace::restore_catalogue_ini(base + "export.ini"); }, {Aspect::kCatalogue},

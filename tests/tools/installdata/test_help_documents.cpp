@@ -118,7 +118,7 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
   }
   const workspace::StartupSettings defaults;
   for (const QString& fact : {QString::number(defaults.ControlPort), defaults.ControlAllowed,
-                              workspace::MSG(250), QStringLiteral("/c:1"), QStringLiteral("~01@"),
+                              workspace::MSG(workspace::msg::kControllerNotConnected), QStringLiteral("/c:1"), QStringLiteral("~01@"),
                               QStringLiteral("\\22"), QStringLiteral("Refused a controller at")}) {
     EXPECT_TRUE(doc.contains(fact)) << fact.toStdString();
   }
