@@ -32,8 +32,8 @@ NAMES_HEADER = 'setup/workspace/message_names.h'
 MESSAGE_ARGUMENTS = {
     'setup/packages/export_selection.cpp': {'rootOnly': (0,), 'folderTree': (0,)},
     'setup/mainwindow/overlay_panels.cpp': {'counted': (0,)},
-    'setup/pipeline/job_chain.cpp': {'line': (0,)},
-    'setup/pipeline/load_command.cpp': {'askStop': (0,), 'tell': (0,)},
+    'setup/loads/job_chain.cpp': {'line': (0,)},
+    'setup/loads/load_command.cpp': {'askStop': (0,), 'tell': (0,)},
     'setup/pipeline/bank_markup.cpp': {'tell': (0, 2)},
     'setup/templates/template_tree_commands.cpp': {'refuse': (0, 1)},
     'setup/templates/add_overlay.cpp': {'box': (1,)},
