@@ -63,9 +63,10 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, templates::new_overlay_window_services(this)));
 }
 
-void install_new_overlay_part(frmMAIN& w) {
-  QObject::connect(w.cmdADD_ITEM, &QPushButton::clicked, &w, [&w] { w.cmdADD_ITEM_Click(); });
-  QObject::connect(w.cmdADD_ITEM_TEMPL, &QPushButton::clicked, &w, [&w] { w.cmdADD_ITEM_TEMPL_Click(); });
+NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {
+  setObjectName(QStringLiteral("NewOverlayPart"));
+  connect(window.cmdADD_ITEM, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_Click(); });
+  connect(window.cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_TEMPL_Click(); });
 }
 
 }  // namespace mainwindow

@@ -26,10 +26,10 @@ MainParts make_main_parts(frmMAIN& window) {
   parts.fields = new FieldsPart(window);
   parts.tree = new TreePart(window);
   parts.treeCommands = new TreeCommandsPart(window);
-  install_new_overlay_part(window);
+  new NewOverlayPart(window);
   parts.packages = new PackagesPart(window);
   parts.devices = new DevicesPart(window);
-  install_font_workaround(window);
+  new FontWorkaroundPart(window);
   auto* load = new LoadPart(window);
   parts.load = load;
   parts.pipeline = load;

@@ -247,7 +247,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->parts().missing(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
-                           "SchedulingPart", "ControlPart", "QuilloPart"})
+                           "SchedulingPart", "ControlPart", "QuilloPart", "NewOverlayPart", "FontWorkaroundPart"})
     EXPECT_NE(window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly), nullptr) << name;
   EXPECT_EQ(dynamic_cast<QObject*>(window->parts().tree)->parent(), window.get());
   EXPECT_EQ(dynamic_cast<QObject*>(window->parts().control)->parent(), window.get());
