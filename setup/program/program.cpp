@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QStyleFactory>
 
-#include "setup/devices/online_link.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
@@ -18,41 +16,42 @@
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
+<<<<<<< HEAD:setup/program/program.cpp
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/workspace/owner.h"
+=======
+>>>>>>> parts:setup/mainwindow/widgets/program.cpp
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-void install_main_parts(frmMAIN& window) {
-  HostedParts& h = hosted();
-  devices::OnlineLink& link = window.onlineLink();
-  h.startOnlineLink = [&link] { link.start_online_link(); };
-  h.stopOnlineLink = [&link] { link.stop_online_link(); };
-  h.initFieldTable = [] { pipeline::init_ParseTVDB(); };
-  h.runTypeready = [](const QString& rootFolder) { pipeline::run_Typeready(rootFolder); };
-  install_fields_part(window);
-  install_tree_part(window);
-  install_tree_commands_part(window);
-  install_new_overlay_part(window);
-  install_package_launchers(window);
-  install_devices_part(window);
-  install_font_workaround(window);
-  install_load_part(window);
-  install_scheduling_part(window, &load_part(window)->jobChain());
-  install_control_part(window);
-  programmes::install_programme_part(window);
-  install_quillo_part(window);
+MainParts make_main_parts(frmMAIN& window) {
+  MainParts parts;
+  parts.fields = new FieldsPart(window);
+  parts.tree = new TreePart(window);
+  parts.treeCommands = new TreeCommandsPart(window);
+  new NewOverlayPart(window);
+  parts.packages = new PackagesPart(window);
+  parts.devices = new DevicesPart(window);
+  new FontWorkaroundPart(window);
+  auto* load = new LoadPart(window);
+  parts.load = load;
+  parts.pipeline = load;
+  parts.scheduling = new SchedulingPart(window, &load->jobChain());
+  parts.control = new ControlPart(window);
+  programmes::install_programme_part();
+  new QuilloPart(window, load);
+  return parts;
 }
 
-std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {
+std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&)>& assemble) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   auto window = std::make_unique<frmMAIN>();
-  if (assemble) assemble(*window);
+  window->set_parts(assemble(*window));
   if (!window->Form_Load()) return nullptr;
   if (!window->ended()) window->show();
   return window;
@@ -63,7 +62,7 @@ int zeb_setup_main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
   workspace::StateOwner owner(workspace::systemEnvironment());
   install_message_boxes();
-  const std::unique_ptr<frmMAIN> window = open_main_window(install_main_parts);
+  const std::unique_ptr<frmMAIN> window = open_main_window(make_main_parts);
   // Ended at once, or already during its start-up.
   if (!window || window->ended()) return 0;
   return QApplication::exec();

@@ -1,25 +1,29 @@
 #pragma once
-// ZEB-Setup as a whole program: the main window opened on the workspace
-// state of the run.
+// ZEB-Setup as a whole program: the main window and its parts put together
+// on the workspace state of the run. This is the one place that makes the
+// parts and connects them.
 
 #include <functional>
 #include <memory>
 
+#include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 
 namespace mainwindow {
 
-// The parts the main window hosts put in place (hosted()): the device link
-// of its playback panel, the pipeline's start-up steps (product table,
-// fonts through Typeready) and the overlay's save before a render.
-void install_main_parts(frmMAIN& window);
+// Every part of the window, made as the window's children and connected:
+// the tree and its commands, the fields, the load side (render, load, the
+// job lanes, the pipeline's start-up steps), the devices, the packages, the
+// Scheduling mode (driven by the load part's job chain), the external
+// control, Quillo, and the small launchers (new overlays, the font
+// work-around); the template wizard's programme editor.
+MainParts make_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the workspace state as it stands
-// (its services included): the program's look, the main window built, the
-// parts put in place by `assemble` (none: the hosted parts as they stand),
-// its start-up run and the window shown. Null when the program ends at once
-// (another ZEB-Setup runs).
-std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble = {});
+// (its services included): the program's look, the main window built and
+// given the parts `assemble` makes for it, its start-up run and the window
+// shown. Null when the program ends at once (another ZEB-Setup runs).
+std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&)>& assemble);
 
 // The program's entry: the application, the machine's own environment, the
 // Qt message boxes, the main window; the event loop until the program ends.

@@ -3,25 +3,35 @@
 #include <QPushButton>
 
 #include "setup/mainwindow/field_editor.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/programmes/widgets/frm_programme.h"
+#include "setup/workspace/programme_editor_tables.h"
+#include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-void install_fields_part(frmMAIN& window) {
-  HostedParts& h = hosted();
-  h.saveItemsEnabled = [&window] { return window.cmdSAVEITEMS->isEnabled(); };
-  h.saveItems = [&window] { window.cmdSAVEITEMS_Click(); };
-  h.settingsUnsaved = [] { return field_editor().settings_changed(); };
-  QObject::connect(window.cmdTEMPL_INFO, &QPushButton::clicked, &window, [&window] { window.cmdTEMPL_INFO_Click(); });
-  // The tree's open step ends with the panel of what it opened.
-  h.fieldPanelOpened = [&window](bool overlayOpen) { window.open_field_panel(overlayOpen); };
-  // Fields changed from outside (the external control): marked, then shown.
-  h.fieldsEdited = [&window] {
-    field_editor().mark_settings_changed();
-    window.build_field_panel();
-    window.show_settings_changed();
-  };
+FieldsPart::FieldsPart(frmMAIN& window) : QObject(&window), w_(window) {
+  setObjectName(QStringLiteral("FieldsPart"));
+  connect(window.cmdTEMPL_INFO, &QPushButton::clicked, this, [this] { w_.cmdTEMPL_INFO_Click(); });
 }
+
+bool FieldsPart::save_items_enabled() { return w_.cmdSAVEITEMS->isEnabled(); }
+void FieldsPart::save_items() { w_.cmdSAVEITEMS_Click(); }
+bool FieldsPart::settings_unsaved() { return field_editor().settings_changed(); }
+
+// Each overlay the tree opens shows its first programme first.
+void FieldsPart::overlay_opening() { workspace::workspace().programmeEditor.EditedProgramme = 1; }
+
+// The tree's open step ends with the panel of what it opened.
+void FieldsPart::field_panel_opened(bool overlayOpen) { w_.open_field_panel(overlayOpen); }
+
+// Fields changed from outside (the external control): marked, then shown.
+void FieldsPart::fields_edited() {
+  field_editor().mark_settings_changed();
+  w_.build_field_panel();
+  w_.show_settings_changed();
+}
+
+void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, workspace::kEditOverlayProgramme); }
 
 }  // namespace mainwindow

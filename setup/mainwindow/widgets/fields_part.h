@@ -1,11 +1,33 @@
 #pragma once
-// The overlay field editor's place in the main window: the hosted
-// operations of cmdSAVEITEMS and the unsaved-settings marker.
+// The overlay field editor as a part of the main window: cmdSAVEITEMS, the
+// unsaved-settings marker, the panel after each open step and after an
+// outside change, and the programme editor behind cmdMOVEMENT.
+
+#include <QObject>
+
+#include "setup/mainwindow/main_parts.h"
 
 namespace mainwindow {
 
 class frmMAIN;
 
-void install_fields_part(frmMAIN& window);
+// The window's child.
+class FieldsPart : public QObject, public FieldOps {
+  Q_OBJECT
+
+ public:
+  explicit FieldsPart(frmMAIN& window);
+
+  bool save_items_enabled() override;
+  void save_items() override;
+  bool settings_unsaved() override;
+  void overlay_opening() override;
+  void field_panel_opened(bool overlayOpen) override;
+  void fields_edited() override;
+  void show_programme_editor() override;
+
+ private:
+  frmMAIN& w_;
+};
 
 }  // namespace mainwindow

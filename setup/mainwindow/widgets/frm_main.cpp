@@ -16,11 +16,12 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <stdexcept>
+
 #include "setup/devices/online_link.h"
 #include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/frm_info_small.h"
@@ -68,56 +69,69 @@ void frmMAIN::connect_handlers() {
                               [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
   });
 
-  // Every timer's tick, each guarded against a tick of its own timer that a
-  // wait inside it lets through.
-  connect(Timer_time, &QTimer::timeout, this, [this] { Timer_time_Timer(); });
+}
+
+void frmMAIN::set_parts(const MainParts& parts) {
+  const QString missing = parts.missing();
+  if (!missing.isEmpty())
+    throw std::invalid_argument("ZEB-Setup's main window lacks parts: " + missing.toStdString());
+  if (parts_.missing().isEmpty()) throw std::logic_error("ZEB-Setup's main window has its parts already");
+  parts_ = parts;
+  connect_timer_ticks();
+}
+
+// Every timer's tick straight to its part, each guarded against a tick of
+// its own timer that a wait inside it lets through. timer_ONLINE and
+// Timer_autorepeat keep their design states; the device link and the
+// auto-repeat step on their own timers.
+void frmMAIN::connect_timer_ticks() {
   const auto guarded = [this](QTimer* timer, int slot, std::function<void()> tick) {
     connect(timer, &QTimer::timeout, this, [this, slot, tick] {
       ReentryGuard guard(timerBusy_[slot]);
       if (guard) tick();
     });
   };
-  guarded(timer_CONTROL, 1, [] { hosted().controlTick(); });
-  guarded(timer_CONTROL_GO, 2, [] { hosted().controlGoTick(); });
-  guarded(timer_ONLINE, 3, [] { hosted().onlineTick(); });
-  guarded(timerSCHEDULE, 4, [] { hosted().scheduleTick(); });
-  guarded(Timer_PARALLEL, 5, [] { hosted().laneTick(1); });
-  guarded(Timer_PARALLEL2, 6, [] { hosted().laneTick(2); });
-  guarded(Timer_PARALLEL3, 7, [] { hosted().laneTick(3); });
-  guarded(Timer_PARALLEL_PLAN, 8, [] { hosted().planTick(); });
-  guarded(Timer_autorepeat, 9, [] { hosted().autorepeatTick(); });
+  ControlOps* control = parts_.control;
+  SchedulingOps* scheduling = parts_.scheduling;
+  LoadOps* load = parts_.load;
+  guarded(timer_CONTROL, 1, [control] { control->control_tick(); });
+  guarded(timer_CONTROL_GO, 2, [control] { control->control_go_tick(); });
+  guarded(timerSCHEDULE, 4, [scheduling] { scheduling->schedule_tick(); });
+  guarded(Timer_PARALLEL, 5, [load] { load->lane_tick(1); });
+  guarded(Timer_PARALLEL2, 6, [load] { load->lane_tick(2); });
+  guarded(Timer_PARALLEL3, 7, [load] { load->lane_tick(3); });
+  guarded(Timer_PARALLEL_PLAN, 8, [scheduling] { scheduling->plan_tick(); });
 }
 
 // ---- Work modes ----
 
 void frmMAIN::set_mode(int32_t mode) {
-  if (ws().main.Mode == workspace::kModeScheduling && !hosted().leaveScheduling()) return;
+  if (ws().main.Mode == workspace::kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
   workspace::owner().change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
   QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
   for (int i = 0; i < 3; ++i)
     if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
   set_mode_pictures(mode);
 
-  HostedParts& parts = hosted();
   switch (mode) {
     case workspace::kModeOverlays:
-      parts.selectCurrentNode();
+      parts_.tree->select_current_node();
       TreeView1->setFocus();
-      if (parts.currentNodeIsOverlay()) parts.startOnlineLink();
+      if (parts_.tree->current_node_is_overlay()) parts_.devices->start_online_link();
       break;
     case workspace::kModeScheduling:
       ws().main.BindingsChanged = false;
-      parts.scheduleSwitchClick();
-      parts.stopOnlineLink();
+      parts_.scheduling->schedule_switch_click();
+      parts_.devices->stop_online_link();
       break;
     case workspace::kModeSetup:
-      parts.stopOnlineLink();
+      parts_.devices->stop_online_link();
       break;
     default:
       break;
   }
   // Every switch while an overlay is open saves its settings.
-  if (parts.saveItemsEnabled()) parts.saveItems();
+  if (parts_.fields->save_items_enabled()) parts_.fields->save_items();
 }
 
 void frmMAIN::set_mode_pictures(int32_t mode) {
@@ -164,7 +178,7 @@ void frmMAIN::Timer_time_Timer() {
   labCURRTIME3->setText(texts.time);
 
   if (ws().main.Mode == workspace::kModeScheduling && ws().main.BindingsChanged) {
-    hosted().showEventOverlays();
+    parts_.scheduling->show_event_overlays();
     ws().main.BindingsChanged = false;
   }
   const QString programme = devices::current_programme_caption();
@@ -176,7 +190,7 @@ void frmMAIN::machine_list_tick() {
   if (machineRunDone_) return;
   machineRunDone_ = true;
   Timer_time->stop();
-  machine_list_run(hosted().showMachineWizard);
+  machine_list_run([this] { parts_.devices->show_machine_wizard(); });
   close();
 }
 
@@ -222,7 +236,7 @@ bool frmMAIN::Form_Unload() {
   // A text still in its box counts as typed.
   commit_field_edit();
   show_settings_changed();
-  if (!confirm_close(hosted().settingsUnsaved() || hosted().eventUnsaved())) return false;
+  if (!confirm_close(parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved())) return false;
   workspace::StartupSettings& s = ws().startup;
   const QPoint topLeft = frameGeometry().topLeft();
   s.MainX = topLeft.x() * kTwipsPerPixel;

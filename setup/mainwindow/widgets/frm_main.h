@@ -3,12 +3,13 @@
 // whole program and its shutdown (Form_Unload) the normal way it ends. It
 // works in one of three work modes, each a full-size frame: Overlays
 // (workspace tree, overlay panels, render and load), Scheduling (playlists
-// and events) and Setup & About. Its timers drive every background activity;
-// the parts it hosts plug their operations in through mainwindow::hosted()
-// and fill the frames and places below.
+// and events) and Setup & About. Its timers drive every background activity:
+// each tick goes to the part it belongs to. The program gives the window its
+// parts (main_parts.h) before the start-up; they fill the frames and places
+// below.
 //
-// Controls are named as the design names them and are public, as the hosted
-// parts use them; positions are in form units (form_controls.h).
+// Controls are named as the design names them and are public, as the parts
+// use them; positions are in form units (form_controls.h).
 
 #include <QHash>
 #include <QRect>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/tree_menu.h"
 #include "setup/pipeline/pipeline_view.h"
@@ -60,6 +62,12 @@ class frmMAIN : public QWidget {
   // Builds the controls as designed; the start-up is Form_Load.
   explicit frmMAIN(QWidget* parent = nullptr);
   ~frmMAIN() override;
+
+  // The window's parts, every one of them (std::invalid_argument names the
+  // missing ones), given once before the start-up; the timers' ticks go to
+  // them from here on.
+  void set_parts(const MainParts& parts);
+  const MainParts& parts() const { return parts_; }
 
   // The start-up. False when the program must end at once (another
   // ZEB-Setup runs).
@@ -168,9 +176,9 @@ class frmMAIN : public QWidget {
   // The overlay panel emptied (a folder or the root is open).
   void show_overlay_info();
   // The overlay panel of the current overlay, without the rendered list and
-  // the load summary (hosted().showOverlayProperties).
+  // the load summary (the tree part's show_overlay_properties).
   void show_overlay_panel();
-  // The load summary in txtDONE and chkTOFAILED (hosted().showLoadResults).
+  // The load summary in txtDONE and chkTOFAILED (the tree part's show_load_results).
   void show_load_results();
 
   QMenu* mnuITEMS = nullptr;
@@ -350,6 +358,7 @@ class frmMAIN : public QWidget {
   void build_about_frame();
   void build_timers();
   void connect_handlers();
+  void connect_timer_ticks();
 
   // Start-up steps.
   void startup_private_state();
@@ -364,6 +373,7 @@ class frmMAIN : public QWidget {
   void set_mode_pictures(int32_t mode);
   void machine_list_tick();
 
+  MainParts parts_;
   InstanceLock instance_;
   bool loaded_ = false;
   bool startupDone_ = false;

@@ -14,7 +14,6 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/control/control_host.h"
 #include "setup/control/widgets/frm_setup_ext_control.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/messages.h"
@@ -36,7 +35,7 @@ void open_overlay_folder(frmMAIN& window, const QString& folder) {
   window.show_overlay_frames(true);
   window.programmeSelection().fill_program_list();
   window.show_overlay_properties();
-  if (ws().main.Mode == workspace::kModeOverlays) hosted().startOnlineLink();
+  if (ws().main.Mode == workspace::kModeOverlays) window.parts().devices->start_online_link();
 }
 
 // What the commands ask of the window, carried out by its own handlers.
@@ -47,13 +46,13 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The tree's overlay node of the folder. A window whose tree holds no
   // node at all (its tree is not in place) opens the folder itself.
   bool selectOverlayNode(const QString& relativeFolder) override {
-    if (hosted().selectTreeOverlay(relativeFolder)) return true;
+    if (w_.parts().tree->select_tree_overlay(relativeFolder)) return true;
     if (w_.TreeView1->topLevelItemCount() > 0) return false;
     open_overlay_folder(w_, ws().settings.LabelsFolder + QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;
   }
-  void fieldsEdited() override { hosted().fieldsEdited(); }
-  void saveSettings() override { hosted().saveItems(); }
+  void fieldsEdited() override { w_.parts().fields->fields_edited(); }
+  void saveSettings() override { w_.parts().fields->save_items(); }
   void bindingSaved() override {
     w_.show_overlay_properties();
     ws().main.BindingsChanged = true;
@@ -96,14 +95,9 @@ void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
   if (guard) control::show_setup_ext_control(&window_);
 }
 
-void install_control_part(frmMAIN& window) {
-  ControlPart* part = control_part(window);
-  if (part == nullptr) part = new ControlPart(window);
-  HostedParts& h = hosted();
-  h.startControlServer = [part] { part->server().step(); };
-  h.controlTick = [part] { part->server().step(); };
-  h.controlGoTick = [part] { part->server().goStep(); };
-}
+void ControlPart::start_control_server() { server_->step(); }
+void ControlPart::control_tick() { server_->step(); }
+void ControlPart::control_go_tick() { server_->goStep(); }
 
 ControlPart* control_part(frmMAIN& window) {
   return window.findChild<ControlPart*>(QStringLiteral("ControlPart"), Qt::FindDirectChildrenOnly);

@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "setup/control/control_server.h"
+#include "setup/mainwindow/main_parts.h"
 
 namespace mainwindow {
 
 class frmMAIN;
 
-class ControlPart : public QObject {
+// The window's child.
+class ControlPart : public QObject, public ControlOps {
   Q_OBJECT
 
  public:
@@ -24,6 +26,10 @@ class ControlPart : public QObject {
 
   control::ControlServer& server() { return *server_; }
   control::ControlHost& host();
+
+  void start_control_server() override;
+  void control_tick() override;
+  void control_go_tick() override;
 
   // cmdSETUP_EXT_CONTROL_Click: frmSETUP_EXT_CONTROL, modal.
   void cmdSETUP_EXT_CONTROL_Click();
@@ -36,10 +42,7 @@ class ControlPart : public QObject {
   bool dialogBusy_ = false;
 };
 
-// Puts the control part in place on the window (its child) and its
-// operations into hosted(): startControlServer, controlTick, controlGoTick.
-void install_control_part(frmMAIN& window);
-// The window's control part; nullptr before install_control_part.
+// The window's control part; nullptr in a window without one.
 ControlPart* control_part(frmMAIN& window);
 
 // Opens the overlay folder `folder` (ending in "/") as the tree opens an

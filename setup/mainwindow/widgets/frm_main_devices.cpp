@@ -4,11 +4,10 @@
 // overlay's bindings again, since records may have been renamed, removed or
 // added while it was open, and shows that overlay with them.
 
-
+#include "setup/devices/online_link.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
 #include "setup/mainwindow/field_editor.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -22,7 +21,7 @@ namespace mainwindow {
 
 namespace {
 
-void show_machine_wizard(QWidget* parent) {
+void show_machine_wizard_over(QWidget* parent) {
   QWidget* shown = parent;
   devices::frmMACHINE_WIZARD wizard(parent, [&shown](const QString& title, const QString& prompt, const QString& text,
                                                      int maxLength) {
@@ -32,7 +31,7 @@ void show_machine_wizard(QWidget* parent) {
   wizard.exec();
 }
 
-bool open_setup_machine(QWidget* parent) {
+bool open_setup_machine_over(QWidget* parent) {
   const templates::UserActiveScope active;
   devices::frmSETUP_MACHINE window(parent);
   window.exec();
@@ -48,7 +47,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
     // The external controller sees the operator at work while the wizard
     // is open; a scheduling run keeps its own state.
     const templates::UserActiveScope active;
-    hosted().showMachineWizard();
+    parts_.devices->show_machine_wizard();
   }
   // A list that could not be written stays as the wizard left it. Both
   // reads announce the changed machines.
@@ -62,10 +61,11 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   show_overlay_properties();
 }
 
-void install_devices_part(frmMAIN& w) {
-  HostedParts& h = hosted();
-  h.showMachineWizard = [&w] { show_machine_wizard(&w); };
-  h.openSetupMachine = [&w] { return open_setup_machine(&w); };
-}
+DevicesPart::DevicesPart(frmMAIN& window) : QObject(&window), w_(window) { setObjectName(QStringLiteral("DevicesPart")); }
+
+void DevicesPart::start_online_link() { w_.onlineLink().start_online_link(); }
+void DevicesPart::stop_online_link() { w_.onlineLink().stop_online_link(); }
+void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_); }
+bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_); }
 
 }  // namespace mainwindow

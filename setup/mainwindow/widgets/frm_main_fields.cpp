@@ -15,7 +15,6 @@
 #include <QScrollBar>
 
 #include "setup/mainwindow/field_editor.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
@@ -281,16 +280,12 @@ FieldEditorServices fieldServices(frmMAIN& w) {
   s.askText = [&w](const QString& title, const QString& prompt, const QString& text, int length) {
     return show_input_box(&w, title, prompt, text, length);
   };
-  s.programmeEditor = [] {
-    if (hosted().showProgrammeEditor) hosted().showProgrammeEditor();
-  };
+  s.programmeEditor = [&w] { w.parts().fields->show_programme_editor(); };
   s.bindDialog = [&w] { bind_current_overlay(&w); };
   s.templateInfo = [&w] { return templates::open_template_info(&w) == workspace::kTemplateInfoEdit; };
-  s.editTemplate = [] { hosted().treeCommand(TreeCommand::kEditTemplate); };
+  s.editTemplate = [&w] { w.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); };
   s.showOverlayProperties = [&w] { w.show_overlay_properties(); };
-  s.showLoadResults = [] {
-    if (hosted().showLoadResults) hosted().showLoadResults();
-  };
+  s.showLoadResults = [&w] { w.parts().tree->show_load_results(); };
   return s;
 }
 

@@ -13,14 +13,14 @@ namespace mainwindow {
 
 void frmMAIN::cmdFONT_WORKAROUND_Click() { pipeline::open_template_folder(); }
 
-void install_font_workaround(frmMAIN& w) {
+FontWorkaroundPart::FontWorkaroundPart(frmMAIN& w) : QObject(&w) {
+  setObjectName(QStringLiteral("FontWorkaroundPart"));
   if (w.cmdFONT_WORKAROUND == nullptr) {
     w.cmdFONT_WORKAROUND =
         make_button(w.framePROPERTIES, "cmdFONT_WORKAROUND", QStringLiteral("Template fonts..."), 1260, 2160, 2100, 390);
-    w.cmdFONT_WORKAROUND->setToolTip(
-        QStringLiteral("Open the template's folder to manage the font files it uses."));
+    w.cmdFONT_WORKAROUND->setToolTip(QStringLiteral("Open the template's folder to manage the font files it uses."));
   }
-  QObject::connect(w.cmdFONT_WORKAROUND, &QPushButton::clicked, &w, [&w] { w.cmdFONT_WORKAROUND_Click(); });
+  connect(w.cmdFONT_WORKAROUND, &QPushButton::clicked, this, [&w] { w.cmdFONT_WORKAROUND_Click(); });
 }
 
 }  // namespace mainwindow

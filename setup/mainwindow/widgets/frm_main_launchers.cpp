@@ -5,7 +5,6 @@
 
 #include <QPushButton>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
@@ -17,7 +16,7 @@ void frmMAIN::cmdEXPORT_IMPORT_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  if (packages::open_export_import_wizard(this)) hosted().fillTree(QString());
+  if (packages::open_export_import_wizard(this)) parts_.tree->fill_tree(QString());
 }
 
 void frmMAIN::cmdIMPORT_AUTO_Click() {
@@ -25,10 +24,12 @@ void frmMAIN::cmdIMPORT_AUTO_Click() {
   if (guard) packages::open_import_auto_settings(this);
 }
 
-void install_package_launchers(frmMAIN& w) {
-  QObject::connect(w.cmdEXPORT_IMPORT, &QPushButton::clicked, &w, [&w] { w.cmdEXPORT_IMPORT_Click(); });
-  QObject::connect(w.cmdIMPORT_AUTO, &QPushButton::clicked, &w, [&w] { w.cmdIMPORT_AUTO_Click(); });
-  hosted().showExportUsb = [&w] { packages::open_export_usb(&w); };
+PackagesPart::PackagesPart(frmMAIN& window) : QObject(&window), w_(window) {
+  setObjectName(QStringLiteral("PackagesPart"));
+  connect(window.cmdEXPORT_IMPORT, &QPushButton::clicked, this, [this] { w_.cmdEXPORT_IMPORT_Click(); });
+  connect(window.cmdIMPORT_AUTO, &QPushButton::clicked, this, [this] { w_.cmdIMPORT_AUTO_Click(); });
 }
+
+void PackagesPart::show_export_usb() { packages::open_export_usb(&w_); }
 
 }  // namespace mainwindow

@@ -7,8 +7,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/pipeline/product_table.h"
+#include "setup/pipeline/template_fonts.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -31,11 +32,11 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 
   QString loadCaption() override { return w_.cmdLOAD->text(); }
   void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stopDeviceLink() override { hosted().stopOnlineLink(); }
-  void startDeviceLink() override { hosted().startOnlineLink(); }
+  void stopDeviceLink() override { w_.parts().devices->stop_online_link(); }
+  void startDeviceLink() override { w_.parts().devices->start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return workspace::workspace().main.Mode == workspace::kModeOverlays; }
-  void showCurrentNode() override { hosted().showCurrentNode(); }
+  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
 
  private:
   frmMAIN& w_;
@@ -54,7 +55,7 @@ LoadPart::LoadPart(frmMAIN& window)
 
 LoadPart::~LoadPart() = default;
 
-void LoadPart::initLanes() {
+void LoadPart::init_lanes() {
   const workspace::WorkspaceSettings& s = workspace::settings();
   const int32_t slotCounts[3] = {s.MaxProcesses, s.MaxProcesses, s.MaxPellams};
   for (int n = 1; n <= 3; ++n) {
@@ -65,15 +66,12 @@ void LoadPart::initLanes() {
   }
 }
 
-void install_load_part(frmMAIN& window) {
-  LoadPart* part = load_part(window);
-  if (part == nullptr) part = new LoadPart(window);
-  HostedParts& h = hosted();
-  h.rasterStep = [part] { part->command().prepare_raster(); };
-  h.loadClick = [part] { part->command().cmdLOAD_Click(); };
-  h.initLanes = [part] { part->initLanes(); };
-  h.laneTick = [part](int lane) { part->lanes().lane(lane).tick(); };
-}
+void LoadPart::raster_step() { command_->prepare_raster(); }
+void LoadPart::load_click() { command_->cmdLOAD_Click(); }
+void LoadPart::lane_tick(int lane) { lanes_.lane(lane).tick(); }
+
+void LoadPart::init_field_table() { pipeline::init_ParseTVDB(); }
+void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(rootFolder); }
 
 LoadPart* load_part(frmMAIN& window) {
   return window.findChild<LoadPart*>(QStringLiteral("LoadPart"), Qt::FindDirectChildrenOnly);

@@ -1,13 +1,15 @@
 #pragma once
 // The bank side in the main window: the load command behind cmdLOAD (and
 // the raster step after every render), the three job lanes on the window's
-// lane timers, and the job chain the event player drives.
+// lane timers, the job chain the event player drives, and the pipeline's
+// start-up steps (the product tables, the fonts through Typeready).
 
 #include <QObject>
 
 #include <memory>
 
 #include "setup/loads/job_chain.h"
+#include "setup/mainwindow/main_parts.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/loads/load_command.h"
 
@@ -15,7 +17,8 @@ namespace mainwindow {
 
 class frmMAIN;
 
-class LoadPart : public QObject {
+// The window's child.
+class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   Q_OBJECT
 
  public:
@@ -26,9 +29,15 @@ class LoadPart : public QObject {
   pipeline::PipelineJobChain& jobChain() { return chain_; }
   pipeline::LoadCommand& command() { return *command_; }
 
+  void raster_step() override;
+  void load_click() override;
   // The start-up's lane set-up: slots (max_processes for lanes 1 and 2,
   // max_pellams for lane 3), the tick budget, then each lane emptied.
-  void initLanes();
+  void init_lanes() override;
+  void lane_tick(int lane) override;
+
+  void init_field_table() override;
+  void run_typeready(const QString& rootFolder) override;
 
  private:
   class MainLoadView;
@@ -38,10 +47,7 @@ class LoadPart : public QObject {
   std::unique_ptr<pipeline::LoadCommand> command_;
 };
 
-// Puts the load part in place on the window (its child) and its operations
-// into hosted(): rasterStep, loadClick, initLanes, laneTick.
-void install_load_part(frmMAIN& window);
-// The window's load part; nullptr before install_load_part.
+// The window's load part; nullptr in a window without one.
 LoadPart* load_part(frmMAIN& window);
 
 }  // namespace mainwindow

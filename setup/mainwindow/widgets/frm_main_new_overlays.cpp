@@ -4,7 +4,6 @@
 
 #include <QPushButton>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
@@ -18,13 +17,12 @@ namespace {
 
 // The folder a new overlay goes into, relative to the labels folder; an
 // overlay's own folder is never one.
-QString new_overlay_target() {
-  HostedParts& h = hosted();
-  QString path = h.currentNodePath();
-  if (h.currentNodeIsOverlay()) {
+QString new_overlay_target(TreeOps& tree) {
+  QString path = tree.current_node_path();
+  if (tree.current_node_is_overlay()) {
     const int cut = path.lastIndexOf(QLatin1Char('/'));
     path = cut < 0 ? QString() : path.left(cut);
-    h.selectTreeNode(path);
+    tree.select_tree_node(path);
   }
   return path;
 }
@@ -39,12 +37,12 @@ QString overlay_node_key(const QString& target, const QString& name) {
 
 // A new overlay is shown selected (which opens it); without one the node
 // that was current opens again, so the open overlay has its own tables back.
-void show_new_overlay(const QString& target, const QString& name) {
+void show_new_overlay(TreeOps& tree, const QString& target, const QString& name) {
   if (name.isEmpty()) {
-    hosted().selectCurrentNode();
+    tree.select_current_node();
     return;
   }
-  hosted().fillTree(overlay_node_key(target, name));
+  tree.fill_tree(overlay_node_key(target, name));
 }
 
 }  // namespace
@@ -53,21 +51,22 @@ void frmMAIN::cmdADD_ITEM_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  const QString target = new_overlay_target();
-  show_new_overlay(target, templates::add_overlay_from_template(target, templates::new_overlay_window_services(this)));
+  const QString target = new_overlay_target(*parts_.tree);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(target, templates::new_overlay_window_services(this)));
 }
 
 void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  const QString target = new_overlay_target();
-  show_new_overlay(target, templates::add_overlay_from_scratch(target, templates::new_overlay_window_services(this)));
+  const QString target = new_overlay_target(*parts_.tree);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, templates::new_overlay_window_services(this)));
 }
 
-void install_new_overlay_part(frmMAIN& w) {
-  QObject::connect(w.cmdADD_ITEM, &QPushButton::clicked, &w, [&w] { w.cmdADD_ITEM_Click(); });
-  QObject::connect(w.cmdADD_ITEM_TEMPL, &QPushButton::clicked, &w, [&w] { w.cmdADD_ITEM_TEMPL_Click(); });
+NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {
+  setObjectName(QStringLiteral("NewOverlayPart"));
+  connect(window.cmdADD_ITEM, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_Click(); });
+  connect(window.cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_TEMPL_Click(); });
 }
 
 }  // namespace mainwindow

@@ -11,7 +11,6 @@
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/online_link.h"
 #include "setup/devices/programme_selection.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -62,13 +61,13 @@ void frmMAIN::MainPipelineView::setStepText(const QString& text) { w_.txtDONE->s
 void frmMAIN::MainPipelineView::hideMemoryUse() { w_.labUSED->hide(); }
 void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main_controls(enable); }
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
-void frmMAIN::MainPipelineView::saveItems() { hosted().saveItems(); }
+void frmMAIN::MainPipelineView::saveItems() { w_.parts_.fields->save_items(); }
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
 
 void frmMAIN::build_pipeline() {
   pipelineView_ = std::make_unique<MainPipelineView>(*this);
   render_ = std::make_unique<pipeline::RenderCommand>(*pipelineView_);
-  render_->setRasterStep([] { hosted().rasterStep(); });
+  render_->setRasterStep([this] { parts_.load->raster_step(); });
   show_progress(false);
 
   link_ = std::make_unique<devices::OnlineLink>(this);
@@ -119,11 +118,11 @@ void frmMAIN::cmdLOAD_Click() {
   // command's own questions, asked from inside the run's wait.
   const pipeline::RunFlags& f = runFlags();
   if (f.load_run_active || f.render_or_load_active) {
-    hosted().loadClick();
+    parts_.load->load_click();
     return;
   }
   ReentryGuard guard(loadBusy_);
-  if (guard) hosted().loadClick();
+  if (guard) parts_.load->load_click();
 }
 
 // The viewer and the export window wait for their end with the message loop
@@ -137,16 +136,16 @@ void frmMAIN::cmdSHOW_RENDERED_Click() {
 void frmMAIN::cmdEXPORT_USB_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
-  if (guard) hosted().showExportUsb();
+  if (guard) parts_.packages->show_export_usb();
 }
 
 void frmMAIN::show_overlay_properties() {
-  hosted().showOverlayProperties();
+  parts_.tree->show_overlay_properties();
   show_rendered_list();
   // The step label goes back to its design caption until the load summary
   // takes it.
   txtDONE->setText(QStringLiteral("-"));
-  hosted().showLoadResults();
+  parts_.tree->show_load_results();
 }
 
 void frmMAIN::show_rendered_list() {

@@ -11,7 +11,6 @@
 
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/programme_selection.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -89,7 +88,7 @@ void frmMAIN::build_overlay_panel() {
 }
 
 void frmMAIN::show_overlay_info() {
-  hosted().stopOnlineLink();
+  parts_.devices->stop_online_link();
   for (QLabel* l : {txtCOMMENT_ITEM, txtITEM_NAME, txtTEMPLATE, txtTEMPLATE_NOTFOUND}) l->clear();
   for (QLabel* l : {txtTEMPLATE, txtTEMPLATE_NOTFOUND}) l->setToolTip(QString());
   for (QLabel* l : txtBOUND) l->hide();
@@ -120,9 +119,9 @@ void frmMAIN::show_overlay_panel() {
   // The device link polls the bound machines in the Overlays mode only;
   // nothing queued for the machines before survives the change.
   if (panel.runLink) {
-    hosted().startOnlineLink();
+    parts_.devices->start_online_link();
   } else {
-    hosted().stopOnlineLink();
+    parts_.devices->stop_online_link();
   }
   workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
     w.devices.link.OnlineStatusText.clear();

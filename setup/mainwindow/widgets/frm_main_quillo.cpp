@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
@@ -40,7 +39,7 @@ LedPicture ledColour(devices::QuilloLight light) {
 
 }  // namespace
 
-QuilloPart::QuilloPart(frmMAIN& window) : QObject(&window), w_(window) {
+QuilloPart::QuilloPart(frmMAIN& window, LoadPart* load) : QObject(&window), w_(window), load_(load) {
   setObjectName(QStringLiteral("QuilloPart"));
   QGroupBox* f = window.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
@@ -57,7 +56,7 @@ QuilloPart::QuilloPart(frmMAIN& window) : QObject(&window), w_(window) {
               QStringLiteral("Quillo mode enables quick configuring and loading of the ZEB devices, in batch."));
   set_bold(labQUILLO);
 
-  openSetupMachine = [] { return hosted().openSetupMachine(); };
+  openSetupMachine = [this] { return w_.parts().devices->open_setup_machine(); };
   connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
 }
 
@@ -69,7 +68,7 @@ bool QuilloPart::cmdQUILLO_Click() {
   hooks.openSetupMachine = [this] { return openSetupMachine && openSetupMachine(); };
   hooks.loadTicked = [this] { return chkQUILLO_LOAD->isChecked(); };
   hooks.runActive = [this] { return w_.run_active(); };
-  if (load_part(w_) != nullptr) hooks.load = [this] { return load(); };
+  if (load_ != nullptr) hooks.load = [this] { return load(); };
   return devices::cmdQUILLO_Click(hooks);
 }
 
@@ -83,13 +82,8 @@ void QuilloPart::showLight(devices::QuilloLight light) {
 // so no run flag is left to clear. Green only when every bound machine
 // took the load.
 bool QuilloPart::load() {
-  LoadPart* part = load_part(w_);
-  if (part == nullptr) return false;
-  return part->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded();
-}
-
-void install_quillo_part(frmMAIN& window) {
-  if (quillo_part(window) == nullptr) new QuilloPart(window);
+  if (load_ == nullptr) return false;
+  return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded();
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
@@ -59,75 +58,68 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   void manageMachines() override { w_.cmdMANAG_MACH_Click(); }
 
   QString currentTreeOverlay() override {
-    HostedParts& h = hosted();
-    return h.currentNodeIsOverlay() ? h.currentNodePath() : QString();
+    TreeOps& tree = *w_.parts().tree;
+    return tree.current_node_is_overlay() ? tree.current_node_path() : QString();
   }
-  bool openTreeOverlay(const QString& overlayName) override { return hosted().selectTreeOverlay(overlayName); }
-  void selectTreeRoot() override { hosted().selectTreeNode(QString()); }
-  void saveOverlayItems() override { hosted().saveItems(); }
+  bool openTreeOverlay(const QString& overlayName) override { return w_.parts().tree->select_tree_overlay(overlayName); }
+  void selectTreeRoot() override { w_.parts().tree->select_tree_node(QString()); }
+  void saveOverlayItems() override { w_.parts().fields->save_items(); }
 
  private:
   frmMAIN& w_;
   bool dialogBusy_ = false;
 };
 
-// Lives as long as the window; the panel lives in the window's
-// placeSCHEDULING.
-class SchedulingPart : public QObject {
-  Q_OBJECT
+}  // namespace
 
- public:
-  SchedulingPart(frmMAIN& w, schedule::JobChain* chain) : QObject(&w), host_(w) {
-    setObjectName(QStringLiteral("SchedulingPart"));
-    panel_ = new schedule::SchedulingPanel(w.placeSCHEDULING);
-    panel_->setObjectName(QStringLiteral("SchedulingPanel"));
-    schedule::Scheduling& s = panel_->scheduling();
-    s.setHost(&host_);
-    s.setJobChain(chain);
-    s.useTimers(*w.timerSCHEDULE, *w.Timer_PARALLEL_PLAN);
-  }
-  ~SchedulingPart() override {
-    // The window's controls may go before or after this part.
-    if (panel_ != nullptr) {
-      panel_->scheduling().setHost(nullptr);
-      panel_->scheduling().setJobChain(nullptr);
-    }
-  }
-
-  schedule::SchedulingPanel* panel() const { return panel_; }
-
- private:
-  MainSchedulingHost host_;
-  QPointer<schedule::SchedulingPanel> panel_;
+struct SchedulingPart::Host : MainSchedulingHost {
+  using MainSchedulingHost::MainSchedulingHost;
 };
+
+SchedulingPart::SchedulingPart(frmMAIN& w, schedule::JobChain* chain)
+    : QObject(&w), host_(std::make_unique<Host>(w)) {
+  setObjectName(QStringLiteral("SchedulingPart"));
+  panel_ = new schedule::SchedulingPanel(w.placeSCHEDULING);
+  panel_->setObjectName(QStringLiteral("SchedulingPanel"));
+  schedule::Scheduling& s = panel_->scheduling();
+  s.setHost(host_.get());
+  s.setJobChain(chain);
+  s.useTimers(*w.timerSCHEDULE, *w.Timer_PARALLEL_PLAN);
+  // The gap arrows repeat on the window's one auto-repeat: a second repeat
+  // on Timer_autorepeat would step twice per tick.
+  panel_->useAutoRepeat(*w.arrowRepeat);
+}
+
+SchedulingPart::~SchedulingPart() {
+  // The window's controls may go before or after this part.
+  if (panel_ != nullptr) {
+    panel_->scheduling().setHost(nullptr);
+    panel_->scheduling().setJobChain(nullptr);
+  }
+}
+
+schedule::SchedulingPanel* SchedulingPart::panel() const { return panel_; }
+
+schedule::Scheduling& SchedulingPart::scheduling() { return panel_->scheduling(); }
+
+void SchedulingPart::init_event_table() { schedule::init_event_table(); }
+
+void SchedulingPart::set_schedule_switch(bool ticked) {
+  schedule::Scheduling& s = scheduling();
+  schedule::Scheduling::Change change(s);
+  s.model()["chkGLOBAL_SCHEDULE_PL"].checked = ticked;
+}
+
+void SchedulingPart::schedule_switch_click() { scheduling().modeShown(); }
+void SchedulingPart::show_event_overlays() { scheduling().bindingsChanged(); }
+bool SchedulingPart::event_unsaved() { return scheduling().unsavedEdits(); }
+bool SchedulingPart::leave_scheduling() { return scheduling().confirmLeave(); }
+void SchedulingPart::keep_event_play_caption() { panel_->keepCaptions(); }
+void SchedulingPart::schedule_tick() { scheduling().evaluator().timerSCHEDULE_Timer(); }
+void SchedulingPart::plan_tick() { scheduling().player().Timer_PARALLEL_PLAN_Timer(); }
 
 SchedulingPart* scheduling_part(frmMAIN& window) {
   return window.findChild<SchedulingPart*>(QStringLiteral("SchedulingPart"), Qt::FindDirectChildrenOnly);
-}
-
-}  // namespace
-
-void install_scheduling_part(frmMAIN& window, schedule::JobChain* chain) {
-  if (scheduling_part(window) != nullptr) return;
-  auto* part = new SchedulingPart(window, chain);
-  schedule::SchedulingPanel* panel = part->panel();
-  schedule::Scheduling& s = panel->scheduling();
-  // The gap arrows repeat on the window's one auto-repeat: a second repeat
-  // on Timer_autorepeat would step twice per tick.
-  panel->useAutoRepeat(*window.arrowRepeat);
-  HostedParts& h = hosted();
-  h.initEventTable = [] { schedule::init_event_table(); };
-  h.setScheduleSwitch = [&s](bool ticked) {
-    schedule::Scheduling::Change change(s);
-    s.model()["chkGLOBAL_SCHEDULE_PL"].checked = ticked;
-  };
-  h.scheduleSwitchClick = [&s] { s.modeShown(); };
-  h.showEventOverlays = [&s] { s.bindingsChanged(); };
-  h.eventUnsaved = [&s] { return s.unsavedEdits(); };
-  h.leaveScheduling = [&s] { return s.confirmLeave(); };
-  h.keepEventPlayCaption = [panel] { panel->keepCaptions(); };
-  h.scheduleTick = [&s] { s.evaluator().timerSCHEDULE_Timer(); };
-  h.planTick = [&s] { s.player().Timer_PARALLEL_PLAN_Timer(); };
 }
 
 schedule::SchedulingPanel* scheduling_panel(frmMAIN& window) {
@@ -136,5 +128,3 @@ schedule::SchedulingPanel* scheduling_panel(frmMAIN& window) {
 }
 
 }  // namespace mainwindow
-
-#include "frm_main_scheduling.moc"

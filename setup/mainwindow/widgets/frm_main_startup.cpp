@@ -10,11 +10,11 @@
 #include <QTimer>
 
 #include <exception>
+#include <stdexcept>
 
 #include "common/placement.h"
 #include "platform/paths.h"
 #include "setup/mainwindow/branding.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -62,6 +62,8 @@ QPixmap readPicture(const QString& path) {
 
 bool frmMAIN::Form_Load() {
   if (loaded_) return true;
+  const QString missing = parts_.missing();
+  if (!missing.isEmpty()) throw std::logic_error("ZEB-Setup cannot start without its parts: " + missing.toStdString());
   cmdTONGUE->hide();
   if (!instance_.acquire()) return false;
   loaded_ = true;
@@ -106,7 +108,7 @@ bool frmMAIN::Form_Load() {
   });
   step([this] { startup_texts(); });
   step([this] { startup_branding(); });
-  step([] { hosted().keepEventPlayCaption(); });
+  step([this] { parts_.scheduling->keep_event_play_caption(); });
   workspace::owner().announce(workspace::Aspect::kEverything);
 
   if (ws().startup.StartupFileMissing) {
@@ -116,18 +118,18 @@ bool frmMAIN::Form_Load() {
     });
   }
   step([this] { startup_control_boxes(); });
-  step([] { hosted().initLanes(); });
-  step([] {
-    hosted().runTypeready(ws().settings.RootFolder);
+  step([this] { parts_.load->init_lanes(); });
+  step([this] {
+    parts_.pipeline->run_typeready(ws().settings.RootFolder);
     workspace::scan_templates();
   });
-  step([] { hosted().fillTree(QString()); });
+  step([this] { parts_.tree->fill_tree(QString()); });
   step([this] {
     labMACHINEPROPERTIES->show();
     chkPLAYAFTER->setChecked(ws().startup.PlayAfterLoad);
-    hosted().setScheduleSwitch(ws().startup.SchedulingEnabled);
+    parts_.scheduling->set_schedule_switch(ws().startup.SchedulingEnabled);
     timer_CONTROL->start();
-    hosted().startControlServer();
+    parts_.control->start_control_server();
   });
   step([this] { startup_initial_mode(); });
   startupDone_ = true;
@@ -136,13 +138,13 @@ bool frmMAIN::Form_Load() {
 }
 
 void frmMAIN::startup_private_state() {
-  hosted().initEventTable();
+  parts_.scheduling->init_event_table();
   workspace::Workspace& w = ws();
   w.options.Unattended = workspace::kInteractive;
   w.machines.Address = workspace::MachAddress();
   w.overlay.OverlayFolder.clear();
   w.main.BindingsChanged = false;
-  hosted().stopOnlineLink();
+  parts_.devices->stop_online_link();
 }
 
 void frmMAIN::startup_tables() {
@@ -154,7 +156,7 @@ void frmMAIN::startup_tables() {
   w.programmes.ProgrammesSaved.clear();
   w.FrameSets.clear();
   w.fields.OverlayFields.clear();
-  hosted().initFieldTable();
+  parts_.pipeline->init_field_table();
 }
 
 void frmMAIN::startup_languages() {
@@ -207,8 +209,8 @@ void frmMAIN::startup_initial_mode() {
   const workspace::WorkMode mode = initial_mode();
   set_mode(mode);
   if (mode == workspace::kModeScheduling) {
-    hosted().setScheduleSwitch(true);
-    hosted().scheduleSwitchClick();
+    parts_.scheduling->set_schedule_switch(true);
+    parts_.scheduling->schedule_switch_click();
   }
 }
 

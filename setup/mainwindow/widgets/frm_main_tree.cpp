@@ -1,7 +1,7 @@
 // The main window's workspace tree TreeView1: filling it from the labels
 // folder, selecting and opening nodes (the open step), the context menu
 // mnuITEMS with its enabling rules, and the keyboard shortcuts. The
-// commands themselves run through hosted().treeCommand.
+// commands themselves run through the tree commands' part.
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,6 @@
 
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
@@ -264,7 +263,7 @@ void frmMAIN::tree_open_step(bool rightButton) {
     command = open_step(rightButton);
   }
   // The chosen command runs after the menu closed (tree_menu_action).
-  if (command != TreeCommand::kNone) hosted().treeCommand(command);
+  if (command != TreeCommand::kNone) parts_.treeCommands->run_tree_command(command);
 }
 
 TreeCommand frmMAIN::open_step(bool rightButton) {
@@ -297,7 +296,7 @@ void frmMAIN::open_node(const WorkspaceNode* node) {
   labANALYSING->hide();
   if (node == nullptr || !node->overlay()) {
     show_overlay_info();
-    hosted().fieldPanelOpened(false);
+    parts_.fields->field_panel_opened(false);
     return;
   }
   labANALYSING->show();
@@ -308,12 +307,11 @@ void frmMAIN::open_node(const WorkspaceNode* node) {
     w.overlay.OverlayName = name;
   });
   workspace::load_overlay();
-  hosted().overlayOpening();
-  hosted().buildFieldPanel();
+  parts_.fields->overlay_opening();
   show_overlay_properties();
   show_overlay_frames(true);
   labANALYSING->hide();
-  hosted().fieldPanelOpened(true);
+  parts_.fields->field_panel_opened(true);
 }
 
 TreeMenuFacts frmMAIN::menu_facts(const WorkspaceNode& node) const {
@@ -351,7 +349,7 @@ void frmMAIN::tree_key_up(int key, bool ctrl) {
   tree_->CurrentNode = item_key(TreeView1->currentItem());
   tree_open_step(false);
   const TreeCommand command = tree_shortcut(key, ctrl);
-  if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) hosted().treeCommand(command);
+  if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) parts_.treeCommands->run_tree_command(command);
 }
 
 }  // namespace mainwindow

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QTreeWidget>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/forms/widgets/shared_dialogs.h"
@@ -83,32 +82,28 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   frmMAIN& w_;
 };
 
-// Lives as long as the window.
-class TreeCommandsPart : public QObject {
- public:
-  explicit TreeCommandsPart(frmMAIN& w) : QObject(&w), w_(w), host_(w), commands_(host_) {}
-
-  void run(TreeCommand command) {
-    // The menu's states of the current node first: they name the overlay
-    // an undo restores.
-    commands_.menu_state(host_.currentNode());
-    commands_.run(command);
-    // Paste is offered while a copied overlay is remembered.
-    const QString& copied = commands_.copiedPath();
-    w_.workspaceTree().CopiedNode = copied.isEmpty() ? QString() : host_.keyOf(copied);
-  }
-
- private:
-  frmMAIN& w_;
-  MainTreeCommandsHost host_;
-  TreeCommands commands_;
-};
-
 }  // namespace
 
-void install_tree_commands_part(frmMAIN& window) {
-  auto* part = new TreeCommandsPart(window);
-  hosted().treeCommand = [part](TreeCommand command) { part->run(command); };
+// The host lives with the part.
+struct TreeCommandsPart::Host : MainTreeCommandsHost {
+  using MainTreeCommandsHost::MainTreeCommandsHost;
+};
+
+TreeCommandsPart::TreeCommandsPart(frmMAIN& window)
+    : QObject(&window), w_(window), host_(std::make_unique<Host>(window)), commands_(std::make_unique<TreeCommands>(*host_)) {
+  setObjectName(QStringLiteral("TreeCommandsPart"));
+}
+
+TreeCommandsPart::~TreeCommandsPart() = default;
+
+void TreeCommandsPart::run_tree_command(TreeCommand command) {
+  // The menu's states of the current node first: they name the overlay an
+  // undo restores.
+  commands_->menu_state(host_->currentNode());
+  commands_->run(command);
+  // Paste is offered while a copied overlay is remembered.
+  const QString& copied = commands_->copiedPath();
+  w_.workspaceTree().CopiedNode = copied.isEmpty() ? QString() : host_->keyOf(copied);
 }
 
 }  // namespace mainwindow

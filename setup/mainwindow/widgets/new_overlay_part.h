@@ -1,12 +1,20 @@
 #pragma once
-// New overlays from the main window: "+" (the add-overlay dialog) and "++"
-// (the template wizard makes the overlay's own template first).
+// New overlays as a part of the main window: "+" (the add-overlay dialog)
+// and "++" (the template wizard makes the overlay's own template first).
+
+#include <QObject>
 
 namespace mainwindow {
 
 class frmMAIN;
 
-// Connects cmdADD_ITEM and cmdADD_ITEM_TEMPL to their handlers.
-void install_new_overlay_part(frmMAIN& window);
+// The window's child; connects cmdADD_ITEM and cmdADD_ITEM_TEMPL to their
+// handlers.
+class NewOverlayPart : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit NewOverlayPart(frmMAIN& window);
+};
 
 }  // namespace mainwindow

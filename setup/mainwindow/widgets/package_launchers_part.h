@@ -1,13 +1,28 @@
 #pragma once
-// The package windows of Setup & About (the export and import wizard and
-// the automatic-import settings) and the overlay panel's USB export.
+// The package windows as a part of the main window: the export and import
+// wizard and the automatic-import settings of Setup & About, and the
+// overlay panel's USB export.
+
+#include <QObject>
+
+#include "setup/mainwindow/main_parts.h"
 
 namespace mainwindow {
 
 class frmMAIN;
 
-// Connects cmdEXPORT_IMPORT and cmdIMPORT_AUTO to their handlers (once
-// each) and puts the USB export window in place of showExportUsb.
-void install_package_launchers(frmMAIN& window);
+// The window's child; connects cmdEXPORT_IMPORT and cmdIMPORT_AUTO to
+// their handlers.
+class PackagesPart : public QObject, public PackageOps {
+  Q_OBJECT
+
+ public:
+  explicit PackagesPart(frmMAIN& window);
+
+  void show_export_usb() override;
+
+ private:
+  frmMAIN& w_;
+};
 
 }  // namespace mainwindow

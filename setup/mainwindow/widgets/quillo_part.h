@@ -22,10 +22,13 @@ class AutoRepeat;
 namespace mainwindow {
 
 class frmMAIN;
+class LoadPart;
 
+// The window's child. `load` (none in a window without the load part) loads
+// after the replay.
 class QuilloPart : public QObject {
  public:
-  explicit QuilloPart(frmMAIN& window);
+  QuilloPart(frmMAIN& window, LoadPart* load);
 
   // cmdQUILLO_Click: false when it did nothing (a run or a press before it
   // goes on).
@@ -35,8 +38,8 @@ class QuilloPart : public QObject {
   bool lightShown() const { return lit_; }
   devices::QuilloLight light() const { return light_; }
 
-  // The device settings window, modal; true when it closed confirmed.
-  // Tests put their own in place.
+  // The device settings window, modal; true when it closed confirmed: the
+  // window's devices part (tests put their own in place).
   std::function<bool()> openSetupMachine;
 
   // The window's auto-repeat: a button attached to it repeats its step
@@ -53,13 +56,12 @@ class QuilloPart : public QObject {
   bool load();
 
   frmMAIN& w_;
+  LoadPart* load_;
   devices::QuilloLight light_ = devices::QuilloLight::kYellow;
   bool lit_ = false;
 };
 
-// Puts the Quillo frame's controls in place.
-void install_quillo_part(frmMAIN& window);
-// The window's Quillo part; nullptr before install_quillo_part.
+// The window's Quillo part; nullptr in a window without one.
 QuilloPart* quillo_part(frmMAIN& window);
 // The window's one auto-repeat on Timer_autorepeat, for every held arrow
 // button of the main window (a second repeat on the same timer would step

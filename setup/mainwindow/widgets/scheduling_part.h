@@ -1,13 +1,21 @@
 #pragma once
-// The Scheduling mode in the main window: the scheduling panel in its place
-// of frameBATCH, its services over the window (the small dialogs, the
-// control locking, the workspace tree, the field editor's save), the job
-// chain that runs an event's renders and loads, and the schedule check and
-// the event player on the window's timers (timerSCHEDULE,
+// The Scheduling mode as a part of the main window: the scheduling panel in
+// its place of frameBATCH, its services over the window (the small dialogs,
+// the control locking, the workspace tree, the field editor's save), the
+// job chain that runs an event's renders and loads, and the schedule check
+// and the event player on the window's timers (timerSCHEDULE,
 // Timer_PARALLEL_PLAN).
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+#include "setup/mainwindow/main_parts.h"
 
 namespace schedule {
 class JobChain;
+class Scheduling;
 class SchedulingPanel;
 }  // namespace schedule
 
@@ -15,13 +23,39 @@ namespace mainwindow {
 
 class frmMAIN;
 
-// Puts the scheduling panel in place on the window and its operations into
-// hosted(): the event table, the scheduled-execution switch, the event
-// overlays' refresh, the unsaved-event marker and the question before the
-// mode is left, the play caption and the two timers' ticks. `chain` (not
-// owned) drives the loads of every event run; it outlives the panel.
-void install_scheduling_part(frmMAIN& window, schedule::JobChain* chain);
-// The window's scheduling panel; nullptr before install_scheduling_part.
+// The window's child; the panel lives in the window's placeSCHEDULING.
+// `chain` (not owned; none in a window without the load part) drives the
+// loads of every event run; it outlives the part.
+class SchedulingPart : public QObject, public SchedulingOps {
+  Q_OBJECT
+
+ public:
+  SchedulingPart(frmMAIN& window, schedule::JobChain* chain);
+  ~SchedulingPart() override;
+
+  schedule::SchedulingPanel* panel() const;
+
+  void init_event_table() override;
+  void set_schedule_switch(bool ticked) override;
+  void schedule_switch_click() override;
+  void show_event_overlays() override;
+  bool event_unsaved() override;
+  bool leave_scheduling() override;
+  void keep_event_play_caption() override;
+  void schedule_tick() override;
+  void plan_tick() override;
+
+ private:
+  struct Host;
+  schedule::Scheduling& scheduling();
+
+  std::unique_ptr<Host> host_;
+  QPointer<schedule::SchedulingPanel> panel_;
+};
+
+// The window's scheduling part and its panel; nullptr in a window without
+// one.
+SchedulingPart* scheduling_part(frmMAIN& window);
 schedule::SchedulingPanel* scheduling_panel(frmMAIN& window);
 
 }  // namespace mainwindow

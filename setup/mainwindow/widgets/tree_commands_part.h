@@ -1,11 +1,33 @@
 #pragma once
-// The workspace tree's commands in the main window: the menu's and the
-// shortcuts' commands (hosted().treeCommand) run over the window's tree.
+// The workspace tree's commands as a part of the main window: the menu's
+// and the shortcuts' commands run over the window's tree.
+
+#include <QObject>
+
+#include <memory>
+
+#include "setup/mainwindow/main_parts.h"
 
 namespace mainwindow {
 
 class frmMAIN;
+class TreeCommands;
 
-void install_tree_commands_part(frmMAIN& window);
+// The window's child.
+class TreeCommandsPart : public QObject, public TreeCommandOps {
+  Q_OBJECT
+
+ public:
+  explicit TreeCommandsPart(frmMAIN& window);
+  ~TreeCommandsPart() override;
+
+  void run_tree_command(TreeCommand command) override;
+
+ private:
+  struct Host;
+  frmMAIN& w_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<TreeCommands> commands_;
+};
 
 }  // namespace mainwindow

@@ -2,41 +2,41 @@
 
 #include <QTreeWidget>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
 
 namespace mainwindow {
 
-namespace {
+TreePart::TreePart(frmMAIN& window) : QObject(&window), w_(window) { setObjectName(QStringLiteral("TreePart")); }
 
-bool select_path(frmMAIN& w, const QString& path, bool overlayOnly) {
-  const WorkspaceTree& tree = w.workspaceTree();
+bool TreePart::select_path(const QString& path, bool overlayOnly) {
+  const WorkspaceTree& tree = w_.workspaceTree();
   const QString key = tree.find_path(path);
   const WorkspaceNode* node = tree.node(key);
   if (node == nullptr || (overlayOnly && !node->overlay())) return false;
-  w.select_tree_node(key);
+  w_.select_tree_node(key);
   return true;
 }
 
-}  // namespace
+void TreePart::fill_tree(const QString& keyToSelect) { w_.fill_tree(keyToSelect); }
 
-void install_tree_part(frmMAIN& w) {
-  HostedParts& h = hosted();
-  h.fillTree = [&w](const QString& key) { w.fill_tree(key); };
-  h.selectCurrentNode = [&w] { w.select_tree_node(w.workspaceTree().CurrentNode); };
-  h.currentNodeIsOverlay = [&w] {
-    const WorkspaceNode* node = w.workspaceTree().node(w.workspaceTree().CurrentNode);
-    return node != nullptr && node->overlay();
-  };
-  h.showCurrentNode = [&w] {
-    if (QTreeWidgetItem* item = w.TreeView1->currentItem()) w.TreeView1->scrollToItem(item);
-  };
-  h.selectTreeNode = [&w](const QString& path) { return select_path(w, path, false); };
-  h.selectTreeOverlay = [&w](const QString& path) { return select_path(w, path, true); };
-  h.currentNodePath = [&w] { return w.workspaceTree().node_overlay_path(w.workspaceTree().CurrentNode); };
-  h.showOverlayProperties = [&w] { w.show_overlay_panel(); };
-  h.showLoadResults = [&w] { w.show_load_results(); };
+void TreePart::select_current_node() { w_.select_tree_node(w_.workspaceTree().CurrentNode); }
+
+bool TreePart::current_node_is_overlay() {
+  const WorkspaceNode* node = w_.workspaceTree().node(w_.workspaceTree().CurrentNode);
+  return node != nullptr && node->overlay();
 }
+
+void TreePart::show_current_node() {
+  if (QTreeWidgetItem* item = w_.TreeView1->currentItem()) w_.TreeView1->scrollToItem(item);
+}
+
+bool TreePart::select_tree_node(const QString& path) { return select_path(path, false); }
+bool TreePart::select_tree_overlay(const QString& path) { return select_path(path, true); }
+
+QString TreePart::current_node_path() { return w_.workspaceTree().node_overlay_path(w_.workspaceTree().CurrentNode); }
+
+void TreePart::show_overlay_properties() { w_.show_overlay_panel(); }
+void TreePart::show_load_results() { w_.show_load_results(); }
 
 }  // namespace mainwindow

@@ -1,14 +1,35 @@
 #pragma once
-// The workspace tree and the overlay panel as parts of the main window.
+// The workspace tree and the overlay panel as a part of the main window.
+
+#include <QObject>
+
+#include "setup/mainwindow/main_parts.h"
 
 namespace mainwindow {
 
 class frmMAIN;
 
-// Puts the tree's and the overlay panel's operations in place (hosted()):
-// fillTree, selectCurrentNode, currentNodeIsOverlay, showCurrentNode,
-// selectTreeNode, selectTreeOverlay, currentNodePath, showOverlayProperties
-// and showLoadResults.
-void install_tree_part(frmMAIN& window);
+// The window's child.
+class TreePart : public QObject, public TreeOps {
+  Q_OBJECT
+
+ public:
+  explicit TreePart(frmMAIN& window);
+
+  void fill_tree(const QString& keyToSelect) override;
+  void select_current_node() override;
+  bool current_node_is_overlay() override;
+  void show_current_node() override;
+  bool select_tree_node(const QString& path) override;
+  bool select_tree_overlay(const QString& path) override;
+  QString current_node_path() override;
+  void show_overlay_properties() override;
+  void show_load_results() override;
+
+ private:
+  bool select_path(const QString& path, bool overlayOnly);
+
+  frmMAIN& w_;
+};
 
 }  // namespace mainwindow

@@ -1,19 +1,20 @@
 #pragma once
 // A fresh workspace for main-window tests: the build's program folder (its
 // installation data: first-run data, logos, texts, language file), the
-// test's own Documents folder and registry store; the hosted parts fresh with
-// the test's owner; message boxes answered by the test; the program's end
+// test's own Documents folder and registry store; stand-ins for the
+// window's parts; message boxes answered by the test; the program's end
 // recorded instead of carried out.
 
 #include <QApplication>
 #include <QStackedWidget>
 
+#include <functional>
 #include <memory>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/program/program.h"
 #include "setup/workspace/messages.h"
+#include "tests/setup/mainwindow/fake_parts.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/window_support.h"
 
@@ -42,9 +43,18 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     renewOwner();
     installServices();
   }
-  // The program's start-up; false when it ended at once.
+  // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = mainwindow::open_main_window();
+    window = mainwindow::open_main_window([this](mainwindow::frmMAIN&) { return fakes.parts(); });
+    return window != nullptr;
+  }
+  // The same with the real parts that `real` puts among the stand-ins.
+  bool startWith(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
+    window = mainwindow::open_main_window([this, real](mainwindow::frmMAIN& w) {
+      mainwindow::MainParts parts = fakes.parts();
+      real(w, parts);
+      return parts;
+    });
     return window != nullptr;
   }
 
@@ -62,6 +72,8 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   workspace::Answer answer = workspace::Answer::kOk;
   QStringList asked;  // the texts of every question
   int ended = 0;      // times the program ended
+  // The stand-ins outlive the window.
+  FakeParts fakes;
   std::unique_ptr<mainwindow::frmMAIN> window;
 
  private:

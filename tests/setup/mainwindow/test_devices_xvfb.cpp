@@ -25,7 +25,6 @@
 #include "platform/process.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/packages/usb_export.h"
@@ -144,7 +143,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
 
   // The example overlay's binding dialog offers both.
   click(window->btnSELECT);
-  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
   QStringList offered;
   bool bindShown = false;
   onModal(
@@ -170,7 +169,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
 TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWizardClosed) {
   bindTwoMachines(5000);
   ASSERT_TRUE(open());
-  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
   click(window->btnSETUP);
   bool wizardShown = false;
@@ -194,7 +193,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   // Back in the Overlays mode the overlay is still open, with the binding
   // read again.
   click(window->btnSELECT);
-  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Example");
+  EXPECT_EQ(window->parts().tree->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(window->framePROPERTIES->isVisible());
   EXPECT_TRUE(window->frameITEMSET->isVisible());
@@ -211,7 +210,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   bindTwoMachines(5000);
   ASSERT_TRUE(open());
   click(window->btnSELECT);
-  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
   click(window->btnSETUP);
   bool wizardShown = false;
   QString brief;
@@ -240,7 +239,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   EXPECT_TRUE(brief.startsWith("1 output")) << qPrintable(brief);
   EXPECT_EQ(cursor, 0);
   click(window->btnSELECT);
-  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Example");
+  EXPECT_EQ(window->parts().tree->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(window->framePROPERTIES->isVisible());
   EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
@@ -258,7 +257,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
   ASSERT_TRUE(open());
   EXPECT_EQ(mode(), "frameSELECT");
-  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdPLAY->isEnabled(); }, 10000));

@@ -30,7 +30,6 @@
 #include "platform/process.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/workspace/state.h"
@@ -99,7 +98,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     const quint16 port = openWithControl();
     ASSERT_NE(port, 0);
     beforeSelect();
-    ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+    ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
     ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
     ASSERT_TRUE(allOnline()) << window->txtONLINE->text().toStdString();
     ASSERT_TRUE(controller.connectTo(port));

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
@@ -24,13 +27,14 @@
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/forms/widgets/frm_inputbox.h"
+#include "setup/program/program.h"
+#include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 
 namespace {
 
-using mainwindow::hosted;
 using workspace::workspace;
 
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
@@ -236,15 +240,45 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
   }
 }
 
+// The program puts every part of the main window in place, each the
+// window's child; a window without every part does not start.
+TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->parts().missing(), "");
+  for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
+                           "SchedulingPart", "ControlPart", "QuilloPart", "NewOverlayPart", "FontWorkaroundPart"})
+    EXPECT_NE(window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly), nullptr) << name;
+  EXPECT_EQ(dynamic_cast<QObject*>(window->parts().tree)->parent(), window.get());
+  EXPECT_EQ(dynamic_cast<QObject*>(window->parts().control)->parent(), window.get());
+  EXPECT_NE(mainwindow::scheduling_panel(*window), nullptr);
+  EXPECT_NE(window->cmdFONT_WORKAROUND, nullptr);
+
+  mainwindow::frmMAIN bare;
+  mainwindow::MainParts parts = fakes.parts();
+  parts.control = nullptr;
+  parts.tree = nullptr;
+  try {
+    bare.set_parts(parts);
+    ADD_FAILURE() << "parts missing, and taken";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("tree, "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("external control"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(bare.Form_Load(), std::logic_error);
+}
+
 // The load and control parts run on the window's own timers: the lanes get
 // their slots at the start-up and start and stop their lane timer; the
 // control server follows chkCONTROL_ENABLE at timer_CONTROL's ticks, answers
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) {
-    mainwindow::install_load_part(w);
-    mainwindow::install_control_part(w);
+  window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+    mainwindow::MainParts parts = fakes.parts();
+    parts.load = new mainwindow::LoadPart(w);
+    parts.control = new mainwindow::ControlPart(w);
+    return parts;
   });
   ASSERT_NE(window, nullptr);
   const auto& lanes = workspace().pipeline.lanes;
@@ -299,7 +333,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
 TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning) {
   ASSERT_TRUE(start());
   QFile::remove(startupFile());
-  hosted().settingsUnsaved = [] { return true; };
+  fakes.settingsUnsaved = [] { return true; };
   answer = workspace::Answer::kCancel;
   EXPECT_FALSE(window->close());
   EXPECT_EQ(asked, QStringList{workspace::MSG(workspace::msg::kChangedButNotSaved)});
@@ -334,7 +368,7 @@ TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
   writeMachineList();
   restart(QStringLiteral("/m:stub"));
   int wizard = 0;
-  hosted().showMachineWizard = [&] {
+  fakes.showMachineWizard = [&] {
     ++wizard;
     workspace().machines.KXmachs[1].Comment = QStringLiteral("renamed");
   };
@@ -350,9 +384,9 @@ TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
 TEST_F(MainWindowStartTest, MachineListRunWaitsForTheEndOfTheStartUp) {
   restart(QStringLiteral("/m:stub"));
   int wizard = 0;
-  hosted().showMachineWizard = [&] { ++wizard; };
+  fakes.showMachineWizard = [&] { ++wizard; };
   // A clock tick while the start-up waits (Typeready, the first-run window).
-  hosted().runTypeready = [](const QString&) {
+  fakes.runTypeready = [](const QString&) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* main = dynamic_cast<mainwindow::frmMAIN*>(w)) main->Timer_time_Timer();
   };
@@ -369,13 +403,13 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    hosted().saveItemsEnabled = [] { return true; };
-    hosted().saveItems = [this] { calls << "save"; };
-    hosted().selectCurrentNode = [this] { calls << "select"; };
-    hosted().currentNodeIsOverlay = [this] { return overlayNode; };
-    hosted().startOnlineLink = [this] { calls << "start link"; };
-    hosted().stopOnlineLink = [this] { calls << "stop link"; };
-    hosted().scheduleSwitchClick = [this] { calls << "schedule"; };
+    fakes.saveItemsEnabled = [] { return true; };
+    fakes.saveItems = [this] { calls << "save"; };
+    fakes.selectCurrentNode = [this] { calls << "select"; };
+    fakes.currentNodeIsOverlay = [this] { return overlayNode; };
+    fakes.startOnlineLink = [this] { calls << "start link"; };
+    fakes.stopOnlineLink = [this] { calls << "stop link"; };
+    fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
     ASSERT_TRUE(start());
     calls.clear();
   }
@@ -463,7 +497,7 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
 
   // In the Scheduling mode changed bindings refresh the event's overlays once.
   int refreshed = 0;
-  hosted().showEventOverlays = [&] { ++refreshed; };
+  fakes.showEventOverlays = [&] { ++refreshed; };
   window->btnBATCH_Click();
   workspace().main.BindingsChanged = true;
   window->Timer_time_Timer();
@@ -476,7 +510,7 @@ TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {
   int depth = 0;
   int deepest = 0;
   int ticks = 0;
-  hosted().laneTick = [&](int lane) {
+  fakes.laneTick = [&](int lane) {
     EXPECT_EQ(lane, 3);
     ++ticks;
     ++depth;
@@ -517,7 +551,7 @@ TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
   EXPECT_EQ(workspace().startup.PlayAfterLoad, window->chkPLAYAFTER->isChecked());
 
   int32_t stateDuringWizard = -1;
-  hosted().showMachineWizard = [&] { stateDuringWizard = workspace().control.AppState; };
+  fakes.showMachineWizard = [&] { stateDuringWizard = workspace().control.AppState; };
   window->cmdMANAG_MACH->click();
   EXPECT_EQ(stateDuringWizard, workspace::kAppUserActive);
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);

@@ -27,7 +27,6 @@
 #include "platform/names.h"
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
@@ -127,7 +126,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
 
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
@@ -210,7 +209,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -262,11 +261,11 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
-  ASSERT_TRUE(mainwindow::hosted().selectTreeOverlay("Example"));
+  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
   testsupport::pumpFor(100);
   ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 
@@ -31,15 +30,20 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    window = mainwindow::open_main_window(mainwindow::install_main_parts);
-    ASSERT_TRUE(window);
-    mainwindow::HostedParts& h = mainwindow::hosted();
-    h.fillTree = [this](const QString& key) { calls << "fill " + key; };
-    h.selectCurrentNode = [this] { calls << "reopen"; };
-    h.selectTreeNode = [this](const QString& path) {
+    // Every part of the program but the tree, which the test plays.
+    fakes.fillTree = [this](const QString& key) { calls << "fill " + key; };
+    fakes.selectCurrentNode = [this] { calls << "reopen"; };
+    fakes.selectTreeNode = [this](const QString& path) {
       calls << "select " + path;
       return true;
     };
+    window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+      mainwindow::MainParts parts = mainwindow::make_main_parts(w);
+      parts.tree = &fakes;
+      return parts;
+    });
+    ASSERT_TRUE(window);
+    calls.clear();
     QDesktopServices::setUrlHandler("file", &opened, "open");
   }
   void TearDown() override {
@@ -79,8 +83,8 @@ TEST_F(LaunchersTest, PlusOpensTheDialogOnTheFolderAroundTheSelectedOverlay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nodePath.toStdString());
     calls.clear();
-    mainwindow::hosted().currentNodePath = [&] { return c.nodePath; };
-    mainwindow::hosted().currentNodeIsOverlay = [&] { return c.overlay; };
+    fakes.currentNodePath = [&] { return c.nodePath; };
+    fakes.currentNodeIsOverlay = [&] { return c.overlay; };
     QString target = "-";
     testsupport::onNextModal([&](QWidget* modal) {
       ASSERT_NE(modal, nullptr);
@@ -97,7 +101,7 @@ TEST_F(LaunchersTest, PlusOpensTheDialogOnTheFolderAroundTheSelectedOverlay) {
 }
 
 TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMakesNothing) {
-  mainwindow::hosted().currentNodePath = [] { return QString("Shows"); };
+  fakes.currentNodePath = [] { return QString("Shows"); };
   const QStringList before = QDir(root() + "_Templates_").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   QString prompt;
   testsupport::onNextModal([&](QWidget* modal) {
@@ -180,7 +184,7 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
     workspace().devices.DialogOK = 0;  // as a failed replay leaves it
     modal->close();
   });
-  EXPECT_FALSE(mainwindow::hosted().openSetupMachine());
+  EXPECT_FALSE(window->parts().devices->open_setup_machine());
   EXPECT_EQ(name, "frmSETUP_MACHINE");
   EXPECT_EQ(state, workspace::kAppUserActive);
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);

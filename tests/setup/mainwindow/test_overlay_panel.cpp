@@ -18,7 +18,7 @@
 
 namespace {
 
-using mainwindow::hosted;
+
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::workspace;
@@ -59,7 +59,7 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
   // During a load run, and during a render, neither the button nor the
   // export window starts anything.
   int exports = 0;
-  hosted().showExportUsb = [&] { ++exports; };
+  fakes.showExportUsb = [&] { ++exports; };
   for (bool pipeline::RunFlags::*flag : {&pipeline::RunFlags::load_run_active,
                                          &pipeline::RunFlags::render_or_load_active}) {
     asked.clear();
@@ -80,7 +80,7 @@ TEST_F(OverlayPanelTest, LoadButtonStartsOneRunAndPassesTheStopQuestionsThrough)
   int entries = 0;
   int depth = 0;
   int deepest = 0;
-  hosted().loadClick = [&] {
+  fakes.loadClick = [&] {
     ++entries;
     deepest = std::max(deepest, ++depth);
     if (entries == 1) {

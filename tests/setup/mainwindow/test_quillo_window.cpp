@@ -33,7 +33,10 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   void startWith(const QString& arguments) {
     writeMachineList();
     restart(arguments);
-    window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) { mainwindow::install_quillo_part(w); });
+    window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+      new mainwindow::QuilloPart(w, nullptr);
+      return fakes.parts();
+    });
     ASSERT_NE(window, nullptr);
     part = mainwindow::quillo_part(*window);
     ASSERT_NE(part, nullptr);
@@ -175,11 +178,10 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
 TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   writeMachineList();
   restart(QString());
-  window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) {
-    mainwindow::install_scheduling_part(w, nullptr);
-    mainwindow::install_quillo_part(w);
-  });
-  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(MainWindowTest::startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    parts.scheduling = new mainwindow::SchedulingPart(w, nullptr);
+    new mainwindow::QuilloPart(w, nullptr);
+  }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);
   workspace::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);

@@ -18,7 +18,6 @@
 
 namespace {
 
-using mainwindow::hosted;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
@@ -30,11 +29,10 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     for (const char* o : {"Sport/Scores", "News"}) {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
-    window = mainwindow::open_main_window([](mainwindow::frmMAIN& w) {
-      mainwindow::install_tree_part(w);
-      mainwindow::install_tree_commands_part(w);
-    });
-    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+      parts.tree = new mainwindow::TreePart(w);
+      parts.treeCommands = new mainwindow::TreeCommandsPart(w);
+    }));
     tree = window->TreeView1;
     window->show();
   }
@@ -51,10 +49,10 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
 };
 
 TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
-  ASSERT_TRUE(hosted().selectTreeNode("Sport/Scores"));
+  ASSERT_TRUE(window->parts().tree->select_tree_node("Sport/Scores"));
   key(Qt::Key_V, Qt::ControlModifier);  // nothing copied yet, and an overlay is no target
   key(Qt::Key_C, Qt::ControlModifier);
-  ASSERT_TRUE(hosted().selectTreeNode(""));
+  ASSERT_TRUE(window->parts().tree->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(overlayOnDisk("Scores"));
   EXPECT_TRUE(overlayOnDisk("Sport/Scores"));
@@ -62,14 +60,14 @@ TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
   EXPECT_EQ(current(), "Scores");
   EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
   // A second paste into the same folder takes the next free name.
-  ASSERT_TRUE(hosted().selectTreeNode(""));
+  ASSERT_TRUE(window->parts().tree->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(overlayOnDisk("Scores(1)"));
   EXPECT_EQ(current(), "Scores(1)");
 }
 
 TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBringsItBack) {
-  ASSERT_TRUE(hosted().selectTreeNode("News"));
+  ASSERT_TRUE(window->parts().tree->select_tree_node("News"));
   answer = workspace::Answer::kCancel;
   key(Qt::Key_Delete);
   EXPECT_TRUE(overlayOnDisk("News"));
@@ -82,7 +80,7 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
   EXPECT_EQ(current(), "");
 
   // The root's menu offers the undo; picking it restores the overlay.
-  ASSERT_TRUE(hosted().selectTreeNode(""));
+  ASSERT_TRUE(window->parts().tree->select_tree_node(""));
   ASSERT_TRUE(window->mnuUNDO->isVisible());
   QTimer::singleShot(50, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {

@@ -23,10 +23,12 @@
 
 namespace {
 
-using mainwindow::hosted;
 using mainwindow::TreeCommand;
 using workspace::MSG;
 namespace msg = workspace::msg;
+
+// The real tree among the stand-ins.
+void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w); }
 using workspace::workspace;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {
@@ -39,13 +41,12 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
     }
     ASSERT_TRUE(QDir().mkpath(labels() + "Empty/Inner"));
     ASSERT_TRUE(write(labels() + "Kept/notes.txt", "x"));  // no overlay: no node
-    hosted().buildFieldPanel = [this] { ++built; };
-    hosted().fieldPanelOpened = [this](bool overlay) { opened << overlay; };
-    hosted().treeCommand = [this](TreeCommand c) { commands << c; };
-    hosted().startOnlineLink = [this] { links << "start"; };
-    hosted().stopOnlineLink = [this] { links << "stop"; };
-    window = mainwindow::open_main_window(mainwindow::install_tree_part);
-    ASSERT_NE(window, nullptr);
+    fakes.overlayOpening = [this] { ++built; };
+    fakes.fieldPanelOpened = [this](bool overlay) { opened << overlay; };
+    fakes.treeCommand = [this](TreeCommand c) { commands << c; };
+    fakes.startOnlineLink = [this] { links << "start"; };
+    fakes.stopOnlineLink = [this] { links << "stop"; };
+    ASSERT_TRUE(startWith(withTree));
     tree = window->TreeView1;
     window->show();
   }
@@ -200,30 +201,30 @@ TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
 }
 
 TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled) {
-  EXPECT_TRUE(hosted().selectTreeOverlay("sport\\SCORES"));
+  EXPECT_TRUE(window->parts().tree->select_tree_overlay("sport\\SCORES"));
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_TRUE(hosted().currentNodeIsOverlay());
-  EXPECT_EQ(hosted().currentNodePath(), "Sport/Scores");
+  EXPECT_TRUE(window->parts().tree->current_node_is_overlay());
+  EXPECT_EQ(window->parts().tree->current_node_path(), "Sport/Scores");
   EXPECT_EQ(tree->currentItem(), item("Sport/Scores"));
-  EXPECT_FALSE(hosted().selectTreeOverlay("Sport"));
-  EXPECT_FALSE(hosted().selectTreeNode("Sport/Nothing"));
+  EXPECT_FALSE(window->parts().tree->select_tree_overlay("Sport"));
+  EXPECT_FALSE(window->parts().tree->select_tree_node("Sport/Nothing"));
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_TRUE(hosted().selectTreeNode("SPORT"));
-  EXPECT_FALSE(hosted().currentNodeIsOverlay());
+  EXPECT_TRUE(window->parts().tree->select_tree_node("SPORT"));
+  EXPECT_FALSE(window->parts().tree->current_node_is_overlay());
 
   workspace().startup.SchedulingEnabled = true;
-  EXPECT_TRUE(hosted().selectTreeOverlay("News"));
+  EXPECT_TRUE(window->parts().tree->select_tree_overlay("News"));
   EXPECT_EQ(workspace::overlay().OverlayName, "News");
   EXPECT_FALSE(tree->isEnabled());
   workspace().startup.SchedulingEnabled = false;
 
   // A key not in the rebuilt tree: no node current, the panel hidden.
-  hosted().fillTree("All Overlays/Gone/");
+  window->parts().tree->fill_tree("All Overlays/Gone/");
   EXPECT_EQ(window->workspaceTree().CurrentNode, "");
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
   // A rebuild selecting an overlay keeps its panel filled.
-  hosted().fillTree("All Overlays/Sport/Live/");
+  window->parts().tree->fill_tree("All Overlays/Sport/Live/");
   EXPECT_EQ(window->txtITEM_NAME->text(), "Live");
   EXPECT_FALSE(window->framePROPERTIES->isHidden());
 }
@@ -262,12 +263,11 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(write(labels() + "Sport/Scores/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Wide"})));
   workspace::save_startup_ini();  // the next start is no first run
   restart();
-  hosted().startOnlineLink = [] {};
-  window = mainwindow::open_main_window(mainwindow::install_tree_part);
-  ASSERT_NE(window, nullptr);
+  fakes.startOnlineLink = [] {};
+  ASSERT_TRUE(startWith(withTree));
   tree = window->TreeView1;
   window->show();
-  ASSERT_TRUE(hosted().selectTreeOverlay("Sport/Scores"));
+  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Sport/Scores"));
   ASSERT_EQ(workspace::overlay().TemplateName, "Wide");
 
   EXPECT_EQ(window->txtTEMPLATE->text(), "Wide");
@@ -306,10 +306,9 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
     restart();
-    window = mainwindow::open_main_window(mainwindow::install_tree_part);
-    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(startWith(withTree));
     window->show();
-    ASSERT_TRUE(hosted().selectTreeOverlay("News"));
+    ASSERT_TRUE(window->parts().tree->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
     EXPECT_EQ(testsupport::clipped_captions(window->framePROPERTIES), QStringList());
     if (name == longName) {

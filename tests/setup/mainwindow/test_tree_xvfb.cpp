@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <functional>
 #include <memory>
 
 #include "common/strings.h"
@@ -55,11 +56,33 @@ class WindowLoadView : public pipeline::LoadView {
   void startDeviceLink() override { w_.onlineLink().start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return true; }
-  void showCurrentNode() override { mainwindow::hosted().showCurrentNode(); }
+  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
 
  private:
   mainwindow::frmMAIN& w_;
   pipeline::PipelineView& v_;
+};
+
+// The window's load part with the raster step of the test's own load
+// command, once the test gives it.
+class RasterStepOf : public mainwindow::LoadOps {
+ public:
+  explicit RasterStepOf(mainwindow::LoadOps& real) : real_(real) {}
+  void raster_step() override {
+    if (rasterStep) {
+      rasterStep();
+    } else {
+      real_.raster_step();
+    }
+  }
+  void load_click() override { real_.load_click(); }
+  void init_lanes() override { real_.init_lanes(); }
+  void lane_tick(int lane) override { real_.lane_tick(lane); }
+
+  std::function<void()> rasterStep;
+
+ private:
+  mainwindow::LoadOps& real_;
 };
 
 class TreeProgramTest : public mainwindow_test::MainWindowTest {
@@ -121,12 +144,18 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
+  std::unique_ptr<RasterStepOf> raster;  // outlives the window
 };
 
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   startMachines();
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+    mainwindow::MainParts parts = mainwindow::make_main_parts(w);
+    raster = std::make_unique<RasterStepOf>(*parts.load);
+    parts.load = raster.get();
+    return parts;
+  });
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
@@ -155,7 +184,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   pipeline::JobLanes lanes;
   WindowLoadView view(*window);
   pipeline::LoadCommand load(view, window->renderCommand(), lanes.Parallel3);
-  mainwindow::hosted().rasterStep = [&] { load.prepare_raster(); };
+  raster->rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
@@ -205,7 +234,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 // the menu then deletes that overlay, not the one selected before.
 TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -252,7 +281,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
                       "Program=Main\r\nProgramID=1\r\n"));
   }
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = window->TreeView1;

@@ -31,7 +31,6 @@
 #include "platform/names.h"
 #include "platform/process.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
-#include "setup/mainwindow/hosted.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
@@ -84,7 +83,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
   onModal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(firstRunShown);
@@ -156,7 +155,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   const QString folder = labels() + "Evening news/";
   for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
   // The new overlay is the tree's current node and is open.
-  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Evening news");
+  EXPECT_EQ(window->parts().tree->current_node_path(), "Evening news");
   EXPECT_EQ(workspace().overlay.OverlayFolder, folder);
   shot(window.get(), "walkthrough-6-new-overlay");
 

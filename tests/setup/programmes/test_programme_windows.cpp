@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/hosted.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/program/install_programme_editor.h"
@@ -29,7 +28,7 @@ using ProgrammeWindows = programme_test::ProgrammeTest;
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  programmes::install_programme_part(main);
+  programmes::install_programme_part();
   bool shown = false;
   testsupport::onNextModal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
@@ -54,7 +53,6 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
-  EXPECT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
 }
 
 // Every caption shows whole at the program's font, in each state of the

@@ -46,7 +46,7 @@ class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
 TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
   writeMachineList();  // the overlays mode
-  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";
@@ -56,7 +56,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   window->show_overlay_properties();
   click(window->cmdREBUILDLABEL);  // the frames the editor offers
   ASSERT_FALSE(platform::listFolder(example, "*.png").isEmpty());
-  ASSERT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
+  ASSERT_NE(window->parts().fields, nullptr);
 
   bool edited = false;
   testsupport::onNextModal([&](QWidget* modal) {
@@ -112,7 +112,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     click(editor->cmdSAVEPROGR_EXIT);
     edited = true;
   });
-  mainwindow::hosted().showProgrammeEditor();
+  window->parts().fields->show_programme_editor();
   ASSERT_TRUE(edited);
   EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)));
   EXPECT_FALSE(asked.contains(workspace::MSG(workspace::msg::kProgrammeNotSavedYet)));  // saved: no question

@@ -80,7 +80,7 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
   bool running() const { return workspace().schedule.PlannerRunning; }
   // The whole program, shown, with its scheduling panel.
   void startProgram() {
-    window = mainwindow::open_main_window(mainwindow::install_main_parts);
+    window = mainwindow::open_main_window(mainwindow::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
     panel = mainwindow::scheduling_panel(*window);
@@ -114,7 +114,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(&panel->scheduling().planTimer(), window->Timer_PARALLEL_PLAN);
 
   // The example overlay is the tree's current node, as the operator left it.
-  ASSERT_TRUE(mainwindow::hosted().selectTreeOverlay(QStringLiteral("Example")));
+  ASSERT_TRUE(window->parts().tree->select_tree_overlay(QStringLiteral("Example")));
   click(window->labBATCH);
   ASSERT_EQ(mode(), "frameBATCH");
   window->Timer_time_Timer();
