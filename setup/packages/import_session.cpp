@@ -404,7 +404,9 @@ QString ImportSession::rewriteReferences() {
     }
     const CatalogueItem* tmpl = targetOf(templates, named);
     if (tmpl == nullptr) continue;
-    platform::writeFileReplacing(path, retargetDescriptor(text, tmpl->TargetName));
+    // A descriptor that already names its target as the rewrite would stays untouched.
+    const QByteArray retargeted = retargetDescriptor(text, tmpl->TargetName);
+    if (retargeted != text) platform::writeFileReplacing(path, retargeted);
   }
   return QString();
 }
