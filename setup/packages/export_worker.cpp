@@ -49,7 +49,7 @@ bool makeFolder(const QString& path) {
 int linkOrCopy(const QString& source, const QString& target) {
   const QString to = platform::resolveForWrite(target);
   if (::link(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) == 0) return platform::kFileOk;
-  return platform::copyFileReplacing(source, to);
+  return platform::copyFileReplacing(source, to, platform::Flush::kNone);
 }
 
 // Puts the plain files lying directly in `source` that match the mask and
