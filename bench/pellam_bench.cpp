@@ -3,7 +3,8 @@
 // 127.0.0.1, once with Pellam's loader in this process and once with a
 // minimal client of its own (a plain POSIX socket that sends the next packet
 // as soon as a reply line arrives). Both times span the upload
-// acknowledgement to the final acknowledgement. The last line is "ratio: X"
+// acknowledgement to the final acknowledgement; the two take turns for three
+// rounds and the fastest run of each counts. The last line is "ratio: X"
 // (Pellam's throughput / the minimal client's).
 
 #include "pellam/loader.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr qint64 kFileSize = pellam::kMaxFileSize;
 constexpr int kPacketLength = 1024;
 constexpr int kReplyTimeoutMs = 10000;
+constexpr int kRounds = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -211,6 +213,33 @@ void waitClosed(const kxsim::Simulator& sim) {
   }
 }
 
+struct PellamRun {
+  bool ok = false;
+  int error = 0;
+  double transfer = 0;  // from the upload acknowledgement to the final one
+  double whole = 0;
+};
+
+// Pellam's loader, in automatic mode, playback not restarted.
+PellamRun runPellam(const QString& folder, int port) {
+  TimingView view;
+  pellam::ScriptedBoxes boxes;
+  pellam::Loader loader(boxes, &view);
+  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /p:%3 /f:bench.bin /b:0")
+                     .arg(folder)
+                     .arg(port)
+                     .arg(kPacketLength));
+  const Clock::time_point runStart = Clock::now();
+  loader.Run();
+  PellamRun run;
+  run.whole = secondsSince(runStart);
+  run.error = loader.State().ErrorCode;
+  loader.Finish();
+  run.ok = run.error == 0 && view.ended;
+  run.transfer = std::chrono::duration<double>(view.transferEnd - view.transferStart).count();
+  return run;
+}
+
 double mibPerSecond(double seconds) { return static_cast<double>(kFileSize) / (1024.0 * 1024.0) / seconds; }
 
 }  // namespace
@@ -234,38 +263,35 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Pellam's loader, in automatic mode, playback not restarted.
-  TimingView view;
-  pellam::ScriptedBoxes boxes;
-  pellam::Loader loader(boxes, &view);
-  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /p:%3 /f:bench.bin /b:0")
-                     .arg(folder)
-                     .arg(sim.port())
-                     .arg(kPacketLength));
-  const Clock::time_point runStart = Clock::now();
-  loader.Run();
-  const double pellamRun = secondsSince(runStart);
-  const int pellamError = loader.State().ErrorCode;
-  loader.Finish();
-  waitClosed(sim);
-  if (pellamError != 0 || !view.ended || !receivedWhole(sim, data)) {
-    std::fprintf(stderr, "Pellam's upload failed (error code %d)\n", pellamError);
-    return 1;
-  }
-  const double pellam = std::chrono::duration<double>(view.transferEnd - view.transferStart).count();
-
-  // The minimal client: the same packets on a connection of its own.
+  // Pellam's loader and the minimal client take turns, three rounds; the
+  // fastest run of each counts (a loaded machine slows single runs).
   const std::vector<std::string> packets = buildPackets(data, kPacketLength);
-  std::string error;
-  double minimal = -1;
-  {
-    MinimalClient client(sim.port());
-    minimal = client.upload(packets, kFileSize, error);
-  }
-  waitClosed(sim);
-  if (minimal < 0 || !receivedWhole(sim, data)) {
-    std::fprintf(stderr, "the minimal client's upload failed: %s\n", error.c_str());
-    return 1;
+  double pellam = 1e18;
+  double pellamRun = 0;
+  double minimal = 1e18;
+  for (int round = 0; round < kRounds; ++round) {
+    const PellamRun run = runPellam(folder, sim.port());
+    waitClosed(sim);
+    if (!run.ok || !receivedWhole(sim, data)) {
+      std::fprintf(stderr, "Pellam's upload failed (error code %d)\n", run.error);
+      return 1;
+    }
+    if (run.transfer < pellam) {
+      pellam = run.transfer;
+      pellamRun = run.whole;
+    }
+    std::string error;
+    double seconds = -1;
+    {
+      MinimalClient client(sim.port());
+      seconds = client.upload(packets, kFileSize, error);
+    }
+    waitClosed(sim);
+    if (seconds < 0 || !receivedWhole(sim, data)) {
+      std::fprintf(stderr, "the minimal client's upload failed: %s\n", error.c_str());
+      return 1;
+    }
+    minimal = std::min(minimal, seconds);
   }
   sim.stop();
 
@@ -274,6 +300,8 @@ int main(int argc, char** argv) {
   std::printf("Pellam: %.2f MiB/s (%.3f s from acknowledgement to final acknowledgement, %.3f s whole run)\n",
               mibPerSecond(pellam), pellam, pellamRun);
   std::printf("minimal client: %.2f MiB/s (%.3f s)\n", mibPerSecond(minimal), minimal);
+  // Each side runs one client thread against the simulator's thread.
+  std::printf("cores used: 2 (one client thread, one simulated machine) of %u\n", std::thread::hardware_concurrency());
   std::printf("ratio: %.2f\n", minimal / pellam);
   return 0;
 }

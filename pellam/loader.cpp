@@ -74,6 +74,32 @@ void Loader::WaitForEvents(int ms) {
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The transfer's wait: sleeps on the socket itself until a reply arrives or
+// `ms` have passed, takes the reply at once (which releases the next packet)
+// and only then lets the window process its messages, while the machine
+// works on that packet.
+void Loader::WaitForReply(int ms) {
+  const int handle = socketModule().RawSocketHandle;
+  if (handle < 0 || !socket_) {
+    WaitForEvents(ms);
+    return;
+  }
+  pollfd p{handle, POLLIN, 0};
+  if (::poll(&p, 1, std::max(ms, 0)) <= 0) {
+    Pump();
+    return;
+  }
+  int taken = 0;
+  IgnoringFailure([&] { taken = socket_->ReceiveArrived(); });
+  // A socket that is readable without data has closed or failed: its
+  // notification comes through the message loop, which then waits as before.
+  if (taken > 0) {
+    Pump();
+  } else {
+    WaitForEvents(ms);
+  }
+}
+
 bool Loader::AbortRequested() const { return !platform::resolveCase(options_.AbortRequestPath).isEmpty(); }
 
 void Loader::StartUp(const QString& commandLine) {
@@ -664,10 +690,11 @@ void Loader::LoadFile(int index) {
     rs_.TransferActive = true;
     ReleaseNext();
     // Each reply releases the next packet as it arrives; between replies
-    // the loop sleeps on the socket and the poll timer.
+    // the loop sleeps on the socket (at most 10 ms, then the window's
+    // messages and the poll timer have their turn).
     while (rs_.PacketIndex <= rs_.PacketCount) {
       Poll();
-      WaitForEvents(10);
+      WaitForReply(10);
       if (rs_.Is64BitSystem) {
         if (Now() - rs_.LastCheck >= Seconds(1)) rs_.CheckCountdown = 0;
       } else {

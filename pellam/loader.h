@@ -162,6 +162,7 @@ class Loader {
   void Pump();
   void Sleep(int ms);
   void WaitForEvents(int ms);
+  void WaitForReply(int ms);
   // An abort request file is there.
   bool AbortRequested() const;
   qint64 Now() const;

@@ -611,6 +611,13 @@ void CSocketUnit::SendBufferedDataUDP() {
   }
 }
 
+int CSocketUnit::ReceiveArrived() {
+  if (protocol_ != sckTCPProtocol || state_ != sckConnected) return 0;
+  const int got = RecvDataToBuffer();
+  if (got > 0) Raise(events.DataArrival, receiveBuffer_.size());
+  return got;
+}
+
 int CSocketUnit::RecvDataToBuffer() {
   const int room = receiveLimit_ - receiveBuffer_.size();
   if (room <= 0) return 0;  // reading resumes when GetData makes room

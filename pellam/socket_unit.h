@@ -118,6 +118,10 @@ class CSocketUnit {
   int PeekData(Variant& data, Variant* varType = nullptr, Variant* maxLen = nullptr);
   // GetData into a text (type 8): everything received, as ANSI text.
   int GetData(QString& text);
+  // Takes what has arrived on a connected TCP socket at once, as a read
+  // notification does (DataArrival is raised), without waiting for the
+  // message loop to deliver one; 0 when nothing has arrived.
+  int ReceiveArrived();
   void Listen();
   void Accept(int requestID);
 

@@ -81,9 +81,9 @@ class Temporary {
 
   // Syncs the temporary and renames it onto `target` (a link there is
   // replaced, never followed); the temporary is gone either way.
-  int commit(const QString& target) {
+  int commit(const QString& target, Flush flush = Flush::kToDisk) {
     int err = kFileOk;
-    if (::fsync(fd_) != 0) err = kPathFileAccess;
+    if (flush == Flush::kToDisk && ::fsync(fd_) != 0) err = kPathFileAccess;
     if (err == kFileOk && ::rename(name_.constData(), fsPath(target).constData()) != 0) err = errorOfErrno(errno);
     if (err != kFileOk) ::unlink(name_.constData());
     ::close(fd_);
@@ -153,7 +153,7 @@ QString resolveForWrite(const QString& path) {
   return realFolder.isEmpty() ? path : joinPath(realFolder, lastComponent(path));
 }
 
-int copyFileReplacing(const QString& source, const QString& target) {
+int copyFileReplacing(const QString& source, const QString& target, Flush flush) {
   const int in = ::open(fsPath(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : errorOfErrno(errno);
   struct stat from {};
@@ -178,7 +178,7 @@ int copyFileReplacing(const QString& source, const QString& target) {
   if (err != kFileOk) return err;
   const decltype(from.st_mtim) times[2] = {{0, UTIME_OMIT}, from.st_mtim};  // access time kept
   if (::fchmod(out.fd(), from.st_mode & 07777) != 0 || ::futimens(out.fd(), times) != 0) return kPathFileAccess;
-  return out.commit(target);
+  return out.commit(target, flush);
 }
 
 int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode) {

@@ -26,9 +26,13 @@ QString resolveForWrite(const QString& path);
 // renamed onto the target: a link under the target's name is replaced, never
 // followed, and the target holds either its old or its new content.
 
+// Whether a replacing write reaches the disk before its rename: a work copy
+// that the next run makes afresh need not wait for the disk.
+enum class Flush { kToDisk, kNone };
+
 // Copies `source` to `target`, replacing it. The copy gets the source's
 // permissions and modification time.
-int copyFileReplacing(const QString& source, const QString& target);
+int copyFileReplacing(const QString& source, const QString& target, Flush flush = Flush::kToDisk);
 
 // Writes the bytes as the whole file, replacing it; a replaced file keeps
 // its permissions, unless `mode` (0600, say) is given: then the file gets

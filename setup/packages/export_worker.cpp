@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 
 #include "common/foldertree.h"
@@ -33,20 +37,44 @@ workspace::PackagesState& packagesState() { return workspace::workspace().packag
 
 bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::isFolder(path); }
 
-// Copies the plain files lying directly in `source` that match the mask and
-// the filter into `destination`; links are left out. Files that cannot be
-// copied are passed over, as a missing source is.
+// A file of the work folder shares the source's bytes where the file system
+// allows it (a hard link: 7z reads the same bytes, the work folder is only
+// ever removed, never written into); otherwise it is a copy.
+int linkOrCopy(const QString& source, const QString& target) {
+  const QString to = platform::resolveForWrite(target);
+  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) == 0) return platform::kFileOk;
+  return platform::copyFileReplacing(source, to, platform::Flush::kNone);
+}
+
+// Puts the plain files lying directly in `source` that match the mask and
+// the filter into `destination`; links are left out. A file that cannot be
+// put there ends the folder, as a missing source does.
 void copyFolderFiles(const QString& source, const QString& destination, const QString& mask,
                      const std::function<bool(const QString&)>& keep) {
-  // The walks let the event loop run: a tree of their own.
+  // The walk lets the event loop run: a tree of its own.
   common::FolderTree tree;
   tree.TreeMask = mask;
   tree.scan(source, true, true);
   for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
-    const QString name = platform::lastComponent(tree.TreeFiles[i]);
-    if (QFileInfo(tree.TreeFiles[i]).isSymLink() || !keep(name)) tree.TreeFiles[i].clear();
+    const QString& path = tree.TreeFiles[i];
+    const QString name = platform::lastComponent(path);
+    if (QFileInfo(path).isSymLink() || !keep(name)) continue;
+    if (linkOrCopy(path, platform::joinPath(destination, name)) != platform::kFileOk) break;
   }
-  tree.copyListed(source, destination, true, true);
+}
+
+// The finished package goes to its place: moved when the output folder lies
+// on the work folder's file system (flushed first, so that only a whole
+// package ever takes the place of an older one), copied otherwise.
+int placePackage(const QString& from, const QString& to) {
+  const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+  const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (flushed && platform::isFolder(platform::parentFolder(to)) && !platform::isFolder(to) &&
+      std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+    return platform::kFileOk;
+  }
+  return platform::copyFileReplacing(from, to);
 }
 
 }  // namespace
@@ -199,7 +227,7 @@ bool ExportWorker::writePackage() {
   // before the run started).
   // Without an output folder the path would name the program's own folder.
   const int error = QDir::isAbsolutePath(s.PackagePath)
-                        ? platform::copyFileReplacing(workspace::settings().TempFolder + s.PackageName, s.PackagePath)
+                        ? placePackage(workspace::settings().TempFolder + s.PackageName, s.PackagePath)
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.showStatus(2, StatusPicture::kBad);

@@ -177,7 +177,10 @@ CatalogueRead ImportSession::read_package_catalogue() {
 
   const QString source = platform::resolveCase(common::TrimBlanks(workspace::startup().LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
-  if (source.isEmpty() || !QFileInfo(source).isFile() || platform::copyFileReplacing(source, copy) != platform::kFileOk) {
+  // The work copy holds still while it is checked and unpacked; it is made
+  // afresh by every import, so it need not reach the disk.
+  if (source.isEmpty() || !QFileInfo(source).isFile() ||
+      platform::copyFileReplacing(source, copy, platform::Flush::kNone) != platform::kFileOk) {
     return refuse(QStringLiteral("the file cannot be read"));
   }
   const QString programFolder = workspace::workspace().env.programFolder;
@@ -403,7 +406,9 @@ QString ImportSession::rewriteReferences() {
     }
     const CatalogueItem* tmpl = targetOf(templates, named);
     if (tmpl == nullptr) continue;
-    platform::writeFileReplacing(path, retargetDescriptor(text, tmpl->TargetName));
+    // A descriptor that already names its target as the rewrite would stays untouched.
+    const QByteArray retargeted = retargetDescriptor(text, tmpl->TargetName);
+    if (retargeted != text) platform::writeFileReplacing(path, retargeted);
   }
   return QString();
 }

@@ -570,3 +570,39 @@ TEST(SocketTcp, ErrorHandlerMayAskForTheMessageBox) {
   socketModule().ShowMessageBox = nullptr;
   EXPECT_EQ(boxes, std::vector<std::string>{"CSocketUnit.PostSocket: Connection refused."});
 }
+
+// What has arrived is taken at once, without the message loop: DataArrival
+// is raised with the bytes, nothing is raised when nothing came, and the
+// read notification that follows in the loop raises nothing twice.
+TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
+  loopback::TcpPeer peer;
+  std::atomic<bool> sent{false};
+  std::atomic<bool> done{false};
+  peer.start([&](int fd) {
+    loopback::sendAll(fd, QByteArray("~01@PKT 1\r\n"));
+    sent = true;
+    loopback::waitFlag(done);
+  });
+
+  CSocketUnit socket;
+  loopback::EventLog log;
+  log.attach(socket);
+  ASSERT_TRUE(connectTo(socket, peer.port()));
+  EXPECT_EQ(socket.ReceiveArrived(), 0);
+  ASSERT_TRUE(loopback::waitFlag(sent));
+  int taken = 0;
+  for (int i = 0; i < 1000 && taken == 0; ++i) {
+    taken = socket.ReceiveArrived();
+    if (taken == 0) usleep(1000);
+  }
+  EXPECT_EQ(taken, 11);
+  EXPECT_EQ(log.entries(), (Log{"Connect@7", "DataArrival(11)@7"}));
+  pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(log.count("DataArrival"), 1);
+  QString text;
+  EXPECT_EQ(socket.GetData(text), 11);
+  EXPECT_EQ(text, QStringLiteral("~01@PKT 1\r\n"));
+  done = true;
+  socket.CloseSck();
+  peer.join();
+}

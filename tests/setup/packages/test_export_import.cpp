@@ -71,6 +71,27 @@ TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
                 .toLatin1());
 }
 
+// The work folder shares the template's bytes, and neither packing nor a
+// second export that clears the work folder touches the workspace's files;
+// the package moves to its place whole, over an older one of that name.
+TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) {
+  const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
+  const QFileInfo before(graphic);
+  write(out + QStringLiteral("Lower_Third.t.zeb"), "an older package");
+  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  EXPECT_EQ(read(tempFolder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
+  EXPECT_FALSE(QFileInfo::exists(tempFolder() + QStringLiteral("Lower_Third.t.zeb")));
+  const QByteArray first = read(out + QStringLiteral("Lower_Third.t.zeb"));
+  EXPECT_TRUE(first.startsWith("PK"));
+  EXPECT_EQ(archiveEntries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
+            QStringList{QStringLiteral("templates/1/label.psd")});
+  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_EQ(read(graphic), QByteArray(4096, 'L'));
+  EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
+  EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
+  EXPECT_EQ(read(out + QStringLiteral("Lower_Third.t.zeb")).size(), first.size());
+}
+
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
   ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, true, view));
   EXPECT_TRUE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
