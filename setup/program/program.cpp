@@ -16,14 +16,11 @@
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-<<<<<<< HEAD:setup/program/program.cpp
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/workspace/owner.h"
-=======
->>>>>>> parts:setup/mainwindow/widgets/program.cpp
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
