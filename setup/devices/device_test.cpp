@@ -241,7 +241,7 @@ QString DeviceTest::readSettings(int type, bool& note) {
     if (ask(read_register(kParamStacking), read_reply_prefix(kParamStacking), value)) {
       const int32_t n = number_value(value);
       r.Stacking = n & kind.output_stacking;
-      t += line(msg::kOutputStacking, MSG(r.Stacking != 0 ? msg::kUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+      t += line(msg::kOutputStacking, MSG(r.Stacking != 0 ? msg::kInUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
     } else {
       note = true;
       r.Stacking = -1;

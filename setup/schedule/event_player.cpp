@@ -111,7 +111,7 @@ void EventPlayer::endRun() {
   const JobChainTally& t = tally();
   const int32_t errors = t.RenderErrors + t.RasterErrors + t.LoadErrors;
   const int32_t queued = t.RendersQueued + t.RastersQueued + t.LoadsQueued;
-  const QString line = errors > 0 ? MSG(msg::kDoneErrors) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(msg::kNothing) : MSG(msg::kDoneNoErrors);
+  const QString line = errors > 0 ? MSG(msg::kDoneErrors) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(msg::kNothingToDo) : MSG(msg::kDoneNoErrors);
   log_event_line(line, tally_details(t));
   show_event_state();
   show_event_progress(false);

@@ -576,9 +576,13 @@ TEST(SocketTcp, ErrorHandlerMayAskForTheMessageBox) {
 // read notification that follows in the loop raises nothing twice.
 TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
   loopback::TcpPeer peer;
+  std::atomic<bool> go{false};
   std::atomic<bool> sent{false};
   std::atomic<bool> done{false};
   peer.start([&](int fd) {
+    // Sent only once the client is connected and has found nothing, so
+    // that no pass of the message loop before can take the bytes.
+    loopback::waitFlag(go);
     loopback::sendAll(fd, QByteArray("~01@PKT 1\r\n"));
     sent = true;
     loopback::waitFlag(done);
@@ -589,6 +593,7 @@ TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
   log.attach(socket);
   ASSERT_TRUE(connectTo(socket, peer.port()));
   EXPECT_EQ(socket.ReceiveArrived(), 0);
+  go = true;
   ASSERT_TRUE(loopback::waitFlag(sent));
   int taken = 0;
   for (int i = 0; i < 1000 && taken == 0; ++i) {
