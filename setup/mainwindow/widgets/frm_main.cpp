@@ -69,6 +69,8 @@ void frmMAIN::connect_handlers() {
                               [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
   });
 
+  // The window's own clock (also the machine-list run's start).
+  connect(Timer_time, &QTimer::timeout, this, [this] { Timer_time_Timer(); });
 }
 
 void frmMAIN::set_parts(const MainParts& parts) {
