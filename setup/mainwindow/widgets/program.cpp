@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include "common/guarded_application.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/devices_part.h"
@@ -22,6 +23,7 @@
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/programmes/widgets/install_programme_editor.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -57,9 +59,15 @@ std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& a
   return window;
 }
 
-int zeb_setup_main(int argc, char** argv) {
-  QApplication app(argc, argv);
+std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
+  auto app = std::make_unique<common::GuardedApplication>(argc, argv);
+  app->setFailureReport(workspace::report_handler_failure);
   QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
+  return app;
+}
+
+int zeb_setup_main(int argc, char** argv) {
+  const std::unique_ptr<QApplication> app = make_application(argc, argv);
   workspace::resetWorkspace();
   install_message_boxes();
   const std::unique_ptr<frmMAIN> window = open_main_window(install_main_parts);
