@@ -1,6 +1,7 @@
 #include "setup/mainwindow/hosted.h"
 
 #include "setup/workspace/owner.h"
+#include "setup/workspace/services.h"
 
 namespace mainwindow {
 
@@ -56,11 +57,9 @@ HostedParts defaults() {
   h.startControlServer = nothing;
   h.controlTick = nothing;
   h.controlGoTick = nothing;
-  h.onlineTick = nothing;
   h.scheduleTick = nothing;
   h.laneTick = [](int) {};
   h.planTick = nothing;
-  h.autorepeatTick = nothing;
   return h;
 }
 
@@ -72,5 +71,60 @@ HostedParts& hosted() {
 }
 
 void resetHosted() { hosted() = defaults(); }
+
+// Every operation is listed below: a new one changes the size.
+static_assert(sizeof(HostedParts) == 41 * sizeof(std::function<void()>),
+              "list the new operation in unset_hosted_parts");
+
+QStringList unset_hosted_parts() {
+  const HostedParts& h = hosted();
+  const HostedParts d = defaults();
+  QStringList unset;
+#define KX_UNSET(member) \
+  if (workspace::left_at_default(h.member, d.member)) unset << QStringLiteral(#member)
+  KX_UNSET(fillTree);
+  KX_UNSET(selectCurrentNode);
+  KX_UNSET(currentNodeIsOverlay);
+  KX_UNSET(showCurrentNode);
+  KX_UNSET(selectTreeNode);
+  KX_UNSET(selectTreeOverlay);
+  KX_UNSET(currentNodePath);
+  KX_UNSET(treeCommand);
+  KX_UNSET(overlayOpening);
+  KX_UNSET(saveItemsEnabled);
+  KX_UNSET(saveItems);
+  KX_UNSET(settingsUnsaved);
+  KX_UNSET(buildFieldPanel);
+  KX_UNSET(fieldPanelOpened);
+  KX_UNSET(fieldsEdited);
+  KX_UNSET(showProgrammeEditor);
+  KX_UNSET(showOverlayProperties);
+  KX_UNSET(showLoadResults);
+  KX_UNSET(rasterStep);
+  KX_UNSET(loadClick);
+  KX_UNSET(startOnlineLink);
+  KX_UNSET(stopOnlineLink);
+  KX_UNSET(showMachineWizard);
+  KX_UNSET(openSetupMachine);
+  KX_UNSET(showExportUsb);
+  KX_UNSET(initEventTable);
+  KX_UNSET(setScheduleSwitch);
+  KX_UNSET(scheduleSwitchClick);
+  KX_UNSET(showEventOverlays);
+  KX_UNSET(eventUnsaved);
+  KX_UNSET(leaveScheduling);
+  KX_UNSET(keepEventPlayCaption);
+  KX_UNSET(initFieldTable);
+  KX_UNSET(initLanes);
+  KX_UNSET(runTypeready);
+  KX_UNSET(startControlServer);
+  KX_UNSET(controlTick);
+  KX_UNSET(controlGoTick);
+  KX_UNSET(scheduleTick);
+  KX_UNSET(laneTick);
+  KX_UNSET(planTick);
+#undef KX_UNSET
+  return unset;
+}
 
 }  // namespace mainwindow

@@ -6,6 +6,7 @@
 // defaults do nothing (and answer "no", 0 or "nothing unsaved").
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -94,19 +95,21 @@ struct HostedParts {
   // The external-control server's start (after the start-up's own steps).
   std::function<void()> startControlServer;
 
-  // Timer ticks of the parts (the timers belong to the main window).
+  // Timer ticks of the parts (the timers belong to the main window). The
+  // device link steps on its own timer_ONLINE, and Timer_autorepeat drives
+  // the window's auto-repeat directly: neither goes through a part.
   std::function<void()> controlTick;     // timer_CONTROL
   std::function<void()> controlGoTick;   // timer_CONTROL_GO
-  std::function<void()> onlineTick;      // timer_ONLINE
   std::function<void()> scheduleTick;    // timerSCHEDULE
   std::function<void(int lane)> laneTick;  // Timer_PARALLEL (1), 2, 3
   std::function<void()> planTick;        // Timer_PARALLEL_PLAN
-  std::function<void()> autorepeatTick;  // Timer_autorepeat
 };
 
 // The hosted parts of the run.
 HostedParts& hosted();
 // Every operation back to its default.
 void resetHosted();
+// The names of the operations still at their do-nothing defaults.
+QStringList unset_hosted_parts();
 
 }  // namespace mainwindow

@@ -14,7 +14,12 @@ void install_fields_part(frmMAIN& window) {
   h.saveItems = [&window] { window.cmdSAVEITEMS_Click(); };
   h.settingsUnsaved = [] { return field_editor().settings_changed(); };
   QObject::connect(window.cmdTEMPL_INFO, &QPushButton::clicked, &window, [&window] { window.cmdTEMPL_INFO_Click(); });
-  // The tree's open step ends with the panel of what it opened.
+  // The tree's open step: the first page of the overlay it opened, before
+  // its overlay panel; it ends with the panel of what it opened.
+  h.buildFieldPanel = [&window] {
+    field_editor().PageStart = 1;
+    window.build_field_panel();
+  };
   h.fieldPanelOpened = [&window](bool overlayOpen) { window.open_field_panel(overlayOpen); };
   // Fields changed from outside (the external control): marked, then shown.
   h.fieldsEdited = [&window] {

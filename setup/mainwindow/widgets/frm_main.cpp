@@ -79,13 +79,11 @@ void frmMAIN::connect_handlers() {
   };
   guarded(timer_CONTROL, 1, [] { hosted().controlTick(); });
   guarded(timer_CONTROL_GO, 2, [] { hosted().controlGoTick(); });
-  guarded(timer_ONLINE, 3, [] { hosted().onlineTick(); });
   guarded(timerSCHEDULE, 4, [] { hosted().scheduleTick(); });
   guarded(Timer_PARALLEL, 5, [] { hosted().laneTick(1); });
   guarded(Timer_PARALLEL2, 6, [] { hosted().laneTick(2); });
   guarded(Timer_PARALLEL3, 7, [] { hosted().laneTick(3); });
   guarded(Timer_PARALLEL_PLAN, 8, [] { hosted().planTick(); });
-  guarded(Timer_autorepeat, 9, [] { hosted().autorepeatTick(); });
 }
 
 // ---- Work modes ----

@@ -22,6 +22,7 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
+#include "setup/pipeline/template_render.h"
 #include "setup/programmes/widgets/install_programme_editor.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
@@ -29,6 +30,8 @@
 namespace mainwindow {
 
 void install_main_parts(frmMAIN& window) {
+  // An opened overlay's times files follow its template's graphics.
+  pipeline::install_render_service();
   HostedParts& h = hosted();
   devices::OnlineLink& link = window.onlineLink();
   h.startOnlineLink = [&link] { link.start_online_link(); };

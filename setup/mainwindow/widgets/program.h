@@ -13,7 +13,8 @@ namespace mainwindow {
 
 // The parts the main window hosts put in place (hosted()): the device link
 // of its playback panel, the pipeline's start-up steps (product table,
-// fonts through Typeready) and the overlay's save before a render.
+// fonts through Typeready) and the overlay's save before a render; and the
+// pipeline's analysis render as the workspace's render service.
 void install_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the workspace state as it stands
