@@ -21,7 +21,7 @@ HostedParts defaults() {
   h.treeCommand = [](TreeCommand) {};
   h.overlayOpening = nothing;
   h.saveItemsEnabled = no;
-  h.saveItems = nothing;
+  h.saveItems = [] { return true; };  // nothing to save
   h.settingsUnsaved = no;
   h.buildFieldPanel = nothing;
   h.fieldPanelOpened = [](bool) {};

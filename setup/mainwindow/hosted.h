@@ -34,9 +34,11 @@ struct HostedParts {
   // at the first programme again).
   std::function<void()> overlayOpening;
 
-  // Field editor: cmdSAVEITEMS and the unsaved-settings marker.
+  // Field editor: cmdSAVEITEMS and the unsaved-settings marker. saveItems
+  // saves as cmdSAVEITEMS_Click does, without telling the operator: false
+  // when a file could not be written (field_editor().last_save() names it).
   std::function<bool()> saveItemsEnabled;
-  std::function<void()> saveItems;  // cmdSAVEITEMS_Click
+  std::function<bool()> saveItems;
   std::function<bool()> settingsUnsaved;
   // The tree opened an overlay: the first page, then build_field_panel.
   std::function<void()> buildFieldPanel;

@@ -11,8 +11,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "setup/pipeline/product_table.h"
+#include "setup/pipeline/run_support.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -75,13 +78,24 @@ bool save_tv_descr(const QString& path, int32_t entry, const QString& templateNa
   return true;
 }
 
-void save_overlay_settings() {
+SettingsSave save_overlay_settings() {
+  SettingsSave result;
   const workspace::CurrentOverlay& o = workspace::overlay();
-  if (o.OverlayFolder.isEmpty()) return;
-  workspace::save_fields_ini(o.OverlayFolder + QStringLiteral("fields.ini"));
+  if (o.OverlayFolder.isEmpty()) return result;
+  const QString fields = o.OverlayFolder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(fields)) result.unwritten << fields;
   prepare_product_entry();
   process_field_table();
-  save_tv_descr(o.OverlayFolder + QStringLiteral("tv_descr.ini"), 1, o.TemplateName, o.TemplateTID);
+  const QString descriptor = o.OverlayFolder + QStringLiteral("tv_descr.ini");
+  if (!save_tv_descr(descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
+  return result;
+}
+
+void tell_failed_save(const SettingsSave& save) {
+  if (save.ok()) return;
+  const QString text = workspace::MSG(42) + kCrLf + kCrLf + save.unwritten.join(kCrLf);
+  workspace::debug_log(workspace::MSG(4) + QStringLiteral(": ") + save.unwritten.join(QStringLiteral(", ")));
+  if (interactive_run()) workspace::workspace().services.inform(text, workspace::MSG(4));
 }
 
 }  // namespace pipeline

@@ -11,7 +11,7 @@ namespace mainwindow {
 void install_fields_part(frmMAIN& window) {
   HostedParts& h = hosted();
   h.saveItemsEnabled = [&window] { return window.cmdSAVEITEMS->isEnabled(); };
-  h.saveItems = [&window] { window.cmdSAVEITEMS_Click(); };
+  h.saveItems = [&window] { return window.save_items(); };
   h.settingsUnsaved = [] { return field_editor().settings_changed(); };
   QObject::connect(window.cmdTEMPL_INFO, &QPushButton::clicked, &window, [&window] { window.cmdTEMPL_INFO_Click(); });
   // The tree's open step: the first page of the overlay it opened, before

@@ -20,6 +20,7 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/reentry.h"
 #include "setup/mainwindow/widgets/form_controls.h"
@@ -115,7 +116,7 @@ void frmMAIN::set_mode(int32_t mode) {
       break;
   }
   // Every switch while an overlay is open saves its settings.
-  if (parts.saveItemsEnabled()) parts.saveItems();
+  if (parts.saveItemsEnabled() && !parts.saveItems()) pipeline::tell_failed_save(field_editor().last_save());
 }
 
 void frmMAIN::set_mode_pictures(int32_t mode) {

@@ -53,7 +53,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
     return true;
   }
   void fieldsEdited() override { hosted().fieldsEdited(); }
-  void saveSettings() override { hosted().saveItems(); }
+  bool saveSettings() override { return hosted().saveItems(); }
   void bindingSaved() override {
     w_.show_overlay_properties();
     ws().main.BindingsChanged = true;

@@ -285,10 +285,15 @@ FieldEditorServices fieldServices(frmMAIN& w) {
 
 }  // namespace
 
-void frmMAIN::cmdSAVEITEMS_Click() {
+bool frmMAIN::save_items() {
   commit_field_edit();
-  field_editor().save();
+  const bool saved = field_editor().save();
   show_settings_changed();
+  return saved;
+}
+
+void frmMAIN::cmdSAVEITEMS_Click() {
+  if (!save_items()) pipeline::tell_failed_save(field_editor().last_save());
 }
 
 void frmMAIN::cmdMOVEMENT_Click() {

@@ -11,6 +11,7 @@
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/online_link.h"
 #include "setup/devices/programme_selection.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/reentry.h"
 #include "setup/mainwindow/widgets/form_controls.h"
@@ -62,7 +63,11 @@ void frmMAIN::MainPipelineView::setStepText(const QString& text) { w_.txtDONE->s
 void frmMAIN::MainPipelineView::hideMemoryUse() { w_.labUSED->hide(); }
 void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main_controls(enable); }
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
-void frmMAIN::MainPipelineView::saveItems() { hosted().saveItems(); }
+bool frmMAIN::MainPipelineView::saveItems() {
+  if (hosted().saveItems()) return true;
+  pipeline::tell_failed_save(field_editor().last_save());
+  return false;
+}
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
 
 void frmMAIN::build_pipeline() {

@@ -64,7 +64,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   }
   bool openTreeOverlay(const QString& overlayName) override { return hosted().selectTreeOverlay(overlayName); }
   void selectTreeRoot() override { hosted().selectTreeNode(QString()); }
-  void saveOverlayItems() override { hosted().saveItems(); }
+  bool saveOverlayItems() override { return hosted().saveItems(); }
 
  private:
   frmMAIN& w_;

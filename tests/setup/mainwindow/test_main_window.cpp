@@ -315,7 +315,10 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     hosted().saveItemsEnabled = [] { return true; };
-    hosted().saveItems = [this] { calls << "save"; };
+    hosted().saveItems = [this] {
+      calls << "save";
+      return true;
+    };
     hosted().selectCurrentNode = [this] { calls << "select"; };
     hosted().currentNodeIsOverlay = [this] { return overlayNode; };
     hosted().startOnlineLink = [this] { calls << "start link"; };
