@@ -6,6 +6,7 @@
 #include "setup/devices/machine_types.h"
 #include "setup/devices/manual_path.h"
 #include "setup/devices/scan_range_page.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/quillo_file.h"
@@ -297,7 +298,9 @@ void DeviceTest::cmdCONFIGURE_Click() {
   if (running_ || w_.closing) return;
   workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   w_.openSetupMachine();
-  if (workspace::workspace().options.QuilloMode) workspace::save_quillo_ini();
+  if (workspace::workspace().options.QuilloMode && !workspace::save_quillo_ini()) {
+    workspace::report_unwritten_files({workspace::quillo_ini_path()});
+  }
   cmdTEST_Click();
 }
 

@@ -29,8 +29,11 @@ constexpr int kMsgIncomplete = 60;
 constexpr int kMsgCannotLoad = 17;
 constexpr int kMsgTooMany = 18;
 constexpr int kMsgOverflow = 19;
+constexpr int kMsgReadWriteError = 42;
+constexpr int kMsgCannotDo = 65;
 constexpr int64_t kOverflowSize = kBankImageLimit + 1;
 constexpr qint64 kMaxTimesBytes = 1024 * 1024;
+const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kMaxHold = 65535;
 constexpr int kNameBytes = 24;
 
@@ -293,17 +296,29 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   read_bank_map(folder);
   std::vector<int32_t> indexes;
   const QByteArray markup = markup_bytes(folder, screen, indexes);
-  platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("temp.markup")), markup);
+  QStringList unwritten;
+  const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
+    if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) unwritten << path;
+  };
+  put(temp + QStringLiteral("temp.markup"), markup);
 
   const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
   if (!oldCatalogue.isEmpty()) QFile::remove(oldCatalogue);
   if (workspace::workspace().programmes.Programmes.count() >= 2) {
-    platform::writeFileReplacing(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
+    put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
   }
   const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
-  if (!programme.isEmpty()) platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used"));
-  platform::writeFileReplacing(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
-  return MarkupOutcome::kBuilt;
+  if (!programme.isEmpty() &&
+      platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
+    unwritten << temp + QStringLiteral("programme.used");
+  }
+  put(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
+  if (unwritten.isEmpty()) return MarkupOutcome::kBuilt;
+  // Without its markup no load goes out: the callers look for the file.
+  const QString written = platform::existingFile(temp + QStringLiteral("temp.markup"));
+  if (!written.isEmpty()) QFile::remove(written);
+  tell(kMsgReadWriteError, kCrLf + kCrLf + unwritten.join(kCrLf), kMsgCannotDo);
+  return MarkupOutcome::kNotWritten;
 }
 
 }  // namespace pipeline

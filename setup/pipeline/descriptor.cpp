@@ -11,11 +11,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "setup/pipeline/product_table.h"
-#include "setup/pipeline/run_support.h"
-#include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/ini_io.h"
-#include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -89,13 +86,6 @@ SettingsSave save_overlay_settings() {
   const QString descriptor = o.OverlayFolder + QStringLiteral("tv_descr.ini");
   if (!save_tv_descr(descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
   return result;
-}
-
-void tell_failed_save(const SettingsSave& save) {
-  if (save.ok()) return;
-  const QString text = workspace::MSG(42) + kCrLf + kCrLf + save.unwritten.join(kCrLf);
-  workspace::debug_log(workspace::MSG(4) + QStringLiteral(": ") + save.unwritten.join(QStringLiteral(", ")));
-  if (interactive_run()) workspace::workspace().services.inform(text, workspace::MSG(4));
 }
 
 }  // namespace pipeline

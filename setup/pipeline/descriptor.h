@@ -47,10 +47,4 @@ struct [[nodiscard]] SettingsSave {
 // folder nothing is written (and nothing failed).
 SettingsSave save_overlay_settings();
 
-// A save that failed, told: message 42 ("Disk/file read/write error") and
-// the files not written, one a line, under the title message 4 ("Your data
-// is not saved"). Always in the debug log; in a box only while the run is
-// interactive. Nothing when the save went well.
-void tell_failed_save(const SettingsSave& save);
-
 }  // namespace pipeline

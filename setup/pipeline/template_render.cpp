@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -79,16 +80,22 @@ void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
     run.imageWidth = width;
     run.imageHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
-    platform::writeFileReplacing(platform::resolveForWrite(templateFolder + timesNameOf(name)), text);
+    const QString path = platform::resolveForWrite(templateFolder + timesNameOf(name));
+    if (platform::writeFileReplacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
 }
 
-void copyTimes(const QString& templateFolder, const QString& target) {
+void copyTimes(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.times"))) {
     const QString copy = platform::existingFile(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
-    platform::copyFileReplacing(templateFolder + name, platform::resolveForWrite(target + name));
+    const QString path = platform::resolveForWrite(target + name);
+    if (platform::copyFileReplacing(templateFolder + name, path) != platform::kFileOk) run.unwritten << path;
   }
+}
+
+void logUnwritten(const TemplateRenderRun& run) {
+  for (const QString& path : run.unwritten) workspace::debug_log(QStringLiteral("Cannot write ") + path);
 }
 
 bool nameStaysInRoot(const QString& name) {
@@ -140,7 +147,8 @@ TemplateRenderRun render_template(const QString& templateRoot, const QString& te
     run.pictorRan = true;
   }
   timePngs(templateFolder, run);
-  copyTimes(templateFolder, targetFolder);
+  copyTimes(templateFolder, targetFolder, run);
+  logUnwritten(run);
   return run;
 }
 
@@ -156,7 +164,13 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
   if (!platform::liesInside(folder, temp)) return TemplateRenderRun();
   common::TreeDelete(folder, false, false);
   platform::makeFolders(folder);
-  platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName));
+  if (platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName)) !=
+      platform::kFileOk) {
+    TemplateRenderRun run;
+    run.unwritten << folder + QStringLiteral("tv_descr.ini");
+    logUnwritten(run);
+    return run;
+  }
   QCoreApplication::processEvents();
   return render_template(templateRoot, templateName, folder);
 }

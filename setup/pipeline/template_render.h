@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ struct TemplateRenderRun {
   bool pictorRan = false;
   int32_t imageWidth = 0;   // of the last PNG that needed a new times file
   int32_t imageHeight = 0;
+  // Times files (and the preview's descriptor) that could not be written;
+  // each is in the debug log. Their graphics show as not found.
+  QStringList unwritten;
 };
 
 // The width and height of a PNG file from its header; false when the file

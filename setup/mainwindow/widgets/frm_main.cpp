@@ -26,6 +26,7 @@
 #include "setup/mainwindow/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_info_small.h"
 #include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/languages.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
@@ -116,7 +117,7 @@ void frmMAIN::set_mode(int32_t mode) {
       break;
   }
   // Every switch while an overlay is open saves its settings.
-  if (parts.saveItemsEnabled() && !parts.saveItems()) pipeline::tell_failed_save(field_editor().last_save());
+  if (parts.saveItemsEnabled() && !parts.saveItems()) workspace::report_unwritten_files(field_editor().last_save().unwritten);
 }
 
 void frmMAIN::set_mode_pictures(int32_t mode) {
@@ -223,7 +224,8 @@ bool frmMAIN::Form_Unload() {
   const QPoint topLeft = frameGeometry().topLeft();
   s.MainX = topLeft.x() * kTwipsPerPixel;
   s.MainY = topLeft.y() * kTwipsPerPixel;
-  workspace::save_startup_ini();
+  // The program ends all the same: a box says what was not kept.
+  if (!workspace::save_startup_ini()) workspace::report_unwritten_files({workspace::startup_ini_path()});
   return true;
 }
 

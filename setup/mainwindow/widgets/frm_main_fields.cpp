@@ -21,6 +21,7 @@
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/open_template_wizard.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -293,7 +294,7 @@ bool frmMAIN::save_items() {
 }
 
 void frmMAIN::cmdSAVEITEMS_Click() {
-  if (!save_items()) pipeline::tell_failed_save(field_editor().last_save());
+  if (!save_items()) workspace::report_unwritten_files(field_editor().last_save().unwritten);
 }
 
 void frmMAIN::cmdMOVEMENT_Click() {

@@ -23,6 +23,7 @@
 #include "setup/pipeline/render_command.h"
 #include "setup/pipeline/rendered_panel.h"
 #include "setup/pipeline/show_rendered.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
@@ -65,7 +66,7 @@ void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
 bool frmMAIN::MainPipelineView::saveItems() {
   if (hosted().saveItems()) return true;
-  pipeline::tell_failed_save(field_editor().last_save());
+  workspace::report_unwritten_files(field_editor().last_save().unwritten);
   return false;
 }
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }

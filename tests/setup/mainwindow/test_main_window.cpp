@@ -39,7 +39,7 @@ void writeStartupFile(int mainX, int mainY) {
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
   workspace::startup().MainY = mainY;
-  workspace::save_startup_ini();
+  ASSERT_TRUE(workspace::save_startup_ini());
 }
 
 TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
@@ -141,7 +141,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   workspace::restore_settings_ini();
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().Tongue = QStringLiteral("DE");
-  workspace::save_startup_ini();
+  ASSERT_TRUE(workspace::save_startup_ini());
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start());
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");

@@ -250,7 +250,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(write(labels() + "machines.ini", workspace_test::crlf(list)));
   ASSERT_TRUE(write(labels() + "Sport/Scores/bind.ini", workspace_test::crlf(bound)));
   ASSERT_TRUE(write(labels() + "Sport/Scores/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Wide"})));
-  workspace::save_startup_ini();  // the next start is no first run
+  ASSERT_TRUE(workspace::save_startup_ini());  // the next start is no first run
   restart();
   hosted().startOnlineLink = [] {};
   window = mainwindow::open_main_window(mainwindow::install_tree_part);
