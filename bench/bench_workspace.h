@@ -8,19 +8,23 @@
 #include <QDir>
 #include <QString>
 
+#include <memory>
+
 #include "platform/paths.h"
 #include "setup/pipeline/descriptor.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "platform/process.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace bench {
 
-inline void setUpWorkspace(const QString& base) {
+// The state's owner is the caller's to keep for the run.
+inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  workspace::resetWorkspace(env);
+  auto owner = std::make_unique<workspace::StateOwner>(env);
   workspace::load_default_MSG();
   workspace::WorkspaceSettings& s = workspace::settings();
   s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
@@ -31,6 +35,7 @@ inline void setUpWorkspace(const QString& base) {
   for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
   workspace::workspace().options.Unattended = workspace::kAutomatic;
   platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
+  return owner;
 }
 
 // The main window as the commands see it, doing nothing but saving the
@@ -52,6 +57,7 @@ class QuietView : public pipeline::LoadView {
   void startDeviceLink() override {}
   bool toFailedOnly() override { return false; }
   bool overlaysModeShown() override { return false; }
+  void showCurrentNode() override {}
   pipeline::RunFlags flags;
 };
 

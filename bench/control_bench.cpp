@@ -18,8 +18,9 @@
 #include <numeric>
 #include <vector>
 
-#include "setup/mainwindow/control/control_server.h"
+#include "setup/control/control_server.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace {
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   QTemporaryDir tmp;
   workspace::Environment env;
   env.programFolder = tmp.path() + QStringLiteral("/");
-  workspace::resetWorkspace(env);
+  const workspace::StateOwner owner(env);
   workspace::load_default_MSG();
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);

@@ -26,8 +26,8 @@
 #include "common/processes.h"
 #include "platform/names.h"
 #include "setup/pipeline/bank_markup.h"
-#include "setup/pipeline/job_chain.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/job_chain.h"
+#include "setup/loads/load_command.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/frame_list.h"
@@ -108,7 +108,7 @@ Run loadInto(pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane, int 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  bench::setUpWorkspace(temporary.path());
+  const std::unique_ptr<workspace::StateOwner> owner = bench::setUpWorkspace(temporary.path());
   const QString folder = workspace::settings().LabelsFolder + QStringLiteral("bench overlay/");
   QDir().mkpath(folder);
   if (!renderedOverlay(folder)) {

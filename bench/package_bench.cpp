@@ -29,6 +29,7 @@
 #include "setup/packages/import_session.h"
 #include "setup/workspace/environment.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
   platform::setBatchRunnerPath(bin + "cmdrun");
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = bin;
-  workspace::resetWorkspace(env);
+  const workspace::StateOwner owner(env);
   workspace::load_default_MSG();
   const QString sevenZip = packages::seven_zip_program(bin);
   if (sevenZip.isEmpty()) {

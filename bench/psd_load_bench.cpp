@@ -1,7 +1,9 @@
 // psd-load-bench: builds a 1920x1080 template with 40 layers (PackBits and
 // ZIP channels, animation frames, type layers), then times our full load
 // (every channel decoded) against ImageMagick reading all images of the
-// same file. The last line is "ratio: X" (ImageMagick's time / ours).
+// same file. Our load decodes channels on the machine's cores (KX_THREADS
+// sets how many); ImageMagick uses as many threads as it chooses. The last
+// line is "ratio: X" (ImageMagick's time / ours) and the cores each used.
 
 #include <Magick++.h>
 #include <sys/resource.h>
@@ -15,7 +17,9 @@
 
 #include "pictor/psd/document.h"
 #include "tools/psdwriter/psd_writer.h"
+#include "bench/bench_machine.h"
 #include "bench/bench_template.h"
+#include "platform/work_pool.h"
 
 namespace {
 
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
 
+  bench::printMachine();
   long long decoded = 0;
   int rc = 0;
   const double ours = bestOf(5, [&] {
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
   std::printf("peak memory of our load: %.1f MiB\n", rssGrowth / 1024.0);
   std::printf("ours: %.1f ms (every channel decoded)\n", ours);
   std::printf("imagemagick: %.1f ms (%zu images)\n", magick, images);
-  std::printf("ratio: %.2f\n", magick / ours);
+  std::printf("ratio: %.2f (ours on %d cores, ImageMagick on up to %llu)\n", magick / ours, platform::machineThreads(),
+              static_cast<unsigned long long>(Magick::ResourceLimits::thread()));
   return 0;
 }

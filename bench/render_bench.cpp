@@ -2,8 +2,9 @@
 // type layers with field tokens over 30 frames in which layers move and fade
 // (KX-Pictor as a child process), then
 // does the floor of the same work: one ImageMagick decode of the file and 30
-// PNG writes of a 1920x1080 RGBA frame. The last line is "ratio: X"
-// (render time / floor).
+// PNG writes of a 1920x1080 RGBA frame, one after the other. KX-Pictor makes
+// its frames on the machine's cores (KX_THREADS sets how many). The last
+// line is "ratio: X" (render time / floor) and the cores each side used.
 
 #include <Magick++.h>
 
@@ -17,9 +18,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "bench/bench_machine.h"
 #include "bench/bench_template.h"
 #include "common/entangle.h"
 #include "pictor/raster.h"
+#include "platform/work_pool.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 namespace {
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  bench::printMachine();
+  const int threads = platform::machineThreads();
   QElapsedTimer timer;
   timer.start();
   QProcess pictor;
@@ -86,8 +91,9 @@ int main(int argc, char** argv) {
   }
   const double floor = static_cast<double>(timer.elapsed());
 
-  std::printf("render: %.0f ms (1920x1080, 20 pixel layers, 3 type layers, 30 frames)\n", render);
-  std::printf("floor: %.0f ms (one decode, 30 PNG writes)\n", floor);
-  std::printf("ratio: %.2f\n", render / floor);
+  std::printf("render: %.0f ms (1920x1080, 20 pixel layers, 3 type layers, 30 frames; %d threads)\n", render,
+              threads);
+  std::printf("floor: %.0f ms (one decode, 30 PNG writes one after the other)\n", floor);
+  std::printf("ratio: %.2f (KX-Pictor on %d cores, the floor on 1)\n", render / floor, threads);
   return 0;
 }

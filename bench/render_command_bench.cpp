@@ -79,7 +79,7 @@ double runPictorAlone(const QString& folder) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  bench::setUpWorkspace(temporary.path());
+  const std::unique_ptr<workspace::StateOwner> owner = bench::setUpWorkspace(temporary.path());
   const workspace::WorkspaceSettings& s = workspace::settings();
   const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");

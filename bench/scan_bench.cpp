@@ -19,6 +19,7 @@
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
               program + QStringLiteral("KX-Machines-Setup.ini"));
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = program;
-  workspace::resetWorkspace(env);
+  const workspace::StateOwner owner(env);
   workspace::load_default_MSG();
 
   kxsim::Options options;

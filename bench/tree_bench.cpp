@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace {
@@ -103,7 +104,7 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  workspace::resetWorkspace();
+  const workspace::StateOwner owner(workspace::systemEnvironment());
   workspace::load_default_MSG();
   mainwindow::frmMAIN window;
 

@@ -7,6 +7,7 @@
 
 #include "common/state.h"
 #include "platform/files.h"
+#include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 
@@ -138,7 +139,14 @@ void FolderTree::walk(const QString& folder, const QString& destination, Mode mo
       anyMarked = anyMarked || marked[i];
     }
   }
-  if (mode == kCopy || (mode == kCopyListed && anyMarked)) fs().makeFolders(destination);
+  if (mode == kCopy || (mode == kCopyListed && anyMarked)) {
+    if (!writableDestination(destination)) {
+      *err_ = kErrPathFileAccess;
+      ++TreeFailedCount;
+      return;
+    }
+    fs().makeFolders(destination);
+  }
   *err_ = kNoError;
 
   for (size_t i = 0; i < files.size(); ++i) {
@@ -173,6 +181,19 @@ void FolderTree::walk(const QString& folder, const QString& destination, Mode mo
   if (mode == kDelete) fs().removeFolder(folder);
 }
 
+// A destination folder is written only when no folder on the way to it
+// below the destination root is a link (the root is the caller's choice).
+bool FolderTree::writableDestination(const QString& destination) const {
+  return platform::noLinkBelow(destinationRoot_, destination);
+}
+
+void FolderTree::removeRootLink(const QString& link) {
+  const int err = fs().removeFile(link);
+  if (err == 0) return;
+  *err_ = err;
+  ++TreeFailedCount;
+}
+
 bool FolderTree::refuseBusy() {
   if (!walking_) return false;
   *err_ = kErrTreeBusy;
@@ -202,9 +223,12 @@ void FolderTree::run(const QString& root, const QString& destination, Mode mode,
     }
   }
   const QString real = fs().resolve(r);
-  if (!real.isEmpty() && QFileInfo(real).isDir()) {
+  if (mode == kDelete && !real.isEmpty() && platform::isLink(real)) {
+    removeRootLink(real);
+  } else if (!real.isEmpty() && QFileInfo(real).isDir()) {
     prefixLength_ = real.size() + (real.endsWith(QLatin1Char('/')) ? 0 : 1);
-    walk(real, platform::withoutTrailingSeparator(platform::nativeSeparators(destination)), mode, 0);
+    destinationRoot_ = platform::withoutTrailingSeparator(platform::nativeSeparators(destination));
+    walk(real, destinationRoot_, mode, 0);
   }
   walking_ = false;
 }
@@ -214,7 +238,7 @@ void FolderTree::scan(const QString& root, bool noSubfolders, bool doEventsOn) {
 }
 
 void FolderTree::killFiles(const QString& root, bool noSubfolders, bool doEventsOn) {
-  if (refuseProtected(root)) return;
+  if (refuseProtected(root) || platform::isLink(fs().resolve(root))) return;
   scan(root, noSubfolders, doEventsOn);
   if (*err_ == kErrTreeBusy) return;
   TreeFailedCount = 0;
@@ -225,10 +249,23 @@ void FolderTree::killFiles(const QString& root, bool noSubfolders, bool doEvents
 }
 
 void FolderTree::deleteTree(const QString& root, bool noSubfolders, bool doEventsOn) {
-  if (refuseProtected(root) || refuseBusy()) return;
+  // A link at the root is removed whatever it points at; only a folder
+  // that would be walked must not be a protected one.
+  const bool rootLink = !root.isEmpty() && platform::isLink(fs().resolve(root));
+  if ((!rootLink && refuseProtected(root)) || refuseBusy()) return;
   TreeCopiedCount = 0;
   TreeFailedCount = 0;
   run(root, QString(), kDelete, noSubfolders, doEventsOn, true);
+}
+
+bool FolderTree::renew(const QString& root, bool doEventsOn) {
+  if (root.isEmpty()) return false;
+  deleteTree(root, false, doEventsOn);
+  if (*err_ == kErrTreeBusy || *err_ == kErrProtectedFolder) return false;
+  *err_ = kNoError;
+  const QString folder = platform::resolveForWrite(platform::withoutTrailingSeparator(platform::nativeSeparators(root)));
+  if (!platform::isLink(folder) && !QFileInfo::exists(folder) && fs().makeFolders(folder) != 0) return false;
+  return platform::isRealFolder(folder);
 }
 
 void FolderTree::copy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
@@ -246,29 +283,7 @@ void FolderTree::copyListed(const QString& source, const QString& destination, b
   run(source, destination, kCopyListed, noSubfolders, doEventsOn, false);
 }
 
-// ---- the named routines on the default tree -----------------------------------
-
-FolderTree& tree() { return state().tree; }
-
-void TreeSetRoot(QString& root) { tree().setRoot(root); }
-void TreeClearLists() { tree().clearLists(); }
-void TreeScan(const QString& root, bool noSubfolders, bool doEventsOn) {
-  tree().scan(root, noSubfolders, doEventsOn);
-}
-void TreeKillFiles(const QString& root, bool noSubfolders, bool doEventsOn) {
-  tree().killFiles(root, noSubfolders, doEventsOn);
-}
-void TreeDelete(const QString& root, bool noSubfolders, bool doEventsOn) {
-  tree().deleteTree(root, noSubfolders, doEventsOn);
-}
-void TreeCopy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
-  tree().copy(source, destination, noSubfolders, doEventsOn);
-}
-void TreeCopyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
-  tree().copyListed(source, destination, noSubfolders, doEventsOn);
-}
-
-void MakePath(const QString& path) {
+int MakePath(const QString& path) {
   const QString native = platform::nativeSeparators(path);
   const QStringList parts = native.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString current = native.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
@@ -276,19 +291,14 @@ void MakePath(const QString& path) {
     const QString next = platform::joinPath(current, part);
     const QString existing = platform::resolveCase(next);
     if (!existing.isEmpty()) {
-      if (!QFileInfo(existing).isDir()) {
-        SetErr(kErrPathFileAccess);
-        return;
-      }
+      if (!QFileInfo(existing).isDir()) return kErrPathFileAccess;
       current = existing;
       continue;
     }
-    if (!QDir().mkdir(next)) {
-      SetErr(kErrPathNotFound);
-      return;
-    }
+    if (!QDir().mkdir(next)) return kErrPathNotFound;
     current = next;
   }
+  return kNoError;
 }
 
 }  // namespace common

@@ -4,12 +4,16 @@
 // TreeDirSubCount, TreeCopiedCount, TreeFailedCount) and its TreeMask, set
 // by the caller before a scan or copy. Each caller that may meet another
 // walk (a handler run by a walk's yield, a wait of its own) keeps its own
-// FolderTree; the named routines (TreeScan, TreeCopy, ...) are thin wrappers
-// over a default one, tree(), that reports into the program-wide error state.
+// FolderTree; there is no program-wide one.
 //
 // Listings are in name order. Hidden entries (names beginning with ".") and
 // special files are neither listed, copied nor deleted; symbolic links to
-// folders are never walked (a delete removes the link itself). Within one
+// folders are never walked (a delete removes the link itself). The same
+// holds for a link standing at the root itself: a delete removes the link
+// and walks nothing, killFiles does nothing; only a scan and a copy's
+// source read through it. A copy never writes into a folder below its
+// destination root that is, or lies below, a link (that folder fails; the
+// destination root itself is the caller's). Within one
 // folder the first failing file operation ends the work on that folder; the
 // walk goes on with the next sibling. One FolderTree walks once at a time: a
 // walk asked of it while it yields to the event loop does nothing and sets
@@ -67,8 +71,13 @@ class FolderTree {
   // path, the file-system root, the home folder and the folders above it.
   void killFiles(const QString& root, bool noSubfolders, bool doEventsOn);
   // Deletes every file of the tree and removes each folder after its
-  // contents, the root last. Refuses the same folders as killFiles.
+  // contents, the root last. Refuses the same folders as killFiles; a link
+  // at the root is removed whatever it points at.
   void deleteTree(const QString& root, bool noSubfolders, bool doEventsOn);
+  // Deletes the tree as deleteTree does and makes the folder again. True
+  // when a real folder (not a link) stands at the path afterwards; what the
+  // delete could not remove (hidden entries, a file in use) stays in it.
+  [[nodiscard]] bool renew(const QString& root, bool doEventsOn);
   // Copies every file matching TreeMask to the same place under the
   // destination, making every destination folder.
   void copy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
@@ -99,6 +108,8 @@ class FolderTree {
   void walk(const QString& folder, const QString& destination, Mode mode, int index);
   bool refuseBusy();
   bool refuseProtected(const QString& root);
+  bool writableDestination(const QString& destination) const;
+  void removeRootLink(const QString& link);
   void yieldIfAsked();
   QString relative(const QString& path) const { return path.mid(prefixLength_); }
 
@@ -106,25 +117,15 @@ class FolderTree {
   int* err_;
   bool walking_ = false;
   int prefixLength_ = 0;
+  QString destinationRoot_;
   bool recurse_ = true;
   bool yield_ = false;
   std::set<QString> listed_;  // copy-listed mode: TreeFiles, lower-cased
 };
 
-// The default tree of the named routines below.
-FolderTree& tree();
-
-// The FolderTree routines on tree() (see FolderTree).
-void TreeSetRoot(QString& root);
-void TreeClearLists();
-void TreeScan(const QString& root, bool noSubfolders, bool doEventsOn);
-void TreeKillFiles(const QString& root, bool noSubfolders, bool doEventsOn);
-void TreeDelete(const QString& root, bool noSubfolders, bool doEventsOn);
-void TreeCopy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
-void TreeCopyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
-
 // Creates every folder of the path, one component at a time; an existing
-// folder is no error, any other failure ends it (left in the error state).
-void MakePath(const QString& path);
+// folder is no error, any other failure ends it. 0 when the path stands,
+// else the run-time error number.
+[[nodiscard]] int MakePath(const QString& path);
 
 }  // namespace common

@@ -24,29 +24,6 @@ QString lowerEachUnit(const QString& text) {
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
-LineFile* numbered(int fileNumber) {
-  auto& files = lineFiles().files;
-  auto it = files.find(fileNumber);
-  return it == files.end() ? nullptr : it->second.get();
-}
-
-// Takes the flags of the file a numbered routine touched.
-void noteFlags(const LineFile& f) {
-  lineFiles().TextUtf8 = f.TextUtf8;
-  lineFiles().TextBomPending = f.TextBomPending;
-}
-
-// A new numbered file; nullptr (error 55) when the number is open.
-LineFile* openNumber(int fileNumber) {
-  if (numbered(fileNumber) != nullptr) {
-    SetErr(kErrFileAlreadyOpen);
-    return nullptr;
-  }
-  auto& slot = lineFiles().files[fileNumber];
-  slot = std::make_unique<LineFile>(&state().Err);
-  return slot.get();
-}
-
 }  // namespace
 
 // ---- one line file ---------------------------------------------------------
@@ -171,81 +148,101 @@ void LineFile::writeLine(const QString& text) {
 
 // ---- the numbered routines ---------------------------------------------------
 
-NumberedLineFiles& lineFiles() { return state().text; }
+LineFile* NumberedLineFiles::numbered(int fileNumber) const {
+  auto it = files_.find(fileNumber);
+  return it == files_.end() ? nullptr : it->second.get();
+}
 
-int FreeFile() {
+// Takes the flags of the file a numbered routine touched.
+void NumberedLineFiles::noteFlags(const LineFile& f) {
+  TextUtf8 = f.TextUtf8;
+  TextBomPending = f.TextBomPending;
+}
+
+// A new numbered file; nullptr (error 55) when the number is open.
+LineFile* NumberedLineFiles::openNumber(int fileNumber) {
+  if (numbered(fileNumber) != nullptr) {
+    err_ = kErrFileAlreadyOpen;
+    return nullptr;
+  }
+  auto& slot = files_[fileNumber];
+  slot = std::make_unique<LineFile>(&err_);
+  return slot.get();
+}
+
+int NumberedLineFiles::FreeFile() const {
   int n = 1;
   while (numbered(n) != nullptr) ++n;
   return n;
 }
 
-void OpenTextIn(const QString& path, int fileNumber, int mode) {
+void NumberedLineFiles::OpenTextIn(const QString& path, int fileNumber, int mode) {
   LineFile* f = openNumber(fileNumber);
   if (f == nullptr) return;
   f->openIn(path, mode);
   if (!f->isOpen()) {
-    lineFiles().files.erase(fileNumber);
+    files_.erase(fileNumber);
     return;
   }
   noteFlags(*f);
 }
 
-void OpenTextOut(const QString& path, int fileNumber, int mode) {
+void NumberedLineFiles::OpenTextOut(const QString& path, int fileNumber, int mode) {
   LineFile* f = openNumber(fileNumber);
   if (f == nullptr) return;
   f->openOut(path, mode);
   noteFlags(*f);
 }
 
-void CloseText(int fileNumber) {
+void NumberedLineFiles::CloseText(int fileNumber) {
   if (LineFile* f = numbered(fileNumber)) {
     f->close();
-    lineFiles().files.erase(fileNumber);
+    files_.erase(fileNumber);
   }
-  lineFiles().TextUtf8 = false;
-  lineFiles().TextBomPending = false;
+  TextUtf8 = false;
+  TextBomPending = false;
 }
 
-bool TextEOF(int fileNumber) {
+bool NumberedLineFiles::TextEOF(int fileNumber) {
   LineFile* f = numbered(fileNumber);
   if (f == nullptr) {
-    SetErr(kErrBadFileNumber);
+    err_ = kErrBadFileNumber;
     return true;
   }
   return f->atEnd();
 }
 
-void ReadTextLine(int fileNumber) {
+void NumberedLineFiles::ReadTextLine(int fileNumber) {
   LineFile* f = numbered(fileNumber);
   if (f == nullptr) {
-    SetErr(kErrBadFileNumber);
-    lineFiles().IniLine.clear();
+    err_ = kErrBadFileNumber;
+    IniLine.clear();
     return;
   }
   f->readLine();
-  lineFiles().IniLine = f->IniLine;
+  IniLine = f->IniLine;
   noteFlags(*f);
 }
 
-bool ReadIniLine(int fileNumber) {
+bool NumberedLineFiles::ReadIniLine(int fileNumber) {
   LineFile* f = numbered(fileNumber);
   if (f == nullptr) {
-    SetErr(kErrBadFileNumber);
-    lineFiles().IniKey.clear();
-    lineFiles().IniLine.clear();
+    err_ = kErrBadFileNumber;
+    IniKey.clear();
+    IniLine.clear();
     return false;
   }
   const bool usable = f->readIniLine();
-  lineFiles().IniKey = f->IniKey;
-  lineFiles().IniLine = f->IniLine;
+  IniKey = f->IniKey;
+  IniLine = f->IniLine;
   noteFlags(*f);
   return usable;
 }
 
-void WriteTextLine(int fileNumber, const QString& text) {
+void NumberedLineFiles::WriteTextLine(int fileNumber, const QString& text) {
   LineFile* f = numbered(fileNumber);
   if (f == nullptr) {
-    SetErr(kErrBadFileNumber);
+    err_ = kErrBadFileNumber;
     return;
   }
   f->writeLine(text);
@@ -332,19 +329,15 @@ QByteArray ReadFileText(const QString& path) {
   const QString real = platform::resolveCase(platform::nativeSeparators(path));
   if (real.isEmpty() || !QFileInfo(real).isFile()) return QByteArray();
   QFile file(real);
-  if (!file.open(QIODevice::ReadOnly)) {
-    SetErr(kErrPermissionDenied);
-    return QByteArray();
-  }
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
   return file.readAll();
 }
 
-void WriteFileText(const QString& path, const QByteArray& bytes) {
-  const int err = platform::writeFileReplacing(platform::resolveForWrite(platform::nativeSeparators(path)), bytes);
-  if (err != 0) SetErr(err);
+int WriteFileText(const QString& path, const QByteArray& bytes) {
+  return platform::writeFileReplacing(platform::resolveForWrite(platform::nativeSeparators(path)), bytes);
 }
 
-void WriteFileText(const QString& path, const QString& text) { WriteFileText(path, AnsiBytes(text)); }
+int WriteFileText(const QString& path, const QString& text) { return WriteFileText(path, AnsiBytes(text)); }
 
 QString GetKeyValue(const QString& text, const QString& key) {
   // The start of the text counts as the start of a line.

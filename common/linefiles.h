@@ -6,9 +6,9 @@
 // A LineFile is one open file with its own encoding flags, error state and
 // results (IniKey, IniLine): any number can be open at once, and a handler
 // that runs while one is open (a wait that lets the event loop run) cannot
-// disturb it. The numbered routines below (OpenTextIn, ReadIniLine, ...) are
-// thin wrappers over a default set of LineFiles that reports into the
-// program-wide error state; their results are lineFiles().IniKey/IniLine.
+// disturb it. The numbered routines (OpenTextIn, ReadIniLine, ...) work on a
+// set of LineFiles that the caller keeps (NumberedLineFiles), with the set's
+// own error state; their results are the set's IniKey/IniLine.
 //
 // Byte strings are QByteArray.
 
@@ -84,36 +84,48 @@ class LineFile {
   int pos_ = 0;
 };
 
-// The files opened through the numbered routines, and what the last of those
-// routines left: the results of the line it read and the flags of the file
-// it touched. Errors go to the program-wide error state.
-struct NumberedLineFiles {
-  std::map<int, std::unique_ptr<LineFile>> files;
+// Files opened by number, and what the last numbered routine left: the
+// results of the line it read and the flags of the file it touched. Every
+// file of the set reports into the set's own error state.
+class NumberedLineFiles {
+ public:
+  NumberedLineFiles() = default;
+  NumberedLineFiles(const NumberedLineFiles&) = delete;
+  NumberedLineFiles& operator=(const NumberedLineFiles&) = delete;
+
+  // A file number that no open file uses.
+  int FreeFile() const;
+
+  // The LineFile routines on the file of the number (see LineFile). A number
+  // that is open already is not opened again (error 55); a number that is
+  // not open gives error 52.
+  void OpenTextIn(const QString& path, int fileNumber, int mode);
+  void OpenTextOut(const QString& path, int fileNumber, int mode);
+  // Also clears the flags.
+  void CloseText(int fileNumber);
+  bool TextEOF(int fileNumber);
+  // The line goes to IniLine.
+  void ReadTextLine(int fileNumber);
+  // The parts go to IniKey and IniLine.
+  bool ReadIniLine(int fileNumber);
+  void WriteTextLine(int fileNumber, const QString& text);
+
+  int errorNumber() const { return err_; }
+  void clearError() { err_ = 0; }
+
   QString IniKey;
   QString IniLine;
   bool TextUtf8 = false;
   bool TextBomPending = false;
+
+ private:
+  LineFile* numbered(int fileNumber) const;
+  LineFile* openNumber(int fileNumber);
+  void noteFlags(const LineFile& f);
+
+  int err_ = 0;
+  std::map<int, std::unique_ptr<LineFile>> files_;
 };
-
-// The default set of the numbered routines.
-NumberedLineFiles& lineFiles();
-
-// A file number that no open file uses.
-int FreeFile();
-
-// The LineFile routines on the file of the number (see LineFile). A number
-// that is open already is not opened again (error 55); a number that is not
-// open gives error 52.
-void OpenTextIn(const QString& path, int fileNumber, int mode);
-void OpenTextOut(const QString& path, int fileNumber, int mode);
-// Also clears the flags of lineFiles().
-void CloseText(int fileNumber);
-bool TextEOF(int fileNumber);
-// The line goes to lineFiles().IniLine.
-void ReadTextLine(int fileNumber);
-// The parts go to lineFiles().IniKey and IniLine.
-bool ReadIniLine(int fileNumber);
-void WriteTextLine(int fileNumber, const QString& text);
 
 // The ANSI code of every character ('?' where the code page lacks it).
 QByteArray AnsiBytes(const QString& text);
@@ -134,15 +146,15 @@ QString Utf8Decode(const QByteArray& bytes);
 // A 16-bit character code as 0 to 65535.
 int CharCode(int16_t code);
 
-// The whole file; empty when the path names no file.
+// The whole file; empty when the path names no file or it cannot be read.
 QByteArray ReadFileText(const QString& path);
 
 // Creates or replaces the file with exactly these bytes (no line end added);
-// the old file is replaced only by a complete new one. Failures are left in
-// the error state.
-void WriteFileText(const QString& path, const QByteArray& bytes);
+// the old file is replaced only by a complete new one. 0 when written, else
+// the run-time error number.
+[[nodiscard]] int WriteFileText(const QString& path, const QByteArray& bytes);
 // The same with the text's ANSI bytes.
-void WriteFileText(const QString& path, const QString& text);
+[[nodiscard]] int WriteFileText(const QString& path, const QString& text);
 
 // The value of the first line of the text that is the key, at most one blank
 // and "=" (key without regard to case), up to the line's end and trimmed of

@@ -124,8 +124,8 @@ QStringList listed_files(const QString& folder, const QString& pattern) {
   return names;
 }
 
-void list_files_to_array(const QString& folder, const QString& pattern) {
-  for (const QString& name : listed_files(folder, pattern)) state().ListedFiles.append(name);
+void list_files_to_array(const QString& folder, const QString& pattern, StringList& list) {
+  for (const QString& name : listed_files(folder, pattern)) list.append(name);
 }
 
 }  // namespace common

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/lists.h"
+
 namespace common {
 
 // The folder part before the last separator, without a final separator;
@@ -60,7 +62,7 @@ QString ShortPath(const QString& path);
 // The names of the files of `folder` that match the pattern (given with its
 // leading separator), in name order; hidden files are left out.
 QStringList listed_files(const QString& folder, const QString& pattern);
-// Appends listed_files to the program-wide ListedFiles.
-void list_files_to_array(const QString& folder, const QString& pattern);
+// Appends listed_files to `list`.
+void list_files_to_array(const QString& folder, const QString& pattern, StringList& list);
 
 }  // namespace common

@@ -1,14 +1,10 @@
 #include "common/placement.h"
 
-#include "common/state.h"
 #include "platform/screen.h"
 
 namespace common {
 
-QRect ReadVirtualScreen() {
-  state().screen = platform::virtualScreen();
-  return state().screen;
-}
+QRect ReadVirtualScreen() { return platform::virtualScreen(); }
 
 void PlaceOnScreen(const QRect& screenTwips, int formWidth, int formHeight, int& left, int& top) {
   if (screenTwips.width() <= 0 || screenTwips.height() <= 0) return;

@@ -9,7 +9,7 @@ namespace common {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// Reads the virtual screen in pixels and keeps it (state().screen).
+// Reads the virtual screen in pixels.
 QRect ReadVirtualScreen();
 
 // Pulls a position of a form of the given size (all in twips) back inside the

@@ -499,7 +499,7 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
 QString Loader::CommandRequest(const LoaderCommand& c) {
   const QString n = c.Name;
   if (n == QLatin1String("stop")) return QStringLiteral("#Y 0,150,0");
-  if (n == QLatin1String("start") || n == QLatin1String("play")) return QStringLiteral("#Y 0,150,1");
+  if (n == QLatin1String("start")) return QStringLiteral("#Y 0,150,1");
   if (n == QLatin1String("resume")) return QStringLiteral("#Y 0,150,2");
   if (n == QLatin1String("pause")) return QStringLiteral("#Y 0,150,3");
   const QString operand = QString::number(c.Operand);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -184,8 +185,10 @@ void Loader_Form::Timer_time_Timer() {
       const float raw = bytes / static_cast<float>(sinceTransfer) / 1024.0f;
       const float overall = bytes / static_cast<float>(sinceFile) / 1024.0f;
       labSPEED->show();
-      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + QString::number(overall, 'f', 2) + QStringLiteral("\r\n") +
-                        Msg(32) + QLatin1Char(' ') + QString::number(raw, 'f', 2));
+      // Two decimals with the system's decimal separator, as the size texts.
+      const QLocale locale = QLocale::system();
+      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) + QStringLiteral("\r\n") +
+                        Msg(32) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
       labREPORT->setText(Msg(28) + QStringLiteral(" - ") +
                          QStringLiteral("%1:%2:%3")
                              .arg(sinceFile / 3600)
@@ -249,8 +252,9 @@ void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }
 void Loader_Form::RunningChanged(bool running) {
   cmdLOAD->setText(running ? Msg(7) : QStringLiteral("&Load"));
   cmdCANCEL->setEnabled(!running);
+  // The job line shows again when an error is reported after the file.
   for (QWidget* w : std::initializer_list<QWidget*>{txtPROGRESS, lineDONE, lineNOTDONE, txtJOB, labnn})
-    w->setVisible(running || w == txtJOB);
+    w->setVisible(running);
   if (running) {
     txtPROGRESS->clear();
     txtJOB->setText(Msg(1));

@@ -26,14 +26,12 @@ void RasterCache::reset(const std::string& path) {
   masked_.clear();
 }
 
-const LayerPixels& RasterCache::masked(int index, const Psd::Layer& layer, int opacity) {
-  Masked& slot = masked_[index];
-  if (slot.opacity != opacity) {
-    slot.opacity = -1;
-    slot.pixels = withAlpha(image(index), layerAlpha(layer, opacity));
-    slot.opacity = opacity;
-  }
-  return slot.pixels;
+const LayerPixels& RasterCache::masked(int index, const Psd::Layer& layer) {
+  const auto found = masked_.find(index);
+  if (found != masked_.end()) return found->second;
+  // A layer that cannot be masked is tried again when it is drawn again.
+  LayerPixels pixels = withAlpha(image(index), layerAlpha(layer));
+  return masked_.emplace(index, std::move(pixels)).first->second;
 }
 
 const Magick::Image& RasterCache::image(int index) {
@@ -60,7 +58,7 @@ Magick::Image makeCanvas(int width, int height) {
   return canvas;
 }
 
-std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer, int opacity) {
+std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer) {
   const std::size_t n = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
   const int depth = layer.document ? layer.document->depth : 8;
   if (depth > 16) throw std::runtime_error("layers of " + std::to_string(depth) + "-bit documents are not drawn");
@@ -80,15 +78,43 @@ std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer, int opacity) {
     }
     break;
   }
-  for (std::uint8_t& a : alpha) a = static_cast<std::uint8_t>(a * opacity / 255);
   return alpha;
 }
 
-void clearCanvas(Magick::Image& canvas) {
+Area Area::joined(const Area& a) const {
+  if (a.empty()) return *this;
+  if (empty()) return a;
+  return {std::min(left, a.left), std::min(top, a.top), std::max(right, a.right), std::max(bottom, a.bottom)};
+}
+
+Area Area::within(const Area& a) const {
+  const Area cut{std::max(left, a.left), std::max(top, a.top), std::min(right, a.right), std::min(bottom, a.bottom)};
+  return cut.empty() ? Area{} : cut;
+}
+
+Area areaAt(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+  auto cut = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); };
+  return {cut(x), cut(y), cut(x + width), cut(y + height)};
+}
+
+Area wholeCanvas(const Magick::Image& canvas) {
+  return {0, 0, static_cast<int>(canvas.columns()), static_cast<int>(canvas.rows())};
+}
+
+void clearCanvas(Magick::Image& canvas, const Area& area) {
+  const Area cut = area.within(wholeCanvas(canvas));
+  if (cut.empty()) return;
   canvas.modifyImage();
-  const std::size_t n = canvas.columns() * canvas.rows();
-  Magick::PixelPacket* px = canvas.getPixels(0, 0, canvas.columns(), canvas.rows());
-  for (std::size_t i = 0; i < n; ++i) px[i].red = px[i].green = px[i].blue = px[i].opacity = QuantumRange;
+  // Whole rows lie in the canvas's memory as they are: the library hands
+  // them over without copying them into a buffer of its own and back.
+  const std::size_t stride = canvas.columns();
+  Magick::PixelPacket* px = canvas.getPixels(0, cut.top, stride, static_cast<std::size_t>(cut.bottom - cut.top));
+  for (int row = cut.top; row < cut.bottom; ++row) {
+    Magick::PixelPacket* p = px + static_cast<std::size_t>(row - cut.top) * stride;
+    for (int col = cut.left; col < cut.right; ++col) {
+      p[col].red = p[col].green = p[col].blue = p[col].opacity = QuantumRange;
+    }
+  }
   canvas.syncPixels();
 }
 
@@ -105,23 +131,23 @@ LayerPixels withAlpha(const Magick::Image& layerImage, const std::vector<std::ui
   return out;
 }
 
-void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y) {
-  const int cw = static_cast<int>(canvas.columns());
-  const int ch = static_cast<int>(canvas.rows());
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + layer.width, cw), y1 = std::min(y + layer.height, ch);
-  if (x0 >= x1 || y0 >= y1) return;
+void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y, int opacity, const Area& area) {
+  const Area cut = areaAt(x, y, layer.width, layer.height).within(area).within(wholeCanvas(canvas));
+  if (cut.empty()) return;
+  const int x0 = cut.left, y0 = cut.top, x1 = cut.right, y1 = cut.bottom;
   canvas.modifyImage();
   const std::size_t w = static_cast<std::size_t>(x1 - x0);
-  Magick::PixelPacket* px = canvas.getPixels(x0, y0, w, static_cast<std::size_t>(y1 - y0));
+  // Whole rows, as in clearCanvas.
+  const std::size_t stride = canvas.columns();
+  Magick::PixelPacket* px = canvas.getPixels(0, y0, stride, static_cast<std::size_t>(y1 - y0)) + x0;
   constexpr float kQ = QuantumRange;
   for (int row = y0; row < y1; ++row) {
     const std::uint8_t* src =
         layer.rgba.data() + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(layer.width) +
                              static_cast<std::size_t>(x0 - x)) * 4;
-    Magick::PixelPacket* dst = px + static_cast<std::size_t>(row - y0) * w;
+    Magick::PixelPacket* dst = px + static_cast<std::size_t>(row - y0) * stride;
     for (std::size_t i = 0; i < w; ++i, src += 4, ++dst) {
-      const std::uint8_t a = src[3];
+      const auto a = static_cast<std::uint8_t>(src[3] * opacity / 255);
       if (a == 0) continue;
       if (a == 255) {
         dst->red = fromByte(src[0]);
@@ -153,6 +179,11 @@ std::string encodePng32(Magick::Image& canvas) {
   Magick::Blob blob;
   canvas.write(&blob);
   return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+std::string encodePng32WithoutTime(Magick::Image& canvas) {
+  canvas.defineValue("png", "exclude-chunk", "tIME");
+  return encodePng32(canvas);
 }
 
 }  // namespace pictor

@@ -13,6 +13,7 @@
 #include "pictor/errors.h"
 #include "pictor/failures.h"
 #include "pictor/fonts.h"
+#include "pictor/frame_writer.h"
 #include "pictor/ini_section.h"
 #include "pictor/progress.h"
 #include "pictor/raster.h"
@@ -24,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "platform/work_pool.h"
 
 namespace pictor {
 
@@ -67,10 +69,9 @@ class Run {
   int readDescriptor();
   void setUpProgress();
   void renderTemplate(const QString& fileName);
-  void renderFrame(const Psd::Document& doc, const std::string& fileName, int frame, int frameCount,
-                   Magick::Image& canvas);
-  bool drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc,
-                 Magick::Image& canvas, int& counter);
+  void renderFrames(const Psd::Document& doc, const std::string& fileName, int frameCount);
+  FramePlan planFrame(const Psd::Document& doc, int frame, int frameCount);
+  LayerDraw planLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter);
   void reportTemplateError(const char* heading, int code, const std::string& text);
   void reportRunError(const char* banner, int code, const std::string& text);
   bool abortRequested();
@@ -89,6 +90,7 @@ class Run {
   TextImageCache textImages_;
   QStringList keyList_;
   bool cancelled_ = false;
+  int threads_ = platform::machineThreads();
 };
 
 int Run::execute() {
@@ -110,6 +112,9 @@ int Run::execute() {
 // usable template (the run then ends at once).
 int Run::startAndRender() {
   Magick::InitializeMagick(programPath_.c_str());
+  // Frames are made on threads of their own; the library's own threads
+  // would only compete with them.
+  if (threads_ > 1) Magick::ResourceLimits::thread(1);
   log_.open("", "pictor");
   log_.writeLine("START: " + programPath_);
   const int rc = readDescriptor();
@@ -163,6 +168,7 @@ void Run::setUpProgress() {
     for (const QString& name : templateFiles_) {
       try {
         Psd::Document doc;
+        doc.decodesChannel = [](std::int16_t) { return false; };  // counted, not drawn
         if (doc.load(QFile::encodeName(inFolder(templateFolder_, name)).toStdString()) != 0) continue;
         units += doc.frames.size() >= 2 ? static_cast<int>(doc.frames.size()) : static_cast<int>(doc.layers.size());
       } catch (...) {
@@ -178,6 +184,9 @@ void Run::renderTemplate(const QString& fileName) {
     log_.writeLine("FILE: " + utf8(fileName));
     const std::string loadPath = utf8(inFolder(templateFolder_, fileName));
     auto doc = std::make_unique<Psd::Document>();
+    // The colours come from the library's decode; the run reads only the
+    // transparency of each layer.
+    doc->decodesChannel = [](std::int16_t id) { return id == -1; };
     if (doc->load(QFile::encodeName(QString::fromStdString(loadPath)).toStdString()) != 0) {
       throw morvo::Exception(morvo::kPsdOpenError, loadPath);
     }
@@ -194,9 +203,7 @@ void Run::renderTemplate(const QString& fileName) {
     if (options_.analysis) {
       collectTemplate(*doc, fonts_, keyList_);
     } else {
-      // One canvas for all frames, cleared before each.
-      Magick::Image canvas = makeCanvas(doc->width, doc->height);
-      for (int i = 0; i < frameCount && !abortRequested(); ++i) renderFrame(*doc, name, i, frameCount, canvas);
+      renderFrames(*doc, name, frameCount);
       if (manyTemplates) progress_.tick();
     }
   });
@@ -214,24 +221,33 @@ void Run::renderTemplate(const QString& fileName) {
   if (manyTemplates && !options_.analysis) progress_.tick();
 }
 
-void Run::renderFrame(const Psd::Document& doc, const std::string& fileName, int frame, int frameCount,
-                      Magick::Image& canvas) {
+// Each frame is planned here, in order, with its console and state lines;
+// the frames are composited, encoded and written on the frame threads.
+void Run::renderFrames(const Psd::Document& doc, const std::string& fileName, int frameCount) {
+  FrameWriter frames(threads_, doc.width, doc.height, writeWholeFile);
+  for (int i = 0; i < frameCount && !abortRequested(); ++i) {
+    FramePlan plan = planFrame(doc, i, frameCount);
+    frames.add(std::move(plan), inFolder(options_.descriptorFolder, QString::fromStdString(frameFileName(fileName, i))));
+  }
+  frames.finish();
+}
+
+FramePlan Run::planFrame(const Psd::Document& doc, int frame, int frameCount) {
   if (frameCount > 1) out_ << "\nFrame: " << frame;
-  if (frame > 0) clearCanvas(canvas);
+  FramePlan plan;
   int counter = 0;
   for (const auto& layer : doc.layers) {
     if (frameCount < 2) out_ << "\nLayer #" << counter;
-    drawLayer(*layer, frame, frameCount, doc, canvas, counter);
+    plan.push_back(planLayer(*layer, frame, frameCount, doc, counter));
   }
   // drawn or not, every frame is written as an 8-bit RGBA PNG
   if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();
-  writeWholeFile(inFolder(options_.descriptorFolder, QString::fromStdString(frameFileName(fileName, frame))),
-                 encodePng32(canvas));
+  return plan;
 }
 
-bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc,
-                    Magick::Image& canvas, int& counter) {
-  if (layer.width == 0 || layer.height == 0) return false;
+// How the layer is drawn in the frame (not at all: an empty draw).
+LayerDraw Run::planLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter) {
+  if (layer.width == 0 || layer.height == 0) return {};
   int x = layer.left;
   int y = layer.top;
   int opacity = layer.opacity;
@@ -252,36 +268,37 @@ bool Run::drawLayer(const Psd::Layer& layer, int frame, int frameCount, const Ps
     }
   }
   ++counter;
-  if (!layerIsDrawn(layer.name, visible, fields_)) return false;
+  if (!layerIsDrawn(layer.name, visible, fields_)) return {};
 
   if (layer.text) {
     const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_};
-    if (drawTextLayer(layer, x, y, opacity, reRender, canvas, context)) {
+    if (const TextImage* text = textImageFor(layer, opacity, reRender, context)) {
       if (frameCount < 2) {
         if (templateFiles_.size() <= 10) progress_.tick();
         out_ << " - processed.";
       }
-      return true;
+      if (text->empty) return {};
+      const auto [tx, ty] = textPosition(layer, x, y, *text);
+      return {nullptr, text, tx, ty, 255};
     }
   }
 
   const std::string failed = " layer '" + layer.name + "s' failed: ";
   const LayerPixels* image = nullptr;
-  if (const auto failure = catchFailure([&] { image = &raster_.masked(counter, layer, opacity); })) {
+  if (const auto failure = catchFailure([&] { image = &raster_.masked(counter, layer); })) {
     switch (failure->kind) {
       case Failure::kMagick: log_.warning(morvo::kUnknownPsdError, failed + failure->text); break;
       case Failure::kMorvo:
       case Failure::kStd: log_.warning(morvo::kLayerFailure, failed + failure->text); break;
       case Failure::kUnknown: log_.error(morvo::kUnknownFailure, failed); break;
     }
-    return false;
+    return {};
   }
-  compositeOver(canvas, *image, x, y);
   if (frameCount < 2) {
     if (templateFiles_.size() <= 10) progress_.tick();
     out_ << " - copied.";
   }
-  return true;
+  return {image, nullptr, x, y, opacity};
 }
 
 void Run::reportTemplateError(const char* heading, int code, const std::string& text) {

@@ -476,7 +476,10 @@ TextImage cutToInk(Magick::Image& image, const TextLines& t, const TextArea& are
     out.cropY = static_cast<int>(ink.y);
     image.crop(Magick::Geometry(ink.width, ink.height, ink.x, ink.y));
     image.page(Magick::Geometry(0, 0));
-    out.image = image;
+    out.width = static_cast<int>(image.columns());
+    out.height = static_cast<int>(image.rows());
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::ShortPixel, out.rgba.data());
   }
   return out;
 }
@@ -499,31 +502,42 @@ TextImage renderText(const Psd::Layer& layer, const QString& text, int opacity, 
 
 }  // namespace
 
-bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
-                   const TextLayerContext& context) {
+const TextImage* textImageFor(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context) {
   bool replaced = false;
   const QString text = replaceFields(QString::fromUtf8(layer.text->text.c_str()), context.fields, replaced);
-  if (!replaced && !reRender) return false;
+  if (!replaced && !reRender) return nullptr;
+  auto& images = context.cache->images();
+  const auto key = std::make_pair(&layer, opacity);
+  auto found = images.find(key);
+  if (found == images.end()) found = images.emplace(key, renderText(layer, text, opacity, context)).first;
+  return &found->second;
+}
 
-  TextImage fresh;
-  const TextImage* drawn = &fresh;
-  if (context.cache) {
-    auto& images = context.cache->images();
-    const auto key = std::make_pair(&layer, opacity);
-    auto found = images.find(key);
-    if (found == images.end()) found = images.emplace(key, renderText(layer, text, opacity, context)).first;
-    drawn = &found->second;
-  } else {
-    fresh = renderText(layer, text, opacity, context);
-  }
-  if (drawn->empty) return true;
+std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const TextImage& image) {
   // Left-aligned text follows the frame's horizontal shift like any other.
   const double dx = x - layer.left;
   const double dy = y - layer.top;
   const double tx = layer.text->transform[4];
   const double ty = layer.text->transform[5];
-  canvas.composite(drawn->image, toInt(dx + drawn->horizontal + tx) + drawn->cropX,
-                   toInt(dy + drawn->vertical + ty) + drawn->cropY, Magick::OverCompositeOp);
+  return {toInt(dx + image.horizontal + tx) + image.cropX, toInt(dy + image.vertical + ty) + image.cropY};
+}
+
+void compositeText(Magick::Image& canvas, const TextImage& image, int x, int y) {
+  if (image.empty) return;
+  const Magick::Image own(static_cast<std::size_t>(image.width), static_cast<std::size_t>(image.height), "RGBA",
+                          Magick::ShortPixel, image.rgba.data());
+  canvas.composite(own, x, y, Magick::OverCompositeOp);
+}
+
+bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
+                   const TextLayerContext& context) {
+  TextImageCache own;
+  TextLayerContext withCache = context;
+  if (!withCache.cache) withCache.cache = &own;
+  const TextImage* drawn = textImageFor(layer, opacity, reRender, withCache);
+  if (!drawn) return false;
+  const auto [px, py] = textPosition(layer, x, y, *drawn);
+  compositeText(canvas, *drawn, px, py);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
@@ -45,9 +46,12 @@ std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName,
 std::string fallbackFontFile();
 
 // A type layer's text image, cut to its ink, with the offsets that place it
-// (the frame's shift added when it is composited).
+// (the frame's shift added when it is composited). The image is kept as
+// plain samples (red, green, blue, alpha; full quantum range), so that it
+// can be composited onto frames on any thread, each making its own image.
 struct TextImage {
-  Magick::Image image;
+  int width = 0, height = 0;
+  std::vector<std::uint16_t> rgba;
   bool empty = true;
   int cropX = 0, cropY = 0;
   double horizontal = 0, vertical = 0;
@@ -80,5 +84,19 @@ struct TextLayerContext {
 // the layer's text with a warning.
 bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
                    const TextLayerContext& context);
+
+// The first half of drawTextLayer: the text image the layer is drawn with
+// at this opacity, from the context's cache (made there on first use), or
+// nullptr when the layer is to be drawn as pixels. The cache is required.
+const TextImage* textImageFor(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context);
+
+// Where the top left of the layer's text image goes when the frame puts
+// the layer at (x, y).
+std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const TextImage& image);
+
+// The second half: composites the text image over the canvas with its top
+// left at (x, y), as the library composites (Over). Any thread may do this
+// with its own canvas.
+void compositeText(Magick::Image& canvas, const TextImage& image, int x, int y);
 
 }  // namespace pictor

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Starts ZEB-Setup on an example workspace of its own below BUILD/example
-# (your own workspace in ~/Documents is left alone): the first run fills it
-# with the example template, overlay and playlist; a simulated KX machine
-# (kx-sim on loopback) is its one machine and is bound to the example
-# overlay. With a display the window opens there; without one ZEB-Setup runs
-# on a private Xvfb with its external control on, the script renders and
-# loads the example overlay through it, and a screenshot of the window is
-# written.
+# (your own workspace in ~/Documents is left alone) with the example
+# template, overlay and playlist; a simulated KX machine (kx-sim on loopback,
+# a free port) is its one machine and is bound to the example overlay. With a
+# display the window opens there and its first run copies the example in.
+# Without one the script copies the example in as the first run would,
+# starts ZEB-Setup on a private Xvfb with its external control on a free
+# port, renders and loads the example overlay through it and writes a
+# screenshot of the window; it exits non-zero when the overlay was not
+# rendered and loaded.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 bin="$build/bin"
@@ -31,6 +33,7 @@ trap cleanup EXIT
   --transcript "$sim/transcript.txt" >/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$sim/port" ] && break; sleep 0.1; done
+[ -s "$sim/port" ] || { echo "The simulated machine (kx-sim) did not start" >&2; exit 1; }
 port="$(cat "$sim/port")"
 
 # Its machine list and the example overlay's binding (the first run keeps both).
@@ -39,14 +42,13 @@ printf ';example machine\r\n\r\nMachine = example-sim\r\nComment = Simulated KX 
 printf ';example binding\r\n\r\nProduct = Example\r\n\r\nMachine = example-sim\r\n' > "$labels/Example/bind.ini"
 
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
-export XDG_RUNTIME_DIR="$home/.runtime"
+export XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/.runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 echo "Example workspace: $root"
 echo "Simulated machine: kx-sim on 127.0.0.1:$port (what it receives: $sim/)"
 
 # The external-control client: one request and its reply line.
-control_port=5000
 ask() {
   local line
   printf '%s\r' "$1" >&5
@@ -54,13 +56,44 @@ ask() {
   line="${line%$'\r'}"
   printf '%s\n' "${line#\~01@}"
 }
-# Waits for the finished notice of a render or load.
+# Waits for the finished notice of a render or a load (a load that plays
+# after it: "ZEB-LOAD-PLAY").
 finished() {
   local line
   while IFS= read -r -t 300 -u 5 line; do
-    [[ "${line%$'\r'}" == *"$1 0,FINISHED" ]] && return 0
+    line="${line%$'\r'}"
+    [[ "$line" == *"$1 0,FINISHED" || "$line" == *"$1-PLAY 0,FINISHED" ]] && return 0
   done
   return 1
+}
+# The TCP ports something listens on, on any address of this machine.
+listening_ports() {
+  local file state address
+  for file in /proc/net/tcp /proc/net/tcp6; do
+    [ -r "$file" ] || continue
+    while read -r _ address _ state _; do
+      [ "$state" = "0A" ] && echo $((16#${address##*:}))
+    done < <(tail -n +2 "$file")
+  done
+}
+# A port below the kernel's range for outgoing connections that nothing
+# listens on.
+free_port() {
+  local used port
+  used=" $(listening_ports | tr '\n' ' ') "
+  for _ in $(seq 200); do
+    port=$((20000 + RANDOM % 12000))
+    [[ "$used" == *" $port "* ]] || { echo "$port"; return 0; }
+  done
+  return 1
+}
+# Start-up settings with the external control on, on `port` (the lines up to
+# the port; ZEB-Setup keeps its defaults for the rest and writes them all at
+# its end).
+write_startup_settings() {
+  printf '%s\r\n' ';example start-up settings' 'Tongue=EN' 'MainX=0' 'MainY=0' 'NotUsed=0' \
+    'Screen=1920 1080 30' 'LastFolderTemplates=' 'LastFileTypeToAdd=1' 'PlayAfterLoad=1' \
+    'SchedulingEnabled=0' 'LastPlaylist=' 'ControlEnabled=1' "ControlPort=$1" > "$root/KX-Labels_startup.ini"
 }
 # The names of a folder's files matching a pattern, comma-separated.
 files_in() {
@@ -73,6 +106,7 @@ run_controlled() {
   local connected=""
   for _ in $(seq 100); do
     if (exec 6<>"/dev/tcp/127.0.0.1/$control_port") 2>/dev/null; then connected=1; break; fi
+    kill -0 "$setup_pid" 2>/dev/null || { echo "ZEB-Setup ended at its start (see $example/zeb-setup.log)" >&2; return 1; }
     sleep 0.2
   done
   [ -n "$connected" ] || { echo "ZEB-Setup's external control does not answer on port $control_port" >&2; return 1; }
@@ -82,41 +116,80 @@ run_controlled() {
     { echo "Port $control_port is not ZEB-Setup's: $reply" >&2; return 1; }
   echo "Controller: $(ask 'ZEB-OVERLAY "Example"')"
   echo "Controller: $(ask 'ZEB-RENDER')"
-  finished ZEB-RENDER || return 1
-  echo "Controller: $(ask 'ZEB-RENDERED?')"
+  finished ZEB-RENDER || { echo "The render did not finish" >&2; return 1; }
+  reply="$(ask 'ZEB-RENDERED?')" || return 1
+  echo "Controller: $reply"
+  [[ "$reply" =~ ^ZEB-RENDERED\ [^0][^,]*,0$ ]] || { echo "The render failed" >&2; return 1; }
   echo "Controller: $(ask 'ZEB-LOAD')"
-  finished ZEB-LOAD || return 1
-  echo "Controller: $(ask 'ZEB-LOADED?')"
+  finished ZEB-LOAD || { echo "The load did not finish" >&2; return 1; }
+  reply="$(ask 'ZEB-LOADED?')" || return 1
+  echo "Controller: $reply"
+  [[ "$reply" =~ ^ZEB-LOADED\ [^0][^,]*,0$ ]] || { echo "The load failed" >&2; return 1; }
   exec 5>&-
 }
+
+# Prints "LABEL PATH" when the path exists; PATTERN (optional) names the
+# files of the folder PATH that are listed after it, when there are any.
+where() {
+  local label="$1" path="$2" pattern="${3:-}" names
+  [ -e "$path" ] || return 0
+  if [ -n "$pattern" ]; then
+    names="$(files_in "$path" "$pattern")"
+    [ -n "$names" ] || return 0
+    printf '%-26s%s (%s)\n' "$label:" "$path" "$names"
+  else
+    printf '%-26s%s\n' "$label:" "$path"
+  fi
+}
+
+# Where the run left what it made: only what exists.
+where_things_are() {
+  where "Screenshot of its window" "$example/zeb-setup.png"
+  where "Example overlay" "$labels/Example"
+  local frames=("$labels/Example"/*.png)
+  if [ -e "${frames[0]}" ]; then
+    printf '%-26s%s (%d frames)\n' "Rendered frames:" "$labels/Example/*.png" "${#frames[@]}"
+  fi
+  where "Bank files" "$labels/Example/temp" 'temp.*'
+  where "The machine's banks" "$sim/store" '*.bin'
+  where "What ZEB-Setup printed" "$example/zeb-setup.log"
+  return 0
+}
+script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/run-example.sh"
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "ZEB-Setup starts; close its window to end the example."
   "$bin/ZEB-Setup" || true
+  echo
+  where_things_are
 else
   # No display: a private X server on a free display number.
   command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$example/display" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$example/display" ] && break; sleep 0.1; done
+  [ -s "$example/display" ] || { echo "The private X server (Xvfb) did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$example/display")" QT_QPA_PLATFORM=xcb
-  # With its external control on: the script renders and loads the example
-  # overlay as a controller would.
+  # The example as the first run copies it in, and the start-up settings
+  # with the external control on a free port: the script renders and loads
+  # the example overlay as a controller would.
+  cp -R "$bin/_DATA/." "$root/"
+  control_port="$(free_port)" || { echo "No free TCP port for ZEB-Setup's external control" >&2; exit 1; }
+  write_startup_settings "$control_port"
+  echo "External control:  ZEB-Setup on port $control_port"
   # What the program and its children print goes to a log of its own.
   "$bin/ZEB-Setup" /c:1 >"$example/zeb-setup.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 300); do [ -f "$labels/Example/programme.ini" ] && break; sleep 0.1; done
-  if run_controlled; then
-    echo "Rendered frames:          $labels/Example/*.png"
-    echo "Bank files:               $labels/Example/temp/ ($(files_in "$labels/Example/temp" 'temp.*'))"
-    echo "The machine's banks:      $sim/store/ ($(files_in "$sim/store" '*.bin'))"
-  else
-    echo "The example overlay was not rendered and loaded (see above)." >&2
-  fi
-  "$bin/screenshot" "$example/zeb-setup.png" 2000
+  setup_pid=$!
+  pids+=("$setup_pid")
+  ok=""
+  if run_controlled; then ok=1; fi
+  "$bin/screenshot" "$example/zeb-setup.png" 2000 || true
   echo
   echo "ZEB-Setup ran on a private X server ($DISPLAY)."
-  echo "Screenshot of its window: $example/zeb-setup.png"
-  echo "Example overlay:          $labels/Example/"
-  echo "What ZEB-Setup printed:   $example/zeb-setup.log"
+  where_things_are
+  echo "To see its window: run \"bash $script $build\" in a terminal of a desktop session (DISPLAY set); the window opens there."
+  if [ -z "$ok" ]; then
+    echo "The example overlay was not rendered and loaded (see above and $example/zeb-setup.log)." >&2
+    exit 1
+  fi
 fi

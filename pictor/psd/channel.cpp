@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 #include "pictor/psd/document.h"
+#include "platform/work_pool.h"
 
 namespace Psd {
 
@@ -40,34 +42,40 @@ void decodePackBitsRow(const std::uint8_t* in, std::int64_t inLength, std::uint8
   }
 }
 
-int decodePackBits(Channel& ch, Reader& data, std::int32_t height, std::int64_t rowBytes) {
-  if (!data.has(2LL * height)) return kDamagedLayerRecord;
-  std::vector<std::uint16_t> counts(static_cast<std::size_t>(height));
+// The row byte counts of a PackBits channel and the rows after them.
+struct PackBitsRows {
+  std::vector<std::uint16_t> counts;
   std::int64_t sum = 0;
-  for (auto& c : counts) sum += (c = data.u16());
-  if (!data.has(sum) || ch.size > kMaxPackBitsRatio * sum) return kDamagedLayerRecord;
-  ch.data.assign(static_cast<std::size_t>(ch.size), 0);
+};
+
+bool readRowCounts(Reader& data, std::int32_t height, PackBitsRows& rows) {
+  if (!data.has(2LL * height)) return false;
+  rows.counts.resize(static_cast<std::size_t>(height));
+  for (auto& c : rows.counts) rows.sum += (c = data.u16());
+  return data.has(rows.sum);
+}
+
+void decodePackBits(Channel& ch, Reader data, std::int32_t height, std::int64_t rowBytes) {
+  PackBitsRows rows;
+  readRowCounts(data, height, rows);
   const std::uint8_t* in = data.here();
   for (std::int32_t row = 0; row < height; ++row) {
-    decodePackBitsRow(in, counts[static_cast<std::size_t>(row)], ch.data.data() + row * rowBytes, rowBytes);
-    in += counts[static_cast<std::size_t>(row)];
+    const std::uint16_t count = rows.counts[static_cast<std::size_t>(row)];
+    decodePackBitsRow(in, count, ch.data.data() + row * rowBytes, rowBytes);
+    in += count;
   }
-  return kLoaded;
 }
 
 // Inflates what the stream gives; a damaged stream keeps what came out.
-int inflateInto(Channel& ch, Reader& data) {
-  if (ch.size > kMaxZipRatio * data.remaining() + 1024) return kDamagedLayerRecord;
-  ch.data.assign(static_cast<std::size_t>(ch.size), 0);
+void inflateInto(Channel& ch, const Reader& data) {
   z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return kLoaded;
+  if (inflateInit(&zs) != Z_OK) return;
   zs.next_in = const_cast<Bytef*>(data.here());
   zs.avail_in = static_cast<uInt>(data.remaining());
   zs.next_out = ch.data.data();
   zs.avail_out = static_cast<uInt>(ch.data.size());
   inflate(&zs, Z_FINISH);
   inflateEnd(&zs);
-  return kLoaded;
 }
 
 void undoPrediction(Channel& ch, std::int32_t width, int depth) {
@@ -93,30 +101,61 @@ void undoPrediction(Channel& ch, std::int32_t width, int depth) {
 
 }  // namespace
 
-int decodeChannel(Channel& ch, std::uint16_t compression, Reader& data, std::int32_t width,
-                  std::int32_t height, int depth) {
+int checkChannel(std::uint16_t compression, const Reader& data, std::int32_t width, std::int32_t height, int depth,
+                 std::int64_t& size) {
+  size = -1;
   if (compression > 3) return kUnsupportedCompression;
   if (width > kMaxSide || height > kMaxSide || depth <= 0 || depth > 32) return kDamagedLayerRecord;
   const std::int64_t rowBytes = (static_cast<std::int64_t>(width) * depth + 7) / 8;
-  const std::int64_t size = rowBytes * height;
-  if (size > std::numeric_limits<std::int32_t>::max()) return kDamagedLayerRecord;
-  ch.size = static_cast<std::int32_t>(size);
+  if (rowBytes * height > std::numeric_limits<std::int32_t>::max()) return kDamagedLayerRecord;
+  size = rowBytes * height;
+  Reader rest = data;
+  PackBitsRows rows;
   switch (compression) {
-    case 0:
-      if (!data.has(size)) return kDamagedLayerRecord;
-      ch.data.assign(data.here(), data.here() + size);
-      return kLoaded;
+    case 0: return rest.has(size) ? kLoaded : kDamagedLayerRecord;
     case 1:
-      return decodePackBits(ch, data, height, rowBytes);
-    default: {
-      const int rc = inflateInto(ch, data);
-      if (rc == kLoaded && compression == 3) undoPrediction(ch, width, depth);
-      return rc;
-    }
+      return readRowCounts(rest, height, rows) && size <= kMaxPackBitsRatio * rows.sum ? kLoaded
+                                                                                        : kDamagedLayerRecord;
+    default: return size <= kMaxZipRatio * rest.remaining() + 1024 ? kLoaded : kDamagedLayerRecord;
   }
 }
 
-int Layer::readChannels(Reader& r, int depth) {
+int prepareChannel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
+                   std::int32_t height, int depth) {
+  std::int64_t size = -1;
+  const int rc = checkChannel(compression, data, width, height, depth, size);
+  if (size >= 0) ch.size = static_cast<std::int32_t>(size);
+  if (rc != kLoaded) return rc;
+  // What a short PackBits row or a damaged stream leaves unwritten stays 0.
+  ch.data.assign(static_cast<std::size_t>(size), 0);
+  return kLoaded;
+}
+
+void fillChannel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
+                 std::int32_t height, int depth) {
+  const std::int64_t rowBytes = (static_cast<std::int64_t>(width) * depth + 7) / 8;
+  switch (compression) {
+    case 0:
+      std::memcpy(ch.data.data(), data.here(), ch.data.size());
+      return;
+    case 1:
+      decodePackBits(ch, data, height, rowBytes);
+      return;
+    default:
+      inflateInto(ch, data);
+      if (compression == 3) undoPrediction(ch, width, depth);
+      return;
+  }
+}
+
+int decodeChannel(Channel& ch, std::uint16_t compression, Reader& data, std::int32_t width,
+                  std::int32_t height, int depth) {
+  const int rc = prepareChannel(ch, compression, data, width, height, depth);
+  if (rc == kLoaded) fillChannel(ch, compression, data, width, height, depth);
+  return rc;
+}
+
+int Layer::findChannels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work) {
   for (Channel& ch : channels) {
     // The stored length covers the compression field; each channel is read
     // through exactly its bytes, so a damaged one cannot shift the next.
@@ -135,11 +174,70 @@ int Layer::readChannels(Reader& r, int depth) {
     }
     if (w <= 0 || h <= 0) continue;
     if (w > kMaxSide || h > kMaxSide) return kDamagedLayerRecord;
-    const int rc = decodeChannel(ch, compression, data, static_cast<std::int32_t>(w),
-                                 static_cast<std::int32_t>(h), depth);
-    if (rc != kLoaded) return rc;
+    const bool wanted = !decodes || decodes(ch.id);
+    work.push_back({&ch, compression, data, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), depth, wanted});
   }
   return kLoaded;
 }
+
+int ChannelWork::prepare() {
+  std::int64_t size = 0;
+  if (!wanted) return checkChannel(compression, data, width, height, depth, size);
+  return prepareChannel(*channel, compression, data, width, height, depth);
+}
+
+void ChannelWork::fill() {
+  if (wanted) fillChannel(*channel, compression, data, width, height, depth);
+}
+
+namespace {
+
+// Work of this many decoded bytes or more is spread over threads; less is
+// done sooner than threads start.
+constexpr std::int64_t kThreadedBytes = 1 << 20;
+
+}  // namespace
+
+int decodeAll(std::vector<ChannelWork>& work, int threads) {
+  // Every buffer is checked and made here, in order, on this thread: the
+  // first failure ends the decode as it would end one channel after the
+  // other, and the threads only fill buffers that exist.
+  int rc = kLoaded;
+  std::size_t prepared = 0;
+  for (; prepared < work.size() && rc == kLoaded; ++prepared) rc = work[prepared].prepare();
+  if (rc != kLoaded) --prepared;  // the failed one keeps its size, undecoded
+  std::int64_t total = 0;
+  for (std::size_t i = 0; i < prepared; ++i) total += work[i].wanted ? work[i].channel->size : 0;
+  if (total < kThreadedBytes) threads = 1;
+  // The largest first, so that no thread is left with a big one at the end.
+  std::vector<std::size_t> order(prepared);
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return work[a].channel->size > work[b].channel->size; });
+  platform::forEachIndex(static_cast<int>(order.size()), threads,
+                         [&](int i) { work[order[static_cast<std::size_t>(i)]].fill(); });
+  return rc;
+}
+
+int readChannelData(const std::vector<Layer*>& layers, Reader& r, int depth, const ChannelFilter& decodes,
+                    int threads) {
+  std::vector<ChannelWork> work;
+  int found = kLoaded;
+  std::exception_ptr cutShort;
+  try {
+    for (Layer* layer : layers) {
+      found = layer->findChannels(r, depth, decodes, work);
+      if (found != kLoaded) break;
+    }
+  } catch (const ReadError&) {
+    cutShort = std::current_exception();
+  }
+  const int decoded = decodeAll(work, threads);
+  if (decoded != kLoaded) return decoded;
+  if (cutShort) std::rethrow_exception(cutShort);
+  return found;
+}
+
+int Layer::readChannels(Reader& r, int depth) { return readChannelData({this}, r, depth, nullptr, 1); }
 
 }  // namespace Psd

@@ -7,6 +7,8 @@
 #include <boost/variant/get.hpp>
 
 #include "pictor/psd/animation.h"
+#include "pictor/psd/channel.h"
+#include "platform/work_pool.h"
 
 namespace Psd {
 
@@ -184,10 +186,11 @@ int Document::readLayers(Reader& r) {
     }
     layers.push_back(std::move(layer));
   }
-  for (std::size_t i = first; i < layers.size(); ++i) {
-    const int rc = layers[i]->readChannels(r, depth);
-    if (rc != kLoaded) return rc;
-  }
+  std::vector<Layer*> read;
+  for (std::size_t i = first; i < layers.size(); ++i) read.push_back(layers[i].get());
+  const int rc =
+      readChannelData(read, r, depth, decodesChannel, decodeThreads > 0 ? decodeThreads : platform::machineThreads());
+  if (rc != kLoaded) return rc;
   std::vector<std::unique_ptr<Layer>> kept;
   for (auto& layer : layers) {
     if (!layer->isDivider) kept.push_back(std::move(layer));

@@ -64,6 +64,11 @@ class Document {
   std::vector<InfoBlock> infoBlocks;
   std::vector<ImageResource> resources;
   std::vector<Frame> frames;
+  // Set before a load: the threads channel data is decoded on (0: the
+  // machine's), and which channels are decoded (empty: every one; the
+  // others are checked as well, and keep size 0 and no data).
+  int decodeThreads = 0;
+  ChannelFilter decodesChannel;
 
  private:
   int readHeader(Reader& r);

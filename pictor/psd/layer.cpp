@@ -103,18 +103,20 @@ int Layer::read(Reader& r) {
 }
 
 bool Layer::readMaskData(Reader& mask) {
-  // 20 bytes: rectangle, default colour, flags, padding; 36 bytes: the same
-  // 18, then real flags, real background and the real mask's rectangle.
-  // Other lengths come from other writers: the rectangle is read when there.
-  // A 36-byte block whose real flags differ from its flags is damaged.
+  // The rectangle, default colour and flags; a block of 36 bytes or more
+  // then holds the real flags, real background and the real user mask's
+  // rectangle; mask parameters (flags bit 4) and padding follow. 20 bytes
+  // are the short form, other lengths come from other writers: each part is
+  // read when there. A 36-byte block whose real flags differ from its flags
+  // is damaged.
   if (mask.size() < 16) return true;
   maskRect = readRect(mask);
-  if (mask.size() != 36) return true;
+  if (mask.size() < 36) return true;
   mask.skip(1);
   const std::uint8_t maskFlags = mask.u8();
   const std::uint8_t realFlags = mask.u8();
   mask.skip(1);
-  if (realFlags != maskFlags) return false;
+  if (mask.size() == 36 && realFlags != maskFlags) return false;
   realMaskRect = readRect(mask);
   return true;
 }

@@ -3,6 +3,7 @@
 // layer groups made from folder records.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,26 @@ struct Rect {
   std::int64_t height() const { return static_cast<std::int64_t>(bottom) - top; }
 };
 
+// Which channels, by id, have their data decoded; empty: every channel.
+using ChannelFilter = std::function<bool(std::int16_t id)>;
+
+// One channel's stored data, found, waiting to be checked and decoded.
+// Channels decode independently of each other, each into its own buffer.
+struct ChannelWork {
+  Channel* channel = nullptr;
+  std::uint16_t compression = 0;
+  Reader data;  // the bytes after the compression field
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  int depth = 8;
+  bool wanted = true;  // else only checked: its data stays undecoded
+
+  // Checks the stored data against the channel's size and makes its
+  // buffer: 0, 1003 or 1004. After 0, fill() decodes into the buffer.
+  int prepare();
+  void fill();
+};
+
 class Layer {
  public:
   explicit Layer(std::int32_t level) : groupLevel(level) {}
@@ -58,6 +79,12 @@ class Layer {
 
   // Reads and decodes the channel data of every channel. 0, 1003 or 1004.
   int readChannels(Reader& r, int depth);
+
+  // Reads past the channel data of every channel and adds the channels
+  // that have samples to `work`, undecoded (those `decodes` leaves out only
+  // to be checked). 0, 1003 (a size beyond any layer's) or 1004; a
+  // ReadError when the data ends early.
+  int findChannels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work);
 
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -80,7 +107,7 @@ class Layer {
   std::vector<InfoBlock> infoBlocks;
   std::vector<LayerFrameState> frameStates;
   std::unique_ptr<TextInfo> text;  // type layers only
-  // The layer mask's rectangle and, with 36 bytes of mask data, the real
+  // The layer mask's rectangle and, when the mask data holds one, the real
   // user mask's; their channels (-2, -3) have these sizes.
   Rect maskRect;
   Rect realMaskRect;

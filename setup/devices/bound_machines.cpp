@@ -14,7 +14,6 @@ void queueForAll(int32_t action, int32_t programme) {
       if (m == nullptr) continue;
       m->PendingAction = action;
       m->ActionProgramme = programme;
-      m->ActionNotSent = workspace::kNoAction;
     }
   });
 }
@@ -40,10 +39,8 @@ void queue_pause() { queueForAll(workspace::kActionPause, 0); }
 
 void queue_stop() { queueForAll(workspace::kActionStop, 0); }
 
-bool queue_programme(int32_t programme, bool next) {
-  if (programme < 0 || programme >= workspace::workspace().programmes.Programmes.count()) return false;
+void queue_programme(int32_t programme, bool next) {
   queueForAll(next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
-  return true;
 }
 
 }  // namespace devices

@@ -22,9 +22,8 @@ workspace::KXmach* bound_machine(int position);
 void queue_play();
 void queue_pause();
 void queue_stop();
-// A programme (counted from 0) now or after the current one on every bound
-// machine. Nothing is queued and false is returned when the programme is
-// not one of the overlay's programmes.
-bool queue_programme(int32_t programme, bool next);
+// A programme (counted from 0; -1 when none is chosen) now or after the
+// current one on every bound machine.
+void queue_programme(int32_t programme, bool next);
 
 }  // namespace devices

@@ -39,17 +39,21 @@ bool usable_host(const QString& host) {
   return true;
 }
 
-DeviceConnection::DeviceConnection(QObject* parent)
-    : QObject(parent), socket_(new QTcpSocket(this)), clock_(steady_wait_clock()) {
+DeviceConnection::DeviceConnection(QObject* parent, ReplyRule rule)
+    : QObject(parent), socket_(new QTcpSocket(this)), rule_(rule), clock_(steady_wait_clock()) {
   socket_->setObjectName(QStringLiteral("Winsock1"));
   connect(socket_, &QTcpSocket::readyRead, this, &DeviceConnection::readArrived);
+  if (rule_ == ReplyRule::kWizardLines) lineTimer_.setObjectName(QStringLiteral("Timer1"));
+  lineTimer_.setInterval(kLineTimerMs);
+  connect(&lineTimer_, &QTimer::timeout, this, [this] { wizardLines_.split(); });
 }
 
 DeviceConnection::~DeviceConnection() { socket_->abort(); }
 
 bool DeviceConnection::open(const QString& host, int port) {
   socket_->abort();
-  replies_.clear();
+  lineTimer_.stop();
+  forgetReceived();
   opened_ = false;
   if (!usable_host(host) || port < 1 || port > 65535) return false;
   opened_ = true;
@@ -63,7 +67,10 @@ bool DeviceConnection::connectTo(const QString& host, int port, int tries) {
   if (!aborted_ && open(host, port)) {
     const int budget = (tries < 0 ? 0 : tries) * kConnectPollMs;
     pumpUntil([this] { return isConnected() || hasFailed(); }, budget);
-    if (isConnected()) return true;
+    if (isConnected()) {
+      if (rule_ == ReplyRule::kWizardLines) lineTimer_.start();
+      return true;
+    }
   }
   close();
   status_ = kLinkNoConnection;
@@ -79,12 +86,30 @@ bool DeviceConnection::hasFailed() const {
 void DeviceConnection::close() {
   if (isConnected()) socket_->flush();
   socket_->abort();
+  lineTimer_.stop();
   opened_ = false;
+}
+
+bool DeviceConnection::hasLine() const {
+  return rule_ == ReplyRule::kWizardLines ? wizardLines_.hasLine() : replies_.hasLine();
+}
+
+QString DeviceConnection::takeLine() {
+  return rule_ == ReplyRule::kWizardLines ? wizardLines_.takeLine() : replies_.takeLine();
+}
+
+void DeviceConnection::forgetReceived() {
+  replies_.clear();
+  wizardLines_.clear();
 }
 
 bool DeviceConnection::send(const QByteArray& bytes) {
   if (!isConnected()) return false;
-  replies_.dropLines();
+  switch (rule_) {
+    case ReplyRule::kLineEnds: replies_.dropLines(); break;
+    case ReplyRule::kFirstReply: replies_.clear(); break;
+    case ReplyRule::kWizardLines: wizardLines_.beforeRequest(); break;
+  }
   if (socket_->write(bytes) != bytes.size()) return false;
   socket_->flush();
   return true;
@@ -98,20 +123,26 @@ bool DeviceConnection::waitReply(int seconds, const QString& prefix) {
 
 bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QString& line)>& accept) {
   lastReply_.clear();
-  const qint64 deadline = clock_() + 1000LL * (seconds <= 0 ? kDefaultWaitSeconds : seconds);
+  // Whole seconds: the wait ends once the second after the deadline's has begun.
+  const qint64 deadline = clock_() / 1000 + (seconds <= 0 ? kDefaultWaitSeconds : seconds);
   ++waitDepth_;
   bool accepted = false;
   while (!accepted) {
-    while (replies_.hasLine() && !accepted) {
-      const QString line = replies_.takeLine();
+    while (hasLine() && !accepted) {
+      const QString line = takeLine();
       if (accept(line)) {
         lastReply_ = common::TrimBlanks(line);
         accepted = true;
       }
     }
-    if (accepted || aborted_ || clock_() > deadline) break;
-    if (!isConnected() && !replies_.hasLine()) break;  // nothing more can come
-    pumpUntil([this] { return replies_.hasLine(); }, 2);
+    if (accepted || aborted_ || clock_() / 1000 > deadline) break;
+    if (!isConnected()) {
+      // Nothing more can come: what the buffer still holds is all there is.
+      if (rule_ == ReplyRule::kWizardLines) wizardLines_.split();
+      if (!hasLine()) break;
+      continue;
+    }
+    pumpUntil([this] { return hasLine(); }, 2);
   }
   --waitDepth_;
   if (!accepted) status_ = kLinkNoReply;
@@ -139,7 +170,12 @@ bool DeviceConnection::pumpUntil(const std::function<bool()>& done, int ms) {
 }
 
 void DeviceConnection::readArrived() {
-  replies_.append(socket_->readAll());
+  const QByteArray bytes = socket_->readAll();
+  if (rule_ == ReplyRule::kWizardLines) {
+    wizardLines_.append(bytes);
+  } else {
+    replies_.append(bytes);
+  }
   emit dataArrived();
 }
 

@@ -13,11 +13,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 
 #include "setup/devices/reply_collector.h"
+#include "setup/devices/wizard_lines.h"
 
 class QTcpSocket;
 
@@ -37,12 +39,28 @@ enum LinkStatusCode : int32_t {
 
 // The time between two connection state tests.
 inline constexpr int kConnectPollMs = 50;
+// The wizard's line timer (Timer1).
+inline constexpr int kLineTimerMs = 50;
+
+// How a connection cuts what it receives into reply lines, and what a
+// request forgets of what came before it.
+enum class ReplyRule {
+  // CR, LF or NUL end a line; a request forgets the complete lines received
+  // before it (the main window's link).
+  kLineEnds,
+  // The same ends; a request forgets everything received before it, so the
+  // first reply after it decides (the device settings window).
+  kFirstReply,
+  // The machine wizard's splitter (WizardLines), run on every arrival and
+  // every 50 ms while connected; a request forgets only the line waiting.
+  kWizardLines,
+};
 
 class DeviceConnection : public QObject {
   Q_OBJECT
 
  public:
-  explicit DeviceConnection(QObject* parent = nullptr);
+  explicit DeviceConnection(QObject* parent = nullptr, ReplyRule rule = ReplyRule::kLineEnds);
   ~DeviceConnection() override;
 
   void setClock(WaitClock clock) { clock_ = std::move(clock); }
@@ -64,18 +82,20 @@ class DeviceConnection : public QObject {
   // Sends what is still buffered, then closes at once. Received text stays.
   void close();
 
-  // Sends exactly these bytes (false when not connected). Complete reply
-  // lines received before are dropped: they answer earlier requests.
+  // Sends exactly these bytes (false when not connected). What was received
+  // before is forgotten as the connection's rule says.
   bool send(const QByteArray& bytes);
   // The command with CR LF.
   bool sendCommand(const QString& command);
 
-  // Waits up to `seconds` (2 when 0 or less) for a reply line that begins
-  // with `prefix` (exact comparison; "" takes any line). Lines that do not
-  // match are dropped. On success lastReply() holds the line trimmed and the
-  // status is left as it was; otherwise the status becomes kLinkNoReply. A
-  // wait also ends at once when the connection is gone and no line is left,
-  // and when it was aborted.
+  // Waits `seconds` (2 when 0 or less) for a reply line that begins with
+  // `prefix` (exact comparison; "" takes any line). Lines that do not match
+  // are dropped. The deadline is counted in whole seconds of the clock, so a
+  // wait of n seconds ends between n and n + 1 seconds after it began. On
+  // success lastReply() holds the line trimmed and the status is left as it
+  // was; otherwise the status becomes kLinkNoReply. A wait also ends at once
+  // when the connection is gone and no line is left, and when it was
+  // aborted.
   bool waitReply(int seconds, const QString& prefix);
   // The same with a test of its own: the first line `accept` takes ends the
   // wait (trimmed into lastReply()); the lines before it are dropped.
@@ -87,7 +107,16 @@ class DeviceConnection : public QObject {
   const QString& lastReply() const { return lastReply_; }
   int32_t status() const { return status_; }
   void setStatus(int32_t status) { status_ = status; }
+  ReplyRule rule() const { return rule_; }
+  // A complete reply line is there to be taken.
+  bool hasLine() const;
+  QString takeLine();
+  // The lines of the kLineEnds and kFirstReply rules.
   ReplyCollector& replies() { return replies_; }
+  // The lines of the kWizardLines rule.
+  WizardLines& wizardLines() { return wizardLines_; }
+  // Forgets everything received.
+  void forgetReceived();
 
   void abortWaits();
   void clearAbort() { aborted_ = false; }
@@ -110,7 +139,10 @@ class DeviceConnection : public QObject {
   void readArrived();
 
   QTcpSocket* socket_;
+  ReplyRule rule_;
   ReplyCollector replies_;
+  WizardLines wizardLines_;
+  QTimer lineTimer_;
   WaitClock clock_;
   QString lastReply_;
   int32_t status_ = kLinkOk;

@@ -69,7 +69,7 @@ void DeviceNaming::show_logical_names() {
   w_.logical_name = f["txtLOGICALNAME"].text;
   const QString& name = w_.logical_name;
   if (name.isEmpty()) {
-    f["txtLOGICALNAMERESULT"].text = workspace::MSG(71);
+    f["txtLOGICALNAMERESULT"].text = workspace::MSG(workspace::msg::kInvalidName);
     f["cmdNEXT7"].enabled = false;
     return;
   }
@@ -77,9 +77,8 @@ void DeviceNaming::show_logical_names() {
   QString result = name + QStringLiteral("01");
   if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
   const bool taken = nameTaken(name, n);
-  f["txtLOGICALNAMERESULT"].text = taken ? result + QStringLiteral(" - ") + workspace::MSG(70) : result;
-  // A device without an address would give records nobody can reach.
-  f["cmdNEXT7"].enabled = !taken && !common::TrimBlanks(f["txtRESULTIP"].text).isEmpty();
+  f["txtLOGICALNAMERESULT"].text = taken ? result + QStringLiteral(" - ") + workspace::MSG(workspace::msg::kNameAlreadyUse) : result;
+  f["cmdNEXT7"].enabled = !taken;
 }
 
 void DeviceNaming::cmdNEXT7_Click() {
@@ -91,18 +90,19 @@ void DeviceNaming::cmdNEXT7_Click() {
   common::TakeToken(rest, first, QStringLiteral(";"));
   const QString typeKey = common::TrimBlanks(first.toLower()).toUpper();
   const QString name = w_.logical_name;
-  // One Group format for every new device: type, "_", name, "_", time.
-  const QString group = typeKey + QLatin1Char('_') + name + QLatin1Char('_') +
+  const QString group = typeKey + QLatin1Char('_') + name +
                         workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const QString comment = w_.form["txtCOMMENT"].text;
+  // A known address typed with blanks around it is the address without them
+  // (a leading blank would leave the record without an address).
   const QString address = common::TrimBlanks(w_.form["txtRESULTIP"].text);
   const int port = workspace::settings().DevicePort;
   workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     for (int n = 1; n <= type->noutputs; ++n) {
       workspace::KXmach m;
       m.Machine = name + two_digits(n);
-      m.Comment = QStringLiteral("out") + two_digits(n) + (comment.isEmpty() ? QString() : QLatin1Char(' ') + comment);
-      m.TypeKey = typeKey.toLower();
+      m.Comment = QStringLiteral("out") + two_digits(n) + QLatin1Char(' ') + comment;
+      m.TypeKey = typeKey;
       m.IPSettings = address + QLatin1Char(':') + QString::number(port) + QStringLiteral(" TCP ") + QString::number(n - 1);
       m.Group = group;
       ws.machines.KXmachs.append(m);

@@ -1,6 +1,7 @@
 #include "setup/devices/device_test.h"
 
 #include "common/strings.h"
+#include "platform/paths.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/device_naming.h"
 #include "setup/devices/machine_types.h"
@@ -17,6 +18,7 @@ namespace devices {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const int kQuerySeconds = 2;
@@ -84,7 +86,7 @@ void DeviceTest::cmdTEST_Click() {
   DeviceConnection& link = *w_.link;
   link.clearAbort();
   if (!link.connectTo(readout().Address, workspace::settings().DevicePort, kDeviceTries)) {
-    f["txtIPTESTED"].text = MSG(295);
+    f["txtIPTESTED"].text = MSG(msg::kNoConnection);
     f["imageSHOW_CONN_BAD"].visible = true;
   } else {
     query_machine_info();
@@ -92,18 +94,18 @@ void DeviceTest::cmdTEST_Click() {
     bool connectionOk = true;
     bool configure = true;
     if (lost && w_.query_outcome == kQueryComplete) {
-      f["txtIPTESTED"].text = MSG(294);
+      f["txtIPTESTED"].text = MSG(msg::kConnectionSuddenlyLost);
       connectionOk = configure = false;
     } else if (lost && w_.query_outcome == kQuerySettingUnread) {
-      f["txtIPTESTED"].text = MSG(296);
+      f["txtIPTESTED"].text = MSG(msg::kFirmwareMismatch);
     } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
-      f["txtIPTESTED"].text = MSG(282);
-      configure = false;
+      f["txtIPTESTED"].text = MSG(msg::kUnknownDevice);
+      connectionOk = configure = false;
     } else {
       f["txtIPTESTED"].text = QStringLiteral("ok");
     }
     f["imageSHOW_CONN_OK"].visible = connectionOk;
-    f["imageSHOW_CONN_BAD"].visible = !connectionOk;
+    f["imageSHOW_CONN_BAD"].visible = !connectionOk && lost;
     f["cmdCONFIGURE"].visible = configure;
   }
   link.close();
@@ -133,7 +135,7 @@ void DeviceTest::query_machine_info() {
   w_.link->pause(kModelPauseMs);
 
   if (!ask(identity_query(QStringLiteral("VERSION")), identity_prefix(QStringLiteral("VERSION ")), value)) return;
-  f["txtREAD1"].text = MSG(271) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
+  f["txtREAD1"].text = MSG(msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
   f["txtREAD2"].visible = true;
   struct Identity {
     const char* word;
@@ -143,9 +145,9 @@ void DeviceTest::query_machine_info() {
   const Identity identities[] = {
       {"SN", QStringLiteral("s/n: "), kCrLf},
       {"NET-MAC", QStringLiteral("MAC:"), QString()},
-      {"NAME", QStringLiteral("; ") + MSG(272) + QStringLiteral(": "), kCrLf},
-      {"NET-MASK", MSG(273) + QStringLiteral(": "), QString()},
-      {"NET-GATE", QStringLiteral("; ") + MSG(274) + QStringLiteral(": "), kCrLf},
+      {"NAME", QStringLiteral("; ") + MSG(msg::kDnsName) + QStringLiteral(": "), kCrLf},
+      {"NET-MASK", MSG(msg::kMask) + QStringLiteral(": "), QString()},
+      {"NET-GATE", QStringLiteral("; ") + MSG(msg::kGateway) + QStringLiteral(": "), kCrLf},
   };
   QString t;
   for (const Identity& id : identities) {
@@ -163,12 +165,12 @@ void DeviceTest::query_machine_info() {
   t = readInputMode(note, stop);
   if (stop) return;
   t += readDisplays(machine_type(type)->noutputs, note);
-  f["txtREAD4"].text = t + (note ? MSG(292) : QString());
+  f["txtREAD4"].text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
   f["txtREAD4"].visible = true;
   f["labSETTINGS"].visible = true;
   t = readSettings(type, note);
   t += readOutputModes(machine_type(type)->noutputs, note);
-  f["txtREAD3"].text = t + kCrLf + (note ? MSG(292) : QString());
+  f["txtREAD3"].text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
   f["txtREAD3"].visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
 }
@@ -182,7 +184,7 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
   QString mode;
   const int32_t pattern = number_value(value);
   if (pattern != 0) {
-    mode = MSG(285) + QLatin1Char(' ') + QString::number(pattern);
+    mode = MSG(msg::kTestPattern) + QLatin1Char(' ') + QString::number(pattern);
   } else {
     if (!ask(read_register(kParamInputMode, 0), read_reply_prefix(kParamInputMode), value)) {
       stop = true;
@@ -193,12 +195,12 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
     if (k >= 1 && k <= names.upperBound()) {
       mode = names[k];
     } else {
-      mode = MSG(k == kNoInputSignal ? 283 : 284);
+      mode = MSG(k == kNoInputSignal ? msg::kNoInputSignal : msg::kUnknownInputSignalType);
     }
     ask(read_register(kParamInputHdcpSeen, 0), read_reply_prefix(kParamInputHdcpSeen), value);
-    mode += QStringLiteral(", ") + MSG(number_value(value) != 0 ? 290 : 291);
+    mode += QStringLiteral(", ") + MSG(number_value(value) != 0 ? msg::kHdcpPresent : msg::kNoHdcp);
   }
-  return line(286, mode);
+  return line(msg::kVideoInput, mode);
 }
 
 QString DeviceTest::readDisplays(int outputs, bool& note) {
@@ -209,7 +211,7 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
       note = true;
       continue;
     }
-    t += MSG(287) + QString::number(o) + QStringLiteral(": ") + displayText(value) + kCrLf;
+    t += MSG(msg::kDisplayOut) + QString::number(o) + QStringLiteral(": ") + displayText(value) + kCrLf;
   }
   return t;
 }
@@ -217,33 +219,33 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
 QString DeviceTest::readSettings(int type, bool& note) {
   workspace::DeviceReadout& r = readout();
   const workspace::KXmachType& kind = *machine_type(type);
-  const QString unread = MSG(293);
+  const QString unread = MSG(msg::kCantReadValue);
   QString t;
   QString value;
   if (ask(identity_query(QStringLiteral("NET-DHCP")), identity_prefix(QStringLiteral("NET-DHCP ")), value)) {
-    t += line(374, MSG(number_value(value) != 0 ? 371 : 372));
+    t += line(msg::kDhcpMode, MSG(number_value(value) != 0 ? msg::kYes : msg::kNo));
   } else {
     note = true;
-    t += line(374, unread);
+    t += line(msg::kDhcpMode, unread);
   }
   if (ask(read_register(kParamInputHdcp, 0), read_reply_prefix(kParamInputHdcp), value)) {
     const int32_t n = number_value(value);
     r.InputHdcp = n & 1;
-    t += line(276, MSG(n != 0 ? 277 : 278));
+    t += line(msg::kInputHdcp, MSG(n != 0 ? msg::kDisabled : msg::kEnabled));
   } else {
     note = true;
     r.InputHdcp = -1;
-    t += line(276, unread);
+    t += line(msg::kInputHdcp, unread);
   }
   if (kind.output_stacking != 0) {
     if (ask(read_register(kParamStacking), read_reply_prefix(kParamStacking), value)) {
       const int32_t n = number_value(value);
       r.Stacking = n & kind.output_stacking;
-      t += line(279, MSG(r.Stacking != 0 ? 281 : 280) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+      t += line(msg::kOutputStacking, MSG(r.Stacking != 0 ? msg::kUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
     } else {
       note = true;
       r.Stacking = -1;
-      t += line(279, unread);
+      t += line(msg::kOutputStacking, unread);
     }
   }
   if (ask(read_register(kParamEdidType), read_reply_prefix(kParamEdidType), value)) {
@@ -259,19 +261,19 @@ QString DeviceTest::readSettings(int type, bool& note) {
         name = rest;
       }
     }
-    t += known ? line(288, name) : MSG(289) + kCrLf;
+    t += known ? line(msg::kEdidType, name) : MSG(msg::kEdidTypeUnknown) + kCrLf;
   } else {
     note = true;
     r.EdidType = -1;
-    t += line(288, unread);
+    t += line(msg::kEdidType, unread);
   }
   if (ask(read_register(kParamNoSignal), read_reply_prefix(kParamNoSignal), value)) {
     r.NoSignalMode = number_value(value);
-    t += line(373, r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(298));
+    t += line(msg::kNoSignalMode, r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(msg::kDefault));
   } else {
     note = true;
     r.NoSignalMode = -1;
-    t += line(373, unread);
+    t += line(msg::kNoSignalMode, unread);
   }
   return t;
 }
@@ -280,18 +282,18 @@ QString DeviceTest::readOutputModes(int outputs, bool& note) {
   workspace::DeviceReadout& r = readout();
   r.OutputModes.clear();
   for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);
-  int state = 298;  // all default
+  int state = msg::kDefault;  // all default
   QString value;
   for (int o = 1; o <= outputs; ++o) {
     if (!ask(read_register(kParamOutputMode, o - 1), read_reply_prefix(kParamOutputMode), value)) {
       note = true;
-      state = 300;  // can't read
+      state = msg::kCantRead;  // can't read
       break;
     }
     r.OutputModes[o] = register_value(value) & 3;
-    if (r.OutputModes[o] != 0) state = 299;  // modified
+    if (r.OutputModes[o] != 0) state = msg::kModified;  // modified
   }
-  return line(297, MSG(state));
+  return line(msg::kOutputsType, MSG(state));
 }
 
 void DeviceTest::cmdCONFIGURE_Click() {

@@ -126,7 +126,7 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   DeviceEntry& e = w_.device_list[d];
   const int k = line + 1;
   if (k > e.comments.upperBound()) return;
-  const QString typed = w_.inputBox(workspace::MSG(55), workspace::MSG(184), e.comments[k], kCommentMaxLength);
+  const QString typed = w_.inputBox(workspace::MSG(workspace::msg::kEnterCommentOutput), workspace::MSG(workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength);
   if (common::TrimBlanks(typed).isEmpty()) return;
   e.comments[k] = typed;
   workspace::owner().change(workspace::Aspect::kMachines,
@@ -138,10 +138,10 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
 void MachineList::cmdMACHINE_DEL_Click() {
   if (w_.form.list(QStringLiteral("lstMACHINES")).selected < 0) return;
   const DeviceEntry& e = selected();
-  if (!askOkCancel(workspace::MSG(74), workspace::MSG(63))) return;
+  if (!askOkCancel(workspace::MSG(workspace::msg::kKillSelectedMachine), workspace::MSG(workspace::msg::kCrucialOperation))) return;
   if (e.outputs.count() > 1 &&
-      !askOkCancel(workspace::MSG(79).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
-                   workspace::MSG(63))) {
+      !askOkCancel(workspace::MSG(workspace::msg::kAlsoKillAllOutputs).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
+                   workspace::MSG(workspace::msg::kCrucialOperation))) {
     return;
   }
   workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {

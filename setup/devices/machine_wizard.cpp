@@ -38,7 +38,7 @@ QString step_frame(int32_t step) {
 
 MachineWizard::MachineWizard(QObject* parent)
     : QObject(parent),
-      link_(this),
+      link_(this, ReplyRule::kWizardLines),
       machines_(std::make_unique<MachineList>(w_)),
       range_(std::make_unique<ScanRangePage>(w_)),
       scan_(std::make_unique<NetworkScan>(w_, *machines_)),

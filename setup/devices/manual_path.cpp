@@ -249,37 +249,31 @@ void ManualPath::show_default_address() {
 
 void ManualPath::cmdNEXT5_Click() {
   if (w_.closing || w_.link->waiting()) return;
-  if (!askOkCancel(workspace::MSG(77), workspace::MSG(78))) return;
+  if (!askOkCancel(workspace::MSG(workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(workspace::msg::kChangingIpAddress))) return;
   FormModel& f = w_.form;
   DeviceConnection& link = *w_.link;
-  const int port = workspace::settings().DevicePort;
-  const QString from = f["txtFROMIP"].text;
-  const QString to = f["txtRESULTIP"].text;
   f["labSETUPBAD"].visible = false;
-  f["txtIPSELECTED"].text = from;
+  f["txtIPSELECTED"].text = f["txtFROMIP"].text;
   f["cmdNEXT5"].enabled = false;
   w_.refresh();
   link.clearAbort();
-  bool moved = false;
-  if (link.connectTo(from, port, kDeviceTries) && link.send(probe_request()) && link.waitReply(kProbeSeconds, QString())) {
-    link.sendCommand(set_address_command(to));
-    const bool answered = link.waitReply(kSetAddressSeconds, QString());
-    link.close();
-    // The device says where it is now: the change counts only when it answers
-    // at the new address with that address.
-    moved = !(answered && is_refusal(link.lastReply())) && link.connectTo(to, port, kDeviceTries) &&
-            link.query(identity_query(QStringLiteral("NET-IP")), identity_prefix(QStringLiteral("NET-IP ")))
-                    .trimmed() == to;
-  }
-  link.close();
+  const bool answered = link.connectTo(f["txtIPSELECTED"].text, workspace::settings().DevicePort, kDeviceTries) &&
+                        link.send(probe_request()) && link.waitReply(kProbeSeconds, QString());
   f["cmdNEXT5"].enabled = true;
-  if (!moved) {
-    f["txtIPSELECTED"].text = from;
+  if (!answered) {
+    // Not reached, or no answer to the probe: the operator goes back and
+    // resets the device. A connection that answered nothing stays open
+    // until the next connect.
+    if (link.status() == kLinkNoConnection) link.close();
     f["labSETUPBAD"].visible = true;
     w_.refresh();
     return;
   }
-  f["txtIPSELECTED"].text = to;
+  // The reply is not examined: the test step shows whether the device moved.
+  link.sendCommand(set_address_command(f["txtRESULTIP"].text));
+  link.waitReply(kSetAddressSeconds, QString());
+  f["txtIPSELECTED"].text = f["txtRESULTIP"].text;
+  link.close();
   w_.test_origin = kFromManualPath;
   w_.showStep(kStepTest);
 }

@@ -40,8 +40,9 @@ class ManualPath {
   void txtSETIPHIGH_Change(const QString& text);
   bool check_high_address();
   void cmdDEFAULTIPHIGH_Click();
-  // Asks, then moves the device from txtFROMIP to txtRESULTIP and reads the
-  // address back; on success the test page follows, else labSETUPBAD shows.
+  // Asks, then connects to the device at txtFROMIP, probes it and sends it
+  // txtRESULTIP with "#NET-IP"; the test page follows. labSETUPBAD shows
+  // instead when the device cannot be reached or does not answer the probe.
   void cmdNEXT5_Click();
   void show_default_address();
 

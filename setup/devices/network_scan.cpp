@@ -52,7 +52,7 @@ void NetworkScan::scan_machines() {
   if (running_ || w_.closing) return;
   running_ = true;
   FormModel& f = w_.form;
-  f["txtAUTO"].text = workspace::MSG(57);
+  f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanning);
   f["cmdADD_FOUND"].enabled = false;
   f["cmdBACK21"].enabled = false;
   f["lstFOUND"].enabled = false;
@@ -71,7 +71,7 @@ void NetworkScan::scan_machines() {
   do {
     w_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
-    f["txtCHEKING_IP"].text = workspace::MSG(318) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
+    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
                               QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
     f["txtIPSELECTED"].text = ip;
     w_.refresh();
@@ -83,11 +83,11 @@ void NetworkScan::scan_machines() {
   w_.link->close();
   enable_add_found();
   if (f["cmdADD_FOUND"].enabled) {
-    f["txtAUTO"].text = workspace::MSG(58);
-    f["txtCHEKING_IP"].text = workspace::MSG(319);
+    f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanningOverCheckDevices);
+    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kCheckingAlreadyInstalledDevices);
   } else {
-    f["txtAUTO"].text = workspace::MSG(59);
-    f["txtCHEKING_IP"].text = workspace::MSG(59);
+    f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanningOverNoNew);
+    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kScanningOverNoNew);
   }
   f["cmdBACK21"].enabled = true;
   f["lstFOUND"].enabled = true;
@@ -100,7 +100,7 @@ bool NetworkScan::checkAddress(const QString& ip) {
   DeviceConnection& link = *w_.link;
   const int installed = installedAt(ip);
   if (installed > 0) {
-    w_.form.list(kFoundList).add(workspace::MSG(56) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
+    w_.form.list(kFoundList).add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
                                      machines_.device_display_name(installed),
                                  0, false);
     return true;
@@ -140,7 +140,7 @@ void NetworkScan::listDevice(const QString& ip, int type, const QString& model, 
   if (found.dhcp != 0) {
     const int installed = installedAt(name);
     if (installed > 0) {
-      list.add(workspace::MSG(56) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
+      list.add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
                    machines_.device_display_name(installed),
                0, false);
       return;
@@ -181,10 +181,6 @@ QString NetworkScan::freeName(const QString& base, const QStringList& taken) con
 
 void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
   common::List<workspace::KXmach>& table = workspace::workspace().machines.KXmachs;
-  if (f.address.isEmpty()) return;
-  for (const workspace::KXmach& m : table) {
-    if (record_address(m.IPSettings) == f.address) return;  // installed meanwhile: no duplicate
-  }
   QString base;
   if (f.dhcp != 0) {
     base = QStringLiteral("D") + f.address.right(6);
@@ -207,7 +203,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
     m.Group = group;
     m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort()) + QStringLiteral(" TCP ") +
                    QString::number(o - 1);
-    m.TypeKey = model.toLower();
+    m.TypeKey = model;
     table.append(m);
   }
 }

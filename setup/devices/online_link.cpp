@@ -1,8 +1,8 @@
 #include "setup/devices/online_link.h"
 
+#include "common/strings.h"
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/device_commands.h"
-#include "setup/devices/device_texts.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -16,24 +16,25 @@ using workspace::KXmach;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kModelReply = QStringLiteral("~01@MODEL");
+const QString kModelValue = QStringLiteral("~01@MODEL ");
 
 workspace::DeviceLinkState& linkState() { return workspace::workspace().devices.link; }
 
 bool quilloMode() { return workspace::workspace().options.QuilloMode; }
 
-QString bound218(int bound) { return workspace::MSG(218).replace(QLatin1Char('#'), QString::number(bound)); }
+QString bound218(int bound) { return workspace::MSG(workspace::msg::kNoConnectionDevices).replace(QLatin1Char('#'), QString::number(bound)); }
 
 QString bound219(int online, int bound) {
-  return workspace::MSG(219)
+  return workspace::MSG(workspace::msg::kConnectedDevices)
       .replace(QLatin1Char('#'), QString::number(online))
       .replace(QLatin1Char('$'), QString::number(bound));
 }
 
 QString playWord(int32_t state) {
   switch (state) {
-    case workspace::kStopped: return workspace::MSG(307);
-    case workspace::kPlaying: return workspace::MSG(308);
-    case workspace::kPaused: return workspace::MSG(309);
+    case workspace::kStopped: return workspace::MSG(workspace::msg::kStopped);
+    case workspace::kPlaying: return workspace::MSG(workspace::msg::kPlaying);
+    case workspace::kPaused: return workspace::MSG(workspace::msg::kPaused);
     default: return QString();
   }
 }
@@ -44,31 +45,18 @@ int32_t playStateOf(int32_t value) {
   return workspace::kStopped;
 }
 
-// The index echoed after the value of a register reply ("~01@Y 1,150,1,3"),
-// when there is one; a reply for another channel is not this machine's.
-bool otherChannel(const QString& valueText, int32_t channel) {
-  const QStringList fields = valueText.split(QLatin1Char(','));
-  if (fields.size() < 2) return false;
-  bool ok = false;
-  const int index = fields.at(1).trimmed().toInt(&ok);
-  return ok && index != channel;
-}
-
 // The status block of one machine.
 QString machineBlock(const KXmach& m, bool online, int32_t program) {
   QString block = m.Machine + QStringLiteral(" - ") + m.Comment;
   if (online) block += QStringLiteral(" - ") + m.Model;
   block += kCrLf + QStringLiteral("     ");
   if (online) {
-    block += workspace::MSG(306) + QStringLiteral(" - ") + playWord(m.PlayState);
+    block += workspace::MSG(workspace::msg::kOnline) + QStringLiteral(" - ") + playWord(m.PlayState);
   } else {
-    block += workspace::MSG(305);
+    block += workspace::MSG(workspace::msg::kOffline);
   }
-  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(310) + QStringLiteral(": ") + QString::number(program);
+  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(workspace::msg::kProgram) + QStringLiteral(": ") + QString::number(program);
   block += kCrLf;
-  const int32_t unsent = m.ActionNotSent != workspace::kNoAction ? m.ActionNotSent
-                                                                 : (online ? workspace::kNoAction : m.PendingAction);
-  if (unsent != workspace::kNoAction) block += QStringLiteral("     ") + not_sent_text(action_word(unsent)) + kCrLf;
   return block;
 }
 
@@ -78,12 +66,6 @@ bool LinkDisplay::operator==(const LinkDisplay& o) const {
   return onlineShown == o.onlineShown && led == o.led && caption == o.caption && toolTip == o.toolTip &&
          infoButtonsShown == o.infoButtonsShown && picture == o.picture && playEnabled == o.playEnabled &&
          stopEnabled == o.stopEnabled && pauseEnabled == o.pauseEnabled && loadEnabled == o.loadEnabled;
-}
-
-QString action_word(int32_t action) {
-  static const char* const kWords[] = {"", "play", "stop", "pause", "resume", "play next", "play now"};
-  if (action < 1 || action > 6) return QString();
-  return QLatin1String(kWords[action]);
 }
 
 OnlineLink::OnlineLink(QObject* parent) : QObject(parent), link_(this) {
@@ -143,7 +125,7 @@ void OnlineLink::startCycle() {
   s.online_reply_seen = false;
   s.online_play_state = workspace::kPlayNotReported;
   LinkDisplay d = display_;
-  d.caption = workspace::MSG(190);
+  d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
   d.led = LedColour::kGray;
   d.onlineShown = true;
   d.picture = PlayPicture::kNone;
@@ -158,7 +140,6 @@ void OnlineLink::startCycle() {
       m->Model.clear();
       m->PlayState = workspace::kPlayNotReported;
       m->CurrentProgramme = 1;
-      if (m->PendingAction != workspace::kNoAction) m->ActionNotSent = m->PendingAction;
       m->PendingAction = workspace::kNoAction;
     }
     d.infoButtonsShown = true;
@@ -185,14 +166,13 @@ void OnlineLink::nextMachine() {
     bool portOk = false;
     const int port = a.Port.toInt(&portOk);
     if (!link_.open(a.Address, portOk ? port : 0)) {
-      // Not even tried: this machine is offline; the others keep their turns
-      // and their pending actions.
+      // Not even tried: this machine is offline and the polling cycle starts
+      // again, which clears every pending action.
       m->Online = 0;
-      online_last_address.clear();
-      summarize();
       LinkDisplay d = display_;
-      d.toolTip = workspace::MSG(275);
+      d.toolTip = workspace::MSG(workspace::msg::kNetworkErrorCheckSettings);
       setDisplay(d);
+      linkState().online_link_state = workspace::kLinkStartCycle;
       return;
     }
     online_last_address = a.Address;
@@ -209,8 +189,7 @@ void OnlineLink::serveMachine(bool fromTimer) {
     return;
   }
   if (!link_.isConnected()) {
-    if (link_.hasFailed()) online_wait_ticks = 0;  // refused or lost: no use waiting
-    else if (fromTimer) --online_wait_ticks;
+    if (fromTimer) --online_wait_ticks;  // refused or lost too: ten ticks, as for a slow connect
     if (online_wait_ticks > 0) return;
     machineOffline();
     online_last_address.clear();
@@ -231,7 +210,6 @@ bool OnlineLink::sendPendingOrQuery() {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
     if (!command.isEmpty()) link_.sendCommand(command);
     m->PendingAction = workspace::kNoAction;
-    m->ActionNotSent = workspace::kNoAction;
     online_query_countdown = 0;
     return true;
   }
@@ -281,7 +259,7 @@ bool OnlineLink::applyLine(const QString& line) {
   if (m == nullptr) return false;
   int at = line.indexOf(kModelReply);
   if (at >= 0) {
-    m->Model = line.mid(at + kModelReply.size()).trimmed();
+    m->Model = common::TrimBlanks(line.mid(at + kModelValue.size()));
     return true;
   }
   for (const int parameter : {static_cast<int>(kParamPlayback), static_cast<int>(kParamProgramNow)}) {
@@ -289,7 +267,6 @@ bool OnlineLink::applyLine(const QString& line) {
     at = line.indexOf(prefix);
     if (at < 0) continue;
     const QString value = line.mid(at + prefix.size());
-    if (otherChannel(value, channel_)) return false;
     if (parameter == kParamPlayback) {
       m->PlayState = playStateOf(register_value(value));
     } else {
@@ -337,15 +314,15 @@ void OnlineLink::showSummary(int online, int bound) {
   d.loadEnabled = online >= 1;
   if (online == bound && bound > 0) {
     d.led = LedColour::kGreen;
-    d.caption = workspace::MSG(192);
+    d.caption = workspace::MSG(workspace::msg::kMachinesOnlineOk);
     d.toolTip = bound219(online, bound);
   } else if (online > 0) {
     d.led = LedColour::kYellow;
-    d.caption = workspace::MSG(191);
+    d.caption = workspace::MSG(workspace::msg::kConnecting);
     d.toolTip = bound219(online, bound);
   } else {
     d.led = LedColour::kGray;
-    d.caption = workspace::MSG(190);
+    d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
     d.toolTip = bound218(bound);
   }
   switch (linkState().online_play_state) {

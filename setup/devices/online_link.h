@@ -104,7 +104,4 @@ class OnlineLink : public QObject {
   int32_t channel_ = 0;  // of the machine being served
 };
 
-// The word of an action for the status text ("play", "stop", ...).
-QString action_word(int32_t action);
-
 }  // namespace devices

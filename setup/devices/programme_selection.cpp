@@ -47,16 +47,17 @@ void ProgrammeSelection::cmdNEXT_PROGRAM_Click() {
 
 void ProgrammeSelection::lstNEXT_PROGRAM_Click(int index) { select(index); }
 
-bool ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { return queueSelected(false); }
+void ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { queue_programme(view_.selected, false); }
 
-bool ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { return queueSelected(true); }
+void ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { queue_programme(view_.selected, true); }
 
 bool ProgrammeSelection::controller_program(int32_t n, bool next) {
   if (n < 1 || n > programmes().count()) return false;
   if (view_.entries.size() != programmes().count()) fill_program_list();  // a stale or empty list
   setOnlineProgram(n);
   cmdTHIS_PROGRAM_Click();
-  return queueSelected(next);
+  queue_programme(view_.selected, next);
+  return true;
 }
 
 void ProgrammeSelection::select(int index) {
@@ -66,11 +67,6 @@ void ProgrammeSelection::select(int index) {
   view_.selected = selected;
   view_.actionsEnabled = enabled;
   emit changed();
-}
-
-bool ProgrammeSelection::queueSelected(bool next) {
-  if (view_.selected < 0) return false;
-  return queue_programme(view_.selected, next);
 }
 
 QString current_programme_caption() {

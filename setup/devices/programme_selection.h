@@ -39,14 +39,17 @@ class ProgrammeSelection : public QObject {
   void cmdNEXT_PROGRAM_Click();
   // The operator chose an entry (-1: none).
   void lstNEXT_PROGRAM_Click(int index);
-  // Queues the selected programme now / next on every bound machine. False,
-  // and nothing queued, when no entry is selected.
-  bool cmdAPPLY_PROGRAM_Click();
-  bool cmdSET_NEXT_PROGRAM_Click();
+  // Queues the selected programme now / next on every bound machine (-1
+  // when no entry is selected).
+  void cmdAPPLY_PROGRAM_Click();
+  void cmdSET_NEXT_PROGRAM_Click();
 
   // The external controller's request for programme n (counted from 1) now
-  // or next: sets online_program to n, selects it and queues it. False, and
-  // nothing changed, when n is not one of the overlay's programmes.
+  // or next: sets online_program to n, selects it and queues it. A list
+  // that does not hold the overlay's programmes (the panel was not shown
+  // for it) is filled first, so the programme asked for is the one queued.
+  // False, and nothing changed, when n is not one of the overlay's
+  // programmes.
   bool controller_program(int32_t n, bool next);
 
  signals:
@@ -54,7 +57,6 @@ class ProgrammeSelection : public QObject {
 
  private:
   void select(int index);
-  bool queueSelected(bool next);
 
   View view_;
 };

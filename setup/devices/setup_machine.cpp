@@ -14,9 +14,10 @@ namespace devices {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
-const int kOutputModeMessages[] = {341, 343, 345, 347};  // each followed by its description
-const int kNoSignalFirst = 351;
+const int kOutputModeMessages[] = {msg::kAutoHdmiDefault, msg::kAutoDvi, msg::kForcedHdmi, msg::kForcedDvi};  // each followed by its description
+const int kNoSignalFirst = msg::kShowBlueScreen;
 const int kNoSignalChoices = 11;  // 0 to 10
 const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"};
 
@@ -52,7 +53,7 @@ int stack_marker_colour(int output) {
   return kColours[(output - 1) % 8];
 }
 
-SetupMachine::SetupMachine(QObject* parent) : QObject(parent), link_(this), timer1_(new QTimer(this)) {
+SetupMachine::SetupMachine(QObject* parent) : QObject(parent), link_(this, ReplyRule::kFirstReply), timer1_(new QTimer(this)) {
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kSetupTickMs);
   connect(timer1_, &QTimer::timeout, this, &SetupMachine::Timer1_Timer);
@@ -355,8 +356,6 @@ bool SetupMachine::requestClose() {
   if (replaying() && s_.setup_replay_step < kReplayDone) {
     timer1_->stop();
     workspace::workspace().devices.DialogOK = 0;
-    workspace::owner().change(workspace::Aspect::kDevices,
-                              [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   }
   if (depth_ == 0 && !link_.waiting()) {
     timer1_->stop();

@@ -17,6 +17,7 @@ namespace devices {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 const QString kCrLf = QStringLiteral("\r\n");
 // The prefix of an output mode recorded without its reply prefix.
@@ -87,12 +88,13 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
   bool ok = connect_setup_link() && link_.sendCommand(command);
   if (!ok && s_.setup_error == kSetupOk) s_.setup_error = kSetupNoConnection;
   if (ok) {
-    // The reply that begins with the prefix; a refusal answers too, and
-    // counts as a failure even when it begins with the prefix. Replies to
-    // earlier commands that come late are passed over.
-    ok = link_.waitFor(kSetupReplySeconds,
-                       [&prefix](const QString& line) { return line.startsWith(prefix) || is_refusal(line); }) &&
-         !is_refusal(link_.lastReply());
+    // The first reply after the command decides: it must begin with the
+    // prefix (any reply does for an empty one), whatever follows it.
+    bool matched = false;
+    ok = link_.waitFor(kSetupReplySeconds, [&prefix, &matched](const QString& line) {
+      matched = prefix.isEmpty() || line.startsWith(prefix);
+      return true;
+    }) && matched;
     s_.setup_last_reply = link_.lastReply();
     if (!ok) s_.setup_error = kSetupNoReply;
   } else {
@@ -103,7 +105,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
     f["labOK"].visible = true;
   } else {
     s_.setup_failed = true;
-    f["labERROR"].text = s_.setup_error_caption + kCrLf + MSG(292);
+    f["labERROR"].text = s_.setup_error_caption + kCrLf + MSG(msg::kConsiderFirmwareUpgrade);
     f["labERROR"].visible = true;
     f["labOK"].visible = false;
   }
@@ -170,14 +172,13 @@ void SetupMachine::endReplay(bool ok) {
   timer1_->stop();
   link_.close();
   s_.setup_keep_open = false;
-  workspace::owner().change(workspace::Aspect::kDevices, [ok](workspace::Workspace& ws) {
-    ws.devices.QuilloBatch = false;
-    ws.devices.DialogOK = ok ? -1 : 0;
-  });
+  // QuilloBatch stays set: the caller clears it when the window has closed.
+  workspace::owner().change(workspace::Aspect::kDevices,
+                            [ok](workspace::Workspace& ws) { ws.devices.DialogOK = ok ? -1 : 0; });
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();
-    workspace::workspace().services.ask(MSG(301), MSG(302), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
+    workspace::workspace().services.ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
   }
   emit closeNow();
 }

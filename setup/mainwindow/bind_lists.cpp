@@ -71,9 +71,9 @@ QString machine_info_text(int32_t machine) {
 
   const workspace::KXmach& mach = m.KXmachs[machine];
   const QString nl = QStringLiteral("\r\n");
-  QString text = mach.TypeKey.toUpper() + QLatin1Char(' ') + workspace::MSG(317) + QStringLiteral(": ") +
+  QString text = mach.TypeKey.toUpper() + QLatin1Char(' ') + workspace::MSG(workspace::msg::kOutput) + QStringLiteral(": ") +
                  QString::number(address.Channel + 1) + nl;
-  if (!mach.Comment.isEmpty()) text += workspace::MSG(320) + QStringLiteral(": ") + mach.Comment + nl;
+  if (!mach.Comment.isEmpty()) text += workspace::MSG(workspace::msg::kComment) + QStringLiteral(": ") + mach.Comment + nl;
   return text + address.Address;
 }
 

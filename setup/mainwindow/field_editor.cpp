@@ -13,6 +13,7 @@
 namespace mainwindow {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::OverlayField;
 
 namespace {
@@ -41,10 +42,7 @@ void setSelected(int field, int32_t selected) {
 
 }  // namespace
 
-FieldEditor& field_editor() {
-  static FieldEditor editor;
-  return editor;
-}
+FieldEditor& field_editor() { return workspace::owner().attached<FieldEditor>(); }
 
 void FieldEditor::open_overlay() {
   opened_ = workspace::overlay().OverlayFolder;
@@ -121,7 +119,12 @@ int FieldEditor::key_down(int row, FieldKey key, const QString& text) {
   int next = CurrentField;
   if (key == FieldKey::kUp && CurrentField >= 2) next = CurrentField - 1;
   if ((key == FieldKey::kDown || key == FieldKey::kEnter) && CurrentField < field_count()) next = CurrentField + 1;
-  if (next == CurrentField) return -1;
+  // Enter confirms the text also where the current field cannot move (the
+  // last field), as leaving the box does.
+  if (next == CurrentField) {
+    if (key == FieldKey::kEnter) commit_text(row, text);
+    return -1;
+  }
   // The text belongs to the row it was typed in, before the page moves.
   commit_text(row, text);
   CurrentField = next;
@@ -222,7 +225,7 @@ bool FieldEditor::save() {
 bool edit_description(FieldEditor& editor, const FieldEditorServices& services) {
   if (!services.askText || !editor.overlay_open()) return false;
   const QString text =
-      services.askText(MSG(184), MSG(183), workspace::workspace().fields.OverlayComment, kDescriptionLength);
+      services.askText(MSG(msg::kEnterComment), MSG(msg::kEnterCommentOverlay), workspace::workspace().fields.OverlayComment, kDescriptionLength);
   return editor.set_description(text);
 }
 

@@ -71,7 +71,8 @@ class FieldEditor {
   void scroll_to(int value);
   // A key in the text box of row `row` holding `text`: Up, Down and Enter
   // move the current field (after committing the text to that row's
-  // field). The row to focus afterwards, or -1 when nothing moved.
+  // field); Enter commits the text also on the last field. The row to
+  // focus afterwards, or -1 when nothing moved.
   int key_down(int row, FieldKey key, const QString& text);
   // The drop-down list of row `row` chose `position` (-1 none).
   void list_click(int row, int position);
@@ -107,7 +108,8 @@ class FieldEditor {
   pipeline::SettingsSave lastSave_;
 };
 
-// The one field editor of the main window.
+// The one field editor of the main window. Transitional: it lives with the
+// current state owner (a fresh one per owner, so per test).
 FieldEditor& field_editor();
 
 // What the buttons around the panel open (each may be left empty).

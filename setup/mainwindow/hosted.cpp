@@ -1,5 +1,7 @@
 #include "setup/mainwindow/hosted.h"
 
+#include <memory>
+
 #include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
 
@@ -39,12 +41,12 @@ HostedParts defaults() {
   h.initEventTable = nothing;
   // Until the scheduling panel is in place, its switch is a value of its
   // own: its click turns scheduled execution on or off with the app state.
-  static bool scheduleSwitch = false;
-  h.setScheduleSwitch = [](bool ticked) { scheduleSwitch = ticked; };
-  h.scheduleSwitchClick = [] {
-    workspace::owner().change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) {
-      w.startup.SchedulingEnabled = scheduleSwitch;
-      w.control.AppState = scheduleSwitch ? workspace::kAppBusyScheduling : workspace::kAppReady;
+  const auto scheduleSwitch = std::make_shared<bool>(false);
+  h.setScheduleSwitch = [scheduleSwitch](bool ticked) { *scheduleSwitch = ticked; };
+  h.scheduleSwitchClick = [scheduleSwitch] {
+    workspace::owner().change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) {
+      w.startup.SchedulingEnabled = *scheduleSwitch;
+      w.control.AppState = *scheduleSwitch ? workspace::kAppBusyScheduling : workspace::kAppReady;
     });
   };
   h.showEventOverlays = nothing;
@@ -66,11 +68,8 @@ HostedParts defaults() {
 }  // namespace
 
 HostedParts& hosted() {
-  static HostedParts parts = defaults();
-  return parts;
+  return workspace::owner().attached<HostedParts>([] { return new HostedParts(defaults()); });
 }
-
-void resetHosted() { hosted() = defaults(); }
 
 // Every operation is listed below: a new one changes the size.
 static_assert(sizeof(HostedParts) == 41 * sizeof(std::function<void()>),

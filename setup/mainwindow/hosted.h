@@ -107,10 +107,10 @@ struct HostedParts {
   std::function<void()> planTick;        // Timer_PARALLEL_PLAN
 };
 
-// The hosted parts of the run.
+// The hosted parts of the run, each operation at its default until a part
+// puts its own in place. Transitional: they live with the current state
+// owner (a fresh set per owner, so per test).
 HostedParts& hosted();
-// Every operation back to its default.
-void resetHosted();
 // The names of the operations still at their do-nothing defaults.
 QStringList unset_hosted_parts();
 

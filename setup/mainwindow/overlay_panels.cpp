@@ -11,21 +11,6 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-enum Message : int {
-  kMsgTemplateNotFound = 90,
-  kMsgTemplateExpected = 91,
-  kMsgMachineLine = 193,
-  kMsgLoadedOk = 194,
-  kMsgFailed = 195,
-  kMsgNotLoaded = 196,
-  kMsgCommunicationError = 215,
-  kMsgMemoryFailure = 216,
-  kMsgLoadCancelled = 217,
-  kMsgLoadedPartly = 311,
-  kMsgLoadedAll = 312,
-  kMsgNoneBound = 313,
-};
-
 // Leading numbers of a load's error text.
 constexpr int kLoadCancelledCode = 3;
 constexpr int kMemoryFailureCode = 4;
@@ -40,9 +25,9 @@ void fill_template(const workspace::CurrentOverlay& o, OverlayPanel& p) {
     p.templateName = o.TemplateName;
     return;
   }
-  p.notFound = workspace::MSG(kMsgTemplateNotFound);
+  p.notFound = workspace::MSG(workspace::msg::kCantFindTemplate);
   if (o.ExpectedTemplate.isEmpty()) return;
-  p.notFoundToolTip = workspace::MSG(kMsgTemplateExpected).replace(QLatin1Char('$'), o.ExpectedTemplate);
+  p.notFoundToolTip = workspace::MSG(workspace::msg::kExpected).replace(QLatin1Char('$'), o.ExpectedTemplate);
   p.notFound += QLatin1String(kCrLf) + p.notFoundToolTip;
 }
 
@@ -74,9 +59,9 @@ bool every_bound_machine_has_result(const workspace::Workspace& w) {
 // first code decides.
 QString failure_reason(const QString& errors) {
   switch (common::RoundLong(common::LeadingNumber(errors.section(QLatin1Char(' '), 0, 0)))) {
-    case kLoadCancelledCode: return workspace::MSG(kMsgLoadCancelled);
-    case kMemoryFailureCode: return workspace::MSG(kMsgMemoryFailure);
-    default: return workspace::MSG(kMsgCommunicationError);
+    case kLoadCancelledCode: return workspace::MSG(workspace::msg::kLoadingCancelled);
+    case kMemoryFailureCode: return workspace::MSG(workspace::msg::kHardwareMemoryFailure);
+    default: return workspace::MSG(workspace::msg::kCommunicationError);
   }
 }
 
@@ -130,30 +115,30 @@ LoadSummary load_summary(const workspace::Workspace& w) {
   const auto& bound = w.machines.BoundMachines;
   const workspace::LoadResults& r = w.results;
   if (bound.isEmpty()) {
-    s.done = workspace::MSG(kMsgNoneBound);
+    s.done = workspace::MSG(workspace::msg::kNoZebDevicesBound);
     return s;
   }
   if (r.ResultMachines.isEmpty()) {
-    s.done = workspace::MSG(kMsgNotLoaded);
+    s.done = workspace::MSG(workspace::msg::kNotLoaded);
     return s;
   }
   int ok = 0;
   int tried = 0;
   for (int index : bound) {
     const int entry = result_entry(r, index);
-    QString outcome = workspace::MSG(kMsgNotLoaded);
+    QString outcome = workspace::MSG(workspace::msg::kNotLoaded);
     if (entry != 0) {
       ++tried;
       const QString errors = entry <= r.ResultErrors.upperBound() ? r.ResultErrors[entry] : QString();
       if (errors.isEmpty()) {
         ++ok;
-        outcome = workspace::MSG(kMsgLoadedOk);
+        outcome = workspace::MSG(workspace::msg::kLoadedOk);
       } else {
-        outcome = workspace::MSG(kMsgFailed) + QLatin1String(kCrLf) + failure_reason(errors);
+        outcome = workspace::MSG(workspace::msg::kFailed) + QLatin1String(kCrLf) + failure_reason(errors);
       }
     }
     const workspace::KXmach* m = machine(w, index);
-    QString line = workspace::MSG(kMsgMachineLine).replace(QLatin1Char('@'), outcome);
+    QString line = workspace::MSG(workspace::msg::kMachineLine).replace(QLatin1Char('@'), outcome);
     line.replace(QLatin1Char('$'), m != nullptr ? m->Machine : QString());
     if (entry != 0 && entry <= r.ResultTimes.upperBound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
     // Pellam's remark on the load, such as a playback that may not have
@@ -163,13 +148,13 @@ LoadSummary load_summary(const workspace::Workspace& w) {
     s.text += line + QLatin1String(kCrLf);
   }
   if (tried == 0) {
-    s.done = workspace::MSG(kMsgNotLoaded);
+    s.done = workspace::MSG(workspace::msg::kNotLoaded);
   } else if (ok == bound.count()) {
-    s.done = workspace::MSG(kMsgLoadedAll).replace(QLatin1Char('$'), QString::number(bound.count()));
+    s.done = workspace::MSG(workspace::msg::kLoadedAll).replace(QLatin1Char('$'), QString::number(bound.count()));
   } else {
     // Loaded: the machines whose load went through; failed: every other
     // bound machine, whether its load failed or never ran.
-    s.done = counted(kMsgLoadedPartly, ok, bound.count() - ok);
+    s.done = counted(workspace::msg::kLoadedPartly, ok, bound.count() - ok);
     s.toFailed = true;
   }
   return s;

@@ -62,7 +62,7 @@ void machine_list_run(const std::function<void()>& showMachineWizard) {
 bool confirm_close(bool somethingUnsaved) {
   if (!somethingUnsaved) return true;
   const workspace::Answer a = workspace::workspace().services.ask(
-      workspace::MSG(5), workspace::MSG(4), workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
+      workspace::MSG(workspace::msg::kChangedButNotSaved), workspace::MSG(workspace::msg::kDataNotSaved), workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
   return a == workspace::Answer::kOk;
 }
 
@@ -71,9 +71,9 @@ QString caption_with_file(const QString& caption, const QString& path) {
 }
 
 QString import_auto_state_text() {
-  return workspace::startup().ImportAutoEnabled ? QString() : workspace::MSG(252);
+  return workspace::startup().ImportAutoEnabled ? QString() : workspace::MSG(workspace::msg::kAutomaticImportNotUsed);
 }
 
-QString control_state_text() { return workspace::startup().ControlEnabled ? workspace::MSG(250) : QString(); }
+QString control_state_text() { return workspace::startup().ControlEnabled ? workspace::MSG(workspace::msg::kControllerNotConnected) : QString(); }
 
 }  // namespace mainwindow

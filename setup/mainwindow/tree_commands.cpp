@@ -3,7 +3,7 @@
 #include "common/foldertree.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
@@ -15,6 +15,7 @@
 namespace mainwindow {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -102,7 +103,7 @@ bool TreeCommands::shortcut(Shortcut key) {
 }
 
 void TreeCommands::refuseName() {
-  workspace::workspace().services.ask(MSG(88), MSG(65), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  workspace::workspace().services.ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
 }
 
 void TreeCommands::addAndOpen(const QString& name, bool overlay) {
@@ -119,7 +120,7 @@ void TreeCommands::copy_item() {
   const TreeNode node = normalised(host_.currentNode());
   if (!node.overlay) return;
   copied_ = node.path;
-  host_.setListInfo(MSG(98) + QStringLiteral("\r\n") + node.text);
+  host_.setListInfo(MSG(msg::kOverlaysTreeHint) + QStringLiteral("\r\n") + node.text);
   host_.setClipboardText(node.text);
 }
 
@@ -139,7 +140,7 @@ void TreeCommands::delete_item() {
   if (node.root) return;
   if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
   workspace::Services& services = workspace::workspace().services;
-  if (services.ask(MSG(177), MSG(63), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+  if (services.ask(MSG(msg::kDeleteOverlayAllFiles), MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
       workspace::Answer::kOk) {
     return;
   }
@@ -150,7 +151,7 @@ void TreeCommands::delete_item() {
     return;
   }
   host_.setTreeEnabled(true);
-  services.ask(MSG(65), MSG(63), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  services.ask(MSG(msg::kOperationCantDone), MSG(msg::kCrucialOperation), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
 }
 
 void TreeCommands::undo_delete() {
@@ -169,8 +170,8 @@ void TreeCommands::rename_item() {
   if (!guard) return;
   const TreeNode node = normalised(host_.currentNode());
   if (node.root) return;
-  const QString prompt = node.hasChildren ? MSG(81) : MSG(99);
-  const QString name = host_.askText(MSG(82), prompt, node.text, kNameLength).trimmed();
+  const QString prompt = node.hasChildren ? MSG(msg::kChangeNameFolder) : MSG(msg::kChangeNameOverlay);
+  const QString name = host_.askText(MSG(msg::kRename), prompt, node.text, kNameLength).trimmed();
   if (name.isEmpty()) return;
   if (!templates::acceptable_name(name)) {
     refuseName();
@@ -191,7 +192,7 @@ void TreeCommands::make_folder() {
   if (!guard) return;
   if (normalised(host_.currentNode()).overlay) host_.selectParentNode();
   const TreeNode node = normalised(host_.currentNode());
-  const QString name = host_.askText(MSG(175), MSG(174), QString(), kNameLength).trimmed();
+  const QString name = host_.askText(MSG(msg::kCreateNewFolder), MSG(msg::kEnterNameNewOverlayFolder), QString(), kNameLength).trimmed();
   if (name.isEmpty()) return;
   const QString folder = platform::joinPath(labels().path(node.path), name);
   const bool recycleName =
@@ -227,7 +228,7 @@ void TreeCommands::edit_template() {
   if (!guard) return;
   const QString templateName = workspace::overlay().TemplateName;
   if (templateName.isEmpty()) {
-    workspace::workspace().services.ask(MSG(188), MSG(179), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    workspace::workspace().services.ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   host_.editTemplateWizard(templateName);

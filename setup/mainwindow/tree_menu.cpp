@@ -23,7 +23,7 @@ TreeMenuStates tree_menu_states(const TreeMenuFacts& f) {
   if (!f.recycled.isEmpty()) {
     s.undoVisible = true;
     s.undoPath = f.recycled;
-    s.undoCaption = workspace::MSG(84) + QLatin1Char(' ') + common::GetFileName(f.recycled);
+    s.undoCaption = workspace::MSG(workspace::msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(f.recycled);
   }
   return s;
 }

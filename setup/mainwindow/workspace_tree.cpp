@@ -150,8 +150,8 @@ int sweep_empty_folders(const QString& labelsFolder) {
 }
 
 QString tree_info_text(int removed) {
-  QString text = workspace::MSG(98);
-  if (removed > 0) text += QStringLiteral("\r\n") + workspace::MSG(89) + QStringLiteral(" (%1)").arg(removed);
+  QString text = workspace::MSG(workspace::msg::kOverlaysTreeHint);
+  if (removed > 0) text += QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removed);
   return text;
 }
 

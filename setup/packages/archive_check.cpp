@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include "setup/packages/package_layout.h"
+#include "setup/packages/zip_directory.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/owner.h"
 
 namespace packages {
 
@@ -87,10 +89,7 @@ QString sizeText(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
 
 }  // namespace
 
-ArchiveLimits& archive_limits() {
-  static ArchiveLimits limits;
-  return limits;
-}
+ArchiveLimits& archive_limits() { return workspace::owner().attached<ArchiveLimits>(); }
 
 ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
   ArchiveListing listing;
@@ -196,6 +195,15 @@ QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits
     if (total > limits.maxTotalBytes) {
       return QStringLiteral("the package unpacks to more than %1").arg(sizeText(limits.maxTotalBytes));
     }
+  }
+  return QString();
+}
+
+QString check_entry_modes(const QString& archive, const ArchiveLimits& limits) {
+  const ZipDirectory directory = read_zip_directory(archive, limits.maxListingBytes, limits.maxEntries);
+  if (!directory.ok) return QStringLiteral("the file cannot be read as a package (its zip directory is damaged)");
+  for (const ZipDirectoryEntry& e : directory.entries) {
+    if (special_zip_entry(e)) return QStringLiteral("a link: %1").arg(QString::fromUtf8(e.name));
   }
   return QString();
 }

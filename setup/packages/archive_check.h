@@ -1,9 +1,10 @@
 #pragma once
 // What a package may hold before any of it is unpacked, and what an unpacked
 // tree may hold before any of it is deployed. An archive is listed by 7z
-// first; a single entry that is absolute, holds "..", is a link, lies outside
-// the numbered folders of the layout, or would exceed the size limits
-// refuses the whole package.
+// first, and its own directory read for the entries' stored modes; a single
+// entry that is absolute, holds "..", is a link, lies outside the numbered
+// folders of the layout, or would exceed the size limits refuses the whole
+// package.
 //
 // The layout: "ZEB-Setup_Exported.ini" at the top; "playlists/n/FILE",
 // "overlays/n/FILE", "templates/n/FILE" and "events/n.KXeve", with their
@@ -28,7 +29,8 @@ struct ArchiveLimits {
   qint64 maxListingBytes = qint64(256) << 20;  // 7z's listing output
 };
 
-// The limits in force (tests lower them).
+// The limits in force (tests lower them). Transitional: they live with the
+// current state owner (fresh ones per owner, so per test).
 ArchiveLimits& archive_limits();
 
 struct ArchiveEntry {
@@ -54,6 +56,12 @@ ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archi
 
 // Why the listing refuses the package; empty when every entry is allowed.
 QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits);
+
+// Why the entries' stored modes refuse the archive: an entry whose unix
+// mode bits or DOS attributes make it a link or special file, whatever
+// system wrote it, or a zip directory that cannot be read within the
+// limits. Empty when every entry is a plain file or folder.
+QString check_entry_modes(const QString& archive, const ArchiveLimits& limits);
 
 // The items (kind, number) whose numbered folder the listing holds (a
 // folder entry or a file below it).

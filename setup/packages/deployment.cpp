@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "common/foldertree.h"
-#include "common/state.h"
 #include "platform/files.h"
+#include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 
@@ -34,9 +34,23 @@ bool exists(const QString& path) {
   return ::lstat(native(path).constData(), &st) == 0;
 }
 
-bool isPlainFolder(const QString& path) {
-  struct stat st {};
-  return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+// The folder `relative` below `root` as it is spelt on disk, when it and
+// every folder on the way to it is a real folder (no link); empty otherwise.
+QString realFolderBelow(const QString& root, const QString& relative) {
+  const QString base = platform::resolveCase(root);
+  if (base.isEmpty() || !platform::isRealFolder(base)) return QString();
+  if (relative.isEmpty()) return base;
+  const QString found = platform::resolveCase(platform::joinPath(base, relative));
+  return !found.isEmpty() && platform::isRealFolder(found) && platform::noLinkBelow(base, found) ? found : QString();
+}
+
+// The deepest folder that holds both folders (each ending with '/').
+QString commonFolder(const QString& a, const QString& b) {
+  int end = 0;
+  for (int i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) {
+    if (a[i] == QLatin1Char('/')) end = i + 1;
+  }
+  return a.left(end);
 }
 
 // The plain files lying directly in the folder, in name order.
@@ -66,8 +80,8 @@ void plainPermissions(const QString& path) {
 
 void removeTree(const QString& folder) {
   if (!exists(folder)) return;
-  common::TreeDelete(folder, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(folder, false, false);
 }
 
 }  // namespace
@@ -81,7 +95,7 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
   for (size_t i = 0; i < items_.size(); ++i) {
     const DeployItem& item = items_[i];
     const QString parent = platform::parentFolder(item.target);
-    bool parentKnown = parent.isEmpty() || isPlainFolder(platform::resolveCase(item.root + parent));
+    bool parentKnown = !realFolderBelow(item.root, parent).isEmpty();
     for (size_t j = 0; j < i && !parentKnown; ++j) {
       parentKnown = QString::compare(platform::withTrailingSeparator(items_[j].target), parent, Qt::CaseInsensitive) == 0;
     }
@@ -138,16 +152,31 @@ QString Deployment::recycleTarget(const DeployItem& item) {
 
 bool Deployment::commitItem(size_t index, QString* error) {
   const DeployItem& item = items_[index];
-  const QString wanted = item.root + item.target;
+  const QString parent = platform::parentFolder(item.target);
+  const QString realParent = realFolderBelow(item.root, parent);
+  if (realParent.isEmpty()) {
+    *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
+    return false;
+  }
+  const QString wanted = platform::joinPath(realParent, platform::lastComponent(item.target));
   const QString existing = platform::resolveCase(wanted);
   const QString staging = staged_[index];
 
   if (!existing.isEmpty() && item.overwrite) {
+    // Only an item's own folder is moved aside, never a file or a link.
+    if (!platform::isRealFolder(existing)) {
+      *error = QStringLiteral("%1 is taken").arg(platform::withoutTrailingSeparator(existing));
+      return false;
+    }
     const QString recycled = recycleTarget(item);
-    const QString parent = platform::parentFolder(recycled);
+    const QString recycleParent = platform::parentFolder(recycled);
+    if (!platform::noLinkBelow(commonFolder(item.root, item.recycle), recycleParent)) {
+      *error = QStringLiteral("the recycle folder %1 is not a plain folder").arg(recycleParent);
+      return false;
+    }
     // Folders made for the recycled copy are noted so that an undo removes them.
     QStringList made;
-    for (QString p = platform::withoutTrailingSeparator(parent); !p.isEmpty() && !exists(p);
+    for (QString p = platform::withoutTrailingSeparator(recycleParent); !p.isEmpty() && !exists(p);
          p = platform::withoutTrailingSeparator(platform::parentFolder(p))) {
       made.prepend(p);
     }
@@ -165,7 +194,7 @@ bool Deployment::commitItem(size_t index, QString* error) {
     done_.push_back({StepKind::kRecycled, platform::withoutTrailingSeparator(existing), recycled});
   } else if (!existing.isEmpty()) {
     const QString folder = platform::withoutTrailingSeparator(existing);
-    if (!isPlainFolder(folder) || !plainFiles(folder).isEmpty()) {
+    if (!platform::isRealFolder(folder) || !plainFiles(folder).isEmpty()) {
       *error = QStringLiteral("%1 is taken").arg(folder);
       return false;
     }
@@ -180,13 +209,7 @@ bool Deployment::commitItem(size_t index, QString* error) {
     return true;
   }
 
-  const QString parent = platform::parentFolder(item.target);
-  const QString realParent = parent.isEmpty() ? item.root : platform::resolveCase(item.root + parent);
-  if (realParent.isEmpty() || !isPlainFolder(realParent)) {
-    *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
-    return false;
-  }
-  const QString to = platform::joinPath(realParent, platform::lastComponent(item.target));
+  const QString to = wanted;
   if (exists(to) || !renamePath(staging, to)) {
     *error = QStringLiteral("cannot write %1").arg(to);
     return false;

@@ -4,7 +4,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -20,7 +19,6 @@ namespace packages {
 namespace {
 
 constexpr char kProgrammeFile[] = "programme.ini";
-constexpr char kRecycleFolder[] = "_recycled_";
 
 bool holdsProgramme(const QString& folder) {
   const QString path = platform::resolveCase(platform::joinPath(folder, QLatin1String(kProgrammeFile)));
@@ -99,12 +97,12 @@ QString WizardTree::node_path(const QString& key) const {
   return path;
 }
 
-WizardTree template_tree() { return folderTree(113, workspace::settings().TemplatesFolder, false); }
+WizardTree template_tree() { return folderTree(workspace::msg::kAllTemplates, workspace::settings().TemplatesFolder, false); }
 
-WizardTree overlay_tree() { return folderTree(170, workspace::settings().LabelsFolder, true); }
+WizardTree overlay_tree() { return folderTree(workspace::msg::kAllOverlays, workspace::settings().LabelsFolder, true); }
 
 WizardTree playlist_tree() {
-  WizardTree tree = rootOnly(118);
+  WizardTree tree = rootOnly(workspace::msg::kAllPlaylists);
   const QString root = workspace::settings().PlaylistsFolder;
   if (root.isEmpty()) return tree;
   common::FolderTree scan;
@@ -226,9 +224,9 @@ void ExportSelectionModel::check_package_name(const QString& name) {
   if (t.isEmpty()) {
     valid = false;
   } else if (common::SafeFileName(t) != t) {
-    error = workspace::MSG(61);
+    error = workspace::MSG(workspace::msg::kCharactersNotAllowed);
   } else if (t.contains(QLatin1Char(' '))) {
-    error = workspace::MSG(62);
+    error = workspace::MSG(workspace::msg::kSpacesNotAllowed);
   } else {
     valid = true;
   }
@@ -247,7 +245,7 @@ void ExportSelectionModel::show_selection_info() {
     view_.infoPlaylist.clear();
     view_.exportEnabled[2] = false;
   } else {
-    QString info = workspace::MSG(119);
+    QString info = workspace::MSG(workspace::msg::kExportCounts);
     info.replace(QStringLiteral("$1"), QString::number(s.SelPlaylists.count()));
     info.replace(QStringLiteral("$2"), QString::number(s.SelEvents.count()));
     info.replace(QStringLiteral("$3"), QString::number(s.SelOverlays.count()));
@@ -257,10 +255,10 @@ void ExportSelectionModel::show_selection_info() {
   }
   if (template_.folder.isEmpty()) {
     view_.exportEnabled[1] = false;
-    view_.infoOverlay = workspace::MSG(26);
+    view_.infoOverlay = workspace::MSG(workspace::msg::kNoTemplateFoundOverlay);
   } else {
     view_.exportEnabled[1] = true;
-    view_.infoOverlay = workspace::MSG(21) + QLatin1Char(' ') + template_.name + QStringLiteral("\r\n") + workspace::MSG(24);
+    view_.infoOverlay = workspace::MSG(workspace::msg::kTemplateUsed) + QLatin1Char(' ') + template_.name + QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kTemplateExportedAlongOverlay);
   }
 }
 

@@ -31,13 +31,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 workspace::PackagesState& packagesState() { return workspace::workspace().packages; }
 
-bool makeFolder(const QString& path) {
-  common::ClearErr();
-  common::MakePath(path);
-  const bool ok = common::ErrNumber() == common::kNoError && platform::isFolder(path);
-  common::ClearErr();
-  return ok;
-}
+bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::isFolder(path); }
 
 // Copies the plain files lying directly in `source` that match the mask and
 // the filter into `destination`; links are left out. Files that cannot be
@@ -121,12 +115,11 @@ bool ExportWorker::prepareData() {
 
   const auto fail = [this] {
     view_.showStatus(0, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(42));
+    view_.showResult(workspace::MSG(workspace::msg::kExportError) + kCrLf + workspace::MSG(workspace::msg::kDiskFileReadWrite));
     return false;
   };
 
-  common::FolderTree().deleteTree(temp, false, true);
-  if (temp.isEmpty() || !makeFolder(temp)) return fail();
+  if (temp.isEmpty() || !common::FolderTree().renew(temp, true)) return fail();
 
   const auto everything = [](const QString&) { return true; };
   if (!s.SelPlaylists.isEmpty()) {
@@ -166,10 +159,8 @@ bool ExportWorker::prepareData() {
       copyFolderFiles(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
-  common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(s)));
-  const bool written = common::ErrNumber() == common::kNoError;
-  common::ClearErr();
-  if (!written) return fail();
+  if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(s))) != 0)
+    return fail();
   view_.showStatus(0, StatusPicture::kGood);
   return true;
 }
@@ -192,7 +183,7 @@ bool ExportWorker::packData() {
                       QFileInfo(package).size() >= kMinimumPackageBytes;
   if (!packed) {
     view_.showStatus(1, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(39));
+    view_.showResult(workspace::MSG(workspace::msg::kExportError));
     return false;
   }
   view_.showStatus(1, StatusPicture::kGood);
@@ -212,11 +203,11 @@ bool ExportWorker::writePackage() {
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.showStatus(2, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(39) + kCrLf + workspace::MSG(35) + kCrLf + file_error_text(error));
+    view_.showResult(workspace::MSG(workspace::msg::kExportError) + kCrLf + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
     return false;
   }
   view_.showStatus(2, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(32));
+  view_.showResult(workspace::MSG(workspace::msg::kExportedOk));
   return true;
 }
 

@@ -128,7 +128,7 @@ QString validate_daily_time(const QString& text) {
 QString choose_import_auto_file(const PackageServices& services) {
   if (!services.pickFile) return QString();
   const QString chosen = common::TrimBlanks(
-      services.pickFile(workspace::MSG(147), QStringLiteral("*.zeb|*.zeb"), workspace::startup().ImportAutoFile));
+      services.pickFile(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), workspace::startup().ImportAutoFile));
   if (!chosen.isEmpty()) set_import_auto_text(ImportAutoText::kFile, chosen);
   return chosen;
 }

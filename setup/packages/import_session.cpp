@@ -9,9 +9,9 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/files.h"
+#include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/packages/archive_check.h"
@@ -33,7 +33,6 @@ constexpr int kItemPause = 20;
 constexpr qint64 kMaxCatalogueBytes = qint64(1) << 20;
 constexpr qint64 kMaxDescriptorBytes = qint64(1) << 20;
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr char kRecycleFolder[] = "_recycled_";
 constexpr char kDescriptorFile[] = "tv_descr.ini";
 constexpr char kBindFile[] = "bind.ini";
 
@@ -53,6 +52,16 @@ bool isPlainFile(const QString& path) {
 QString fileIn(const QString& folder, const QString& name) {
   const QString path = platform::resolveCase(platform::joinPath(folder, name));
   return isPlainFile(path) ? path : QString();
+}
+
+// The entry `relative` below `root` as it is spelt on disk; empty when
+// there is none or when the way to it passes through a link: no look-up of
+// the import follows one.
+QString entryBelow(const QString& root, const QString& relative) {
+  const QString found = platform::resolveCase(root + relative);
+  const QString base = platform::resolveCase(root);
+  if (found.isEmpty() || base.isEmpty()) return QString();
+  return platform::noLinkBelow(base, platform::parentFolder(found)) ? found : QString();
 }
 
 QString recycleFolder(int32_t kind) {
@@ -139,10 +148,9 @@ QString item_root(int32_t kind) {
 QString free_copy_name(const QString& root, const QString& name) {
   for (int n = 0;; ++n) {
     const QString candidate = n == 0 ? name : name + QStringLiteral("(%1)").arg(n);
-    const QString existing = platform::resolveCase(root + candidate);
+    const QString existing = entryBelow(root, candidate);
     if (existing.isEmpty()) return candidate;
-    const QFileInfo info(platform::withoutTrailingSeparator(existing));
-    if (info.isDir() && !info.isSymLink() &&
+    if (platform::isRealFolder(existing) &&
         platform::listFolder(existing, QStringLiteral("*"), platform::EntryKind::Files).isEmpty()) {
       return candidate;
     }
@@ -156,9 +164,6 @@ CatalogueRead ImportSession::read_package_catalogue() {
   const QString folder = temp();
   if (folder.isEmpty()) return result;
   packagesState().JobRunning = true;
-  common::FolderTree().deleteTree(folder, false, true);
-  common::MakePath(folder);
-  common::ClearErr();
 
   const auto refuse = [&result](const QString& reason) {
     workspace::owner().change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
@@ -166,6 +171,9 @@ CatalogueRead ImportSession::read_package_catalogue() {
     result.reason = reason;
     return result;
   };
+  if (!common::FolderTree().renew(folder, true)) {
+    return refuse(QStringLiteral("the work folder %1 cannot be made").arg(platform::nativeSeparators(folder)));
+  }
 
   const QString source = platform::resolveCase(common::TrimBlanks(workspace::startup().LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
@@ -174,7 +182,8 @@ CatalogueRead ImportSession::read_package_catalogue() {
   }
   const QString programFolder = workspace::workspace().env.programFolder;
   const ArchiveListing listing = list_archive(seven_zip_program(programFolder), copy);
-  const QString problem = check_listing(listing, archive_limits());
+  QString problem = check_listing(listing, archive_limits());
+  if (problem.isEmpty()) problem = check_entry_modes(copy, archive_limits());
   if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
 
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
@@ -185,7 +194,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
     workspace::restore_catalogue_ini(path);
     common::List<CatalogueItem> valid;
     for (const CatalogueItem& item : w.PackageCatalogue) {
-      if (valid_item_name(item.Name)) valid.append(item);
+      if (valid_item_name(item.Name) && !reserved_item_name(item.Kind, item.Name)) valid.append(item);
     }
     w.PackageCatalogue = valid;
   });
@@ -228,22 +237,22 @@ ItemLineState ImportSession::click_line(int line) {
   int message = 0;
   switch (item.Kind) {
     case workspace::kCataloguePlaylist: {
-      const QString folder = platform::resolveCase(root + name);
-      exists = !folder.isEmpty() && !platform::listFolder(folder, QStringLiteral("*.kxeve")).isEmpty();
-      message = 260;
+      const QString folder = entryBelow(root, name);
+      exists = platform::isRealFolder(folder) && !platform::listFolder(folder, QStringLiteral("*.kxeve")).isEmpty();
+      message = workspace::msg::kPlaylistNewOne;
       break;
     }
     case workspace::kCatalogueEvent:
-      exists = isPlainFile(platform::resolveCase(root + name + QStringLiteral(".kxeve")));
-      message = 262;
+      exists = isPlainFile(entryBelow(root, name + QStringLiteral(".kxeve")));
+      message = workspace::msg::kEventNewOne;
       break;
     case workspace::kCatalogueOverlay:
-      exists = isPlainFile(platform::resolveCase(root + name + QStringLiteral("/programme.ini")));
-      message = 264;
+      exists = isPlainFile(entryBelow(root, name + QStringLiteral("/programme.ini")));
+      message = workspace::msg::kOverlayNewOne;
       break;
     default:
-      exists = isPlainFile(platform::resolveCase(root + name + QStringLiteral("/programme.ini")));
-      message = 266;
+      exists = isPlainFile(entryBelow(root, name + QStringLiteral("/programme.ini")));
+      message = workspace::msg::kTemplateNewOne;
       break;
   }
   state.showOptions = true;
@@ -307,7 +316,7 @@ bool ImportSession::tick() {
 
 void ImportSession::fail(int row, const QString& reason) {
   view_.showStatus(row, StatusPicture::kBad);
-  QString text = workspace::MSG(268) + kCrLf + workspace::MSG(42);
+  QString text = workspace::MSG(workspace::msg::kImportError) + kCrLf + workspace::MSG(workspace::msg::kDiskFileReadWrite);
   if (!reason.isEmpty()) text += kCrLf + reason;
   view_.showResult(text);
 }
@@ -321,7 +330,8 @@ bool ImportSession::unpack() {
   QFile::remove(folder + QLatin1String(kUnzip2Error));
   const QString unpacked = folder + QLatin1String(kUnpackFolder);
   common::FolderTree().deleteTree(unpacked, false, true);
-  if (folder.isEmpty() || platform::pathExists(unpacked) || !platform::makeFolders(unpacked)) {
+  if (folder.isEmpty() || !platform::isRealFolder(folder) || platform::pathExists(unpacked) ||
+      platform::isLink(unpacked) || !platform::makeFolders(unpacked)) {
     fail(0, QString());
     return false;
   }
@@ -406,7 +416,7 @@ QString ImportSession::rewriteReferences() {
 }
 
 bool ImportSession::deploy() {
-  view_.appendProgress(workspace::MSG(270));
+  view_.appendProgress(workspace::MSG(workspace::msg::kPreparingData));
   view_.pump(kItemPause);
 
   workspace::owner().change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
@@ -439,8 +449,8 @@ bool ImportSession::deploy() {
     if (item.Kind == workspace::kCatalogueOverlay && ignoreBindings_) {
       const QString packed = fileIn(d.source, QLatin1String(kBindFile));
       if (!packed.isEmpty()) QFile::remove(packed);
-      const QString kept = platform::resolveCase(d.root + d.target);
-      const QString existing = kept.isEmpty() ? QString() : fileIn(kept, QLatin1String(kBindFile));
+      const QString kept = entryBelow(d.root, d.target);
+      const QString existing = platform::isRealFolder(kept) ? fileIn(kept, QLatin1String(kBindFile)) : QString();
       if (!existing.isEmpty() && platform::copyFileReplacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
         fail(1, QStringLiteral("cannot keep the binding of %1").arg(d.target));
         return false;
@@ -463,7 +473,7 @@ bool ImportSession::deploy() {
   workspace::scan_templates();
   workspace::owner().announce(workspace::Aspect::kTemplates);
   view_.showStatus(1, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(269));
+  view_.showResult(workspace::MSG(workspace::msg::kImportedOk));
   return true;
 }
 

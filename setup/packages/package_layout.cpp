@@ -3,6 +3,7 @@
 #include "common/pathnames.h"
 #include "platform/paths.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/workspace_folders.h"
 
 namespace packages {
 
@@ -41,10 +42,17 @@ bool valid_item_name(const QString& name) {
   if (name.contains(QLatin1Char(':'))) return false;
   const QStringList parts = platform::nativeSeparators(name).split(QLatin1Char('/'));
   for (const QString& part : parts) {
-    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
+    if (part.isEmpty() || part.startsWith(QLatin1Char('.'))) return false;
     if (common::SafeFileName(part) != part) return false;
   }
   return true;
+}
+
+bool reserved_item_name(int32_t kind, const QString& name) {
+  const QString first = item_path(name).section(QLatin1Char('/'), 0, 0);
+  if (first.compare(QLatin1String(kRecycleFolder), Qt::CaseInsensitive) == 0) return true;
+  return kind == workspace::kCatalogueOverlay && first == item_path(name) &&
+         workspace::kept_labels_files().contains(first, Qt::CaseInsensitive);
 }
 
 QString item_path(const QString& name) { return platform::nativeSeparators(name); }

@@ -32,11 +32,21 @@ QString kind_folder(int32_t kind);
 // "playlists/3/"; events lie as files "events/3.KXeve".
 QString numbered_folder(int32_t kind, int32_t number);
 
+// The recycle folder directly inside a workspace root.
+inline constexpr char kRecycleFolder[] = "_recycled_";
+
 // An item name is valid when it is not empty, does not begin with a
-// separator, holds no ':' and no empty, "." or ".." component, and each
-// component is left unchanged by SafeFileName. Only valid names ever become
-// workspace paths.
+// separator, holds no ':', no empty component and none that begins with
+// "." (".", "..", hidden names such as the deployment's staging folder),
+// and each component is left unchanged by SafeFileName. Only valid names
+// ever become workspace paths.
 bool valid_item_name(const QString& name);
+
+// True for a name the workspace keeps for itself in the item's root: one
+// whose first component is the recycle folder, and for an overlay the name
+// of a file the labels folder keeps (machines.ini, bind.ini ...); letters
+// without regard to case.
+bool reserved_item_name(int32_t kind, const QString& name);
 
 // The name as a relative path with '/' separators.
 QString item_path(const QString& name);

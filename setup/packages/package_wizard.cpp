@@ -63,7 +63,7 @@ void PackageWizard::import_file_edited(const QString& text) {
 
 void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
   const QString chosen =
-      common::TrimBlanks(services_.pickFile(workspace::MSG(147), QStringLiteral("*.zeb|*.zeb"), workspace::startup().LastImportFile));
+      common::TrimBlanks(services_.pickFile(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), workspace::startup().LastImportFile));
   if (!chosen.isEmpty()) {
     workspace::owner().change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
   }
@@ -110,7 +110,7 @@ void PackageWizard::folder_edited(const QString& text) {
 void PackageWizard::cmdEXPORT_DIR_Click() {
   const QString folder = export_folder();
   const QString start = folder.size() > 1 && platform::isFolder(folder) ? folder : QString();
-  const QString chosen = services_.pickFolder(workspace::MSG(85), start);
+  const QString chosen = services_.pickFolder(workspace::MSG(workspace::msg::kSelectFolder), start);
   if (!chosen.isEmpty()) folder_edited(chosen);
 }
 
@@ -125,10 +125,10 @@ void PackageWizard::cmdEXPORT_Click() {
   if (!selection_.prepare_export(step_)) return;
   const QString path = workspace::workspace().packages.selection.PackagePath;
   if (!platform::resolveCase(path).isEmpty()) {
-    QString text = workspace::MSG(145);
+    QString text = workspace::MSG(workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
     const workspace::Answer answer = workspace::workspace().services.ask(
-        text, workspace::MSG(146), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+        text, workspace::MSG(workspace::msg::kFileOverwrite), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
     if (answer != workspace::Answer::kOk) return;
   }
   returnStep_ = step_;

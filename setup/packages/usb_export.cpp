@@ -118,7 +118,7 @@ UsbExportResult export_usb_files() {
     const QString image = folder + usb_image_name(i);
     if (anyTargetExists(folder, i)) {
       const workspace::Answer answer = workspace::workspace().services.ask(
-          workspace::MSG(41), workspace::MSG(66), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+          workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
       if (answer != workspace::Answer::kOk) {
         result.outcome = UsbExportResult::kCancelled;
         return result;
@@ -159,7 +159,7 @@ void UsbExportDialog::Form_Load() {
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kNone);
   if (boundCount() == 0) {
-    workspace::workspace().services.ask(workspace::MSG(53), workspace::MSG(39), workspace::Buttons::kOk,
+    workspace::workspace().services.ask(workspace::MSG(workspace::msg::kCannotExportFilesNo), workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk,
                                         workspace::BoxIcon::kExclamation);
     view_.closeSoon();
     return;
@@ -169,7 +169,7 @@ void UsbExportDialog::Form_Load() {
 
 void UsbExportDialog::cmdFOLDER_Click() {
   if (busy_) return;
-  const QString chosen = services_.pickFolder(workspace::MSG(54), usb_picker_start());
+  const QString chosen = services_.pickFolder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start());
   if (chosen.isEmpty()) return;
   set_usb_folder(chosen);
   view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
@@ -183,17 +183,17 @@ void UsbExportDialog::cmdEXPORT_Click() {
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kHourglass);
   view_.enableButtons(false);
-  view_.showDone(workspace::MSG(148));
+  view_.showDone(workspace::MSG(workspace::msg::kProgressWait));
   view_.pump();
   const UsbExportResult result = export_usb_files();
   const auto failed = [this](const QString& text) {
-    workspace::workspace().services.ask(text, workspace::MSG(39), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
-    view_.showDone(workspace::MSG(39));
+    workspace::workspace().services.ask(text, workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    view_.showDone(workspace::MSG(workspace::msg::kExportError));
     view_.showPicture(UsbPicture::kBad);
   };
   switch (result.outcome) {
     case UsbExportResult::kDone:
-      view_.showDone(workspace::MSG(32));
+      view_.showDone(workspace::MSG(workspace::msg::kExportedOk));
       view_.showPicture(UsbPicture::kOk);
       break;
     case UsbExportResult::kCancelled:
@@ -201,10 +201,10 @@ void UsbExportDialog::cmdEXPORT_Click() {
       view_.showPicture(UsbPicture::kNone);
       break;
     case UsbExportResult::kNoFolder:
-      failed(workspace::MSG(54));
+      failed(workspace::MSG(workspace::msg::kSelectRootFolderUsb));
       break;
     case UsbExportResult::kFailed:
-      failed(workspace::MSG(35) + QStringLiteral("\r\n") + result.failedTarget);
+      failed(workspace::MSG(workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\n") + result.failedTarget);
       break;
   }
   view_.enableButtons(true);

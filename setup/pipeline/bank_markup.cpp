@@ -22,15 +22,10 @@ namespace pipeline {
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 
-constexpr int kMsgIncomplete = 60;
-constexpr int kMsgCannotLoad = 17;
-constexpr int kMsgTooMany = 18;
-constexpr int kMsgOverflow = 19;
-constexpr int kMsgReadWriteError = 42;
-constexpr int kMsgCannotDo = 65;
 constexpr int64_t kOverflowSize = kBankImageLimit + 1;
 constexpr qint64 kMaxTimesBytes = 1024 * 1024;
 const QString kCrLf = QStringLiteral("\r\n");
@@ -286,11 +281,11 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   }
   const QString missing = missing_markup_item(folder);
   if (!missing.isEmpty()) {
-    tell(kMsgIncomplete, QStringLiteral(" (") + missing + QLatin1Char(')'), kMsgCannotLoad);
+    tell(msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
   if (sizeOf(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
-    tell(kMsgTooMany, QString(), kMsgOverflow);
+    tell(msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
   read_bank_map(folder);
@@ -302,10 +297,13 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   };
   put(temp + QStringLiteral("temp.markup"), markup);
 
+  // The catalogue (two or more programmes); else an old one must go.
   const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
-  if (!oldCatalogue.isEmpty()) QFile::remove(oldCatalogue);
+  const bool oldRemoved = oldCatalogue.isEmpty() || QFile::remove(oldCatalogue);
   if (workspace::workspace().programmes.Programmes.count() >= 2) {
     put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
+  } else if (!oldRemoved) {
+    unwritten << oldCatalogue;
   }
   const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
   if (!programme.isEmpty() &&
@@ -317,7 +315,7 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   // Without its markup no load goes out: the callers look for the file.
   const QString written = platform::existingFile(temp + QStringLiteral("temp.markup"));
   if (!written.isEmpty()) QFile::remove(written);
-  tell(kMsgReadWriteError, kCrLf + kCrLf + unwritten.join(kCrLf), kMsgCannotDo);
+  tell(msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
   return MarkupOutcome::kNotWritten;
 }
 

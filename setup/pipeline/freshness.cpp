@@ -12,7 +12,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/overlay_screen.h"
 #include "setup/pipeline/state_wait.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
@@ -106,11 +106,11 @@ void check_render_result() {
   if (!r.RenderErrors.isEmpty()) return;
   const int64_t size = fileSize(folder + QStringLiteral("temp/temp.image"));
   if (size == 0) {
-    r.RenderErrors.append(workspace::MSG(43));
+    r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorPostprocessingFailed));
     return;
   }
   r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
-  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(19));
+  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorOverflow));
 }
 
 }  // namespace pipeline

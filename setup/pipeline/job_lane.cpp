@@ -10,7 +10,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "setup/pipeline/state_log.h"
+#include "setup/workspace/state_log.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/owner.h"

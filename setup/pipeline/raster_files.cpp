@@ -92,13 +92,7 @@ bool overlay_folder_usable(const QString& overlayFolder) {
 
 bool recreate_temp_folder(const QString& overlayFolder) {
   if (!overlay_folder_usable(overlayFolder)) return false;
-  const QString folder = platform::withTrailingSeparator(overlayFolder);
-  const QString existing = platform::resolveCase(folder + QStringLiteral("temp"));
-  if (!existing.isEmpty()) {
-    common::TreeDelete(platform::withTrailingSeparator(existing), false, false);
-    QDir().rmdir(existing);
-  }
-  return platform::makeFolders(folder + QStringLiteral("temp"));
+  return common::FolderTree().renew(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp"), false);
 }
 
 QStringList raster_cmd_lines() {

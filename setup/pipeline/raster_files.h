@@ -17,9 +17,10 @@ namespace pipeline {
 // that lies inside the labels folder (links resolved).
 bool overlay_folder_usable(const QString& overlayFolder);
 
-// Empties and recreates the overlay's "temp" folder. False (and nothing
-// deleted) for a folder outside the labels folder.
-bool recreate_temp_folder(const QString& overlayFolder);
+// Empties and recreates the overlay's "temp" folder (a link in its place is
+// removed, never followed). False when no real folder stands there
+// afterwards, and (nothing deleted) for a folder outside the labels folder.
+[[nodiscard]] bool recreate_temp_folder(const QString& overlayFolder);
 
 // The five lines of "raster.cmd".
 QStringList raster_cmd_lines();

@@ -26,10 +26,8 @@ using workspace::Answer;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
-constexpr int kMsgLongRender = 45;
-constexpr int kMsgBuildingTitle = 46;
-constexpr int kMsgOrphan = 50;
 
 // The batch copies the descriptor it used to "tv_descr.used" right after its
 // end state: wait a few turns for that copy, so that the render-needed
@@ -66,7 +64,7 @@ RenderOutcome RenderCommand::run() {
 
   if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(templateFolder)) {
     if (interactive_run()) {
-      workspace::workspace().services.ask(MSG(kMsgOrphan), MSG(kMsgBuildingTitle), Buttons::kOk, BoxIcon::kExclamation);
+      workspace::workspace().services.ask(MSG(msg::kCantRenderOverlayImages), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
     return last_ = RenderOutcome::kOrphan;
@@ -95,7 +93,7 @@ RenderOutcome RenderCommand::run() {
 
 bool RenderCommand::confirmed() {
   if (!interactive_run()) return true;
-  return workspace::workspace().services.ask(MSG(kMsgLongRender), MSG(kMsgBuildingTitle), Buttons::kOkCancel,
+  return workspace::workspace().services.ask(MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
                                              BoxIcon::kQuestion) == Answer::kOk;
 }
 
@@ -109,7 +107,7 @@ void RenderCommand::begin() {
   flags.stop_flag = false;
   flags.render_or_load_active = true;
   show_progress(view_, true);
-  view_.setStepText(MSG(kMsgBuildingTitle));
+  view_.setStepText(MSG(msg::kBuildingOverlayImagesTemplate));
 }
 
 void RenderCommand::deleteOldStates(const QString& folder) {

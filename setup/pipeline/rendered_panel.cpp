@@ -7,11 +7,6 @@ namespace pipeline {
 
 namespace {
 
-constexpr int kMsgRendered = 10;
-constexpr int kMsgRenderedWithErrors = 11;
-constexpr int kMsgRenderFailed = 12;
-constexpr int kMsgNotRendered = 36;
-constexpr int kMsgMemoryUse = 68;
 constexpr int32_t kFullMemory = 99;
 
 }  // namespace
@@ -20,17 +15,17 @@ RenderedPanel rendered_panel(const workspace::RenderResult& r) {
   RenderedPanel panel;
   panel.exportEnabled = r.RenderErrors.isEmpty();
   if (r.RenderTime.isNull()) {
-    panel.lines << workspace::MSG(kMsgNotRendered);
+    panel.lines << workspace::MSG(workspace::msg::kNotRenderedYet);
   } else {
     panel.memoryVisible = true;
-    panel.memoryText = workspace::MSG(kMsgMemoryUse).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
+    panel.memoryText = workspace::MSG(workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
     panel.memoryWarning = r.MemoryUse > kFullMemory;
     const QString stamp = common::TimeStamp(r.RenderTime) + QLatin1Char(' ');
     if (!r.RenderErrors.isEmpty()) {
-      panel.lines << stamp + workspace::MSG(kMsgRenderFailed);
+      panel.lines << stamp + workspace::MSG(workspace::msg::kRenderingFailed);
       for (const QString& e : r.RenderErrors) panel.lines << e;
     } else {
-      panel.lines << stamp + workspace::MSG(r.RenderWarnings.isEmpty() ? kMsgRendered : kMsgRenderedWithErrors);
+      panel.lines << stamp + workspace::MSG(r.RenderWarnings.isEmpty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
     }
   }
   for (const QString& w : r.RenderWarnings) panel.lines << w;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "setup/pipeline/state_log.h"
+#include "setup/workspace/state_log.h"
 
 namespace pipeline {
 

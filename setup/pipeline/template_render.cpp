@@ -77,8 +77,9 @@ void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
     int32_t width = 0;
     int32_t height = 0;
     if (!png_size(png, width, height)) continue;
-    run.imageWidth = width;
-    run.imageHeight = height;
+    // Left behind for the caller: the size of the last PNG timed here.
+    workspace::workspace().templates.ImageWidth = width;
+    workspace::workspace().templates.ImageHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
     const QString path = platform::resolveForWrite(templateFolder + timesNameOf(name));
     if (platform::writeFileReplacing(path, text) != platform::kFileOk) run.unwritten << path;
@@ -161,9 +162,7 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
   const QString temp = workspace::settings().TempFolder;
   const QString folder = platform::withTrailingSeparator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
-  if (!platform::liesInside(folder, temp)) return TemplateRenderRun();
-  common::TreeDelete(folder, false, false);
-  platform::makeFolders(folder);
+  if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
   if (platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName)) !=
       platform::kFileOk) {
     TemplateRenderRun run;

@@ -5,7 +5,8 @@
 // go through Framesplit, PSD templates through KX-Pictor's analysis run
 // (which also refreshes "keys.used" and "fonts-dic.used" in the template
 // folder); plain PNG graphics get a one-frame times file in the template
-// folder. Both programs run minimised in the target folder and are waited
+// folder, and the size of the last one timed is left in the wizard's
+// ImageWidth and ImageHeight. Both programs run minimised in the target folder and are waited
 // for while the message loop runs.
 
 #include <QByteArray>
@@ -19,8 +20,6 @@ namespace pipeline {
 struct TemplateRenderRun {
   bool framesplitRan = false;
   bool pictorRan = false;
-  int32_t imageWidth = 0;   // of the last PNG that needed a new times file
-  int32_t imageHeight = 0;
   // Times files (and the preview's descriptor) that could not be written;
   // each is in the debug log. Their graphics show as not found.
   QStringList unwritten;

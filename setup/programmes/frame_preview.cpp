@@ -7,6 +7,7 @@
 
 #include "common/pathnames.h"
 #include "platform/names.h"
+#include "setup/programmes/programme_info.h"
 #include "setup/templates/image_bitmap.h"
 #include "setup/workspace/messages.h"
 
@@ -51,7 +52,7 @@ FramePreview frame_preview(const QString& folder, const workspace::FrameSet& set
   if (w <= 0) return p;
   p.shown = true;
   p.size = QString::number(w) + QStringLiteral(" x ") + QString::number(h);
-  p.info = set.frames.Duration > 0 ? QStringLiteral("animation = ") + QString::number(set.frames.Duration / 1000.0, 'f', 1) +
+  p.info = set.frames.Duration > 0 ? QStringLiteral("animation = ") + one_decimal(set.frames.Duration / 1000.0) +
                                          QStringLiteral(" s\r\n") + QString::number(set.frames.FrameCount) +
                                          QStringLiteral(" frames")
                                    : QStringLiteral("static image");
@@ -59,7 +60,7 @@ FramePreview frame_preview(const QString& folder, const workspace::FrameSet& set
   const QString gif = preview_gif(folder, set);
   const bool loads = !gif.isEmpty() && QImageReader(gif).canRead();
   if (!loads || w > kLargestPicture || h > kLargestPicture) {
-    p.error = loads ? workspace::MSG(14) : workspace::MSG(16);
+    p.error = loads ? workspace::MSG(workspace::msg::kPictureSizeInvalid) : workspace::MSG(workspace::msg::kNoPreviewAvailableUse);
     return p;
   }
   p.picture = gif;

@@ -1,6 +1,5 @@
 #include "setup/programmes/manage_programmes.h"
 
-#include <set>
 #include <utility>
 
 #include "setup/programmes/programme_lists.h"
@@ -22,15 +21,6 @@ void changeTable(Edit&& edit) {
 }
 
 }  // namespace
-
-int32_t free_programme_id(const common::List<Programme>& programmes) {
-  std::set<int32_t> used;
-  for (const Programme& p : programmes) used.insert(p.ProgramID);
-  for (int32_t id = 1; id <= 255; ++id) {
-    if (used.count(id) == 0) return id;
-  }
-  return 0;
-}
 
 ManageProgrammes::ManageProgrammes(AskText askText) : askText_(std::move(askText)) {}
 
@@ -65,15 +55,12 @@ void ManageProgrammes::cmdDOWN_Click() {
 bool ManageProgrammes::duplicate(int n) {
   if (table().count() + 1 > kMaxProgrammes) {
     workspace::workspace().services.ask(
-        workspace::MSG(231).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(230),
+        workspace::MSG(workspace::msg::kCantAddTooMany).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(workspace::msg::kAddingProgram),
         workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return false;
   }
-  changeTable([&](common::List<Programme>& t) {
-    Programme copy = t[n];
-    copy.ProgramID = free_programme_id(t);
-    insert_at(t, n + 1, copy);
-  });
+  // An exact copy: its name, id, repetitions and entries.
+  changeTable([&](common::List<Programme>& t) { insert_at(t, n + 1, Programme(t[n])); });
   return true;
 }
 
@@ -89,11 +76,8 @@ void ManageProgrammes::cmdNEW_Click() {
   const int last = table().count();
   selected_ = last - 1;
   if (!duplicate(last)) return;
-  changeTable([&](common::List<Programme>& t) {
-    Programme fresh;
-    fresh.ProgramID = t[last + 1].ProgramID;
-    t[last + 1] = fresh;
-  });
+  // No name, id 0, endless, no entries.
+  changeTable([&](common::List<Programme>& t) { t[last + 1] = Programme(); });
   list_programs();
   selected_ = last;
 }
@@ -101,8 +85,8 @@ void ManageProgrammes::cmdNEW_Click() {
 void ManageProgrammes::cmdRENAME_Click() {
   const int n = selected_ + 1;
   if (n < 1 || n > table().count()) return;
-  const QString name = askText_ ? askText_(workspace::MSG(233).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
-                                           workspace::MSG(232), table()[n].Program, kMaxProgrammeName)
+  const QString name = askText_ ? askText_(workspace::MSG(workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
+                                           workspace::MSG(workspace::msg::kRenamingProgram), table()[n].Program, kMaxProgrammeName)
                                 : QString();
   if (name.isEmpty()) return;
   changeTable([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
@@ -115,10 +99,10 @@ void ManageProgrammes::cmdDELETE_Click() {
   if (n < 1 || n > table().count()) return;
   workspace::Services& s = workspace::workspace().services;
   if (table().count() == 1) {
-    s.ask(workspace::MSG(236), workspace::MSG(234), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    s.ask(workspace::MSG(workspace::msg::kCantDeleteSingleProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
-  if (s.ask(workspace::MSG(235), workspace::MSG(234), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+  if (s.ask(workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
       workspace::Answer::kOk) {
     return;
   }

@@ -15,9 +15,6 @@ namespace programmes {
 inline constexpr int kMaxProgrammes = 2047;
 inline constexpr int kMaxProgrammeName = 24;
 
-// The smallest ProgramID from 1 to 255 that no programme uses (0 when all are).
-int32_t free_programme_id(const common::List<workspace::Programme>& programmes);
-
 class ManageProgrammes {
  public:
   // The input box: the text typed, "" on Cancel.

@@ -197,19 +197,16 @@ void ProgrammeEditor::saveProgrammes() {
 }
 
 void ProgrammeEditor::cmdRESTOREPROG_Click() {
-  if (!confirmed(47, 48)) return;
-  // The template's programmes become the folder's at once: they count as
-  // restored only when the folder's file holds them.
-  const workspace::ProgrammesFile templ = workspace::read_programme_ini(ws().overlay.TemplateFolder);
-  workspace::owner().change(workspace::Aspect::kProgrammes,
-                            [&](workspace::Workspace& w) { w.programmes.Programmes = templ.Programmes; });
-  saveProgrammes();
+  if (!confirmed(workspace::msg::kRestoringProgrammeTemplateDiscard, workspace::msg::kRestoreProgrammeTemplate)) return;
+  // The template's programmes become the editor's and its reference copy;
+  // the folder's own file changes only with the next save.
+  workspace::restore_programme_ini(ws().overlay.TemplateFolder);
   workspace::Populate_Programme_from_Times();
   show_programme();
 }
 
 void ProgrammeEditor::cmdUNDO_Click() {
-  if (!confirmed(72, 73)) return;
+  if (!confirmed(workspace::msg::kUndoDiscardAllRecent, workspace::msg::kUndoLastSavedVersion)) return;
   workspace::owner().change(workspace::Aspect::kProgrammes,
                             [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
   workspace::Populate_Programme_from_Times();
@@ -219,13 +216,9 @@ void ProgrammeEditor::cmdUNDO_Click() {
 bool ProgrammeEditor::may_close() {
   mark_programme_dirty();
   if (!form_.dirty) return true;
-  if (!confirmed(162, 163)) return false;
-  // Closed without saving: the table is the file's again.
-  workspace::owner().change(workspace::Aspect::kProgrammes,
-                            [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
-  workspace::Populate_Programme_from_Times();
-  form_.dirty = false;
-  return true;
+  // Closed without saving: the table keeps the edits until the file is
+  // read again; the file stays as last saved.
+  return confirmed(workspace::msg::kProgrammeNotSavedYet, workspace::msg::kProgrammeNotSaved);
 }
 
 }  // namespace programmes

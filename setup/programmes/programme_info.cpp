@@ -13,16 +13,24 @@ using workspace::Programme;
 using workspace::ProgrammeEntry;
 
 QString entry_file_name(const ProgrammeEntry& e) {
-  const QString name = e.frames.Width == 0 ? workspace::MSG(3) + e.File : e.File;
+  const QString name = e.frames.Width == 0 ? workspace::MSG(workspace::msg::kNotFound) + e.File : e.File;
   if (name.startsWith(QLatin1Char('<'))) return name;
   return common::GetBaseName(name);
 }
 
-QString two_decimals(double value) {
+namespace {
+
+QString regional(double value, int decimals) {
   QLocale locale = QLocale::system();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'f', 2);
+  return locale.toString(value, 'f', decimals);
 }
+
+}  // namespace
+
+QString one_decimal(double value) { return regional(value, 1); }
+
+QString two_decimals(double value) { return regional(value, 2); }
 
 bool regional_number(const QString& text, double& value) {
   QLocale locale = QLocale::system();
@@ -38,7 +46,7 @@ EntrySummary entry_summary(const ProgrammeEntry& e) {
   if (e.frames.Width < 0) {
     s.name = e.File;
     s.text = QStringLiteral("blank, delay=") + two_decimals(e.Delay / 1000.0);
-    s.delayLabel = workspace::MSG(52);
+    s.delayLabel = workspace::MSG(workspace::msg::kShowBlankSeconds);
     return s;
   }
   s.name = common::GetBaseName(e.File);
@@ -48,7 +56,7 @@ EntrySummary entry_summary(const ProgrammeEntry& e) {
   s.text += QStringLiteral("\r\nx,y=") + QString::number(e.X) + QLatin1Char(',') + QString::number(e.Y);
   if (e.Repeat > 1) s.text += QStringLiteral("  repeat=") + QString::number(e.Repeat);
   if (e.NoAnimation) s.text += QStringLiteral("  no_animation!");
-  s.delayLabel = workspace::MSG(51);
+  s.delayLabel = workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds);
   return s;
 }
 

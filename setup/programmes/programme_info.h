@@ -52,7 +52,9 @@ inline int32_t& pass_cache(workspace::Programme& p) { return p.work[0]; }
 // frame data aside).
 bool programmes_differ(const common::List<workspace::Programme>& a, const common::List<workspace::Programme>& b);
 
-// A number as the regional settings write it with two decimals ("1.50").
+// A number as the regional settings write it with one or two decimals
+// ("2.4", "1.50").
+QString one_decimal(double value);
 QString two_decimals(double value);
 // The regional number of the text; false when it is not one.
 bool regional_number(const QString& text, double& value);

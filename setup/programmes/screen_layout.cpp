@@ -1,6 +1,7 @@
 #include "setup/programmes/screen_layout.h"
 
 #include "common/strings.h"
+#include "setup/programmes/programme_info.h"
 
 namespace programmes {
 
@@ -74,7 +75,7 @@ uint32_t shade_colour(int32_t transparency) {
 
 QString image_caption(const ProgrammeEntry& e) {
   if (e.NoAnimation || e.frames.Duration == 0) return QStringLiteral("STAT");
-  return QStringLiteral("ANIM\r\n") + QString::number(e.frames.Duration / 1000.0, 'f', 1) + QStringLiteral(" s\r\n[") +
+  return QStringLiteral("ANIM\r\n") + one_decimal(e.frames.Duration / 1000.0) + QStringLiteral(" s\r\n[") +
          QString::number(e.frames.FrameCount) + QStringLiteral(" f]");
 }
 

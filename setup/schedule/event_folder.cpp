@@ -7,7 +7,6 @@
 
 #include "common/linefiles.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "setup/schedule/event_file.h"
@@ -53,8 +52,9 @@ QString event_file_path(const QString& playlistFolder, const QString& eventName)
 ItemResult add_event_file(const QString& playlistFolder, const QString& name) {
   const ItemResult check = checkNewName(playlistFolder, name);
   if (check != kItemDone) return check;
-  common::WriteFileText(newPath(playlistFolder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n"));
-  common::ClearErr();
+  // As before, a stub that could not be written is not reported here.
+  static_cast<void>(
+      common::WriteFileText(newPath(playlistFolder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
   return kItemDone;
 }
 

@@ -19,6 +19,7 @@
 namespace schedule {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::ScheduleEvent;
 
 namespace {
@@ -87,10 +88,10 @@ void EventList::refill(const QString& name, const Carried& carried) {
 void EventList::reportBadFiles(const QStringList& files) {
   if (files.isEmpty()) return;
   if (Scheduling::unattended()) {
-    for (const QString& file : files) s_.player().log_event_line(MSG(42) + QStringLiteral(": ") + file);
+    for (const QString& file : files) s_.player().log_event_line(MSG(msg::kDiskFileReadWrite) + QStringLiteral(": ") + file);
     return;
   }
-  s_.inform(MSG(42) + kCrLf + kCrLf + files.join(kCrLf), MSG(65));
+  s_.inform(MSG(msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf), MSG(msg::kOperationCantDone));
 }
 
 void EventList::clearList() {
@@ -204,8 +205,8 @@ bool EventList::confirm_discard() {
   }
   if (names.isEmpty()) return true;
   if (!Scheduling::unattended()) {
-    const QString question = messageLine(5, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + messageLine(5, 3);
-    if (s_.ask(question, MSG(4), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+    const QString question = messageLine(msg::kChangedButNotSaved, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + messageLine(msg::kChangedButNotSaved, 3);
+    if (s_.ask(question, MSG(msg::kDataNotSaved), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
         workspace::Answer::kOk) {
       return false;
     }
@@ -225,10 +226,10 @@ EventList::Carried EventList::unsavedEvents() const {
 
 bool EventList::checkName(int result) {
   if (result == kItemBadName || result == kItemNameTaken) {
-    s_.inform(MSG(result), MSG(65));
+    s_.inform(MSG(result), MSG(msg::kOperationCantDone));
     return false;
   }
-  if (result == kItemDiskError) s_.inform(MSG(result), MSG(65));
+  if (result == kItemDiskError) s_.inform(MSG(result), MSG(msg::kOperationCantDone));
   return true;
 }
 
@@ -236,7 +237,7 @@ void EventList::cmdADD_EV_Click() {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
   if (folder.isEmpty()) return;
-  const QString name = s_.host().inputBox(MSG(172), MSG(171), QString(), kNameLength);
+  const QString name = s_.host().inputBox(MSG(msg::kCreatingEvent), MSG(msg::kEnterNameNewEvent), QString(), kNameLength);
   if (name.isEmpty() || !checkName(add_event_file(folder, name))) return;
   refill(name, unsavedEvents());
 }
@@ -247,7 +248,7 @@ void EventList::cmdREN_EV_Click() {
   ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString old = e->Name;
-  const QString name = s_.host().inputBox(MSG(224), MSG(223), old, kNameLength);
+  const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   const int result = rename_event_file(folder, eventFile(workspace::workspace().schedule.CurrentEvent), name);
   if (!checkName(result)) return;
@@ -265,7 +266,7 @@ void EventList::cmdDUP_EV_Click() {
   const QString folder = playlistFolder();
   ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  const QString name = s_.host().plainInput(MSG(171), MSG(172), propose_event_copy(folder, e->Name)).trimmed();
+  const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewEvent), MSG(msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
   if (name.isEmpty()) return;
   if (!checkName(duplicate_event_file(folder, eventFile(workspace::workspace().schedule.CurrentEvent), name))) return;
   refill(name, unsavedEvents());
@@ -276,9 +277,9 @@ void EventList::cmdDEL_EV_Click() {
   const QString folder = playlistFolder();
   ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  QString question = MSG(173);
+  QString question = MSG(msg::kDeleteEvent);
   question.replace(QLatin1Char('$'), e->Name);
-  if (s_.ask(question, MSG(63), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (s_.ask(question, MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   const QString gone = e->Name.toLower();
   delete_event_file(eventFile(workspace::workspace().schedule.CurrentEvent));
   Carried carried = unsavedEvents();
@@ -290,7 +291,7 @@ void EventList::cmdEDIT_DESCR_EV_Click() {
   Scheduling::Change change(s_);
   ScheduleEvent* e = current();
   if (e == nullptr) return;
-  const QString text = s_.host().inputBox(MSG(184), MSG(189), e->Description, kNameLength);
+  const QString text = s_.host().inputBox(MSG(msg::kEnterComment), MSG(msg::kEnterCommentEvent), e->Description, kNameLength);
   e = current();  // the box lets the timers run
   if (e == nullptr || text.isEmpty() || text == e->Description) return;
   e->Description = text;

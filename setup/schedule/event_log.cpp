@@ -9,6 +9,7 @@ namespace schedule {
 
 using workspace::JobChainTally;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -23,7 +24,7 @@ QString filled(int message, int32_t dollar, int32_t hash) {
 
 QString stage(int heading, const QString& errors, const QString& oks) {
   QString out = MSG(heading);
-  if (errors.isEmpty() && oks.isEmpty()) return out + QLatin1Char(' ') + MSG(329) + kCrLf + kCrLf;
+  if (errors.isEmpty() && oks.isEmpty()) return out + QLatin1Char(' ') + MSG(msg::kNone) + kCrLf + kCrLf;
   out += kCrLf;
   if (!errors.isEmpty()) out += errors + kCrLf;
   if (!oks.isEmpty()) out += oks + kCrLf;
@@ -36,16 +37,16 @@ QString tally_summary(const JobChainTally& t) {
   const bool through = t.RendersQueued == t.RendersFinished && t.RastersQueued == t.RastersFinished &&
                        t.LoadsQueued == t.LoadsFinished;
   if (through) {
-    return filled(205, t.RendersQueued, t.RenderErrors) + kCrLf + filled(206, t.RastersQueued, t.RasterErrors) +
-           kCrLf + filled(207, t.LoadsQueued, t.LoadErrors);
+    return filled(msg::kRenderedErrors, t.RendersQueued, t.RenderErrors) + kCrLf + filled(msg::kPreparedErrors, t.RastersQueued, t.RasterErrors) +
+           kCrLf + filled(msg::kLoadedErrors, t.LoadsQueued, t.LoadErrors);
   }
-  return filled(202, t.RendersQueued, t.RendersFinished) + kCrLf + filled(203, t.RastersQueued, t.RastersFinished) +
-         kCrLf + filled(204, t.LoadsQueued, t.LoadsFinished);
+  return filled(msg::kRenderDone, t.RendersQueued, t.RendersFinished) + kCrLf + filled(msg::kPrepareDone, t.RastersQueued, t.RastersFinished) +
+         kCrLf + filled(msg::kLoadDone, t.LoadsQueued, t.LoadsFinished);
 }
 
 QString tally_details(const JobChainTally& t) {
-  return stage(326, t.RenderErrorLines, t.RenderOkLines) + stage(327, t.RasterErrorLines, t.RasterOkLines) +
-         stage(328, t.LoadErrorLines, t.LoadOkLines);
+  return stage(msg::kRenderingStage, t.RenderErrorLines, t.RenderOkLines) + stage(msg::kPreparingStage, t.RasterErrorLines, t.RasterOkLines) +
+         stage(msg::kLoadingStage, t.LoadErrorLines, t.LoadOkLines);
 }
 
 QString tally_line(int message, const QString& reason, const QString& device, const QString& overlay) {
@@ -58,11 +59,10 @@ QString tally_line(int message, const QString& reason, const QString& device, co
 
 void count_unsaved_overlay(JobChainTally& t, const QString& overlay) {
   constexpr int kMsgRenderError = 321;  // "Render error (#), overlay: *"
-  constexpr int kMsgReadWriteError = 42;
   ++t.RendersQueued;
   ++t.RendersFinished;
   ++t.RenderErrors;
-  t.RenderErrorLines += tally_line(kMsgRenderError, MSG(kMsgReadWriteError), QString(), overlay);
+  t.RenderErrorLines += tally_line(kMsgRenderError, MSG(msg::kDiskFileReadWrite), QString(), overlay);
 }
 
 int tally_percent(const JobChainTally& t) {

@@ -13,6 +13,7 @@ namespace schedule {
 
 using workspace::EventOverlay;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::ScheduleEvent;
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 QString number(int i, int n) { return QStringLiteral("%1").arg(i, QString::number(n).size(), 10, QLatin1Char('0')); }
 
 QString missingLine(int i, int n, const QString& name) {
-  return number(i, n) + QStringLiteral(".   ") + MSG(3) + QLatin1Char(' ') + name;
+  return number(i, n) + QStringLiteral(".   ") + MSG(msg::kNotFound) + QLatin1Char(' ') + name;
 }
 
 }  // namespace
@@ -69,8 +70,8 @@ void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   ScheduleEvent* e = s_.eventList().current();
   const int i = s_.model().lstOVERLAYS_EV.selectedData();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
-  const QString question = MSG(165) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
-  if (s_.ask(question, MSG(166), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  const QString question = MSG(msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
+  if (s_.ask(question, MSG(msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   remove_overlay_from_event(i);
   show_event_overlays();
   s_.eventList().edited();
@@ -89,11 +90,11 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
   const int n = e->Overlays.count();
   if (!event_overlay_folder(name).isEmpty() && s_.host().openTreeOverlay(name)) {
     show_event_overlays();
-    m["txtEVENT_PROP"].text = MSG(167);
+    m["txtEVENT_PROP"].text = MSG(msg::kOverlayOk);
   } else {
     s_.host().selectTreeRoot();
     if (index < list.count()) list.lines[index] = missingLine(index + 1, n, name);
-    m["txtEVENT_PROP"].text = MSG(168);
+    m["txtEVENT_PROP"].text = MSG(msg::kOverlayNotFoundMy);
   }
   m["txtEVENT_PROP"].visible = true;
 }
@@ -105,7 +106,7 @@ void EventOverlaysPanel::cmdSAVE_EV_Click() {
   ScheduleEvent* e = s_.eventList().current();
   if (e == nullptr) return;
   if (!save_event_file(s_.eventList().eventFile(index), index)) {
-    s_.inform(MSG(42), MSG(65));
+    s_.inform(MSG(msg::kDiskFileReadWrite), MSG(msg::kOperationCantDone));
     return;
   }
   e->Unsaved = false;

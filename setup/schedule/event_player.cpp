@@ -14,6 +14,7 @@ namespace schedule {
 
 using workspace::JobChainTally;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -47,8 +48,8 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   if (state.CurrentEvent < 1) state.CurrentEvent = s_.model().lstEVENTS.selected + 1;
   const workspace::ScheduleEvent* e = eventAt(state.CurrentEvent);
   if (e == nullptr || state.CurrentEvent < 1) return;
-  s_.model()["cmdEVENT_PLAY"].text = MSG(198);
-  log_event_line(MSG(200) + QLatin1Char(' ') + e->Name);
+  s_.model()["cmdEVENT_PLAY"].text = MSG(msg::kStopFiringEvent);
+  log_event_line(MSG(msg::kManual) + QLatin1Char(' ') + e->Name);
   s_.model()["txtSTATE_EV"].text.clear();
   stoppedByUser_ = false;
   s_.host().enableMainControls(false);
@@ -114,7 +115,7 @@ void EventPlayer::endRun() {
   const JobChainTally& t = tally();
   const int32_t errors = t.RenderErrors + t.RasterErrors + t.LoadErrors;
   const int32_t queued = t.RendersQueued + t.RastersQueued + t.LoadsQueued;
-  const QString line = errors > 0 ? MSG(209) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(213) : MSG(208);
+  const QString line = errors > 0 ? MSG(msg::kDoneErrors) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(msg::kNothing) : MSG(msg::kDoneNoErrors);
   log_event_line(line, tally_details(t));
   show_event_state();
   show_event_progress(false);
@@ -131,7 +132,7 @@ void EventPlayer::endManualRun() {
   const bool scheduling = workspace::startup().SchedulingEnabled;
   if (scheduling) s_.playlists().lock_playlist_panel(true);
   s_.model()["cmdEVENT_PLAY"].text = playCaption_;
-  if (stoppedByUser_) log_event_line(MSG(199));
+  if (stoppedByUser_) log_event_line(MSG(msg::kEventStoppedDeliberately));
   Scheduling::setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
 }
 
@@ -184,15 +185,15 @@ void EventPlayer::cmdINFO_EVENT_Click() {
   Scheduling::Change change(s_);
   const ListState& list = s_.model().lstEVENT_LOG;
   if (list.selected < 0) return;
-  s_.host().showInfo(MSG(324), log_.details(list.selectedData()), kInfoSeconds);
+  s_.host().showInfo(MSG(msg::kSelectedEventResults), log_.details(list.selectedData()), kInfoSeconds);
 }
 
 void EventPlayer::cmdCLEAR_EVENT_LOG_Click() {
   Scheduling::Change change(s_);
-  if (s_.ask(MSG(315), MSG(314), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (s_.ask(MSG(msg::kClearEventLog), MSG(msg::kClearingEventLog), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   SchedulingModel& m = s_.model();
   m.lstEVENT_LOG.clear();
-  m["txtSTATE_EV"].text = MSG(316);
+  m["txtSTATE_EV"].text = MSG(msg::kEventLogCleared);
   m.stateBoxOld = false;
   m["cmdINFO_EVENT"].enabled = false;
 }

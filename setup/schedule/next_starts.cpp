@@ -49,21 +49,28 @@ QDateTime onceWithoutFrom(const ScheduleEvent& e, const QDateTime& now, const QD
   return schedulingStart.secsTo(now) <= kDueWindowSeconds ? now : QDateTime();
 }
 
+// The moment at whole seconds: the evaluation that falls on a start's own
+// second still sees it ahead.
+QDateTime wholeSecond(const QDateTime& now) { return now.addMSecs(-now.time().msec()); }
+
+// Once, at the from date and time: planned up to and including its own
+// second, never after it.
 QDateTime onceAtDate(const ScheduleEvent& e, const QDateTime& now) {
   WallSeconds d = 0;
   if (!wallOf(e.FromDate, e.FromTime, d) || !ticked(e, wallWeekday(d))) return QDateTime();
   const QDateTime start = fromWall(d);
-  return stillDue(start, now) ? start : QDateTime();
+  return start < wholeSecond(now) ? QDateTime() : start;
 }
 
+// Once a day at the from time: only on a ticked day, today's start while it
+// is still due, else the next ticked day's.
 QDateTime onceADay(const ScheduleEvent& e, const QDateTime& now) {
   int64_t at = 0;
   if (!timeOf(e.FromTime, at)) return QDateTime();
   const WallSeconds today = dayStart(toWall(now));
-  if (ticked(e, wallWeekday(today))) {
-    const QDateTime start = fromWall(today + at);
-    if (stillDue(start, now)) return start;
-  }
+  if (!ticked(e, wallWeekday(today))) return QDateTime();
+  const QDateTime start = fromWall(today + at);
+  if (stillDue(start, now)) return start;
   for (int k = 1; k <= 7; ++k) {
     if (ticked(e, wallWeekday(today + k * kDay))) return fromWall(today + k * kDay + at);
   }

@@ -5,7 +5,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/state.h"
@@ -41,9 +40,10 @@ ItemResult checkNewName(const QString& name) {
   return kItemDone;
 }
 
-// An existing empty folder of the name, or a new one.
+// A new folder of the name; a folder of that name in any case, even an
+// empty one, cannot be made again.
 ItemResult makeFolder(const QString& name) {
-  if (!existingFolder(name).isEmpty()) return kItemDone;
+  if (!existingFolder(name).isEmpty()) return kItemDiskError;
   return QDir().mkdir(common::AddSlash(playlistsRoot()) + name) ? kItemDone : kItemDiskError;
 }
 
@@ -87,30 +87,27 @@ ItemResult rename_playlist(const QString& oldName, const QString& newName) {
 }
 
 QString propose_playlist_copy(const QString& name) {
-  const QString own = existingFolder(name);
   return propose_item_name(name, [&](const QString& candidate) {
     const QString folder = existingFolder(candidate);
-    return !folder.isEmpty() && (sameFolder(folder, own) || folder_holds_file(folder));
+    return !folder.isEmpty() && folder_holds_file(folder);
   });
 }
 
 ItemResult duplicate_playlist(const QString& oldName, const QString& newName) {
   const QString from = existingFolder(oldName);
-  if (sameFolder(existingFolder(newName), from)) return kItemNameTaken;
   const ItemResult check = checkNewName(newName);
   if (check != kItemDone) return check;
   if (from.isEmpty() || makeFolder(newName) != kItemDone) return kItemDiskError;
-  common::state().tree.TreeMask = QStringLiteral("*.*");
-  common::TreeCopy(from, existingFolder(newName), false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.copy(from, existingFolder(newName), false, false);
   return kItemDone;
 }
 
 bool delete_playlist(const QString& name) {
   const QString folder = existingFolder(name);
   if (folder.isEmpty()) return false;
-  common::TreeDelete(folder, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(folder, false, false);
   return !QFileInfo::exists(folder);
 }
 

@@ -21,8 +21,8 @@ QStringList list_playlist_names();
 // True when the folder holds at least one file of its own.
 bool folder_holds_file(const QString& folder);
 
-// A new playlist. An empty folder of that name is taken as the playlist;
-// one that holds a file is refused (kItemNameTaken).
+// A new playlist. A folder of that name that holds a file is refused
+// (kItemNameTaken); an empty one cannot be made again (kItemDiskError).
 ItemResult create_playlist(const QString& name);
 
 // Renames the playlist's folder; refused when the new name is taken by a
@@ -31,10 +31,12 @@ ItemResult create_playlist(const QString& name);
 ItemResult rename_playlist(const QString& oldName, const QString& newName);
 
 // The name offered for a copy: the first of name, name(1), name(2) ...
-// whose folder is not the playlist's own and holds no file.
+// whose folder holds no file (so an empty playlist offers its own name).
 QString propose_playlist_copy(const QString& name);
 
-// A new playlist holding copies of every file and sub-folder of the old one.
+// A new playlist holding copies of every file and sub-folder of the old
+// one; refused as create_playlist refuses, also for an empty folder of the
+// new name (the playlist's own included).
 ItemResult duplicate_playlist(const QString& oldName, const QString& newName);
 
 // Deletes the playlist's folder with everything in it, for good. False when

@@ -11,6 +11,7 @@
 namespace schedule {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -20,7 +21,7 @@ const int kNameLength = 40;
 
 QString PlaylistPanel::selectedPlaylist() const { return s_.model().lstPLAYLISTS.selectedLine(); }
 
-void PlaylistPanel::refuse(int message) { s_.inform(MSG(message), MSG(65)); }
+void PlaylistPanel::refuse(int message) { s_.inform(MSG(message), MSG(msg::kOperationCantDone)); }
 
 // A refused name changes nothing; after a disk error the list shows what
 // is on disk now.
@@ -71,7 +72,7 @@ void PlaylistPanel::pickPlaylist(int index) {
 void PlaylistPanel::cmdADD_PL_Click() {
   Scheduling::Change change(s_);
   if (!s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(221), MSG(220), QString(), kNameLength);
+  const QString name = s_.host().inputBox(MSG(msg::kCreatingPlaylist), MSG(msg::kEnterNameNewPlaylist), QString(), kNameLength);
   if (name.isEmpty()) return;
   relistAfter(create_playlist(name), name);
 }
@@ -80,7 +81,7 @@ void PlaylistPanel::cmdREN_PL_Click() {
   Scheduling::Change change(s_);
   const QString old = selectedPlaylist();
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(224), MSG(225), old, kNameLength);
+  const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenamePlaylist), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   relistAfter(rename_playlist(old, name), name);
 }
@@ -89,7 +90,7 @@ void PlaylistPanel::cmdDUP_PL_Click() {
   Scheduling::Change change(s_);
   const QString old = selectedPlaylist();
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().plainInput(MSG(220), MSG(221), propose_playlist_copy(old)).trimmed();
+  const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewPlaylist), MSG(msg::kCreatingPlaylist), propose_playlist_copy(old)).trimmed();
   if (name.isEmpty()) return;
   const ItemResult r = duplicate_playlist(old, name);
   if (r != kItemDone) return refuse(r);
@@ -100,9 +101,9 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   Scheduling::Change change(s_);
   const QString name = selectedPlaylist();
   if (name.isEmpty()) return;
-  QString question = MSG(222);
+  QString question = MSG(msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
-  if (s_.ask(question, MSG(63), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (s_.ask(question, MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   delete_playlist(name);
   for (workspace::ScheduleEvent& e : events()) e.Unsaved = false;  // gone with their files
   list_playlists(QString());
@@ -134,7 +135,7 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 bool PlaylistPanel::switchOn() {
   Scheduling::setAppState(workspace::kAppBusyScheduling);
   if (workspace::workspace().machines.KXmachs.isEmpty()) {
-    if (!Scheduling::unattended()) s_.inform(MSG(75), MSG(76));
+    if (!Scheduling::unattended()) s_.inform(MSG(msg::kDefineLeastOneMachine), MSG(msg::kGoingMachinesManagement));
     s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
     workspace::startup().SchedulingEnabled = false;
     Scheduling::setAppState(workspace::kAppReady);
@@ -151,7 +152,7 @@ bool PlaylistPanel::switchOn() {
     lstPLAYLISTS_Click();
   }
   if (eventCount() == 0) {
-    if (!Scheduling::unattended()) s_.inform(MSG(212), MSG(211));
+    if (!Scheduling::unattended()) s_.inform(MSG(msg::kUseScheduledExecutionDefine), MSG(msg::kNothingPlannedNext));
     s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
     workspace::startup().SchedulingEnabled = false;
     return false;

@@ -12,6 +12,7 @@
 namespace schedule {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::ScheduleEvent;
 
 namespace {
@@ -26,7 +27,7 @@ qint64 lateness(const QDateTime& start, const QDateTime& now) { return start.mse
 bool withinDueWindow(qint64 lateMs) { return lateMs >= 0 && lateMs < kDueWindowSeconds * 1000; }
 
 QString missedLine(const QString& kind, const QDateTime& due) {
-  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(65);
+  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(msg::kOperationCantDone);
 }
 
 }  // namespace
@@ -83,9 +84,10 @@ void ScheduleEvaluator::afterRun(const QDateTime& now) {
   const QDateTime& since = workspace::workspace().schedule.SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
+    // Due while the run went on, and no longer the start it could take now.
     const QDateTime due = next_start(table[i], runFrom_, since);
-    if (due.isValid() && lateness(due, now) >= kDueWindowSeconds * 1000) {
-      s_.player().log_event_line(missedLine(MSG(201) + QLatin1Char(' ') + table[i].Name, due));
+    if (due.isValid() && due <= now && next_start(table[i], now, since) != due) {
+      s_.player().log_event_line(missedLine(MSG(msg::kAuto) + QLatin1Char(' ') + table[i].Name, due));
     }
   }
   ScheduleEvent& retry = table[0];
@@ -130,11 +132,11 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
       startDue(0, now);
     } else if (late >= 0) {
       retry.Enabled = 0;
-      s_.player().log_event_line(missedLine(MSG(214), retry.NextStart));
+      s_.player().log_event_line(missedLine(MSG(msg::kRetry), retry.NextStart));
     } else if (next < 0 || retry.NextStart < nearest) {
       next = 0;
       nearest = retry.NextStart;
-      retry.Name = MSG(214);
+      retry.Name = MSG(msg::kRetry);
     }
   }
   if (due >= 0) {
@@ -142,11 +144,11 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
     return;
   }
   if (next >= 0) {
-    showNext(MSG(210) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
+    showNext(MSG(msg::kPlanned) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
              common::TimeStamp(nearest) + QStringLiteral("\r\n") + events()[static_cast<size_t>(next)].Name);
     nextFound_ = true;
   } else {
-    showNext(MSG(211));
+    showNext(MSG(msg::kNothingPlannedNext));
     nextFound_ = false;
   }
 }
@@ -154,7 +156,7 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
 void ScheduleEvaluator::startDue(int index, const QDateTime& now) {
   ScheduleEvent& e = events()[static_cast<size_t>(index)];
   e.LastStart = now;
-  s_.player().log_event_line((index == 0 ? MSG(214) : MSG(201) + QLatin1Char(' ') + e.Name));
+  s_.player().log_event_line((index == 0 ? MSG(msg::kRetry) : MSG(msg::kAuto) + QLatin1Char(' ') + e.Name));
   s_.model()["txtSTATE_EV"].text.clear();
   runFrom_ = now;
   ranIndex_ = index;

@@ -4,8 +4,8 @@
 // next planned start in txtNEXT_EV and blinks ledEXECUTE.
 //
 // Nothing is evaluated while an event runs. At the first evaluation after a
-// run, events that fell due during it and are now past their due window
-// are logged as missed, and a retry that fell due during it is started.
+// run, events that fell due during it and can no longer start are logged as
+// missed, and a retry that fell due during it is started.
 
 #include <QDateTime>
 #include <QString>

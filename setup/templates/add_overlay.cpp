@@ -7,12 +7,12 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
@@ -24,6 +24,7 @@ using workspace::Answer;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -58,12 +59,12 @@ void AddOverlayDialog::Form_Load(const QRect& previewArea) {
 
 // Only the folders on the way to a template get a node.
 void AddOverlayDialog::fill_template_tree() {
-  tree_.reset(MSG(113));
+  tree_.reset(MSG(msg::kAllTemplates));
   const QString root = workspace::settings().TemplatesFolder;
-  common::state().tree.TreeMask = QStringLiteral("programme.ini");
-  common::TreeScan(root, false, false);
-  const common::StringList files = common::state().tree.TreeFilesRel;
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.TreeMask = QStringLiteral("programme.ini");
+  tree.scan(root, false, false);
+  const common::StringList files = tree.TreeFilesRel;
   bool any = false;
   for (const QString& file : files) {
     const QStringList parts = common::GetFolder(file).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -88,9 +89,12 @@ void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
   templateNode_ = key;
   selectedNode_ = key;
   if (n->tag == QLatin1Char('t')) {
+    workspace::debug_log(QStringLiteral("node path ") + tree_.node_path(key));
     workspace::set_current_template(tree_.node_path(key));
     workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
+    workspace::debug_log(QStringLiteral("show_template_preview "));
     show_template_info();
+    workspace::debug_log(QStringLiteral("Generate_Unigue_Name "));
     generate_unique_name(n->text);
     okEnabled_ = true;
   } else {
@@ -104,11 +108,21 @@ void AddOverlayDialog::TreeView1_KeyUp(const QString& key) {
   if (tree_.node(key) != nullptr) templateNode_ = key;
 }
 
+// The debug log follows the steps: picture, fields, readme.
 void AddOverlayDialog::show_template_info() {
   workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayFolder = o.TemplateFolder;
+  const QString folder = o.TemplateFolder;
+  workspace::debug_log(QStringLiteral("-- show_picture_preview "));
+  if (!platform::existingFile(platform::joinPath(folder, QStringLiteral("sample.gif"))).isEmpty()) {
+    workspace::debug_log(QStringLiteral("-- -- LoadPicture"));
+  }
+  o.OverlayFolder = folder;
+  workspace::debug_log(QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
   workspace::restore_fields_ini();
-  preview_ = template_preview(o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
+  QString readme = template_readme_path(folder);
+  if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
+  workspace::debug_log(QStringLiteral("-- Read_File_All_Body ") + readme);
+  preview_ = template_preview(folder, previewArea_, FitAlign::kWideAtTop);
 }
 
 void AddOverlayDialog::clear_template_preview() {
@@ -124,7 +138,7 @@ void AddOverlayDialog::generate_unique_name(const QString& name) {
 
 void AddOverlayDialog::show_length_hint(const QString& text) {
   info_.clear();
-  if (text.size() >= kOverlayTextLength) info_ = MSG(1).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
+  if (text.size() >= kOverlayTextLength) info_ = MSG(msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
 }
 
 void AddOverlayDialog::txtNAME_Change(const QString& text) {
@@ -145,19 +159,19 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!okEnabled_) return;
   QString name = common::TrimBlanks(name_);
   if (name.isEmpty()) {
-    box(MSG(182), 179, Buttons::kOk);
+    box(MSG(msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString safe = common::SafeFileName(name);
   if (safe != name) {
-    if (box(MSG(185) + QStringLiteral("\r\n") + safe, 186, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (box(MSG(msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
     name = safe;
     name_ = safe;
   }
   const QString parent = targetPath(targetFolder_);
   const QString path = parent + name;
   if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
-    box(MSG(180), 179, Buttons::kOk);
+    box(MSG(msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   // Dots only would name the target folder or its parent.
@@ -166,7 +180,7 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!made) {
     const int error = errno;
     const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Invalid name");
-    box(MSG(181) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, 179, Buttons::kOk);
+    box(MSG(msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   workspace::AddOverlayRequest& r = request();

@@ -15,6 +15,7 @@ using workspace::Answer;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::OverlayField;
 
 namespace {
@@ -116,7 +117,7 @@ void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
 }
 
 void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(services_.askText(MSG(150), MSG(151), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kAddNewFieldNameText), MSG(msg::kAddNewFieldName), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -133,7 +134,7 @@ void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
 void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table().upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(152), MSG(153), table()[n].Field, kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kRenameFieldTextSetting), MSG(msg::kChangeFieldName), table()[n].Field, kFieldNameLength));
   if (name.isEmpty()) return;
   table()[n].Field = name;
   fields_.fields[n - 1] = name;
@@ -143,7 +144,7 @@ void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
 void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table().upperBound()) return;
-  if (wizard_box(MSG(154), 155, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(MSG(msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   removeAt(table(), n);
   fill_fields_step();
 }
@@ -151,7 +152,7 @@ void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
 void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table().upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(156), MSG(157), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kAddNewOptionSelected), MSG(msg::kAddNewOption), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField& f = table()[n];
   f.TextComments.resize(f.Texts.upperBound());
@@ -169,7 +170,7 @@ void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
   OverlayField& f = table()[n];
   const int o = fields_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(158), MSG(159), f.Texts[o], kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kChangeTextOption), MSG(msg::kChangeOption), f.Texts[o], kFieldNameLength));
   if (name.isEmpty()) return;
   f.Texts[o] = name;
   fields_.options[o - 1] = name;
@@ -182,7 +183,7 @@ void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
   OverlayField& f = table()[n];
   const int o = fields_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  if (wizard_box(MSG(160), 161, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(MSG(msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   f.TextComments.resize(f.Texts.upperBound());
   removeAt(f.Texts, o);
   removeAt(f.TextComments, o);

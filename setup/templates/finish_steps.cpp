@@ -9,7 +9,6 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -33,6 +32,7 @@ namespace templates {
 
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -181,9 +181,9 @@ bool TemplateWizard::finish_template() {
   if (!failed) {
     for (const TemplateFont& f : fonts_) {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
-      QString text = MSG(149);
+      QString text = MSG(msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
-      wizard_box(text, 65, Buttons::kOk);
+      wizard_box(text, msg::kOperationCantDone, Buttons::kOk);
       failed = true;
       break;
     }

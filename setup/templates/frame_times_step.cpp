@@ -19,6 +19,7 @@ using workspace::Answer;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -138,7 +139,7 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   if (t.FrameNames.isEmpty()) return;
   for (const QString& frame : t.FrameNames) {
     if (!acceptable_name(frame)) {
-      wizard_box(MSG(61), 65, Buttons::kOk);
+      wizard_box(MSG(msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
       return;
     }
   }
@@ -146,9 +147,9 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   const QString first = t.FrameNames[1].toLower();
   const QString times = common::CutRight(first, kSequenceSuffix) + QStringLiteral(".times");
   if (!platform::resolveCase(folder + first).isEmpty() || !platform::resolveCase(folder + times).isEmpty()) {
-    QString question = MSG(145);
+    QString question = MSG(msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
-    if (wizard_box(question, 146, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;

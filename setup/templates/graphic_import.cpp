@@ -10,24 +10,25 @@
 namespace templates {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 const GraphicFormat kGraphicFormats[5] = {
     {workspace::kAddPsd, "optPSD", "PSD - PhotoShop Document", "labPSD",
-     "PSD: Most versatile format. May contain editable fields and settings. Supports animation and transparency.", 130,
+     "PSD: Most versatile format. May contain editable fields and settings. Supports animation and transparency.", msg::kAddFilePsdPhotoshop,
      "*.psd|*.psd"},
     {workspace::kAddGif, "optGIF", "GIF - Graphic Interchange Format", "labGIF",
-     "GIF: Supports animation and minimalistic transparency.", 131, "*.gif|*.gif"},
+     "GIF: Supports animation and minimalistic transparency.", msg::kAddFileGifGraphic, "*.gif|*.gif"},
     {workspace::kAddPng, "optPNG", "PNG - Portable Network Graphics - without animation (static)", "labPNG",
-     "PNG: Supports transparency. You will be allowed to Crop, Rotate, and Scale your image.", 132, "*.png|*.png"},
+     "PNG: Supports transparency. You will be allowed to Crop, Rotate, and Scale your image.", msg::kAddFilePngPortable, "*.png|*.png"},
     {workspace::kAddPngSequence, "optPNG_A", "PNG Animation - animation sequence (several PNG files)", "labPNG_A",
      "PNG Animation: Supports frame-by-frame animation and transparency. You will need several PNG files for "
      "animation. Your first file must have name like FILENAME.0000.png, every next frame must be named sequentally "
      "(FILENAME.0001.png, FILENAME.0002.png, etc.)",
-     133, "*.0000.png|*.0000.png"},
+     msg::kAddFilePngSelect, "*.0000.png|*.0000.png"},
     {workspace::kAddJpg, "optJPG", "JPG, JPEG - Any photo or other image", "labJPG",
      "JPG, JPEG: We will import this to static PNG file. You will be allowed to Crop, Rotate, Scale, and set "
      "Transparent areas for your image.",
-     134, "*.jpg;*.jpeg|*.jpg;*.jpeg"},
+     msg::kAddFileJpgJpeg, "*.jpg;*.jpeg|*.jpg;*.jpeg"},
 };
 
 const GraphicFormat& graphic_format(int code) {
@@ -66,18 +67,18 @@ QString import_information(int format, int frames, int width, int height, int to
   const QString crlf = QStringLiteral("\r\n");
   switch (format) {
     case workspace::kAddGif:
-      if (frames <= 1) return MSG(123) + size;
-      return MSG(122) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
+      if (frames <= 1) return MSG(msg::kGifFileStatic) + size;
+      return MSG(msg::kGifFileAnimated) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
     case workspace::kAddPngSequence:
-      if (frames <= 1) return MSG(125) + size;
-      return MSG(124) + size + crlf + animation_frames_text(frames);
+      if (frames <= 1) return MSG(msg::kPngFileStatic) + size;
+      return MSG(msg::kPngFilesAnimatedSequence) + size + crlf + animation_frames_text(frames);
     case workspace::kAddPng:
-      return MSG(125) + size;
+      return MSG(msg::kPngFileStatic) + size;
     case workspace::kAddJpg:
-      return MSG(127) + size;
+      return MSG(msg::kJpegFileConvertedStatic) + size;
     default:
-      if (frames <= 1) return MSG(121) + size;
-      return MSG(120) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
+      if (frames <= 1) return MSG(msg::kPhotoshopDocumentStatic) + size;
+      return MSG(msg::kPhotoshopDocumentAnimated) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
   }
 }
 

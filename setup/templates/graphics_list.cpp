@@ -9,12 +9,13 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 
 namespace templates {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::TemplateGraphic;
 
 namespace {
@@ -45,13 +46,13 @@ void listPsdAndGif(const QString& templateFolder, const QString& timesFolder,
                    common::List<TemplateGraphic>& out) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.psd"))) {
     TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    setKind(g, workspace::kGraphicPsdStatic, 121, workspace::kGraphicPsdAnimated, 120);
+    setKind(g, workspace::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, workspace::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
     out.append(g);
   }
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
     TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    setKind(g, workspace::kGraphicGifStatic, 123, workspace::kGraphicGifAnimated, 122);
+    setKind(g, workspace::kGraphicGifStatic, msg::kGifFileStatic, workspace::kGraphicGifAnimated, msg::kGifFileAnimated);
     out.append(g);
   }
 }
@@ -63,7 +64,7 @@ void listPng(const QString& templateFolder, const QString& timesFolder, common::
   QSet<QString> frames;
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.0000.png"))) {
     TemplateGraphic g = timedGraphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
-    setKind(g, workspace::kGraphicPngStatic, 125, workspace::kGraphicPngSequence, 124);
+    setKind(g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
     if (g.Kind == workspace::kGraphicPngSequence) {
       const pipeline::FrameFiles f = pipeline::frame_file_names(timesFolder, g.BaseName + QStringLiteral(".times"));
       for (const QString& frame : f.names) frames.insert(frame.toLower());
@@ -74,11 +75,16 @@ void listPng(const QString& templateFolder, const QString& timesFolder, common::
   }
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
     if (frames.contains(name.toLower())) continue;
-    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    // No times file is read for a plain PNG: one frame, no size.
+    TemplateGraphic g;
+    g.FileName = name;
+    g.BaseName = common::CutRight(name, 4).toLower();
     g.Kind = workspace::kGraphicPngStatic;
-    g.KindText = MSG(125);
+    g.KindText = MSG(msg::kPngFileStatic);
     g.Frames = 1;
     g.Duration = 0;
+    g.Width = 0;
+    g.Height = 0;
     out.append(g);
   }
 }
@@ -109,12 +115,12 @@ QString graphic_tooltip(const TemplateGraphic& graphic) {
 }
 
 QString animation_frames_text(int frames) {
-  QString text = MSG(114);
+  QString text = MSG(msg::kAnimationFrames);
   return text.replace(QLatin1Char('$'), QString::number(frames));
 }
 
 QString animation_time_text(int milliseconds) {
-  QString text = MSG(115);
+  QString text = MSG(msg::kTotalTimeSec);
   return text.replace(QLatin1Char('#'), QLocale::system().toString(milliseconds / 1000.0, 'f', 2));
 }
 

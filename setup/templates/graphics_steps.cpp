@@ -9,12 +9,11 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/image_bitmap.h"
@@ -32,6 +31,7 @@ using workspace::Aspect;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -109,7 +109,7 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
   t.TimesFileName = g.BaseName + QStringLiteral(".times");
   setCurrentGraphic(pipeline::frame_file_names(o.OverlayFolder, t.TimesFileName));
   chosen_[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
-  chosen_[1].properties = MSG(124) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
+  chosen_[1].properties = MSG(msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
                           QString::number(t.ImageHeight) + kCrLf + animation_frames_text(t.FrameCount);
   view_.refresh(WizardPart::kChosenFile);
   addingSequence_ = false;
@@ -121,8 +121,8 @@ void TemplateWizard::cmdGRAPHIC_DEL_Click() {
   const workspace::TemplatesState& t = wizardState();
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
-  const QString prompt = MSG(140) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(141);
-  if (wizard_box(prompt, 63, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  const QString prompt = MSG(msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(msg::kAreYouSure);
+  if (wizard_box(prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   wizardState().TimesFileName = g.BaseName + QStringLiteral(".times");
   delete_graphic(workspace::overlay().TemplateFolder, g);
   build_graphics_list();
@@ -199,10 +199,7 @@ bool TemplateWizard::analyse_in_scratch() {
   const QString temp = workspace::settings().TempFolder;
   const QString scratch = scratch_template();
   const QString name = common::GetFileName(t.ChosenFile);
-  if (temp.isEmpty() || !lies_inside(scratch, temp)) return false;
-  common::TreeDelete(scratch, false, false);
-  common::ClearErr();
-  platform::makeFolders(scratch);
+  if (temp.isEmpty() || !lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false)) return false;
   if (!copy_into_folder(t.ChosenFile, scratch, name)) return false;
   services_.processEvents();
 
@@ -250,10 +247,10 @@ bool TemplateWizard::measure_chosen_image() {
 void TemplateWizard::refuse_chosen_file() {
   const QString temp = workspace::settings().TempFolder;
   if (!temp.isEmpty() && lies_inside(scratch_template(), temp)) {
-    common::TreeDelete(scratch_template(), false, false);
-    common::ClearErr();
+    common::FolderTree tree;
+    tree.deleteTree(scratch_template(), false, false);
   }
-  addGraphic_.analysing = MSG(138);
+  addGraphic_.analysing = MSG(msg::kFileTooBigErratic);
   addGraphic_.hourglass = false;
   show_wizard_step(kStepAddGraphic);
 }
@@ -297,20 +294,20 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
 
 bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
   if (common::TrimBlanks(name).isEmpty()) {
-    wizard_box(MSG(143), 144, Buttons::kOk);
+    wizard_box(MSG(msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
     name = common::GetBaseName(wizardState().ChosenFile).toLower();
     return false;
   }
   if (!acceptable_name(name + suffix)) {
-    wizard_box(MSG(61), 65, Buttons::kOk);
+    wizard_box(MSG(msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     name = common::SafeFileName(name);
     return false;
   }
   fileName = (name + suffix).toLower();
   if (!platform::resolveCase(workspace::overlay().TemplateFolder + fileName).isEmpty()) {
-    QString question = MSG(145);
+    QString question = MSG(msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
-    if (wizard_box(question, 146, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
+    if (wizard_box(question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
   }
   return true;
 }
@@ -355,9 +352,9 @@ bool TemplateWizard::copy_template_fonts() {
     }
     const QFileInfo copied(target);
     if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
-      QString text = MSG(149);
+      QString text = MSG(msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
-      wizard_box(text, 146, Buttons::kOkCancel, BoxIcon::kExclamation);
+      wizard_box(text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
       return false;
     }
     f.FontPath = fileName;

@@ -18,6 +18,7 @@ namespace templates {
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -93,7 +94,7 @@ void TemplateWizard::build_edit_preview() {
 }
 
 void TemplateWizard::fail_edit_preview() {
-  wizard_box(MSG(13), 17, Buttons::kOk, BoxIcon::kCritical);
+  wizard_box(MSG(msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
   show_wizard_progress(false);
   suppressEvents_ = false;
   cmdBACK_EDIT5_Click();
@@ -176,7 +177,7 @@ void TemplateWizard::show_resize_step() {
                         w, h);
   resize_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
   resize_.imageText = 2 * e.ResizePercent <= resize_.maximum ? resize_.factor : QString();
-  QString current = MSG(142);
+  QString current = MSG(msg::kScreenAndGraphicsSize);
   current.replace(QLatin1Char('$'), sizeText(s.ScreenWidth, s.ScreenHeight));
   current.replace(QLatin1Char('#'), sizeText(e.ViewWidth, e.ViewHeight));
   current.replace(QLatin1Char('^'), sizeText(size.width(), size.height()));
@@ -210,7 +211,7 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
   if (!accepted) return;
   const QSize size = resized_size(e);
   if (size.width() < 1 || size.height() < 1) {
-    wizard_box(MSG(14), 144, Buttons::kOk);
+    wizard_box(MSG(msg::kPictureSizeInvalid), msg::kCantAddGraphicFile, Buttons::kOk);
     return;
   }
   set_wizard_progress(0);
@@ -230,7 +231,7 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
   resize_.busy = false;
   view_.refresh(WizardPart::kResize);
   if (!saved) {
-    wizard_box(MSG(13), 17, Buttons::kOk, BoxIcon::kCritical);
+    wizard_box(MSG(msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
     if (!picture) cmdBACK_EDIT5_Click();  // the picture could not be made: back to the import
     return;
   }

@@ -21,6 +21,7 @@ namespace templates {
 
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -84,8 +85,8 @@ QString add_overlay_from_template(const QString& targetFolder, const NewOverlayS
 }
 
 QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlayServices& services) {
-  const QString shown = targetFolder.isEmpty() ? MSG(170) : targetFolder;
-  const QString typed = services.askText ? services.askText(MSG(187) + QStringLiteral("\r\n") + shown, MSG(179), QString(),
+  const QString shown = targetFolder.isEmpty() ? MSG(msg::kAllOverlays) : targetFolder;
+  const QString typed = services.askText ? services.askText(MSG(msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown, MSG(msg::kCreateNewOverlay), QString(),
                                                             kOverlayTextLength)
                                          : QString();
   const QString name = common::TrimBlanks(typed);
@@ -93,7 +94,7 @@ QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlaySe
   workspace::Services& ui = workspace::workspace().services;
   // Never an existing folder: its files would be mixed with the new ones.
   if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(targetPath(targetFolder) + name)) {
-    ui.ask(MSG(88), MSG(65), Buttons::kOk, workspace::BoxIcon::kExclamation);
+    ui.ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
     return QString();
   }
   const WorkspaceSnapshot before;
@@ -106,7 +107,7 @@ QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlaySe
   workspace::scan_templates();
   if (r.TemplatePath.isEmpty()) {
     before.restore();
-    ui.ask(MSG(188), MSG(179), Buttons::kOk, workspace::BoxIcon::kInformation);
+    ui.ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), Buttons::kOk, workspace::BoxIcon::kInformation);
     return QString();
   }
   workspace::CurrentOverlay& o = workspace::overlay();

@@ -7,7 +7,6 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/templates/template_names.h"
@@ -26,23 +25,18 @@ bool firstComponentIsRecycle(const QString& relative) {
   return relative.section(QLatin1Char('/'), 0, 0) == QLatin1String(kRecycleFolderName);
 }
 
-void setMask(const char* mask) { common::state().tree.TreeMask = QString::fromLatin1(mask); }
-
 // Copies the tree (or only its own files) and tells whether every file
 // arrived.
 bool copyTree(const QString& source, const QString& target, bool noSubfolders) {
-  setMask("*.*");
-  common::TreeCopy(source, target, noSubfolders, false);
-  const bool ok = common::ErrNumber() == 0 && common::state().tree.TreeFailedCount == 0;
-  common::ClearErr();
-  return ok;
+  common::FolderTree tree;
+  tree.copy(source, target, noSubfolders, false);
+  return tree.errorNumber() == 0 && tree.TreeFailedCount == 0;
 }
 
 // Deletes the folder with everything in it; true when it is gone.
 bool removeTree(const QString& folder) {
-  setMask("*.*");
-  common::TreeDelete(folder, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(folder, false, false);
   return !QFileInfo::exists(platform::withoutTrailingSeparator(folder));
 }
 
@@ -119,8 +113,7 @@ bool RecyclingFolder::recycle(const QString& relative) const {
     return false;
   };
   const QString target = recycleFolder() + relative;
-  common::MakePath(target);
-  common::ClearErr();
+  static_cast<void>(common::MakePath(target));  // the copy below tells whether it stands
   if (!copyTree(source, target, false)) return giveUp();
   if (!removeTree(source)) {
     // Part of it could not be deleted: put back what was.
@@ -141,7 +134,7 @@ QString RecyclingFolder::restore(const QString& recycledRelative, const QString&
   if (recycledRelative.isEmpty()) return QString();
   const QString source = existing(recycleFolder() + recycledRelative);
   if (!lies_inside(source, recycleFolder()) || !is_item_folder(source)) return QString();
-  return copyInto(source, targetRelative, platform::lastComponent(recycledRelative), false);
+  return copyInto(source, targetRelative, platform::lastComponent(recycledRelative), true);
 }
 
 bool RecyclingFolder::rename(const QString& relative, const QString& name) const {

@@ -50,10 +50,10 @@ class RecyclingFolder {
   // when nothing was made (the source is no item, or a copy failed).
   QString pasteItem(const QString& sourceRelative, const QString& targetRelative) const;
 
-  // Restores the recycled item `recycledRelative` (with its sub-folders)
-  // into the folder `targetRelative` under its last component, made free
-  // with "(1)", "(2)" ...; the recycle folder keeps its copy. The new name,
-  // or "".
+  // Restores the files directly inside the recycled item `recycledRelative`
+  // (not its sub-folders) into a new folder of the folder `targetRelative`,
+  // named after its last component, made free with "(1)", "(2)" ...; the
+  // recycle folder keeps its whole copy. The new name, or "".
   QString restore(const QString& recycledRelative, const QString& targetRelative) const;
 
   // Renames the item or folder at `relative` to `name` in the same folder

@@ -2,7 +2,6 @@
 
 #include "common/foldertree.h"
 #include "common/linefiles.h"
-#include "common/state.h"
 #include "platform/paths.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_names.h"
@@ -40,12 +39,9 @@ QString free_name(const QString& parentRelative, const QString& base) {
 }
 
 bool write_programme_stub(const QString& folder) {
-  common::ClearErr();
-  common::WriteFileText(platform::joinPath(folder, QStringLiteral("programme.ini")),
-                        workspace::ini_header_line(QStringLiteral("playback program stub")) + QStringLiteral("\r\n"));
-  const bool ok = common::ErrNumber() == 0;
-  common::ClearErr();
-  return ok;
+  return common::WriteFileText(platform::joinPath(folder, QStringLiteral("programme.ini")),
+                               workspace::ini_header_line(QStringLiteral("playback program stub")) +
+                                   QStringLiteral("\r\n")) == 0;
 }
 
 int remove_empty_folders() { return templatesTree().removeEmptyFolders(); }

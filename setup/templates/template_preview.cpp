@@ -58,10 +58,10 @@ QImage brand_logo(int maxHeight) {
 
 QString template_properties_text() {
   const workspace::StartupSettings& s = workspace::startup();
-  QString text = workspace::MSG(96) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
+  QString text = workspace::MSG(workspace::msg::kOptimalScreen) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
   const int fields = workspace::workspace().fields.OverlayFields.upperBound();
   if (fields >= 1) {
-    QString line = workspace::MSG(97);
+    QString line = workspace::MSG(workspace::msg::kUsereditableTextsSettings);
     line.replace(QLatin1Char('$'), QString::number(fields));
     text += QStringLiteral("\r\n") + line;
   }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "common/foldertree.h"
-#include "common/state.h"
 #include "platform/names.h"
 #include "setup/templates/template_folders.h"
 #include "setup/workspace/state.h"
@@ -20,10 +19,9 @@ void TemplateTree::reset(const QString& rootText) {
 
 void TemplateTree::fill(const QString& rootText) {
   reset(rootText);
-  common::state().tree.TreeMask = QStringLiteral("*.*");
-  common::TreeScan(workspace::settings().TemplatesFolder, false, false);
-  const common::StringList dirs = common::state().tree.TreeDirsRel;
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.scan(workspace::settings().TemplatesFolder, false, false);
+  const common::StringList dirs = tree.TreeDirsRel;
   for (const QString& relative : dirs) {
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.first() == QLatin1String(kRecycleFolderName)) continue;

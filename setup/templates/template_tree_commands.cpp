@@ -19,6 +19,7 @@ using workspace::Aspect;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -37,10 +38,10 @@ QString TemplateWizard::askName(const QString& prompt, const QString& title, con
 
 void TemplateWizard::fill_template_tree(const QString& key) {
   treeEnabled_ = false;
-  tree_.fill(MSG(113));
-  listInfo_ = MSG(95);
+  tree_.fill(MSG(msg::kAllTemplates));
+  listInfo_ = MSG(msg::kTemplatesTreeHint);
   if (removedFolderCount_ >= 1) {
-    listInfo_ += QStringLiteral("\r\n") + MSG(89) + QStringLiteral(" (%1)").arg(removedFolderCount_);
+    listInfo_ += QStringLiteral("\r\n") + MSG(msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
     removedFolderCount_ = 0;
   }
   view_.refresh(WizardPart::kTree);
@@ -106,7 +107,7 @@ void TemplateWizard::updateMenu() {
   menu_.del = !isRoot && !holds_template(templates_path(path));
   lastRecycled_ = last_recycled();
   menu_.undoVisible = !lastRecycled_.isEmpty();
-  if (menu_.undoVisible) menu_.undoCaption = MSG(84) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
+  if (menu_.undoVisible) menu_.undoCaption = MSG(msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
 }
 
 void TemplateWizard::TreeView1_MouseUp(int button) {
@@ -136,7 +137,7 @@ void TemplateWizard::mnuCOPY_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
-  listInfo_ = MSG(95) + QStringLiteral("\r\n") + node->text;
+  listInfo_ = MSG(msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
   if (services_.setClipboard) services_.setClipboard(node->text);
   view_.refresh(WizardPart::kTreeState);
 }
@@ -165,16 +166,16 @@ void TemplateWizard::mnuMKDIR_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
-  const QString name = askName(MSG(86), MSG(87), QString());
+  const QString name = askName(MSG(msg::kEnterNameNewFolder), MSG(msg::kCreateFolder), QString());
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
   const QString folder = platform::joinPath(templates_path(parent), name);
   if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, workspace::settings().TemplatesFolder)) {
-    refuse(88, 65);
+    refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   if (!platform::makeFolders(folder)) {
-    refuse(88, 65);
+    refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('f'));
@@ -188,12 +189,12 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
   const QString proposed = free_name(parent, QStringLiteral("My Template"));
-  const QString name = askName(MSG(92), MSG(93), proposed);
+  const QString name = askName(MSG(msg::kCreateNewTemplateScratch), MSG(msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
   const QString folder = platform::joinPath(templates_path(parent), name);
   if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, workspace::settings().TemplatesFolder) ||
       !platform::makeFolders(folder) || !write_programme_stub(folder)) {
-    refuse(94, 93);
+    refuse(msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('t'));
@@ -222,10 +223,10 @@ void TemplateWizard::mnuREN_Click() {
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
   view_.refresh(WizardPart::kTreeState);
-  const QString name = askName(tree_.has_children(key) ? MSG(81) : MSG(80), MSG(82), node->text);
+  const QString name = askName(tree_.has_children(key) ? MSG(msg::kChangeNameFolder) : MSG(msg::kChangeNameTemplate), MSG(msg::kRename), node->text);
   if (!name.isEmpty()) {
     if (!acceptable_name(name) || !rename_item(tree_.node_path(key), name)) {
-      refuse(88, 65);
+      refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
     } else {
       fill_template_tree(parentKey + name + QLatin1Char('/'));
     }
@@ -238,13 +239,13 @@ void TemplateWizard::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
-  if (workspace::workspace().services.ask(MSG(83), MSG(63), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (workspace::workspace().services.ask(MSG(msg::kDeleteTemplateAllFiles), MSG(msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;
   view_.refresh(WizardPart::kTreeState);
   if (!recycle_item(tree_.node_path(key))) {
-    refuse(65, 63);
+    refuse(msg::kOperationCantDone, msg::kCrucialOperation);
     treeEnabled_ = true;
     view_.refresh(WizardPart::kTreeState);
     return;

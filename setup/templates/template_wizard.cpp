@@ -6,12 +6,12 @@
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
+#include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -22,6 +22,7 @@ namespace templates {
 
 using workspace::Aspect;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 namespace {
 
@@ -31,6 +32,41 @@ int wizardMode() {
   const int32_t mode = wizardState().wizard.WizardMode;
   return mode == workspace::kWizardNewForOverlay || mode == workspace::kWizardEditTemplate ? mode
                                                                                           : workspace::kWizardManage;
+}
+
+// The questions before "Close Wizard" throws work away ("%1" the template).
+const char kCloseNewTemplateQuestion[] =
+    "The new template \"%1\" and the graphics added to it will be deleted.\r\n"
+    "Close the Template Wizard anyway?";
+const char kCloseUnfinishedQuestion[] =
+    "The template \"%1\" is not finished: what this step holds is not saved yet.\r\n"
+    "Close the Template Wizard anyway?";
+
+// The steps whose work is written only by a later step or by "TEMPLATE
+// DONE": a graphic being added or edited, the fields, the programme being
+// edited, the description and preview.
+bool holdsUnsavedWork(int step) {
+  switch (step) {
+    case kStepNameFonts:
+    case kStepFrameTimes:
+    case kStepImageEdit:
+    case kStepResize:
+    case kStepFields:
+    case kStepProgramme:
+    case kStepFinish:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True when the folder holds anything but its "programme.ini" stub.
+bool holdsMoreThanTheStub(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  for (const QString& name : platform::listFolder(folder, QStringLiteral("*"), platform::EntryKind::Any)) {
+    if (name.compare(QLatin1String("programme.ini"), Qt::CaseInsensitive) != 0) return true;
+  }
+  return false;
 }
 
 // A template path below the templates folder whose every component is an
@@ -47,7 +83,7 @@ bool acceptable_path(const QString& path) {
 
 TemplateWizard::TemplateWizard(WizardView& view, WizardServices services)
     : view_(view), services_(std::move(services)) {
-  tree_.reset(MSG(113));
+  tree_.reset(MSG(msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }
 
@@ -145,8 +181,8 @@ void TemplateWizard::close() {
 void TemplateWizard::deleteCreatedTemplate() {
   const QString automatic = workspace::settings().TemplatesFolder + QLatin1String(kAutomaticTemplates);
   if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
-  common::TreeDelete(createdTemplate_, false, false);
-  common::ClearErr();
+  common::FolderTree tree;
+  tree.deleteTree(createdTemplate_, false, false);
   createdTemplate_.clear();
 }
 
@@ -162,7 +198,24 @@ void TemplateWizard::finishWithTemplate() {
   show_wizard_step(kStepTemplates);
 }
 
+QString TemplateWizard::close_question() const {
+  if (closed_ || step_ == kStepTemplates) return QString();
+  const bool created = wizardMode() == workspace::kWizardNewForOverlay;
+  if (created && holdsMoreThanTheStub(createdTemplate_)) {
+    return QString::fromLatin1(kCloseNewTemplateQuestion).arg(editingName_);
+  }
+  if (holdsUnsavedWork(step_)) {
+    return QString::fromLatin1(created ? kCloseNewTemplateQuestion : kCloseUnfinishedQuestion).arg(editingName_);
+  }
+  return QString();
+}
+
 void TemplateWizard::cmdCANCEL_Click() {
+  const QString question = close_question();
+  if (!question.isEmpty() && wizard_box(question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
+                                 workspace::Answer::kOk) {
+    return;
+  }
   if (wizardMode() == workspace::kWizardNewForOverlay) {
     wizardState().wizard.TemplatePath.clear();
     deleteCreatedTemplate();
@@ -223,7 +276,7 @@ void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); 
 
 void TemplateWizard::cmdNEXT_EDIT1_Click() {
   if (wizardState().TemplateGraphics.isEmpty()) {
-    workspace::workspace().services.ask(MSG(116), MSG(117), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    workspace::workspace().services.ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);

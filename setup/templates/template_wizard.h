@@ -138,8 +138,12 @@ class TemplateWizard {
   void mnuDEL_Click();
   void mnuUNDO_Click();
 
-  // Every step.
+  // Every step. When closing throws work away (a new template with its
+  // graphics, or a step whose work is not written yet) the operator is
+  // asked first; the wizard stays open unless the answer is OK.
   void cmdCANCEL_Click();
+  // The question "Close Wizard" asks now; "" when nothing would be lost.
+  QString close_question() const;
 
   // Step 6: the screen resolution.
   void listRESOLUTION_Click(int row);

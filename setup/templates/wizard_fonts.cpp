@@ -39,7 +39,7 @@ QStringList graphics_font_lines(const TemplateFontList& fonts, const QString& te
     }
     lines << marker + QLatin1Char('\t') + f.FontName;
   }
-  if (lines.isEmpty()) lines << workspace::MSG(112);
+  if (lines.isEmpty()) lines << workspace::MSG(workspace::msg::kNoFontsUse);
   return lines;
 }
 

@@ -1,7 +1,5 @@
 #include "setup/workspace/catalogue.h"
 
-#include <functional>
-
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "setup/workspace/ini_io.h"
@@ -10,28 +8,12 @@
 
 namespace workspace {
 
-namespace {
-
-// Calls `apply` for every key line (one holding "=") of the file, with the
-// lower-cased key and the value, both trimmed. The export's header line holds
-// no "=", with or without a leading ";".
-void readKeyLines(const QString& path, const std::function<void(const QString&, const QString&)>& apply) {
-  readTextLines(path, common::kTextDetect, [&](const QString& line) {
-    const int eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) return true;
-    const QString key = common::TrimBlanks(line.left(eq));
-    if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) return true;
-    apply(key.toLower(), common::TrimBlanks(line.mid(eq + 1)));
-    return true;
-  });
-}
-
-}  // namespace
-
 List<CatalogueItem> read_catalogue_ini(const QString& path) {
   List<CatalogueItem> items;
   if (path.isEmpty()) return items;
-  readKeyLines(path, [&](const QString& key, const QString& value) {
+  // The export's header line is a comment, or (without its ";") a key that
+  // names no item.
+  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("playlist")) {
       items.append(catalogue_item(kCataloguePlaylist, value, false));
     } else if (key == QLatin1String("event")) {

@@ -56,7 +56,7 @@ enum PlayStateCode : int32_t {
   kPaused = 3,
 };
 
-// KXmach::PendingAction (and ActionNotSent).
+// KXmach::PendingAction.
 enum PendingActionCode : int32_t {
   kNoAction = 0,
   kActionPlay = 1,  // from the start

@@ -15,13 +15,11 @@ void report_handler_failure(const QString& text) {
 
 void report_unwritten_files(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  constexpr int kMsgReadWriteError = 42;
-  constexpr int kMsgNotSaved = 4;
   const QString crlf = QStringLiteral("\r\n");
-  debug_log(MSG(kMsgNotSaved) + QStringLiteral(": ") + paths.join(QStringLiteral(", ")));
+  debug_log(MSG(msg::kDataNotSaved) + QStringLiteral(": ") + paths.join(QStringLiteral(", ")));
   Workspace& w = workspace();
   if (w.options.Unattended != kInteractive || !w.services.inform) return;
-  w.services.inform(MSG(kMsgReadWriteError) + crlf + crlf + paths.join(crlf), MSG(kMsgNotSaved));
+  w.services.inform(MSG(msg::kDiskFileReadWrite) + crlf + crlf + paths.join(crlf), MSG(msg::kDataNotSaved));
 }
 
 }  // namespace workspace

@@ -1,7 +1,7 @@
 #include "setup/workspace/frame_list.h"
 
 #include "platform/names.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 

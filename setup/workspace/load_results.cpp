@@ -5,7 +5,7 @@
 
 #include "common/strings.h"
 #include "platform/names.h"
-#include "setup/pipeline/state_log.h"
+#include "setup/workspace/state_log.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 

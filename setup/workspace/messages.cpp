@@ -31,7 +31,7 @@ void load_default_MSG() {
     set_MSG(kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
   // 29 is not open to the language file nor collected for the template.
   workspace().messages.text[29] = version_message();
-  set_MSG(30, about_message_default());
+  set_MSG(msg::kAbout, about_message_default());
   for (; i < kMessageDefaultCount; ++i)
     set_MSG(kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
 

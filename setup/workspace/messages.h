@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include "setup/workspace/message_names.h"
+
 namespace workspace {
 
-// Message n (0 to 400); empty for any other number.
+// Message n (0 to 400, by its name in msg::); empty for any other number.
 QString MSG(int n);
 
 // Fills the table from the defaults through set_MSG, computes message 29

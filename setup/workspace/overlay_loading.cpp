@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "platform/names.h"
-#include "setup/pipeline/times_file.h"
+#include "setup/workspace/times_file.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"

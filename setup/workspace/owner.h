@@ -4,9 +4,16 @@
 // job lanes and the control server change it only through `change` (or a
 // named operation built on it), and every change is announced with the
 // aspect it touched, so views refresh themselves without being called.
+//
+// The program's main makes the owner with its environment and keeps it for
+// the whole run; a test makes its own (the test programs make a fresh one
+// before each test).
 
 #include <QObject>
 
+#include <map>
+#include <memory>
+#include <typeindex>
 #include <utility>
 
 #include "setup/workspace/state.h"
@@ -39,25 +46,55 @@ class StateOwner : public QObject {
   Q_OBJECT
 
  public:
-  StateOwner();
+  // A fresh state with the given environment and the default services. The
+  // new owner is the current one (see owner()) until it goes or a newer one
+  // is made.
+  explicit StateOwner(Environment env);
+  ~StateOwner() override;
 
-  const Workspace& state() const { return workspace(); }
+  const Workspace& state() const { return state_; }
+  const Environment& env() const { return state_.env; }
 
   // Runs `edit` on the state and announces `aspect` once it has returned.
   template <typename Edit>
   void change(Aspect aspect, Edit&& edit) {
-    std::forward<Edit>(edit)(workspace());
+    std::forward<Edit>(edit)(state_);
     announce(aspect);
   }
 
   // Announces a change that a data-model routine made on the state.
   void announce(Aspect aspect);
 
+  // Transitional: an object of code that still keeps one program-wide
+  // instance (the main window's hosted parts, the field editor) lives with
+  // the owner instead, made by `make` on first use and dropped with the
+  // owner, so each run and each test has a fresh one. Code that gets the
+  // owner when it is made does not use this.
+  template <typename T, typename Make>
+  T& attached(Make&& make) {
+    std::shared_ptr<void>& slot = attached_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<T>(std::forward<Make>(make)());
+    return *static_cast<T*>(slot.get());
+  }
+  template <typename T>
+  T& attached() {
+    return attached<T>([] { return new T(); });
+  }
+
  signals:
   void changed(workspace::Aspect aspect);
+
+ private:
+  friend Workspace& workspace();
+
+  Workspace state_;
+  std::map<std::type_index, std::shared_ptr<void>> attached_;  // dropped before the state
 };
 
-// The owner of the run's state (made on first use; it outlives resets).
+// Transitional: the current owner, the one made most recently that is still
+// alive (the program's, or the one a test made). Stops the program with a
+// message when there is none. Code that gets the owner when it is made does
+// not use this.
 StateOwner& owner();
 
 }  // namespace workspace

@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTextCodec>
+
+#include <algorithm>
 
 #include "common/entangle.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/failure_report.h"
@@ -109,6 +113,8 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
 // Reads lines 2 to 29 by position; false when the file is missing or empty.
 bool readStartupFile(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
+  const QString existing = platform::existingFile(path);
+  if (!existing.isEmpty() && QFileInfo(existing).size() > kMaxStartupBytes) return true;
   common::LineFile f;
   f.openIn(path, common::kTextUtf8Bom);
   if (!f.ok()) return false;
@@ -124,7 +130,69 @@ bool readStartupFile(StartupSettings& s, const QString& path) {
   return present;
 }
 
+constexpr int kOldLineCount = 28;
+const QString kKeptSuffix = QStringLiteral(".damaged");
+
+bool strictUtf8(const QByteArray& bytes, QString* text) {
+  QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+  *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+  return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+bool keyValueLine(const QString& line) {
+  const int eq = line.indexOf(QLatin1Char('='));
+  const QString key = line.left(eq).trimmed();
+  return eq > 0 && !key.isEmpty() && !key.startsWith(QLatin1Char(';'));
+}
+
+// A name beside the file that nothing holds yet.
+QString freeKeptName(const QString& path) {
+  for (int n = 0;; ++n) {
+    const QString candidate = path + kKeptSuffix + (n == 0 ? QString() : QStringLiteral("(%1)").arg(n));
+    if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+  }
+}
+
+QString keptText(const QString& path, const QString& kept) {
+  const QString file = platform::nativeSeparators(path);
+  if (kept.isEmpty()) {
+    return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program, and no copy "
+                          "of it could be kept: it is replaced when the program ends.")
+        .arg(file);
+  }
+  return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program. It is kept as "
+                        "%2; the settings it does not hold start at their defaults.")
+      .arg(file, platform::nativeSeparators(kept));
+}
+
 }  // namespace
+
+bool startup_file_is_own(const QString& path) {
+  QFile file(path);
+  if (path.isEmpty() || file.size() > kMaxStartupBytes || !file.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = file.read(kMaxStartupBytes + 1);
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QString text;
+  if (bytes.size() > kMaxStartupBytes || !strictUtf8(bytes, &text) || !text.endsWith(QLatin1String("\r\n"))) {
+    return false;
+  }
+  QStringList lines = text.split(QStringLiteral("\r\n"));
+  lines.removeLast();
+  if (lines.size() != kOldLineCount && lines.size() != kLineCount) return false;
+  if (!lines[0].startsWith(QLatin1Char(';')) || !lines[0].contains(QLatin1String("startup configuration file"))) {
+    return false;
+  }
+  return std::all_of(lines.begin() + 1, lines.end(), keyValueLine);
+}
+
+QString keep_foreign_startup_ini() {
+  const QString path = platform::existingFile(startup_ini_path());
+  if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
+  QString kept = freeKeptName(path);
+  if (platform::copyFileReplacing(path, kept) != platform::kFileOk) kept.clear();
+  report_handler_failure(keptText(path, kept));
+  return kept;
+}
 
 QString startup_ini_path() {
   const QString root = settings().RootFolder;

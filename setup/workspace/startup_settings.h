@@ -38,6 +38,23 @@ QString ftp_password_store_path(const QString& startupPath);
 // missing or empty (or the path is empty).
 StartupSettings read_startup_ini(const QString& path);
 
+// The largest start-up file that is read; a larger one is not this
+// program's (its lines are short) and leaves every field at its default.
+inline constexpr qint64 kMaxStartupBytes = 64 * 1024;
+
+// True when the file at `path` reads as one save_startup_ini wrote: at most
+// kMaxStartupBytes of UTF-8, the header line of a start-up file first, then
+// 27 or 28 lines, each a key and a value.
+bool startup_file_is_own(const QString& path);
+
+// When the start-up file exists and does not read as this program's own
+// (damaged, cut short, written by something else), copies it beside itself
+// under a name of its own ("KX-Labels_startup.ini.damaged", then
+// ".damaged(1)" ...) before anything is saved over it, and tells the
+// operator (report_handler_failure). The copy's path; empty when nothing
+// was kept.
+QString keep_foreign_startup_ini();
+
 // startup = read_startup_ini(startup_ini_path()), with the command line's
 // ControlEnabledOverride winning over the stored ControlEnabled; EventRunning
 // off. Announces kStartup.

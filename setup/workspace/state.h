@@ -1,5 +1,5 @@
 #pragma once
-// The one application-wide state of ZEB-Setup's workspace: settings, the
+// The one state of ZEB-Setup's workspace, held by its owner (owner.h): settings, the
 // current overlay and every shared table. Windows read it directly; the
 // restore_/save_ operations move it to and from the workspace files.
 
@@ -48,15 +48,12 @@ struct Workspace {
   bool EventRunning = false;  // the scheduler carries out an event
 };
 
-// The state of the run.
+// Transitional: the state of the current owner (see owner() in owner.h),
+// writable. Stops the program with a message when no owner is alive. Code
+// that gets the owner when it is made does not use this.
 Workspace& workspace();
 
-// Back to a fresh state with the given environment (tests), or with the
-// machine's own (systemEnvironment) when none is given.
-void resetWorkspace();
-void resetWorkspace(const Environment& env);
-
-// Shorthands.
+// Transitional shorthands on workspace().
 inline WorkspaceSettings& settings() { return workspace().settings; }
 inline StartupSettings& startup() { return workspace().startup; }
 inline CurrentOverlay& overlay() { return workspace().overlay; }

@@ -203,9 +203,6 @@ struct KXmach {
   int32_t CurrentProgramme = 0;
   int32_t PendingAction = 0;
   int32_t ActionProgramme = 0;
-  // A pending action the link dropped without sending it (a restart of the
-  // link); shown in the machine's status until the next action is queued.
-  int32_t ActionNotSent = 0;
 };
 
 // One machine's address as the device link and the load batches need it.

@@ -9,7 +9,6 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
@@ -58,8 +57,8 @@ void writeIdFile(const QString& folder, const TemplateEntry& e) {
                        QStringLiteral("Template = ") + e.Name + QStringLiteral("\r\n") +
                        QStringLiteral("TemplateInitialPath = ") + e.Folder + QStringLiteral("\r\n") +
                        QStringLiteral("TID = ") + e.TID + QStringLiteral("\r\n");
-  common::WriteFileText(folder + e.TID, text);
-  common::ClearErr();
+  // As before, an id file that could not be written is not reported here.
+  static_cast<void>(common::WriteFileText(folder + e.TID, text));
 }
 
 int findByTid(const List<TemplateEntry>& list, const QString& tid) {

@@ -27,7 +27,6 @@ const char* const kInputModes[] = {
 };
 
 constexpr int kNoSignalMode = 100;
-constexpr int kNoSignalMessage = 283;
 
 void applyLine(VideoModes& v, const QString& key, const QString& value) {
   if (key == QLatin1String("resolution")) {
@@ -81,7 +80,7 @@ void fill_input_resolutions() {
 }
 
 QString input_mode_name(int mode) {
-  if (mode == kNoSignalMode) return MSG(kNoSignalMessage);
+  if (mode == kNoSignalMode) return MSG(msg::kNoInputSignal);
   const StringList& names = workspace().video.InputResolutions;
   if (mode < 0 || mode + 1 > names.upperBound()) return QString();
   return names[mode + 1];

@@ -2,11 +2,13 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include "common/foldertree.h"
-#include "common/state.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -15,17 +17,36 @@ namespace {
 
 void makeFolder(const QString& folder) {
   if (folder.isEmpty()) return;
-  common::MakePath(folder);
-  common::ClearErr();
+  // As before, a folder that cannot be made is not reported here.
+  static_cast<void>(common::MakePath(folder));
+}
+
+// A plain file: not hidden, not a link, no device, pipe or socket.
+bool plainFile(const QString& folder, const QString& name) {
+  if (name.startsWith(QLatin1Char('.'))) return false;
+  struct stat st {};
+  return ::lstat(QFile::encodeName(platform::joinPath(folder, name)).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void removeStrayFiles(const QString& labels) {
   if (labels.isEmpty() || platform::isProtectedFolder(labels)) return;
+  const QString folder = platform::resolveCase(labels);
   const QStringList kept = kept_labels_files();
-  for (const QString& name : platform::listFolder(labels, QStringLiteral("*"))) {
-    if (kept.contains(name, Qt::CaseInsensitive)) continue;
-    QFile::remove(platform::joinPath(labels, name));
+  QStringList stray;
+  for (const QString& name : platform::listFolder(folder, QStringLiteral("*"))) {
+    if (!kept.contains(name, Qt::CaseInsensitive) && plainFile(folder, name)) stray << name;
   }
+  for (const QString& name : stray) QFile::remove(platform::joinPath(folder, name));
+}
+
+// The temp folder emptied and made again; a link standing in its place is
+// removed, never followed.
+void renewTempFolder(const QString& temp) {
+  if (common::FolderTree().renew(temp, false)) return;
+  report_handler_failure(
+      QStringLiteral("The work folder %1 could not be emptied and made again. Rendering, loading and the "
+                     "package export and import need it: please check the folder.")
+          .arg(platform::nativeSeparators(temp)));
 }
 
 }  // namespace
@@ -42,11 +63,7 @@ void prepare_workspace_folders() {
   if (!s.PreserveRootIni) removeStrayFiles(s.LabelsFolder);
   makeFolder(s.PlaylistsFolder);
   makeFolder(s.TemplatesFolder);
-  if (!s.TempFolder.isEmpty()) {
-    if (platform::isFolder(s.TempFolder)) common::TreeDelete(s.TempFolder, false, false);
-    common::ClearErr();
-    makeFolder(s.TempFolder);
-  }
+  if (!s.TempFolder.isEmpty()) renewTempFolder(s.TempFolder);
 }
 
 }  // namespace workspace

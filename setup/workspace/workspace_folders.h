@@ -9,11 +9,14 @@ namespace workspace {
 // The files of the labels folder that the start-up clean-up keeps.
 QStringList kept_labels_files();
 
-// Makes LabelsFolder; unless PreserveRootIni is on, deletes every file
-// directly in it except kept_labels_files() (names without regard to case);
-// makes PlaylistsFolder and TemplatesFolder; deletes TempFolder with its
-// contents and makes it again. Folders that are not set are passed over;
-// nothing is deleted in the file-system root, the home folder or above it.
+// Makes LabelsFolder; unless PreserveRootIni is on, deletes every plain
+// file directly in it (no hidden file, link or special file) except
+// kept_labels_files() (names without regard to case); makes PlaylistsFolder
+// and TemplatesFolder; deletes TempFolder with its contents and makes it
+// again: a link standing in its place is removed, never followed, and a temp
+// folder that cannot be made is reported to the operator. Folders that are
+// not set are passed over; nothing is deleted in the file-system root, the
+// home folder or above it.
 void prepare_workspace_folders();
 
 }  // namespace workspace

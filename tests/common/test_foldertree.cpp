@@ -8,28 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/foldertree.h"
 #include "common/strings.h"
 #include "common/state.h"
 #include "tests/support/test_support.h"
 
 // The fixture is named FolderTree as well: the names are taken one by one.
-using common::ClearErr;
-using common::ErrNumber;
 using common::kErrPathFileAccess;
 using common::kErrPermissionDenied;
 using common::kErrProtectedFolder;
 using common::kErrTreeBusy;
-using common::MakePath;
 using common::setTreeFileSystem;
 using common::StringList;
-using common::tree;
-using common::TreeCopy;
-using common::TreeCopyListed;
-using common::TreeDelete;
 using common::TreeFileSystem;
-using common::TreeKillFiles;
-using common::TreeScan;
 
 namespace {
 
@@ -78,10 +71,27 @@ class FolderTree : public ::testing::Test {
       make(root + "/" + f);
     }
     QDir().mkpath(root + "/empty");
-    tree().TreeMask = QStringLiteral("*.*");
-    ClearErr();
   }
   void TearDown() override { setTreeFileSystem(nullptr); }
+
+  // The tree of the test's walks, with its routines by their older names.
+  common::FolderTree& tree() { return tree_; }
+  void TreeScan(const QString& r, bool noSubfolders, bool doEventsOn) { tree_.scan(r, noSubfolders, doEventsOn); }
+  void TreeKillFiles(const QString& r, bool noSubfolders, bool doEventsOn) {
+    tree_.killFiles(r, noSubfolders, doEventsOn);
+  }
+  void TreeDelete(const QString& r, bool noSubfolders, bool doEventsOn) {
+    tree_.deleteTree(r, noSubfolders, doEventsOn);
+  }
+  void TreeCopy(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
+    tree_.copy(from, to, noSubfolders, doEventsOn);
+  }
+  void TreeCopyListed(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
+    tree_.copyListed(from, to, noSubfolders, doEventsOn);
+  }
+  int ErrNumber() const { return tree_.errorNumber(); }
+  void ClearErr() { tree_.clearError(); }
+
   static void make(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     ASSERT_TRUE(testsupport::writeFile(path, path.toUtf8()));
@@ -89,6 +99,7 @@ class FolderTree : public ::testing::Test {
   QTemporaryDir dir;
   QString base;
   QString root;
+  common::FolderTree tree_;
 };
 
 TEST_F(FolderTree, ScanListsFilesBeforeSubfoldersInNameOrder) {
@@ -191,6 +202,105 @@ TEST_F(FolderTree, DeleteRemovesTheTreeButNotHiddenEntries) {
   EXPECT_FALSE(QFileInfo::exists(base + "plain"));
 }
 
+// A link standing where the root should be is never walked: a delete and
+// a renew remove the link (whatever it points at: a folder outside, nothing,
+// the file-system root), killFiles leaves it; the folder it points at keeps
+// every file and sub-folder.
+TEST_F(FolderTree, ALinkAtTheRootIsRemovedNeverWalked) {
+  make(base + "outside/keep.txt");
+  make(base + "outside/sub/deep.txt");
+  const auto outside = [this] {
+    return testsupport::entries(base + "outside") + testsupport::entries(base + "outside/sub");
+  };
+  const QStringList before = outside();
+  const struct {
+    const char* name;
+    QString target;
+    std::function<bool(const QString&)> step;
+    bool linkStays;
+  } cases[] = {
+      {"delete", base + "outside", [this](const QString& r) { TreeDelete(r, false, false); return true; }, false},
+      {"delete, final separator", base + "outside",
+       [this](const QString& r) { TreeDelete(r + "/", false, false); return true; }, false},
+      {"delete, no target", base + "gone", [this](const QString& r) { TreeDelete(r, false, false); return true; }, false},
+      {"delete, link to /", QStringLiteral("/"), [this](const QString& r) { TreeDelete(r, false, false); return true; },
+       false},
+      {"kill files", base + "outside", [this](const QString& r) { TreeKillFiles(r, false, false); return true; }, true},
+      {"renew", base + "outside", [](const QString& r) { return common::FolderTree().renew(r, false); }, false},
+      {"renew, no target", base + "gone", [](const QString& r) { return common::FolderTree().renew(r + "/", false); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString link = base + "work";
+    QFile::remove(link);
+    QDir(link).removeRecursively();
+    ASSERT_TRUE(QFile::link(c.target, link));
+    ClearErr();
+    EXPECT_TRUE(c.step(link));
+    EXPECT_EQ(QFileInfo(link).isSymLink(), c.linkStays);
+    EXPECT_EQ(outside(), before);
+    EXPECT_FALSE(QFileInfo::exists(base + "gone"));
+  }
+  // A renew leaves a real, empty folder in the link's place.
+  EXPECT_TRUE(QFileInfo(base + "work").isDir());
+  EXPECT_FALSE(QFileInfo(base + "work").isSymLink());
+  EXPECT_EQ(testsupport::entries(base + "work"), QStringList());
+}
+
+TEST_F(FolderTree, RenewEmptiesAFolderAndSaysWhenNoRealFolderStandsThere) {
+  EXPECT_TRUE(common::FolderTree().renew(root, false));
+  EXPECT_EQ(testsupport::entries(root), QStringList({".dotfile", ".git", "sub2"}));  // hidden entries stay
+  EXPECT_TRUE(common::FolderTree().renew(base + "new/deeper/", false));
+  EXPECT_TRUE(QFileInfo(base + "new/deeper").isDir());
+
+  make(base + "afile");
+  EXPECT_FALSE(common::FolderTree().renew(base + "afile", false));
+  EXPECT_FALSE(common::FolderTree().renew(QString(), false));
+  // A link that cannot be removed: the renew says so.
+  make(base + "outside/keep.txt");
+  ASSERT_TRUE(QFile::link(base + "outside", base + "stuck"));
+  FailingFileSystem fs;
+  fs.failing = QStringList{"stuck"};
+  setTreeFileSystem(&fs);
+  EXPECT_FALSE(common::FolderTree().renew(base + "stuck", false));
+  EXPECT_TRUE(QFileInfo::exists(base + "outside/keep.txt"));
+}
+
+// A copy writes into no folder below its destination root that is a link
+// or lies below one: a sub-folder of it, or a folder the copy-listed mode
+// makes below a link.
+TEST_F(FolderTree, ACopyNeverWritesThroughALink) {
+  QDir().mkpath(base + "outside");
+  const struct {
+    const char* name;
+    const char* link;  // below base
+    const char* destination;
+    bool listed;
+  } cases[] = {
+      {"sub-folder", "dest2/sub1", "dest2", false},
+      {"listed below a link", "dest3/sub1", "dest3", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir().mkpath(QFileInfo(base + c.link).path());
+    ASSERT_TRUE(QFile::link(base + "outside", base + c.link));
+    common::FolderTree t;
+    if (c.listed) {
+      t.TreeFiles.append(root + "/sub1/deep/d.png");
+      t.copyListed(root, base + c.destination, false, false);
+    } else {
+      t.copy(root, base + c.destination, false, false);
+    }
+    EXPECT_EQ(testsupport::entries(base + "outside"), QStringList());
+    EXPECT_GT(t.TreeFailedCount, 0);
+    EXPECT_TRUE(QFileInfo(base + c.link).isSymLink());
+  }
+  // Beside the link, the copy goes on.
+  EXPECT_TRUE(QFileInfo::exists(base + "dest2/a.png"));
+  EXPECT_TRUE(QFileInfo::exists(base + "dest2/sub2/e.ini"));
+}
+
 TEST_F(FolderTree, DeleteStopsInTheFolderOfAFileInUse) {
   make(root + "/sub1/z.png");
   FailingFileSystem fs;
@@ -255,7 +365,7 @@ TEST_F(FolderTree, EventsRunDuringAWalkAndASecondWalkIsRefused) {
 // Trees of their own walk while another yields: the handler's scan and copy
 // run to their end and the yielding walk's lists stay its own.
 TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
-  common::TreeClearLists();
+  tree().clearLists();
   for (int i = 0; i < 20; ++i) make(root + QStringLiteral("/many/f%1.txt").arg(i));
   const QString other = base + "other";
   make(other + "/x.png");
@@ -289,18 +399,16 @@ TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
   EXPECT_EQ(walker.errorNumber(), 0);
   EXPECT_EQ(walker.TreeFiles.upperBound(), 20);
   EXPECT_EQ(walker.TreeFilesRel[1], QStringLiteral("many/f0.txt"));
-  // The default tree of the named routines saw none of it.
+  // The test's own tree saw none of it.
   EXPECT_EQ(tree().TreeFiles.upperBound(), 0);
 }
 
 TEST_F(FolderTree, MakePath) {
-  MakePath(base + "a/b/c");
+  EXPECT_EQ(common::MakePath(base + "a/b/c"), 0);
   EXPECT_TRUE(QFileInfo(base + "a/b/c").isDir());
-  MakePath(base + "A/b/d/");  // existing levels in another case are used
+  EXPECT_EQ(common::MakePath(base + "A/b/d/"), 0);  // existing levels in another case are used
   EXPECT_TRUE(QFileInfo(base + "a/b/d").isDir());
-  EXPECT_EQ(ErrNumber(), 0);
   make(base + "file");
-  MakePath(base + "file/x");
-  EXPECT_NE(ErrNumber(), 0);
+  EXPECT_NE(common::MakePath(base + "file/x"), 0);
   EXPECT_FALSE(QFileInfo::exists(base + "file/x"));
 }

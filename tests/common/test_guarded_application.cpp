@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/guarded_application.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  const testsupport::TestHome home;
+  if (!home.ok()) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   common::GuardedApplication app(argc, argv);
   theApp = &app;

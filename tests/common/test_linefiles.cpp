@@ -19,24 +19,26 @@ namespace {
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
-// Reads every line of a file through the readers' loop.
+// Reads every line of a file through the readers' loop, on a set of
+// numbered files of its own.
 QStringList readLines(const QString& path, int mode, bool ini = false, QStringList* keys = nullptr) {
+  NumberedLineFiles files;
   QStringList out;
-  const int f = FreeFile();
-  OpenTextIn(path, f, mode);
-  while (!TextEOF(f)) {
-    if (ErrNumber() != 0) break;
+  const int f = files.FreeFile();
+  files.OpenTextIn(path, f, mode);
+  while (!files.TextEOF(f)) {
+    if (files.errorNumber() != 0) break;
     if (ini) {
-      if (ReadIniLine(f)) {
-        out << lineFiles().IniLine;
-        if (keys) *keys << lineFiles().IniKey;
+      if (files.ReadIniLine(f)) {
+        out << files.IniLine;
+        if (keys) *keys << files.IniKey;
       }
     } else {
-      ReadTextLine(f);
-      out << lineFiles().IniLine;
+      files.ReadTextLine(f);
+      out << files.IniLine;
     }
   }
-  CloseText(f);
+  files.CloseText(f);
   return out;
 }
 
@@ -50,6 +52,7 @@ class LineFiles : public ::testing::Test {
   }
   QTemporaryDir dir;
   QString path;
+  NumberedLineFiles files;  // the numbered routines' set of this test
 };
 
 TEST_F(LineFiles, ReadingModes) {
@@ -107,13 +110,12 @@ TEST_F(LineFiles, KeyValueLines) {
 }
 
 TEST_F(LineFiles, MissingFileReadsAsEmpty) {
-  SetErr(0);
   EXPECT_TRUE(readLines(dir.path() + "/missing.ini", 0, true).isEmpty());
-  const int f = FreeFile();
-  OpenTextIn(dir.path() + "/missing.ini", f, 0);
-  EXPECT_EQ(ErrNumber(), -1);
-  EXPECT_TRUE(TextEOF(f));
-  CloseText(f);
+  const int f = files.FreeFile();
+  files.OpenTextIn(dir.path() + "/missing.ini", f, 0);
+  EXPECT_EQ(files.errorNumber(), -1);
+  EXPECT_TRUE(files.TextEOF(f));
+  files.CloseText(f);
 }
 
 TEST_F(LineFiles, NamesMatchWithoutRegardToCase) {
@@ -125,49 +127,49 @@ TEST_F(LineFiles, WritingModes) {
   struct Case { int mode; QByteArray bytes; };
   for (const Case& c : {Case{1, "\xEF\xBB\xBFk=\xC3\xA9\r\nx\r\n"}, Case{0, "\xEF\xBB\xBFk=\xC3\xA9\r\nx\r\n"},
                         Case{2, "k=\xC3\xA9\r\nx\r\n"}, Case{3, "k=\xE9\r\nx\r\n"}}) {
-    const int f = FreeFile();
-    OpenTextOut(path, f, c.mode);
-    WriteTextLine(f, QStringLiteral("k=\u00E9"));
-    WriteTextLine(f, QStringLiteral("x"));
-    CloseText(f);
+    const int f = files.FreeFile();
+    files.OpenTextOut(path, f, c.mode);
+    files.WriteTextLine(f, QStringLiteral("k=\u00E9"));
+    files.WriteTextLine(f, QStringLiteral("x"));
+    files.CloseText(f);
     EXPECT_EQ(readFile(path), c.bytes) << "mode " << c.mode;
   }
-  const int f = FreeFile();
-  OpenTextOut(path, f, 1);
-  CloseText(f);
+  const int f = files.FreeFile();
+  files.OpenTextOut(path, f, 1);
+  files.CloseText(f);
   EXPECT_EQ(readFile(path).size(), 0);
-  EXPECT_FALSE(lineFiles().TextUtf8);
-  EXPECT_FALSE(lineFiles().TextBomPending);
+  EXPECT_FALSE(files.TextUtf8);
+  EXPECT_FALSE(files.TextBomPending);
 }
 
 TEST_F(LineFiles, AnsiWritesQuestionMarks) {
-  const int f = FreeFile();
-  OpenTextOut(path, f, 3);
-  WriteTextLine(f, QStringLiteral("\u20AC\u0416\U0001F600"));
-  CloseText(f);
+  const int f = files.FreeFile();
+  files.OpenTextOut(path, f, 3);
+  files.WriteTextLine(f, QStringLiteral("\u20AC\u0416\U0001F600"));
+  files.CloseText(f);
   EXPECT_EQ(readFile(path), QByteArray("\x80??\r\n"));
 }
 
 TEST_F(LineFiles, FailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(writeFile(path, "old=1\r\n"));
   // The file is replaced only when it is closed complete.
-  const int f = FreeFile();
-  OpenTextOut(path, f, 1);
-  WriteTextLine(f, QStringLiteral("new=1"));
+  const int f = files.FreeFile();
+  files.OpenTextOut(path, f, 1);
+  files.WriteTextLine(f, QStringLiteral("new=1"));
   EXPECT_EQ(readFile(path), QByteArray("old=1\r\n"));
-  CloseText(f);
+  files.CloseText(f);
   EXPECT_EQ(readFile(path), QByteArray("\xEF\xBB\xBFnew=1\r\n"));
 
   // A folder in the way of the new file: the old one stays, the error is left.
   const QString blocked = dir.path() + "/blocked.ini";
   ASSERT_TRUE(writeFile(blocked, "keep\r\n"));
-  const int g = FreeFile();
-  OpenTextOut(dir.path() + "/nofolder/x.ini", g, 1);
-  WriteTextLine(g, QStringLiteral("lost"));
-  CloseText(g);
-  EXPECT_NE(ErrNumber(), 0);
+  const int g = files.FreeFile();
+  files.OpenTextOut(dir.path() + "/nofolder/x.ini", g, 1);
+  files.WriteTextLine(g, QStringLiteral("lost"));
+  files.CloseText(g);
+  EXPECT_NE(files.errorNumber(), 0);
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
-  ClearErr();
+  files.clearError();
   EXPECT_EQ(testsupport::entries(dir.path()), QStringList({"blocked.ini", "settings.ini"}));
 }
 
@@ -192,8 +194,7 @@ TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
     file.writeLine(QStringLiteral("k=v"));
     file.close();
     EXPECT_TRUE(file.ok());
-    WriteFileText(whole, QByteArray("w\r\n"));
-    EXPECT_EQ(ErrNumber(), 0);
+    EXPECT_EQ(WriteFileText(whole, QByteArray("w\r\n")), 0);
     EXPECT_EQ(readFile(path), "k=v\r\n") << under;
     EXPECT_EQ(readFile(whole), "w\r\n") << under;
     EXPECT_FALSE(QFileInfo(path).isSymLink() || QFileInfo(whole).isSymLink()) << under;
@@ -225,22 +226,22 @@ TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
 
   // The same with two numbered files: the ANSI file opened after the UTF-8
   // one does not change how the UTF-8 one is decoded.
-  const int u = FreeFile();
-  OpenTextIn(path, u, kTextDetect);
-  const int a = FreeFile();
-  OpenTextIn(ansi, a, kTextAnsi);
+  const int u = files.FreeFile();
+  files.OpenTextIn(path, u, kTextDetect);
+  const int a = files.FreeFile();
+  files.OpenTextIn(ansi, a, kTextAnsi);
   ASSERT_NE(u, a);
   read.clear();
   for (int line = 0; line < 2; ++line) {
-    ReadIniLine(u);
-    read << lineFiles().IniKey + "=" + lineFiles().IniLine;
-    ReadIniLine(a);
-    read << lineFiles().IniKey + "=" + lineFiles().IniLine;
+    files.ReadIniLine(u);
+    read << files.IniKey + "=" + files.IniLine;
+    files.ReadIniLine(a);
+    read << files.IniKey + "=" + files.IniLine;
   }
-  EXPECT_TRUE(TextEOF(u) && TextEOF(a));
-  CloseText(a);
-  CloseText(u);
-  EXPECT_EQ(ErrNumber(), 0);
+  EXPECT_TRUE(files.TextEOF(u) && files.TextEOF(a));
+  files.CloseText(a);
+  files.CloseText(u);
+  EXPECT_EQ(files.errorNumber(), 0);
   EXPECT_EQ(read, wanted);
 }
 
@@ -262,9 +263,11 @@ TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
     while (!f.atEnd() && f.ok()) {
       if (f.readIniLine()) handlerOwn << f.IniKey + "=" + f.IniLine;
     }
-    // Leaves an error in the program-wide state, which the reader below
-    // does not see.
-    SetErr(kErrPathNotFound);
+    // Leaves an error in a file of its own, which the reader below does
+    // not see.
+    LineFile missing;
+    missing.openIn(dir.path() + "/missing.ini", kTextDetect);
+    EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
   });
 
   LineFile reader;
@@ -280,14 +283,12 @@ TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
   EXPECT_EQ(read, QStringList({"a=\u00E9", "b=2", "c=3"}));
   EXPECT_EQ(handlerNumbered, QStringList({"\u00E9", "\u20AC"}));
   EXPECT_EQ(handlerOwn, QStringList({"x=\u00E9", "y=\u20AC"}));
-  ClearErr();
 }
 
 TEST_F(LineFiles, ReaderObjectErrorsAndUnclosedWrites) {
   LineFile missing;
   missing.openIn(dir.path() + "/missing.ini", kTextDetect);
   EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
-  EXPECT_EQ(ErrNumber(), 0);  // the program-wide state is not touched
   EXPECT_TRUE(missing.atEnd());
   EXPECT_EQ(missing.errorNumber(), kErrBadFileNumber);
 
@@ -334,10 +335,10 @@ TEST(Utf8, DecodeTable) {
 
 TEST_F(LineFiles, EmojiSurviveARoundTrip) {
   const QString text = QStringLiteral("Caf\u00E9 \U0001F600 \u20AC \U0001F1E9\U0001F1EA");
-  const int f = FreeFile();
-  OpenTextOut(path, f, 1);
-  WriteTextLine(f, QStringLiteral("Text = ") + text);
-  CloseText(f);
+  const int f = files.FreeFile();
+  files.OpenTextOut(path, f, 1);
+  files.WriteTextLine(f, QStringLiteral("Text = ") + text);
+  files.CloseText(f);
   EXPECT_EQ(QString::fromUtf8(readFile(path).mid(3)), QStringLiteral("Text = ") + text + "\r\n");
   EXPECT_EQ(readLines(path, 0, true), QStringList({text}));
 }
@@ -351,12 +352,14 @@ TEST(Utf8, CharCode) {
 TEST_F(LineFiles, WholeFiles) {
   EXPECT_EQ(ReadFileText(dir.path() + "/missing"), QByteArray());
   const QByteArray bytes("a\r\n\x00\xFF", 5);
-  WriteFileText(path, bytes);
+  EXPECT_EQ(WriteFileText(path, bytes), 0);
   EXPECT_EQ(readFile(path), bytes);
   EXPECT_EQ(ReadFileText(path), bytes);
-  WriteFileText(path, QStringLiteral("\u00E9"));
+  EXPECT_EQ(WriteFileText(path, QStringLiteral("\u00E9")), 0);
   EXPECT_EQ(readFile(path), QByteArray("\xE9"));
-  WriteFileText(path, QByteArray());
+  EXPECT_EQ(WriteFileText(path, QByteArray()), 0);
+  EXPECT_NE(WriteFileText(dir.path() + "/nofolder/x", bytes), 0);  // the failure is the result
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
   EXPECT_EQ(readFile(path).size(), 0);
   EXPECT_TRUE(QFileInfo(path).isFile());
   EXPECT_EQ(AnsiText(ReadFileText(dir.path() + "/SETTINGS.ini")), QString());

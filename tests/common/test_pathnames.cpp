@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/foldertree.h"
 #include "common/pathnames.h"
-#include "common/state.h"
 #include "tests/support/test_support.h"
 
 using namespace common;
@@ -88,23 +88,38 @@ TEST_F(PathFiles, NewestFileDate) {
   EXPECT_EQ(NewestFileDate(root + "missing", QStringLiteral("*.*"), true), NoFileDate());
 }
 
+// A caller that walks the lists of its own scan may ask for a newest date on
+// the way: the lists keep that scan.
+TEST_F(PathFiles, NewestFileDateLeavesTheLastScanItsLists) {
+  touch("a.png");
+  touch("sub/b.times");
+  FolderTree scan;
+  scan.TreeMask = QStringLiteral("*.png");
+  scan.scan(root, false, false);
+  const QStringList files(scan.TreeFiles.begin(), scan.TreeFiles.end());
+  ASSERT_EQ(files.size(), 1);
+  NewestFileDate(root + "sub", QStringLiteral("*.times"), true);
+  EXPECT_EQ(QStringList(scan.TreeFiles.begin(), scan.TreeFiles.end()), files);
+  EXPECT_EQ(scan.TreeMask, QStringLiteral("*.png"));
+}
+
 TEST_F(PathFiles, ListFilesToArray) {
   touch("b.ttf");
   touch("A.TTF");
   touch(".hidden.ttf");
   touch("c.otf");
   touch("sub/d.ttf");
-  state().ListedFiles.clear();
-  list_files_to_array(root, QStringLiteral("/*.ttf"));
-  list_files_to_array(root, QStringLiteral("\\*.otf"));
-  ASSERT_EQ(state().ListedFiles.upperBound(), 3);
-  EXPECT_EQ(state().ListedFiles[1], QStringLiteral("A.TTF"));
-  EXPECT_EQ(state().ListedFiles[2], QStringLiteral("b.ttf"));
-  EXPECT_EQ(state().ListedFiles[3], QStringLiteral("c.otf"));
-  // The listing itself leaves the program-wide list alone.
+  StringList listed;
+  list_files_to_array(root, QStringLiteral("/*.ttf"), listed);
+  list_files_to_array(root, QStringLiteral("\\*.otf"), listed);
+  ASSERT_EQ(listed.upperBound(), 3);
+  EXPECT_EQ(listed[1], QStringLiteral("A.TTF"));
+  EXPECT_EQ(listed[2], QStringLiteral("b.ttf"));
+  EXPECT_EQ(listed[3], QStringLiteral("c.otf"));
+  // The listing itself leaves the caller's list alone.
   EXPECT_EQ(listed_files(root, QStringLiteral("/*.ttf")), QStringList({"A.TTF", "b.ttf"}));
   EXPECT_EQ(listed_files(root + "/missing", QStringLiteral("/*.ttf")), QStringList());
-  EXPECT_EQ(state().ListedFiles.upperBound(), 3);
+  EXPECT_EQ(listed.upperBound(), 3);
 }
 
 TEST_F(PathFiles, ShortPathIsOnePlainWord) {

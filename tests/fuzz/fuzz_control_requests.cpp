@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 
-#include "setup/mainwindow/control/control_commands.h"
-#include "setup/mainwindow/control/control_protocol.h"
+#include <memory>
+
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/setup/mainwindow/control/overlay_field.h"
+#include "tests/setup/control/overlay_field.h"
 
 namespace {
 
@@ -49,10 +52,10 @@ void addField(int32_t type, const QStringList& texts) {
 
 // A fresh workspace: the overlay "News" open, with a text and a list field,
 // two programmes and three machines, one of them bound.
-void setUp() {
+std::unique_ptr<workspace::StateOwner> setUp() {
   workspace::Environment env;
   env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
-  workspace::resetWorkspace(env);
+  auto owner = std::make_unique<workspace::StateOwner>(env);
   workspace::load_default_MSG();
   const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
   for (const char* folder : {"News", "Sport/Scores"}) {
@@ -78,6 +81,7 @@ void setUp() {
   }
   workspace().machines.BoundMachines.append(1);
   workspace().devices.link.online_reply_seen = true;
+  return owner;
 }
 
 bool wireText(const QString& text) {
@@ -91,7 +95,7 @@ bool wireText(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
-  setUp();
+  const std::unique_ptr<workspace::StateOwner> owner = setUp();
   Host host;
   QString buffer = control::frame_received(fuzz::bytesOf(data, size));
   fuzz::require(wireText(buffer), "the buffer is wire text");

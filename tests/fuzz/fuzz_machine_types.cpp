@@ -3,11 +3,12 @@
 // look-ups by model and by stored group find only types of the catalogue.
 
 #include "setup/devices/machine_types.h"
-#include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
+  const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per input
   const QString path = fuzz::inputFile(QStringLiteral("KX-Machines-Setup.ini"), data, size);
   common::List<workspace::KXmachType> types = devices::read_KXmachs(path);
   for (const workspace::KXmachType& t : types) {

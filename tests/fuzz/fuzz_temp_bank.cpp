@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "setup/pipeline/raster_files.h"
-#include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/kx-image/kx_image.h"
 
@@ -52,6 +52,7 @@ void checkBankImage(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1024 * 1024) return 0;
+  const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per input
   checkBankIndex(data, size);
   checkBankImage(data, size);
   return 0;

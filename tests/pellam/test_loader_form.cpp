@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pellam/loader_form.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -83,6 +84,15 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_TRUE(r.state().contains("loaded OK"));
   EXPECT_TRUE(r.form->isVisible());
   EXPECT_EQ(r.sim.banks().at("bank0.ch3"), std::string(10, 'a'));
+  // The job line goes with the file; an error after a file shows in it.
+  auto* job = r.form->findChild<QLabel*>(QStringLiteral("txtJOB"));
+  EXPECT_FALSE(job->isVisibleTo(r.form.get()));
+  kxsim::Faults flash;
+  flash.ackError = true;
+  r.sim.setFaults(r.sim.machines().front(), flash);
+  r.button("cmdLOAD")->click();
+  EXPECT_TRUE(job->isVisibleTo(r.form.get()));
+  EXPECT_EQ(job->text(), "ERROR:04 KX machine flash memory error");
   r.form->close();
   EXPECT_EQ(r.stateFiles(), QStringList({"pellamtag.end.state"}));
 }
@@ -123,6 +133,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  const testsupport::TestHome home;
+  if (!home.ok()) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

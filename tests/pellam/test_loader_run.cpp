@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "pellam/loader.h"
+#include "pellam/socket_module.h"
+#include "tests/pellam/loopback.h"
 #include "tests/pellam/pellam_test_helpers.h"
 #include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
@@ -15,8 +17,12 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
 
 using namespace pellam;
 using testsupport::readFile;
@@ -149,7 +155,7 @@ TEST(LoaderRun, PlaybackOptions) {
   } cases[] = {
       {"/s", {}},
       {"/k:2 /c:prog:3 /c:stop", {"#Y 0,150,1,2 nul=1", "#Y 0,154,3,2 nul=1", "#Y 0,150,0,2 nul=1"}},
-      {"/s /c:rewind /c:pause", {"#Y 0,150,3,0 nul=1"}},
+      {"/s /c:rewind /c:play /c:pause", {"#Y 0,150,3,0 nul=1"}},  // names the table lacks send nothing
   };
   for (const Case& c : cases) {
     LoadRun r;
@@ -182,6 +188,20 @@ TEST(LoaderRun, RepliesSplitJoinedOrSlowStillLoad) {
     EXPECT_EQ(r.state().filter("ERROR").size(), 0) << n;
     ++n;
   }
+}
+
+// A machine that sends two replies in one write (a lone one after a second)
+// still ends the upload with its final acknowledgement, also when the last
+// packet, shorter than the others, goes out before the previous reply.
+TEST(LoaderRun, PairedRepliesStillEndTheUpload) {
+  LoadRun r;
+  r.simOptions.faults.pairReplies = true;
+  const QByteArray data = pattern(2100);  // two packets of 1024 and one of 52
+  r.file("a.bin", data);
+  r.go("/a /e /f:a.bin /b:1");
+  EXPECT_EQ(r.sim->banks()["bank1.ch0"], data.toStdString());
+  EXPECT_EQ(r.state().count("loaded OK"), 1);
+  EXPECT_EQ(r.state().filter("ERROR").size(), 0) << r.state().join(" | ").toStdString();
 }
 
 TEST(LoaderRun, FaultsEndInTheirErrorLine) {
@@ -362,6 +382,94 @@ TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
   while (wait.elapsed() < 2000 && sim.banks().count("bank4.ch0") == 0) usleep(2000);
   sim.stop();
   EXPECT_EQ(sim.banks().at("bank4.ch0"), pattern(1500).toStdString());
+}
+
+// Two reply lines taken one after the other (the data arrival and the poll)
+// before a wait has looked: the first is not overwritten by the second, so a
+// wait finds each of them.
+TEST(LoaderRun, AReplyLineWaitsUntilTheOneBeforeItIsTaken) {
+  ScriptedBoxes boxes;
+  Loader loader(boxes, nullptr, LoaderTiming{pellamtest::kSecondMs});
+  LoaderRunState& s = loader.State();
+  s.ReceiveBuffer = QStringLiteral("~01@LDIM 10,0\r\n~01@Y 150\r\n");
+  loader.ParseReplies();
+  loader.ParseReplies();
+  EXPECT_EQ(s.LastLine, "~01@LDIM 10,0");
+  EXPECT_TRUE(loader.WaitReply(1, QStringLiteral("~01@LDIM")));
+  EXPECT_EQ(s.MatchedReply, "~01@LDIM 10,0");
+  EXPECT_TRUE(loader.WaitReply(1, QStringLiteral("~01@Y")));
+  EXPECT_EQ(s.MatchedReply, "~01@Y 150");
+  EXPECT_EQ(s.ErrorCode, kNoLoadError);
+}
+
+// A machine that acknowledges packets before it reads them, and only then
+// reads: the loader's sends fill the socket's buffers (its send buffer made
+// small), so the socket takes a packet late or in parts. Every packet still
+// arrives whole and in order.
+TEST(LoaderRun, PacketsArriveWholeWhenTheSocketIsFull) {
+  constexpr int kPackets = 1024;
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  const QByteArray data = pattern(kPackets * 1024, 9);
+  ASSERT_TRUE(writeFile(folder + "a.bin", data));
+  std::atomic<int> whole{0};
+  std::atomic<bool> aligned{true};
+  loopback::TcpPeer peer(4096);
+  peer.start([&](int fd) {
+    const auto reply = [fd] { loopback::sendAll(fd, QByteArray("~01@P\r\n")); };
+    const QByteArray nul(1, '\0');
+    for (const QByteArray& request : {QByteArray("#Y 0,150,0,0\r\n"), QByteArray("# \r\n"),
+                                      QByteArray("#LDIM 1048576,7\r\n")}) {
+      if (loopback::recvExactly(fd, request.size() + 1) != request + nul) return;
+      loopback::sendAll(fd, QByteArray("~01@") + request.mid(1, request.size() - 3) + "\r\n");
+    }
+    const int small = 4096;
+    ::setsockopt(socketModule().RawSocketHandle, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    // Acknowledged unread: the packets pile up in the buffers.
+    for (int i = 0; i < 1000; ++i) {
+      reply();
+      usleep(100);
+    }
+    usleep(300 * 1000);
+    // Then every packet is read and acknowledged (once more when none comes).
+    QByteArray pending;
+    int next = 1;
+    std::vector<char> chunk(65536);
+    while (next <= kPackets && aligned) {
+      while (pending.size() >= 1030 && next <= kPackets) {
+        const QByteArray packet = pending.left(1030);
+        pending.remove(0, 1030);
+        const QByteArray head = QByteArray::fromHex(QByteArray::number(next, 16).rightJustified(4, '0') + "0402");
+        if (packet.left(4) != head || packet.mid(4, 1024) != data.mid((next - 1) * 1024, 1024)) {
+          aligned = false;
+          break;
+        }
+        ++whole;
+        ++next;
+        reply();
+      }
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) {
+        reply();
+        continue;
+      }
+      const ssize_t got = ::recv(fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+      if (got <= 0) break;
+      pending.append(chunk.data(), static_cast<int>(got));
+    }
+    loopback::sendAll(fd, QByteArray("~01@LDIM done\r\n"));
+    loopback::waitClosed(fd, 20000);
+  });
+  ScriptedBoxes boxes;
+  Loader loader(boxes, nullptr, LoaderTiming{1000});
+  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:7").arg(folder).arg(peer.port()));
+  loader.Run();
+  loader.Finish();
+  peer.join();
+  EXPECT_TRUE(aligned);
+  EXPECT_EQ(whole, kPackets);
+  EXPECT_EQ(stateLines(folder + "pellam.end.state").filter("ERROR:"), QStringList());
+  EXPECT_TRUE(stateLines(folder + "pellam.end.state").contains("loaded OK"));
 }
 
 namespace {

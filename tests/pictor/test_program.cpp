@@ -9,28 +9,18 @@
 
 #include "common/entangle.h"
 #include "platform/shortpath.h"
+#include "tests/pictor/program_helpers.h"
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::entries;
 using testsupport::readFile;
 using testsupport::runProgram;
+using pictortest::stateLines;
 
 namespace {
 
 const char kParseError[] = "An Error occurred during parsing command line options... Won't work.\n";
-
-// The state file's lines without their time stamps.
-QStringList stateLines(const QString& path) {
-  QStringList out;
-  const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$");
-  for (const QString& line : QString::fromUtf8(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
-    const auto m = stamp.match(line);
-    EXPECT_TRUE(m.hasMatch()) << line.toStdString();
-    out << m.captured(1);
-  }
-  return out;
-}
 
 // Bit depth and colour type of a PNG file (IHDR).
 std::pair<int, int> pngFormat(const QString& path) {

@@ -11,29 +11,16 @@
 
 #include "common/entangle.h"
 #include "platform/shortpath.h"
+#include "tests/pictor/program_helpers.h"
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::readFile;
 using testsupport::writeFile;
+using pictortest::fontFile;
+using pictortest::stateLines;
 
 namespace {
-
-QString fontFile(const QString& pattern) {
-  QProcess p;
-  p.start("fc-match", {"-f", "%{file}", pattern});
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList stateLines(const QString& path) {
-  QStringList out;
-  const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$");
-  for (const QString& line : QString::fromUtf8(readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
-    out << stamp.match(line).captured(1);
-  }
-  return out;
-}
 
 struct Ink {
   int left = -1, top = -1, right = -1, bottom = -1;  // inclusive; -1: none

@@ -1,16 +1,19 @@
 #pragma once
 // Captions that a window shows cut off: every shown button, check box,
-// label, group box title and list box text below `root` measured in the
-// widget's own font against the room the widget gives it.
+// label, group box title, drop-down text and list box entry below `root`
+// measured in the widget's own font against the room the widget gives it.
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -53,6 +56,18 @@ inline QStringList clipped_captions(QWidget* root, const QStringList& drawings =
       }
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (!g->title().isEmpty()) check(w, fm.horizontalAdvance(g->title()) + 16 <= g->width(), "title too long");
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+      // Each entry in the room its row gives it (the view's text margins
+      // take a few pixels).
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        if (text.isEmpty()) continue;
+        const QRect row = list->visualItemRect(list->item(i));
+        const int room = std::min(row.width(), list->viewport()->width()) - 6;
+        const QRect needed = fm.boundingRect(QRect(0, 0, room, 100000),
+                                             list->wordWrap() ? Qt::TextWrapAnywhere : Qt::TextSingleLine, text);
+        check(w, needed.width() <= room && needed.height() <= row.height(), "entry cut off");
+      }
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
       if (box->currentText().isEmpty()) continue;
       QStyleOptionComboBox option;

@@ -5,12 +5,15 @@
 #include <memory>
 
 #include "tests/support/qt_app.h"
+#include "tests/support/test_home.h"
 #include "tests/support/xvfb.h"
 
 // Real-window tests: each run starts its own Xvfb, puts a QApplication on it
 // through the xcb platform and stops the server at the end. Listing the
 // tests (at build time) needs no display: offscreen then.
 int main(int argc, char** argv) {
+  const testsupport::TestHome home;
+  if (!home.ok()) return 1;
   bool listing = false;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listing = true;

@@ -397,6 +397,9 @@ struct Simulator::Session {
     if (done) {
       finishUpload(true);
       if (!silent("final")) reply(prefix + (f.finalError ? " ERROR END" : " END"));
+      // Nothing follows the final acknowledgement that it could wait for: what
+      // is held goes out now (a lone final acknowledgement included).
+      if (!held.empty()) write(held);
       held.clear();
     }
     return true;

@@ -109,6 +109,35 @@ Layer groupFolder(const std::string& name, std::uint8_t opacity, bool visible) {
   return layer;
 }
 
+namespace {
+
+void maskRect(ByteWriter& w, const MaskRect& r) {
+  for (const std::int32_t v : {r.top, r.left, r.bottom, r.right}) w.i32(v);
+}
+
+}  // namespace
+
+Bytes maskData(const LayerMask& mask) {
+  ByteWriter w;
+  maskRect(w, mask.rect);
+  w.u8(mask.colour);
+  w.u8(mask.flags);
+  if (mask.realRect) {
+    w.u8(mask.realFlags);
+    w.u8(mask.realColour);
+    maskRect(w, *mask.realRect);
+  }
+  if (mask.flags & 0x10) {
+    w.u8(mask.parameters);
+    if (mask.parameters & 1) w.u8(200);
+    if (mask.parameters & 2) w.f64(1.5);
+    if (mask.parameters & 4) w.u8(100);
+    if (mask.parameters & 8) w.f64(2.5);
+  }
+  w.padTo(4);
+  return w.take();
+}
+
 Layer solidLayer(const std::string& name, int left, int top, int width, int height,
                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   Layer layer;

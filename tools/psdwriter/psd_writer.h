@@ -58,6 +58,29 @@ struct InfoBlock {
   Bytes data;
 };
 
+// Layer mask data as image editors write it: the layer mask's rectangle,
+// default colour and flags; with a real user mask, its flags, background
+// and rectangle; then, when the flags have bit 4, the mask parameters (a
+// byte naming those that follow: bit 0 the user mask's density, 1 its
+// feather, 2 the vector mask's density, 3 its feather; densities one byte,
+// feathers a double). Padded to a multiple of four: 20, 36 or, with every
+// parameter after a real mask, 56 bytes.
+struct MaskRect {
+  std::int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+struct LayerMask {
+  MaskRect rect;
+  std::uint8_t colour = 0;
+  std::uint8_t flags = 0;
+  std::optional<MaskRect> realRect;
+  std::uint8_t realFlags = 0;
+  std::uint8_t realColour = 0;
+  std::uint8_t parameters = 0;  // written when flags has bit 4
+};
+
+Bytes maskData(const LayerMask& mask);
+
 struct Layer {
   std::int32_t top = 0, left = 0, bottom = 0, right = 0;
   std::string name;            // the record's Pascal name (bytes)

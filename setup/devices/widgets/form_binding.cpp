@@ -40,7 +40,11 @@ void setText(QWidget* w, const QString& text) {
   if (auto* l = qobject_cast<QLabel*>(w)) {
     if (!isPicture(w) && l->text() != text) l->setText(text);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (e->text() != text) e->setText(text);
+    if (e->text() != text) {
+      e->setText(text);
+      // A read-out longer than its box shows its start, not its end.
+      if (e->isReadOnly()) e->setCursorPosition(0);
+    }
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
     if (p->toPlainText() != plain(text)) p->setPlainText(plain(text));
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {

@@ -13,7 +13,7 @@
 
 #include "setup/devices/device_naming.h"
 #include "setup/devices/manual_path.h"
-#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/device_form_widgets.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
 #include "setup/workspace/widgets/language_widgets.h"

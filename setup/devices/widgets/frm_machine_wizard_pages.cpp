@@ -20,7 +20,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
-#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/device_form_widgets.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 
@@ -101,14 +101,15 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   del->hide();
   listRow->addWidget(del, 0, Qt::AlignTop);
   left->addLayout(listRow, 1);
-  columns->addLayout(left, 1);
+  // The properties take the wider part: the brief reads whole.
+  columns->addLayout(left, 2);
 
   QGroupBox* details = forms::frame(page, "frameSELECTED_MACHINE", QStringLiteral("Selected Machine properties:"));
   details->hide();
   auto* grid = new QGridLayout(details);
   row(grid, 0, caption(details, QStringLiteral("Model:")), forms::display(details, "txtMODEL0"));
   row(grid, 1, caption(details, QStringLiteral("Brief:")),
-      forms::display(details, "txtBRIEF0", QStringLiteral("Technical data, in short.")));
+      forms::display(details, "txtBRIEF0", QStringLiteral("Specifications, in short.")));
   row(grid, 2, caption(details, QStringLiteral("IP Address:")),
       forms::display(details, "txtIP_ADDR0", QStringLiteral("What IP addressed is used to access the Machine.")));
   grid->addWidget(caption(details, QStringLiteral("Device outputs list:")), 3, 0, 1, 2);
@@ -129,7 +130,7 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   sync->addStretch(1);
   grid->addLayout(sync, 7, 0, 1, 2);
   grid->setRowStretch(4, 1);
-  columns->addWidget(details, 1);
+  columns->addWidget(details, 3);
   body->addLayout(columns, 1);
   addStepButtons(page, body, nullptr, "cmdADD_NEW_MACHINE", QStringLiteral("ADD NEW MACHINE >"));
 }

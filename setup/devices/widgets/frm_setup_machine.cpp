@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "setup/devices/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/device_form_widgets.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"

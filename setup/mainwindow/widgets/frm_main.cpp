@@ -22,9 +22,9 @@
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
-#include "setup/mainwindow/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/frm_info_small.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/frm_info_small.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/languages.h"
@@ -219,6 +219,9 @@ void frmMAIN::comboLANG_Click() {
 // ---- Shutdown ----
 
 bool frmMAIN::Form_Unload() {
+  // A text still in its box counts as typed.
+  commit_field_edit();
+  show_settings_changed();
   if (!confirm_close(hosted().settingsUnsaved() || hosted().eventUnsaved())) return false;
   workspace::StartupSettings& s = ws().startup;
   const QPoint topLeft = frameGeometry().topLeft();

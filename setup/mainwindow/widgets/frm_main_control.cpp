@@ -12,10 +12,10 @@
 
 #include "platform/paths.h"
 #include "setup/devices/programme_selection.h"
-#include "setup/mainwindow/control/control_host.h"
-#include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
+#include "setup/control/control_host.h"
+#include "setup/control/widgets/frm_setup_ext_control.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"

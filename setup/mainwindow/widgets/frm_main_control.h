@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "setup/mainwindow/control/control_server.h"
+#include "setup/control/control_server.h"
 
 namespace mainwindow {
 

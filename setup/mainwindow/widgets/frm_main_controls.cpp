@@ -13,13 +13,13 @@
 #include <QTreeWidget>
 
 #include "setup/mainwindow/main_timers.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/languages.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 namespace mainwindow {
 

@@ -2,18 +2,20 @@
 // main window. The wizard works on KXmachs itself; "Manage Machines..."
 // writes the list when it has closed, reads it back and reads the open
 // overlay's bindings again, since records may have been renamed, removed or
-// added while it was open.
+// added while it was open, and shows that overlay with them.
 
 
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/user_active.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/load_results.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/state.h"
 
@@ -56,7 +58,13 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   } else {
     workspace::report_unwritten_files({workspace::machines_ini_path()});
   }
-  if (!workspace::workspace().overlay.OverlayFolder.isEmpty()) workspace::restore_bind_ini();
+  if (workspace::workspace().overlay.OverlayFolder.isEmpty()) return;
+  workspace::restore_bind_ini();
+  // The open overlay stays open; its panels show the bindings and load
+  // results as they read now.
+  if (!field_editor().overlay_open()) return;
+  workspace::restore_pellam_results();
+  show_overlay_properties();
 }
 
 void install_devices_part(frmMAIN& w) {

@@ -3,6 +3,7 @@
 // description and the buttons that save, edit the playback programme, bind
 // the overlay and show the template's information.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -15,11 +16,11 @@
 
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/open_template_wizard.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
@@ -35,6 +36,16 @@ constexpr int kRowStep = 660;
 
 QString backgroundStyle(uint32_t rgb) {
   return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
+// A row's box in the row's colour; its drop-down keeps the program's own
+// colours, so the highlighted entry reads as everywhere else.
+QString boxStyle(const QString& background) {
+  const QPalette p = QApplication::palette();
+  const QString selection = QStringLiteral("selection-background-color: %1; selection-color: %2;")
+                                .arg(p.color(QPalette::Highlight).name(), p.color(QPalette::HighlightedText).name());
+  return QStringLiteral("QComboBox { %1 %2 } QComboBox QAbstractItemView { background-color: %3; color: %4; %2 }")
+      .arg(background, selection, p.color(QPalette::Base).name(), p.color(QPalette::Text).name());
 }
 
 // The picture for unsaved changes: a pencil on an amber disc.
@@ -205,7 +216,7 @@ void frmMAIN::build_field_panel() {
     const QString style = backgroundStyle(row.current ? kRowColourCurrent : kRowColourNormal);
     labITEM[r]->setStyleSheet(style);
     QComboBox* box = row.list ? lstITEM[r] : cmbITEM[r];
-    box->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(style));
+    box->setStyleSheet(boxStyle(style));
     box->clear();
     box->addItems(row.entries);
     box->setCurrentIndex(row.position);

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "setup/mainwindow/widgets/font_workaround_part.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/pipeline/template_fonts.h"
 

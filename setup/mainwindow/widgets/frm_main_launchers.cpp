@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/packages/widgets/open_package_windows.h"

@@ -35,6 +35,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
   void startDeviceLink() override { hosted().startOnlineLink(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return workspace::workspace().main.Mode == workspace::kModeOverlays; }
+  void showCurrentNode() override { hosted().showCurrentNode(); }
 
  private:
   frmMAIN& w_;

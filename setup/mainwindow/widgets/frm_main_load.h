@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "setup/pipeline/job_chain.h"
+#include "setup/loads/job_chain.h"
 #include "setup/pipeline/job_lane.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 
 namespace mainwindow {
 

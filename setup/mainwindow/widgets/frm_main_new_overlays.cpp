@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/templates/new_overlays.h"
@@ -32,7 +32,7 @@ QString new_overlay_target() {
 // The tree's key of an overlay: the root's text and "/", then each level of
 // its folder and "/".
 QString overlay_node_key(const QString& target, const QString& name) {
-  QString key = workspace::MSG(170) + QLatin1Char('/');
+  QString key = workspace::MSG(workspace::msg::kAllOverlays) + QLatin1Char('/');
   if (!target.isEmpty()) key += target + QLatin1Char('/');
   return key + name + QLatin1Char('/');
 }

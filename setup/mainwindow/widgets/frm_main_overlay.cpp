@@ -13,12 +13,12 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/pipeline/rendered_panel.h"
@@ -178,12 +178,12 @@ void frmMAIN::cmdSTOP_Click() { devices::queue_stop(); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, workspace::MSG(303), ws().devices.link.OnlineStatusText, kInfoSeconds);
+  if (guard) show_info_small(this, workspace::MSG(workspace::msg::kOnlineDeviceStatus), ws().devices.link.OnlineStatusText, kInfoSeconds);
 }
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, workspace::MSG(304), ws().results.ResultSummary, kInfoSeconds);
+  if (guard) show_info_small(this, workspace::MSG(workspace::msg::kLoadedDeviceStatus), ws().results.ResultSummary, kInfoSeconds);
 }
 
 void frmMAIN::show_link_display() {

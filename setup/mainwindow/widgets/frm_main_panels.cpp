@@ -13,7 +13,7 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/overlay_panels.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -47,8 +47,12 @@ void frmMAIN::build_overlay_panel() {
   txtCOMMENT_ITEM->setWordWrap(true);
   txtCOMMENT_ITEM->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   labTEMPLATE = make_label(p, "labTEMPLATE", QStringLiteral("Template:"), 180, 1560, 960, 270);
-  txtTEMPLATE = make_label(p, "txtTEMPLATE", QString(), 1140, 1560, 2220, 270);
+  // The template's name wraps over two lines (a template of its own
+  // overlay reads "Automatic Templates/" and the name).
+  txtTEMPLATE = make_label(p, "txtTEMPLATE", QString(), 1140, 1560, 2220, 540);
   set_bold(txtTEMPLATE);
+  txtTEMPLATE->setWordWrap(true);
+  txtTEMPLATE->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   txtTEMPLATE_NOTFOUND = make_label(p, "txtTEMPLATE_NOTFOUND", QString(), 1140, 1560, 2220, 540);
   txtTEMPLATE_NOTFOUND->setWordWrap(true);
   txtTEMPLATE_NOTFOUND->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -87,7 +91,7 @@ void frmMAIN::build_overlay_panel() {
 void frmMAIN::show_overlay_info() {
   hosted().stopOnlineLink();
   for (QLabel* l : {txtCOMMENT_ITEM, txtITEM_NAME, txtTEMPLATE, txtTEMPLATE_NOTFOUND}) l->clear();
-  txtTEMPLATE_NOTFOUND->setToolTip(QString());
+  for (QLabel* l : {txtTEMPLATE, txtTEMPLATE_NOTFOUND}) l->setToolTip(QString());
   for (QLabel* l : txtBOUND) l->hide();
   for (QFrame* f : {line_hor1, line_vert1, line_vert2}) f->hide();
   labMACHINEPROPERTIES->hide();
@@ -99,7 +103,7 @@ void frmMAIN::show_overlay_panel() {
   const OverlayPanel panel = overlay_panel(ws(), ws().main.Mode);
   txtITEM_NAME->setText(panel.name);
   txtCOMMENT_ITEM->setText(panel.comment);
-  txtTEMPLATE->setText(panel.templateName);
+  set_fitted_text(txtTEMPLATE, panel.templateName);
   txtTEMPLATE_NOTFOUND->setText(panel.notFound);
   txtTEMPLATE_NOTFOUND->setToolTip(panel.notFoundToolTip);
   for (int i = 0; i < kBoundLabelCount; ++i) {

@@ -13,12 +13,12 @@
 #include <QTimer>
 
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/workspace/owner.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 namespace mainwindow {
 

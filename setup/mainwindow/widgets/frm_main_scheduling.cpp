@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/schedule_evaluator.h"

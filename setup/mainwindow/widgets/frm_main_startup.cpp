@@ -16,7 +16,7 @@
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/main_timers.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/work_modes.h"
@@ -89,6 +89,9 @@ bool frmMAIN::Form_Load() {
     workspace::restore_special_settings_ini(
         platform::joinPath(ws().env.programFolder, QStringLiteral("special_settings.ini")));
   });
+  // A start-up file that is not the program's own is kept aside before the
+  // shutdown saves over it.
+  step([] { workspace::keep_foreign_startup_ini(); });
   step([] { workspace::restore_startup_ini(); });
   step([this] { startup_languages(); });
   step([] {
@@ -169,9 +172,9 @@ void frmMAIN::startup_quillo_layout() {
 }
 
 void frmMAIN::startup_texts() {
-  setWindowTitle(workspace::MSG(29));
-  txtABOUT->setText(workspace::MSG(29));
-  labWARNING->setText(workspace::MSG(30));
+  setWindowTitle(workspace::MSG(workspace::msg::kVersion));
+  txtABOUT->setText(workspace::MSG(workspace::msg::kVersion));
+  labWARNING->setText(workspace::MSG(workspace::msg::kAbout));
 }
 
 void frmMAIN::startup_branding() {

@@ -15,7 +15,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/recycling_folder.h"
@@ -66,10 +66,10 @@ QIcon tree_picture(char tag) {
 
 QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString() : item->data(0, kKeyRole).toString(); }
 
-// TreeView1's mouse and key events: a left press makes the node under the
-// pointer current (NodeClick), every release runs the open step; a right
-// press leaves the selection alone. A key release opens the node the
-// keyboard moved to and runs its shortcut.
+// TreeView1's mouse and key events: a left or right press makes the node
+// under the pointer current (NodeClick), every release runs the open step,
+// so the context menu acts on the node the operator pointed at. A key
+// release opens the node the keyboard moved to and runs its shortcut.
 class TreeEvents : public QObject {
  public:
   TreeEvents(frmMAIN& w, QTreeWidget* tree) : QObject(tree), w_(w), tree_(tree), viewport_(tree->viewport()) {}
@@ -89,9 +89,12 @@ class TreeEvents : public QObject {
  private:
   bool mouse(QEvent::Type type, QMouseEvent* m) {
     const bool right = m->button() == Qt::RightButton;
-    if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
-      if (QTreeWidgetItem* item = tree_->itemAt(m->pos())) w_.workspaceTree().CurrentNode = item_key(item);
-      return false;
+    if (type == QEvent::MouseButtonPress && (right || m->button() == Qt::LeftButton)) {
+      QTreeWidgetItem* item = tree_->itemAt(m->pos());
+      if (item != nullptr) w_.workspaceTree().CurrentNode = item_key(item);
+      // The right button selects here; the tree's own handling is the left's.
+      if (right && item != nullptr) tree_->setCurrentItem(item);
+      return right;
     }
     if (type == QEvent::MouseButtonRelease && (right || m->button() == Qt::LeftButton)) {
       w_.tree_open_step(right);
@@ -175,7 +178,7 @@ void frmMAIN::fill_tree_items() {
 void frmMAIN::fill_tree(const QString& keyToSelect) {
   TreeView1->setEnabled(false);
   const QString labels = ws().settings.LabelsFolder;
-  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(170));
+  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(workspace::msg::kAllOverlays));
   // The commands' memory outlives a rebuild; the rebuilt nodes are new, so
   // none of them is open yet.
   fresh.CopiedNode = tree_->CopiedNode;

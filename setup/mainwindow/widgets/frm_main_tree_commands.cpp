@@ -11,7 +11,7 @@
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/widgets/open_template_wizard.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "setup/mainwindow/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace programmes {

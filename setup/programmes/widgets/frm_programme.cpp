@@ -14,12 +14,12 @@
 #include <QTimer>
 
 #include "common/pathnames.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/viewer_launch.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace programmes {
@@ -177,6 +177,12 @@ void frmPROGRAMME::buildEntries() {
   QWidget* f = frameEDITPROG;
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
   lstPROGR = named(new QListWidget(f), "lstPROGR", 120, 360, 1400, 3000);
+  // A long entry ("<not found>" and its file) wraps in the narrow list
+  // instead of being cut; the rows' bands keep its lines together.
+  lstPROGR->setWordWrap(true);
+  lstPROGR->setAlternatingRowColors(true);
+  lstPROGR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstPROGR->setResizeMode(QListView::Adjust);
   cmdADDIMAGE = make_button(f, "cmdADDIMAGE", QStringLiteral("Append this image to programme"), 120, 3420, 3160, 345);
   set_tooltip(cmdADDIMAGE, QStringLiteral("Image from the list above will append to the end of programme."));
   cmdREPLACE = make_button(f, "cmdREPLACE", QStringLiteral("Replace selected"), 1600, 360, 1680, 345);
@@ -192,7 +198,7 @@ void frmPROGRAMME::buildEntries() {
   set_tooltip(cmdREMOVE, QStringLiteral("This programme entry is not needed anymore."));
   // The delay's caption on a line of its own: it reads "Show blank for"
   // for a blank entry.
-  labDELAY = make_label(f, "labDELAY", workspace::MSG(51), 120, 3840, 3160, 240);
+  labDELAY = make_label(f, "labDELAY", workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds), 120, 3840, 3160, 240);
   set_tooltip(labDELAY, QStringLiteral("Stay at this position additional time, showing the first frame of the image "
                                        "(or nothing for blank)."));
   txtDELAY = makeBox(f, "txtDELAY", 8, 120, 4110, 700);
@@ -596,8 +602,8 @@ void frmPROGRAMME::refreshInformation() {
   }
   if (!c.chained) return;
   labPROG_CHAIN_TOP->show();
-  show(txtPROG_CHAIN_START, workspace::MSG(164) + QString::number(c.start));
-  show(txtPROG_CHAIN_END, workspace::MSG(164) + QString::number(c.end));
+  show(txtPROG_CHAIN_START, workspace::MSG(workspace::msg::kProg) + QString::number(c.start));
+  show(txtPROG_CHAIN_END, workspace::MSG(workspace::msg::kProg) + QString::number(c.end));
   if (c.endless) {
     labPROG_CHAIN_NOLIMIT->show();
   } else {

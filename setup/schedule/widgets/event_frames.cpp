@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/schedule/event_editor.h"
-#include "setup/schedule/widgets/control_makers.h"
+#include "setup/forms/widgets/control_makers.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 

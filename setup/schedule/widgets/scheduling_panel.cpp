@@ -9,18 +9,18 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "setup/mainwindow/reentry.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/schedule/event_list.h"
 #include "setup/schedule/event_overlays.h"
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/scheduling.h"
-#include "setup/schedule/widgets/control_makers.h"
+#include "setup/forms/widgets/control_makers.h"
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 namespace schedule {
 

@@ -184,6 +184,11 @@ void frmADD_OVERLAY::refresh() {
   if (txtNAME->text() != dialog_->name()) {
     const QSignalBlocker blocker(txtNAME);
     txtNAME->setText(dialog_->name());
+    // A proposed name is replaced by what the operator types, not added to.
+    if (!txtNAME->text().isEmpty()) {
+      txtNAME->setFocus(Qt::OtherFocusReason);
+      txtNAME->selectAll();
+    }
   }
   txtINFO->setText(dialog_->info());
   cmdOK->setEnabled(dialog_->okEnabled());

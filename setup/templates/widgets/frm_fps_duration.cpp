@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "setup/templates/widgets/wizard_widgets.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -157,6 +158,14 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
 }
 
 void frmTEMPL_WIZARD::closeWizard() { QDialog::done(QDialog::Rejected); }
+
+void frmTEMPL_WIZARD::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void frmTEMPL_WIZARD::reject() {
   if (wizard_->closed()) {

@@ -59,11 +59,14 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   void showTemplateMenu() override;
   void closeWizard() override;
 
-  // Escape and the title bar's close act as "Close Wizard".
+  // The title bar's close acts as "Close Wizard".
   void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape never ends the wizard: it is pressed as often to close a
+  // drop-down or to drop a choice as to leave.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QGroupBox* addFrame(int step, const char* name, const QString& title);

@@ -20,7 +20,7 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/state.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 
 namespace templates {
 

@@ -10,17 +10,23 @@
 
 #include "common/pathnames.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/frm_fps_duration.h"
 #include "setup/templates/widgets/frm_sel_image.h"
+#include "setup/workspace/owner.h"
 
 namespace templates {
 
 namespace {
 
+// The programme editor the wizard opens. Transitional: it lives with the
+// current state owner (none until a part puts it in place).
+struct ProgrammeEditorSlot {
+  std::function<void(QWidget*, const QString&)> editor;
+};
+
 std::function<void(QWidget*, const QString&)>& programmeEditor() {
-  static std::function<void(QWidget*, const QString&)> editor;
-  return editor;
+  return workspace::owner().attached<ProgrammeEditorSlot>().editor;
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ frmPREPARING::frmPREPARING(QWidget* parent) : QDialog(parent) {
 
 void frmPREPARING::Form_Load() {
   translate_form(this);
-  labINFO->setText(MSG(29));
+  labINFO->setText(MSG(msg::kVersion));
   imgBRAND1->setPixmap(readPicture(first_run_logo_path()));
   if (flow_.load() == FirstRunFlow::Stage::Armed) {
     timerSTART->start();

@@ -172,6 +172,42 @@ TEST(PsdChannels, MaskChannelHasTheMasksSize) {
   EXPECT_EQ(ch[1].data, (Bytes{9, 8, 7, 6, 5, 4}));
 }
 
+TEST(PsdChannels, RealUserMaskHasItsRectanglesSize) {
+  // The real user mask's rectangle follows the layer mask's flags in every
+  // block long enough to hold it, with or without the mask parameters.
+  struct Case {
+    std::uint8_t flags, realFlags, parameters;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 36},
+      {0x10, 0, 0x0F, 56},  // every parameter after the real mask
+      {0x11, 0x01, 0x05, 40},
+  };
+  for (const Case& c : cases) {
+    psdwriter::LayerMask form;
+    form.rect = {1, 1, 3, 4};  // 3 wide, 2 high
+    form.flags = c.flags;
+    form.realRect = psdwriter::MaskRect{0, 2, 2, 4};  // 2 by 2
+    form.realFlags = c.realFlags;
+    form.parameters = c.parameters;
+    Layer l = layerWith(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}),
+                               stored(-3, 0, Bytes{3, 2, 1, 0})});
+    l.maskData = psdwriter::maskData(form);
+    ASSERT_EQ(l.maskData.size(), c.length);
+    psdwriter::Document layout = canvas();
+    layout.layers = {l, psdwriter::solidLayer("next", 1, 1, 2, 1, 9, 9, 9)};
+    const Loaded r = load(layout);
+    ASSERT_EQ(r.rc, 0) << c.length;
+    const auto& ch = r.doc->layers[0]->channels;
+    ASSERT_EQ(ch.size(), 3u);
+    EXPECT_EQ(ch[1].data, (Bytes{9, 8, 7, 6, 5, 4})) << c.length;
+    EXPECT_EQ(ch[2].size, 4) << c.length;
+    EXPECT_EQ(ch[2].data, (Bytes{3, 2, 1, 0})) << c.length;
+    EXPECT_EQ(r.doc->layers[1]->channels[1].data, Bytes(2, 9)) << c.length;
+  }
+}
+
 TEST(PsdChannels, EmptyMaskRectangleHasNoSamples) {
   // Fill layers: a 20-byte mask of rectangle 0 0 0 0 whose channel holds
   // only its compression field, whatever the layer's own size.
@@ -209,5 +245,94 @@ TEST(PsdChannels, DataThatCannotHoldTheChannel) {
     int rc = 0;
     decode(layerWith(c.width, c.height, {c.channel}), 8, 3, &rc);
     EXPECT_EQ(rc, Psd::kDamagedLayerRecord) << c.width;
+  }
+}
+
+TEST(PsdChannels, ThreadsDecodeAsOneThreadDoes) {
+  // Enough channels and bytes that the decode is spread over threads, of
+  // every compression and both depths; then the same with a damaged channel
+  // in the middle, whose failure ends the decode in the same place.
+  std::mt19937 gen(11);
+  for (const int depth : {8, 16}) {
+    for (const bool damaged : {false, true}) {
+      psdwriter::Document layout = canvas(400, 300);
+      layout.depth = static_cast<std::uint16_t>(depth);
+      for (int i = 0; i < 10; ++i) {
+        Layer l = layerWith(200 + i * 7, 150, {});
+        for (std::int16_t id = -1; id < 3; ++id) {
+          Channel c;
+          c.id = id;
+          c.compression = static_cast<std::uint16_t>((i + id + 1) % 4);
+          c.samples.resize(static_cast<std::size_t>(l.width() * l.height() * depth / 8));
+          for (std::size_t k = 0; k < c.samples.size(); ++k) {
+            c.samples[k] = static_cast<std::uint8_t>(k % 11 < 6 ? k / 97 : gen());
+          }
+          l.channels.push_back(c);
+        }
+        layout.layers.push_back(l);
+      }
+      if (damaged) {
+        // row counts that promise more bytes than the channel holds
+        layout.layers[4].channels[2] = stored(1, 1, rowCounts(std::vector<std::uint16_t>(150, 100), {}));
+      }
+      const Bytes bytes = psdwriter::writePsd(layout);
+      auto loadWith = [&](int threads) {
+        Loaded out;
+        out.doc = std::make_unique<Psd::Document>();
+        out.doc->decodeThreads = threads;
+        out.rc = out.doc->loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        return out;
+      };
+      const Loaded one = loadWith(1);
+      const Loaded many = loadWith(8);
+      const std::string what = std::to_string(depth) + (damaged ? " damaged" : "");
+      EXPECT_EQ(one.rc, damaged ? Psd::kDamagedLayerRecord : Psd::kLoaded) << what;
+      ASSERT_EQ(many.rc, one.rc) << what;
+      ASSERT_EQ(many.doc->layers.size(), one.doc->layers.size()) << what;
+      for (std::size_t i = 0; i < one.doc->layers.size(); ++i) {
+        const auto& a = one.doc->layers[i]->channels;
+        const auto& b = many.doc->layers[i]->channels;
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t c = 0; c < a.size(); ++c) {
+          EXPECT_EQ(a[c].size, b[c].size) << what << " layer " << i << " channel " << c;
+          EXPECT_TRUE(a[c].data == b[c].data) << what << " layer " << i << " channel " << c;
+          if (!damaged) {
+            EXPECT_EQ(b[c].data, layout.layers[i].channels[c].samples) << what;
+          }
+        }
+      }
+      if (damaged) {
+        EXPECT_FALSE(many.doc->layers[4]->channels[1].data.empty()) << what;
+        EXPECT_TRUE(many.doc->layers[4]->channels[3].data.empty()) << what;
+        EXPECT_TRUE(many.doc->layers[9]->channels[0].data.empty()) << what;
+      }
+    }
+  }
+}
+
+TEST(PsdChannels, ChannelsLeftOutAreCheckedButNotDecoded) {
+  // Only the transparency decoded; a damaged colour channel still fails
+  // the load with the code a full decode gives.
+  for (const bool damaged : {false, true}) {
+    Layer l = psdwriter::solidLayer("L", 0, 0, 3, 2, 5, 6, 7, 200);
+    if (damaged) l.channels[2] = stored(1, 0, Bytes{1, 2});
+    psdwriter::Document layout = canvas();
+    layout.layers = {l};
+    const Bytes bytes = psdwriter::writePsd(layout);
+    Psd::Document all;
+    Psd::Document some;
+    some.decodesChannel = [](std::int16_t id) { return id == -1; };
+    const int rcAll = all.loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    const int rcSome = some.loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(rcAll, damaged ? Psd::kDamagedLayerRecord : Psd::kLoaded);
+    EXPECT_EQ(rcSome, rcAll) << damaged;
+    if (damaged) continue;
+    const auto& ch = some.layers[0]->channels;
+    ASSERT_EQ(ch.size(), 4u);
+    EXPECT_EQ(ch[0].data, Bytes(6, 200));
+    for (std::size_t c = 1; c < ch.size(); ++c) {
+      EXPECT_EQ(ch[c].size, 0) << c;
+      EXPECT_TRUE(ch[c].data.empty()) << c;
+    }
   }
 }

@@ -1,6 +1,7 @@
 // The device commands ZEB-Setup sends, byte for byte, the value rules of
-// their replies, and the reply collector against replies that come late, in
-// pieces, two in one read or with LF-only ends.
+// their replies, the reply collector against replies that come late, in
+// pieces, two in one read or with LF-only ends, and the machine wizard's
+// line splitter.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "setup/devices/device_commands.h"
 #include "setup/devices/reply_collector.h"
+#include "setup/devices/wizard_lines.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ TEST(DeviceCommands, EveryRequestByteForByte) {
       {pending_action_command(4, 0, 3), "#Y 0,150,2,3\r\n"},
       {pending_action_command(5, 2, 3), "#Y 0,155,2,3\r\n"},
       {pending_action_command(6, 0, 3), "#Y 0,154,0,3\r\n"},
+      {pending_action_command(6, -1, 3), "#Y 0,154,-1,3\r\n"},  // no programme chosen
       // Scan, address change, device query.
       {identity_query("NET-DHCP"), "#NET-DHCP?\r\n"},
       {identity_query("NAME"), "#NAME?\r\n"},
@@ -91,27 +94,65 @@ QStringList collect(const QList<QByteArray>& reads) {
   return lines;
 }
 
-TEST(ReplyCollector, TakesEveryReplyWhateverTheReadsLookLike) {
+// Feeds the reads into the wizard's splitter and takes every line the way
+// the waits do, the line timer running between them.
+QStringList wizardLines(const QList<QByteArray>& reads) {
+  WizardLines w;
+  QStringList lines;
+  for (const QByteArray& r : reads) {
+    w.append(r);
+    while (true) {
+      if (w.hasLine()) {
+        lines << w.takeLine();
+        continue;
+      }
+      const QString before = w.lineBuffer();
+      w.split();
+      if (!w.hasLine() && w.lineBuffer() == before) break;
+    }
+  }
+  return lines;
+}
+
+// The same reads as the main link and the settings window take them (a
+// line ends at CR, LF or NUL) and as the machine wizard does (a line is cut
+// at CR or "|", and LF and NUL count only once a CR or "|" is there).
+TEST(ReplyLines, EachRuleCutsTheReadsItsOwnWay) {
   struct Case {
     const char* what;
     QList<QByteArray> reads;
-    QStringList lines;
+    QStringList lines;        // ReplyCollector
+    QStringList wizardLines;  // WizardLines
   };
+  const QStringList kModel = {"~01@MODEL KX-400"};
+  const QStringList kTwoSn = {"~01@SN 1", "~01@SN 2"};
   const Case cases[] = {
-      {"one read", {"~01@MODEL KX-400\r\n"}, {"~01@MODEL KX-400"}},
-      {"split before its end", {"~01@MOD", "EL KX-400\r", "\n"}, {"~01@MODEL KX-400"}},
-      {"split between CR and LF", {"~01@Y 1,150,1\r", "\n~01@Y 1,154,0\r\n"}, {"~01@Y 1,150,1", "~01@Y 1,154,0"}},
-      {"two in one read", {"~01@Y 1,154,2,0\r\n~01@Y 1,150,3,0\r\n"}, {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"}},
-      {"LF-only ends", {"~01@NAME A\n~01@NAME B\n"}, {"~01@NAME A", "~01@NAME B"}},
-      {"CR-only ends", {"~01@SN 1\r~01@SN 2\r"}, {"~01@SN 1", "~01@SN 2"}},
-      {"a NUL ends a line", {QByteArray("~01@ OK\r\n\0~01@NET-IP 1.2.3.4\r\n", 31)}, {"~01@ OK", "~01@NET-IP 1.2.3.4"}},
-      {"empty lines are skipped", {"\r\n\r\n~01@OK\r\n\n"}, {"~01@OK"}},
-      {"a bar stays inside its line", {"~01@NAME a|b\r\n"}, {"~01@NAME a|b"}},
-      {"model text ends at its line end", {"~01@MODEL KX-200\r\n~01@Y 1,150,1\r\n"}, {"~01@MODEL KX-200", "~01@Y 1,150,1"}},
-      {"no end yet", {"~01@MODEL KX"}, {}},
-      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
+      {"one read", {"~01@MODEL KX-400\r\n"}, kModel, kModel},
+      {"split before its end", {"~01@MOD", "EL KX-400\r", "\n"}, kModel, kModel},
+      {"in two reads, the second with CR LF", {"~01@MOD", "EL KX-400\r\n"}, kModel, kModel},
+      {"split between CR and LF", {"~01@Y 1,150,1\r", "\n~01@Y 1,154,0\r\n"}, {"~01@Y 1,150,1", "~01@Y 1,154,0"},
+       {"~01@Y 1,150,1", "~01@Y 1,154,0"}},
+      {"two in one read", {"~01@Y 1,154,2,0\r\n~01@Y 1,150,3,0\r\n"}, {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"},
+       {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"}},
+      {"LF-only ends", {"~01@NAME A\n~01@NAME B\n"}, {"~01@NAME A", "~01@NAME B"}, {}},
+      {"LF-only lines, then a CR", {"~01@SN 1\n", "~01@SN 2\r"}, kTwoSn, kTwoSn},
+      {"CR-only ends", {"~01@SN 1\r~01@SN 2\r"}, kTwoSn, kTwoSn},
+      {"a NUL ends a line", {QByteArray("~01@ OK\r\n\0~01@NET-IP 1.2.3.4\r\n", 31)}, {"~01@ OK", "~01@NET-IP 1.2.3.4"},
+       {"~01@ OK", "~01@NET-IP 1.2.3.4"}},
+      {"a NUL before the CR", {QByteArray("~01@ OK\0~01@X\r", 14)}, {"~01@ OK", "~01@X"}, {"~01@ OK", "~01@X"}},
+      {"empty lines are skipped", {"\r\n\r\n~01@OK\r\n\n"}, {"~01@OK"}, {"~01@OK"}},
+      {"a run of six ends", {"A\r\n\r\n\r\nB\r\n"}, {"A", "B"}, {"A", "B"}},
+      {"a bar in a reply", {"~01@NAME a|b\r\n"}, {"~01@NAME a|b"}, {"~01@NAME a", "b"}},
+      {"model text ends at its line end", {"~01@MODEL KX-200\r\n~01@Y 1,150,1\r\n"}, {"~01@MODEL KX-200", "~01@Y 1,150,1"},
+       {"~01@MODEL KX-200", "~01@Y 1,150,1"}},
+      {"no end yet", {"~01@MODEL KX"}, {}, {}},
+      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")},
+       {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
   };
-  for (const Case& c : cases) EXPECT_EQ(collect(c.reads), c.lines) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(collect(c.reads), c.lines) << c.what;
+    EXPECT_EQ(wizardLines(c.reads), c.wizardLines) << c.what;
+  }
 }
 
 TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
@@ -130,6 +171,27 @@ TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
   EXPECT_FALSE(c.hasLine());
   c.append(" 2\r\n");
   EXPECT_EQ(c.takeLine(), "~01@SN 2");
+}
+
+TEST(WizardLines, ARequestForgetsOnlyTheLineWaiting) {
+  WizardLines w;
+  w.append("~01@SN 1\r\n~01@NAME A\r\n");
+  ASSERT_TRUE(w.hasLine());  // the first waits, the second stays in the buffer
+  w.append("~01@Y 1,");
+  EXPECT_EQ(w.lineBuffer(), "~01@NAME A|~01@Y 1,");
+  w.beforeRequest();
+  EXPECT_FALSE(w.hasLine());
+  w.split();
+  EXPECT_EQ(w.takeLine(), "~01@NAME A");  // received before the request, still first
+  w.append("150,1\r\n");
+  EXPECT_EQ(w.takeLine(), "~01@Y 1,150,1");
+  w.clear();
+  EXPECT_TRUE(w.lineBuffer().isEmpty());
+
+  w.append(QByteArray(WizardLines::kMaxBuffer + 10, 'x'));  // bounded: the oldest part goes
+  EXPECT_EQ(w.lineBuffer().size(), WizardLines::kMaxBuffer);
+  w.append("\r");  // the bound keeps the CR too
+  EXPECT_EQ(w.takeLine().size(), WizardLines::kMaxBuffer - 1);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // One device connection against simulated machines: connecting with a
 // bounded number of tries, a request and its reply, replies that come late,
-// in pieces, in pairs, with LF-only ends or after a greeting, no reply within
-// the wait, a refused connection and an aborted wait.
+// in pieces, in pairs, with LF-only ends or after a greeting, the machine
+// wizard's line rule, no reply within the wait and its whole-second
+// deadline, a refused connection and an aborted wait.
 
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <memory>
 
 #include "setup/devices/device_commands.h"
 #include "setup/devices/device_connection.h"
@@ -90,13 +93,53 @@ TEST_F(DeviceConnectionTest, LinesOfAnotherPrefixOrCaseAreDropped) {
 
 TEST_F(DeviceConnectionTest, AReplyLateBeyondTheWaitDoesNotAnswerTheNextRequest) {
   kxsim::Faults f;
-  f.lateReply = {{"Y 1,202,0", 600}};
+  f.lateReply = {{"Y 1,202,0", 900}};
   connected(f);
-  link.setClock(devices_test::fastClock(4));  // 2 s of waiting pass in 0.5 s
+  link.setClock(devices_test::fastClock(4));  // 2 s of waiting (to 3 s) pass in 0.5 s (to 0.75 s)
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 0), read_reply_prefix(kParamOutputMode)), "");
   EXPECT_EQ(link.status(), kLinkNoReply);
-  ASSERT_TRUE(devices_test::pumpUntil([&] { return link.replies().hasLine(); }));  // the late one
+  ASSERT_TRUE(devices_test::pumpUntil([&] { return link.hasLine(); }));  // the late one
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
+}
+
+TEST_F(DeviceConnectionTest, TheWizardsLinesEndAtCrOrBar) {
+  DeviceConnection wizard(nullptr, ReplyRule::kWizardLines);
+  wizard.setClock(devices_test::fastClock(10));
+  kxsim::MachineOptions m = machine("127.0.0.2", "KX-200", 2);
+  m.profile.name = "ROOM|7";
+  startSim({m});
+  ASSERT_TRUE(wizard.connectTo("127.0.0.2", port(), 20));
+  EXPECT_EQ(wizard.query(identity_query("NAME"), "~01@NAME "), "ROOM");
+  EXPECT_EQ(wizard.query(identity_query("MODEL"), "~01@MODEL "), "KX-200");  // "7" came first and was dropped
+  kxsim::Faults f;
+  f.lfOnly = true;
+  sim->setFaults("127.0.0.2", f);
+  EXPECT_EQ(wizard.query(identity_query("MODEL"), "~01@MODEL "), "");  // LF alone ends no line
+  EXPECT_EQ(wizard.status(), kLinkNoReply);
+  EXPECT_EQ(wizard.wizardLines().lineBuffer(), "~01@MODEL KX-200\n");
+}
+
+// The deadline is counted in whole seconds: a wait of n seconds ends once
+// the second after the one it was due in has begun.
+TEST_F(DeviceConnectionTest, AWaitEndsInTheSecondAfterItsDeadline) {
+  kxsim::Faults f;
+  f.deaf = true;
+  connected(f);
+  struct Case {
+    int seconds;
+    qint64 start;  // ms of the clock before the wait reads it (each reading adds 10)
+    qint64 until;  // when it ends
+  };
+  const Case cases[] = {{1, 1000, 3000}, {1, 1980, 3000}, {0, 1000, 4000}, {-3, 1500, 4000}};
+  for (const Case& c : cases) {
+    auto clockMs = std::make_shared<qint64>(c.start);
+    link.setClock([clockMs] { return *clockMs += 10; });
+    link.setStatus(kLinkOk);
+    EXPECT_FALSE(link.waitReply(c.seconds, "~01@MODEL"));
+    EXPECT_EQ(link.status(), kLinkNoReply);
+    EXPECT_GE(*clockMs, c.until) << c.seconds << " " << c.start;
+    EXPECT_LT(*clockMs, c.until + 50) << c.seconds << " " << c.start;
+  }
 }
 
 TEST_F(DeviceConnectionTest, NoReplyWithinTheWait) {

@@ -1,6 +1,10 @@
 // The wizard's device test and query, the address change with "#NET-IP",
 // and naming and adding the new device, each against simulated machines.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
 
 #include "setup/devices/device_naming.h"
@@ -83,8 +87,8 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
   const std::vector<Case> cases = {
       {"a model no type lists", [](kxsim::MachineOptions& m) { m.profile.model = "KX-999"; }, 3, "Unknown device",
        [&] {
-         EXPECT_TRUE(shown("imageSHOW_CONN_OK") && shown("imageSHOW_BAD"));
-         EXPECT_FALSE(shown("cmdCONFIGURE"));
+         EXPECT_TRUE(shown("imageSHOW_BAD"));
+         EXPECT_FALSE(shown("imageSHOW_CONN_OK") || shown("imageSHOW_CONN_BAD") || shown("cmdCONFIGURE"));
          EXPECT_EQ(received("127.0.0.2", "#VERSION?"), 0);
        }},
       {"the other name of a type, in capitals, another type chosen",
@@ -158,6 +162,20 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
+
+  // In the Quillo mode the recording is saved; a save that fails is told.
+  workspace::workspace().options.QuilloMode = true;
+  workspace::workspace().quillo.HdcpIn = "#Y 0,105,1,0";
+  QStringList told;
+  workspace::workspace().services.inform = [&](const QString& text, const QString&) { told << text; };
+  const QString file = workspace::settings().LabelsFolder + "quillo.ini";
+  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  EXPECT_TRUE(QFileInfo(file).isFile());
+  EXPECT_TRUE(told.isEmpty());
+  ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
+  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  EXPECT_EQ(told, QStringList{"The Quillo settings could not be saved in " + file + "."});
+  EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
 
 class AddressChangeTest : public DeviceQueryTest {
@@ -174,23 +192,43 @@ class AddressChangeTest : public DeviceQueryTest {
   void change() { wizard.handle([&] { wizard.manual().cmdNEXT5_Click(); }); }
 };
 
-TEST_F(AddressChangeTest, TheDeviceMovesAndIsReadBackAtItsNewAddress) {
-  startSim({machine("127.0.0.250")});
-  toHighPart("127.0.1");
-  EXPECT_EQ(text("txtFROMIP"), "127.0.0.250");
-  change();
-  EXPECT_EQ(state().current_step, kStepTest);
-  EXPECT_EQ(state().test_origin, kFromManualPath);
-  EXPECT_EQ(text("txtIPSELECTED"), "127.0.1.250");
-  EXPECT_EQ(sim->address("127.0.0.250"), "127.0.1.250");
-  const std::vector<kxsim::Request> r = sim->requests("127.0.0.250");
-  ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].raw, std::string("# \r\n\0", 5));
-  EXPECT_EQ(r[1].raw, "#NET-IP 127.0.1.250\r\n");
-  EXPECT_EQ(r[2].text, "#NET-IP?");
-  EXPECT_NE(r[2].connection, r[1].connection);
-  EXPECT_FALSE(wizard.link().isConnected());
-  EXPECT_FALSE(shown("labSETUPBAD"));
+// The device is probed at its present address and told the new one; its
+// reply is not examined: the test step, which connects to the new address,
+// shows whether the change worked.
+TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
+  wizard.link().setClock(devices_test::fastClock(10));
+  struct Case {
+    const char* what;
+    std::function<void(kxsim::Faults&)> fault;
+    const char* testResult;
+  };
+  const std::vector<Case> cases = {
+      {"moves", [](kxsim::Faults&) {}, "ok"},
+      {"refuses the new address", [](kxsim::Faults& f) { f.refuse = {"NET-IP"}; }, "NO CONNECTION"},
+      {"does not answer it (and stays)", [](kxsim::Faults& f) { f.noReply = {"NET-IP"}; }, "NO CONNECTION"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxsim::MachineOptions m = machine("127.0.0.250");
+    c.fault(m.faults);
+    startSim({m});
+    toHighPart("127.0.1");
+    EXPECT_EQ(text("txtFROMIP"), "127.0.0.250");
+    change();
+    EXPECT_EQ(state().current_step, kStepTest);
+    EXPECT_EQ(state().test_origin, kFromManualPath);
+    EXPECT_EQ(text("txtIPSELECTED"), "127.0.1.250");
+    EXPECT_FALSE(shown("labSETUPBAD"));
+    EXPECT_FALSE(wizard.link().isConnected());
+    const std::vector<kxsim::Request> r = sim->requests("127.0.0.250");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].raw, std::string("# \r\n\0", 5));
+    EXPECT_EQ(r[1].raw, "#NET-IP 127.0.1.250\r\n");
+    EXPECT_EQ(r[1].connection, r[0].connection);
+    wizard.handle([&] { wizard.test().cmdTEST_Click(); });
+    EXPECT_EQ(text("txtIPTESTED"), c.testResult);
+    sim->stop();
+  }
 }
 
 TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
@@ -198,29 +236,29 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
   struct Case {
     const char* what;
     bool listening;
-    kxsim::Faults faults;
-    const char* high;
+    bool leftOpen;  // a device that accepted and did not answer the probe
   };
-  std::vector<Case> cases(4);
-  cases[0] = {"nothing at the present address", false, {}, "127.0.1"};
-  cases[1] = {"accepts and never answers", true, {}, "127.0.1"};
-  cases[1].faults.deaf = true;
-  cases[2] = {"refuses the new address", true, {}, "10.0.0"};
-  cases[3] = {"does not say where it is", true, {}, "127.0.1"};
-  cases[3].faults.noReply = {"NET-IP?"};
+  const Case cases[] = {{"nothing at the present address", false, false}, {"accepts and never answers", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     kxsim::MachineOptions m = machine(c.listening ? "127.0.0.250" : "127.0.0.249");
-    m.faults = c.faults;
+    m.faults.deaf = true;
     startSim({m});
-    toHighPart(c.high);
+    toHighPart("127.0.1");
     change();
     EXPECT_EQ(state().current_step, kStepHighPart);
     EXPECT_TRUE(shown("labSETUPBAD"));
     EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.250");
-    EXPECT_FALSE(wizard.link().isConnected());
+    EXPECT_EQ(wizard.link().isConnected(), c.leftOpen);
+    EXPECT_EQ(sim->requests().size(), c.listening ? 1u : 0u);  // the probe only
     sim->stop();
+    wizard.link().close();
   }
+  answers = {workspace::Answer::kCancel};
+  startSim({machine("127.0.0.250")});
+  change();  // Cancel at the question sends nothing
+  EXPECT_EQ(sim->connections(), 0);
+  EXPECT_EQ(state().current_step, kStepHighPart);
 }
 
 TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
@@ -262,21 +300,20 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
     EXPECT_EQ(m.Machine, QString("LOBBY0%1").arg(n));
     EXPECT_EQ(m.Comment, QString("out0%1 hall").arg(n));
     EXPECT_EQ(m.IPSettings, QString("127.0.0.7:%1 TCP %2").arg(p).arg(n - 1));
-    EXPECT_EQ(m.Group, "KX-400_LOBBY_20170305070409");
+    EXPECT_EQ(m.Group, "KX-400_LOBBY20170305070409");
+    EXPECT_EQ(m.TypeKey, "KX-400");
     EXPECT_EQ(m.Sync_Group, 0);
   }
-  // Without a comment no blank follows the output number; without an address nothing is added.
+  // Without a comment the blank still follows the output number; the
+  // address typed with blanks around it is taken without them.
   naming.txtLOGICALNAME_Change("BAR");
   naming.txtCOMMENT_Change("");
-  state().selected_type = 1;
+  form()["txtRESULTIP"].text = " 127.0.0.8 ";
+  state().selected_type = 2;
   wizard.handle([&] { naming.cmdNEXT7_Click(); });
-  EXPECT_EQ(table[table.upperBound()].Comment, "out01");
-  const int before = table.count();
-  form()["txtRESULTIP"].text = " ";
-  naming.txtLOGICALNAME_Change("EMPTY");
-  EXPECT_FALSE(enabled("cmdNEXT7"));
-  wizard.handle([&] { naming.cmdNEXT7_Click(); });
-  EXPECT_EQ(table.count(), before);
+  EXPECT_EQ(table[table.upperBound()].Comment, "out02 ");
+  EXPECT_EQ(table[table.upperBound()].IPSettings, QString("127.0.0.8:%1 TCP 1").arg(p));
+  EXPECT_EQ(table[table.upperBound()].Group, "KX-200_BAR20170305070409");
 }
 
 TEST(DeviceNamingKeys, NameAndCommentFilters) {

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "common/state.h"
 
 #include "setup/devices/machine_types.h"
 #include "setup/workspace/owner.h"
@@ -135,8 +134,7 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   ASSERT_TRUE(QFile::exists(path));
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QStringLiteral(KX_BIN_DIR) + "/";
-  workspace::resetWorkspace(env);
-  common::ClearErr();
+  const workspace::StateOwner owner(env);
   restore_KXmachs();
   const auto& types = workspace::workspace().devices.KXmachTypes;
   ASSERT_GE(types.count(), 4);
@@ -149,7 +147,6 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   }
   EXPECT_TRUE(outputs.contains(1) && outputs.contains(2) && outputs.contains(4) && outputs.contains(16));
   EXPECT_GT(type_for_model("KX-400"), 0);  // the simulator's default model
-  workspace::resetWorkspace();
 }
 
 }  // namespace

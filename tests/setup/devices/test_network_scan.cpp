@@ -91,10 +91,10 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   EXPECT_EQ(state().current_step, kStepMachines);
   const QString p = QString::number(port());
   ASSERT_EQ(workspace::workspace().machines.KXmachs.count(), 2 + 4 + 2 + 1);
-  EXPECT_EQ(record(3), "00201|out01|127.0.0.2:" + p + " TCP 0|KX-400_002_20170305070409|kx-400");
-  EXPECT_EQ(record(6), "00204|out04|127.0.0.2:" + p + " TCP 3|KX-400_002_20170305070409|kx-400");
-  EXPECT_EQ(record(7), "Dalhost01|out01|localhost:" + p + " TCP 0|KX-200_Dalhost_20170305070409|kx-200");
-  EXPECT_EQ(record(9), "00801|out01|127.0.0.8:" + p + " TCP 0|KX-100_008_20170305070409|kx-100");
+  EXPECT_EQ(record(3), "00201|out01|127.0.0.2:" + p + " TCP 0|KX-400_002_20170305070409|KX-400");
+  EXPECT_EQ(record(6), "00204|out04|127.0.0.2:" + p + " TCP 3|KX-400_002_20170305070409|KX-400");
+  EXPECT_EQ(record(7), "Dalhost01|out01|localhost:" + p + " TCP 0|KX-200_Dalhost_20170305070409|KX-200");
+  EXPECT_EQ(record(9), "00801|out01|127.0.0.8:" + p + " TCP 0|KX-100_008_20170305070409|KX-100");
   EXPECT_EQ(form().list("lstMACHINES").lines,
             (QStringList{"HALL01 ... HALL02", "00201 ... 00204", "Dalhost01 ... Dalhost02", "00801"}));
 

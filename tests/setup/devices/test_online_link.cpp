@@ -1,7 +1,8 @@
 // The main window's device link against simulated machines on 127.0.0.x:
 // online and playback state per machine, pending actions reaching the right
 // machines, a silent machine going offline and coming back, stopping for a
-// load, a connect failure, and replies that come late or oddly.
+// load, a connect failure that starts the cycle again, and replies that
+// come late or oddly.
 
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/device_commands.h"
@@ -180,7 +181,7 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   panel.cmdTHIS_PROGRAM_Click();
   EXPECT_EQ(panel.view().selected, 1);
   panel.cmdNEXT_PROGRAM_Click();
-  ASSERT_TRUE(panel.cmdAPPLY_PROGRAM_Click());
+  panel.cmdAPPLY_PROGRAM_Click();
   ASSERT_TRUE(machinesHave(kParamProgramNow, 2));
   EXPECT_EQ(received(kHall, "#Y 0,154,2,1"), 1);
   ASSERT_TRUE(pumpUntil([&] { return state().online_program == 3; }));
@@ -215,26 +216,36 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   pumpFor(300);
   EXPECT_EQ(sim->requests().size(), before);
 
+  EXPECT_EQ(mach(1).PendingAction, workspace::kActionPlay);
   link.start_online_link();
+  // The restart clears the action: it is never sent, and the status text
+  // is the machines' blocks alone.
+  ASSERT_TRUE(pumpUntil([&] { return state().online_link_state != workspace::kLinkStartCycle; }));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
   ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported() && state().online_reply_seen; }, 8000));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
-  EXPECT_TRUE(state().OnlineStatusText.contains("     play - not sent\r\n"));
-  queue_stop();  // a new action replaces the note
-  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackStop));
-  ASSERT_TRUE(pumpUntil([&] { return !state().OnlineStatusText.contains("not sent"); }));
+  ASSERT_TRUE(pumpUntil([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
+  EXPECT_TRUE(state().OnlineStatusText.startsWith("HALL01 - left - KX-200\r\n     on-line - playing"));
 }
 
-TEST_F(OnlineLinkTest, AConnectFailureKeepsTheOtherMachinesActions) {
+TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActions) {
   standardMachines();
   workspace::MachinesState& ms = workspace::workspace().machines;
   ms.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
+  QStringList tips;
+  QObject::connect(&link, &OnlineLink::displayChanged, [&] { tips << shown().toolTip; });
   link.start_online_link();
-  ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && mach(3).Online == 1 && !mach(3).Model.isEmpty(); }, 8000));
-  EXPECT_EQ(shown().led, LedColour::kYellow);
+  ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && !mach(1).Model.isEmpty(); }, 8000));
+  ASSERT_TRUE(pumpUntil([&] { return tips.contains("Network error. Check your settings please."); }));
+  // Every cycle ends at the unusable address: the machine after it never
+  // has its turn, and the restart clears every machine's action.
   queue_stop();
-  ASSERT_TRUE(pumpUntil([&] { return sim->param(kHall, kParamPlayback, 0) == 0 && sim->param(kBar, kParamPlayback, 0) == 0; }));
-  EXPECT_EQ(mach(2).PendingAction, workspace::kActionStop);  // kept for its next turn
-  ASSERT_TRUE(pumpUntil([&] { return state().OnlineStatusText.contains("HALL02 - right\r\n     off-line\r\n     stop - not sent"); }));
+  ASSERT_TRUE(pumpUntil([&] { return mach(2).PendingAction == workspace::kNoAction && mach(3).PendingAction == workspace::kNoAction; }));
+  pumpFor(300);
+  EXPECT_EQ(sim->connections(kBar), 0);
+  EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);
+  EXPECT_EQ(mach(2).Online, 0);
+  EXPECT_EQ(mach(3).Online, 0);
 }
 
 TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {

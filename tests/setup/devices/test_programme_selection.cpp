@@ -84,14 +84,15 @@ TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
 
 TEST_F(ProgrammeSelectionTest, ApplyAndSetNextQueueTheSelectionOnEveryBoundMachine) {
   panel.fill_program_list();
-  EXPECT_FALSE(panel.cmdAPPLY_PROGRAM_Click());  // nothing selected: nothing queued
-  EXPECT_FALSE(panel.cmdSET_NEXT_PROGRAM_Click());
-  EXPECT_EQ(pending(), "0/0 0/0");
+  panel.cmdAPPLY_PROGRAM_Click();  // nothing selected: programme -1
+  EXPECT_EQ(pending(), "6/-1 6/-1");
+  panel.cmdSET_NEXT_PROGRAM_Click();
+  EXPECT_EQ(pending(), "5/-1 5/-1");
   panel.lstNEXT_PROGRAM_Click(1);
-  EXPECT_TRUE(panel.cmdAPPLY_PROGRAM_Click());
+  panel.cmdAPPLY_PROGRAM_Click();
   EXPECT_EQ(pending(), "6/1 6/1");
   panel.lstNEXT_PROGRAM_Click(2);
-  EXPECT_TRUE(panel.cmdSET_NEXT_PROGRAM_Click());
+  panel.cmdSET_NEXT_PROGRAM_Click();
   EXPECT_EQ(pending(), "5/2 5/2");
 }
 

@@ -101,7 +101,7 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
 
   run([&] { setup.lstOUTPUT2_Click(1); });  // output 2 shows its mode
   EXPECT_EQ(list("lstOUT_TYPE").selected, 3);
-  EXPECT_EQ(control("lstOUT_TYPE").toolTip, workspace::MSG(348));
+  EXPECT_EQ(control("lstOUT_TYPE").toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_EQ(sim->connections(), 0);
 }
@@ -195,12 +195,14 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
   struct Case {
     const char* what;
     std::function<void(kxsim::Faults&)> fault;
+    const char* reply;
   };
   const std::vector<Case> cases = {
-      {"split", [](kxsim::Faults& f) { f.splitReply = true; }},
-      {"greeting first", [](kxsim::Faults& f) { f.greeting = "~01@HELLO"; }},
-      {"late", [](kxsim::Faults& f) { f.lateReply = {{"Y 0,343", 150}}; }},
-      {"lf only", [](kxsim::Faults& f) { f.lfOnly = true; }},
+      {"split", [](kxsim::Faults& f) { f.splitReply = true; }, "~01@Y 0,343,3"},
+      {"late", [](kxsim::Faults& f) { f.lateReply = {{"Y 0,343", 150}}; }, "~01@Y 0,343,3"},
+      {"lf only", [](kxsim::Faults& f) { f.lfOnly = true; }, "~01@Y 0,343,3"},
+      // The prefix decides, whatever follows it.
+      {"a refusal behind the prefix", [](kxsim::Faults& f) { f.refuseEcho = {"Y 0,343"}; }, "~01@Y 0,343,3,ERR 003"},
   };
   kxsim::MachineOptions m = machine("127.0.0.21");
   startSim({m});
@@ -212,8 +214,30 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
     sim->setFaults("127.0.0.21", faults);
     run([&] { setup.lstOUT_NOSIGNAL_Click(3); });
     EXPECT_TRUE(control("labOK").visible) << c.what << " " << lastLog().toStdString();
-    EXPECT_EQ(lastLog(), "Sent: #Y 0,343,3   reply: ~01@Y 0,343,3") << c.what;
+    EXPECT_FALSE(setup.state().setup_failed) << c.what;
+    EXPECT_EQ(lastLog(), QStringLiteral("Sent: #Y 0,343,3   reply: ") + c.reply) << c.what;
   }
+}
+
+// On a connection kept open, a reply that comes after its command's wait
+// answers the next command first: that command fails, although its own
+// reply follows.
+TEST_F(SetupMachineTest, TheFirstReplyAfterACommandDecides) {
+  kxsim::MachineOptions m = machine("127.0.0.21");
+  m.faults.lateReply = {{"Y 0,343", 1500}};
+  startSim({m});
+  readFrom("127.0.0.21");
+  open();
+  ASSERT_TRUE(setup.link().connectTo("127.0.0.21", port(), 20));
+  setup.state().setup_keep_open = true;
+  EXPECT_EQ(setup.send_setting_logged("#Y 0,343,3", "~01@Y 0,343,"), "");  // its wait ends first
+  EXPECT_EQ(lastLog(), "Sent: #Y 0,343,3   port error: 2");
+  EXPECT_EQ(setup.send_setting_logged("#Y 0,105,1,0", "~01@Y 0,105,"), "");
+  EXPECT_TRUE(setup.state().setup_failed);
+  EXPECT_EQ(setup.state().setup_last_reply, "~01@Y 0,343,3");
+  EXPECT_EQ(lastLog(), "Sent: #Y 0,105,1,0   port error: 2");
+  EXPECT_TRUE(devices_test::pumpUntil([&] { return param(105) == 1; }));  // the device took it all the same
+  EXPECT_EQ(sim->connections(), 1);
 }
 
 TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
@@ -232,15 +256,14 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
          s.cmdEDID_TYPE_Click();
        },
        kCaption + kUpgrade + "\r\nERR 003 Y 0,201,1", "   port error: 2"},
-      {"refusal behind the prefix is no success", [](kxsim::MachineOptions& m) { m.faults.refuseEcho = {"Y 0,105"}; },
-       "127.0.0.21", [](SetupMachine& s) { s.selINHDCP_OFF_Click(); }, kCaption + kUpgrade, "   port error: 2"},
       {"no reply", [](kxsim::MachineOptions& m) { m.faults.noReply = {"Y 0,343"}; }, "127.0.0.21",
        [](SetupMachine& s) { s.lstOUT_NOSIGNAL_Click(1); }, kCaption + kUpgrade, "   port error: 2"},
       {"nothing listening", [](kxsim::MachineOptions&) {}, "127.0.0.99",
        [](SetupMachine& s) { s.lstOUT_NOSIGNAL_Click(1); }, kCaption + kUpgrade, "   port error: 1"},
+      // The reply begins with the prefix: the command went through, the copy failed.
       {"copy without a display", [](kxsim::MachineOptions& m) { m.profile.monitors[0] = ""; }, "127.0.0.21",
-       [](SetupMachine& s) { s.cmdEDID_READ_Click(); }, kCaption + kUpgrade + "\r\nERR 005 no display",
-       "   port error: 2"},
+       [](SetupMachine& s) { s.cmdEDID_READ_Click(); }, kCaption + "\r\nERR 005 no display",
+       "   reply: ~01@CPEDID 0,ERR 005 no display"},
       {"stacking refused", [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,212"}; }, "127.0.0.21",
        [](SetupMachine& s) { s.chkOUTSTACK_Click(2, true); }, kCaption + kUpgrade + "\r\n~01@ERR 003 Y 0,212,1",
        "   port error: 2"},
@@ -334,7 +357,7 @@ TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
   EXPECT_EQ(param(343), 2);
   EXPECT_EQ(param(202, 2), 3);
   EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
-  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
   EXPECT_FALSE(setup.timer().isActive());
   EXPECT_TRUE(questions.isEmpty());
   // A replay records nothing.
@@ -380,7 +403,7 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     EXPECT_EQ(workspace::workspace().devices.DialogOK, c.dialogOk) << c.what;
     EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
     if (c.dialogOk == 0) {
-      EXPECT_EQ(questions, QStringList{workspace::MSG(302) + ": " + workspace::MSG(301)}) << c.what;
+      EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kOperationFailure) + ": " + workspace::MSG(workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
       EXPECT_TRUE(s.form()["labERROR"].visible) << c.what;
     } else {
       EXPECT_TRUE(questions.isEmpty()) << c.what;
@@ -401,7 +424,7 @@ TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
   EXPECT_FALSE(ran);
   EXPECT_TRUE(setup.requestClose());
   EXPECT_EQ(workspace::workspace().devices.DialogOK, 0);
-  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
   EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0"}));
 }
 

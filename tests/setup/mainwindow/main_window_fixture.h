@@ -1,8 +1,8 @@
 #pragma once
 // A fresh workspace for main-window tests: the build's program folder (its
 // installation data: first-run data, logos, texts, language file), the
-// test's own Documents folder and registry store; the hosted parts back to
-// their defaults; message boxes answered by the test; the program's end
+// test's own Documents folder and registry store; the hosted parts fresh with
+// the test's owner; message boxes answered by the test; the program's end
 // recorded instead of carried out.
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/program.h"
+#include "setup/program/program.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/window_support.h"
@@ -24,14 +24,12 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     env.programFolder = testsupport::binDir() + "/";
-    workspace::resetWorkspace(env);
-    mainwindow::resetHosted();
+    renewOwner();
     installServices();
   }
   void TearDown() override {
     if (window) window->end_program();
     window.reset();
-    mainwindow::resetHosted();
     WorkspaceTest::TearDown();
   }
 
@@ -41,7 +39,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     if (window) window->end_program();
     window.reset();
     env.argumentText = arguments;
-    workspace::resetWorkspace(env);
+    renewOwner();
     installServices();
   }
   // The program's start-up; false when it ended at once.

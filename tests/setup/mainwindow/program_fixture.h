@@ -103,8 +103,7 @@ class ProgramTest : public MainWindowTest {
     startup.replace(portLine, QStringLiteral("ControlPort=%1").arg(port));
     write(startupFile(), startup.toUtf8());
 
-    restart(QStringLiteral("/c:1"));
-    mainwindow::resetHosted();
+    restart(QStringLiteral("/c:1"));  // the hosted parts afresh with the new owner
     asked.clear();
     if (!open()) return 0;
     mainwindow::ControlPart* part = mainwindow::control_part(*window);

@@ -78,7 +78,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   ASSERT_NE(port, 0);
   EXPECT_TRUE(workspace().startup.ControlEnabled);
   EXPECT_EQ(workspace().startup.ControlPort, port);
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
 
   Controller c;
   ASSERT_TRUE(c.connectTo(port));
@@ -154,7 +154,7 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
 
   QTest::mouseClick(window->cmdSAVEITEMS, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 1);
-  EXPECT_TRUE(asked[0].startsWith(workspace::MSG(42))) << asked[0].toStdString();
+  EXPECT_TRUE(asked[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << asked[0].toStdString();
   EXPECT_TRUE(asked[0].contains(fields)) << asked[0].toStdString();
   EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
 
@@ -169,7 +169,7 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   asked.clear();
   answer = workspace::Answer::kCancel;
   EXPECT_FALSE(window->close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(5)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kChangedButNotSaved)}));
 
   ASSERT_TRUE(QDir(fields).removeRecursively());
   EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");

@@ -8,6 +8,7 @@
 // pages and the USB export window go to the build folder's "screenshots".
 
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,7 +26,7 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/packages/usb_export.h"
 #include "setup/packages/widgets/frm_export_usb.h"
@@ -190,6 +191,62 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   EXPECT_EQ(bound[1], 1);
   EXPECT_EQ(workspace().machines.KXmachs[bound[1]].Machine, "right");
   EXPECT_FALSE(read(labels() + "machines.ini").contains("left"));
+  // Back in the Overlays mode the overlay is still open, with the binding
+  // read again.
+  click(window->btnSELECT);
+  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Example");
+  EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
+  EXPECT_TRUE(window->framePROPERTIES->isVisible());
+  EXPECT_TRUE(window->frameITEMSET->isVisible());
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(window->txtBOUND[0]->text(), "right");
+  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  shot(window.get(), "zeb-setup-after-machine-wizard");
+}
+
+// The operator looks at a machine in the wizard and closes it: its brief
+// reads from its start, and back in the Overlays mode the open overlay is
+// still open.
+TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
+  bindTwoMachines(5000);
+  ASSERT_TRUE(open());
+  click(window->btnSELECT);
+  ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
+  click(window->btnSETUP);
+  bool wizardShown = false;
+  QString brief;
+  int cursor = -1;
+  onModal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
+        ASSERT_NE(ui.w, nullptr);
+        auto* list = ui.get<QListWidget>("lstMACHINES");
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(0)).center());
+        ASSERT_TRUE(ui.shown("frameSELECTED_MACHINE"));
+        auto* box = ui.get<QLineEdit>("txtBRIEF0");
+        ASSERT_NE(box, nullptr);
+        brief = box->text();
+        cursor = box->cursorPosition();
+        shot(modal, "machine-wizard-machine-selected");
+        click(ui.get("cmdCLOSE"));
+      },
+      wizardShown);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  EXPECT_TRUE(brief.startsWith("1 output")) << qPrintable(brief);
+  EXPECT_EQ(cursor, 0);
+  click(window->btnSELECT);
+  EXPECT_EQ(mainwindow::hosted().currentNodePath(), "Example");
+  EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
+  EXPECT_TRUE(window->framePROPERTIES->isVisible());
+  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(window->txtBOUND[0]->text(), "left");
+  EXPECT_EQ(window->txtBOUND[1]->text(), "right");
+  shot(window.get(), "zeb-setup-overlay-after-machine-wizard");
 }
 
 // Play and stop from the playback panel reach both bound machines; the
@@ -203,7 +260,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   EXPECT_EQ(mode(), "frameSELECT");
   ASSERT_TRUE(mainwindow::hosted().selectTreeNode("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 15000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdPLAY->isEnabled(); }, 10000));
 
   const std::string play = "#Y 0,150,1,0";
@@ -211,14 +268,17 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   click(window->cmdPLAY);
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return requestsOf(*sim, "127.0.0.2", play) > 0 && requestsOf(*sim, "127.0.0.3", play) > 0; }, 10000));
-  for (const char* a : {"127.0.0.2", "127.0.0.3"}) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), devices::kPlaybackPlay) << a;
+  // The machine takes a request just after it has recorded it.
+  for (const char* a : {"127.0.0.2", "127.0.0.3"})
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000)) << a;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
   shot(window.get(), "zeb-setup-two-machines-playing");
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdSTOP->isEnabled(); }, 10000));
   click(window->cmdSTOP);
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return requestsOf(*sim, "127.0.0.2", stop) > 0 && requestsOf(*sim, "127.0.0.3", stop) > 0; }, 10000));
-  for (const char* a : {"127.0.0.2", "127.0.0.3"}) EXPECT_EQ(sim->param(a, devices::kParamPlayback, 0), devices::kPlaybackStop) << a;
+  for (const char* a : {"127.0.0.2", "127.0.0.3"})
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000)) << a;
 
   // Rendered from the window's button, then exported into the folder picked.
   click(window->cmdREBUILDLABEL);
@@ -260,7 +320,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   ASSERT_TRUE(exportShown);
   EXPECT_TRUE(pickerShown);
   EXPECT_EQ(files, "im002-00.image, mk002-00.markup\nim003-00.image, mk003-00.markup\n") << files.toStdString();
-  EXPECT_EQ(done, workspace::MSG(32));
+  EXPECT_EQ(done, workspace::MSG(workspace::msg::kExportedOk));
   for (const char* output : {"002-00", "003-00"}) {
     EXPECT_EQ(read(target + "im" + output + ".image"), read(temp + "temp.image")) << output;
     EXPECT_EQ(read(target + "mk" + output + ".markup"), read(temp + "temp.markup")) << output;

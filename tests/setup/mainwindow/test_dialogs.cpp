@@ -16,12 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
-#include "setup/mainwindow/widgets/frm_calendar.h"
-#include "setup/mainwindow/widgets/frm_info_small.h"
-#include "setup/mainwindow/widgets/frm_inputbox.h"
-#include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/forms/widgets/frm_calendar.h"
+#include "setup/forms/widgets/frm_info_small.h"
+#include "setup/forms/widgets/frm_inputbox.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/overlay_panels.h"
-#include "setup/mainwindow/widgets/shared_dialogs.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -95,7 +95,7 @@ TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
 
 TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
   workspace::DialogTexts& t = workspace().main.Texts;
-  t.Title = workspace::MSG(303);
+  t.Title = workspace::MSG(workspace::msg::kOnlineDeviceStatus);
   t.Text = QStringLiteral("one\r\ntwo");
   t.CountDown = 30;
   frmINFO_SMALL box;
@@ -135,7 +135,7 @@ TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
     w.results.ResultNotes.append(m == 1 ? note : QString());
   }
   workspace::DialogTexts& t = w.main.Texts;
-  t.Title = workspace::MSG(304);
+  t.Title = workspace::MSG(workspace::msg::kLoadedDeviceStatus);
   t.Text = load_summary(w).text;
   t.CountDown = 30;
   frmINFO_SMALL box;

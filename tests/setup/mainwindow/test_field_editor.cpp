@@ -157,10 +157,10 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
       EXPECT_EQ(editor.CurrentField, n + 1);
       EXPECT_EQ(next, rowOf(n + 1));
     } else {
-      // Enter on the last field neither moves nor commits; leaving the box does.
+      // Enter on the last field does not move, but takes the text.
       EXPECT_EQ(next, -1);
-      EXPECT_TRUE(texts(25).isEmpty());
-      editor.commit_text(row, "typed 25");
+      EXPECT_EQ(editor.CurrentField, 25);
+      EXPECT_TRUE(editor.settings_changed());
     }
   }
   EXPECT_EQ(editor.PageStart, 15);
@@ -182,6 +182,20 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
   EXPECT_EQ(editor.key_down(0, FieldKey::kUp, "nothing"), -1);
   EXPECT_EQ(editor.key_down(0, FieldKey::kOther, "nothing"), -1);
   EXPECT_EQ(texts(1), QStringList{"typed 1"});
+  // Down on the last field leaves the text to the box until it is left.
+  editor.scroll_to(25);
+  EXPECT_EQ(editor.key_down(rowOf(25), FieldKey::kDown, "not yet"), -1);
+  EXPECT_EQ(texts(25), QStringList{"typed 25"});
+}
+
+TEST_F(FieldEditorTest, EnterOnTheOnlyFieldTakesTheTypedTextAndMarksIt) {
+  open({{"TITLE", false, {"News"}, 1, {}}});
+  EXPECT_EQ(editor.key_down(0, FieldKey::kEnter, "Weather"), -1);
+  EXPECT_TRUE(editor.settings_changed());
+  EXPECT_EQ(texts(1), (QStringList{"Weather", "News"}));
+  EXPECT_EQ(field(1).Selected, 1);
+  ASSERT_TRUE(editor.save());
+  EXPECT_TRUE(read(folder + "fields.ini").contains("Selected = 1\r\nText = Weather\r\nText = News\r\n"));
 }
 
 TEST_F(FieldEditorTest, TheMarkerFollowsUnsavedChanges) {
@@ -355,7 +369,7 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
   mainwindow::show_template_info(s);
   edit = true;
   mainwindow::show_template_info(s);
-  EXPECT_EQ(calls, (QStringList{workspace::MSG(184) + "|" + workspace::MSG(183) + "||60", "render Shop Front overlay",
+  EXPECT_EQ(calls, (QStringList{workspace::MSG(workspace::msg::kEnterComment) + "|" + workspace::MSG(workspace::msg::kEnterCommentOverlay) + "||60", "render Shop Front overlay",
                                 "programme", "properties", "render Shop Front overlay", "properties", "bind",
                                 "properties", "results", "info", "info", "edit template"}));
 }

@@ -31,8 +31,8 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/frm_info_small.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/frm_info_small.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tools/kx-sim/simulator.h"
@@ -112,7 +112,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     return testsupport::pumpUntil(
         [&] {
           const int bound = workspace().machines.BoundMachines.count();
-          return shown().led == devices::LedColour::kGreen && window->txtONLINE->text() == workspace::MSG(192) &&
+          return shown().led == devices::LedColour::kGreen && window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
                  window->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
         },
         ms);
@@ -236,7 +236,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
   ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
-  EXPECT_EQ(window->txtONLINE->text(), workspace::MSG(191));
+  EXPECT_EQ(window->txtONLINE->text(), workspace::MSG(workspace::msg::kConnecting));
   EXPECT_EQ(window->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
   shot(window.get(), "zeb-setup-link-machine-offline");
@@ -258,7 +258,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   EXPECT_TRUE(testsupport::pumpUntil(
       [&] {
         everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
-                     window->txtONLINE->text() != workspace::MSG(191);
+                     window->txtONLINE->text() != workspace::MSG(workspace::msg::kConnecting);
         return turnsSince(offlineAt) >= 2;
       },
       20000));

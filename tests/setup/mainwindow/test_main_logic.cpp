@@ -11,8 +11,8 @@
 #include "setup/mainwindow/bind_lists.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
-#include "setup/mainwindow/dialog_logic.h"
-#include "setup/mainwindow/reentry.h"
+#include "setup/forms/dialog_logic.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/machines_file.h"
@@ -184,8 +184,8 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
   workspace().services.ask = [&](const QString& text, const QString& title, workspace::Buttons b, workspace::BoxIcon) {
     ++asked;
     buttons = b;
-    EXPECT_EQ(text, workspace::MSG(5));
-    EXPECT_EQ(title, workspace::MSG(4));
+    EXPECT_EQ(text, workspace::MSG(workspace::msg::kChangedButNotSaved));
+    EXPECT_EQ(title, workspace::MSG(workspace::msg::kDataNotSaved));
     return answer;
   };
   EXPECT_TRUE(confirm_close(false));
@@ -200,8 +200,8 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
 TEST_F(MainLogicTest, StatusTextsOfTheSetupSwitches) {
   EXPECT_EQ(control_state_text(), "");
   workspace().startup.ControlEnabled = true;
-  EXPECT_EQ(control_state_text(), workspace::MSG(250));
-  EXPECT_EQ(import_auto_state_text(), workspace::MSG(252));
+  EXPECT_EQ(control_state_text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(import_auto_state_text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   workspace().startup.ImportAutoEnabled = true;
   EXPECT_EQ(import_auto_state_text(), "");
 }
@@ -321,8 +321,8 @@ TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
 TEST_F(MainLogicTest, MachineInfoShowsOutputCommentAndAddress) {
   addMachine("A", "studio", "kx", "127.0.0.1:5000 TCP 0");
   addMachine("B", "", "zeb", "127.0.0.2:5001 TCP 2");
-  EXPECT_EQ(machine_info_text(1), "KX " + workspace::MSG(317) + ": 1\r\n" + workspace::MSG(320) + ": studio\r\n127.0.0.1");
-  EXPECT_EQ(machine_info_text(2), "ZEB " + workspace::MSG(317) + ": 3\r\n127.0.0.2");
+  EXPECT_EQ(machine_info_text(1), "KX " + workspace::MSG(workspace::msg::kOutput) + ": 1\r\n" + workspace::MSG(workspace::msg::kComment) + ": studio\r\n127.0.0.1");
+  EXPECT_EQ(machine_info_text(2), "ZEB " + workspace::MSG(workspace::msg::kOutput) + ": 3\r\n127.0.0.2");
   EXPECT_EQ(machine_info_text(3), "");
 }
 

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,10 +20,10 @@
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
-#include "setup/mainwindow/widgets/frm_inputbox.h"
+#include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
@@ -49,6 +51,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     QString arguments;
     const char* mode;
     bool firstRun;
+    const char* told = nullptr;  // what the only message says; nullptr: no message
   } cases[] = {
       {"fresh workspace", [] {}, QString(), "frameSETUP", true},
       {"earlier run with a machine",
@@ -64,7 +67,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
          write(labels() + "machines.ini",
                  QByteArray("Machine = studio\r\n\xFF\xFE\x00junk\r\nIP Settings = ::::\r\n", 47));
        },
-       QStringLiteral("/i:SETTINGS"), "frameSELECT", false},
+       QStringLiteral("/i:SETTINGS"), "frameSELECT", false, "is kept as"},
       {"missing labels folder",
        [] { writeStartupFile(0, 0); }, QString(), "frameSETUP", false},
       {"unattended start", [this] {
@@ -82,6 +85,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     QString arguments = c.arguments;
     arguments.replace(QStringLiteral("SETTINGS"), base + "settings.ini");
     restart(arguments);
+    asked.clear();
     int firstRunShown = 0;
     if (c.firstRun)
       testsupport::onNextModal([&](QWidget* modal) {
@@ -101,7 +105,12 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
       EXPECT_TRUE(workspace().startup.SchedulingEnabled);
       EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
     }
-    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+    if (c.told == nullptr) {
+      EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+    } else {
+      ASSERT_EQ(asked.size(), 1) << qPrintable(asked.join('|'));
+      EXPECT_TRUE(asked[0].contains(QLatin1String(c.told))) << qPrintable(asked[0]);
+    }
   }
 }
 
@@ -110,9 +119,9 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start());
   mainwindow::frmMAIN& w = *window;
-  EXPECT_EQ(w.windowTitle(), workspace::MSG(29));
-  EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(29));
-  EXPECT_EQ(w.labWARNING->text(), workspace::MSG(30));
+  EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
+  EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(workspace::msg::kVersion));
+  EXPECT_EQ(w.labWARNING->text(), workspace::MSG(workspace::msg::kAbout));
   EXPECT_FALSE(w.imgBRAND1->pixmap(Qt::ReturnByValue).isNull());  // logo-T97.gif
   EXPECT_EQ(w.labURL->text(), "");
   EXPECT_EQ(w.labGENERAL->text(), "Information (TolseyZEBSetup-info.txt)");
@@ -123,7 +132,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_TRUE(w.chkIMPORT_AUTO_ENABLE->isHidden());  // no "/b"
   EXPECT_TRUE(w.cmdIMPORT_AUTO->isHidden());
   EXPECT_TRUE(w.chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
@@ -149,7 +158,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
   EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
-  EXPECT_EQ(window->windowTitle(), workspace::MSG(29));
+  EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
   mainwindow::frmINPUTBOX box;
   EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
 }
@@ -166,7 +175,53 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   ASSERT_TRUE(start());
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
   EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+}
+
+// The temp folder replaced by a link to a folder outside the workspace: the
+// start-up removes the link and makes a real, empty temp folder; the
+// folder outside keeps its file and sub-folder. The clean-up of the labels
+// folder keeps its hidden files.
+TEST_F(MainWindowStartTest, StartUpEmptiesNothingThroughALinkedTempFolder) {
+  writeStartupFile(0, 0);
+  const QString temp = root() + "001/TEMP";
+  const QString outside = base + "outside/";
+  ASSERT_TRUE(write(outside + "keep.txt", "k"));
+  ASSERT_TRUE(write(outside + "sub/deep.txt", "d"));
+  ASSERT_TRUE(write(labels() + ".settings-backup", "h"));
+  QDir(temp).removeRecursively();
+  ASSERT_TRUE(QFile::link(base + "outside", temp));
+  restart();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(read(outside + "keep.txt"), "k");
+  EXPECT_EQ(read(outside + "sub/deep.txt"), "d");
+  EXPECT_FALSE(QFileInfo(temp).isSymLink());
+  EXPECT_TRUE(QFileInfo(temp).isDir());
+  EXPECT_EQ(read(labels() + ".settings-backup"), "h");
+  EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
+}
+
+// A start-up file cut short (by a full disk, say) is kept aside at the
+// start and the operator is told; the shutdown then writes a whole one.
+TEST_F(MainWindowStartTest, ADamagedStartupFileIsKeptAsideAndTheOperatorIsTold) {
+  writeStartupFile(0, 0);
+  const QByteArray whole = read(startupFile());
+  ASSERT_FALSE(whole.isEmpty());
+  const QByteArray half = whole.left(whole.size() / 2);
+  ASSERT_TRUE(write(startupFile(), half));
+  restart();
+  ASSERT_TRUE(start());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(startupFile() + ".damaged")) << qPrintable(asked[0]);
+  EXPECT_EQ(read(startupFile() + ".damaged"), half);
+  ASSERT_TRUE(window->close());
+  EXPECT_TRUE(workspace::startup_file_is_own(startupFile()));
+  EXPECT_EQ(read(startupFile() + ".damaged"), half);
+  // The next start finds the program's own file and says nothing.
+  restart();
+  asked.clear();
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
 }
 
 TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
@@ -218,7 +273,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
   window->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return server.listening(); }, 5000));
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(250));
+  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   QTcpSocket controller;
   controller.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(controller.waitForConnected(5000));
@@ -247,7 +302,7 @@ TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning)
   hosted().settingsUnsaved = [] { return true; };
   answer = workspace::Answer::kCancel;
   EXPECT_FALSE(window->close());
-  EXPECT_EQ(asked, QStringList{workspace::MSG(5)});
+  EXPECT_EQ(asked, QStringList{workspace::MSG(workspace::msg::kChangedButNotSaved)});
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(QFileInfo::exists(startupFile()));
   EXPECT_EQ(ended, 0);

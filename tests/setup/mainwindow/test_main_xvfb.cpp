@@ -5,6 +5,8 @@
 // example overlay from the window's button, with a simulated machine bound
 // to it online in the playback panel.
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,8 +28,8 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/message_boxes.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
@@ -142,10 +144,10 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   window->open_field_panel(true);
   window->show_overlay_properties();
   window->onlineLink().start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
-  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(36));
+  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
   shot(QStringLiteral("zeb-setup-overlay-online"));
 
   // A picture of the running render, taken from the progress bar's turns:
@@ -166,7 +168,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   click(window->cmdREBUILDLABEL);
   watch.stop();
 
-  EXPECT_EQ(asked, QStringList({workspace::MSG(45)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
   EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
   EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
@@ -175,7 +177,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   // The load summary after the render: the bound machine has no load yet.
-  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(196));
+  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(workspace::msg::kNotLoaded));
   // The raster step followed the render: the list starts with the render's
   // time stamp and names no failed post-processing.
   ASSERT_GT(window->lstRENDERED->count(), 0);
@@ -194,7 +196,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   // The render let go of the link; it comes back before the load.
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
   click(window->cmdLOAD);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(49)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = workspace().results.ResultErrors;
@@ -204,7 +206,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
 }
@@ -322,7 +324,61 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
   click(window->cmdMOVEMENT);
   EXPECT_EQ(files.size(), 1) << qPrintable(files.join('|'));
   ASSERT_FALSE(entries.isEmpty());
-  for (const QString& e : entries) EXPECT_FALSE(e.contains(workspace::MSG(3))) << qPrintable(e);
+  for (const QString& e : entries) EXPECT_FALSE(e.contains(workspace::MSG(workspace::msg::kNotFound))) << qPrintable(e);
+}
+
+// A text typed into the last field and confirmed with Enter is taken: the
+// marker shows, and closing the window asks before the text is lost.
+TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  click(window->btnSELECT);
+  ASSERT_TRUE(mainwindow::hosted().selectTreeOverlay("Example"));
+  testsupport::pumpFor(100);
+  ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  click(window->cmbITEM[1]);
+  window->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather at six");
+  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_EQ(workspace().fields.OverlayFields[2].Texts[1], "Weather at six");
+  shot(QStringLiteral("zeb-setup-last-field-entered"));
+
+  // The list field's drop-down: its highlighted entry reads dark on light
+  // or light on dark, never white on the row's pale yellow.
+  click(window->lstITEM[0]);
+  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  auto* view = window->lstITEM[0]->view();
+  QTest::keyClick(view, Qt::Key_Down);
+  testsupport::pumpFor(150);
+  EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-field-drop-down")).isEmpty());
+  const QImage popup = view->viewport()->grab().toImage();
+  const QRect row = view->visualRect(view->currentIndex());
+  ASSERT_TRUE(row.isValid());
+  // The entry's background beside its text.
+  const double scale = popup.width() / double(view->viewport()->width());
+  const QColor highlight = popup.pixelColor(qRound((row.left() + 2) * scale), qRound(row.center().y() * scale));
+  const QColor text = view->palette().color(QPalette::HighlightedText);
+  EXPECT_GT(std::abs(qGray(highlight.rgb()) - qGray(text.rgb())), 100)
+      << qPrintable(highlight.name()) << " behind " << qPrintable(text.name());
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+
+  // Closing asks; Cancel keeps the window and the text.
+  answer = workspace::Answer::kCancel;
+  asked.clear();
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kChangedButNotSaved)}));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(ended, 0);
+  click(window->cmdSAVEITEMS);
+  EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("Text = Weather at six\r\n"));
+  asked.clear();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(ended, 1);
 }
 
 class ChildProgramTest : public ::testing::Test {

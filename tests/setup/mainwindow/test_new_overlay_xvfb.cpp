@@ -5,6 +5,7 @@
 // each of the wizard's pages go to the build folder's "screenshots".
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +107,37 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
       press(wizard, "cmdNEXT_EDIT1");
       ASSERT_EQ(w.step(), templates::kStepFields);  // the PSD's field
       shot(wizard, "new-overlay-wizard-5-fields");
+      // A field of the operator's own, then Esc: it closes the fields'
+      // drop-down, and on the wizard it does nothing; the template with its
+      // graphic stays.
+      whenModal("frmINPUTBOX", [&](QWidget* fieldBox) {
+        ASSERT_NE(fieldBox, nullptr);
+        QTest::keyClicks(testsupport::control<QLineEdit>(fieldBox, "txtINPUT"), "Subtitle");
+        click(testsupport::control<QPushButton>(fieldBox, "cmdOK"));
+      });
+      press(wizard, "cmdPSD_FIELD_ADD");
+      ASSERT_GE(wizard->lstPSD_FIELDS->count(), 1);
+      wizard->lstPSD_FIELDS->showPopup();
+      ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+      QTest::keyClick(wizard->lstPSD_FIELDS, Qt::Key_Escape);
+      QTest::keyClick(wizard, Qt::Key_Escape);
+      testsupport::pumpFor(100);
+      ASSERT_TRUE(wizard->isVisible());
+      ASSERT_EQ(w.step(), templates::kStepFields);
+      ASSERT_FALSE(w.closed());
+      shot(wizard, "new-overlay-wizard-5-fields-after-esc");
+      // "Close Wizard" asks first; Cancel keeps it open.
+      answer = workspace::Answer::kCancel;
+      asked.clear();
+      press(wizard, "cmdCANCEL");
+      answer = workspace::Answer::kOk;
+      ASSERT_EQ(asked.size(), 1);
+      EXPECT_TRUE(asked[0].startsWith("The new template \"Automatic Templates/Promo\"")) << qPrintable(asked[0]);
+      ASSERT_TRUE(wizard->isVisible());
+      ASSERT_FALSE(w.closed());
+      EXPECT_TRUE(QFile::exists(root() + "_Templates_/Automatic Templates/Promo/promo title.psd"));
       press(wizard, "cmdNEXT_EDIT10");
       ASSERT_EQ(w.step(), templates::kStepProgramme);
       shot(wizard, "new-overlay-wizard-6-programme");

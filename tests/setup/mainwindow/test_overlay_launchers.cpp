@@ -107,7 +107,7 @@ TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMake
     modal->close();
   });
   window->cmdADD_ITEM_TEMPL->click();
-  EXPECT_TRUE(prompt.contains(workspace::MSG(187))) << qPrintable(prompt);
+  EXPECT_TRUE(prompt.contains(workspace::MSG(workspace::msg::kEnterNameNewOverlayCreated))) << qPrintable(prompt);
   EXPECT_TRUE(prompt.contains("Shows"));
   EXPECT_EQ(calls, QStringList{"reopen"});
   EXPECT_EQ(QDir(root() + "_Templates_").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
@@ -165,7 +165,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
   }
   EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
-  EXPECT_TRUE(asked.contains(workspace::MSG(53)));
+  EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kCannotExportFilesNo)));
 }
 
 // The device settings window for the parts that replay settings: modal,

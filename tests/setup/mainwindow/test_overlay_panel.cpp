@@ -11,7 +11,7 @@
 
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
@@ -20,6 +20,7 @@ namespace {
 
 using mainwindow::hosted;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 class OverlayPanelTest : public mainwindow_test::MainWindowTest {
@@ -51,7 +52,7 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
 TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) {
   // No template: the orphan message, the stop flag, the panel untouched.
   window->cmdREBUILDLABEL->click();
-  ASSERT_EQ(asked, QStringList({MSG(50)}));
+  ASSERT_EQ(asked, QStringList({MSG(msg::kCantRenderOverlayImages)}));
   EXPECT_TRUE(window->runFlags().stop_flag);
   EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kOrphan);
 
@@ -115,11 +116,11 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
     bool buttons;
     QString memory;       // "" hidden
   } cases[] = {
-      {"never rendered", "", 0, {}, MSG(36), true, ""},
-      {"rendered", "done: all\r\n", 2000000, {}, MSG(10), true, "images use 6% of memory"},
-      {"failed", "ERROR: Template damaged\r\n", 0, {"Template damaged"}, MSG(12), false,
+      {"never rendered", "", 0, {}, MSG(msg::kNotRenderedYet), true, ""},
+      {"rendered", "done: all\r\n", 2000000, {}, MSG(msg::kImagesRendered), true, "images use 6% of memory"},
+      {"failed", "ERROR: Template damaged\r\n", 0, {"Template damaged"}, MSG(msg::kRenderingFailed), false,
        "images use 0% of memory"},
-      {"no bank image", "done: all\r\n", 0, {MSG(43)}, MSG(12), false, "images use 0% of memory"},
+      {"no bank image", "done: all\r\n", 0, {MSG(msg::kErrorPostprocessingFailed)}, MSG(msg::kRenderingFailed), false, "images use 0% of memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +163,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   devices::OnlineLink& link = window->onlineLink();
   link.timer().setInterval(20);
   link.start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(192); }, 8000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
   EXPECT_FALSE(window->ledONLINE->isHidden());
   EXPECT_FALSE(window->cmdINFO_ONLINE->isHidden());
   EXPECT_FALSE(window->cmdINFO_LOADED->isHidden());
@@ -185,7 +186,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
     modal->close();
   });
   window->cmdINFO_ONLINE->onClick();
-  EXPECT_TRUE(shown.startsWith(MSG(303) + "|studio - Studio output - KX-200")) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(MSG(msg::kOnlineDeviceStatus) + "|studio - Studio output - KX-200")) << shown.toStdString();
 
   link.stop_online_link();
   EXPECT_TRUE(window->txtONLINE->isHidden());

@@ -15,7 +15,7 @@
 #include "common/lists.h"
 #include "setup/mainwindow/hosted.h"
 #include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/mainwindow/widgets/program.h"
+#include "setup/program/program.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 

@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
 
@@ -45,7 +45,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     window->show_progress(true);
     window->set_progress(100);
     // The load summary at its longest: two lines.
-    window->txtDONE->setText(workspace::MSG(312).replace('$', "12"));
+    window->txtDONE->setText(workspace::MSG(workspace::msg::kLoadedAll).replace('$', "12"));
   }
 
   mainwindow::QuilloPart* part = nullptr;

@@ -32,6 +32,7 @@ namespace {
 
 using devices::QuilloLight;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 constexpr char kMachine[] = "127.0.0.41";
@@ -121,7 +122,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   EXPECT_EQ(sim->param(kMachine, 105), 1);
   EXPECT_EQ(sim->param(kMachine, 202, 0), 3);
   mainwindow_test::expect_loaded(*sim, kMachine, labels() + "Example/temp/");
-  EXPECT_EQ(window->txtDONE->text(), MSG(312).replace('$', "1"));
+  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kLoadedAll).replace('$', "1"));
   EXPECT_TRUE(part->cmdQUILLO->isEnabled());
   shot(QStringLiteral("zeb-setup-quillo-loaded"));
 
@@ -140,7 +141,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   ASSERT_TRUE(pressAltA(*part));
   EXPECT_EQ(part->light(), QuilloLight::kRed);
   EXPECT_EQ(uploads(), 0);
-  EXPECT_EQ(asked, QStringList({MSG(301)}));  // the replay's failure, nothing of a load
+  EXPECT_EQ(asked, QStringList({MSG(msg::kErrorConfiguringDeviceCheck)}));  // the replay's failure, nothing of a load
   EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
   shot(QStringLiteral("zeb-setup-quillo-refused"));
   sim->stop();

@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include "common/foldertree.h"
+#include "common/state.h"
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -14,6 +15,7 @@ namespace {
 using mainwindow::TreeCommands;
 using mainwindow::TreeNode;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 // The tree as the commands see it: the current node and what they asked.
 class FakeTree : public mainwindow::TreeCommandsHost {
@@ -30,7 +32,7 @@ class FakeTree : public mainwindow::TreeCommandsHost {
   void selectParentNode() override {
     const QString p = node.path.contains('/') ? node.path.section('/', 0, -2) : QString();
     calls << "parent:" + p;
-    node = TreeNode{p, p.isEmpty() ? MSG(170) : p.section('/', -1), false, p.isEmpty(), true};
+    node = TreeNode{p, p.isEmpty() ? MSG(msg::kAllOverlays) : p.section('/', -1), false, p.isEmpty(), true};
   }
   void addChildNode(const QString& name, bool overlay) override {
     calls << QString(overlay ? "add-overlay:" : "add-folder:") + name;
@@ -39,7 +41,7 @@ class FakeTree : public mainwindow::TreeCommandsHost {
   }
   void removeCurrentNode() override {
     calls << "remove:" + node.path;
-    node = TreeNode{QString(), MSG(170), false, true, true};
+    node = TreeNode{QString(), MSG(msg::kAllOverlays), false, true, true};
     enabled = true;
   }
   void fillTree(const QString& path) override {
@@ -135,7 +137,7 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
   bool exists(const QString& rel) { return QFileInfo::exists(labels + rel); }
   TreeNode overlay(const QString& path) { return TreeNode{path, path.section('/', -1), true, false, false}; }
   TreeNode folder(const QString& path) { return TreeNode{path, path.section('/', -1), false, false, true}; }
-  TreeNode root() { return TreeNode{QString(), MSG(170), false, true, true}; }
+  TreeNode root() { return TreeNode{QString(), MSG(msg::kAllOverlays), false, true, true}; }
   // The operator types `typed` at the name prompt `command` shows on
   // `node`: the tree's calls; `asked` holds only the messages of this run.
   QString typeName(const TreeNode& node, const QString& typed, void (TreeCommands::*command)()) {
@@ -154,7 +156,7 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
   QStringList asked;
 };
 
-QString nameRefused() { return MSG(65) + ": " + MSG(88); }
+QString nameRefused() { return MSG(msg::kOperationCantDone) + ": " + MSG(msg::kCantCreateFolderName); }
 
 TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   workspace::overlay().TemplateName = "news";
@@ -182,7 +184,7 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
     EXPECT_EQ(s.rename, c.rename);
     EXPECT_EQ(s.undoVisible, c.undo);
     if (c.undo) {
-      EXPECT_EQ(s.undoCaption, MSG(84) + " Old");
+      EXPECT_EQ(s.undoCaption, MSG(msg::kUndoRestore) + " Old");
     }
   }
   // Without a template, no editing; with an empty recycle folder, no undo.
@@ -196,7 +198,7 @@ TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
   tree.node = overlay("Promo");
   commands.copy_item();
   EXPECT_EQ(tree.clipboard, "Promo");
-  EXPECT_EQ(tree.listInfo, MSG(98) + "\r\nPromo");
+  EXPECT_EQ(tree.listInfo, MSG(msg::kOverlaysTreeHint) + "\r\nPromo");
   struct Case {
     QString target;
     QString made;  // relative to the labels folder
@@ -239,11 +241,11 @@ TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
   EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
-TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItExactly) {
+TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles) {
   const auto before = snapshot(labels + "Promo");
   tree.node = overlay("Promo");
   commands.delete_item();
-  EXPECT_EQ(asked, QStringList{MSG(63) + ": " + MSG(177)});
+  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + MSG(msg::kDeleteOverlayAllFiles)});
   EXPECT_EQ(tree.calls, QStringList{"remove:Promo"});
   EXPECT_FALSE(exists("Promo"));
   EXPECT_FALSE(exists("_recycled_/Old"));  // only the last deleted item is kept
@@ -257,8 +259,12 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItExactly
   tree.node = folder("News");
   commands.undo_delete();
   EXPECT_EQ(tree.calls, (QStringList{"add-overlay:Promo", "add-overlay:Promo(1)"}));
-  EXPECT_EQ(snapshot(labels + "News/Promo"), before);
-  EXPECT_EQ(snapshot(labels + "News/Promo(1)"), before);
+  // Undo brings back the overlay's own files, not its sub-folders ("temp").
+  QMap<QString, QByteArray> files = before;
+  files.remove("temp/bank.bin");
+  EXPECT_EQ(snapshot(labels + "News/Promo"), files);
+  EXPECT_EQ(snapshot(labels + "News/Promo(1)"), files);
+  EXPECT_FALSE(exists("News/Promo/temp"));
   EXPECT_EQ(snapshot(labels + "_recycled_/Promo"), before);
 }
 
@@ -361,8 +367,8 @@ TEST_F(TreeCommandsTest, RenameRefusesUnsafeAndTakenNamesAndRebuildsTheTreeOnSuc
     EXPECT_TRUE(exists(c.after + "/programme.ini") || exists(c.after));
   }
   EXPECT_TRUE(exists("Empty"));
-  EXPECT_EQ(tree.prompts.first(), MSG(82) + "|" + MSG(99) + "|Promo|80");
-  EXPECT_EQ(tree.prompts.last(), MSG(82) + "|" + MSG(81) + "|News|80");
+  EXPECT_EQ(tree.prompts.first(), MSG(msg::kRename) + "|" + MSG(msg::kChangeNameOverlay) + "|Promo|80");
+  EXPECT_EQ(tree.prompts.last(), MSG(msg::kRename) + "|" + MSG(msg::kChangeNameFolder) + "|News|80");
   // The root is never renamed.
   tree.prompts.clear();
   tree.node = root();
@@ -396,7 +402,7 @@ TEST_F(TreeCommandsTest, NewFolderGoesBesideAnOverlayAndRefusesBadNames) {
   }
   EXPECT_TRUE(QDir(labels + "Archive").exists());
   EXPECT_TRUE(QDir(labels + "Sport/Old shows").exists());
-  EXPECT_EQ(tree.prompts.first(), MSG(175) + "|" + MSG(174) + "||80");
+  EXPECT_EQ(tree.prompts.first(), MSG(msg::kCreateNewFolder) + "|" + MSG(msg::kEnterNameNewOverlayFolder) + "||80");
   EXPECT_FALSE(QDir(base + "x?y").exists());
 }
 
@@ -430,7 +436,7 @@ TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
   workspace::overlay().TemplateName.clear();
   commands.run(mainwindow::TreeCommand::kEditTemplate);
   EXPECT_TRUE(tree.calls.isEmpty());
-  EXPECT_EQ(asked, QStringList{MSG(179) + ": " + MSG(188)});
+  EXPECT_EQ(asked, QStringList{MSG(msg::kCreateNewOverlay) + ": " + MSG(msg::kOverlayCreationCanceled)});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 using mainwindow::hosted;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -75,7 +76,7 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
   answer = workspace::Answer::kOk;
   asked.clear();
   key(Qt::Key_Delete);
-  EXPECT_EQ(asked, QStringList({MSG(177)}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
   EXPECT_FALSE(overlayOnDisk("News"));
   EXPECT_FALSE(inTree("News"));
   EXPECT_EQ(current(), "");

@@ -18,6 +18,7 @@
 #include "setup/templates/template_folders.h"
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/test_support.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using mainwindow::TreeCommand;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 class TreeLogicTest : public ::testing::Test {
  protected:
@@ -32,10 +34,8 @@ class TreeLogicTest : public ::testing::Test {
     ASSERT_TRUE(tmp.isValid());
     labels = tmp.path() + "/LABELS/";
     ASSERT_TRUE(QDir().mkpath(labels));
-    workspace::resetWorkspace();
     workspace::load_default_MSG();
   }
-  void TearDown() override { workspace::resetWorkspace(); }
 
   // "x/" makes a folder, anything else a file (with its folders).
   void make(const QStringList& entries) {
@@ -98,7 +98,7 @@ TEST_F(TreeLogicTest, TableOfLabelsFoldersFillsTheTree) {
     QDir(labels).removeRecursively();
     QDir().mkpath(labels);
     make(c.entries);
-    const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+    const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
     EXPECT_EQ(dump(tree), QStringList({R + " f"}) + c.nodes);
   }
 }
@@ -119,7 +119,7 @@ TEST_F(TreeLogicTest, UnreadableFoldersAndLinksOutsideAreNeitherShownNorSwept) {
     }
   } fs;
   common::TreeFileSystem* old = common::setTreeFileSystem(&fs);
-  const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+  const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
   const int removed = mainwindow::sweep_empty_folders(labels);
   common::setTreeFileSystem(old);
 
@@ -149,14 +149,14 @@ TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
   EXPECT_TRUE(exists("Overlay/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels));
 
-  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(98));
+  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(msg::kOverlaysTreeHint));
   EXPECT_EQ(mainwindow::tree_info_text(3),
             "Right-click, and use context menu to manage overlays and folders\r\nEmpty folders were removed (3)");
 }
 
 TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
   make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini", "Mein Ordner/Übersicht/programme.ini"});
-  mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(170));
+  mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
   const QString R = tree.rootKey();
   EXPECT_EQ(tree.rootKeyLength(), QString("All Overlays/").size() + 1);
   const struct {
@@ -284,7 +284,7 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
   } cases[] = {{0, 0, false}, {3, 3, false}, {8, 8, false}, {9, 8, true}, {10, 8, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
-    workspace::resetWorkspace();
+    const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per case
     workspace::load_default_MSG();
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
@@ -332,7 +332,7 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   EXPECT_FALSE(p.templateInfo);
   w.overlay.ExpectedTemplate.clear();
   p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
-  EXPECT_EQ(p.notFound, MSG(90));
+  EXPECT_EQ(p.notFound, MSG(msg::kCantFindTemplate));
   EXPECT_EQ(p.notFoundToolTip, "");
 
   const QString templ = tmp.path() + "/T/Lower third/";
@@ -383,7 +383,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
     bool toFailed;
     QStringList lines;
   } cases[] = {
-      {"nothing bound", {}, {{1, ""}}, MSG(313), false, {}},
+      {"nothing bound", {}, {{1, ""}}, MSG(msg::kNoZebDevicesBound), false, {}},
       {"never loaded", {1, 2}, {}, "Not loaded", false, {}},
       {"all loaded", {1, 2, 3}, {{1, ""}, {2, ""}, {3, ""}}, "Loaded OK\r\nto 3 devices", false,
        {"M1 - Loaded OK" + ts, "M2 - Loaded OK" + ts, "M3 - Loaded OK" + ts}},
@@ -404,7 +404,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    workspace::resetWorkspace();
+    const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per case
     workspace::load_default_MSG();
     machines(3);
     for (int b : c.bound) bind({b});

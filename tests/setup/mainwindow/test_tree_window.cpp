@@ -18,6 +18,7 @@
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/gif_fixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 using mainwindow::hosted;
 using mainwindow::TreeCommand;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {
@@ -102,7 +104,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(topLevel(), QStringList({"Example", "News", "Promo Ä", "Sport"}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
-  EXPECT_EQ(window->txtLISTINFO->text(), MSG(98) + "\r\n" + MSG(89) + " (1)");
+  EXPECT_EQ(window->txtLISTINFO->text(), MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
   EXPECT_EQ(window->workspaceTree().CurrentNode, window->workspaceTree().rootKey());
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
@@ -115,7 +117,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_FALSE(window->frameLOAD->isHidden());
   EXPECT_TRUE(window->labANALYSING->isHidden());
   EXPECT_EQ(window->txtITEM_NAME->text(), "Scores");
-  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(90));
+  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(msg::kCantFindTemplate));
   // The only machine is bound in memory and shown; the link polls it.
   EXPECT_EQ(window->txtBOUND[0]->text(), "studio");
   EXPECT_FALSE(window->txtBOUND[0]->isHidden());
@@ -144,12 +146,20 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
 TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   // entries: copy paste mkdir mkitem mkitem-templ dup edit-templ rename delete undo
   ASSERT_TRUE(write(labels() + "_recycled_/Old Promo/programme.ini", "x"));
-  click("News");
-  // A right click opens the current node (the last left click's) and shows
-  // the menu for it; the node under the pointer is not made current.
-  EXPECT_EQ(rightClick("Sport", window->mnuCOPY), "+-++++-++.");
+  click("Sport");
+  // A right click makes the node under the pointer current, opens it and
+  // shows the menu for it, so its command acts on that node.
+  EXPECT_EQ(rightClick("News", window->mnuCOPY), "+-++++-++.");
   EXPECT_EQ(current(), "News");
+  EXPECT_EQ(tree->currentItem(), item("News"));
+  EXPECT_EQ(workspace::overlay().OverlayName, "News");
   EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy}));
+  // Below the last node there is none: the menu is the current node's.
+  QTimer::singleShot(50, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, tree->viewport()->height() - 5));
+  EXPECT_EQ(current(), "News");
 
   window->workspaceTree().CopiedNode = window->workspaceTree().find_path("News");
   click("Sport");
@@ -278,6 +288,39 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   EXPECT_EQ(shown.height(), (2220 / 15 + 2) / 4);
   EXPECT_EQ(window->txtDONE->text(), "Not loaded");
   EXPECT_TRUE(window->chkTOFAILED->isHidden());
+}
+
+// The template's name reads whole in the overlay panel, over two lines when
+// it needs them; one too long for them is cut in its middle and shown whole
+// in the tool tip.
+TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
+  const QString longName = "Automatic Templates/" + QString("Evening news ").repeated(6).trimmed();
+  const QStringList names = {"Automatic Templates/Promo", "Automatic Templates/Evening news lower", longName};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(write(root() + "_Templates_/" + name + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+    ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
+  }
+  ASSERT_TRUE(workspace::save_startup_ini());
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
+    restart();
+    window = mainwindow::open_main_window(mainwindow::install_tree_part);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_TRUE(hosted().selectTreeOverlay("News"));
+    ASSERT_EQ(workspace::overlay().TemplateName, name);
+    EXPECT_EQ(testsupport::clipped_captions(window->framePROPERTIES), QStringList());
+    if (name == longName) {
+      EXPECT_TRUE(window->txtTEMPLATE->text().contains(QChar(0x2026)));
+      EXPECT_EQ(window->txtTEMPLATE->toolTip(), name);
+    } else {
+      EXPECT_EQ(window->txtTEMPLATE->text(), name);
+      EXPECT_TRUE(window->txtTEMPLATE->toolTip().isEmpty());
+    }
+  }
+  EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-template-name-long")).isEmpty());
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QMenu>
+#include <QApplication>
+#include <QCursor>
 
 #include <memory>
 
@@ -21,7 +25,7 @@
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/pipeline/job_lane.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tools/kx-sim/simulator.h"
@@ -29,6 +33,7 @@
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 // The load command on the window, as the load button drives it.
@@ -50,6 +55,7 @@ class WindowLoadView : public pipeline::LoadView {
   void startDeviceLink() override { w_.onlineLink().start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return true; }
+  void showCurrentNode() override { mainwindow::hosted().showCurrentNode(); }
 
  private:
   mainwindow::frmMAIN& w_;
@@ -106,6 +112,14 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
     return lines;
   }
 
+  // The item of a tree path.
+  QTreeWidgetItem* itemOf(const QString& path) const {
+    const QString key = window->workspaceTree().find_path(path);
+    for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+    return nullptr;
+  }
+
   std::unique_ptr<kxsim::Simulator> sim;
 };
 
@@ -133,8 +147,8 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_FALSE(window->txtTEMPLATE->text().isEmpty());
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->txtBOUND[i]->isHidden()) << i;
   EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
-  EXPECT_EQ(listed(), QStringList({MSG(36)}));
-  EXPECT_EQ(window->txtDONE->text(), MSG(196));
+  EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
+  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNotLoaded));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
@@ -144,12 +158,12 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   mainwindow::hosted().rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
-  EXPECT_EQ(asked, QStringList({MSG(49)}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
 
   const auto check_loaded = [&] {
     const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
     ASSERT_FALSE(listed().isEmpty());
-    EXPECT_EQ(listed().first(), stamp + " " + MSG(10));
+    EXPECT_EQ(listed().first(), stamp + " " + MSG(msg::kImagesRendered));
     EXPECT_FALSE(window->labUSED->isHidden());
     EXPECT_TRUE(window->labUSED->text().startsWith("images use ")) << qPrintable(window->labUSED->text());
     EXPECT_TRUE(window->cmdSHOW_RENDERED->isEnabled());
@@ -175,16 +189,88 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   click("Sport/Broken");
   ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Broken/");
   EXPECT_EQ(window->txtTEMPLATE->text(), "Broken");
-  EXPECT_EQ(window->txtDONE->text(), MSG(313));  // no binding, several machines
+  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
   asked.clear();
   QTest::mouseClick(window->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_FALSE(listed().isEmpty());
-  EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(12));
+  EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kRenderingFailed));
   EXPECT_GE(listed().size(), 2);
   EXPECT_FALSE(window->cmdSHOW_RENDERED->isEnabled());
   EXPECT_FALSE(window->cmdEXPORT_USB->isEnabled());
   shot(QStringLiteral("zeb-setup-tree-render-failed"));
   sim->stop();
+}
+
+// A right-click on an overlay that is not selected selects it; "Delete" in
+// the menu then deletes that overlay, not the one selected before.
+TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
+  ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  window->btnSELECT_Click();
+  click("News");
+  ASSERT_EQ(window->TreeView1->currentItem(), itemOf("News"));
+
+  QTreeWidgetItem* example = itemOf("Example");
+  ASSERT_NE(example, nullptr);
+  bool menuShown = false;
+  QTimer::singleShot(300, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    menuShown = true;
+    // The node pointed at is selected while its menu is open.
+    EXPECT_EQ(window->TreeView1->currentItem(), itemOf("Example"));
+    EXPECT_EQ(workspace::overlay().OverlayName, "Example");
+    menu->setActiveAction(window->mnuDEL);
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(window->mnuDEL).center());
+  });
+  asked.clear();
+  const QRect rect = window->TreeView1->visualItemRect(example);
+  const QPoint at = rect.center();
+  QTest::mousePress(window->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QCursor::setPos(window->TreeView1->viewport()->mapToGlobal(at));
+  QTest::mouseRelease(window->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  ASSERT_TRUE(menuShown);
+  EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
+  EXPECT_FALSE(QFileInfo::exists(labels() + "Example/programme.ini"));
+  EXPECT_TRUE(QFileInfo::exists(labels() + "_recycled_/Example/programme.ini"));
+  EXPECT_TRUE(QFileInfo::exists(labels() + "News/programme.ini"));
+  EXPECT_EQ(itemOf("Example"), nullptr);
+  EXPECT_NE(itemOf("News"), nullptr);
+  shot(QStringLiteral("zeb-setup-tree-right-click-deleted"));
+}
+
+// After a load from the window's button the tree shows the overlay that was
+// loaded, however the operator had scrolled it meanwhile.
+TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
+  startMachines();
+  for (int i = 1; i <= 40; ++i) {
+    ASSERT_TRUE(write(labels() + QString("Archive %1/programme.ini").arg(i, 2, 10, QLatin1Char('0')),
+                      "Program=Main\r\nProgramID=1\r\n"));
+  }
+  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  window = mainwindow::open_main_window(mainwindow::install_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  QTreeWidget* tree = window->TreeView1;
+  const auto shown = [&] {
+    QTreeWidgetItem* example = itemOf("Example");
+    return example != nullptr && tree->viewport()->rect().contains(tree->visualItemRect(example));
+  };
+  click("Example");
+  ASSERT_TRUE(shown());
+  tree->scrollToTop();
+  testsupport::pumpFor(50);
+  ASSERT_FALSE(shown());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
+  QTest::mouseClick(window->cmdLOAD, Qt::LeftButton);
+  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 3);
+  EXPECT_EQ(tree->currentItem(), itemOf("Example"));
+  EXPECT_TRUE(shown());
+  shot(QStringLiteral("zeb-setup-tree-after-load"));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@
 #include "platform/process.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/mainwindow/hosted.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/pipeline/render_command.h"
@@ -48,6 +48,7 @@
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 using mainwindow_test::click;
@@ -139,7 +140,11 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
         QTest::mouseClick(dialog->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
                           dialog->TreeView1->visualItemRect(items.front()).center());
         EXPECT_TRUE(dialog->txtTEMPLDESCR->toPlainText().startsWith("Example lower third: "));
-        type(dialog->txtNAME, "Evening news");
+        // The proposed name waits selected in its box: typed over at once.
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return QApplication::focusWidget() == dialog->txtNAME; }, 5000));
+        EXPECT_EQ(dialog->txtNAME->selectedText(), dialog->txtNAME->text());
+        QTest::keyClicks(QApplication::focusWidget(), "Evening news");
+        EXPECT_EQ(dialog->txtNAME->text(), "Evening news");
         type(dialog->txtDESCR, "Lower third of the evening news");
         EXPECT_TRUE(dialog->cmdOK->isEnabled());
         shot(modal, "walkthrough-5-add-overlay");
@@ -203,10 +208,10 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 15000));
   asked.clear();
   click(window->cmdLOAD);
-  EXPECT_EQ(asked, QStringList({MSG(49)}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(192); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
   shot(window.get(), "walkthrough-10-loaded");
 
   // 8. "Scheduling": a playlist, an event in it holding the overlay (the
@@ -235,7 +240,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   click(prop->cmdADD_OVERLAY_EV);
   ASSERT_EQ(prop->lstOVERLAYS_EV->count(), 1);
   EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Evening news"));
-  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(3)));  // bound to a machine
+  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(msg::kNotFound)));  // bound to a machine
   click(prop->cmdSAVE_EV);
   EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
   EXPECT_TRUE(read(workspace::settings().PlaylistsFolder + "Weekdays/Six o'clock.KXeve").contains("Evening news"));
@@ -251,14 +256,14 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   ASSERT_GT(uploadsBefore, 0);
   schedule::EventLogArea* log = panel->log;
   click(log->cmdEVENT_PLAY);
-  EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(198));
+  EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !workspace().schedule.PlannerRunning; }, 120000));
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);  // the event's own run
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
   EXPECT_GT(uploads(), uploadsBefore);  // loaded again
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   ASSERT_GE(log->lstEVENT_LOG->count(), 2);
-  EXPECT_TRUE(log->lstEVENT_LOG->item(log->lstEVENT_LOG->count() - 1)->text().endsWith(MSG(208)));
+  EXPECT_TRUE(log->lstEVENT_LOG->item(log->lstEVENT_LOG->count() - 1)->text().endsWith(MSG(msg::kDoneNoErrors)));
   shot(window.get(), "walkthrough-12-event-fired");
 
   // Nothing left unsaved: the window closes without a question.

@@ -59,12 +59,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     platform::setBatchRunnerPath(testsupport::binDir() + QStringLiteral("/cmdrun"));
-    packages::archive_limits() = packages::ArchiveLimits();
     useWorkspace(root());
-  }
-  void TearDown() override {
-    packages::archive_limits() = packages::ArchiveLimits();
-    WorkspaceTest::TearDown();
   }
 
   // Points the workspace folders at `rootFolder` (ending with '/') and makes them.

@@ -93,6 +93,58 @@ TEST_F(DeploymentTest, TwoItemsForOneTargetAreRefused) {
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("Same")));
 }
 
+// No step of a deployment goes through a link: not to the item's parent
+// folder, not to the recycle folder, not to the staging folder; a file or
+// link standing under an item's name is never moved aside.
+TEST_F(DeploymentTest, NoStepGoesThroughALinkAndOnlyFoldersAreMovedAside) {
+  const QString canary = base + QStringLiteral("canary");
+  write(canary + QStringLiteral("/secret"), "s");
+  write(canary + QStringLiteral("/sub/keep"), "k");
+  const auto outside = [&] { return fingerprint(canary); };
+  const auto before = outside();
+  const struct {
+    const char* name;
+    const char* link;  // below the labels folder, to the canary folder
+    const char* target;
+    bool overwrite;
+    bool goesIn;
+  } cases[] = {
+      {"recycle folder a link", "_recycled_", "News", true, false},
+      {"parent folder a link", "L", "L/x", false, false},
+      {"parent folder below a link", "L", "L/sub/x", false, false},
+      {"target a link", "Linked", "Linked", true, false},
+      {"staging folder a link", ".zeb-import", "Fresh", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root()).removeRecursively();
+    useWorkspace(root());
+    makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
+    ASSERT_TRUE(QFile::link(canary, labels() + QLatin1String(c.link)));
+    const auto workspaceBefore = fingerprint(labels());
+    QString error;
+    const bool went = deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini")}), QLatin1String(c.target),
+                                   c.overwrite)},
+                             &error);
+    EXPECT_EQ(went, c.goesIn) << error.toStdString();
+    EXPECT_EQ(outside(), before);
+    if (!c.goesIn) {
+      EXPECT_FALSE(error.isEmpty());
+      EXPECT_EQ(fingerprint(labels()), workspaceBefore);
+    } else {
+      EXPECT_TRUE(QFileInfo::exists(labels() + QLatin1String(c.target) + QStringLiteral("/fields.ini")));
+    }
+  }
+  // A system file under the item's name stays where it is.
+  write(labels() + QStringLiteral("machines.ini"), "machines");
+  QString error;
+  EXPECT_FALSE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("fields.ini")}), QStringLiteral("machines.ini"), true)},
+                      &error));
+  EXPECT_TRUE(error.contains(QLatin1String("taken"))) << error.toStdString();
+  EXPECT_EQ(read(labels() + QStringLiteral("machines.ini")), "machines");
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("_recycled_/machines.ini")));
+}
+
 TEST_F(DeploymentTest, UnpackedTreeCheckFindsLinksAndStrayEntries) {
   const QString u = tempFolder() + QStringLiteral("unpacked/");
   const auto check = [&] { return packages::check_unpacked(u, packages::ArchiveLimits()); };

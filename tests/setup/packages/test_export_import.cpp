@@ -54,7 +54,7 @@ class ExportImportTest : public packages_test::PackageTest {
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
   ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
-  EXPECT_EQ(view.result, workspace::MSG(32));
+  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
   EXPECT_EQ(archiveEntries(package),
             (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"), QStringLiteral("templates/1"),
@@ -87,14 +87,14 @@ TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
   ASSERT_FALSE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.result, workspace::MSG(39) + QStringLiteral("\r\n") + workspace::MSG(35) + QStringLiteral("\r\nPath not found"));
+  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
   EXPECT_TRUE(view.buttons);
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
   ASSERT_FALSE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.result, workspace::MSG(39));
+  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
 }
 
@@ -118,8 +118,8 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   QDir().mkpath(labels() + QStringLiteral("Sport"));
   QDir().mkpath(templates() + QStringLiteral("Sub"));
   ASSERT_TRUE(importPackage(package, view)) << view.result.toStdString();
-  EXPECT_EQ(view.result, workspace::MSG(269));
-  EXPECT_EQ(view.progress, (QStringList{workspace::MSG(270), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
+  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kImportedOk));
+  EXPECT_EQ(view.progress, (QStringList{workspace::MSG(workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
                                         QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
                                         QStringLiteral("(t) Sub/Big One")}));
   EXPECT_EQ(read(templates() + QStringLiteral("Sub/Big One/label.psd")), QByteArray(4096, 'B'));
@@ -166,6 +166,19 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("_recycled_/Lower Third/programme.ini")));
 }
 
+TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines) {
+  write(labels() + QStringLiteral("News/tv_descr.ini"),
+        lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
+               QStringLiteral("Template = lower third"), QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
+               QStringLiteral("LATE = written after the template")}));
+  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  useWorkspace(otherWorkspace());
+  makeTemplate(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
+  ASSERT_TRUE(importPackage(out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
+            QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
+}
+
 TEST_F(ExportImportTest, LinesTicksAndStates) {
   ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   useWorkspace(otherWorkspace());
@@ -179,11 +192,11 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_TRUE(fresh.showOptions);
   EXPECT_FALSE(fresh.optionsEnabled);
   EXPECT_FALSE(fresh.rename);
-  EXPECT_EQ(fresh.stateText, workspace::MSG(264));
+  EXPECT_EQ(fresh.stateText, workspace::MSG(workspace::msg::kOverlayNewOne));
   const packages::ItemLineState taken = s.click_line(1);
   EXPECT_TRUE(taken.optionsEnabled);
   EXPECT_TRUE(taken.rename);
-  EXPECT_EQ(taken.stateText, workspace::MSG(267));
+  EXPECT_EQ(taken.stateText, workspace::MSG(workspace::msg::kTemplateAlreadyExistsWorkspace));
   // The unticked template is neither unpacked nor deployed; the overlay
   // keeps naming the workspace's template.
   s.set_ticked(1, false);

@@ -63,8 +63,8 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
   write(playlists() + "Promo/.KXeve", "x");                  // no base name
 
   const WizardTree templatesTree = packages::template_tree();
-  EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(113));
-  EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(113) + '/');
+  EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(workspace::msg::kAllTemplates));
+  EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(workspace::msg::kAllTemplates) + '/');
   QStringList t = shape(templatesTree);
   t.sort();
   EXPECT_EQ(t, (QStringList{"Lower Third t", "Lower Third/sub f", "Sport f", "Sport/Goal t", "Sport/Goal/Replay t",
@@ -72,13 +72,13 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
                             "Sport/_recycled_/Kept/sub f"}));
 
   const WizardTree overlays = packages::overlay_tree();
-  EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(170));
+  EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(workspace::msg::kAllOverlays));
   QStringList o = shape(overlays);
   o.sort();
   EXPECT_EQ(o, (QStringList{"News t", "Odd f", "Odd/temp t", "Plain f", "Plain/temp f", "Plain/temp/deeper f"}));
 
   const WizardTree lists = packages::playlist_tree();
-  EXPECT_EQ(lists.nodes[0].text, workspace::MSG(118));
+  EXPECT_EQ(lists.nodes[0].text, workspace::MSG(workspace::msg::kAllPlaylists));
   EXPECT_EQ(shape(lists), (QStringList{"Promo f", "Promo/Morning t"}));
   EXPECT_EQ(lists.node_path(lists.nodes[0].key), "");
 }
@@ -105,14 +105,14 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   EXPECT_EQ(model.view().extension, ".ot.zeb");
   choose(model, packages::kStepOverlay, "Orphan");
   EXPECT_FALSE(model.view().exportEnabled[1]);
-  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(26));
+  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(workspace::msg::kNoTemplateFoundOverlay));
   EXPECT_TRUE(selection().SelOverlays.isEmpty());
   choose(model, packages::kStepOverlay, "Sport/Scores");
   EXPECT_EQ(model.view().nameText, "Scores");
   EXPECT_EQ(entries(selection().SelOverlays), QStringList{"Sport/Scores"});
   EXPECT_EQ(selection().SelOverlayTemplates[1], 1);
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
-  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(21) + " Sub/Big One\r\n" + workspace::MSG(24));
+  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(workspace::msg::kTemplateUsed) + " Sub/Big One\r\n" + workspace::MSG(workspace::msg::kTemplateExportedAlongOverlay));
   // A folder node empties the lists while "EXPORT >" stays enabled: the
   // package then holds only its catalogue.
   choose(model, packages::kStepOverlay, "Sport");
@@ -181,7 +181,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   EXPECT_EQ(events, (QStringList{"", "Promo/Morning", "Promo/Noon"}));
   EXPECT_EQ(entries(selection().SelOverlays).size(), 2);
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Shared"});
-  QString info = workspace::MSG(119);
+  QString info = workspace::MSG(workspace::msg::kExportCounts);
   info.replace("$1", "1").replace("$2", "3").replace("$3", "2").replace("$4", "1");
   EXPECT_EQ(model.view().infoPlaylist, info);
   EXPECT_TRUE(model.view().exportEnabled[2]);

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "setup/packages/archive_check.h"
+#include "setup/packages/zip_directory.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_runs.h"
 
@@ -41,6 +42,17 @@ class HostilePackageTest : public packages_test::PackageTest {
     if (importPackage(package, view, nullptr, &read)) return QString();
     if (!read.ok) return read.reason.isEmpty() ? QStringLiteral("no items") : read.reason;
     return view.result;
+  }
+
+  // The lines step 6 lists for a package made by the Python body; none
+  // when the catalogue cannot be read.
+  QStringList listedLines(const QString& body) {
+    QFile::remove(package);
+    EXPECT_TRUE(makeZip(package, body));
+    RecordingView view;
+    workspace::startup().LastImportFile = package;
+    packages::ImportSession session(view);
+    return session.read_package_catalogue().ok ? session.lines() : QStringList();
   }
 
   QString canary;
@@ -108,15 +120,162 @@ TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
 }
 
 TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
+  EXPECT_EQ(listedLines(QStringLiteral(
+                "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
+                "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
+                "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
+            QStringList{QStringLiteral("(t) ok")});
+}
+
+// Entries whose stored unix mode bits make them links or devices are
+// refused from the archive's own directory, whatever system the archive
+// says wrote them, before anything of the package is unpacked.
+TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
+  const struct {
+    const char* name;
+    int host;  // 0 FAT, 3 Unix, 11 NTFS
+    const char* mode;
+  } cases[] = {
+      {"FAT, a link", 0, "stat.S_IFLNK | 0o777"},
+      {"NTFS, a link", 11, "stat.S_IFLNK | 0o777"},
+      {"FAT, a device", 0, "stat.S_IFCHR | 0o600"},
+      {"Unix, a pipe", 3, "stat.S_IFIFO | 0o600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(package);
+    ASSERT_TRUE(makeZip(package, QLatin1String(kCatalogue) +
+                                     QStringLiteral("z.writestr('templates/1/label.psd', 'x')\n"
+                                                    "zi = zipfile.ZipInfo('templates/1/passwd')\n"
+                                                    "zi.create_system = %1\n"
+                                                    "zi.external_attr = (%2) << 16\n"
+                                                    "z.writestr(zi, '/etc/passwd')")
+                                         .arg(c.host)
+                                         .arg(QLatin1String(c.mode))));
+    const auto before = everything();
+    RecordingView view;
+    packages::CatalogueRead read;
+    EXPECT_FALSE(importPackage(package, view, nullptr, &read));
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.reason.contains(QLatin1String("a link: templates/1/passwd"))) << read.reason.toStdString();
+    // Nothing of it was unpacked: the temp folder holds the package copy only.
+    EXPECT_EQ(testsupport::entries(tempFolder()).size(), 1) << testsupport::entries(tempFolder()).join(' ').toStdString();
+    EXPECT_EQ(everything(), before);
+  }
+}
+
+// The archive's own directory read by the import: one record per entry
+// with its host and attributes, a zip64 directory too; a file whose
+// directory is damaged or lies outside it does not read.
+TEST_F(HostilePackageTest, TheZipDirectoryIsReadWithinItsBounds) {
   ASSERT_TRUE(makeZip(package, QStringLiteral(
-                                   "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
-                                   "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
-                                   "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")));
+                                   "zi = zipfile.ZipInfo('a'); zi.create_system = 0; zi.external_attr = 0x20; z.writestr(zi, 'x')\n"
+                                   "zi = zipfile.ZipInfo('b'); zi.create_system = 3; zi.external_attr = (stat.S_IFREG | 0o644) << 16; z.writestr(zi, 'x')\n"
+                                   "zi = zipfile.ZipInfo('c/'); zi.create_system = 3; zi.external_attr = (stat.S_IFDIR | 0o755) << 16 | 0x10; z.writestr(zi, '')\n"
+                                   "zi = zipfile.ZipInfo('d'); zi.create_system = 0; zi.external_attr = (stat.S_IFLNK | 0o777) << 16; z.writestr(zi, 'a')\n"
+                                   "zi = zipfile.ZipInfo('e'); zi.create_system = 0; zi.external_attr = 0x400; z.writestr(zi, 'a')\n"
+                                   "z.comment = b'PK\\x05\\x06 a comment that looks like an end record'")));
+  const packages::ZipDirectory dir = packages::read_zip_directory(package, 1 << 20, 100);
+  ASSERT_TRUE(dir.ok);
+  ASSERT_EQ(dir.entries.size(), 5u);
+  const bool special[] = {false, false, false, true, true};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(dir.entries[i].name, QByteArray(1, static_cast<char>('a' + i)) + (i == 2 ? "/" : "")) << i;
+    EXPECT_EQ(packages::special_zip_entry(dir.entries[i]), special[i]) << i;
+  }
+  EXPECT_EQ(dir.entries[0].hostSystem, 0);
+  EXPECT_EQ(dir.entries[1].hostSystem, 3);
+  EXPECT_FALSE(packages::read_zip_directory(package, 1 << 20, 4).ok);  // more records than allowed
+  EXPECT_FALSE(packages::read_zip_directory(package, 100, 100).ok);    // a larger directory than allowed
+
+  const QByteArray whole = read(package);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } damaged[] = {
+      {"cut short", whole.left(whole.size() - 80)},
+      {"directory cut out", whole.left(40) + whole.right(120)},
+      {"no zip", QByteArray(4000, 'z')},
+      {"empty", QByteArray()},
+  };
+  for (const auto& d : damaged) {
+    ASSERT_TRUE(write(base + QStringLiteral("damaged.zip"), d.bytes));
+    EXPECT_FALSE(packages::read_zip_directory(base + QStringLiteral("damaged.zip"), 1 << 20, 100).ok) << d.name;
+  }
+
+  // An end record that leaves the counts to the zip64 records (as for more
+  // than 65535 entries), made by hand: two directory records, a link last.
+  const auto le = [](quint64 v, int size) {
+    QByteArray out;
+    for (int i = 0; i < size; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const auto record = [&](const QByteArray& name, quint32 attributes) {
+    return le(0x02014b50, 4) + le(0x031E, 2) + le(45, 2) + QByteArray(20, '\0') + le(name.size(), 2) +
+           QByteArray(8, '\0') + le(attributes, 4) + le(0, 4) + name;
+  };
+  const QByteArray directory = record("big/", 0x41ED0010) + record("big/link", 0xA1FF0000);
+  const QByteArray zip64 = directory + le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 8) + le(2, 8) +
+                           le(2, 8) + le(directory.size(), 8) + le(0, 8) + le(0x07064b50, 4) + le(0, 4) +
+                           le(directory.size(), 8) + le(1, 4) + le(0x06054b50, 4) + le(0, 4) + le(0xFFFF, 2) +
+                           le(0xFFFF, 2) + le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(0, 2);
+  ASSERT_TRUE(write(base + QStringLiteral("zip64.zip"), zip64));
+  const packages::ZipDirectory big = packages::read_zip_directory(base + QStringLiteral("zip64.zip"), 1 << 20, 100);
+  ASSERT_TRUE(big.ok);
+  ASSERT_EQ(big.entries.size(), 2u);
+  EXPECT_EQ(big.entries[1].name, QByteArray("big/link"));
+  EXPECT_FALSE(packages::special_zip_entry(big.entries[0]));
+  EXPECT_TRUE(packages::special_zip_entry(big.entries[1]));
+}
+
+// Catalogue names the workspace keeps for itself, or that lie in a hidden
+// folder (the deployment's staging folder among them), are never listed.
+TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverListed) {
+  write(labels() + QStringLiteral("machines.ini"), "machines");
+  write(labels() + QStringLiteral("bind.ini"), "bind");
+  EXPECT_EQ(listedLines(QStringLiteral(
+                "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nOverlay=1,0,machines.ini\\r\\n"
+                "Overlay=2,0,Bind.INI\\r\\nOverlay=3,0,.zeb-import/1\\r\\nOverlay=4,0,_recycled_\\r\\n"
+                "Template=5,_Recycled_/x\\r\\nTemplate=6,.hidden\\r\\nTemplate=7,a/.b\\r\\n"
+                "Overlay=8,0,machines.ini.d\\r\\nTemplate=9,bind.ini\\r\\n')\n"
+                "for n in (1, 2, 3, 4, 8): z.writestr('overlays/%d/fields.ini' % n, 'x')\n"
+                "for n in (5, 6, 7, 9): z.writestr('templates/%d/label.psd' % n, 'x')")),
+            (QStringList{QStringLiteral("(o) machines.ini.d"), QStringLiteral("(t) bind.ini")}));
+  EXPECT_EQ(read(labels() + QStringLiteral("machines.ini")), "machines");
+  EXPECT_EQ(read(labels() + QStringLiteral("bind.ini")), "bind");
+}
+
+// Links standing in the workspace where the import works or writes: the
+// temp folder, the recycle folder, a template's parent folder. The import
+// removes the temp folder's link and works in a real folder; it refuses to
+// write through the others; the folder the links point at stays as it was.
+TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   RecordingView view;
-  workspace::startup().LastImportFile = package;
-  packages::ImportSession session(view);
-  ASSERT_TRUE(session.read_package_catalogue().ok);
-  EXPECT_EQ(session.lines(), QStringList{QStringLiteral("(t) ok")});
+  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  const QString exported = base + QStringLiteral("T.t.zeb");
+  write(canary + QStringLiteral("sub/deep.psd"), "deep");
+  const auto canaryBefore = fingerprint(canary);
+  const QString canaryLink = platform::withoutTrailingSeparator(canary);
+
+  QDir(tempFolder()).removeRecursively();
+  ASSERT_TRUE(QFile::link(canaryLink, platform::withoutTrailingSeparator(tempFolder())));
+  ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("_recycled_")));
+  const auto overwrite = [](packages::ImportSession& s) {
+    s.click_line(0);
+    s.set_rename(0, false);
+  };
+  EXPECT_FALSE(importPackage(exported, view, overwrite));
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(workspace::msg::kImportError))) << view.result.toStdString();
+  EXPECT_FALSE(QFileInfo(tempFolder()).isSymLink());
+  EXPECT_EQ(fingerprint(canary), canaryBefore);
+  EXPECT_EQ(read(templates() + QStringLiteral("T/label.psd")), "PSD-DATA");
+
+  ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("L")));
+  ASSERT_TRUE(makeZip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
+                                              "z.writestr('templates/1/label.psd', 'x')")));
+  EXPECT_FALSE(importPackage(package, view));
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(workspace::msg::kImportError))) << view.result.toStdString();
+  EXPECT_EQ(fingerprint(canary), canaryBefore);
 }
 
 TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
@@ -137,7 +296,7 @@ TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
     const auto before = everything();
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
-    EXPECT_TRUE(why.startsWith(workspace::MSG(268))) << why.toStdString();
+    EXPECT_TRUE(why.startsWith(workspace::MSG(workspace::msg::kImportError))) << why.toStdString();
     EXPECT_EQ(everything(), before) << c.body;
   }
 }

@@ -138,7 +138,7 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   };
   s().ImportAutoFile = "/old/a.zeb";
   EXPECT_EQ(packages::choose_import_auto_file(services), "/picked/news.zeb");
-  EXPECT_EQ(title, workspace::MSG(147));
+  EXPECT_EQ(title, workspace::MSG(workspace::msg::kSelectFileImport));
   EXPECT_EQ(filter, "*.zeb|*.zeb");
   EXPECT_EQ(start, "/old/a.zeb");
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");

@@ -116,7 +116,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   ASSERT_EQ(w->shownFrame(), w->stepFrame(2));
   QTreeWidgetItem* root = w->TreeView_TEMPL->topLevelItem(0);
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->text(0), workspace::MSG(113));
+  EXPECT_EQ(root->text(0), workspace::MSG(workspace::msg::kAllTemplates));
   EXPECT_EQ(w->TreeView_TEMPL->currentItem(), root);
   EXPECT_EQ(w->txtEXPORT_DIR[0]->text(), out);
   EXPECT_EQ(w->labEXPORT_EXT[0]->text(), ".t.zeb");
@@ -129,7 +129,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(w->txtEXPORT_NAME[2]->text(), "Goal_Flash");  // the three steps show the same
   EXPECT_TRUE(w->cmdNEXT_SELECT[0]->isEnabled());
   type(w->txtEXPORT_NAME[0], " x");
-  EXPECT_EQ(w->labEXPORT_NAME_ERROR[0]->text(), workspace::MSG(62));
+  EXPECT_EQ(w->labEXPORT_NAME_ERROR[0]->text(), workspace::MSG(workspace::msg::kSpacesNotAllowed));
   EXPECT_TRUE(w->labEXPORT_NAME_ERROR[0]->isVisibleTo(w.get()));
   EXPECT_FALSE(w->cmdNEXT_SELECT[0]->isEnabled());
   shot(w.get(), "package_wizard_2_template_bad_name");
@@ -142,7 +142,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   ASSERT_EQ(w->shownFrame(), w->stepFrame(5));
   EXPECT_FALSE(w->cmdCANCEL->isEnabled());
   ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
-  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(32));
+  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(workspace::msg::kExportedOk));
   EXPECT_EQ(w->txtEXPORT_FILE->text(), "Goal.t.zeb");
   EXPECT_EQ(w->txtEXPORT_FOLDER->text(), out + "Goal.t.zeb");
   for (QLabel* image : {w->imgEXPORT_PREPARE0, w->imgEXPORT_PREPARE1, w->imgEXPORT_WRITE}) {
@@ -158,10 +158,10 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->selE_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
   ASSERT_EQ(w->shownFrame(), w->stepFrame(3));
-  EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(170));
+  EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(workspace::msg::kAllOverlays));
   w->TreeView_OVL->setCurrentItem(child(w->TreeView_OVL->topLevelItem(0), "News"));
   EXPECT_EQ(w->txtEXPORT_NAME[1]->text(), "News");
-  EXPECT_TRUE(w->labINFO_OVL->text().startsWith(workspace::MSG(21) + " Lower Third"));
+  EXPECT_TRUE(w->labINFO_OVL->text().startsWith(workspace::MSG(workspace::msg::kTemplateUsed) + " Lower Third"));
   w->chkINCLUDE_BINDINGS_OVL->click();
   EXPECT_TRUE(w->chkINCLUDE_BINDINGS_PL->isChecked());
   shot(w.get(), "package_wizard_3_overlay");
@@ -177,7 +177,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(promo->childCount(), 2);
   w->TreeView_EVPL->setCurrentItem(promo);
   EXPECT_EQ(w->labEXPORT_EXT[2]->text(), ".peot.zeb");
-  QString info = workspace::MSG(119);
+  QString info = workspace::MSG(workspace::msg::kExportCounts);
   info.replace("$1", "1").replace("$2", "2").replace("$3", "2").replace("$4", "2");
   EXPECT_EQ(w->labINFO_EVPL->text(), info);
   EXPECT_TRUE(w->cmdNEXT_SELECT[2]->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   shot(w.get(), "package_wizard_4_playlist");
   w->cmdNEXT_SELECT[2]->click();
   ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
-  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(32));
+  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(workspace::msg::kExportedOk));
   EXPECT_TRUE(packages_test::archiveEntries(out + "Promo.peot.zeb").contains("overlays/1/bind.ini"));
   w->cmdBACK_EXPORT->click();
   EXPECT_EQ(w->shownFrame(), w->stepFrame(4));
@@ -231,7 +231,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   // The existing template: both options, rename on; choose overwrite.
   w->lstSELECT_IMPORT->setCurrentRow(3);
   ASSERT_TRUE(w->frameIMPORT_OPTION->isVisibleTo(w.get()));
-  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(267));
+  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(workspace::msg::kTemplateAlreadyExistsWorkspace));
   EXPECT_TRUE(w->selIMPORT_RENAME->isChecked());
   EXPECT_TRUE(w->selIMPORT_OVERWRITE->isEnabled());
   w->selIMPORT_OVERWRITE->click();
@@ -239,7 +239,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   shot(w.get(), "package_wizard_6_items");
   // A new overlay: the options are off.
   w->lstSELECT_IMPORT->setCurrentRow(1);
-  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(264));
+  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(workspace::msg::kOverlayNewOne));
   EXPECT_FALSE(w->selIMPORT_RENAME->isEnabled());
   // Unticking every line disables "NEXT >".
   for (int i = 0; i < 5; ++i) w->lstSELECT_IMPORT->item(i)->setCheckState(Qt::Unchecked);
@@ -251,8 +251,8 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   w->cmdNEXT_SELECT_IMPORT->click();
   ASSERT_EQ(w->shownFrame(), w->stepFrame(7));
   ASSERT_TRUE(runUntil([&] { return !w->timer_IMPORT->isActive(); }));
-  EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(269));
-  EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(270) +
+  EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(workspace::msg::kImportedOk));
+  EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(workspace::msg::kPreparingData) +
                                               "\n(p) Promo\n(o) News\n(o) Sport/Scores\n(t) Lower Third\n(t) Sport/Goal Flash");
   EXPECT_TRUE(QFile::exists(playlists() + "Promo/Morning.KXeve"));
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));
@@ -286,7 +286,7 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
 
   // Without a bound machine the USB dialog tells so and closes by itself.
   packages::open_export_usb(nullptr, services);
-  EXPECT_EQ(questions, QStringList{workspace::MSG(53)});
+  EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kCannotExportFilesNo)});
 
   QTimer::singleShot(0, [] {
     auto* w = dynamic_cast<packages::frmSETUP_IMPORT_AUTO*>(QApplication::activeModalWidget());
@@ -319,7 +319,7 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
   EXPECT_EQ(workspace::startup().LastUSBDrive, usb);
   EXPECT_FALSE(w.txtFOLDER->text().isEmpty());
   w.cmdEXPORT->click();
-  EXPECT_EQ(w.labDONE->text(), workspace::MSG(32));
+  EXPECT_EQ(w.labDONE->text(), workspace::MSG(workspace::msg::kExportedOk));
   EXPECT_TRUE(w.imgOK->isVisibleTo(&w));
   EXPECT_FALSE(w.imgHOURGLASS->isVisibleTo(&w));
   EXPECT_EQ(read(usb + "im012-01.image"), "bank");

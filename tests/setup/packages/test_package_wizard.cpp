@@ -107,7 +107,7 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   EXPECT_TRUE(wizard->action_next_enabled());
   fileAnswer = "  " + out + "x.zeb ";
   wizard->cmdSELECT_IMPORT_FILE_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(147) + "|*.zeb|*.zeb|a.zeb");
+  EXPECT_EQ(picked.last(), workspace::MSG(workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|a.zeb");
   EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
   fileAnswer.clear();
   wizard->cmdSELECT_IMPORT_FILE_Click();  // cancelled: unchanged
@@ -137,10 +137,10 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   wizard->folder_edited(" " + out.chopped(1) + " ");
   EXPECT_EQ(wizard->export_folder(), out);
   wizard->cmdEXPORT_DIR_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(85) + "|" + out);
+  EXPECT_EQ(picked.last(), workspace::MSG(workspace::msg::kSelectFolder) + "|" + out);
   wizard->folder_edited(base + "missing/");
   wizard->cmdEXPORT_DIR_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(85) + "|");
+  EXPECT_EQ(picked.last(), workspace::MSG(workspace::msg::kSelectFolder) + "|");
   folderAnswer = out;
   wizard->cmdEXPORT_DIR_Click();
   EXPECT_EQ(wizard->export_folder(), out);
@@ -159,7 +159,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   EXPECT_EQ(wizard->step(), packages::kStepExportRun);
   EXPECT_FALSE(view.closed);
   runExport();
-  EXPECT_EQ(view.exportView.result, workspace::MSG(32));
+  EXPECT_EQ(view.exportView.result, workspace::MSG(workspace::msg::kExportedOk));
   EXPECT_TRUE(view.exportView.buttons);
   const QString package = out + "Lower_Third.t.zeb";
   const QByteArray first = read(package);
@@ -176,7 +176,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   write(package, "KEEP ME, I AM OLD");
   wizard->choose_node(rootKey() + "Lower Third/");
   wizard->cmdEXPORT_Click();
-  QString question = workspace::MSG(145);
+  QString question = workspace::MSG(workspace::msg::kFileAlreadyExistsOverwrite);
   question.replace('$', package);
   EXPECT_EQ(questions, QStringList{question});
   EXPECT_EQ(wizard->step(), packages::kStepTemplate);
@@ -185,7 +185,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   answerQuestions(workspace::Answer::kOk);
   wizard->cmdEXPORT_Click();
   runExport();
-  EXPECT_EQ(view.exportView.result, workspace::MSG(32));
+  EXPECT_EQ(view.exportView.result, workspace::MSG(workspace::msg::kExportedOk));
   EXPECT_NE(read(package), "KEEP ME, I AM OLD");
   wizard->done();
   EXPECT_EQ(wizard->step(), packages::kStepAction);
@@ -204,7 +204,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
   wizard->cmdEXPORT_Click();
   runExport();
   EXPECT_EQ(view.exportView.status[2], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.exportView.result, workspace::MSG(39) + "\r\n" + workspace::MSG(35) + "\r\nPath not found");
+  EXPECT_EQ(view.exportView.result, workspace::MSG(workspace::msg::kExportError) + "\r\n" + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + "\r\nPath not found");
   EXPECT_FALSE(QFile::exists("News.ot.zeb"));
 }
 
@@ -228,7 +228,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_EQ(wizard->import_view().currentLine, 1);
   EXPECT_TRUE(wizard->import_view().option.optionsEnabled);
   EXPECT_TRUE(wizard->import_view().option.rename);
-  EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(267));
+  EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(workspace::msg::kTemplateAlreadyExistsWorkspace));
   wizard->option_clicked(false);
   EXPECT_EQ(workspace::workspace().PackageCatalogue[2].RenameOnConflict, 0);
   // Unticking a line hides its options; unticking both disables "NEXT >".
@@ -244,7 +244,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_EQ(wizard->step(), packages::kStepImportRun);
   EXPECT_TRUE(wizard->import_started());
   runImport();
-  EXPECT_EQ(view.importView.result, workspace::MSG(269)) << view.importView.result.toStdString();
+  EXPECT_EQ(view.importView.result, workspace::MSG(workspace::msg::kImportedOk)) << view.importView.result.toStdString();
   EXPECT_TRUE(QFile::exists(labels() + "News/programme.ini"));
   EXPECT_FALSE(QFile::exists(labels() + "News/bind.ini"));  // bindings ignored
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));

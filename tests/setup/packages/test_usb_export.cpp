@@ -106,7 +106,7 @@ TEST_F(UsbExportTest, EveryBoundOutputGetsItsFiles) {
   EXPECT_EQ(packages::usb_file_list(), "im012-03.image, mk012-03.markup\r\nim012-02.image, mk012-02.markup\r\n");
   write(overlay + "temp/temp.image", "NEW");
   EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kDone);
-  EXPECT_EQ(questions, (QStringList{workspace::MSG(41), workspace::MSG(41)}));
+  EXPECT_EQ(questions, (QStringList{workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles)}));
   EXPECT_EQ(read(usb + "im012-03.image"), "NEW");
   EXPECT_FALSE(QFile::exists(usb + "pp012-03.ppcat"));
   EXPECT_FALSE(QFile::exists(usb + "pp012-02.ppcat"));
@@ -120,8 +120,18 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kNoFolder);
   EXPECT_EQ(fingerprint(base), before);
 
-  // Cancel at the second output: the first keeps its files, the rest get none.
+  // A file of an earlier export asks first even when it is not the image.
   packages::set_usb_folder(usb);
+  write(usb + "mk001-00.markup", "OLD");
+  answerQuestions(workspace::Answer::kCancel);
+  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kCancelled);
+  EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles)});
+  EXPECT_EQ(read(usb + "mk001-00.markup"), "OLD");
+  EXPECT_FALSE(QFile::exists(usb + "im001-00.image"));
+  QFile::remove(usb + "mk001-00.markup");
+  questions.clear();
+
+  // Cancel at the second output: the first keeps its files, the rest get none.
   write(usb + "im002-00.image", "OLD");
   answerQuestions(workspace::Answer::kCancel);
   EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kCancelled);
@@ -153,7 +163,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   {
     packages::UsbExportDialog dialog(view, services);
     dialog.Form_Load();
-    EXPECT_EQ(questions, QStringList{workspace::MSG(53)});
+    EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kCannotExportFilesNo)});
     EXPECT_TRUE(view.closing);
   }
   questions.clear();
@@ -168,15 +178,15 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
 
   // Exporting without a folder: nothing written, the operator is told to choose one.
   dialog.cmdEXPORT_Click();
-  EXPECT_EQ(view.done, workspace::MSG(39));
+  EXPECT_EQ(view.done, workspace::MSG(workspace::msg::kExportError));
   EXPECT_EQ(view.picture, packages::UsbPicture::kBad);
   EXPECT_TRUE(view.buttons);
-  EXPECT_EQ(questions.last(), workspace::MSG(54));
+  EXPECT_EQ(questions.last(), workspace::MSG(workspace::msg::kSelectRootFolderUsb));
 
   // The picker starts in the workspace root or a mount point; a cancelled
   // picker changes nothing; a chosen folder is kept with its separator.
   dialog.cmdFOLDER_Click();
-  EXPECT_EQ(pickerTitle, workspace::MSG(54));
+  EXPECT_EQ(pickerTitle, workspace::MSG(workspace::msg::kSelectRootFolderUsb));
   const QStringList starts = packages::usb_mount_points() << workspace::settings().RootFolder;
   EXPECT_TRUE(starts.contains(pickerStart)) << pickerStart.toStdString();
   EXPECT_EQ(workspace::startup().LastUSBDrive, "");
@@ -189,7 +199,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   EXPECT_EQ(pickerStart, usb);
 
   dialog.cmdEXPORT_Click();
-  EXPECT_EQ(view.done, workspace::MSG(32));
+  EXPECT_EQ(view.done, workspace::MSG(workspace::msg::kExportedOk));
   EXPECT_EQ(view.picture, packages::UsbPicture::kOk);
   EXPECT_EQ(read(usb + "mk009-01.markup"), "MARKUP");
 
@@ -200,7 +210,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   dialog.cmdEXPORT_Click();
   EXPECT_EQ(view.picture, packages::UsbPicture::kBad);
   ASSERT_EQ(questions.size(), 2);  // the overwrite question, then the failure
-  EXPECT_EQ(questions[1], workspace::MSG(35) + "\r\n" + usb + "im009-01.image");
+  EXPECT_EQ(questions[1], workspace::MSG(workspace::msg::kCannotExportErrorWriting) + "\r\n" + usb + "im009-01.image");
 }
 
 }  // namespace

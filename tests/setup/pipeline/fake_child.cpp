@@ -9,6 +9,7 @@
 //           "fake.times" and its frame "fake.0000.png"
 //   error   an end state with an error line
 //   font    KX-Pictor's unreadable font: the times file, no frame, the error
+//   fontframes  the same error after a complete render (times file and frame)
 //   crash   a start state, then an exit without an end state
 //   hang    a start state, then nothing more for 30 s (or the seconds given);
 //           its process id is left in NAME.pid
@@ -105,9 +106,9 @@ int main(int argc, char** argv) {
     state.stage(std::to_string(i * 100 / (stages + 1)), "FILE: step " + std::to_string(i));
   }
   if (pictor && mode != "error") writeFile("fake.times", "0010 0010\r\n0\r\n");
-  if (pictor && (mode == "ok" || mode == "slow")) writeFile("fake.0000.png", "PNG");
+  if (pictor && (mode == "ok" || mode == "slow" || mode == "fontframes")) writeFile("fake.0000.png", "PNG");
   if (mode == "error") state.stage("end", pictor ? "ERROR: 2001 Psd open error fake.psd" : "ERROR:02 communication error");
-  if (mode == "font") state.stage("end", "ERROR: 3000 unable to read font: UnableToReadFont `bad.ttf' (fake)");
+  if (mode == "font" || mode == "fontframes") state.stage("end", "ERROR: 3000 unable to read font: UnableToReadFont `bad.ttf' (fake)");
   state.stage("end", pictor ? "END" : "done: loaded");
   return 0;
 }

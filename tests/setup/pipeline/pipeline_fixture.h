@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -50,6 +50,7 @@ class RecorderView : public pipeline::LoadView {
   void startDeviceLink() override { links << "start"; }
   bool toFailedOnly() override { return failedOnly; }
   bool overlaysModeShown() override { return true; }
+  void showCurrentNode() override { ++nodeShown; }
 
   pipeline::RunFlags flags;
   std::vector<bool> progressVisible;
@@ -60,6 +61,7 @@ class RecorderView : public pipeline::LoadView {
   std::vector<bool> renderButton;
   int saves = 0;
   int panelRefreshes = 0;
+  int nodeShown = 0;
   QString caption = "&Load Overlay to Machine";
   QStringList captions;
   QStringList links;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -121,6 +122,24 @@ TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
   EXPECT_TRUE(QFile::exists(workspace::settings().RootFolder + "outside/temp/keep"));
   workspace::overlay().OverlayFolder = "";
   EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), -1);
+}
+
+// The overlay's "temp" replaced by a link to a folder outside: the raster
+// step removes the link and writes its files into a real folder; the folder
+// outside keeps its file and sub-folder.
+TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder) {
+  const QString outside = workspace::settings().RootFolder + "outside/";
+  ASSERT_TRUE(write(outside + "keep.png", "k"));
+  ASSERT_TRUE(write(outside + "sub/deep.png", "d"));
+  QDir(folder + "temp").removeRecursively();
+  ASSERT_TRUE(QFile::link(outside, folder + "temp"));
+  programmes({{}});
+  EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), 0);
+  EXPECT_FALSE(QFileInfo(folder + "temp").isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(folder + "temp/raster.cmd"));
+  EXPECT_EQ(read(outside + "keep.png"), "k");
+  EXPECT_EQ(read(outside + "sub/deep.png"), "d");
+  EXPECT_FALSE(QFileInfo::exists(outside + "raster.cmd"));
 }
 
 TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
@@ -246,7 +265,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     ASSERT_EQ(asked.size(), 1u) << c.name;
     const int text = c.outcome == MarkupOutcome::kOverflow ? 18 : 60;
     EXPECT_EQ(asked[0].text, workspace::MSG(text) + c.text) << c.name;
-    EXPECT_EQ(asked[0].title, workspace::MSG(c.outcome == MarkupOutcome::kOverflow ? 19 : 17)) << c.name;
+    EXPECT_EQ(asked[0].title, workspace::MSG(c.outcome == MarkupOutcome::kOverflow ? workspace::msg::kErrorOverflow : workspace::msg::kCantLoadImage)) << c.name;
   }
   // Unattended: the same refusal, no box.
   asked.clear();
@@ -270,6 +289,13 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   // Another frame rate on the overlay's screen line outdates the markup.
   ASSERT_TRUE(write(folder + "fields.ini", "Screen = 1920 1080 50\r\n"));
   EXPECT_TRUE(pipeline::markup_outdated(folder));
+
+  // A catalogue that cannot be written leaves no markup behind, so the load
+  // is refused as not ready instead of going on without it.
+  programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
+  ASSERT_TRUE(QDir().mkpath(folder + "temp/temp.ppcat"));
+  EXPECT_EQ(pipeline::build_temp_files(pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
+  EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
 // A file of the markup that cannot be written leaves no markup behind: the
@@ -283,9 +309,9 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
   EXPECT_EQ(pipeline::build_temp_files(screen(1920, 30)), MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(42))) << qPrintable(asked[0].text);
+  EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(asked[0].text);
   EXPECT_TRUE(asked[0].text.endsWith("temp/screen.used")) << qPrintable(asked[0].text);
-  EXPECT_EQ(asked[0].title, workspace::MSG(65));
+  EXPECT_EQ(asked[0].title, workspace::MSG(workspace::msg::kOperationCantDone));
 }
 
 TEST_F(BankFilesTest, LoadBatchLines) {

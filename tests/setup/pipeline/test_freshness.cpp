@@ -27,6 +27,14 @@ class FreshnessTest : public pipeline_test::PipelineTest {
   }
   const workspace::RenderResult& result() const { return workspace().pipeline.render; }
   static QStringList list(const common::StringList& l) { return QStringList(l.begin(), l.end()); }
+  // Bank files made after the programme, for the screen named.
+  void markupFor(const QByteArray& screen) {
+    file(folder + "programme.ini", kT0);
+    for (const char* name : {"temp/temp.image", "temp/programme.used", "temp/temp.markup"}) {
+      file(folder + name, kT0.addSecs(5));
+    }
+    file(folder + "temp/screen.used", kT0.addSecs(5), screen);
+  }
   // A complete render: one graphic of two frames.
   void frames() {
     ASSERT_TRUE(write(folder + "label.times", "0100 0050\r\n40\r\n40\r\n"));
@@ -66,6 +74,10 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
          file(folder + "temp/temp.image", kT0.addSecs(5));
          file(folder + "temp/programme.used", kT0.addSecs(5));
        }, pipeline::kMarkupOutdated},
+      // The markup holds the hold times of one frame rate: a new screen
+      // line in "fields.ini" makes it outdated (no line: 1920 x 1080 at 60).
+      {"markup made for another frame rate", [this] { markupFor("1920 1080 25"); }, pipeline::kMarkupOutdated},
+      {"markup made for this screen", [this] { markupFor("1920 1080 60"); }, pipeline::kBankFilesCurrent},
       {"no programme.used", [this] {
          file(folder + "programme.ini", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));

@@ -20,6 +20,7 @@ namespace {
 
 using pipeline::RenderOutcome;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 class RenderCommandTest : public pipeline_test::PipelineTest {
@@ -65,15 +66,15 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   QObject::disconnect(listener);
 
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, MSG(45));
-  EXPECT_EQ(asked[0].title, MSG(46));
+  EXPECT_EQ(asked[0].text, MSG(msg::kRebuildingOverlayImagesTemplate));
+  EXPECT_EQ(asked[0].title, MSG(msg::kBuildingOverlayImagesTemplate));
   EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOkCancel);
   EXPECT_FALSE(view.flags.stop_flag);
   EXPECT_FALSE(view.flags.render_or_load_active);
   EXPECT_EQ(view.saves, 1);
   EXPECT_EQ(rasterSteps, 1);
   EXPECT_TRUE(view.memoryHidden);
-  EXPECT_EQ(view.stepTexts, QStringList({MSG(46)}));
+  EXPECT_EQ(view.stepTexts, QStringList({MSG(msg::kBuildingOverlayImagesTemplate)}));
   EXPECT_EQ(view.mainControls, std::vector<bool>({false, true}));
   EXPECT_EQ(view.renderButton, std::vector<bool>({false, true}));
   EXPECT_EQ(view.progressVisible, std::vector<bool>({true, false}));
@@ -105,7 +106,7 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
   workspace::overlay().TemplateFolder.clear();
   EXPECT_EQ(command.run(), RenderOutcome::kOrphan);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, MSG(50));
+  EXPECT_EQ(asked[0].text, MSG(msg::kCantRenderOverlayImages));
   EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOk);
 
   // Unattended: no box at all, the same paths.
@@ -141,6 +142,30 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
     EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
   }
   EXPECT_EQ(rasterSteps, 0);
+}
+
+TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissing) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  const QString font = "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)";
+  struct Case {
+    const char* mode;
+    RenderOutcome outcome;
+    int rasterSteps;
+  };
+  const Case cases[] = {
+      {"fontframes 1 1", RenderOutcome::kRendered, 1},  // every frame is there
+      {"font 1 1", RenderOutcome::kFailed, 0},          // "fake.0000.png" is missing
+  };
+  for (const Case& c : cases) {
+    rasterSteps = 0;
+    outcome("KX-Pictor", c.mode);
+    EXPECT_EQ(command.run(), c.outcome) << c.mode;
+    EXPECT_EQ(view.flags.stop_flag, c.outcome != RenderOutcome::kRendered) << c.mode;
+    EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
+    const auto& warnings = workspace().pipeline.render.RenderWarnings;
+    EXPECT_EQ(QStringList(warnings.begin(), warnings.end()),
+              c.outcome == RenderOutcome::kRendered ? QStringList({font}) : QStringList()) << c.mode;
+  }
 }
 
 TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {

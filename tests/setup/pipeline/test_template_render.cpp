@@ -69,11 +69,14 @@ TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirO
   file(templ + "badge.times", kSource.addSecs(1), "5 5\r\n0\r\n");
   file(templ + "walk.0000.png", kSource, testsupport::pngOfSize(8, 8));
   file(templ + "walk.0001.png", kSource, testsupport::pngOfSize(8, 8));
+  workspace::workspace().templates.ImageWidth = 640;
+  workspace::workspace().templates.ImageHeight = 480;
   const pipeline::TemplateRenderRun r = run(folder);
   EXPECT_EQ(read(templ + "logo.times"), QByteArray("37 21\r\n0\r\n"));
   EXPECT_EQ(read(folder + "logo.times"), QByteArray("37 21\r\n0\r\n"));
-  EXPECT_EQ(r.imageWidth, 37);
-  EXPECT_EQ(r.imageHeight, 21);
+  // The size of the PNG that needed a new times file is left behind.
+  EXPECT_EQ(workspace::workspace().templates.ImageWidth, 37);
+  EXPECT_EQ(workspace::workspace().templates.ImageHeight, 21);
   EXPECT_EQ(testsupport::entries(templ).filter(".times"), QStringList({"badge.times", "logo.times"}));
   EXPECT_FALSE(r.pictorRan);
 }

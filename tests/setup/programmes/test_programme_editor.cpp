@@ -3,6 +3,7 @@
 // stored changes, the value boxes keep their ranges, and the preview and
 // the screen layout follow the selected entry.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -87,7 +88,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
          t.editor.cmdINSBLANK_Click();  // after the first
          EXPECT_EQ(t.f().entryIndex, 1);
          EXPECT_FALSE(t.f().paramFrameShown);
-         EXPECT_EQ(t.f().delayLabel, workspace::MSG(52));
+         EXPECT_EQ(t.f().delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
          t.type(&EditorForm::delayText, "0.75", &ProgrammeEditor::txtDELAY_Validate);
          t.editor.lstPROGR_Click(2);
          t.editor.chkMOVE_Click(true);  // 1 s when it had no duration
@@ -332,13 +333,16 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_TRUE(f().dirty);
   EXPECT_TRUE(f().restoreShown);
 
-  // Closing asks; Cancel keeps the edits, OK gives the table of the file back.
+  // Closing asks; Cancel keeps the window open with the edits, OK closes it
+  // neither saving nor undoing them: the file stays as it was.
+  const QByteArray before = file();
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor.may_close());
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_TRUE(editor.may_close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(162), workspace::MSG(162)}));
-  EXPECT_TRUE(programme(1).Entries.isEmpty());
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet), workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
+  EXPECT_EQ(programme(1).Entries.count(), 1);
+  EXPECT_EQ(file(), before);
   asked.clear();
 
   // Undo goes back to the last save.
@@ -353,15 +357,28 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_EQ(entryOf(1, 1).frames.Width, 200);
   EXPECT_FALSE(f().dirty);
 
-  // Restore from the template: the folder's file holds it at once.
+  // Restore from the template: the editor holds the template's programmes
+  // as saved ones; the folder's file changes only with the next save.
   programmeFile({"Program=Template", "ProgramID=1", "File=card.times", "Delay=3000"}, templ);
+  const QByteArray own = file();
   answers = {workspace::Answer::kCancel};
   editor.cmdRESTOREPROG_Click();
   EXPECT_EQ(programme(1).Program, "Main");
   editor.cmdRESTOREPROG_Click();
+  EXPECT_EQ(asked.last(), workspace::MSG(workspace::msg::kRestoringProgrammeTemplateDiscard));
   EXPECT_EQ(programme(1).Program, "Template");
+  EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
   EXPECT_FALSE(f().dirty);
   EXPECT_EQ(f().entryLines, QStringList({"card"}));
+  EXPECT_EQ(f().entryIndex, 0);
+  EXPECT_EQ(file(), own);
+  type(&EditorForm::delayText, "1", &ProgrammeEditor::txtDELAY_Validate);
+  answers = {workspace::Answer::kOk};
+  editor.cmdUNDO_Click();  // back to the restored programmes
+  EXPECT_EQ(entryOf(1, 1).Delay, 3000);
+  EXPECT_TRUE(editor.may_close());
+  EXPECT_EQ(file(), own);
+  editor.cmdSAVEPROGR_Click();
   workspace::restore_programme_ini(folder);
   EXPECT_EQ(programme(1).Program, "Template");
 
@@ -370,6 +387,19 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   open(workspace::kEditTemplateProgramme);
   EXPECT_FALSE(f().restoreShown);
   EXPECT_FALSE(f().screenListsEnabled);
+}
+
+// A save that writes nothing leaves the marker, so closing still asks.
+TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
+  programmeFile(kTwoEntries);
+  open();
+  type(&EditorForm::delayText, "4", &ProgrammeEditor::txtDELAY_Validate);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  editor.cmdSAVEPROGR_Click();
+  EXPECT_TRUE(f().dirty);
+  answers = {workspace::Answer::kCancel};
+  EXPECT_FALSE(editor.may_close());
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
 }
 
 TEST_F(EditorTest, PreviewOfFrameSets) {
@@ -392,7 +422,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   const QString gif = folder + "logo.gif";
   ASSERT_TRUE(write(gif, "not a picture"));
   editor.lstFILES_Click(1);
-  EXPECT_EQ(f().preview.error, workspace::MSG(16));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_FALSE(f().preview.fullView);
   EXPECT_EQ(f().preview.size, "200 x 100");
   QFile png(folder + "logo.0000.png");
@@ -401,6 +431,16 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   png.close();
   editor.lstFILES_Click(1);
   EXPECT_TRUE(f().preview.error.isEmpty());
+  // A GIF older than its PNG that cannot be made anew is not shown.
+  QFile older(gif);
+  ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(older.setFileTime(QFileInfo(png).lastModified().addSecs(-5), QFileDevice::FileModificationTime));
+  older.close();
+  ASSERT_TRUE(QDir().mkpath(folder + ".logo.gif.part/blocked"));  // the writer's way is barred
+  editor.lstFILES_Click(1);
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
+  EXPECT_TRUE(f().preview.picture.isEmpty());
+  ASSERT_TRUE(QDir(folder + ".logo.gif.part").removeRecursively());
 
   editor.lstFILES_Click(0);  // card: still
   EXPECT_EQ(f().preview.info, "static image");
@@ -412,11 +452,11 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   open();
   ASSERT_EQ(f().fileLines, QStringList({"bare", "card", "huge", "logo"}));
   editor.lstFILES_Click(2);
-  EXPECT_EQ(f().preview.error, workspace::MSG(14));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kPictureSizeInvalid));
   EXPECT_EQ(f().preview.size, "4097 x 100");
   EXPECT_TRUE(f().preview.picture.isEmpty());
   editor.lstFILES_Click(0);
-  EXPECT_EQ(f().preview.error, workspace::MSG(16));
+  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_TRUE(editor.full_view_file().isEmpty());
 }
 
@@ -439,6 +479,11 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   EXPECT_EQ(entryOf(1, 1).Y, 540);
   EXPECT_TRUE(f().summary.contains("x,y=1024,540"));
   EXPECT_EQ(editor.current_x(), 1024);
+  // Beyond what "programme.ini" can hold, a position stops at 2047.
+  type(&EditorForm::leftText, "5000", &ProgrammeEditor::txtLEFT_Validate);
+  EXPECT_EQ(entryOf(1, 1).X, 2047);
+  EXPECT_EQ(f().leftText, "2047");
+
   // Steps and zero buttons.
   editor.autorepeat_step(kTopUp);
   EXPECT_EQ(entryOf(1, 1).Y, 541);
@@ -452,6 +497,14 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   EXPECT_EQ(f().layout.box.size(), QSize(3512, 2805));
   editor.listRESOLUTION_Click(4);  // a line without a size changes nothing
   EXPECT_EQ(workspace::startup().ScreenWidth, 1280);
+  // A line whose name is not "WxH" takes the size of its record.
+  workspace().video.TvResolutions[5].Width = 2560;
+  workspace().video.TvResolutions[5].Height = 1440;
+  editor.listRESOLUTION_Click(4);
+  EXPECT_EQ(workspace::startup().ScreenWidth, 2560);
+  EXPECT_EQ(workspace::startup().ScreenHeight, 1440);
+  EXPECT_EQ(f().design.width, 1280);
+  editor.listRESOLUTION_Click(3);
   editor.listFRAMERATE_Click(0);
   EXPECT_EQ(workspace::startup().ScreenFps, 60);
 

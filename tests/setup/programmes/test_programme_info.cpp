@@ -1,7 +1,6 @@
 // Durations, chains, summaries, the management of programmes and the
 // scaling of the screen layout, without the editor's form.
 
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -174,7 +173,7 @@ TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   a.Repeat = 3;
   EXPECT_EQ(entry_file_name(a), "Logo");
   EXPECT_EQ(entry_summary(a).text, "alpha=20  delay=1.50\r\nx,y=10,20  repeat=3");
-  EXPECT_EQ(entry_summary(a).delayLabel, workspace::MSG(51));
+  EXPECT_EQ(entry_summary(a).delayLabel, workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds));
   a.MoveFromPrevious = true;
   a.MoveFromPreviousDur = 2500;
   a.NoAnimation = true;
@@ -183,7 +182,7 @@ TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   b.Delay = 250;
   EXPECT_EQ(entry_file_name(b), "<blank>");
   EXPECT_EQ(entry_summary(b).text, "blank, delay=0.25");
-  EXPECT_EQ(entry_summary(b).delayLabel, workspace::MSG(52));
+  EXPECT_EQ(entry_summary(b).delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
   ProgrammeEntry gone;
   gone.File = "old.times";
   EXPECT_EQ(entry_file_name(gone), "<not found>old.times");
@@ -304,10 +303,10 @@ class ManageTest : public programme_test::ProgrammeTest {
     for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.Program;
     return out;
   }
-  bool idsUnique() const {
-    QSet<int> ids;
-    for (const Programme& p : workspace::workspace().programmes.Programmes) ids.insert(p.ProgramID);
-    return ids.size() == workspace::workspace().programmes.Programmes.count();
+  QList<int> ids() const {
+    QList<int> out;
+    for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.ProgramID;
+    return out;
   }
   QString typed;
   ManageProgrammes dialog{[this](const QString&, const QString&, const QString&, int) { return typed; }};
@@ -322,7 +321,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P2", "P3"}));
   EXPECT_EQ(dialog.selected(), 2);
   EXPECT_EQ(programme(3).Entries[1].frames.Duration, 200);
-  EXPECT_TRUE(idsUnique());
+  EXPECT_EQ(ids(), (QList<int>{1, 2, 2, 3}));  // an exact copy, its id included
 
   dialog.select(0);
   dialog.cmdUP_Click();  // the first stays
@@ -345,7 +344,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(dialog.selected(), 4);
   EXPECT_TRUE(programme(5).Entries.isEmpty());
   EXPECT_EQ(programme(5).ProgramRepeat, 0);
-  EXPECT_TRUE(idsUnique());
+  EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 2, 0}));
 
   answers = {workspace::Answer::kCancel};
   dialog.cmdDELETE_Click();
@@ -354,7 +353,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   dialog.cmdDELETE_Click();
   EXPECT_EQ(names().first(), "P2");
   EXPECT_EQ(dialog.selected(), -1);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(235), workspace::MSG(235)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeleteProgram)}));
 
   // Cancel gives back the table of the opening, entries included.
   dialog.cmdCANCEL_Click();
@@ -367,7 +366,7 @@ TEST_F(ManageTest, LimitsOfTheTable) {
   dialog.load();
   dialog.select(0);
   dialog.cmdDELETE_Click();
-  EXPECT_EQ(asked, QStringList({workspace::MSG(236)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kCantDeleteSingleProgram)}));
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 1);
 
   table(kMaxProgrammes - 1);

@@ -7,7 +7,7 @@
 
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/freshness.h"
-#include "setup/pipeline/load_command.h"
+#include "setup/loads/load_command.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/programmes/programme_editor.h"
 #include "setup/workspace/frame_list.h"

@@ -14,7 +14,7 @@
 #include "setup/mainwindow/hosted.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
-#include "setup/programmes/widgets/install_programme_editor.h"
+#include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tests/setup/programmes/programme_fixture.h"
 #include "tests/support/caption_fit.h"
@@ -24,14 +24,7 @@ namespace {
 
 using workspace::workspace;
 
-class ProgrammeWindows : public programme_test::ProgrammeTest {
- protected:
-  void TearDown() override {
-    templates::set_wizard_programme_editor(nullptr);
-    mainwindow::resetHosted();
-    ProgrammeTest::TearDown();
-  }
-};
+using ProgrammeWindows = programme_test::ProgrammeTest;
 
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
@@ -59,7 +52,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   templates::complete_wizard_services(templates::WizardServices(), &main).editProgramme(folder);
   EXPECT_TRUE(shown);
   EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(162)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
   EXPECT_TRUE(static_cast<bool>(mainwindow::hosted().showProgrammeEditor));
 }
@@ -69,12 +62,14 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
 // moving, a still image; and the management dialog's buttons.
 TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  // The last entry's frames are gone: it reads "<not found>" and its file.
   programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
-                 "File=logo.times", "Repeat=4", "NoAnimation=1"});
+                 "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(folder);
   programmes::frmPROGRAMME w;
   w.show();
-  ASSERT_EQ(w.lstPROGR->count(), 3);
+  ASSERT_EQ(w.lstPROGR->count(), 4);
+  EXPECT_EQ(w.lstPROGR->item(3)->text(), "<not found>lower third.times");
   struct Case {
     const char* what;
     int entry;
@@ -91,6 +86,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
     ASSERT_TRUE(testsupport::control<QLabel>(&w, c.shownLabel)->isVisibleTo(&w)) << c.what;
     EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << c.what;
   }
+  EXPECT_FALSE(testsupport::saveWindowShot(&w, QStringLiteral("programme-editor-entry-not-found")).isEmpty());
   // Each screen of the list chosen (the image's drawing on the screen is
   // scaled with it).
   auto* screens = testsupport::control<QComboBox>(&w, "listRESOLUTION");

@@ -114,13 +114,13 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   });
   mainwindow::hosted().showProgrammeEditor();
   ASSERT_TRUE(edited);
-  EXPECT_TRUE(asked.contains(workspace::MSG(45)));
-  EXPECT_FALSE(asked.contains(workspace::MSG(162)));  // saved: no question
+  EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)));
+  EXPECT_FALSE(asked.contains(workspace::MSG(workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
   const workspace::ProgrammesFile saved = workspace::read_programme_ini(example);
   ASSERT_EQ(saved.Programmes.count(), 2);
   EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);
   EXPECT_EQ(saved.Programmes[2].Entries[1].X, 700);
-  EXPECT_NE(saved.Programmes[1].ProgramID, saved.Programmes[2].ProgramID);
+  EXPECT_EQ(saved.Programmes[2].ProgramID, saved.Programmes[1].ProgramID);  // the copy keeps its id
 }
 
 }  // namespace

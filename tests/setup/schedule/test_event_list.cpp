@@ -46,7 +46,7 @@ TEST_F(EventListTest, EventsAreListedByNameAndSavedToTheirOwnFile) {
 TEST_F(EventListTest, ANewEventShowsTheDefaults) {
   host.answers = {"Morning"};
   eventList().cmdADD_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(172) + "|" + MSG(171) + "||40");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "||40");
   EXPECT_EQ(read(eventPath("Promo", "Morning")), ";KX-Labels event stub\r\n");
   EXPECT_EQ(model().lstEVENTS.selectedLine(), "Morning");
   EXPECT_FALSE(control("chkSCHEDULE_EV").checked);
@@ -81,7 +81,7 @@ TEST_F(EventListTest, NamesOfNewEvents) {
     boxes.clear();
     host.answers = {row.typed};
     eventList().cmdADD_EV_Click();
-    EXPECT_EQ(boxes.join(';'), row.message == 0 ? QString() : MSG(65) + "|" + MSG(row.message));
+    EXPECT_EQ(boxes.join(';'), row.message == 0 ? QString() : MSG(workspace::msg::kOperationCantDone) + "|" + MSG(row.message));
   }
   EXPECT_EQ(files(), QStringList{"Show.KXeve"});
   EXPECT_EQ(read(eventPath("Promo", "Show")), show);
@@ -90,18 +90,18 @@ TEST_F(EventListTest, NamesOfNewEvents) {
 TEST_F(EventListTest, RenamingDuplicatingAndDeletingEventFiles) {
   host.answers = {"SHOW"};
   eventList().cmdREN_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(224) + "|" + MSG(223) + "|Show|40");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kRenaming) + "|" + MSG(workspace::msg::kRenameEvent) + "|Show|40");
   EXPECT_EQ(files(), QStringList{"Show.KXeve"});
 
   host.answers = {"Show(1)"};
   eventList().cmdDUP_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(172) + "|" + MSG(171) + "|Show(1)");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "|Show(1)");
   EXPECT_EQ(model().lstEVENTS.selectedLine(), "Show(1)");
   EXPECT_EQ(current().Overlays.count(), 1);
   eventList().pickEvent(0);
   host.answers = {"Show(2)"};
   eventList().cmdDUP_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(172) + "|" + MSG(171) + "|Show(2)");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "|Show(2)");
 
   eventList().pickEvent(0);
   host.answers = {"Late show"};
@@ -111,9 +111,9 @@ TEST_F(EventListTest, RenamingDuplicatingAndDeletingEventFiles) {
 
   replies = {Answer::kCancel, Answer::kOk};
   eventList().cmdDEL_EV_Click();
-  QString question = MSG(173);
+  QString question = MSG(workspace::msg::kDeleteEvent);
   question.replace('$', "Late show");
-  EXPECT_EQ(boxes.last(), MSG(63) + "|" + question);
+  EXPECT_EQ(boxes.last(), MSG(workspace::msg::kCrucialOperation) + "|" + question);
   EXPECT_EQ(files().size(), 3);
   eventList().cmdDEL_EV_Click();
   EXPECT_EQ(files(), (QStringList{"Show(1).KXeve", "Show(2).KXeve"}));
@@ -124,6 +124,10 @@ TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
   write(eventPath("Promo", "Other"), crlf({"description = two"}));
   playlistPanel().list_playlists("Promo");
   eventList().pickEvent(1);  // Show
+  eventList().txtGAPS_Validate("0:01");  // the values it has: no change
+  eventList().txtTIME_FROM_Validate(current().FromTime);
+  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(panel->unsavedEdits());
   eventList().txtGAPS_Validate("1:30");
   EXPECT_TRUE(control("imgUPDATE_EV").visible);
   eventList().pickEvent(0);
@@ -154,7 +158,7 @@ TEST_F(EventListTest, AFailedSaveKeepsTheMark) {
   EXPECT_EQ(current().FromTime, "07:05:00");
   QDir(playlists() + "Promo").removeRecursively();
   overlays().cmdSAVE_EV_Click();
-  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(42));
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite));
   EXPECT_TRUE(control("imgUPDATE_EV").visible);
   EXPECT_TRUE(panel->unsavedEdits());
 }
@@ -218,7 +222,7 @@ TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
   write(eventPath("Promo", "Broken"), crlf({"from_date = soon", "overlay = A", "overlay = B"}));
   playlistPanel().list_playlists("Promo");
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_EQ(boxes[0], MSG(65) + "|" + MSG(42) + "\r\n\r\n" + eventPath("Promo", "Broken") + " (1)");
+  EXPECT_EQ(boxes[0], MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + eventPath("Promo", "Broken") + " (1)");
   EXPECT_EQ(table()[1].Overlays.count(), 2);
 
   boxes.clear();
@@ -226,7 +230,7 @@ TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
   playlistPanel().list_playlists("Promo");
   EXPECT_TRUE(boxes.isEmpty());
   ASSERT_FALSE(logTexts().isEmpty());
-  EXPECT_EQ(logTexts().last(), MSG(42) + ": " + eventPath("Promo", "Broken") + " (1)");
+  EXPECT_EQ(logTexts().last(), MSG(workspace::msg::kDiskFileReadWrite) + ": " + eventPath("Promo", "Broken") + " (1)");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(EventOverlaysTest, SharedMachinesAreMarkedAndWarned) {
   model().lstOVERLAYS_EV.selected = 1;
   replies = {Answer::kCancel};
   overlays().cmdDEL_OVERLAY_EV_Click();
-  EXPECT_EQ(boxes.join(';'), MSG(166) + "|" + MSG(165) + "\r\n\r\nB");
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kRemovingOverlay) + "|" + MSG(workspace::msg::kRemoveOverlayEventList) + "\r\n\r\nB");
   EXPECT_EQ(lines().size(), 3);
   replies = {Answer::kOk};
   overlays().cmdDEL_OVERLAY_EV_Click();
@@ -82,13 +82,13 @@ TEST_F(EventOverlaysTest, OpeningAnOverlayInTheTree) {
   overlays().lstOVERLAYS_EV_Click(0);
   EXPECT_EQ(host.opened.last(), "A");
   EXPECT_TRUE(control("txtEVENT_PROP").visible);
-  EXPECT_EQ(control("txtEVENT_PROP").text, MSG(167));
+  EXPECT_EQ(control("txtEVENT_PROP").text, MSG(workspace::msg::kOverlayOk));
   EXPECT_EQ(model().lstOVERLAYS_EV.selected, 0);
 
   overlays().lstOVERLAYS_EV_Click(2);  // News/C is not in the tree any more
   EXPECT_EQ(host.rootSelected, 1);
   EXPECT_EQ(lines()[2], "3.   <not found> News/C");
-  EXPECT_EQ(control("txtEVENT_PROP").text, MSG(168));
+  EXPECT_EQ(control("txtEVENT_PROP").text, MSG(workspace::msg::kOverlayNotFoundMy));
 }
 
 TEST_F(EventOverlaysTest, ChangedBindingsAreShownAgain) {

@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "setup/schedule/event_log.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(EventPlayerTest, TheMainWindowsTimersTakeOverFromTheOwnOnes) {
 
 TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   player().cmdEVENT_PLAY_Click();
-  EXPECT_EQ(control("cmdEVENT_PLAY").text, MSG(198));
+  EXPECT_EQ(control("cmdEVENT_PLAY").text, MSG(workspace::msg::kStopFiringEvent));
   EXPECT_EQ(logTexts(), QStringList{"Manual: Show"});
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyRenderLoad);
   EXPECT_TRUE(workspace::workspace().EventRunning);
@@ -70,7 +71,7 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
 
   player().cmdINFO_EVENT_Click();
   EXPECT_EQ(host.infos.last(),
-            MSG(324) +
+            MSG(workspace::msg::kSelectedEventResults) +
                 "|Rendering stage:\r\nRender OK, overlay: A\r\nRender OK, overlay: B\r\n\r\n\r\n"
                 "Preparing stage:\r\nPrepare OK, overlay: A\r\nPrepare OK, overlay: B\r\n\r\n\r\n"
                 "Loading stage:\r\nLoading OK, device: M1, overlay: A\r\nLoading OK, device: M2, overlay: B\r\n\r\n\r\n"
@@ -104,7 +105,7 @@ TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
   EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 1"}));
   EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
   player().cmdINFO_EVENT_Click();
-  EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(42) + "), overlay: A\r\n"))
+  EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
       << host.infos.last().toStdString();
 }
 
@@ -182,14 +183,14 @@ TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
   player().cmdCLEAR_EVENT_LOG_Click();
   EXPECT_EQ(log.count(), 200);
   player().cmdCLEAR_EVENT_LOG_Click();
-  EXPECT_EQ(boxes.last(), MSG(314) + "|" + MSG(315));
+  EXPECT_EQ(boxes.last(), MSG(workspace::msg::kClearingEventLog) + "|" + MSG(workspace::msg::kClearEventLog));
   EXPECT_EQ(log.count(), 0);
-  EXPECT_EQ(control("txtSTATE_EV").text, MSG(316));
+  EXPECT_EQ(control("txtSTATE_EV").text, MSG(workspace::msg::kEventLogCleared));
   EXPECT_FALSE(control("cmdINFO_EVENT").enabled);
 }
 
 TEST(EventTally, ProgressAndSummaries) {
-  workspace::resetWorkspace(workspace::Environment{});
+  const workspace::StateOwner owner(workspace::Environment{});
   workspace::load_default_MSG();
   JobChainTally t;
   t.RendersQueued = 3, t.RastersQueued = 3, t.LoadsQueued = 3;

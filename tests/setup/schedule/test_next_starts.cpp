@@ -122,13 +122,13 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
        at(2024, 5, 6, 9, 0)},
       {"once a day, 6 s late: next week", onlyOn(onceADay("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 6),
        at(2024, 5, 13, 9, 0)},
-      {"once a day, on a day not ticked: the next ticked day", onlyOn(onceADay("09:00:00"), {1}), monday,
-       at(2024, 5, 7, 8, 0), at(2024, 5, 13, 9, 0)},
+      {"once a day, on a day not ticked: none", onlyOn(onceADay("09:00:00"), {1}), monday, at(2024, 5, 7, 8, 0),
+       none},
       {"once at a moment ahead", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 11, 0),
        at(2024, 5, 6, 12, 0)},
-      {"once at a moment, 5 s late", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 12, 0, 5),
-       at(2024, 5, 6, 12, 0)},
-      {"once at a moment, 6 s late", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 12, 0, 6), none},
+      {"once at a moment, in its own second", onceAt("2024-05-06", "12:00:00"), monday,
+       at(2024, 5, 6, 12, 0, 0).addMSecs(900), at(2024, 5, 6, 12, 0)},
+      {"once at a moment, 1 s late", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 12, 0, 1), none},
       {"once at a moment on a day not ticked", onlyOn(onceAt("2024-05-06", "12:00:00"), {2}), monday,
        at(2024, 5, 6, 11, 0), none},
       {"once without a from time, just switched on", withoutFrom, at(2024, 5, 6, 10, 0, 0),
@@ -146,15 +146,15 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
 
 TEST_F(NextStartsTest, MonthAndYearEndsAndLeapDays) {
   check({
-      {"once a day onto a leap day", onlyOn(onceADay("23:30:00"), {4}), at(2024, 2, 1, 0, 0),
-       at(2024, 2, 28, 12, 0), at(2024, 2, 29, 23, 30)},
+      {"once a day onto a leap day", onlyOn(onceADay("23:30:00"), {3, 4}), at(2024, 2, 1, 0, 0),
+       at(2024, 2, 28, 23, 40), at(2024, 2, 29, 23, 30)},
       {"a loop from a leap day into March", loop("23:00:00", 60), at(2024, 2, 28, 12, 0),
        at(2024, 2, 29, 23, 30), at(2024, 3, 1, 0, 0)},
       {"a loop into the new year", loop("00:00:00", 15), at(2024, 12, 30, 12, 0), at(2024, 12, 31, 23, 50),
        at(2025, 1, 1, 0, 0)},
       {"once at the last second of the year", onceAt("2024-12-31", "23:59:59"), at(2024, 12, 1, 0, 0),
        at(2024, 12, 31, 23, 59, 58), at(2024, 12, 31, 23, 59, 59)},
-      {"once a day at the end of a 30-day month", onlyOn(onceADay("08:00:00"), {1}), at(2024, 4, 1, 0, 0),
+      {"once a day at the end of a 30-day month", onlyOn(onceADay("08:00:00"), {1, 2}), at(2024, 4, 1, 0, 0),
        at(2024, 4, 30, 9, 0), at(2024, 5, 6, 8, 0)},
       {"loop until a date in the next year", [] {
          ScheduleEvent e = loopUntil("08:00:00", "09:00:00", 30);

@@ -41,11 +41,13 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
   playlist("Promo", {{"Show", {"enabled = 1"}}});
   playlist("Empty");
   playlistPanel().list_playlists("Promo");
-  const QString refused61 = MSG(65) + "|" + MSG(61);
-  const QString refused64 = MSG(65) + "|" + MSG(64);
+  const QString refused61 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kCharactersNotAllowed);
+  const QString refused64 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kNameUnique);
+  const QString failed42 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite);
   for (const Row& row : std::vector<Row>{{"a name that holds events", "Promo", refused64, "Promo"},
                                          {"in other case", "PROMO", refused64, "Promo"},
-                                         {"an empty folder of that name is used", "Empty", "", "Empty"},
+                                         {"an empty folder of that name cannot be made", "Empty", failed42, "Empty"},
+                                         {"nor in other case", "EMPTY", failed42, "Empty"},
                                          {"characters not allowed", "a:b", refused61, "Empty"},
                                          {"a hidden name", ".x", refused61, "Empty"},
                                          {"the parent", "..", refused61, "Empty"},
@@ -58,7 +60,7 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
     EXPECT_EQ(boxes.join(';'), row.box);
     EXPECT_EQ(selected(), row.selectedAfter);
   }
-  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "||40");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "||40");
   EXPECT_EQ(testsupport::entries(playlists()), (QStringList{"Empty", QString::fromUtf8("Frühling 2"), "Promo"}));
 }
 
@@ -72,13 +74,13 @@ TEST_F(PlaylistsTest, RenamingMovesTheEventsAlong) {
   EXPECT_EQ(listed(), (QStringList{"Full", "Promo"}));
   host.answers = {"Full"};
   playlistPanel().cmdREN_PL_Click();
-  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(64));
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kNameUnique));
   host.answers = {"a?b"};
   playlistPanel().cmdREN_PL_Click();
-  EXPECT_EQ(boxes.last(), MSG(65) + "|" + MSG(61));
+  EXPECT_EQ(boxes.last(), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kCharactersNotAllowed));
   host.answers = {"Spring"};
   playlistPanel().cmdREN_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(224) + "|" + MSG(225) + "|Promo|40");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kRenaming) + "|" + MSG(workspace::msg::kRenamePlaylist) + "|Promo|40");
   EXPECT_EQ(listed(), (QStringList{"Full", "Spring"}));
   EXPECT_EQ(selected(), "Spring");
   EXPECT_TRUE(QFileInfo::exists(eventPath("Spring", "Show")));
@@ -93,18 +95,20 @@ TEST_F(PlaylistsTest, DuplicatingCopiesEveryFileAndFolder) {
   playlistPanel().list_playlists("Promo");
   host.answers = {"Promo(2)"};
   playlistPanel().cmdDUP_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "|Promo(2)");
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Promo(2)");
   EXPECT_EQ(selected(), "Promo(2)");
   EXPECT_EQ(read(eventPath("Promo(2)", "Show")), read(eventPath("Promo", "Show")));
   EXPECT_EQ(read(playlists() + "Promo(2)/sub/notes.txt"), "n");
   EXPECT_EQ(model().lstEVENTS.lines, (QStringList{"Late", "Show"}));
 
-  // A playlist without files is offered under a new name, not its own.
+  // A playlist without files is offered under its own name, which cannot
+  // be made again: the list stays as it was.
   playlistPanel().list_playlists("Bare");
   host.answers = {"Bare"};
   playlistPanel().cmdDUP_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(221) + "|" + MSG(220) + "|Bare(1)");
-  EXPECT_EQ(boxes.join(';'), MSG(65) + "|" + MSG(64));
+  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Bare");
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite));
+  EXPECT_EQ(selected(), "Bare");
   host.answers = {"Bare(1)"};
   playlistPanel().cmdDUP_PL_Click();
   EXPECT_EQ(selected(), "Bare(1)");
@@ -116,9 +120,9 @@ TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
   playlistPanel().list_playlists("Promo");
   replies = {Answer::kCancel};
   playlistPanel().cmdDEL_PL_Click();
-  QString question = MSG(222);
+  QString question = MSG(workspace::msg::kDeletePlaylistAllEvents);
   question.replace('$', "Promo");
-  EXPECT_EQ(boxes.join(';'), MSG(63) + "|" + question);
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kCrucialOperation) + "|" + question);
   EXPECT_TRUE(QFileInfo::exists(playlists() + "Promo"));
   replies = {Answer::kOk};
   playlistPanel().cmdDEL_PL_Click();
@@ -132,7 +136,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   playlist("Promo", {{"Show", {}}});
   playlistPanel().list_playlists("Promo");
   playlistPanel().tickScheduling(true);
-  EXPECT_EQ(boxes.join(';'), MSG(76) + "|" + MSG(75));
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
@@ -153,7 +157,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
   playlist("Empty");
   playlistPanel().list_playlists("Empty");
   playlistPanel().tickScheduling(true);
-  EXPECT_EQ(boxes.join(';'), MSG(211) + "|" + MSG(212));
+  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
   EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
@@ -209,7 +213,7 @@ TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
   replies = {Answer::kCancel};
   playlistPanel().pickPlaylist(0);
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith(MSG(4) + "|"));
+  EXPECT_TRUE(boxes[0].startsWith(MSG(workspace::msg::kDataNotSaved) + "|"));
   EXPECT_TRUE(boxes[0].contains("Other"));
   EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Promo");
   EXPECT_EQ(table()[1].Description, "edited");

@@ -12,6 +12,9 @@ QDateTime monday(int h, int mi, int s = 0) { return QDateTime(QDate(2024, 5, 6),
 QStringList loop15() {
   return {"enabled = 1", "from_enabled = 1", "from_time = 08:00:00", "till_mode = 1", "gaps = 15"};
 }
+QStringList onceADay(const char* time) {
+  return {"enabled = 1", "from_enabled = 1", QStringLiteral("from_time = %1").arg(time)};
+}
 QStringList onceAt(const char* time) {
   return {"enabled = 1", "from_enabled = 1", "from_date_enabled = 1", "from_date = 2024-05-06",
           QStringLiteral("from_time = %1").arg(time)};
@@ -63,7 +66,7 @@ TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
   using schedule::Led;
   EXPECT_EQ(leds, (std::vector<Led>{Led::kYellow, Led::kYellow, Led::kYellow, Led::kGray, Led::kGreen, Led::kGreen,
                                     Led::kGreen, Led::kGray}));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:15:00\r\nShow");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:15:00\r\nShow");
   EXPECT_TRUE(evaluator().nextStartFound());
 }
 
@@ -84,33 +87,33 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   runThrough();
   evaluateAt(monday(10, 15, 8));  // within the guard after its start
   EXPECT_EQ(logTexts(), (QStringList{"Auto: Show", "done, no errors"}));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 18:00:00\r\nOther");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 18:00:00\r\nOther");
   evaluateAt(monday(10, 15, 40));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:30:00\r\nShow");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:30:00\r\nShow");
 }
 
 TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
   scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
   evaluateAt(monday(10, 0));
-  EXPECT_EQ(next(), MSG(211));
+  EXPECT_EQ(next(), MSG(workspace::msg::kNothingPlannedNext));
   EXPECT_FALSE(evaluator().nextStartFound());
 }
 
 TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
   scheduleOn({{"Show", eventLines({"A", "B"}, onceAt("10:00:00"))}}, monday(6, 0));
   chain.failing = {{"B", "M2"}};
-  evaluateAt(monday(10, 0, 1));
+  evaluateAt(monday(10, 0, 0));
   runThrough();
   ASSERT_EQ(logTexts(), (QStringList{"Auto: Show", "done, errors: 1"}));
   ASSERT_EQ(table()[0].Overlays.count(), 1);
   EXPECT_EQ(table()[0].Overlays[1].Name, "B");
-  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 4));  // failed at the third step
+  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 3));  // failed at the third step
 
   evaluateAt(monday(10, 1, 0));
-  EXPECT_EQ(next(), MSG(210) + " Mo 2024-05-06 10:02:04\r\nRetry");
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:03\r\nRetry");
   chain.failing.clear();
   chain.loaded.clear();
-  evaluateAt(monday(10, 2, 5));
+  evaluateAt(monday(10, 2, 4));
   EXPECT_EQ(logTexts().last(), "Retry");
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
   runThrough();
@@ -125,15 +128,40 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   schedule::record_load_failure("A", 1, monday(10, 0));
   evaluateAt(monday(10, 2, 6));
   EXPECT_EQ(table()[0].Enabled, 0);
-  EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(65)});
+  EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(workspace::msg::kOperationCantDone)});
   EXPECT_TRUE(chain.queued.empty());
+}
+
+// The box names the start that comes first, the retry's too; the retry
+// waits in its place through every reading of the events.
+TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
+  playlist("Other", {{"Else", eventLines({"B"}, onceADay("12:00:00"))}});
+  scheduleOn({{"Later", eventLines({"A"}, onceADay("11:00:00"))}}, monday(6, 0));
+  schedule::record_load_failure("A", 1, monday(10, 0));
+  evaluateAt(monday(10, 1, 0));
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:00\r\nRetry");
+
+  playlistPanel().tickScheduling(false);
+  playlistPanel().pickPlaylist(0);  // Other
+  ASSERT_EQ(model().lstPLAYLISTS.selectedLine(), "Other");
+  playlistPanel().pickPlaylist(1);
+  panel->modeShown();
+  now = monday(10, 1, 10);
+  playlistPanel().tickScheduling(true);
+  ASSERT_NE(table()[0].Enabled, 0);
+  EXPECT_EQ(table()[0].NextStart, monday(10, 2, 0));
+  evaluateAt(monday(10, 2, 1));
+  EXPECT_EQ(logTexts().last(), "Retry");
+  runThrough();
+  EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
 }
 
 TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed) {
   scheduleOn({{"Early", eventLines({"A"}, onceAt("10:00:00"))},
               {"Missed", eventLines({"B"}, onceAt("10:00:30"))},
               {"Same", eventLines({"B"}, onceAt("10:00:00"))},
-              {"Soon", eventLines({"B"}, onceAt("10:01:38"))}},
+              {"Soon", eventLines({"B"}, onceADay("10:01:38"))},
+              {"Late", eventLines({"B"}, onceAt("10:01:38"))}},
              monday(6, 0));
   chain.holdUntil = 100;
   evaluateAt(monday(10, 0, 0));
@@ -145,8 +173,10 @@ TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed
   }
   ASSERT_FALSE(player().running());  // ended at 10:01:40
   evaluateAt(monday(10, 1, 41));
-  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Missed 2024-05-06 10:00:30: " + MSG(65),
-                                     "Auto: Same 2024-05-06 10:00:00: " + MSG(65), "Auto: Soon"}));
+  // Once a day is still due 3 s late; once at a moment only in its own second.
+  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(workspace::msg::kOperationCantDone),
+                                     "Auto: Missed 2024-05-06 10:00:30: " + MSG(workspace::msg::kOperationCantDone),
+                                     "Auto: Same 2024-05-06 10:00:00: " + MSG(workspace::msg::kOperationCantDone), "Auto: Soon"}));
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {

@@ -26,7 +26,7 @@
 #include "setup/schedule/widgets/model_view.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
-#include "setup/workspace/widgets/auto_repeat.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 
 namespace {
@@ -198,7 +198,7 @@ TEST_F(SchedulingPanelTest, TheControlsShowThePlaylistItsEventsAndTheOverlaysWit
   find<QListWidget>("lstOVERLAYS_EV")->setCurrentRow(2);
   EXPECT_EQ(host.opened.value(host.opened.size() - 1), "C");
   EXPECT_TRUE(shown("txtEVENT_PROP"));
-  EXPECT_EQ(text("txtEVENT_PROP"), MSG(167));
+  EXPECT_EQ(text("txtEVENT_PROP"), MSG(workspace::msg::kOverlayOk));
   EXPECT_EQ(find<QListWidget>("lstOVERLAYS_EV")->currentRow(), 2);
 
   // Removing B clears the marks and the warning.
@@ -371,7 +371,7 @@ TEST_F(SchedulingPanelTest, ARefusedClickPutsTheControlBackAsTheModelHasIt) {
   promo();
   machines({});
   click("chkGLOBAL_SCHEDULE_PL");
-  EXPECT_EQ(boxes.value(0), MSG(76) + "|" + MSG(75));
+  EXPECT_EQ(boxes.value(0), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(ticked("chkGLOBAL_SCHEDULE_PL"));
   EXPECT_EQ(host.setupModeShown, 1);
 
@@ -429,7 +429,7 @@ TEST_F(SchedulingPanelTest, ThePlaylistButtonsAndTheSchedulingSwitchLockTheView)
   for (const char* name : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) EXPECT_TRUE(shown(name));
   for (int tick = 0; tick < 4; ++tick) panel->evaluator().timerSCHEDULE_Timer();
   EXPECT_TRUE(shown("txtNEXT_EV"));
-  EXPECT_EQ(text("txtNEXT_EV"), MSG(211));
+  EXPECT_EQ(text("txtNEXT_EV"), MSG(workspace::msg::kNothingPlannedNext));
   panel->evaluator().timerSCHEDULE_Timer();
   EXPECT_NE(ledCentre(), off);
   EXPECT_TRUE(shown("lstEVENT_LOG"));
@@ -448,7 +448,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   promo();
   pick("lstEVENTS", 1);
   click("cmdEVENT_PLAY");
-  EXPECT_EQ(text("cmdEVENT_PLAY"), MSG(198));
+  EXPECT_EQ(text("cmdEVENT_PLAY"), MSG(workspace::msg::kStopFiringEvent));
   EXPECT_TRUE(usable("cmdEVENT_PLAY"));
   for (const QString& name : schedule::playlistEditingControls()) EXPECT_FALSE(usable(name)) << name.toStdString();
   EXPECT_TRUE(shown("labPROG2"));
@@ -459,8 +459,8 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   EXPECT_FALSE(shown("labPROG2"));
   const QStringList log = items_of(find<QListWidget>("lstEVENT_LOG"));
   ASSERT_EQ(log.size(), 2);
-  EXPECT_TRUE(log[0].endsWith(MSG(200) + " Morning"));
-  EXPECT_TRUE(log[1].endsWith(MSG(208)));
+  EXPECT_TRUE(log[0].endsWith(MSG(workspace::msg::kManual) + " Morning"));
+  EXPECT_TRUE(log[1].endsWith(MSG(workspace::msg::kDoneNoErrors)));
   EXPECT_EQ(find<QListWidget>("lstEVENT_LOG")->currentRow(), 1);
   EXPECT_TRUE(text("txtSTATE_EV").startsWith("Rendered 3, errors 0"));
   const QColor normal = find("txtSTATE_EV")->palette().color(QPalette::Window);
@@ -471,12 +471,12 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   EXPECT_TRUE(usable("cmdINFO_EVENT"));
   click("cmdINFO_EVENT");
   ASSERT_EQ(host.infos.size(), 1);
-  EXPECT_TRUE(host.infos[0].startsWith(MSG(324) + "|"));
+  EXPECT_TRUE(host.infos[0].startsWith(MSG(workspace::msg::kSelectedEventResults) + "|"));
 
   replies = {Answer::kOk};
   click("cmdCLEAR_EVENT_LOG");
   EXPECT_EQ(find<QListWidget>("lstEVENT_LOG")->count(), 0);
-  EXPECT_EQ(text("txtSTATE_EV"), MSG(316));
+  EXPECT_EQ(text("txtSTATE_EV"), MSG(workspace::msg::kEventLogCleared));
   EXPECT_EQ(find("txtSTATE_EV")->palette().color(QPalette::Window), normal);
   EXPECT_FALSE(usable("cmdINFO_EVENT"));
 
@@ -492,7 +492,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   chain.holdUntil = 0;
   runToEnd();
   EXPECT_EQ(text("cmdEVENT_PLAY"), "Ereignis starten");
-  EXPECT_TRUE(items_of(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(199)));
+  EXPECT_TRUE(items_of(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(workspace::msg::kEventStoppedDeliberately)));
 }
 
 TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
@@ -506,7 +506,7 @@ TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
   panel->evaluator().evaluate(now);
   // The fixed clock stands on a Sunday morning.
   ASSERT_EQ(now.date().dayOfWeek(), 7);
-  EXPECT_EQ(text("txtNEXT_EV"), MSG(210) + " So " + now.date().toString("yyyy-MM-dd") + " 09:00:00\r\nMorning");
+  EXPECT_EQ(text("txtNEXT_EV"), MSG(workspace::msg::kPlanned) + " So " + now.date().toString("yyyy-MM-dd") + " 09:00:00\r\nMorning");
 }
 
 // Alone, the panel's gap arrows repeat on a repeat of its own; given

@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/form_controls.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/retry_event.h"
@@ -40,6 +40,7 @@
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::workspace;
 
 class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
@@ -133,7 +134,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   click(prop->cmdADD_OVERLAY_EV);
   ASSERT_EQ(prop->lstOVERLAYS_EV->count(), 1);
   EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Example"));
-  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(3)));  // bound to a machine
+  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(msg::kNotFound)));  // bound to a machine
   EXPECT_FALSE(prop->imgUPDATE_EV->isHidden());
   // Leaving the mode (or showing it again, which reads the events anew)
   // asks first; kept, the mode and the unsaved event stay.
@@ -165,7 +166,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   watch.start(50);
   click(log->cmdEVENT_PLAY);
   EXPECT_TRUE(running());
-  EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(198));
+  EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
   EXPECT_FALSE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyRenderLoad);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
@@ -178,10 +179,10 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_TRUE(log->labPROG2->isHidden());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  EXPECT_EQ(logTexts(), QStringList({MSG(200) + " News", MSG(208)}));
+  EXPECT_EQ(logTexts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(log->txtSTATE_EV->text().contains("1")) << log->txtSTATE_EV->text().toStdString();
   const QByteArray eventsLog = read(root() + "KX-Labels_events.log");
-  EXPECT_TRUE(eventsLog.contains((MSG(200) + " News").toUtf8()));
+  EXPECT_TRUE(eventsLog.contains((MSG(msg::kManual) + " News").toUtf8()));
   EXPECT_TRUE(eventsLog.contains("Loading OK")) << eventsLog.toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-event-done"));
 
@@ -207,9 +208,9 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
   const QStringList texts = logTexts();
   ASSERT_EQ(texts.size(), 5);
-  EXPECT_EQ(texts[2], MSG(200) + " News");
-  EXPECT_EQ(texts[3], MSG(209) + " 1");
-  EXPECT_EQ(texts[4], MSG(199));
+  EXPECT_EQ(texts[2], MSG(msg::kManual) + " News");
+  EXPECT_EQ(texts[3], MSG(msg::kDoneErrors) + " 1");
+  EXPECT_EQ(texts[4], MSG(msg::kEventStoppedDeliberately));
   EXPECT_EQ(schedule::events()[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
@@ -242,7 +243,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
                                      10000));
-  EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(210))) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(msg::kPlanned))) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(" 09:00:00\r\nNews")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_FALSE(running());
   shot(QStringLiteral("zeb-setup-scheduling-scheduled"));
@@ -286,7 +287,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   ASSERT_TRUE(testsupport::pumpUntil([&] { return running(); }, 10000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
-  EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(208)}));
+  EXPECT_EQ(logTexts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
@@ -374,9 +375,9 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadErrors, 2);
   EXPECT_EQ(t.LoadOkLines, "Loading OK, device: sim-a, overlay: Example\r\n");
   EXPECT_EQ(t.LoadErrorLines.count("), device: sim-b, overlay: "), 2) << t.LoadErrorLines.toStdString();
-  EXPECT_EQ(logTexts(), QStringList({MSG(201) + " Noon", MSG(209) + " 2"}));
+  EXPECT_EQ(logTexts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneErrors) + " 2"}));
   const QByteArray noonLog = read(eventsLog);
-  EXPECT_TRUE(noonLog.contains((MSG(209) + " 2").toUtf8())) << noonLog.toStdString();
+  EXPECT_TRUE(noonLog.contains((MSG(msg::kDoneErrors) + " 2").toUtf8())) << noonLog.toStdString();
   EXPECT_EQ(noonLog.count("Loading OK"), 1) << noonLog.toStdString();
   EXPECT_FALSE(noonLog.contains("Loading OK, device: sim-b")) << noonLog.toStdString();
   mainwindow_test::expect_loaded(sim, "127.0.0.2", labels() + "Example/temp/");
@@ -393,7 +394,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
     ASSERT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
     EXPECT_EQ(retry.Overlays[o].Machines[1], 2) << o;
   }
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(214)); }, 10000))
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry)); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:02:01")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
@@ -409,7 +410,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   ASSERT_EQ(retry.Overlays.count(), 2);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(214)); }, 10000))
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry)); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_FALSE(running());
 
@@ -420,7 +421,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadsFinished, 2);
   EXPECT_EQ(t.LoadErrors, 2);
   EXPECT_TRUE(t.LoadOkLines.isEmpty()) << t.LoadOkLines.toStdString();
-  EXPECT_EQ(logTexts().mid(2), QStringList({MSG(214), MSG(209) + " 2"}));
+  EXPECT_EQ(logTexts().mid(2), QStringList({MSG(msg::kRetry), MSG(msg::kDoneErrors) + " 2"}));
   retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds()));
@@ -431,7 +432,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return log->txtNEXT_EV->isVisible() && log->txtNEXT_EV->text().contains(" 12:04:02"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
-  EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(MSG(214))) << log->txtNEXT_EV->text().toStdString();
+  EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry))) << log->txtNEXT_EV->text().toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-retry-failed"));
   const QByteArray failedLog = read(eventsLog);
 
@@ -443,9 +444,9 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadsFinished, 2);
   EXPECT_EQ(t.LoadErrors, 0) << t.LoadErrorLines.toStdString();
   EXPECT_EQ(t.LoadOkLines.count("Loading OK, device: sim-b, overlay: "), 2) << t.LoadOkLines.toStdString();
-  EXPECT_EQ(logTexts().mid(4), QStringList({MSG(214), MSG(208)}));
+  EXPECT_EQ(logTexts().mid(4), QStringList({MSG(msg::kRetry), MSG(msg::kDoneNoErrors)}));
   const QByteArray retryLog = read(eventsLog).mid(failedLog.size());
-  EXPECT_TRUE(retryLog.contains(MSG(214).toUtf8())) << retryLog.toStdString();
+  EXPECT_TRUE(retryLog.contains(MSG(msg::kRetry).toUtf8())) << retryLog.toStdString();
   EXPECT_FALSE(retryLog.contains("sim-a")) << retryLog.toStdString();
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
   EXPECT_EQ(uploads("127.0.0.2", "bank127.ch0"), 1);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/paths.h"
@@ -42,6 +43,10 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
   emit w.TreeView1->itemClicked(sport, 0);
   EXPECT_TRUE(w.cmdOK->isEnabled());
   EXPECT_EQ(w.txtNAME->text(), "Sport");
+  // The proposal is selected whole: typing replaces it.
+  EXPECT_EQ(w.txtNAME->selectedText(), "Sport");
+  QTest::keyClicks(w.txtNAME, "Late");
+  EXPECT_EQ(w.txtNAME->text(), "Late");
   EXPECT_EQ(w.txtTEMPLDESCR->toPlainText(), "Scores of the day");
   EXPECT_TRUE(w.txtTEMPLPROPERTIES->text().contains("1280 x 720 /50"));
   EXPECT_EQ(w.pictPREVIEWT->geometry(), QRect(0, 0, 400, 200));  // wide: full width at the top

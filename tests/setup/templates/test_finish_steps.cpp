@@ -14,6 +14,7 @@ using namespace templates;
 using templates_test::GraphicsTest;
 using workspace::Answer;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 // The lines of a CR LF file after its header line, and that header's purpose.
 QStringList linesAfterHeader(const QByteArray& bytes, const QString& purpose) {
@@ -84,8 +85,8 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   typed = {"  title  ", "score", "", "home", "away", "  ", "guest"};
   w.cmdPSD_FIELD_ADD_Click();  // no field selected: first
   ASSERT_EQ(prompts.size(), 1u);
-  EXPECT_EQ(prompts[0].prompt, MSG(150));
-  EXPECT_EQ(prompts[0].title, MSG(151));
+  EXPECT_EQ(prompts[0].prompt, MSG(msg::kAddNewFieldNameText));
+  EXPECT_EQ(prompts[0].title, MSG(msg::kAddNewFieldName));
   EXPECT_EQ(fields().field, 1);
   EXPECT_TRUE(fields().detailVisible);
   EXPECT_EQ(fields().userName, "title");
@@ -134,8 +135,8 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   EXPECT_EQ(options(2).size(), 2);
   w.cmdPSD_OPTION_DELETE_Click();
   EXPECT_EQ(options(2), QStringList({"visitors|Away team"}));
-  EXPECT_EQ(boxes.back().text, MSG(160));
-  EXPECT_EQ(boxes.back().title, MSG(161));
+  EXPECT_EQ(boxes.back().text, MSG(msg::kDeleteOptionConfirm));
+  EXPECT_EQ(boxes.back().title, MSG(msg::kDeleteOption));
   EXPECT_EQ(fields().option, 0);
 
   // A text field with options starts on its first too.
@@ -167,7 +168,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   w.lstPSD_FIELDS_Click(1);
   answers = {Answer::kOk};
   w.cmdPSD_FIELDS_DELETE_Click();
-  EXPECT_EQ(boxes.back().text, MSG(154));
+  EXPECT_EQ(boxes.back().text, MSG(msg::kDeleteFieldTextSetting));
   EXPECT_TRUE(table().isEmpty());
   EXPECT_FALSE(fields().detailVisible);
   w.cmdNEXT_EDIT10_Click();
@@ -319,7 +320,7 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
-  EXPECT_EQ(boxes[0].title, MSG(65));
+  EXPECT_EQ(boxes[0].title, MSG(msg::kOperationCantDone));
   EXPECT_EQ(w.step(), kStepFinish);
   EXPECT_FALSE(w.finishStep().adding);
   EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));
@@ -333,7 +334,9 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   write(templateFolder() + "logo.png", templates_test::flatPng(40, 20));
   w.cmdREFRESH_Click();
   toFinish(w);
+  answers.push_back(workspace::Answer::kOk);  // asked before the graphic goes
   w.cmdCANCEL_Click();
+  EXPECT_TRUE(answers.empty());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
   EXPECT_TRUE(workspace::workspace().templates.wizard.TemplatePath.isEmpty());
 

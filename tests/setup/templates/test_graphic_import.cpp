@@ -15,6 +15,7 @@ using namespace templates;
 using templates_test::GraphicsTest;
 using workspace::Answer;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 QString seqFrame(const QString& base, int n) {
   return base + QStringLiteral(".%1.png").arg(n, 4, 10, QLatin1Char('0'));
@@ -123,7 +124,7 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
     SCOPED_TRACE(c.file.toStdString());
     import(w, c.format, c.file);
     EXPECT_EQ(w.step(), kStepAddGraphic);
-    EXPECT_EQ(w.addGraphicStep().analysing, MSG(138));
+    EXPECT_EQ(w.addGraphicStep().analysing, MSG(msg::kFileTooBigErratic));
     EXPECT_FALSE(w.addGraphicStep().hourglass);
     EXPECT_FALSE(QFileInfo::exists(scratch()));
   }
@@ -145,7 +146,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(state().FrameTimes[1], 100);
   EXPECT_EQ(state().FrameTimes[2], 100);
   EXPECT_EQ(state().TotalFrameTime, 200);
-  EXPECT_EQ(w.chosenText(1).properties, MSG(124) + "  -  16 x 8\r\nAnimation, 2 frames.");
+  EXPECT_EQ(w.chosenText(1).properties, MSG(msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
 
   // Only the first frame: one frame of delay 0; frames in upper case are found.
   const QString lone = source("lone.0000.PNG", png);
@@ -157,7 +158,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(single.count, 1);
   EXPECT_EQ(single.times[1], 0);
   EXPECT_EQ(single.total, 0);
-  EXPECT_EQ(import_information(workspace::kAddPngSequence, 1, 16, 8, 0), MSG(125) + "  -  16 x 8");
+  EXPECT_EQ(import_information(workspace::kAddPngSequence, 1, 16, 8, 0), MSG(msg::kPngFileStatic) + "  -  16 x 8");
 }
 
 TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
@@ -169,7 +170,7 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
   EXPECT_EQ(w.chosenText(0).properties,
-            MSG(120) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
+            MSG(msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
   const NameFontsStep& n = w.nameFontsStep();
   EXPECT_EQ(n.name, "label");
   EXPECT_EQ(n.extension, ".psd");
@@ -224,7 +225,7 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
     w.cmdNEXT_EDIT3_Click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, MSG(c.message));
-    EXPECT_EQ(boxes[0].title, MSG(c.message == 143 ? 144 : 65));
+    EXPECT_EQ(boxes[0].title, MSG(c.message == 143 ? msg::kCantAddGraphicFile : msg::kOperationCantDone));
     EXPECT_EQ(w.nameFontsStep().name, c.boxAfter);
     EXPECT_EQ(w.step(), kStepNameFonts);
   }
@@ -235,7 +236,7 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
   w.cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The file taken.gif already exists. Overwrite it with new one?");
-  EXPECT_EQ(boxes[0].title, MSG(146));
+  EXPECT_EQ(boxes[0].title, MSG(msg::kFileOverwrite));
   EXPECT_EQ(snapshot(templateFolder()), before);
   EXPECT_EQ(w.step(), kStepNameFonts);
   answers.push_back(Answer::kOk);
@@ -306,7 +307,7 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
-  EXPECT_EQ(boxes[0].title, MSG(146));
+  EXPECT_EQ(boxes[0].title, MSG(msg::kFileOverwrite));
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(QFile::exists(t + "title.psd"));
   EXPECT_FALSE(QFile::exists(t + "fonts-dic.ini"));
@@ -346,7 +347,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   imp.cmdIMPORT_Click();  // cancelled: stays open
   EXPECT_FALSE(imp.closed());
   EXPECT_TRUE(result.GraphicFile.isEmpty());
-  EXPECT_EQ(dialogs.back().title, MSG(139));
+  EXPECT_EQ(dialogs.back().title, MSG(msg::kSelectGraphicFile));
   EXPECT_EQ(dialogs.back().filter, "*.*|*.*");
   const QString picture = source("pick/any.jpg", "x");
   chosen.push_back(picture);

@@ -12,6 +12,7 @@ namespace {
 using namespace templates;
 using templates_test::GraphicsTest;
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace::TemplateGraphic;
 
 QByteArray timesFile(int w, int h, int frames, int delay) {
@@ -72,7 +73,8 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
       {"single.0000.png", "single", workspace::kGraphicPngStatic, 125, 1, 0, 64, 32},
       {"walk.0000.png", "walk", workspace::kGraphicPngSequence, 124, 30, 3000, 640, 480},
       {"bare.png", "bare", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
-      {"logo.png", "logo", workspace::kGraphicPngStatic, 125, 1, 0, 120, 60},
+      // A plain PNG's times file is not read: no size, even when it has one.
+      {"logo.png", "logo", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
       {"walk.0030.png", "walk.0030", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
   };
   ASSERT_EQ(g.count(), 9);
@@ -90,17 +92,19 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
   }
   // The overlay folder points at the template again.
   EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
-  EXPECT_EQ(w.graphicsStep().fontLines, QStringList{MSG(112)});
+  EXPECT_EQ(w.graphicsStep().fontLines, QStringList{MSG(msg::kNoFontsUse)});
 }
 
 TEST_F(GraphicsListTest, ClickShowsKindSizeAndForAnAnimationFramesAndSeconds) {
   makeEveryKind();
   TemplateWizard& w = editTemplate();
   w.lstGRAPHIC_Click(4);  // the animated GIF
-  EXPECT_EQ(w.graphicsStep().info, MSG(122) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
+  EXPECT_EQ(w.graphicsStep().info, MSG(msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
   w.lstGRAPHIC_Click(7);  // a plain PNG without a times file
-  EXPECT_EQ(w.graphicsStep().info, MSG(125) + " - ");
-  EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(120) + " - 1920 x 1080");
+  EXPECT_EQ(w.graphicsStep().info, MSG(msg::kPngFileStatic) + " - ");
+  w.lstGRAPHIC_Click(8);  // a plain PNG with its times file
+  EXPECT_EQ(w.graphicsStep().info, MSG(msg::kPngFileStatic) + " - ");
+  EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
   EXPECT_EQ(format_image_size(0, 0), QString());
   EXPECT_EQ(format_image_size(0, 5), "0 x 5");
 }
@@ -122,8 +126,8 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
   w.lstGRAPHIC_Click(6);
   w.cmdGRAPHIC_DEL_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(140) + "\r\n\r\nwalk.0000.png\r\n" + MSG(124) + "\r\n\r\n" + MSG(141));
-  EXPECT_EQ(boxes[0].title, MSG(63));
+  EXPECT_EQ(boxes[0].text, MSG(msg::kDeleteGraphicFileTemplate) + "\r\n\r\nwalk.0000.png\r\n" + MSG(msg::kPngFilesAnimatedSequence) + "\r\n\r\n" + MSG(msg::kAreYouSure));
+  EXPECT_EQ(boxes[0].title, MSG(msg::kCrucialOperation));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancel);
   EXPECT_EQ(snapshot(t), before);
 
@@ -164,7 +168,7 @@ TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   EXPECT_FALSE(w.addingSequence());
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
-  EXPECT_EQ(w.chosenText(1).properties, MSG(124) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
+  EXPECT_EQ(w.chosenText(1).properties, MSG(msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
   w.cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
@@ -193,7 +197,7 @@ TEST_F(GraphicsListTest, FontLinesMarkMissingPathAndTemplateFonts) {
   EXPECT_EQ(name_step_font_lines(fonts, missing),
             (QStringList{"** None", "      Gone", "      System", "      Own", "      Elsewhere"}));
   EXPECT_TRUE(missing);
-  EXPECT_EQ(graphics_font_lines(TemplateFontList(), t), QStringList{MSG(112)});
+  EXPECT_EQ(graphics_font_lines(TemplateFontList(), t), QStringList{MSG(msg::kNoFontsUse)});
 }
 
 }  // namespace

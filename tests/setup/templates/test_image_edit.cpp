@@ -16,6 +16,7 @@ using namespace templates;
 using templates_test::GraphicsTest;
 using workspace::ImageEditSettings;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 // Every pixel of the 4 x 3 picture has its own colour.
 QColor marked(int x, int y) { return QColor(20 + 60 * x, 30 + 80 * y, 90); }
@@ -415,7 +416,7 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
   boxes.clear();
   w.cmdNEXT_EDIT6_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(14));
+  EXPECT_EQ(boxes[0].text, MSG(msg::kPictureSizeInvalid));
   EXPECT_EQ(snapshot(templateFolder()), before);
 }
 
@@ -441,8 +442,8 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   write(state().ChosenFile, templates_test::truncated(templates_test::flatPng(32, 32)));
   w.cmdEDIT_IMG_MIRROR_Click();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, MSG(13));
-  EXPECT_EQ(boxes.back().title, MSG(17));
+  EXPECT_EQ(boxes.back().text, MSG(msg::kSorryFailedPrepareImage));
+  EXPECT_EQ(boxes.back().title, MSG(msg::kCantLoadImage));
   EXPECT_EQ(w.step(), kStepAddGraphic);
   EXPECT_FALSE(w.progress().visible);
   EXPECT_FALSE(w.suppressEvents());

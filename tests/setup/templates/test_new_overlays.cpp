@@ -15,6 +15,7 @@ using namespace templates;
 using templates_test::WizardTest;
 using workspace::Answer;
 using workspace::MSG;
+namespace msg = workspace::msg;
 
 // The CR LF lines of a file after its header line, or a marker when the
 // header is not the one of `purpose`.
@@ -78,11 +79,22 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
   EXPECT_EQ(d.selectedNode(), "All Templates/");
   EXPECT_FALSE(d.okEnabled());
 
+  ASSERT_TRUE(write(templatesFolder + "Sport/sample.gif", "GIF89a"));
   d.TreeView1_NodeClick("All Templates/Sport/");
   EXPECT_TRUE(d.okEnabled());
   EXPECT_EQ(d.name(), "Sport(1)");
+  // Each step of the click leaves its line in the debug log.
+  QStringList logged;
+  for (const QString& entry :
+       QString::fromLatin1(read(workspace::settings().RootFolder + "KX-Labels_debug.log")).split("\r\n\r\n", Qt::SkipEmptyParts)) {
+    logged << entry.mid(20);  // after "YYYY-MM-DD HH:MM:SS "
+  }
+  EXPECT_EQ(logged, QStringList({"node path Sport", "show_template_preview ", "-- show_picture_preview ",
+                                 "-- -- LoadPicture", "-- restore_fields_ini, FolderSelected = " + templatesFolder + "Sport/",
+                                 "-- Read_File_All_Body " + templatesFolder + "Sport/readme.txt",
+                                 "Generate_Unigue_Name "}));
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
-  EXPECT_EQ(d.preview().properties, MSG(96) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
+  EXPECT_EQ(d.preview().properties, MSG(msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(d.preview().description, "Scores");
   d.TreeView1_NodeClick("All Templates/News/");
   EXPECT_FALSE(d.okEnabled());
@@ -155,14 +167,14 @@ TEST_F(NewOverlayTest, TheMessagesOfCreateNameWhatWasRefused) {
   d.txtNAME_Change("a?b");
   d.cmdOK_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(185) + "\r\na_b");
+  EXPECT_EQ(boxes[0].text, MSG(msg::kSomeCharactersNotAllowed) + "\r\na_b");
   d.txtNAME_Change("Plain");
   d.cmdOK_Click();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(boxes[1].text.startsWith(MSG(181) + "\r\n" + labels + "Plain\r\n")) << boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.startsWith(MSG(msg::kCantCreateOverlayNameErratic) + "\r\n" + labels + "Plain\r\n")) << boxes[1].text.toStdString();
   d.txtNAME_Change("");
   d.cmdOK_Click();
-  EXPECT_EQ(boxes.back().text, MSG(182));
+  EXPECT_EQ(boxes.back().text, MSG(msg::kCantCreateOverlaySupply));
 }
 
 TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
@@ -280,11 +292,11 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     answer = bad;
     EXPECT_TRUE(add_overlay_from_scratch("", s).isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, MSG(88));
+    EXPECT_EQ(boxes[0].text, MSG(msg::kCantCreateFolderName));
   }
   EXPECT_EQ(wizards, 0);
-  EXPECT_EQ(asked.back().prompt, MSG(187) + "\r\n" + MSG(170));
-  EXPECT_EQ(asked.back().title, MSG(179));
+  EXPECT_EQ(asked.back().prompt, MSG(msg::kEnterNameNewOverlayCreated) + "\r\n" + MSG(msg::kAllOverlays));
+  EXPECT_EQ(asked.back().title, MSG(msg::kCreateNewOverlay));
   EXPECT_EQ(asked.back().maxLength, 60);
   answer = "  ";
   boxes.clear();
@@ -295,10 +307,10 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   workspace::set_current_template("Open");
   answer = "News";
   EXPECT_TRUE(add_overlay_from_scratch("Studio", s).isEmpty());
-  EXPECT_EQ(asked.back().prompt, MSG(187) + "\r\nStudio");
+  EXPECT_EQ(asked.back().prompt, MSG(msg::kEnterNameNewOverlayCreated) + "\r\nStudio");
   EXPECT_EQ(wizards, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(188));
+  EXPECT_EQ(boxes[0].text, MSG(msg::kOverlayCreationCanceled));
   EXPECT_FALSE(QDir(labels + "Studio/News").exists());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
   EXPECT_EQ(workspace::overlay().TemplateName, "Open");

@@ -65,7 +65,7 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->text(0), "All Templates");
   ASSERT_EQ(w.TreeView1->topLevelItem(0)->childCount(), 1);
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->child(0)->text(0), "Sport");
-  EXPECT_EQ(w.txtLISTINFO->text(), workspace::MSG(95));
+  EXPECT_EQ(w.txtLISTINFO->text(), workspace::MSG(workspace::msg::kTemplatesTreeHint));
   EXPECT_TRUE(w.mnuMKTEMPL->isEnabled());
   EXPECT_FALSE(w.mnuDEL->isEnabled());
   // A menu command from the window: "Create template here" opens step 6.

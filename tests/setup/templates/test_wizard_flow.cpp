@@ -49,8 +49,8 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdNEXT_EDIT0_Click();                             // 7
   w.cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, workspace::MSG(116));
-  EXPECT_EQ(boxes[0].title, workspace::MSG(117));
+  EXPECT_EQ(boxes[0].text, workspace::MSG(workspace::msg::kAddLeastOneGraphical));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kTemplateContainGraphics));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
   w.cmdGRAPHIC_ADD_Click();                            // 8
   w.cmdBACK_EDIT2_Click();                             // 7
@@ -216,6 +216,72 @@ TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
   ASSERT_TRUE(write(templatesFolder + "../Outside/programme.ini", "x"));
   start(kWizardEditTemplate, "../Outside", 1);
   EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Outside");
+}
+
+// "Close Wizard" asks before it throws work away; Cancel keeps the wizard
+// and everything in it.
+TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
+  makeTemplate("Sport");
+  const QString fresh = templatesFolder + "Automatic Templates/News/";
+  struct Case {
+    const char* name;
+    int mode;
+    const char* path;
+    int step;            // shown before the close
+    bool graphicInFolder;  // a graphic imported into the new template
+    const char* asked;   // the question's first words; "" none
+  };
+  const Case cases[] = {
+      {"a new template, nothing imported", kWizardNewForOverlay, "News", kStepGraphics, false, ""},
+      {"a new template with a graphic", kWizardNewForOverlay, "News", kStepGraphics, true, "The new template"},
+      {"a new template on its fields", kWizardNewForOverlay, "News", kStepFields, false, "The new template"},
+      {"an edited template's graphics list", kWizardEditTemplate, "Sport", kStepGraphics, false, ""},
+      {"an edited template's frame times", kWizardEditTemplate, "Sport", kStepFrameTimes, false, "The template"},
+      {"an edited template's programme", kWizardEditTemplate, "Sport", kStepProgramme, false, "The template"},
+      {"an edited template's finish", kWizardEditTemplate, "Sport", kStepFinish, false, "The template"},
+      {"the tree", kWizardManage, "", kStepTemplates, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view = templates_test::RecordingView();
+    boxes.clear();
+    TemplateWizard& w = start(c.mode, c.path, c.mode == kWizardEditTemplate ? 1 : 0);
+    if (c.graphicInFolder) {
+      ASSERT_TRUE(write(fresh + "logo.png", "png"));
+    }
+    if (c.step != kStepTemplates) w.show_wizard_step(c.step);
+    const QString question = QString::fromLatin1(c.asked);
+    if (!question.isEmpty()) {
+      w.cmdCANCEL_Click();  // answered Cancel
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_TRUE(boxes[0].text.startsWith(question)) << qPrintable(boxes[0].text);
+      EXPECT_TRUE(boxes[0].text.contains(workspace::overlay().TemplateName)) << qPrintable(boxes[0].text);
+      EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kDataNotSaved));
+      EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancelDefaultCancel);
+      EXPECT_FALSE(w.closed());
+      EXPECT_EQ(view.closes, 0);
+      if (c.mode == kWizardNewForOverlay) {
+        EXPECT_TRUE(QFile::exists(fresh + "programme.ini"));
+      }
+      answers.push_back(workspace::Answer::kOk);
+    }
+    w.cmdCANCEL_Click();
+    EXPECT_EQ(boxes.size(), question.isEmpty() ? 0u : 2u);
+    EXPECT_TRUE(w.closed());
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_FALSE(QDir(fresh).exists());
+    EXPECT_TRUE(QFile::exists(templatesFolder + "Sport/programme.ini"));
+  }
+
+  // "< BACK" on the resolution step closes a new template as well: it asks
+  // once graphics were imported.
+  TemplateWizard& back = start(kWizardNewForOverlay, "News");
+  ASSERT_TRUE(write(fresh + "logo.png", "png"));
+  boxes.clear();
+  back.cmdBACK_EDIT0_Click();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(back.closed());
+  EXPECT_TRUE(QFile::exists(fresh + "logo.png"));
 }
 
 }  // namespace

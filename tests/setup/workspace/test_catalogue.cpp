@@ -43,12 +43,14 @@ TEST_F(CatalogueTest, ReadsEveryLineForm) {
       {"Overlay=9,Solo", 2, 9, 0, ""},
       {"Playlist=,8,Lead", 0, 8, 0, "Lead"},
       {"Playlist=10,Caf\xc3\xa9", 0, 10, 0, "Caf\xc3\xa9"},
+      {"=Event=11,Lead", 1, 11, 0, "Lead"},  // one "=" at the start of a line is dropped
+      {"Playlist", 0, 0, 0, ""},             // a line without "=" is all key
   };
   QStringList lines{QStringLiteral("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at "
                                    "2017-03-05 07:04:09"),
                     QString()};
   for (const ItemCase& c : cases) lines << QString::fromUtf8(c.line);
-  lines << QStringLiteral("Bindings=1,ignored") << QStringLiteral("Playlist") << QStringLiteral(";Playlist=1,x");
+  lines << QStringLiteral("Bindings=1,ignored") << QStringLiteral(";Playlist=1,x") << QStringLiteral("  ;Event=2,y");
   ASSERT_TRUE(writeAnsi(lines));
 
   workspace::restore_catalogue_ini(file());

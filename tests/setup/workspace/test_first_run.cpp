@@ -265,8 +265,8 @@ TEST_F(FirstRunTest, WindowControlsAndTexts) {
     ASSERT_NE(label, nullptr) << l.name;
     EXPECT_EQ(label->text(), l.text);
   }
-  ASSERT_FALSE(workspace::MSG(29).isEmpty());
-  EXPECT_EQ(control<QLabel>(dlg, "labINFO")->text(), workspace::MSG(29));
+  ASSERT_FALSE(workspace::MSG(workspace::msg::kVersion).isEmpty());
+  EXPECT_EQ(control<QLabel>(dlg, "labINFO")->text(), workspace::MSG(workspace::msg::kVersion));
   auto* frame = control<QGroupBox>(dlg, "frameFOUND");
   ASSERT_NE(frame, nullptr);
   for (const auto& [name, text] : {std::pair{"cmdUPDATE", "Refresh the files from this installation"},
@@ -296,7 +296,7 @@ TEST_F(FirstRunTest, LoadAppliesTheLanguageBeforeMessage29) {
   }
   frmPREPARING dlg;
   EXPECT_EQ(control<QPushButton>(dlg, "cmdUPDATE")->text(), "Aktualisieren");
-  EXPECT_EQ(control<QLabel>(dlg, "labINFO")->text(), workspace::MSG(29));
+  EXPECT_EQ(control<QLabel>(dlg, "labINFO")->text(), workspace::MSG(workspace::msg::kVersion));
 }
 
 TEST_F(FirstRunTest, BrandPictureByBrand) {

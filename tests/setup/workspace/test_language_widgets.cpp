@@ -80,7 +80,7 @@ TEST_F(LanguageWidgetsTest, WindowTakesTextsFromTheLanguageFile) {
   EXPECT_EQ(edit->toolTip(), QStringLiteral("Eingabe"));
   // A window of its own below the dialog is not one of its controls.
   EXPECT_EQ(dialog.findChild<QDialog*>()->findChild<QLabel*>()->text(), QStringLiteral("inner"));
-  EXPECT_EQ(workspace::MSG(218), QStringLiteral("No connection to # devices"));
+  EXPECT_EQ(workspace::MSG(workspace::msg::kNoConnectionDevices), QStringLiteral("No connection to # devices"));
 }
 
 TEST_F(LanguageWidgetsTest, KindsFollowTheWidgetClass) {

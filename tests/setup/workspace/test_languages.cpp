@@ -137,7 +137,7 @@ TEST_F(LanguagesTest, NoLanguageFiles) {
   FakeWindow w(QStringLiteral("frmMAIN"), QStringLiteral("Main"));
   workspace::apply_language(w);
   EXPECT_EQ(w.caption(), QStringLiteral("Main"));
-  EXPECT_EQ(workspace::MSG(218), QStringLiteral("No connection to # devices"));
+  EXPECT_EQ(workspace::MSG(workspace::msg::kNoConnectionDevices), QStringLiteral("No connection to # devices"));
 }
 
 TEST_F(LanguagesTest, ComboSelectionAndChoice) {
@@ -367,7 +367,7 @@ TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
   EXPECT_FALSE(lines.contains(QStringLiteral("Message=MSG(29)")));
   EXPECT_FALSE(lines.contains(QStringLiteral("Message=MSG(100)")));
   // The table and the loaded language are as before.
-  EXPECT_EQ(workspace::MSG(5), QStringLiteral("F\u00fcnf"));
+  EXPECT_EQ(workspace::MSG(workspace::msg::kChangedButNotSaved), QStringLiteral("F\u00fcnf"));
   EXPECT_FALSE(workspace::workspace().language.LanguageTemplateMode);
   EXPECT_EQ(workspace::workspace().language.LanguageMessages.count(), 1);
   EXPECT_EQ(ended, 1);

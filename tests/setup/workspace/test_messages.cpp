@@ -9,6 +9,7 @@
 namespace {
 
 using workspace::MSG;
+namespace msg = workspace::msg;
 using workspace_test::crlf;
 
 class MessagesTest : public workspace_test::WorkspaceTest {
@@ -39,13 +40,13 @@ TEST_F(MessagesTest, EverySlotHoldsItsListedDefault) {
 
 TEST_F(MessagesTest, NotableDefaults) {
   workspace::load_default_MSG();
-  EXPECT_EQ(MSG(5).count(QStringLiteral("\r\n")), 2);
-  EXPECT_FALSE(MSG(5).contains(QLatin1Char('|')));
-  EXPECT_EQ(MSG(218), QStringLiteral("No connection to # devices"));
+  EXPECT_EQ(MSG(msg::kChangedButNotSaved).count(QStringLiteral("\r\n")), 2);
+  EXPECT_FALSE(MSG(msg::kChangedButNotSaved).contains(QLatin1Char('|')));
+  EXPECT_EQ(MSG(msg::kNoConnectionDevices), QStringLiteral("No connection to # devices"));
   for (int n : {61, 88, 94}) EXPECT_TRUE(MSG(n).endsWith(QStringLiteral("/\\<>:?*\""))) << n;
-  EXPECT_EQ(MSG(293), QStringLiteral("can't read"));
-  EXPECT_EQ(MSG(300), MSG(293));
-  EXPECT_EQ(MSG(68), QStringLiteral("images use $% of memory"));
+  EXPECT_EQ(MSG(msg::kCantReadValue), QStringLiteral("can't read"));
+  EXPECT_EQ(MSG(msg::kCantRead), MSG(msg::kCantReadValue));
+  EXPECT_EQ(MSG(msg::kImagesUseMemory), QStringLiteral("images use $% of memory"));
 }
 
 TEST_F(MessagesTest, VersionAndAboutFollowTheBrand) {
@@ -63,14 +64,14 @@ TEST_F(MessagesTest, VersionAndAboutFollowTheBrand) {
   for (const Case& c : cases) {
     workspace::settings().Brand = c.brand;
     workspace::load_default_MSG();
-    EXPECT_EQ(MSG(29), QString::fromUtf8(c.version)) << c.brand;
-    EXPECT_TRUE(MSG(30).startsWith(QString::fromUtf8(c.product))) << c.brand;
-    EXPECT_EQ(MSG(30).count(QStringLiteral("\r\n")), 2) << c.brand;
-    EXPECT_FALSE(MSG(30).contains(QLatin1Char('|')));
+    EXPECT_EQ(MSG(msg::kVersion), QString::fromUtf8(c.version)) << c.brand;
+    EXPECT_TRUE(MSG(msg::kAbout).startsWith(QString::fromUtf8(c.product))) << c.brand;
+    EXPECT_EQ(MSG(msg::kAbout).count(QStringLiteral("\r\n")), 2) << c.brand;
+    EXPECT_FALSE(MSG(msg::kAbout).contains(QLatin1Char('|')));
   }
   workspace::settings().Brand = 2;
   workspace::load_default_MSG();
-  EXPECT_TRUE(MSG(30).contains(QStringLiteral("overlay processors (Tolsey ZEB-xxx)\r\n\r\n")));
+  EXPECT_TRUE(MSG(msg::kAbout).contains(QStringLiteral("overlay processors (Tolsey ZEB-xxx)\r\n\r\n")));
 }
 
 TEST_F(MessagesTest, LanguageTextsReplaceDefaultsByExactKey) {
@@ -108,7 +109,7 @@ TEST_F(MessagesTest, LanguageTextsReplaceDefaultsByExactKey) {
 TEST_F(MessagesTest, NoLanguageFileKeepsTheDefaults) {
   workspace::restore_language_file(QStringLiteral("XX"));
   workspace::load_default_MSG();
-  EXPECT_EQ(MSG(1), QStringLiteral("Maximum $ characters are allowed for this text."));
+  EXPECT_EQ(MSG(msg::kMaximumCharactersAllowedText), QStringLiteral("Maximum $ characters are allowed for this text."));
   EXPECT_EQ(MSG(100), QString());
 }
 

@@ -73,10 +73,20 @@ TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   owner().announce(Aspect::kResults);
   EXPECT_EQ(listener.heard, (std::vector<Aspect>{Aspect::kFields, Aspect::kResults}));
   EXPECT_EQ(listener.seen, QStringList({"spring sale", "spring sale"}));
-  // The owner outlives resets: a listener stays connected across one.
-  workspace::resetWorkspace(env);
-  EXPECT_EQ(listener.heard.back(), Aspect::kEverything);
-  EXPECT_EQ(listener.seen.back(), "");
+  // A second owner is the current one while it lives, with a fresh state of
+  // its own: the first one's listener hears nothing of its changes, and
+  // once it is gone the first one is current again, its state as it was.
+  workspace::StateOwner* const first = &owner();
+  {
+    workspace::StateOwner second(env);
+    EXPECT_EQ(&owner(), &second);
+    EXPECT_EQ(workspace().fields.OverlayComment, "");
+    owner().change(Aspect::kFields, [](Workspace& w) { w.fields.OverlayComment = "other"; });
+    EXPECT_EQ(second.state().fields.OverlayComment, "other");
+  }
+  EXPECT_EQ(listener.heard.size(), 2u);
+  EXPECT_EQ(&owner(), first);
+  EXPECT_EQ(workspace().fields.OverlayComment, "spring sale");
 }
 
 TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
@@ -127,7 +137,7 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
        [] { return workspace().language.LanguageNames[1]; }, "Deutsch"},
       {"language file", [] { workspace::restore_language_file("DE"); }, {Aspect::kSettings},
        [] { return workspace().language.LanguageMessages[1].Text; }, "Eins"},
-      {"messages", workspace::load_default_MSG, {Aspect::kSettings}, [] { return workspace::MSG(1); }, "Eins"},
+      {"messages", workspace::load_default_MSG, {Aspect::kSettings}, [] { return workspace::MSG(workspace::msg::kMaximumCharactersAllowedText); }, "Eins"},
       {"resolutions", workspace::restore_tv_resolutions_ini, {Aspect::kSettings},
        [] { return QString::number(workspace().video.TvResolutions[1].Width); }, "1920"},
       {"catalogue", [this] { workspace::restore_catalogue_ini(base + "export.ini"); }, {Aspect::kCatalogue},

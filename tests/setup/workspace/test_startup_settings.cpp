@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -476,3 +477,81 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   workspace::restore_startup_ini();
   EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("old-pw"));
 }
+
+namespace {
+
+// A start-up file that does not read as the program's own is kept aside,
+// byte for byte, before the next save replaces it, and the operator is told
+// once; the program's own files (also one of 28 lines, from before the
+// allowed-controllers line) are left alone and nothing is said.
+TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSavedOver) {
+  QStringList told;
+  workspace::workspace().services.inform = [&told](const QString& text, const QString&) { told << text; };
+  QStringList allowed = defaultLines();
+  allowed[13] = QStringLiteral("ControlPort=6123");
+  allowed[28] = QStringLiteral("ControlAllowed=127.0.0.1");
+  const QByteArray whole = crlf(allowed, true);
+  QByteArray random(3000, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool own;
+  } cases[] = {
+      {"random bytes", random, false},
+      {"a 2 MB line", crlf({kHeader, QString(2 * 1024 * 1024, QLatin1Char('x'))}, true), false},
+      {"half a file", whole.left(whole.size() / 2), false},
+      {"not UTF-8", QByteArray(whole).replace("Tongue=EN", "Tongue=\xFF\xFE"), false},
+      {"another program's", crlf({QStringLiteral("[settings]"), QStringLiteral("port=1")}), false},
+      {"the program's own", whole, true},
+      {"an older one of 28 lines", crlf(defaultLines().mid(0, 28), true), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root()).removeRecursively();
+    QDir().mkpath(root());
+    told.clear();
+    ASSERT_TRUE(write(file(), c.bytes));
+    EXPECT_EQ(workspace::startup_file_is_own(file()), c.own);
+    const QString kept = workspace::keep_foreign_startup_ini();
+    workspace::restore_startup_ini();
+    ASSERT_TRUE(workspace::save_startup_ini());
+    EXPECT_TRUE(workspace::startup_file_is_own(file()));
+    if (c.own) {
+      EXPECT_TRUE(kept.isEmpty());
+      EXPECT_TRUE(told.isEmpty());
+      EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".damaged")));
+      continue;
+    }
+    EXPECT_EQ(kept, file() + QStringLiteral(".damaged"));
+    EXPECT_EQ(read(kept), c.bytes);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(kept)) << told[0].toStdString();
+  }
+  // Each damaged file gets a name of its own; an earlier copy stays.
+  ASSERT_TRUE(write(file(), "first"));
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(), file() + QStringLiteral(".damaged"));
+  ASSERT_TRUE(write(file(), "second"));
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(), file() + QStringLiteral(".damaged(1)"));
+  EXPECT_EQ(read(file() + QStringLiteral(".damaged")), "first");
+  EXPECT_EQ(read(file() + QStringLiteral(".damaged(1)")), "second");
+  // No file, an empty one: nothing to keep.
+  QFile::remove(file());
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(), QString());
+  ASSERT_TRUE(write(file(), ""));
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(), QString());
+}
+
+// A file past the size limit is not read at all: every field keeps its
+// default, and it is no first run.
+TEST_F(StartupSettingsTest, AFileTooLargeToBeTheProgramsIsNotRead) {
+  QStringList lines = defaultLines();
+  lines[1] = QStringLiteral("Tongue=DE");
+  lines[27] = QStringLiteral("ImportAutoFtpPathFile=") + QString(workspace::kMaxStartupBytes, QLatin1Char('p'));
+  const StartupSettings& s = readFile(lines);
+  EXPECT_FALSE(s.StartupFileMissing);
+  EXPECT_EQ(s.Tongue, QStringLiteral("EN"));
+  EXPECT_TRUE(s.ImportAutoFtpPathFile.isEmpty());
+}
+
+}  // namespace

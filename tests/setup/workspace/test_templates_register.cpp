@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
+#include "common/foldertree.h"
 #include "platform/names.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -54,6 +56,21 @@ TEST_F(TemplatesTest, ANewTemplateGetsATimeIdAndItsIdFile) {
   EXPECT_EQ(read(templates + "Sports/Score/" + newId(1)),
             crlf({";Tolsey ZEB Setup v3.0.237 Template ID file  - created automatically at 2017-03-05 07:04:09",
                   "Template = Score", "TemplateInitialPath = Sports/Score", "TID = " + newId(1)}));
+}
+
+// A handler that runs while another walk of the shared tree lets the event
+// loop run still gets every template.
+TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
+  makeTemplate("A");
+  makeTemplate("B");
+  int listed = -1;
+  QTimer::singleShot(0, [&] {
+    scan_templates();
+    listed = list().upperBound();
+  });
+  common::FolderTree walk;
+  walk.scan(settings().RootFolder, false, true);
+  EXPECT_EQ(listed, 2);
 }
 
 TEST_F(TemplatesTest, ListingInNameOrderAndOnlyFoldersWithAProgrammeFile) {

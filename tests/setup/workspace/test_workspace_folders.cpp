@@ -1,6 +1,13 @@
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "common/foldertree.h"
+#include "common/state.h"
 #include "platform/names.h"
+#include "platform/paths.h"
 #include "setup/workspace/workspace_folders.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
@@ -43,6 +50,61 @@ TEST_F(WorkspaceFoldersTest, StrayFilesOfTheLabelsFolderGoUnlessPreserved) {
   settings().PreserveRootIni = true;
   prepare_workspace_folders();
   EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
+}
+
+// Only plain files are stray: hidden files, links and special files stay.
+TEST_F(WorkspaceFoldersTest, HiddenFilesLinksAndSpecialFilesAreNoStrayFiles) {
+  write(labels + ".hidden", "h");
+  write(labels + ".products.ini.part", "p");
+  write(base + "elsewhere.txt", "e");
+  ASSERT_TRUE(QFile::link(base + "elsewhere.txt", labels + "linked.txt"));
+  ASSERT_TRUE(QFile::link(base + "nothing", labels + "dangling.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(labels + "pipe").constData(), 0600), 0);
+  prepare_workspace_folders();
+  EXPECT_FALSE(QFileInfo::exists(labels + "stray.txt"));
+  for (const char* kept : {".hidden", ".products.ini.part", "linked.txt", "dangling.txt", "pipe"}) {
+    EXPECT_TRUE(QFileInfo(labels + kept).exists() || QFileInfo(labels + kept).isSymLink()) << kept;
+  }
+  EXPECT_EQ(read(base + "elsewhere.txt"), "e");
+}
+
+// A link standing in the temp folder's place is removed, never followed: the
+// folder it points at keeps its file and sub-folder, and a real, empty temp
+// folder takes the link's place.
+TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
+  const QString temp = platform::withoutTrailingSeparator(settings().TempFolder);
+  write(base + "outside/keep.txt", "k");
+  write(base + "outside/sub/deep.txt", "d");
+  QStringList told;
+  workspace::workspace().services.inform = [&told](const QString& text, const QString&) { told << text; };
+  for (const QString& target : {base + "outside", base + "missing"}) {
+    SCOPED_TRACE(target.toStdString());
+    QDir(temp).removeRecursively();
+    QFile::remove(temp);
+    ASSERT_TRUE(QFile::link(target, temp));
+    prepare_workspace_folders();
+    EXPECT_FALSE(QFileInfo(temp).isSymLink());
+    EXPECT_TRUE(QFileInfo(temp).isDir());
+    EXPECT_TRUE(testsupport::entries(temp).isEmpty());
+    EXPECT_EQ(read(base + "outside/keep.txt"), "k");
+    EXPECT_EQ(read(base + "outside/sub/deep.txt"), "d");
+    EXPECT_FALSE(QFileInfo::exists(base + "missing"));
+  }
+  EXPECT_TRUE(told.isEmpty());
+
+  // A link that cannot be removed is reported; nothing is written through it.
+  QDir(temp).removeRecursively();
+  ASSERT_TRUE(QFile::link(base + "outside", temp));
+  struct Stuck : common::TreeFileSystem {
+    int removeFile(const QString&) override { return common::kErrPermissionDenied; }
+  } stuck;
+  common::setTreeFileSystem(&stuck);
+  prepare_workspace_folders();
+  common::setTreeFileSystem(nullptr);
+  EXPECT_TRUE(QFileInfo(temp).isSymLink());
+  EXPECT_EQ(testsupport::entries(base + "outside"), (QStringList{"keep.txt", "sub"}));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(platform::nativeSeparators(temp))) << told[0].toStdString();
 }
 
 TEST_F(WorkspaceFoldersTest, FoldersThatAreNotSetArePassedOver) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh workspace for each test: a temporary folder holding the program
+// A fresh workspace and its owner for each test: a temporary folder holding the program
 // folder ("bin/"), the Documents folder ("Documents/") and the registry
 // store; a fixed clock (2017-03-05 07:04:09) and version 3.0.237.
 
@@ -10,12 +10,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "common/registry.h"
-#include "common/state.h"
 #include "platform/registry.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/test_support.h"
 
@@ -46,22 +48,26 @@ class WorkspaceTest : public ::testing::Test {
     env.programFolder = programFolder();
     env.variable = [this](const QString& name) { return variables.value(name.toUpper()); };
     variables.insert(QStringLiteral("USERNAME"), QStringLiteral("tester"));
-    workspace::resetWorkspace(env);
-    common::ClearErr();
+    reset();
   }
   void TearDown() override {
-    workspace::resetWorkspace(env);
+    stateOwner.reset();
     platform::setRegistryFile(QString());
-    common::ClearErr();
   }
 
-  // The environment as the test set it up (change it, then reset()).
+  // A fresh state owner (the current one) with the environment as the test
+  // set it up (change it, then reset()).
   void reset() {
     env.programFolder = programFolder();
-    workspace::resetWorkspace(env);
+    renewOwner();
   }
-  // resetWorkspace, then the application settings with the given argument
-  // text (parse_command_line is the caller's).
+  // A fresh state owner with `env` as it stands.
+  void renewOwner() {
+    stateOwner.reset();
+    stateOwner = std::make_unique<workspace::StateOwner>(env);
+  }
+  // The application settings with the given argument text
+  // (parse_command_line is the caller's).
   void loadSettings() { workspace::restore_settings_ini(); }
 
   QString programFolder() const { return base + QStringLiteral("bin/"); }
@@ -83,6 +89,7 @@ class WorkspaceTest : public ::testing::Test {
   QDateTime now = fixedClock();
   QHash<QString, QString> variables;
   workspace::Environment env;
+  std::unique_ptr<workspace::StateOwner> stateOwner;
 };
 
 }  // namespace workspace_test

@@ -16,14 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/control/control_commands.h"
-#include "setup/mainwindow/control/control_protocol.h"
-#include "setup/mainwindow/control/widgets/frm_setup_ext_control.h"
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
+#include "setup/control/widgets/frm_setup_ext_control.h"
 #include "setup/packages/widgets/frm_setup_import_auto.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/mainwindow/control/control_fixture.h"
+#include "tests/setup/control/control_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/installdata/help_pdf.h"
 
@@ -118,7 +118,7 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
   }
   const workspace::StartupSettings defaults;
   for (const QString& fact : {QString::number(defaults.ControlPort), defaults.ControlAllowed,
-                              workspace::MSG(250), QStringLiteral("/c:1"), QStringLiteral("~01@"),
+                              workspace::MSG(workspace::msg::kControllerNotConnected), QStringLiteral("/c:1"), QStringLiteral("~01@"),
                               QStringLiteral("\\22"), QStringLiteral("Refused a controller at")}) {
     EXPECT_TRUE(doc.contains(fact)) << fact.toStdString();
   }

@@ -1,0 +1,51 @@
+#include "pictor/frame_plan.h"
+
+namespace pictor {
+
+Area LayerDraw::area() const {
+  if (pixels) return areaAt(x, y, pixels->width, pixels->height);
+  if (text && !text->empty) return areaAt(x, y, text->width, text->height);
+  return {};
+}
+
+Area changedArea(const FramePlan& before, const FramePlan& now, const Area& whole) {
+  if (before.size() != now.size()) return whole;
+  Area changed;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (before[i] != now[i]) changed = changed.joined(before[i].area()).joined(now[i].area());
+  }
+  return changed.within(whole);
+}
+
+namespace {
+
+// The area widened until every text image it meets lies in it whole.
+Area withWholeTexts(Area area, const FramePlan& plan, const Area& whole) {
+  for (bool widened = true; widened && !area.empty();) {
+    widened = false;
+    for (const LayerDraw& draw : plan) {
+      if (!draw.text) continue;
+      const Area text = draw.area().within(whole);
+      if (area.meets(text) && !area.contains(text)) {
+        area = area.joined(text);
+        widened = true;
+      }
+    }
+  }
+  return area;
+}
+
+}  // namespace
+
+void drawFrame(Magick::Image& canvas, const FramePlan& plan, const FramePlan* shown) {
+  const Area whole = wholeCanvas(canvas);
+  const Area area = withWholeTexts(shown ? changedArea(*shown, plan, whole) : whole, plan, whole);
+  if (area.empty()) return;
+  clearCanvas(canvas, area);
+  for (const LayerDraw& draw : plan) {
+    if (draw.pixels) compositeOver(canvas, *draw.pixels, draw.x, draw.y, draw.opacity, area);
+    if (draw.text && area.meets(draw.area())) compositeText(canvas, *draw.text, draw.x, draw.y);
+  }
+}
+
+}  // namespace pictor

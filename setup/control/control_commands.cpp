@@ -1,0 +1,386 @@
+#include "setup/control/control_commands.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+#include "common/strings.h"
+#include "platform/names.h"
+#include "setup/devices/bound_machines.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/machines_file.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace control {
+
+namespace {
+
+using workspace::workspace;
+
+const QString kInvalidParameter = QStringLiteral(" ERR 3 - invalid parameter");
+const QString kNoOverlay = QStringLiteral(" ERR 26 - can't execute, select an overlay first");
+const QString kOffline = QStringLiteral(" ERR 25 - can't execute while in loading state");
+const QString kNotIdle = QStringLiteral("ERR 6 - application can not execute commands while in non-idle mode");
+const QString kInvalidCommand = QStringLiteral("ERR 2 - invalid command");
+// The settings of the overlay could not be written (the number and text of
+// the operator's message for it).
+const QString kNotSaved = QStringLiteral(" ERR 42 - Disk/file read/write error");
+
+QString n(int64_t value) { return QString::number(value); }
+
+// A text as UTF-8, escaped and quoted.
+QString escapedUtf8(const QString& text) { return common::Quoted(escape_control_text(utf8_wire(text))); }
+QString quotedUtf8(const QString& text) { return common::Quoted(utf8_wire(text)); }
+
+bool overlaySelected() {
+  const QString folder = workspace().overlay.OverlayFolder;
+  return !folder.isEmpty() && !platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty();
+}
+
+bool deviceAnswered() { return workspace().devices.link.online_reply_seen; }
+
+QString relativeOverlayFolder() {
+  QString folder = workspace().overlay.OverlayFolder;
+  const QString labels = workspace().settings.LabelsFolder;
+  if (!labels.isEmpty() && folder.startsWith(labels)) folder = folder.mid(labels.size());
+  if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+  return folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString programmeName(int32_t number) {
+  const auto& programmes = workspace().programmes.Programmes;
+  if (number < 1 || number > programmes.count()) return QString();
+  return programmes[number].Program;
+}
+
+// A folder the controller names lies below the labels folder: relative, each
+// level a plain name.
+bool plainRelativeFolder(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  const QStringList levels = QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+  for (const QString& level : levels) {
+    if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String("..")) return false;
+    if (level.contains(QLatin1Char(':'))) return false;
+  }
+  return true;
+}
+
+// --- Queries -----------------------------------------------------------
+
+QString buildDate() {
+  const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+  return QStringLiteral("BUILD-DATE ") + built.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString appState(ControlHost& host) {
+  const int32_t state = workspace().control.AppState;
+  QString text;
+  switch (state) {
+    case workspace::kAppReady: text = QStringLiteral("READY"); break;
+    case workspace::kAppUserActive: text = QStringLiteral("USER IS ACTIVE"); break;
+    case workspace::kAppBusyRenderLoad:
+      text = n(host.progressPercent()) + QStringLiteral("%,BUSY RENDER-LOAD");
+      break;
+    case workspace::kAppBusyScheduling: text = QStringLiteral("BUSY SCHEDULING"); break;
+    default: break;
+  }
+  return QStringLiteral("ZEB-APP-STATE ") + n(state) + QLatin1Char(',') + text;
+}
+
+QString boundNames() {
+  QString reply = QStringLiteral("ZEB-BIND");
+  for (int position = 1; position <= devices::bound_count(); ++position) {
+    const workspace::KXmach* machine = devices::bound_machine(position);
+    if (machine) reply += QLatin1Char(' ') + ansi_wire(machine->Machine);
+  }
+  return reply;
+}
+
+QString rendered() {
+  const workspace::RenderResult& r = workspace().pipeline.render;
+  if (r.RenderTime.isNull()) return QStringLiteral("ZEB-RENDERED 0,0");
+  return QStringLiteral("ZEB-RENDERED ") + common::TimeStamp(r.RenderTime) + QLatin1Char(',') +
+         n(r.RenderErrors.count());
+}
+
+QString loaded() {
+  const auto& bound = workspace().machines.BoundMachines;
+  if (bound.isEmpty()) return QStringLiteral("ZEB-LOADED 0,1");
+  const workspace::LoadResults& results = workspace().results;
+  if (results.ResultMachines.isEmpty()) return QStringLiteral("ZEB-LOADED 0,0");
+  QDateTime latest(QDate(1899, 12, 30), QTime(0, 0));
+  int succeeded = 0;
+  for (const int32_t machine : bound) {
+    const int entry = workspace::machine_loaded_ok(machine);
+    if (entry == 0) continue;
+    ++succeeded;
+    if (results.ResultTimes[entry] > latest) latest = results.ResultTimes[entry];
+  }
+  return QStringLiteral("ZEB-LOADED ") + common::TimeStamp(latest) + QLatin1Char(',') + n(succeeded - bound.count());
+}
+
+QString machineState() {
+  QString state;
+  if (!deviceAnswered()) {
+    state = QStringLiteral("255,OFFLINE OR NOT BOUND");
+  } else {
+    switch (workspace().devices.link.online_play_state) {
+      case workspace::kPlaying: state = QStringLiteral("3,PLAYING"); break;
+      case workspace::kStopped: state = QStringLiteral("2,STOPPED"); break;
+      case workspace::kPaused: state = QStringLiteral("4,PAUSED"); break;
+      default: state = QStringLiteral("0,UNKNOWN"); break;
+    }
+  }
+  return QStringLiteral("ZEB-MACHINE-STATE ") + state;
+}
+
+QString currentProgramme() {
+  const int32_t number = workspace().devices.link.online_program;
+  return QStringLiteral("ZEB-PROGRAM ") + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(number));
+}
+
+QString programmeDetails(const ControlRequest& r) {
+  const int32_t number = number_parameter(r.P1);
+  const auto& programmes = workspace().programmes.Programmes;
+  if (number < 1 || number > programmes.count()) return r.Word + kInvalidParameter;
+  const workspace::Programme& p = programmes[number];
+  return QStringLiteral("ZEB-PROGRAM-DETAILS ") + n(number) + QLatin1Char(',') + n(p.ProgramID) + QLatin1Char(' ') +
+         n(p.ProgramRepeat) + QLatin1Char(' ') + quotedUtf8(p.Program);
+}
+
+// --- Commands ----------------------------------------------------------
+
+QString selectOverlay(const ControlRequest& r, ControlHost& host) {
+  const QString folder = unescape_control_text(from_utf8_wire(r.P1));
+  if (!plainRelativeFolder(folder)) return r.Word + kInvalidParameter;
+  const QString onDisk = workspace().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (platform::existingFile(onDisk + QStringLiteral("/programme.ini")).isEmpty()) return r.Word + kInvalidParameter;
+  if (!host.selectOverlayNode(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
+    return r.Word + kInvalidParameter;
+  }
+  if (workspace().overlay.TemplateFolder.isEmpty()) return r.Word + kInvalidParameter;
+  return QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder());
+}
+
+workspace::OverlayField* fieldOf(const ControlRequest& r) {
+  const int32_t number = number_parameter(r.P1);
+  auto& fields = workspace().fields.OverlayFields;
+  if (number < 1 || number > fields.count()) return nullptr;
+  return &fields[number];
+}
+
+QString setText(const ControlRequest& r, ControlHost& host) {
+  workspace::OverlayField* field = fieldOf(r);
+  if (!field || field->Type != 0) return r.Word + kInvalidParameter;
+  const QString text = unescape_control_text(from_utf8_wire(r.P2));
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace&) {
+    if (field->Count < 1 || field->Texts.upperBound() < 1) {  // a field without texts gets this one
+      field->Texts.resize(1);
+      field->TextComments.resize(1);
+      field->Count = 1;
+    }
+    field->Texts[1] = text;
+    field->Selected = 1;
+  });
+  host.fieldsEdited();
+  return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escapedUtf8(text);
+}
+
+QString setList(const ControlRequest& r, ControlHost& host) {
+  workspace::OverlayField* field = fieldOf(r);
+  if (!field || field->Type != 2) return r.Word + kInvalidParameter;
+  const int32_t option = number_parameter(r.P2);
+  if (option < 1 || option > field->Count) return r.Word + kInvalidParameter;
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace&) { field->Selected = option; });
+  host.fieldsEdited();
+  return QStringLiteral("ZEB-SETSEL ") + n(number_parameter(r.P1)) + QLatin1Char(',') + n(option);
+}
+
+// The machines the names pick, in order, each once; `lastFound` tells
+// whether the last name matched.
+common::LongList machinesNamed(QString names, bool& anyName, bool& lastFound) {
+  common::LongList picked;
+  const auto& machines = workspace().machines.KXmachs;
+  anyName = false;
+  lastFound = false;
+  while (!names.isEmpty()) {
+    const QString name = common::GetToken(names, QStringLiteral(" "));
+    if (name.isEmpty()) continue;
+    anyName = true;
+    lastFound = false;
+    for (int i = 1; i <= machines.count(); ++i) {
+      if (machines[i].Machine != name) continue;
+      common::AddLongUnique(picked, i);
+      lastFound = true;
+      break;
+    }
+  }
+  return picked;
+}
+
+// The binding changes only when the request names machines and its last
+// name is known; a failed request leaves the binding as it was.
+QString bind(const ControlRequest& r, ControlHost& host) {
+  bool anyName = false;
+  bool lastFound = false;
+  const common::LongList picked = machinesNamed(from_ansi_wire(r.P1), anyName, lastFound);
+  if (!anyName || !lastFound) return r.Word + kInvalidParameter;
+  const common::LongList before = workspace().machines.BoundMachines;
+  bool saved = false;
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines = picked;
+    saved = workspace::save_bind_ini();
+    if (!saved) w.machines.BoundMachines = before;
+  });
+  if (!saved) return r.Word + kInvalidParameter;
+  host.bindingSaved();
+  return QStringLiteral("ZEB-BIND ") + r.P1;
+}
+
+CommandOutcome load(const ControlRequest& r, ControlHost& host) {
+  host.setPlayAfterLoad(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
+  return {r.Word + (host.stopFlag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
+          workspace::kLoadRequested};
+}
+
+QString playback(const ControlRequest& r, const std::function<void()>& queue) {
+  if (!deviceAnswered()) return r.Word + kOffline;
+  queue();
+  workspace::owner().announce(workspace::Aspect::kMachines);
+  return r.Word + QStringLiteral(" OK");
+}
+
+QString programme(const ControlRequest& r, ControlHost& host, bool next) {
+  if (!deviceAnswered()) return r.Word + kOffline;
+  const int32_t number = number_parameter(r.P1);
+  if (number < 1 || number > workspace().programmes.Programmes.count()) return r.Word + kInvalidParameter;
+  if (!host.programmeRequest(number, next)) return r.Word + kInvalidParameter;
+  return r.Word + QLatin1Char(' ') + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(number));
+}
+
+using Handler = std::function<CommandOutcome(const ControlRequest&, ControlHost&)>;
+
+CommandOutcome reply(const QString& text) { return {text, 0}; }
+
+// The requests that act only on a selected overlay.
+bool needsOverlay(const QString& word) {
+  static const QStringList words = {
+      QStringLiteral("ZEB-OVERLAY?"),      QStringLiteral("ZEB-BIND?"),       QStringLiteral("ZEB-RENDERED?"),
+      QStringLiteral("ZEB-LOADED?"),       QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"),
+      QStringLiteral("ZEB-PROGRAMS?"),     QStringLiteral("ZEB-PROGRAM-DETAILS?"), QStringLiteral("ZEB-SETTEXT"),
+      QStringLiteral("ZEB-SETLIST"),       QStringLiteral("ZEB-SAVE-SETTINGS"), QStringLiteral("ZEB-BIND"),
+      QStringLiteral("ZEB-RENDER"),        QStringLiteral("ZEB-LOAD"),        QStringLiteral("ZEB-LOAD-PLAY"),
+      QStringLiteral("ZEB-PROGRAM"),       QStringLiteral("ZEB-PLAN-PROGRAM")};
+  return words.contains(word);
+}
+
+const QHash<QString, Handler>& handlers() {
+  static const QHash<QString, Handler> table = {
+      {QString(), [](auto&, auto&) { return reply(QStringLiteral("OK")); }},
+      {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(buildDate()); }},
+      {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
+      {QStringLiteral("HELP"), [](auto&, auto&) { return reply(help_text()); }},
+      {QStringLiteral("MODEL?"),
+       [](auto&, auto&) { return reply(QStringLiteral("MODEL ") + common::Quoted(QStringLiteral("Tolsey ZEB Setup Application"))); }},
+      {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},
+      {QStringLiteral("RESET"), [](auto&, auto&) { return reply(QStringLiteral("RESET OK")); }},
+      {QStringLiteral("SN?"),
+       [](auto&, auto&) { return reply(QStringLiteral("SN ") + quotedUtf8(workspace().startup.ControlSN)); }},
+      {QStringLiteral("VERSION?"),
+       [](auto&, auto&) {
+         const workspace::AppVersion& v = workspace().env.version;
+         return reply(QStringLiteral("VERSION ") + n(v.major) + QLatin1Char('.') + n(v.revision));
+       }},
+      {QStringLiteral("ZEB-APP-STATE?"), [](auto&, ControlHost& h) { return reply(appState(h)); }},
+      {QStringLiteral("ZEB-OVERLAY?"),
+       [](auto&, auto&) { return reply(QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder())); }},
+      {QStringLiteral("ZEB-BIND?"), [](auto&, auto&) { return reply(boundNames()); }},
+      {QStringLiteral("ZEB-RENDERED?"), [](auto&, auto&) { return reply(rendered()); }},
+      {QStringLiteral("ZEB-LOADED?"), [](auto&, auto&) { return reply(loaded()); }},
+      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, auto&) { return reply(machineState()); }},
+      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, auto&) { return reply(currentProgramme()); }},
+      {QStringLiteral("ZEB-PROGRAMS?"),
+       [](auto&, auto&) { return reply(QStringLiteral("ZEB-PROGRAMS ") + n(workspace().programmes.Programmes.count())); }},
+      {QStringLiteral("ZEB-PROGRAM-DETAILS?"), [](const ControlRequest& r, auto&) { return reply(programmeDetails(r)); }},
+      {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, ControlHost& h) { return reply(selectOverlay(r, h)); }},
+      {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, ControlHost& h) { return reply(setText(r, h)); }},
+      {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, ControlHost& h) { return reply(setList(r, h)); }},
+      {QStringLiteral("ZEB-SAVE-SETTINGS"),
+       [](auto&, ControlHost& h) {
+         const QString word = QStringLiteral("ZEB-SAVE-SETTINGS");
+         return reply(h.saveSettings() ? word + QStringLiteral(" OK") : word + kNotSaved);
+       }},
+      {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, ControlHost& h) { return reply(bind(r, h)); }},
+      {QStringLiteral("ZEB-RENDER"),
+       [](auto&, auto&) { return CommandOutcome{QStringLiteral("ZEB-RENDER 1,STARTED"), workspace::kRenderRequested}; }},
+      {QStringLiteral("ZEB-LOAD"), [](const ControlRequest& r, ControlHost& h) { return load(r, h); }},
+      {QStringLiteral("ZEB-LOAD-PLAY"), [](const ControlRequest& r, ControlHost& h) { return load(r, h); }},
+      {QStringLiteral("ZEB-MACHINE-STOP"),
+       [](const ControlRequest& r, auto&) { return reply(playback(r, devices::queue_stop)); }},
+      {QStringLiteral("ZEB-MACHINE-PLAY"),
+       [](const ControlRequest& r, auto&) { return reply(playback(r, devices::queue_play)); }},
+      {QStringLiteral("ZEB-MACHINE-PAUSE"),
+       [](const ControlRequest& r, auto&) { return reply(playback(r, devices::queue_pause)); }},
+      {QStringLiteral("ZEB-PROGRAM"), [](const ControlRequest& r, ControlHost& h) { return reply(programme(r, h, false)); }},
+      {QStringLiteral("ZEB-PLAN-PROGRAM"),
+       [](const ControlRequest& r, ControlHost& h) { return reply(programme(r, h, true)); }},
+  };
+  return table;
+}
+
+}  // namespace
+
+CommandOutcome handle_control_request(const ControlRequest& request, ControlHost& host) {
+  if (request.Word == QLatin1String("CANT")) return reply(kNotIdle);
+  const auto handler = handlers().find(request.Word);
+  if (handler == handlers().end()) return reply(kInvalidCommand);
+  if (needsOverlay(request.Word) && !overlaySelected()) return reply(request.Word + kNoOverlay);
+  return handler.value()(request, host);
+}
+
+QString help_text() {
+  static const char* const lines[] = {
+      "#  ----- Protocol handshake",
+      "BUILD-DATE?  ----- Get device build date",
+      "FACTORY  ----- Factory reset (does nothing)",
+      "HELP  ----- Human-readbale help (this text)",
+      "MODEL?  ----- Read model name",
+      "PROT-VER?  ----- Get device protocol version",
+      "RESET  ----- Power-on reset (does nothing)",
+      "SN?  ----- Read serial number",
+      "VERSION?  ----- Read version",
+      "ZEB-APP-STATE?  ----- Read the state of ZEB application",
+      "ZEB-OVERLAY?  ----- Read current selected overlay name",
+      "ZEB-OVERLAY  ----- Set current overlay",
+      "ZEB-SETTEXT  ----- Set text in an Overlay settings text field",
+      "ZEB-SETLIST  ----- Select an item in the Overlay settings list field",
+      "ZEB-SAVE-SETTINGS  ----- Save overlay settings (if modified by previous two commands)",
+      "ZEB-BIND?  ----- Read current binding to ZEB device(s)",
+      "ZEB-BIND  ----- Set binding to ZEB device(s)",
+      "ZEB-RENDER  ----- Render selected overlay",
+      "ZEB-RENDERED?  ----- Read current rendered state for selected overlay",
+      u8"ZEB-LOAD  ----- Load selected overlay, but don\u2019t play it",
+      "ZEB-LOADED?  ----- Read current loaded state for selected overlay",
+      "ZEB-LOAD-PLAY  ----- Load selected overlay, and play it",
+      "ZEB-MACHINE-STATE?  ----- Read the ZEB machine state",
+      "ZEB-MACHINE-STOP  ----- Stop playback in ZEB machine",
+      "ZEB-MACHINE-PLAY  ----- Start playback in ZEB machine",
+      "ZEB-MACHINE-PAUSE  ----- Pause playback in ZEB machine",
+      "ZEB-PROGRAM?  ----- Read the current ZEB program being played back, stopped or paused",
+      "ZEB-PROGRAMS?  ----- Read the number of playback programs available for the current overlay",
+      "ZEB-PROGRAM-DETAILS?  ----- Read the playback program details",
+      "ZEB-PROGRAM  ----- Immediately start playing a program",
+      "ZEB-PLAN-PROGRAM  ----- Prepare to start playing a program after the current program is over",
+  };
+  QString text = QStringLiteral("HELP\r\n") + QString(29, QLatin1Char('*')) + QStringLiteral("\r\n");
+  for (const char* line : lines) text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+  text.chop(2);  // the reply frame ends the last line
+  return ansi_wire(text);
+}
+
+}  // namespace control

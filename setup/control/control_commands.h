@@ -1,0 +1,28 @@
+#pragma once
+// The external-control command set: one reply text (wire form) per parsed
+// request. Queries are answered in every app state; the server hands a
+// command here only while the app is idle (else its word is "CANT").
+
+#include <QString>
+
+#include <cstdint>
+
+#include "setup/control/control_host.h"
+#include "setup/control/control_protocol.h"
+
+namespace control {
+
+// What handling a request gave: the reply text and, for an accepted render
+// or load, the unattended state the deferred start is to run
+// (workspace::kRenderRequested or kLoadRequested; 0 none).
+struct CommandOutcome {
+  QString Reply;
+  int32_t Start = 0;
+};
+
+CommandOutcome handle_control_request(const ControlRequest& request, ControlHost& host);
+
+// The reply to "HELP".
+QString help_text();
+
+}  // namespace control

@@ -1,0 +1,95 @@
+#include "setup/control/control_protocol.h"
+
+#include <QSet>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+
+namespace control {
+
+QString frame_received(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) {
+    if (byte == '\r') {
+      text.append(QLatin1Char('|'));
+    } else if (byte != '\n' && byte != '#') {
+      text.append(QChar(static_cast<uchar>(byte)));
+    }
+  }
+  return text;
+}
+
+bool take_request(QString& buffer, QString& request) {
+  const int end = buffer.indexOf(QLatin1Char('|'));
+  if (end < 0) return false;
+  request = buffer.left(end);
+  buffer.remove(0, end + 1);
+  return true;
+}
+
+int unended_length(const QString& buffer) {
+  return buffer.size() - (buffer.lastIndexOf(QLatin1Char('|')) + 1);
+}
+
+namespace {
+
+QString takeParameter(QString& rest) {
+  if (!rest.startsWith(QLatin1Char('"'))) return common::GetToken(rest, QStringLiteral(","));
+  const QString quoted = common::GetToken(rest, QStringLiteral("\""));
+  rest = common::TrimBlanks(rest);
+  if (rest.startsWith(QLatin1Char(','))) rest.remove(0, 1);
+  return quoted;
+}
+
+}  // namespace
+
+ControlRequest parse_control_request(const QString& request) {
+  QString rest = request;
+  ControlRequest r;
+  r.Word = common::GetToken(rest, QStringLiteral(" ")).toUpper();
+  r.P1 = takeParameter(rest);
+  r.P2 = takeParameter(rest);
+  r.P3 = takeParameter(rest);
+  return r;
+}
+
+int32_t number_parameter(const QString& parameter) {
+  return common::RoundLong(common::LeadingNumber(parameter));
+}
+
+QString escape_control_text(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  out.replace(QLatin1Char('"'), QStringLiteral("\\22"));
+  return out;
+}
+
+QString unescape_control_text(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\\22"), QStringLiteral("\""));
+  out.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+  return out;
+}
+
+QString utf8_wire(const QString& text) { return QString::fromLatin1(common::Utf8Encode(text)); }
+QString ansi_wire(const QString& text) { return QString::fromLatin1(common::AnsiBytes(text)); }
+QString from_utf8_wire(const QString& wire) { return common::Utf8Decode(wire.toLatin1()); }
+QString from_ansi_wire(const QString& wire) { return common::AnsiText(wire.toLatin1()); }
+
+QByteArray reply_line(const QString& replyText) {
+  return QByteArrayLiteral("~01@") + replyText.toLatin1() + QByteArrayLiteral("\r\n");
+}
+
+bool is_query(const QString& word) {
+  static const QSet<QString> queries = {
+      QString(), QStringLiteral("BUILD-DATE?"), QStringLiteral("FACTORY"), QStringLiteral("HELP"),
+      QStringLiteral("MODEL?"), QStringLiteral("PROT-VER?"), QStringLiteral("RESET"), QStringLiteral("SN?"),
+      QStringLiteral("VERSION?"), QStringLiteral("ZEB-APP-STATE?"), QStringLiteral("ZEB-OVERLAY?"),
+      QStringLiteral("ZEB-BIND?"), QStringLiteral("ZEB-RENDERED?"), QStringLiteral("ZEB-LOADED?"),
+      QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"), QStringLiteral("ZEB-PROGRAMS?"),
+      QStringLiteral("ZEB-PROGRAM-DETAILS?")};
+  return queries.contains(word);
+}
+
+}  // namespace control

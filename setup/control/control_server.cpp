@@ -1,0 +1,260 @@
+#include "setup/control/control_server.h"
+
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
+#include "setup/control/control_settings.h"
+#include "setup/forms/reentry.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace control {
+
+namespace {
+
+using workspace::Workspace;
+
+template <typename Edit>
+void edit(Edit&& e) {
+  workspace::owner().change(workspace::Aspect::kAppState, std::forward<Edit>(e));
+}
+
+workspace::ExternalControlState& state() { return workspace::workspace().control; }
+int32_t& unattended() { return workspace::workspace().options.Unattended; }
+
+}  // namespace
+
+ControlServer::ControlServer(ControlHost& host, QObject* parent) : QObject(parent), host_(host) {
+  stepTimer_.setInterval(kStepMs);
+  goTimer_.setSingleShot(true);
+  goTimer_.setInterval(kGoDelayMs);
+  connect(&stepTimer_, &QTimer::timeout, this, &ControlServer::step);
+  connect(&goTimer_, &QTimer::timeout, this, &ControlServer::goStep);
+  connect(&listener_, &QTcpServer::newConnection, this, &ControlServer::onNewConnection);
+}
+
+ControlServer::~ControlServer() { dropConnection(); }
+
+void ControlServer::start() { step_->start(); }
+
+void ControlServer::useTimers(QTimer& step, QTimer& go) {
+  const bool stepping = step_->isActive();
+  const bool pending = go_->isActive();
+  step_->stop();
+  go_->stop();
+  step_ = &step;
+  go_ = &go;
+  step_->setInterval(kStepMs);
+  go_->setSingleShot(true);
+  go_->setInterval(kGoDelayMs);
+  if (stepping) step_->start();
+  if (pending) go_->start();
+}
+
+void ControlServer::step() {
+  // A command that lets the message loop run cannot re-enter the step.
+  const mainwindow::ReentryGuard guard(inStep_);
+  if (!guard) return;
+  if (!workspace::startup().ControlEnabled) {
+    stopServing();
+    return;
+  }
+  if (!listener_.isListening()) {
+    openListener();
+    return;
+  }
+  showStatus();
+  sendFinishedNotice();
+  serveOneRequest();
+}
+
+void ControlServer::stopServing() {
+  if (listener_.isListening()) {
+    listener_.close();
+    edit([](Workspace& w) {
+      w.control.PeerAddress.clear();
+      w.control.DataArrivals = 0;
+    });
+  }
+  failure_.clear();
+  setStatus(QString());
+  dropConnection();
+}
+
+void ControlServer::openListener() {
+  dropConnection();
+  refused_.clear();
+  edit([](Workspace& w) {
+    w.control.PeerAddress.clear();
+    w.control.DataArrivals = 0;
+    w.control.LastCommand.clear();
+    w.control.LastReply.clear();
+    w.control.ReceiveBuffer.clear();
+  });
+  const quint16 port = static_cast<quint16>(workspace::startup().ControlPort);
+  if (!listener_.listen(listenAddress_, port)) {
+    listenFailed(port);  // tried again at the next step
+    return;
+  }
+  if (failureLogged_) workspace::debug_log(QStringLiteral("The controller port %1 is open").arg(port));
+  failureLogged_ = false;
+  failure_.clear();
+  setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
+}
+
+// Logged once for each port and reason, however often it is tried again.
+void ControlServer::listenFailed(quint16 port) {
+  const QString text =
+      QStringLiteral("The controller port %1 could not be opened: %2").arg(port).arg(listener_.errorString());
+  if (text != failure_) {
+    workspace::debug_log(text);
+    failureLogged_ = true;
+  }
+  failure_ = text;
+  setStatus(text);
+}
+
+void ControlServer::showStatus() {
+  QString text;
+  if (!connection_ || connection_->state() != QAbstractSocket::ConnectedState) {
+    text = workspace::MSG(workspace::msg::kControllerNotConnected);
+  } else {
+    const QString peer = peer_text(connection_->peerAddress());
+    if (state().PeerAddress != peer) edit([&](Workspace& w) { w.control.PeerAddress = peer; });
+    text = workspace::MSG(workspace::msg::kControllerConnectedIpTotal);
+    text.replace(QLatin1Char('$'), state().PeerAddress);
+    text.replace(QLatin1Char('#'), QString::number(state().DataArrivals));
+    text.replace(QLatin1Char('%'), state().LastCommand);
+    text.replace(QLatin1Char('^'), state().LastReply);
+  }
+  if (!refused_.isEmpty()) text += QStringLiteral("\r\nRefused a controller at ") + refused_;
+  setStatus(text);
+}
+
+void ControlServer::sendFinishedNotice() {
+  const int32_t u = unattended();
+  if (u <= 10) return;
+  QString text;
+  if (u == workspace::kRenderRequestFinished) text = QStringLiteral("ZEB-RENDER");
+  if (u == workspace::kLoadRequestFinished) {
+    text = QStringLiteral("ZEB-LOAD");
+    if (workspace::startup().PlayAfterLoad) text += QStringLiteral("-PLAY");
+  }
+  edit([&](Workspace& w) {
+    w.control.LastReply = text;
+    w.options.Unattended = workspace::kInteractive;
+  });
+  if (connection_) connection_->write(reply_line(text + QStringLiteral(" 0,FINISHED")));
+}
+
+void ControlServer::serveOneRequest() {
+  QString request;
+  bool taken = false;
+  edit([&](Workspace& w) {
+    taken = take_request(w.control.ReceiveBuffer, request);
+    if (taken) w.control.LastCommand = request;
+  });
+  if (!taken) return;
+  ControlRequest parsed = parse_control_request(request);
+  if (!is_query(parsed.Word) && state().AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
+  const CommandOutcome outcome = handle_control_request(parsed, host_);
+  if (outcome.Start != 0) acceptStart(outcome.Start);
+  send(outcome.Reply);
+}
+
+// A render or load keeps further commands out from its acceptance on: the
+// app is busy before the deferred start runs.
+void ControlServer::acceptStart(int32_t start) {
+  edit([&](Workspace& w) {
+    w.options.Unattended = start;
+    w.control.AppState = workspace::kAppBusyRenderLoad;
+  });
+  go_->start();
+}
+
+void ControlServer::goStep() {
+  go_->stop();  // one run per request
+  const int32_t requested = unattended();
+  if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
+  const bool render = requested == workspace::kRenderRequested;
+  if (!host_.runActive()) {
+    host_.setProgressPercent(0);
+    if (render) {
+      host_.runRender();
+    } else {
+      host_.runLoad();
+    }
+  }
+  edit([&](Workspace& w) {
+    w.options.Unattended = render ? workspace::kRenderRequestFinished : workspace::kLoadRequestFinished;
+    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.runActive()) {
+      w.control.AppState = workspace::kAppReady;
+    }
+  });
+}
+
+void ControlServer::send(const QString& replyText) {
+  edit([&](Workspace& w) { w.control.LastReply = replyText; });
+  if (connection_ && connection_->state() == QAbstractSocket::ConnectedState) {
+    connection_->write(reply_line(replyText));
+  }
+}
+
+void ControlServer::setStatus(const QString& text) {
+  if (status_ == text) return;
+  status_ = text;
+  emit statusChanged(status_);
+}
+
+void ControlServer::onNewConnection() {
+  while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+    if (!controller_allowed(socket->peerAddress(), workspace::startup().ControlAllowed)) {
+      refused_ = peer_text(socket->peerAddress());
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    dropConnection();  // the newest controller wins
+    connection_ = socket;
+    socket->setReadBufferSize(kMaxBufferedText);
+    connect(socket, &QTcpSocket::readyRead, this, &ControlServer::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &ControlServer::onDisconnected);
+    edit([](Workspace& w) { w.control.ReceiveBuffer.clear(); });
+  }
+}
+
+void ControlServer::onReadyRead() {
+  if (!connection_ || sender() != connection_) return;
+  const QString text = frame_received(connection_->readAll());
+  bool overflow = false;
+  edit([&](Workspace& w) {
+    w.control.ReceiveBuffer += text;
+    ++w.control.DataArrivals;
+    const QString& buffer = w.control.ReceiveBuffer;
+    overflow = unended_length(buffer) > kMaxUnendedText || buffer.size() > kMaxBufferedText;
+  });
+  if (overflow) onDisconnected();
+}
+
+void ControlServer::onDisconnected() {
+  if (sender() && sender() != connection_) return;
+  setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
+  dropConnection();
+  edit([](Workspace& w) {
+    w.control.LastCommand.clear();
+    w.control.LastReply.clear();
+    w.control.ReceiveBuffer.clear();
+  });
+}
+
+void ControlServer::dropConnection() {
+  if (!connection_) return;
+  QTcpSocket* socket = connection_;
+  connection_ = nullptr;
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+}
+
+}  // namespace control

@@ -1,0 +1,92 @@
+#pragma once
+// The external-control server: one controller connection at a time on the
+// listening port while the control switch is on, one request served per
+// step (every 100 ms), a render or load request started 500 ms after its
+// reply, and its finished notice at the first step after it has returned.
+// Its state lives in workspace().control and the unattended state; the
+// main window shows statusText() in txtCONTOL_STATE. A port that cannot be
+// opened (another program holds it) is said in the status and, once, in
+// the debug log; the listener is tried again at each step, on the port the
+// settings give then, until it opens.
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "setup/control/control_host.h"
+
+namespace control {
+
+class ControlServer : public QObject {
+  Q_OBJECT
+
+ public:
+  // Text without a request end beyond this closes the connection; so does
+  // a buffer of this many requests' worth of waiting text.
+  static constexpr int kMaxUnendedText = 64 * 1024;
+  static constexpr int kMaxBufferedText = 16 * kMaxUnendedText;
+  static constexpr int kStepMs = 100;
+  static constexpr int kGoDelayMs = 500;
+
+  explicit ControlServer(ControlHost& host, QObject* parent = nullptr);
+  ~ControlServer() override;
+
+  // The address the listener binds to (every address by default).
+  void setListenAddress(const QHostAddress& address) { listenAddress_ = address; }
+  // Runs step() every 100 ms on the server's own timer. A main window that
+  // keeps its own timers calls step() and goStep() instead.
+  void start();
+  // The main window's timers in place of the server's own: the window
+  // delivers their ticks to step() and goStep(); the server starts the
+  // deferred start's timer.
+  void useTimers(QTimer& step, QTimer& go);
+
+  // timer_CONTROL: one server step.
+  void step();
+  // timer_CONTROL_GO: starts the requested render or load.
+  void goStep();
+
+  bool listening() const { return listener_.isListening(); }
+  quint16 port() const { return listener_.serverPort(); }
+  bool goPending() const { return go_->isActive(); }
+  const QString& statusText() const { return status_; }
+
+ signals:
+  void statusChanged(const QString& text);
+
+ private:
+  void stopServing();
+  void openListener();
+  void listenFailed(quint16 port);
+  void showStatus();
+  void sendFinishedNotice();
+  void serveOneRequest();
+  void acceptStart(int32_t start);
+  void send(const QString& replyText);
+  void setStatus(const QString& text);
+
+  void onNewConnection();
+  void onReadyRead();
+  void onDisconnected();
+  void dropConnection();
+
+  ControlHost& host_;
+  QTcpServer listener_;
+  QPointer<QTcpSocket> connection_;
+  QHostAddress listenAddress_ = QHostAddress::Any;
+  QTimer stepTimer_;
+  QTimer goTimer_;
+  QTimer* step_ = &stepTimer_;
+  QTimer* go_ = &goTimer_;
+  QString status_;
+  QString refused_;  // the last peer refused since the listener opened
+  QString failure_;  // why the listener could not be opened, "" when it could
+  bool failureLogged_ = false;  // since the listener last opened
+  bool inStep_ = false;
+};
+
+}  // namespace control

@@ -1,0 +1,80 @@
+#include "setup/forms/widgets/frm_inputbox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "setup/forms/dialog_logic.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/widgets/language_widgets.h"
+
+namespace mainwindow {
+
+namespace {
+workspace::InputBoxRequest& request() { return workspace::workspace().main.InputBox; }
+}  // namespace
+
+frmINPUTBOX::frmINPUTBOX(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmINPUTBOX"));
+  setWindowTitle(QStringLiteral("Enter a text"));
+  setModal(true);
+  setFixedSize(6000 / kTwipsPerPixel, 2160 / kTwipsPerPixel);
+
+  labHEAD = make_label(this, "labHEAD", QString(), 180, 120, 5640, 480);
+  txtINPUT = new QLineEdit(this);
+  txtINPUT->setObjectName(QStringLiteral("txtINPUT"));
+  place(txtINPUT, 180, 660, 5640, 360);
+  txtINFO = make_label(this, "txtINFO", QString(), 180, 1080, 5640, 300);
+  txtINFO->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+  cmdOK = make_button(this, "cmdOK", QStringLiteral("OK"), 2700, 1500, 1500, 450);
+  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Cancel"), 4320, 1500, 1500, 450);
+  cmdOK->setDefault(true);
+
+  txtINPUT->installEventFilter(this);
+  connect(txtINPUT, &QLineEdit::textChanged, this, [this] { txtINPUT_Change(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { cmdCANCEL_Click(); });
+
+  Form_Load();
+}
+
+void frmINPUTBOX::Form_Load() {
+  workspace::translate_form(this);
+  const workspace::InputBoxRequest& r = request();
+  if (!r.Title.isEmpty()) setWindowTitle(r.Title);
+  labHEAD->setText(r.Prompt);
+  txtINPUT->setText(input_box::initial_text(r.Text, r.MaxLength));
+  txtINPUT->setCursorPosition(txtINPUT->text().size());
+  txtINPUT->setFocus();
+  txtINPUT_Change();
+}
+
+bool frmINPUTBOX::eventFilter(QObject* watched, QEvent* event) {
+  // txtINPUT_KeyPress: characters beyond the limit are dropped.
+  if (watched == txtINPUT && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (!typed.isEmpty() && !input_box::accepts(typed[0], txtINPUT->text().size(), request().MaxLength)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmINPUTBOX::txtINPUT_Change() {
+  txtINFO->setText(input_box::hint(txtINPUT->text().size(), request().MaxLength));
+}
+
+void frmINPUTBOX::cmdOK_Click() {
+  request().Text = input_box::result(txtINPUT->text(), request().MaxLength);
+  QDialog::accept();
+}
+
+void frmINPUTBOX::cmdCANCEL_Click() {
+  request().Text.clear();
+  QDialog::reject();
+}
+
+void frmINPUTBOX::reject() { cmdCANCEL_Click(); }
+
+}  // namespace mainwindow

@@ -1,0 +1,80 @@
+#include "setup/forms/widgets/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+namespace {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+
+// The boxes' buttons in their order, with the answer each gives.
+std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk: return {{QMessageBox::Ok, Answer::kOk}};
+    case Buttons::kOkCancel:
+    case Buttons::kOkCancelDefaultCancel: return {{QMessageBox::Ok, Answer::kOk}, {QMessageBox::Cancel, Answer::kCancel}};
+    case Buttons::kYesNo: return {{QMessageBox::Yes, Answer::kYes}, {QMessageBox::No, Answer::kNo}};
+    case Buttons::kYesNoCancel:
+      return {{QMessageBox::Yes, Answer::kYes}, {QMessageBox::No, Answer::kNo}, {QMessageBox::Cancel, Answer::kCancel}};
+    case Buttons::kRetryCancel: return {{QMessageBox::Retry, Answer::kRetry}, {QMessageBox::Cancel, Answer::kCancel}};
+  }
+  return {{QMessageBox::Ok, Answer::kOk}};
+}
+
+QMessageBox::Icon iconOf(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::kNone: return QMessageBox::NoIcon;
+    case BoxIcon::kInformation: return QMessageBox::Information;
+    case BoxIcon::kQuestion: return QMessageBox::Question;
+    case BoxIcon::kExclamation: return QMessageBox::Warning;
+    case BoxIcon::kCritical: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString boxText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+Answer showBox(const QString& text, const QString& title, Buttons buttons, BoxIcon icon) {
+  QMessageBox box(iconOf(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, boxText(text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("messageBox"));
+  const auto list = buttonsOf(buttons);
+  QMessageBox::StandardButton escape = QMessageBox::NoButton;
+  const Answer cancel = workspace::cancelAnswer(buttons);
+  for (const auto& b : list) {
+    box.addButton(b.first);
+    if (b.second == cancel) escape = b.first;
+  }
+  box.setDefaultButton(buttons == Buttons::kOkCancelDefaultCancel ? QMessageBox::Cancel : list.front().first);
+  box.setEscapeButton(escape);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  for (const auto& b : list)
+    if (clicked == box.button(b.first)) return b.second;
+  return cancel;
+}
+
+}  // namespace
+
+void install_message_boxes() {
+  workspace::Services& s = workspace::workspace().services;
+  s.ask = showBox;
+  s.inform = [](const QString& text, const QString& title) {
+    showBox(text, title, Buttons::kOk, BoxIcon::kInformation);
+  };
+}
+
+}  // namespace mainwindow

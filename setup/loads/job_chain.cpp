@@ -1,0 +1,350 @@
+#include "setup/loads/job_chain.h"
+
+#include <QFile>
+
+#include "common/foldertree.h"
+#include "common/strings.h"
+#include "platform/links.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/bank_markup.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/load_batch.h"
+#include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/render_batch.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/schedule/event_log.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/retry_event.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::JobChainTally;
+using workspace::LaneTask;
+using workspace::MSG;
+// One result line of the tally.
+const auto line = schedule::tally_line;
+namespace msg = workspace::msg;
+
+constexpr int kPellamCancelled = 3;
+constexpr int kPellamMemory = 4;
+
+JobChainTally& tally() { return workspace::workspace().schedule.tally; }
+
+QString overlayFolder() { return platform::withTrailingSeparator(workspace::overlay().OverlayFolder); }
+
+// The last folder name of the overlay folder of a task.
+QString overlayName(const QString& taskFolder, bool inTemp) {
+  QString folder = platform::withoutTrailingSeparator(taskFolder);
+  if (inTemp) folder = platform::parentFolder(folder);
+  return platform::lastComponent(platform::withoutTrailingSeparator(folder));
+}
+
+const workspace::EventOverlay* eventOverlay(int e, int o) {
+  const workspace::ScheduleEvent* ev = schedule::eventAt(e);
+  if (ev == nullptr || o < 1 || o > ev->Overlays.count()) return nullptr;
+  return &ev->Overlays[o];
+}
+
+QString eventExtra(int e, int o) { return QString::number(e) + QLatin1Char(' ') + QString::number(o); }
+
+// Keeps the unattended state and holds it at kAutomatic meanwhile.
+class Unattended {
+ public:
+  Unattended() : kept_(workspace::workspace().options.Unattended) {
+    workspace::workspace().options.Unattended = workspace::kAutomatic;
+  }
+  ~Unattended() { workspace::workspace().options.Unattended = kept_; }
+  Unattended(const Unattended&) = delete;
+  Unattended& operator=(const Unattended&) = delete;
+
+ private:
+  int32_t kept_;
+};
+
+// State files of a finished run; nothing is deleted through a link that
+// stands in the folder's place.
+void deleteInFolder(const QString& folder, const QString& pattern) {
+  if (platform::isLink(folder)) return;
+  for (const QString& name : platform::listFolder(folder, pattern)) QFile::remove(folder + name);
+}
+
+int machineOfTag(const QString& tag) {
+  const common::List<workspace::KXmach>& machines = workspace::workspace().machines.KXmachs;
+  for (int i = 1; i <= machines.upperBound(); ++i) {
+    if (machines[i].Machine == tag) return i;
+  }
+  return 0;
+}
+
+QString loadReason(const QString& result) {
+  if (result == workspace::kLaneCancelled) return MSG(msg::kLoadingCancelled);
+  switch (common::RoundLong(common::LeadingNumber(result))) {
+    case kPellamCancelled: return MSG(msg::kLoadingCancelled);
+    case kPellamMemory: return MSG(msg::kHardwareMemoryFailure);
+    default: return MSG(msg::kCommunicationError);
+  }
+}
+
+bool pending(const workspace::JobLane& l) {
+  for (const LaneTask& t : l.TaskQueue) {
+    if (t.Status != workspace::kTaskEnded || !t.Folder.isEmpty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool queue_load_job(JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
+  workspace::parse_machine_address(machineIndex);
+  const workspace::MachAddress a = workspace::workspace().machines.Address;
+  const common::List<workspace::KXmach>& machines = workspace::workspace().machines.KXmachs;
+  if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
+  const QString folder = overlayFolder();
+  if (!write_load_cmd(folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
+  // Only this overlay's state files of the machine: another overlay may be
+  // loading into it right now.
+  const QString temp = folder + QStringLiteral("temp/");
+  deleteInFolder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
+  lane3.lane_add_task(temp, QStringLiteral("load") + a.Tag + QStringLiteral(".cmd"), QStringLiteral("pellam") + a.Tag,
+                      a.Address, QString());
+  ++tally().LoadsQueued;
+  return true;
+}
+
+QString task_overlay_path(const QString& taskFolder, bool inTemp) {
+  QString folder = platform::withoutTrailingSeparator(taskFolder);
+  if (inTemp) folder = platform::parentFolder(folder);
+  const QString labels = platform::withTrailingSeparator(workspace::settings().LabelsFolder);
+  folder = platform::withoutTrailingSeparator(folder);
+  return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::lastComponent(folder);
+}
+
+PipelineJobChain::PipelineJobChain(JobLanes& lanes) : lanes_(lanes) {}
+
+bool PipelineJobChain::busy() const {
+  for (int n = 1; n <= 3; ++n) {
+    if (pending(lanes_.lane(n).state())) return true;
+  }
+  return false;
+}
+
+void PipelineJobChain::cancel() {
+  cancelled_ = true;
+  for (int n = 1; n <= 3; ++n) lanes_.lane(n).lane_cancel();
+}
+
+// A new run begins on idle lanes: the tasks of an earlier run, all handled,
+// are dropped, and a cancel of that run no longer holds.
+void PipelineJobChain::newRunIfIdle() {
+  if (busy()) return;
+  cancelled_ = false;
+  for (int n = 1; n <= 3; ++n) lanes_.lane(n).lane_init();
+}
+
+void PipelineJobChain::startIfWaiting(JobLaneRunner& lane) {
+  workspace::JobLane& l = lane.state();
+  bool waiting = false;
+  for (const LaneTask& t : l.TaskQueue) waiting = waiting || t.Status != workspace::kTaskEnded;
+  if (waiting && !lane.timerActive()) {
+    const int32_t cancel = l.CancelState;
+    lane.lane_start(false);
+    if (cancelled_) l.CancelState = cancel == workspace::kLaneNotCancelled ? workspace::kLaneCancelRequested : cancel;
+  }
+}
+
+void PipelineJobChain::resetIfDone(JobLaneRunner& lane) {
+  if (!pending(lane.state()) && lane.state().ActiveTasks == 0 && !cancelled_) lane.lane_init();
+}
+
+void PipelineJobChain::queue_render_job(int e, int o) {
+  newRunIfIdle();
+  Unattended unattended;
+  const QString folder = overlayFolder();
+  if (!overlay_folder_usable(folder)) return;
+  if (workspace::render_needed() != workspace::kRenderNotNeeded) {
+    deleteInFolder(folder, QStringLiteral("pictor.end.state"));
+    deleteInFolder(folder, QStringLiteral("pictor1.end.state"));
+    remove_abort_request(folder + QStringLiteral("pictor"));
+    remove_abort_request(folder + QStringLiteral("pictor1"));
+    const bool tempReady = recreate_temp_folder(folder);
+    ++tally().RendersQueued;
+    if (!tempReady || !write_pictor_cmd(workspace::overlay().TemplateFolder, folder)) {
+      ++tally().RendersFinished;
+      ++tally().RenderErrors;
+      tally().RenderErrorLines += line(msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+      return;
+    }
+    lanes_.Parallel.lane_add_task(folder, QStringLiteral("pictor.cmd"), QStringLiteral("pictor1"), QString(),
+                                  eventExtra(e, o));
+    startIfWaiting(lanes_.Parallel);
+    return;
+  }
+  // Nothing to render: the bank files are made and loaded only for an
+  // overlay bound to a machine.
+  if (workspace::workspace().machines.BoundMachines.isEmpty()) return;
+  if (render_outdated(folder) != kBankFilesCurrent) {
+    queue_raster_job(e, o);
+  } else {
+    queue_load_preparation(e, o);
+  }
+}
+
+void PipelineJobChain::queue_raster_job(int e, int o) {
+  const QString folder = overlayFolder();
+  deleteInFolder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
+  ++tally().RastersQueued;
+  if (write_raster_cmd(overlay_screen(folder)) < 0) {
+    ++tally().RastersFinished;
+    ++tally().RasterErrors;
+    tally().RasterErrorLines += line(msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+    return;
+  }
+  const workspace::EventOverlay* entry = eventOverlay(e, o);
+  const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? eventExtra(e, o) : QString();
+  lanes_.Parallel2.lane_add_task(folder + QStringLiteral("temp/"), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
+                                 QString(), extra);
+  startIfWaiting(lanes_.Parallel2);
+}
+
+void PipelineJobChain::queue_load_preparation(int e, int o) {
+  const QString folder = overlayFolder();
+  build_temp_files(overlay_screen(folder));
+  // Counted as a failed preparation; no line is logged for it.
+  if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
+    ++tally().RasterErrors;
+    return;
+  }
+  queueLoads(e, o);
+}
+
+void PipelineJobChain::queueLoads(int e, int o) {
+  const workspace::EventOverlay* entry = eventOverlay(e, o);
+  if (entry == nullptr) return;
+  const common::LongList machines = entry->Machines;
+  const QString name = overlayName(overlayFolder(), false);
+  for (const int32_t m : machines) {
+    if (queue_load_job(lanes_.Parallel3, m, true)) continue;
+    // A machine whose tag or address cannot name a file or reach a command line.
+    JobChainTally& t = tally();
+    ++t.LoadsQueued;
+    ++t.LoadsFinished;
+    ++t.LoadErrors;
+    const common::List<workspace::KXmach>& all = workspace::workspace().machines.KXmachs;
+    const QString tag = m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
+    t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, MSG(msg::kCommunicationError), tag, name);
+  }
+  startIfWaiting(lanes_.Parallel3);
+}
+
+// Makes the event overlay of a task's "e o" current: folder, programmes and
+// frame list. False when the entry is gone or its folder is not usable.
+bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
+  QString rest = extra;
+  e = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(" "))));
+  o = common::RoundLong(common::LeadingNumber(rest));
+  const workspace::EventOverlay* entry = eventOverlay(e, o);
+  if (entry == nullptr) return false;
+  const QString folder = platform::withTrailingSeparator(workspace::settings().LabelsFolder + entry->Name);
+  if (!overlay_folder_usable(folder)) return false;
+  workspace::owner().change(workspace::Aspect::kOverlay, [&folder, entry](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = folder;
+    w.overlay.OverlayName = entry->Name;
+  });
+  workspace::restore_programme_ini(folder);
+  workspace::Populate_Programme_from_Times();
+  workspace::owner().announce(workspace::Aspect::kProgrammes);
+  return true;
+}
+
+// What a planning step of lane 1 or 2 counts and writes.
+struct PipelineJobChain::StageCounters {
+  int32_t JobChainTally::*finished;
+  int32_t JobChainTally::*errors;
+  QString JobChainTally::*errorLines;
+  QString JobChainTally::*okLines;
+  int errorMessage;
+  int okMessage;
+  bool inTemp;  // the task's folder is the overlay's "temp" folder
+};
+
+void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, void (PipelineJobChain::*next)(int, int)) {
+  startIfWaiting(lane);
+  JobChainTally& t = tally();
+  for (LaneTask& task : lane.state().TaskQueue) {
+    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+    const QString name = overlayName(task.Folder, c.inTemp);
+    const LaneTask ended = task;
+    task.Folder.clear();
+    task.Extra.clear();
+    ++(t.*c.finished);
+    if (!ended.Result.isEmpty()) {
+      t.*c.errorLines += line(c.errorMessage, ended.Result, QString(), name);
+      ++(t.*c.errors);
+      continue;
+    }
+    t.*c.okLines += line(c.okMessage, QString(), QString(), name);
+    int e = 0;
+    int o = 0;
+    if (!cancelled_ && !ended.Extra.isEmpty() && makeCurrent(ended.Extra, e, o)) (this->*next)(e, o);
+  }
+  resetIfDone(lane);
+}
+
+void PipelineJobChain::plan_lane1() {
+  const StageCounters c{&JobChainTally::RendersFinished, &JobChainTally::RenderErrors, &JobChainTally::RenderErrorLines,
+                        &JobChainTally::RenderOkLines,   msg::kRenderErrorOverlay,             msg::kRenderOkOverlay,
+                        false};
+  planStage(lanes_.Parallel, c, &PipelineJobChain::queue_raster_job);
+}
+
+void PipelineJobChain::plan_lane2() {
+  const StageCounters c{&JobChainTally::RastersFinished, &JobChainTally::RasterErrors, &JobChainTally::RasterErrorLines,
+                        &JobChainTally::RasterOkLines,   msg::kPrepareErrorOverlay,            msg::kPrepareOkOverlay,
+                        true};
+  planStage(lanes_.Parallel2, c, &PipelineJobChain::queue_load_preparation);
+}
+
+void PipelineJobChain::plan_lane3() {
+  JobLaneRunner& lane = lanes_.Parallel3;
+  startIfWaiting(lane);
+  JobChainTally& t = tally();
+  const QDateTime now = workspace::workspace().env.now();
+  for (LaneTask& task : lane.state().TaskQueue) {
+    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+    const QString tag = common::CutRight(task.BatchFile.mid(4), 4);
+    const QString name = overlayName(task.Folder, true);
+    const QString path = task_overlay_path(task.Folder, true);
+    const int machine = machineOfTag(tag);
+    ++t.LoadsFinished;
+    if (!task.Result.isEmpty()) {
+      t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, loadReason(task.Result), tag, name);
+      ++t.LoadErrors;
+      // Loads of a run the operator stopped are not retried.
+      if (machine > 0 && !cancelled_) schedule::record_load_failure(path, machine, now);
+    } else {
+      t.LoadOkLines += line(msg::kLoadingOkDeviceOverlay, QString(), tag, name);
+      if (machine > 0) schedule::record_load_success(path, machine);
+    }
+    task.Folder.clear();
+  }
+  resetIfDone(lane);
+}
+
+void PipelineJobChain::plan() {
+  plan_lane1();
+  plan_lane2();
+  plan_lane3();
+  workspace::owner().announce(workspace::Aspect::kSchedule);
+}
+
+}  // namespace pipeline

@@ -1,0 +1,230 @@
+#include "setup/loads/load_command.h"
+
+#include <QFileInfo>
+
+#include "common/pathnames.h"
+#include "common/processes.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/pipeline/bank_markup.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/loads/job_chain.h"
+#include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/run_support.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+#include "setup/workspace/templates_register.h"
+#include "setup/workspace/viewer_launch.h"
+
+namespace pipeline {
+
+namespace {
+
+using workspace::Answer;
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+namespace msg = workspace::msg;
+
+constexpr int32_t kShellStarted = 32;
+
+void tell(int message) {
+  if (!interactive_run()) return;
+  workspace::workspace().services.ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+}
+
+int64_t sizeOf(const QString& path) {
+  const QString found = platform::existingFile(path);
+  return found.isEmpty() ? -1 : QFileInfo(found).size();
+}
+
+void reloadProgrammes() {
+  workspace::restore_programme_ini(workspace::overlay().OverlayFolder);
+  workspace::Populate_Programme_from_Times();
+  workspace::Discover_Template();
+  workspace::owner().announce(workspace::Aspect::kProgrammes);
+}
+
+}  // namespace
+
+LoadCommand::LoadCommand(LoadView& view, RenderCommand& render, JobLaneRunner& lane3)
+    : view_(view), render_(render), lane3_(lane3) {
+  render_.setRasterStep([this] { prepare_raster(); });
+}
+
+void LoadCommand::pause(int32_t ms) {
+  if (pause_) {
+    pause_(ms);
+  } else {
+    pause_with_events(ms);
+  }
+}
+
+bool LoadCommand::askStop(int message) {
+  const Answer a = workspace::workspace().services.ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel,
+                                                       BoxIcon::kQuestion);
+  if (a == Answer::kOk) view_.runFlags().stop_flag = true;
+  return true;
+}
+
+LoadOutcome LoadCommand::cmdLOAD_Click() {
+  RunFlags& flags = view_.runFlags();
+  if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
+  if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
+  if (inRun_ || render_.running()) return LoadOutcome::kBusy;
+  if (interactive_run() && workspace::workspace().services.ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
+                                                           Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
+    return LoadOutcome::kNotConfirmed;
+  }
+  RunningGuard running(inRun_);
+  set_app_state(workspace::kAppBusyRenderLoad);
+  flags.load_run_active = true;
+  view_.setStepText(QString());
+  if (!view_.saveItems()) {
+    // Nothing is rendered or loaded from settings that are not on disk.
+    flags.load_run_active = false;
+    flags.stop_flag = true;
+    finish(workspace::workspace().options.Unattended, view_.loadCaption());
+    return LoadOutcome::kNotReady;
+  }
+  reloadProgrammes();
+  workspace::CommandLineOptions& options = workspace::workspace().options;
+  const int32_t keptUnattended = options.Unattended;
+  options.Unattended = workspace::kAutomatic;
+  flags.stop_flag = false;
+  const QString keptCaption = view_.loadCaption();
+  view_.setLoadCaption(MSG(msg::kStopRendering));
+
+  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
+  if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
+    view_.enableMainControls(false);
+    view_.setStepText(MSG(msg::kPreparingProgrammeLoading));
+    prepare_raster();
+  }
+  flags.load_run_active = false;
+  const workspace::Workspace& w = workspace::workspace();
+  if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
+  const bool load = !flags.stop_flag;
+  if (load) loadPhase();
+  finish(keptUnattended, keptCaption);
+  return load ? LoadOutcome::kLoaded : LoadOutcome::kNotReady;
+}
+
+void LoadCommand::loadPhase() {
+  RunFlags& flags = view_.runFlags();
+  flags.render_or_load_active = true;
+  view_.setStepText(MSG(msg::kLoadingMachines));
+  view_.stopDeviceLink();
+  view_.enableMainControls(false);
+  show_progress(view_, true);
+  view_.setLoadCaption(MSG(msg::kStopLoading));
+  queue_loads(view_.toFailedOnly());
+  run_loads(workspace::settings().MaxPellams, kLaneTaskBudget);
+  flags.render_or_load_active = false;
+  if (view_.overlaysModeShown()) view_.startDeviceLink();
+}
+
+void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
+  show_progress(view_, false);
+  view_.enableMainControls(true);
+  view_.setLoadCaption(keptCaption);
+  workspace::Discover_Template();
+  workspace::restore_pellam_results();
+  check_render_result();
+  workspace::owner().announce(workspace::Aspect::kResults);
+  view_.showOverlayPanels();
+  view_.showCurrentNode();
+  set_app_state(workspace::kAppReady);
+  workspace::owner().change(workspace::Aspect::kAppState,
+                            [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
+}
+
+void LoadCommand::prepare_raster() {
+  RunFlags& flags = view_.runFlags();
+  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const QString temp = folder + QStringLiteral("temp/");
+  const bool stopAsked = flags.stop_flag;
+  if (write_raster_cmd(overlay_screen(folder)) < 0 ||
+      common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
+    tell(msg::kCannotRenderDataError);
+    flags.stop_flag = true;
+    return;
+  }
+  WaitHooks hooks;
+  hooks.stopRequested = [&flags] { return flags.stop_flag; };
+  hooks.setProgress = [this](int32_t percent) { set_progress(view_, percent); };
+  hooks.pause = pause_;
+  // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
+  // kept for after the wait.
+  const int32_t result = stopAsked ? drain_state_end(temp + QStringLiteral("raster"), waitSeconds_, hooks)
+                                   : wait_state_end(temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
+  remove_abort_request(temp + QStringLiteral("raster"));
+  const bool stopped = flags.stop_flag;
+  flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
+  if (flags.stop_flag) {
+    tell(msg::kCannotRenderDataError);
+    return;
+  }
+  if (sizeOf(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
+    tell(msg::kCannotRenderFilesProgramme);
+    flags.stop_flag = true;
+    return;
+  }
+  build_temp_files(overlay_screen(folder));
+  const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
+  flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
+  if (flags.stop_flag) tell(msg::kCannotLoadNotReady);
+  if (stopped) flags.stop_flag = true;
+}
+
+int32_t LoadCommand::queue_loads(bool failedOnly) {
+  lane3_.lane_init();
+  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
+  t.LoadsQueued = 0;
+  t.LoadsFinished = 0;
+  t.LoadErrors = 0;
+  int32_t queued = 0;
+  const common::LongList bound = workspace::workspace().machines.BoundMachines;
+  for (const int32_t m : bound) {
+    if (failedOnly && workspace::machine_loaded_ok(m) != 0) continue;
+    if (queue_load_job(lane3_, m, workspace::startup().PlayAfterLoad)) ++queued;
+  }
+  return queued;
+}
+
+void LoadCommand::countEnded() {
+  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
+  for (workspace::LaneTask& task : lane3_.state().TaskQueue) {
+    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+    ++t.LoadsFinished;
+    if (!task.Result.isEmpty()) ++t.LoadErrors;
+    task.Folder.clear();
+  }
+}
+
+void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
+  RunFlags& flags = view_.runFlags();
+  lane3_.setSlotCount(slotCount);
+  lane3_.setTaskBudget(budget);
+  lane3_.lane_start(true);
+  while (lane3_.state().ActiveTasks >= 1) {
+    countEnded();
+    if (flags.stop_flag) {
+      lane3_.lane_cancel();
+      flags.stop_flag = false;
+    }
+    set_progress(view_, lane3_.state().OverallProgress);
+    pause(kLoadPollMs);
+  }
+  countEnded();
+  lane3_.lane_init();
+}
+
+}  // namespace pipeline

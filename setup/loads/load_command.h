@@ -1,0 +1,88 @@
+#pragma once
+// The main window's load command (cmdLOAD_Click): renders the current
+// overlay when needed, runs the raster step when its bank files are out of
+// date, writes the markup and catalogue and loads every bound machine
+// through lane 3, several at a time. While a run is active the same button
+// asks whether to stop it. Also the raster step itself (prepare_raster, the
+// step after every successful render) and "Show rendered".
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "setup/pipeline/job_lane.h"
+#include "setup/pipeline/pipeline_view.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/pipeline/show_rendered.h"
+
+namespace pipeline {
+
+// What the load command needs of the main window beyond the render's view.
+class LoadView : public PipelineView {
+ public:
+  // The caption of cmdLOAD.
+  virtual QString loadCaption() = 0;
+  virtual void setLoadCaption(const QString& caption) = 0;
+  // The device link lets go of the machines while Pellam loads them
+  // (stop_online_link), and takes them again (start_online_link).
+  virtual void stopDeviceLink() = 0;
+  virtual void startDeviceLink() = 0;
+  // The check box chkTOFAILED ("To failed only").
+  virtual bool toFailedOnly() = 0;
+  // The Overlays work mode is shown.
+  virtual bool overlaysModeShown() = 0;
+  // Scrolls the workspace tree's selected node into view.
+  virtual void showCurrentNode() = 0;
+};
+
+// Seconds the raster wait follows PNG-to-KX.
+inline constexpr int32_t kRasterWaitSeconds = 300;
+// Milliseconds between two looks at lane 3 during the load phase.
+inline constexpr int32_t kLoadPollMs = 30;
+
+enum class LoadOutcome : int32_t {
+  kLoaded = 0,      // every queued load ran (each with its own result)
+  kStopAsked,       // a run was active: the stop question was asked
+  kNotConfirmed,    // the operator cancelled the question
+  kNotReady,        // render or raster failed, or nothing to load
+  kBusy,            // called while the command itself runs a step
+};
+
+class LoadCommand {
+ public:
+  LoadCommand(LoadView& view, RenderCommand& render, JobLaneRunner& lane3);
+
+  // How the waits pass the time between turns (default: the message loop
+  // runs for the turn's length).
+  void setPause(std::function<void(int32_t ms)> pause) { pause_ = std::move(pause); }
+  void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
+
+  LoadOutcome cmdLOAD_Click();
+
+  // The raster step; reports through stop_flag (clear after success).
+  void prepare_raster();
+  // One load job per bound machine (failed only: the machines whose last
+  // load left an error), counted afresh in the tally's load counters.
+  // Returns the number queued.
+  int32_t queue_loads(bool failedOnly);
+  // Runs lane 3 until no load is left; counts ended loads into the tally.
+  void run_loads(int32_t slotCount, int32_t budget);
+
+ private:
+  bool askStop(int message);
+  void loadPhase();
+  void finish(int32_t keptUnattended, const QString& keptCaption);
+  void countEnded();
+  void pause(int32_t ms);
+
+  LoadView& view_;
+  RenderCommand& render_;
+  JobLaneRunner& lane3_;
+  std::function<void(int32_t)> pause_;
+  int32_t waitSeconds_ = kRasterWaitSeconds;
+  bool inRun_ = false;
+};
+
+
+}  // namespace pipeline

@@ -1,4 +1,0 @@
-// ZEB-Setup, the operator's program.
-#include "setup/mainwindow/widgets/program.h"
-
-int main(int argc, char** argv) { return mainwindow::zeb_setup_main(argc, argv); }

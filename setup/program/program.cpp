@@ -1,0 +1,83 @@
+#include "setup/program/program.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include "common/guarded_application.h"
+#include "setup/devices/online_link.h"
+#include "setup/mainwindow/hosted.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
+#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/forms/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/quillo_part.h"
+#include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/mainwindow/widgets/tree_commands_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/product_table.h"
+#include "setup/pipeline/template_fonts.h"
+#include "setup/pipeline/template_render.h"
+#include "setup/workspace/failure_report.h"
+#include "setup/program/install_programme_editor.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace mainwindow {
+
+void install_main_parts(frmMAIN& window) {
+  // An opened overlay's times files follow its template's graphics.
+  pipeline::install_render_service();
+  HostedParts& h = hosted();
+  devices::OnlineLink& link = window.onlineLink();
+  h.startOnlineLink = [&link] { link.start_online_link(); };
+  h.stopOnlineLink = [&link] { link.stop_online_link(); };
+  h.initFieldTable = [] { pipeline::init_ParseTVDB(); };
+  h.runTypeready = [](const QString& rootFolder) { pipeline::run_Typeready(rootFolder); };
+  install_fields_part(window);
+  install_tree_part(window);
+  install_tree_commands_part(window);
+  install_new_overlay_part(window);
+  install_package_launchers(window);
+  install_devices_part(window);
+  install_font_workaround(window);
+  install_load_part(window);
+  install_scheduling_part(window, &load_part(window)->jobChain());
+  install_control_part(window);
+  programmes::install_programme_part(window);
+  install_quillo_part(window);
+}
+
+std::unique_ptr<frmMAIN> open_main_window(const std::function<void(frmMAIN&)>& assemble) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  auto window = std::make_unique<frmMAIN>();
+  if (assemble) assemble(*window);
+  if (!window->Form_Load()) return nullptr;
+  if (!window->ended()) window->show();
+  return window;
+}
+
+std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
+  auto app = std::make_unique<common::GuardedApplication>(argc, argv);
+  app->setFailureReport(workspace::report_handler_failure);
+  QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
+  return app;
+}
+
+int zeb_setup_main(int argc, char** argv) {
+  const std::unique_ptr<QApplication> app = make_application(argc, argv);
+  workspace::StateOwner owner(workspace::systemEnvironment());
+  install_message_boxes();
+  const std::unique_ptr<frmMAIN> window = open_main_window(install_main_parts);
+  // Ended at once, or already during its start-up.
+  if (!window || window->ended()) return 0;
+  return QApplication::exec();
+}
+
+}  // namespace mainwindow

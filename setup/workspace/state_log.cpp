@@ -1,0 +1,59 @@
+#include "setup/workspace/state_log.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/strings.h"
+#include "platform/cp1252.h"
+#include "platform/names.h"
+
+namespace pipeline {
+
+StateLog read_state_log(const QString& path) {
+  StateLog log;
+  const QString real = path.isEmpty() ? QString() : platform::resolveCase(path);
+  if (real.isEmpty()) return log;
+  if (!QFileInfo(real).isFile()) {
+    log.status = StateLog::Unreadable;  // a folder or a special file of that name
+    return log;
+  }
+  QFile file(real);
+  if (!file.open(QIODevice::ReadOnly)) {
+    log.status = StateLog::Unreadable;
+    return log;
+  }
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    log.status = StateLog::Unreadable;
+    return log;
+  }
+  log.status = StateLog::Read;
+
+  static const QString kError = QStringLiteral("ERROR:");
+  static const QString kDone = QStringLiteral("done:");
+  QStringList codes;
+  int pos = 0;
+  while (pos < data.size()) {
+    int end = data.indexOf('\r', pos);
+    if (end < 0) end = data.size();
+    const QString line = platform::fromAnsi(data.mid(pos, end - pos));
+    pos = end + 1;
+    if (pos < data.size() && data[pos] == '\n') ++pos;
+
+    const int at = line.indexOf(kError);
+    if (at >= 0) {
+      const QString after = common::TrimBlanks(line.mid(at + kError.size()));
+      // The code is the first word: a text that begins with digits stays out.
+      codes.append(QString::number(common::RoundLong(common::LeadingNumber(after.section(QLatin1Char(' '), 0, 0)))));
+      log.errors.append(after);
+      continue;
+    }
+    const int doneAt = line.indexOf(kDone);
+    if (doneAt >= 0) log.done.append(common::TrimBlanks(line.mid(doneAt + kDone.size())));
+  }
+  log.codes = codes.join(QLatin1Char(' '));
+  return log;
+}
+
+}  // namespace pipeline

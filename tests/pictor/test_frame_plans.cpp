@@ -1,0 +1,146 @@
+// Frames composited from their plans: a canvas that showed another frame is
+// drawn again only where the frames differ, and must then show exactly what
+// a clear canvas drawn whole shows, down to the PNG bytes.
+
+#include <Magick++.h>
+
+#include <ctime>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "pictor/frame_plan.h"
+#include "pictor/png_time.h"
+#include "tests/pictor/png_chunks.h"
+
+using pictor::FramePlan;
+using pictor::LayerDraw;
+
+namespace {
+
+pictor::LayerPixels pixels(int w, int h, std::mt19937& gen) {
+  pictor::LayerPixels p;
+  p.width = w;
+  p.height = h;
+  p.rgba.resize(static_cast<std::size_t>(w * h * 4));
+  for (std::size_t i = 0; i < p.rgba.size(); ++i) {
+    // alpha 0, 255 and in between, colours at random
+    p.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4 % 3 == 0 ? 0 : i / 4 % 3 == 1 ? 255 : gen() % 256) : gen() % 256);
+  }
+  return p;
+}
+
+pictor::TextImage text(int w, int h, std::mt19937& gen) {
+  pictor::TextImage t;
+  t.width = w;
+  t.height = h;
+  t.empty = false;
+  t.rgba.resize(static_cast<std::size_t>(w * h * 4));
+  for (auto& v : t.rgba) v = static_cast<std::uint16_t>(gen() % 65536);
+  return t;
+}
+
+std::vector<std::uint16_t> samples(Magick::Image& canvas) {
+  std::vector<std::uint16_t> out(canvas.columns() * canvas.rows() * 4);
+  canvas.write(0, 0, canvas.columns(), canvas.rows(), "RGBA", Magick::ShortPixel, out.data());
+  return out;
+}
+
+}  // namespace
+
+TEST(FramePlans, ChangedAreaCoversWhatMovedWhereItWasAndWhereItIs) {
+  std::mt19937 gen(3);
+  const pictor::LayerPixels a = pixels(10, 5, gen);
+  const pictor::Area whole{0, 0, 100, 50};
+  const FramePlan before{{&a, nullptr, 10, 10, 255}, {}, {&a, nullptr, 80, 40, 255}};
+  FramePlan moved = before;
+  moved[0].x = 30;
+  FramePlan faded = before;
+  faded[2].opacity = 100;  // and cut at the canvas's edge
+  EXPECT_TRUE(pictor::changedArea(before, before, whole).empty());
+  EXPECT_EQ(pictor::changedArea(before, moved, whole), (pictor::Area{10, 10, 40, 15}));
+  EXPECT_EQ(pictor::changedArea(before, faded, whole), (pictor::Area{80, 40, 90, 45}));
+  EXPECT_EQ(pictor::changedArea(before, FramePlan(2), whole), whole);
+}
+
+TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
+  Magick::InitializeMagick(nullptr);
+  std::mt19937 gen(5);
+  const int w = 64, h = 40;
+  const pictor::LayerPixels back = pixels(w, h, gen);
+  const pictor::LayerPixels box = pixels(12, 9, gen);
+  const pictor::LayerPixels wide = pixels(90, 6, gen);
+  const pictor::TextImage label = text(14, 7, gen);
+  // Frames as templates make them: a still background, a box that moves
+  // (also off the canvas), a fading strip, text that moves under and over
+  // the box, still text the box passes, layers that come and go, a frame
+  // repeated.
+  std::vector<FramePlan> frames;
+  for (int f = 0; f < 12; ++f) {
+    FramePlan p(6);
+    p[5] = {nullptr, &label, 25, 12, 255};
+    if (f % 5 != 4) p[0] = {&back, nullptr, 0, 0, 255};
+    p[1] = {&box, nullptr, -6 + f * 7, f % 3 * 5, 255};
+    if (f % 4 != 1) p[2] = {&wide, nullptr, -10, 30, 255 - f / 3 * 40};
+    p[3] = {nullptr, &label, 20 + (f / 2) * 3, 8 + f % 2, 255};
+    if (f >= 6) p[4] = {&box, nullptr, 30, 5 + (f - 6) * 2, f == 8 ? 128 : 255};
+    frames.push_back(p);
+    if (f == 7) frames.push_back(p);
+  }
+  // Canvases through the frames in order and out of order (as a pool of
+  // canvases meets them), each drawn again only where needed: one checked
+  // sample for sample, one encoded after each frame (the encoder rounds the
+  // canvas it writes to 8 bits) and checked byte for byte, each against a
+  // clear canvas drawn whole.
+  std::vector<std::size_t> shuffled(frames.size());
+  for (std::size_t i = 0; i < shuffled.size(); ++i) shuffled[i] = i;
+  std::shuffle(shuffled.begin(), shuffled.end(), gen);
+  for (const bool inOrder : {true, false}) {
+    Magick::Image kept = pictor::makeCanvas(w, h);
+    Magick::Image written = pictor::makeCanvas(w, h);
+    FramePlan shown(6);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const FramePlan& plan = frames[inOrder ? k : shuffled[k]];
+      pictor::drawFrame(kept, plan, &shown);
+      pictor::drawFrame(written, plan, &shown);
+      shown = plan;
+      Magick::Image fresh = pictor::makeCanvas(w, h);
+      pictor::drawFrame(fresh, plan, nullptr);
+      ASSERT_EQ(samples(kept), samples(fresh)) << inOrder << " frame " << k;
+      ASSERT_EQ(pngtest::timelessChunks(pictor::encodePng32(written)), pngtest::timelessChunks(pictor::encodePng32(fresh)))
+          << inOrder << " frame " << k;
+    }
+  }
+}
+
+TEST(FramePlans, TheTimeChunkIsWrittenWhereAndAsTheLibraryWritesIt) {
+  Magick::InitializeMagick(nullptr);
+  Magick::Image canvas = pictor::makeCanvas(30, 20);
+  pictor::clearCanvas(canvas, {2, 2, 9, 9});  // a changed image gets a time chunk
+  Magick::Image copy = canvas;
+  copy.modifyImage();
+  const std::string library = pictor::encodePng32(canvas);
+  const std::string untimed = pictor::encodePng32WithoutTime(copy);
+  std::vector<pngtest::Chunk> chunks = pngtest::timelessChunks(library);
+  EXPECT_TRUE(pngtest::timelessChunks(untimed) == chunks);
+  EXPECT_EQ(untimed.find("tIME"), std::string::npos);
+  // The library's time, written again by us: the same file but for the
+  // "date:" texts, which hold the time of writing too.
+  const std::size_t at = library.find("tIME");
+  ASSERT_NE(at, std::string::npos);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(library[at + 4 + i]); };
+  std::tm utc{};
+  utc.tm_year = (byte(0) << 8 | byte(1)) - 1900;
+  utc.tm_mon = byte(2) - 1;
+  utc.tm_mday = byte(3);
+  utc.tm_hour = byte(4);
+  utc.tm_min = byte(5);
+  utc.tm_sec = byte(6);
+  const std::string ours = pictor::withTimeChunk(untimed, timegm(&utc));
+  auto withoutDates = [](const std::string& png) {
+    std::string out = png.substr(0, png.find("tEXtdate:") - 4);
+    return out;
+  };
+  EXPECT_EQ(withoutDates(ours), withoutDates(library));
+  EXPECT_EQ(pictor::withTimeChunk("not a png", 0), "not a png");
+}

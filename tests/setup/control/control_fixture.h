@@ -1,0 +1,123 @@
+#pragma once
+// A workspace with a labels folder of overlays, machines and programmes,
+// and a fake main window that records what the commands ask of it.
+
+#include <QDir>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "setup/control/control_host.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+#include "tests/setup/control/overlay_field.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace control_test {
+
+class FakeHost : public control::ControlHost {
+ public:
+  // Overlay nodes of the tree, relative folders with "\" between levels.
+  QSet<QString> overlayNodes;
+  QSet<QString> withoutTemplate;  // overlays that open without a template
+  QStringList calls;
+  bool stop = false;
+  bool active = false;
+  int32_t progress = 0;
+  std::function<void()> duringRun;  // runs inside a render or load
+
+  bool selectOverlayNode(const QString& folder) override {
+    calls << QStringLiteral("select ") + folder;
+    if (!overlayNodes.contains(folder)) return false;
+    workspace::CurrentOverlay& o = workspace::overlay();
+    o.OverlayFolder = workspace::settings().LabelsFolder + QString(folder).replace('\\', '/') + '/';
+    o.TemplateFolder = withoutTemplate.contains(folder) ? QString() : QStringLiteral("/templates/T/");
+    return true;
+  }
+  void fieldsEdited() override { calls << QStringLiteral("fields"); }
+  std::function<void()> duringSave;  // runs inside cmdSAVEITEMS
+  bool saveFails = false;             // a file of the settings cannot be written
+  bool saveSettings() override {
+    calls << QStringLiteral("save");
+    if (duringSave) duringSave();
+    return !saveFails;
+  }
+  void bindingSaved() override { calls << QStringLiteral("bound"); }
+  void setPlayAfterLoad(bool on) override {
+    calls << (on ? QStringLiteral("play-after on") : QStringLiteral("play-after off"));
+    workspace::startup().PlayAfterLoad = on;
+  }
+  bool programmeRequest(int32_t n, bool next) override {
+    calls << QStringLiteral("programme %1 %2").arg(n).arg(next ? "next" : "now");
+    return true;
+  }
+  void runRender() override { run(QStringLiteral("render")); }
+  void runLoad() override { run(QStringLiteral("load")); }
+  bool runActive() override { return active; }
+  bool stopFlag() override { return stop; }
+  int32_t progressPercent() override { return progress; }
+  void setProgressPercent(int32_t p) override { progress = p; }
+
+ private:
+  void run(const QString& what) {
+    calls << what;
+    active = true;
+    workspace::workspace().control.AppState = workspace::kAppBusyRenderLoad;
+    if (duringRun) duringRun();
+    workspace::workspace().control.AppState = workspace::kAppReady;
+    active = false;
+  }
+};
+
+class ControlTest : public workspace_test::WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    workspace::load_default_MSG();
+    workspace::settings().LabelsFolder = base + QStringLiteral("LABELS/");
+    addOverlay(QStringLiteral("Sport\\Scores"));
+    addOverlay(QStringLiteral("News"));
+    QDir().mkpath(base + QStringLiteral("LABELS/Plain"));  // a folder, no overlay
+    for (const char* name : {"A01", "B01", "C01"}) {
+      workspace::KXmach m;
+      m.Machine = QString::fromLatin1(name);
+      workspace::workspace().machines.KXmachs.append(m);
+    }
+  }
+
+  void addOverlay(const QString& folder) {
+    const QString path = base + QStringLiteral("LABELS/") + QString(folder).replace('\\', '/');
+    write(path + QStringLiteral("/programme.ini"), "[x]\r\n");
+    host.overlayNodes.insert(folder);
+  }
+  void open(const QString& folder) { ASSERT_TRUE(host.selectOverlayNode(folder)); host.calls.clear(); }
+
+  void textField(const QStringList& texts) { field(0, texts); }
+  void listField(const QStringList& options) { field(2, options); }
+  void field(int32_t type, const QStringList& texts) {
+    workspace::workspace().fields.OverlayFields.append(overlayField(type, texts));
+  }
+  void programme(const QString& name, int32_t id, int32_t repeat) {
+    workspace::Programme p;
+    p.Program = name;
+    p.ProgramID = id;
+    p.ProgramRepeat = repeat;
+    workspace::workspace().programmes.Programmes.append(p);
+  }
+  void bind(std::initializer_list<int32_t> machines) {
+    auto& b = workspace::workspace().machines.BoundMachines;
+    b.clear();
+    for (int32_t m : machines) b.append(m);
+  }
+
+  FakeHost host;
+};
+
+}  // namespace control_test

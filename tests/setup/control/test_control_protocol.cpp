@@ -1,0 +1,79 @@
+// The protocol's text layer: framing of received bytes, cutting requests,
+// parsing words and parameters, numbers, escaping, and the help text's bytes.
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "setup/control/control_commands.h"
+#include "setup/control/control_protocol.h"
+
+namespace {
+
+using namespace control;
+
+TEST(ControlFraming, CarriageReturnsEndRequestsAndLineFeedsAndHashesGo) {
+  QString buffer = frame_received("#\r") + frame_received("model?\r\nSN?\rZEB-SETTEXT 1,\"a#b|c\"\r") +
+                   frame_received("ZEB-APP");
+  QStringList requests;
+  QString request;
+  while (take_request(buffer, request)) requests << request;
+  EXPECT_EQ(requests, (QStringList{"", "model?", "SN?", "ZEB-SETTEXT 1,\"ab", "c\""}));
+  EXPECT_EQ(buffer, "ZEB-APP");  // waits for its end
+  EXPECT_EQ(unended_length(buffer), 7);
+  EXPECT_EQ(frame_received(QByteArray("\xE9\xFF\x00", 3)), QString::fromLatin1("\xE9\xFF\x00", 3));
+}
+
+TEST(ControlParsing, WordsAndParameters) {
+  struct Case {
+    const char* request;
+    const char* word;
+    const char* p1;
+    const char* p2;
+    const char* p3;
+  };
+  const Case cases[] = {
+      {"", "", "", "", ""},
+      {"zeb-app-state?", "ZEB-APP-STATE?", "", "", ""},
+      {"ZEB-SETTEXT 1,\"a, b\"", "ZEB-SETTEXT", "1", "a, b", ""},
+      {"ZEB-SETTEXT \"x\" , 2,3", "ZEB-SETTEXT", "x", " 2", "3"},
+      {"CMD a,,b", "CMD", "a", "b", ""},  // an empty parameter cannot be written
+      {"CMD a ,b", "CMD", "a ", "b", ""},
+      {"CMD \"open", "CMD", "open", "", ""},  // a quote left open takes the rest
+      {"ZEB-BIND A01 B01", "ZEB-BIND", "A01 B01", "", ""},
+      {"CMD \"\",\"q\",x,y", "CMD", "", "q", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const ControlRequest r = parse_control_request(QString::fromLatin1(c.request));
+    EXPECT_EQ(r.Word, QString::fromLatin1(c.word));
+    EXPECT_EQ(r.P1, QString::fromLatin1(c.p1));
+    EXPECT_EQ(r.P2, QString::fromLatin1(c.p2));
+    EXPECT_EQ(r.P3, QString::fromLatin1(c.p3));
+  }
+  EXPECT_EQ(number_parameter("2.5"), 2);
+  EXPECT_EQ(number_parameter("3.5x"), 4);
+  EXPECT_EQ(number_parameter(" 7"), 7);
+  EXPECT_EQ(number_parameter("x"), 0);
+  EXPECT_EQ(number_parameter(""), 0);
+}
+
+TEST(ControlText, EscapingAndWireForms) {
+  EXPECT_EQ(escape_control_text("a\"b\\c"), "a\\22b\\\\c");
+  EXPECT_EQ(unescape_control_text("a\\22b\\\\c"), "a\"b\\c");
+  const QString text = QString::fromUtf8(u8"Zürich \u20AC");
+  EXPECT_EQ(utf8_wire(text).toLatin1(), QByteArray(u8"Zürich \u20AC"));
+  EXPECT_EQ(from_utf8_wire(utf8_wire(text)), text);
+  EXPECT_EQ(reply_line("MODEL x"), QByteArray("~01@MODEL x\r\n"));
+}
+
+TEST(ControlText, HelpIsByteExact) {
+  const QByteArray help = help_text().toLatin1();
+  EXPECT_TRUE(help.startsWith("HELP\r\n*****************************\r\n#  ----- Protocol handshake\r\n"));
+  EXPECT_TRUE(help.contains("HELP  ----- Human-readbale help (this text)\r\n"));
+  EXPECT_TRUE(help.contains("ZEB-LOAD  ----- Load selected overlay, but don\x92t play it\r\n"));
+  EXPECT_TRUE(help.endsWith("after the current program is over"));
+  EXPECT_EQ(help.count("\r\n"), 32);
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The server over loopback: framing and order, one request a step, app
+// states, the deferred render and load with their notices, re-entry while a
+// command lets the message loop run, connections (newest wins, peers not
+// allowed, oversized and broken requests), and switching it off and on.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <memory>
+
+#include "setup/control/control_protocol.h"
+#include "setup/control/control_server.h"
+#include "tests/setup/control/control_fixture.h"
+
+namespace {
+
+using control::ControlServer;
+using workspace::workspace;
+
+bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(1);
+  }
+  return true;
+}
+void pumpFor(int ms) { pumpUntil([] { return false; }, ms); }
+
+quint16 freePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// A controller on loopback; `from` chooses its own address.
+class Client {
+ public:
+  explicit Client(quint16 port, const QString& from = QStringLiteral("127.0.0.1")) {
+    socket.bind(QHostAddress(from), 0);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.waitForConnected(3000);
+  }
+  void send(const QByteArray& bytes) {
+    socket.write(bytes);
+    socket.flush();
+  }
+  // The reply lines received so far, without "~01@" and CR LF.
+  QStringList lines() {
+    received += socket.readAll();
+    QStringList out;
+    for (const QByteArray& line : received.split('\n')) {
+      if (line.startsWith("~01@")) out << QString::fromLatin1(line.mid(4, line.size() - 5));
+    }
+    return out;
+  }
+  bool waitLines(int n, int ms = 5000) { return pumpUntil([&] { return lines().size() >= n; }, ms); }
+  bool closed() { return socket.state() == QAbstractSocket::UnconnectedState; }
+
+  QTcpSocket socket;
+  QByteArray received;
+};
+
+class ControlServerTest : public control_test::ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    workspace().startup.ControlEnabled = true;
+    workspace().startup.ControlPort = freePort();
+    server = std::make_unique<ControlServer>(host);
+    server->setListenAddress(QHostAddress::LocalHost);
+    server->step();  // opens the listener
+    ASSERT_TRUE(server->listening());
+  }
+  void TearDown() override {
+    server.reset();
+    ControlTest::TearDown();
+  }
+  quint16 port() const { return workspace().startup.ControlPort; }
+  // Steps until the client holds n lines.
+  bool stepUntil(Client& c, int n) {
+    return pumpUntil([&] {
+      server->step();
+      return c.lines().size() >= n;
+    });
+  }
+  // Lets the data arrive, then one step.
+  void arriveAndStep(int ms = 50) {
+    pumpFor(ms);
+    server->step();
+  }
+
+  std::unique_ptr<ControlServer> server;
+};
+
+TEST_F(ControlServerTest, OneRequestAStepInOrder) {
+  EXPECT_EQ(server->statusText(), "Controller not connected");
+  Client c(port());
+  c.send("#\rmodel?\r\nSN?\r");
+  // All three requests arrived (a loaded machine may take longer than a pause).
+  ASSERT_TRUE(pumpUntil([] { return workspace().control.ReceiveBuffer.count(QLatin1Char('|')) == 3; }));
+  server->step();
+  ASSERT_TRUE(c.waitLines(1));
+  EXPECT_EQ(c.lines(), QStringList{"OK"});  // one per step
+  server->step();
+  server->step();
+  ASSERT_TRUE(c.waitLines(3));
+  EXPECT_EQ(c.lines(), (QStringList{"OK", "MODEL \"Tolsey ZEB Setup Application\"", "SN \"1\""}));
+  EXPECT_EQ(c.received.left(6), QByteArray("~01@OK"));
+  EXPECT_TRUE(c.received.endsWith("\r\n"));
+  server->step();  // the status shows the step before
+  EXPECT_EQ(server->statusText(),
+            "Controller connected, IP: 127.0.0.1\r\nTotal commands received: " +
+                QString::number(workspace().control.DataArrivals) + "\r\nLast command: SN?\r\nLast reply: SN \"1\"");
+}
+
+TEST_F(ControlServerTest, CommandsWaitWhileBusyQueriesDoNot) {
+  open("News");
+  Client c(port());
+  for (int state : {workspace::kAppUserActive, workspace::kAppBusyRenderLoad, workspace::kAppBusyScheduling}) {
+    workspace().control.AppState = state;
+    c.received.clear();
+    c.send("ZEB-MACHINE-STOP\rcant\rzeb-app-state?\rZEB-OVERLAY?\r");
+    ASSERT_TRUE(stepUntil(c, 4));
+    const QString err6 = "ERR 6 - application can not execute commands while in non-idle mode";
+    EXPECT_EQ(c.lines().mid(0, 2), (QStringList{err6, err6}));
+    EXPECT_TRUE(c.lines()[2].startsWith(QStringLiteral("ZEB-APP-STATE %1,").arg(state)));
+    EXPECT_EQ(c.lines()[3], "ZEB-OVERLAY \"News\"");
+  }
+}
+
+TEST_F(ControlServerTest, DeferredRenderAndItsNotice) {
+  open("News");
+  Client c(port());
+  host.duringRun = [&] {
+    host.progress = 40;
+    c.send("ZEB-APP-STATE?\rZEB-MACHINE-STOP\r");
+    pumpUntil([&] { return c.lines().size() >= 4; });  // the server's own timer runs meanwhile
+  };
+  server->start();
+  c.send("ZEB-RENDER\rZEB-SAVE-SETTINGS\r");
+  ASSERT_TRUE(c.waitLines(5, 8000)) << c.lines().join(" | ").toStdString();
+  c.send("ZEB-APP-STATE?\r");
+  ASSERT_TRUE(c.waitLines(6));
+  const QString err6 = "ERR 6 - application can not execute commands while in non-idle mode";
+  EXPECT_EQ(c.lines(), (QStringList{"ZEB-RENDER 1,STARTED", err6, "ZEB-APP-STATE 2,40%,BUSY RENDER-LOAD", err6,
+                                    "ZEB-RENDER 0,FINISHED", "ZEB-APP-STATE 0,READY"}));
+  EXPECT_EQ(host.calls, (QStringList{"render"}));  // the save came in the gap and was refused
+  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+}
+
+TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
+  open("News");
+  Client c(port());
+  c.send("ZEB-LOAD-PLAY\r");
+  arriveAndStep();
+  ASSERT_TRUE(c.waitLines(1));
+  EXPECT_TRUE(server->goPending());
+  server->goStep();
+  server->goStep();  // a second tick starts nothing
+  server->step();
+  ASSERT_TRUE(c.waitLines(2));
+  EXPECT_EQ(c.lines(), (QStringList{"ZEB-LOAD-PLAY 1,STARTED", "ZEB-LOAD-PLAY 0,FINISHED"}));
+  EXPECT_EQ(host.calls, (QStringList{"play-after on", "load"}));
+
+  // A run the operator started in the gap is not doubled.
+  c.send("ZEB-LOAD\r");
+  arriveAndStep();
+  host.active = true;
+  server->goStep();
+  host.active = false;
+  server->step();
+  ASSERT_TRUE(c.waitLines(4));
+  EXPECT_EQ(c.lines().mid(2), (QStringList{"ZEB-LOAD 1,STARTED", "ZEB-LOAD 0,FINISHED"}));
+  EXPECT_EQ(host.calls.count("load"), 1);
+}
+
+TEST_F(ControlServerTest, ACommandThatLetsTheLoopRunIsNotReentered) {
+  open("News");
+  Client c(port());
+  host.duringSave = [&] {
+    c.send("MODEL?\r");
+    pumpFor(400);  // four periods of the server's timer
+  };
+  server->start();
+  c.send("ZEB-SAVE-SETTINGS\r");
+  ASSERT_TRUE(c.waitLines(2));
+  EXPECT_EQ(c.lines(), (QStringList{"ZEB-SAVE-SETTINGS OK", "MODEL \"Tolsey ZEB Setup Application\""}));
+}
+
+TEST_F(ControlServerTest, ConnectionsNewestWinsOthersRefused) {
+  workspace().startup.ControlAllowed = "127.0.0.1";
+  Client first(port());
+  first.send("#\r");
+  arriveAndStep();
+  ASSERT_TRUE(first.waitLines(1));
+  const int arrivals = workspace().control.DataArrivals;
+
+  Client stranger(port(), "127.0.0.2");
+  EXPECT_TRUE(pumpUntil([&] { return stranger.closed(); }));
+  server->step();
+  EXPECT_TRUE(server->statusText().endsWith("Refused a controller at 127.0.0.2"));
+  first.send("SN?\r");
+  arriveAndStep();
+  ASSERT_TRUE(first.waitLines(2));  // still served
+
+  Client second(port());
+  EXPECT_TRUE(pumpUntil([&] { return first.closed(); }));
+  second.send("#\r");
+  arriveAndStep();
+  ASSERT_TRUE(second.waitLines(1));
+  EXPECT_GT(workspace().control.DataArrivals, arrivals);  // keeps counting
+}
+
+TEST_F(ControlServerTest, BadInputNeverStopsTheServer) {
+  {
+    Client flood(port());
+    const QByteArray chunk(1024 * 1024, 'A');
+    for (int i = 0; i < 10 && !flood.closed(); ++i) {
+      flood.send(chunk);
+      pumpFor(20);
+    }
+    EXPECT_TRUE(pumpUntil([&] { return flood.closed(); }));
+    EXPECT_TRUE(workspace().control.ReceiveBuffer.isEmpty());
+  }
+  {
+    Client broken(port());
+    broken.send("ZEB-SETTEXT 1,\"half");
+    pumpFor(50);
+    broken.socket.abort();
+    pumpFor(50);
+  }
+  EXPECT_TRUE(workspace().control.ReceiveBuffer.isEmpty());
+  open("News");
+  textField({"t"});
+  Client c(port());
+  const char bytes[] = "ZEB-SETTEXT 1,\"\xFF\xFE\x80\"\r\x01\x02\xFF\rzeb-bind?\r\"\"\"\r";
+  c.send(QByteArray(bytes, sizeof bytes - 1));
+  ASSERT_TRUE(stepUntil(c, 4));
+  EXPECT_EQ(c.lines()[0], QString::fromUtf8("ZEB-SETTEXT 1,\"") + control::utf8_wire(QString(2, QChar(0xFFFD))) + "\"");
+  EXPECT_EQ(c.lines()[1], "ERR 2 - invalid command");
+  EXPECT_EQ(c.lines()[2], "ZEB-BIND");
+  EXPECT_EQ(c.lines()[3], "ERR 2 - invalid command");
+}
+
+TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
+  const quint16 old = port();
+  Client c(port());
+  pumpFor(20);
+  workspace().startup.ControlPort = freePort();  // takes effect when the listener opens again
+  server->step();
+  EXPECT_EQ(server->port(), old);
+
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  EXPECT_FALSE(server->listening());
+  EXPECT_EQ(server->statusText(), "");
+  EXPECT_TRUE(pumpUntil([&] { return c.closed(); }));
+
+  workspace().startup.ControlEnabled = true;
+  server->step();
+  EXPECT_TRUE(server->listening());
+  EXPECT_EQ(server->port(), port());
+  EXPECT_EQ(server->statusText(), "Controller not connected");
+  Client again(port());
+  again.send("#\r");
+  arriveAndStep();
+  EXPECT_TRUE(again.waitLines(1));
+}
+
+// A port that another program holds: nothing listens, and the status and
+// the debug log say why (the log once, however often it is tried again).
+// A changed port is tried at the next step; so is the held port once it is
+// free again.
+TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
+  workspace::settings().RootFolder = base;
+  const QString log = base + "KX-Labels_debug.log";
+  QTcpServer holder;
+  ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+  const quint16 held = holder.serverPort();
+  const QString failure =
+      QStringLiteral("The controller port %1 could not be opened: The bound address is already in use").arg(held);
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  workspace().startup.ControlPort = held;
+  workspace().startup.ControlEnabled = true;
+  for (int i = 0; i < 3; ++i) server->step();
+  EXPECT_FALSE(server->listening());
+  EXPECT_EQ(server->statusText(), failure);
+  EXPECT_EQ(QString::fromLatin1(read(log)).count(failure), 1) << read(log).toStdString();
+
+  // Switched off, the status is empty; the port is free again when the
+  // setting changes to another one.
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  EXPECT_EQ(server->statusText(), "");
+  workspace().startup.ControlPort = freePort();
+  workspace().startup.ControlEnabled = true;
+  server->step();
+  EXPECT_TRUE(server->listening());
+  EXPECT_EQ(server->port(), port());
+  EXPECT_EQ(server->statusText(), "Controller not connected");
+  EXPECT_TRUE(read(log).contains(QStringLiteral("The controller port %1 is open").arg(port()).toLatin1()));
+
+  // The held port once more, then let go by the other program.
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  workspace().startup.ControlPort = held;
+  workspace().startup.ControlEnabled = true;
+  server->step();
+  EXPECT_EQ(server->statusText(), failure);
+  holder.close();
+  server->step();
+  EXPECT_TRUE(server->listening());
+  EXPECT_EQ(server->port(), held);
+  Client c(held);
+  c.send("#\r");
+  arriveAndStep();
+  EXPECT_TRUE(c.waitLines(1));
+}
+
+}  // namespace

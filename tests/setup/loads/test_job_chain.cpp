@@ -1,0 +1,124 @@
+// The job chain's first step for an overlay whose render is current, with
+// recording starters in place of the batch runner: what it queues and counts
+// with and without bound machines, and when the bank files cannot be made.
+
+#include <QDir>
+#include <QFile>
+
+#include "setup/loads/job_chain.h"
+#include "setup/schedule/event_table.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+
+namespace {
+
+using workspace::workspace;
+
+class JobChainTest : public pipeline_test::PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    for (int n = 1; n <= 3; ++n) {
+      pipeline::JobLaneRunner& lane = lanes.lane(n);
+      lane.setStarter([this, n](const QString&, const QString& batch) {
+        started << QString::number(n) + ":" + batch;
+        return pipeline::LaneStart{true, 0};
+      });
+      lane.lane_init();
+    }
+    workspace::KXmach machine;
+    machine.Machine = "CAM01";
+    machine.IPSettings = "127.0.0.2:5000 TCP 0";
+    workspace().machines.KXmachs.append(machine);
+    schedule::init_event_table();
+    workspace::ScheduleEvent event;
+    event.Name = "Evening";
+    workspace::EventOverlay entry;
+    entry.Name = "Shop A";
+    entry.Machines.append(1);
+    event.Overlays.append(entry);
+    schedule::events().push_back(event);
+    // Nothing to render (no programme, no descriptor) and bank files that
+    // are current, but no "temp.bank" to build a new markup from.
+    ASSERT_TRUE(QDir().mkpath(folder + "temp"));
+    for (const char* name : {"temp.image", "temp.markup", "programme.used"}) {
+      ASSERT_TRUE(write(folder + "temp/" + name, "x"));
+    }
+  }
+  int queued() {
+    int n = 0;
+    for (int lane = 1; lane <= 3; ++lane) n += lanes.lane(lane).state().TaskQueue.count();
+    return n;
+  }
+
+  pipeline::JobLanes lanes;
+  QStringList started;
+};
+
+TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
+  workspace().machines.BoundMachines.clear();
+  pipeline::PipelineJobChain chain(lanes);
+  chain.queue_render_job(1, 1);
+  EXPECT_EQ(queued(), 0);
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_EQ(t.RendersQueued + t.RastersQueued + t.LoadsQueued + t.RasterErrors, 0);
+  EXPECT_TRUE(QFile::exists(folder + "temp/temp.markup")) << "no preparation ran";
+}
+
+TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
+  workspace().machines.BoundMachines.append(1);
+  pipeline::PipelineJobChain chain(lanes);
+  chain.queue_render_job(1, 1);
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
+  EXPECT_EQ(t.RasterErrors, 1);
+  EXPECT_EQ(t.RasterErrorLines, QString());
+  EXPECT_EQ(t.LoadsQueued, 0);
+  EXPECT_EQ(queued(), 0);
+  EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
+  workspace::KXmach second;
+  second.Machine = "CAM02";
+  second.IPSettings = "127.0.0.3:5000 TCP 0";
+  workspace().machines.KXmachs.append(second);
+  const QString temp = folder + "temp/";
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "not stopped");
+    workspace().schedule.tally = workspace::JobChainTally();
+    schedule::events()[0] = workspace::ScheduleEvent();
+    pipeline::JobLaneRunner& lane3 = lanes.Parallel3;
+    lane3.lane_init();
+    lane3.setSlotCount(1);
+    lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
+    lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
+    pipeline::PipelineJobChain chain(lanes);
+    chain.plan_lane3();   // starts the lane
+    lane3.lane_monitor();  // the first load runs, the second waits for the slot
+    if (stopped) chain.cancel();
+    ASSERT_TRUE(write(temp + "pellamcam01.end.state", stopped ? "ERROR:03 loading cancelled\r\n" : "ERROR:02 x\r\n"));
+    lane3.lane_monitor();
+    if (!stopped) {
+      ASSERT_TRUE(write(temp + "pellamcam02.end.state", "ERROR:02 x\r\n"));
+      lane3.lane_monitor();
+    }
+    chain.plan_lane3();
+    const workspace::JobChainTally& t = workspace().schedule.tally;
+    EXPECT_EQ(t.LoadsFinished, 2);
+    EXPECT_EQ(t.LoadErrors, 2);
+    const workspace::ScheduleEvent& retry = schedule::events()[0];
+    if (stopped) {
+      // The load that never started is a cancelled one, not a loaded one.
+      EXPECT_EQ(t.LoadErrorLines, "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"
+                                  "Loading error (loading cancelled), device: CAM02, overlay: Shop A\r\n");
+      EXPECT_EQ(retry.Enabled, 0);
+      EXPECT_TRUE(retry.Overlays.isEmpty());
+    } else {
+      EXPECT_NE(retry.Enabled, 0);
+      ASSERT_EQ(retry.Overlays.count(), 1);
+      EXPECT_EQ(retry.Overlays[1].Machines.count(), 2);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+// The bank side end to end with the real children (the batch runner,
+// KX-Pictor, PNG-to-KX, Pellam) and simulated machines on 127.0.0.2 and
+// 127.0.0.3: the load command renders, rasterises, writes the bank files and
+// loads every bound machine through lane 3; a failing machine, a stop during
+// the load, and the job chain of an event with two overlays sharing a
+// machine, with its retry.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <memory>
+
+#include "platform/paths.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/loads/job_chain.h"
+#include "setup/loads/load_command.h"
+#include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/pipeline/template_fonts.h"
+#include "setup/schedule/event_table.h"
+#include "setup/schedule/retry_event.h"
+#include "setup/workspace/frame_list.h"
+#include "setup/workspace/load_results.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/templates_register.h"
+#include "tests/setup/pipeline/e2e_template.h"
+#include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tools/kx-sim/simulator.h"
+
+namespace {
+
+using pipeline::LoadOutcome;
+using workspace::workspace;
+
+const std::string kFirst = "127.0.0.2";
+const std::string kSecond = "127.0.0.3";
+
+class LoadEndToEnd : public pipeline_test::PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    useRealPrograms();
+    pipeline::run_Typeready(workspace::settings().RootFolder);
+    ASSERT_TRUE(write(templ + "programme.ini",
+                      "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\nX=20\r\nY=30\r\n"
+                      "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
+    ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
+                                        QFile::encodeName(templ + "label.psd").toStdString()));
+    workspace::scan_templates();
+    openOverlay("Shop A", 25);
+  }
+  void TearDown() override {
+    if (sim) sim->stop();
+    PipelineTest::TearDown();
+  }
+
+  // Makes the overlay current as the tree does, with its screen's frame rate.
+  void openOverlay(const QString& name, int32_t fps) {
+    workspace::CurrentOverlay& o = workspace::overlay();
+    o.OverlayName = name;
+    o.OverlayFolder = workspace::settings().LabelsFolder + name + "/";
+    QDir().mkpath(o.OverlayFolder);
+    o.TemplateName = "Shop Front";
+    o.TemplateFolder = templ;
+    workspace::startup().ScreenFps = fps;
+    workspace().fields.OverlayFields.clear();
+    workspace::OverlayField title;
+    title.Field = "TITLE";
+    title.Texts.append("News of " + name);
+    title.Count = 1;
+    workspace().fields.OverlayFields.append(title);
+    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
+    workspace::restore_programme_ini(o.OverlayFolder);
+    workspace::Populate_Programme_from_Times();
+    workspace::Discover_Template();
+  }
+
+  void startMachines(const kxsim::Faults& second = {}, const kxsim::Faults& first = {}) {
+    kxsim::Options options;
+    kxsim::MachineOptions a;
+    a.address = kFirst;
+    a.faults = first;
+    kxsim::MachineOptions b;
+    b.address = kSecond;
+    b.faults = second;
+    options.machines = {a, b};
+    sim = std::make_unique<kxsim::Simulator>(options);
+    ASSERT_TRUE(sim->start());
+    const QString port = QString::number(sim->port());
+    workspace::MachinesState& m = workspace().machines;
+    m.KXmachs.clear();
+    for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{
+             {"CAM01", "127.0.0.2:" + port + " TCP 0"},
+             {"CAM02", "127.0.0.2:" + port + " TCP 1"},
+             {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
+      workspace::KXmach mach;
+      mach.Machine = tag;
+      mach.IPSettings = ip;
+      m.KXmachs.append(mach);
+    }
+    m.BoundMachines.clear();
+    for (int i = 1; i <= 3; ++i) m.BoundMachines.append(i);
+  }
+
+  QByteArray temp(const QString& name) { return read(workspace::overlay().OverlayFolder + "temp/" + name); }
+  QByteArray held(const std::string& machine, const std::string& target) const {
+    const auto banks = sim->banks(machine);
+    const auto it = banks.find(target);
+    return it == banks.end() ? QByteArray() : QByteArray::fromStdString(it->second);
+  }
+  // The machine's connections never overlapped.
+  bool oneAtATime(const std::string& machine) const {
+    int open = 0;
+    for (const std::string& line : sim->transcript(machine)) {
+      if (line.rfind("CONNECT", 0) == 0 && ++open > 1) return false;
+      if (line.rfind("CLOSE", 0) == 0) --open;
+    }
+    return true;
+  }
+  QStringList results() const {
+    const common::StringList& e = workspace().results.ResultErrors;
+    return QStringList(e.begin(), e.end());
+  }
+
+  std::unique_ptr<kxsim::Simulator> sim;
+  pipeline::JobLanes lanes;
+};
+
+TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
+  startMachines();
+  pipeline::RenderCommand render(view);
+  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  workspace::settings().MaxPellams = 4;
+  view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));
+
+  const QString shop = workspace::overlay().OverlayFolder;
+  const QStringList files = testsupport::entries(shop + "temp");
+  for (const char* f : {"raster.ini", "raster.cmd", "raster.end.state", "temp.image", "temp.bank", "temp.markup",
+                        "temp.ppcat", "programme.used", "loadCAM01.cmd", "loadCAM02.cmd", "loadBAR01.cmd",
+                        "machineCAM01.used", "pellamcam01.end.state", "pellamcam02.end.state", "pellambar01.end.state"}) {
+    EXPECT_TRUE(files.contains(f)) << f << "\n" << files.join(' ').toStdString();
+  }
+  EXPECT_EQ(temp("temp.ppcat").size(), 73);
+  // Every machine holds the three files byte for byte, in the banks of its channel.
+  EXPECT_EQ(held(kFirst, "bank0.ch0"), temp("temp.image"));
+  EXPECT_EQ(held(kFirst, "bank127.ch0"), temp("temp.markup"));
+  EXPECT_EQ(held(kFirst, "aux0"), temp("temp.ppcat"));
+  EXPECT_EQ(held(kFirst, "bank0.ch1"), temp("temp.image"));
+  EXPECT_EQ(held(kFirst, "bank127.ch1"), temp("temp.markup"));
+  EXPECT_EQ(held(kFirst, "aux1"), temp("temp.ppcat"));
+  EXPECT_EQ(held(kSecond, "bank0.ch0"), temp("temp.image"));
+  EXPECT_EQ(held(kSecond, "aux0"), temp("temp.ppcat"));
+  EXPECT_TRUE(oneAtATime(kFirst));
+  // The machine's frames are the rendered PNGs, in the order of temp.bank.
+  std::vector<kximage::Frame> frames;
+  std::string error;
+  ASSERT_TRUE(sim->bankImage(kSecond, 0, frames, error)) << error;
+  ASSERT_EQ(frames.size(), 3u);
+  for (int n = 0; n < 3; ++n) {
+    QImage png(shop + QString("label.%1.png").arg(n, 4, 10, QChar('0')));
+    png = png.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(frames[n].width, png.width());
+    EXPECT_EQ(frames[n].pixels[static_cast<size_t>(png.width() + 5)], png.pixel(5, 1)) << n;
+    EXPECT_TRUE(frames[n].rle);
+  }
+  // Results as the panel reads them; the counters.
+  EXPECT_EQ(results(), QStringList({"", "", ""}));
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_EQ(t.LoadsQueued, 3);
+  EXPECT_EQ(t.LoadsFinished, 3);
+  EXPECT_EQ(t.LoadErrors, 0);
+  EXPECT_EQ(view.links, QStringList({"stop", "start"}));
+  EXPECT_EQ(view.caption, "&Load Overlay to Machine");
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  // The tree shows the overlay once the load has ended.
+  EXPECT_EQ(view.nodeShown, 1);
+
+  // Nothing changed: no render, no raster step; the loads run again.
+  const QDateTime rendered = QFileInfo(shop + "pictor.cmd").lastModified();
+  const QDateTime rastered = QFileInfo(shop + "temp/temp.image").lastModified();
+  const int connections = sim->connections();
+  workspace().options.Unattended = workspace::kAutomatic;
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  EXPECT_EQ(QFileInfo(shop + "pictor.cmd").lastModified(), rendered);
+  EXPECT_EQ(QFileInfo(shop + "temp/temp.image").lastModified(), rastered);
+  EXPECT_GE(sim->connections(), connections + 3);
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
+  kxsim::Faults refusing;
+  refusing.ackError = true;
+  startMachines(refusing);
+  pipeline::RenderCommand render(view);
+  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  workspace().options.Unattended = workspace::kAutomatic;
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  const QStringList r = results();
+  ASSERT_EQ(r.size(), 3);
+  EXPECT_EQ(r.count(""), 2);
+  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  const workspace::LoadResults& lr = workspace().results;
+  for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
+    EXPECT_EQ(lr.ResultErrors[i].isEmpty(), workspace().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
+  }
+  EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
+
+  // Slow machines; the stop question during the load phase.
+  sim->stop();
+  kxsim::Faults slow;
+  slow.replyDelayMs = 150;
+  startMachines(slow, slow);
+  view.failedOnly = false;
+  answer = workspace::Answer::kOk;
+  bool stopped = false;
+  load.setPause([&](int32_t ms) {
+    pipeline::pause_with_events(ms);
+    if (stopped) return;
+    for (const workspace::LaneTask& t : lanes.Parallel3.state().TaskQueue) {
+      if (t.Status == workspace::kTaskRunning && t.Progress > 0) stopped = true;
+    }
+    if (stopped) {
+      EXPECT_EQ(load.cmdLOAD_Click(), LoadOutcome::kStopAsked);
+    }
+  });
+  asked.clear();
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  ASSERT_TRUE(stopped);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kCancellingHangDeviceLeave));
+  // Every load that ran ended with Pellam's cancel; none is reported loaded.
+  for (const QString& e : results()) EXPECT_EQ(e, "3");
+  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 3);
+}
+
+TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
+  const QString shop = workspace::overlay().OverlayFolder;
+  QImage frame(12, 8, QImage::Format_ARGB32);
+  frame.fill(qRgba(10, 20, 30, 255));
+  ASSERT_TRUE(frame.save(shop + "label.0000.png"));
+  ASSERT_TRUE(write(shop + "label.times", "12 8\r\n100\r\n"));
+  ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
+  workspace::restore_programme_ini(shop);
+  workspace::Populate_Programme_from_Times();
+  pipeline::RenderCommand render(view);
+  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  struct Case {
+    const char* knob;
+    const char* value;
+    int message;  // 0: none, the step succeeds
+  } cases[] = {
+      {"PNGTOKX_FAIL", "1", 31},
+      {"PNGTOKX_IMAGE_SIZE", "1032", 31},
+      {"PNGTOKX_IMAGE_SIZE", "1033", 0},
+      {"PNGTOKX_IMAGE_SIZE", "33292287", 0},
+      {"PNGTOKX_IMAGE_SIZE", "33292288", 28},
+  };
+  for (const Case& c : cases) {
+    asked.clear();
+    view.flags.stop_flag = false;  // as a run clears it before the step
+    qputenv(c.knob, c.value);
+    load.prepare_raster();
+    qunsetenv(c.knob);
+    EXPECT_EQ(view.flags.stop_flag, c.message != 0) << c.knob << "=" << c.value;
+    EXPECT_EQ(QFile::exists(shop + "temp/temp.markup"), c.message == 0) << c.value;
+    if (c.message == 0) {
+      EXPECT_TRUE(asked.empty()) << c.value;
+    } else {
+      ASSERT_EQ(asked.size(), 1u) << c.value;
+      EXPECT_EQ(asked[0].text, workspace::MSG(c.message));
+      EXPECT_EQ(asked[0].title, workspace::MSG(workspace::msg::kRenderingNotDone));
+    }
+  }
+
+  // A stop confirmed while the step runs outlasts its success: the bank
+  // files are made, but no load follows.
+  asked.clear();
+  view.flags.stop_flag = false;
+  view.onProgress = [this](int32_t percent) {
+    if (percent == 100) view.flags.stop_flag = true;
+  };
+  load.prepare_raster();
+  view.onProgress = nullptr;
+  EXPECT_TRUE(QFile::exists(shop + "temp/temp.markup"));
+  EXPECT_TRUE(view.flags.stop_flag);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
+  kxsim::Faults refusing;
+  refusing.ackError = true;
+  startMachines(refusing);
+  const QDateTime start = QDateTime::currentDateTime();
+  workspace().env.now = [start] { return start; };
+  schedule::init_event_table();
+  workspace::ScheduleEvent event;
+  event.Name = "Evening";
+  for (const auto& [name, machines] : std::vector<std::pair<QString, std::vector<int>>>{{"Shop A", {1, 2, 3}},
+                                                                                        {"Shop B", {1}}}) {
+    workspace::EventOverlay o;
+    o.Name = name;
+    for (int m : machines) o.Machines.append(m);
+    event.Overlays.append(o);
+  }
+  schedule::events().push_back(event);
+  lanes.Parallel3.setSlotCount(4);
+
+  pipeline::PipelineJobChain chain(lanes);
+  const auto runEvent = [&] {
+    workspace().schedule.tally = workspace::JobChainTally();
+    openOverlay("Shop A", 25);
+    chain.queueOverlay(1, 1);
+    openOverlay("Shop B", 60);
+    chain.queueOverlay(1, 2);
+    QElapsedTimer clock;
+    clock.start();
+    while (chain.busy() && clock.elapsed() < 120000) {
+      pipeline::pause_with_events(100);
+      workspace().schedule.PlanningActive = true;
+      chain.plan();
+      workspace().schedule.PlanningActive = false;
+    }
+    EXPECT_FALSE(chain.busy());
+  };
+  runEvent();
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_EQ(t.RendersQueued, 2);
+  EXPECT_EQ(t.RendersFinished, 2);
+  EXPECT_EQ(t.RastersQueued, 2);
+  EXPECT_EQ(t.RastersFinished, 2);
+  EXPECT_EQ(t.LoadsQueued, 4);
+  EXPECT_EQ(t.LoadsFinished, 4);
+  EXPECT_EQ(t.RenderErrors + t.RasterErrors, 0) << t.RenderErrorLines.toStdString() << t.RasterErrorLines.toStdString();
+  EXPECT_EQ(t.LoadErrors, 1);
+  EXPECT_EQ(t.RenderOkLines, "Render OK, overlay: Shop A\r\nRender OK, overlay: Shop B\r\n");
+  EXPECT_EQ(t.RasterOkLines.count("Prepare OK, overlay: "), 2);
+  EXPECT_TRUE(t.LoadErrorLines.startsWith("Loading error (")) << t.LoadErrorLines.toStdString();
+  EXPECT_TRUE(t.LoadErrorLines.endsWith("), device: BAR01, overlay: Shop A\r\n")) << t.LoadErrorLines.toStdString();
+  for (const char* ok : {"device: CAM01, overlay: Shop A", "device: CAM02, overlay: Shop A", "device: CAM01, overlay: Shop B"}) {
+    EXPECT_TRUE(t.LoadOkLines.contains(QString("Loading OK, ") + ok + "\r\n")) << ok;
+  }
+  EXPECT_TRUE(oneAtATime(kFirst));
+  // The failed pair waits in the retry event.
+  const workspace::ScheduleEvent& retry = schedule::events()[0];
+  EXPECT_NE(retry.Enabled, 0);
+  EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds()));
+  ASSERT_EQ(retry.Overlays.count(), 1);
+  EXPECT_EQ(retry.Overlays[1].Name, "Shop A");
+  EXPECT_EQ(retry.Overlays[1].Machines.count(), 1);
+  EXPECT_EQ(retry.Overlays[1].Machines[1], 3);
+  // Each overlay's markup was built for its own frame rate.
+  const QString labels = workspace::settings().LabelsFolder;
+  EXPECT_TRUE(read(labels + "Shop A/temp/screen.used").endsWith(" 25"));
+  EXPECT_TRUE(read(labels + "Shop B/temp/screen.used").endsWith(" 60"));
+  EXPECT_EQ(held(kFirst, "bank127.ch0"), read(labels + "Shop B/temp/temp.markup"));
+
+  // A second run finds both overlays current: loads only.
+  runEvent();
+  EXPECT_EQ(t.RendersQueued, 0);
+  EXPECT_EQ(t.RastersQueued, 0);
+  EXPECT_EQ(t.LoadsQueued, 4);
+  EXPECT_EQ(t.LoadsFinished, 4);
+  EXPECT_EQ(schedule::events()[0].Overlays[1].Machines.count(), 1);
+}
+
+}  // namespace
