@@ -297,11 +297,13 @@ FieldEditorServices fieldServices(frmMAIN& w) {
 
 }  // namespace
 
+// False only when a file could not be written: with no overlay open in the
+// field editor there is nothing to save, and a render or load goes on.
 bool frmMAIN::save_items() {
   commit_field_edit();
   const bool saved = field_editor().save();
   show_settings_changed();
-  return saved;
+  return saved || field_editor().last_save().ok();
 }
 
 void frmMAIN::cmdSAVEITEMS_Click() {
