@@ -132,6 +132,27 @@ TEST_F(WizardWindowTest, EveryControlOfTheLogicIsOnTheWindowUnderItsDesignName) 
   EXPECT_EQ((*ui)(element("selADD", 1))->objectName(), "selADD");
 }
 
+TEST_F(WizardWindowTest, TheMachineListPageCarriesItsToolTips) {
+  open();
+  const struct {
+    const char* key;
+    const char* tip;
+  } cases[] = {
+      {"lstMACHINES", "The hardware to display image overlays. You must have at least one Machine to use this software."},
+      {"cmdMACHINE_DEL", "Delete this Machine."},
+      {"txtBRIEF0", "Specifications, in short."},
+      {"txtIP_ADDR0", "What IP addressed is used to access the Machine."},
+      {"cmdCHANGE_OUT_NAME0", "You may comment an output to describe its purpose."},
+      {"cmdTEST_CONNECTION0", "Check the current state of the Machine in your network."},
+      {"cmdSYNC_GROUP", "Check the current state of the Machine in your network."},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = (*ui)(c.key);
+    ASSERT_NE(w, nullptr) << c.key;
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.tip)) << c.key;
+  }
+}
+
 TEST_F(WizardWindowTest, TheManualPathFromTheTypeToTheNewRecords) {
   startSim({machine("127.0.0.31", "KX-400", 4)});
   open();

@@ -1,8 +1,8 @@
 // The main window's device link against simulated machines on 127.0.0.x:
 // online and playback state per machine, pending actions reaching the right
 // machines, a silent machine going offline and coming back, stopping for a
-// load, a connect failure that starts the cycle again, and replies that
-// come late or oddly.
+// load, a connect failure that starts the cycle again, a refused connection
+// that waits its ten ticks, and replies that come late or oddly.
 
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/device_commands.h"
@@ -246,6 +246,24 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
   EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);
   EXPECT_EQ(mach(2).Online, 0);
   EXPECT_EQ(mach(3).Online, 0);
+}
+
+TEST_F(OnlineLinkTest, ARefusedConnectionWaitsItsTenTicksAsASlowOneDoes) {
+  startSim({machine(kHall, "KX-100", 1)});
+  bind("GONE01", "", ipSettings("127.0.0.4", 0));  // nothing listens there: refused at once
+  bind("SOLO01", "", ipSettings("127.0.0.2", 0));
+  link.start_online_link();
+  link.timer().stop();  // the test ticks by hand
+  int ticks = 0;
+  while (sim->connections(kHall) == 0 && ticks < 100) {
+    link.timer_ONLINE_Timer();
+    ++ticks;
+    pumpFor(30);  // the refusal arrives between ticks
+  }
+  ASSERT_GT(sim->connections(kHall), 0);
+  EXPECT_EQ(mach(1).Online, 0);
+  // A connect, ten ticks of waiting in vain, then the next machine's connect.
+  EXPECT_GE(ticks, 11);
 }
 
 TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {

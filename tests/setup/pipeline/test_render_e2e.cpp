@@ -156,8 +156,10 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
 TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   writePsd("wide.psd", pipeline_test::labelTemplate(640, 360, 40));
   ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=wide.times\r\n"));
+  // The operator confirms the stop question while KX-Pictor draws the wide
+  // template (it writes a template's times file before its frames).
   view.onProgress = [this](int32_t p) {
-    if (p > 0 && p < 40) view.flags.stop_flag = true;  // the operator confirms the stop question
+    if (p > 0 && p < 40 && QFile::exists(folder + "wide.times")) view.flags.stop_flag = true;
   };
   EXPECT_EQ(command.run(), RenderOutcome::kStopped);
   EXPECT_TRUE(view.flags.stop_flag);
