@@ -49,7 +49,7 @@ class QuietView : public pipeline::LoadView {
   void hideMemoryUse() override {}
   void enableMainControls(bool) override {}
   void enableRenderButton(bool) override {}
-  void saveItems() override { pipeline::save_overlay_settings(); }
+  bool saveItems() override { return pipeline::save_overlay_settings().ok(); }
   void showOverlayPanels() override {}
   QString loadCaption() override { return QString(); }
   void setLoadCaption(const QString&) override {}

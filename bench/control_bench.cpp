@@ -36,7 +36,7 @@ class BenchHost : public control::ControlHost {
   std::function<void()> duringRender;
   bool selectOverlayNode(const QString&) override { return false; }
   void fieldsEdited() override {}
-  void saveSettings() override {}
+  bool saveSettings() override { return true; }
   void bindingSaved() override {}
   void setPlayAfterLoad(bool) override {}
   bool programmeRequest(int32_t, bool) override { return false; }

@@ -99,12 +99,19 @@ int main(int argc, char** argv) {
   o.OverlayName = QStringLiteral("bench overlay");
   o.OverlayFolder = folder;
   workspace::set_current_template(QStringLiteral("bench"));
-  pipeline::save_overlay_settings();
+  if (!pipeline::save_overlay_settings().ok()) {
+    std::fprintf(stderr, "cannot save the benchmark's overlay settings\n");
+    return 1;
+  }
   workspace::Discover_Template();
 
   // KX-Pictor alone: the same descriptor and options in a folder of its own.
-  QFile::copy(folder + QStringLiteral("tv_descr.ini"), alone + QStringLiteral("tv_descr.ini"));
-  pipeline::write_pictor_bin(alone, pipeline::pictor_options(false, s.TemplatesFolder));
+  QFile::remove(alone + QStringLiteral("tv_descr.ini"));
+  if (!QFile::copy(folder + QStringLiteral("tv_descr.ini"), alone + QStringLiteral("tv_descr.ini")) ||
+      !pipeline::write_pictor_bin(alone, pipeline::pictor_options(false, s.TemplatesFolder))) {
+    std::fprintf(stderr, "cannot write the files of KX-Pictor alone\n");
+    return 1;
+  }
 
   bench::QuietView view;
   pipeline::RenderCommand command(view);

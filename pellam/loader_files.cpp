@@ -19,7 +19,8 @@ QByteArray LineOf(const QString& message) {
 
 void AppendLine(const QString& path, const QString& message) {
   const QString existing = platform::resolveCase(path);
-  platform::appendToFile(existing.isEmpty() ? path : existing, LineOf(message));
+  // A log line that cannot be written has nowhere else to go.
+  (void)platform::appendToFile(existing.isEmpty() ? path : existing, LineOf(message));
 }
 
 }  // namespace

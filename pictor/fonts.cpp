@@ -14,9 +14,9 @@ namespace {
 const char kBom[] = "\xEF\xBB\xBF";
 
 // Replaces the file (a name of another case included) through the atomic writer.
-void writeLinesFile(const QString& path, const std::string& text) {
-  platform::writeFileReplacing(platform::resolveForWrite(path),
-                               QByteArray(text.data(), static_cast<int>(text.size())));
+bool writeLinesFile(const QString& path, const std::string& text) {
+  return platform::writeFileReplacing(platform::resolveForWrite(path),
+                                      QByteArray(text.data(), static_cast<int>(text.size()))) == platform::kFileOk;
 }
 
 // The dictionary file of the folder, found without regard to case.
@@ -98,12 +98,12 @@ std::string usedKeysText(const QStringList& keys) {
   return text;
 }
 
-void writeUsedFonts(const QString& templateFolder, const FontDictionary& used) {
-  writeLinesFile(withSeparator(templateFolder) + QStringLiteral("fonts-dic.used"), usedFontsText(used));
+bool writeUsedFonts(const QString& templateFolder, const FontDictionary& used) {
+  return writeLinesFile(withSeparator(templateFolder) + QStringLiteral("fonts-dic.used"), usedFontsText(used));
 }
 
-void writeUsedKeys(const QString& templateFolder, const QStringList& keys) {
-  writeLinesFile(withSeparator(templateFolder) + QStringLiteral("keys.used"), usedKeysText(keys));
+bool writeUsedKeys(const QString& templateFolder, const QStringList& keys) {
+  return writeLinesFile(withSeparator(templateFolder) + QStringLiteral("keys.used"), usedKeysText(keys));
 }
 
 }  // namespace pictor

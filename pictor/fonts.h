@@ -43,10 +43,10 @@ class FontDictionaries {
 
 // Writes "fonts-dic.used" / "keys.used" into the folder through the atomic
 // writer, replacing a file of that name in any case: the byte-order mark,
-// the header line and the entries, each line ending with CR LF. Failures
-// are silent.
-void writeUsedFonts(const QString& templateFolder, const FontDictionary& used);
-void writeUsedKeys(const QString& templateFolder, const QStringList& keys);
+// the header line and the entries, each line ending with CR LF. False when
+// the file could not be written (an old one is kept).
+[[nodiscard]] bool writeUsedFonts(const QString& templateFolder, const FontDictionary& used);
+[[nodiscard]] bool writeUsedKeys(const QString& templateFolder, const QStringList& keys);
 
 // The text of those files.
 std::string usedFontsText(const FontDictionary& used);

@@ -329,8 +329,10 @@ bool Run::abortRequested() {
 
 void Run::endRun() {
   if (options_.analysis && !templateFolder_.isEmpty()) {
-    writeUsedFonts(templateFolder_, fonts_.used());
-    writeUsedKeys(templateFolder_, keyList_);
+    // The analysis's own results: a file that cannot be written is said in
+    // the state file, the run goes on to its end.
+    if (!writeUsedFonts(templateFolder_, fonts_.used())) log_.warning(morvo::kUncoded, "cannot write fonts-dic.used");
+    if (!writeUsedKeys(templateFolder_, keyList_)) log_.warning(morvo::kUncoded, "cannot write keys.used");
   }
   morvo::Statelog(morvo::LOG_END);
   if (!options_.automatic) {

@@ -32,16 +32,16 @@ enum class Flush { kToDisk, kNone };
 
 // Copies `source` to `target`, replacing it. The copy gets the source's
 // permissions and modification time.
-int copyFileReplacing(const QString& source, const QString& target, Flush flush = Flush::kToDisk);
+[[nodiscard]] int copyFileReplacing(const QString& source, const QString& target, Flush flush = Flush::kToDisk);
 
 // Writes the bytes as the whole file, replacing it; a replaced file keeps
 // its permissions, unless `mode` (0600, say) is given: then the file gets
 // exactly that mode, and never holds the bytes under a wider one.
-int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode = -1);
+[[nodiscard]] int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode = -1);
 
 // Appends the bytes to the file, creating it when missing; a link under the
 // name is never followed (the append fails). 0 or a FileError.
-int appendToFile(const QString& path, const QByteArray& bytes);
+[[nodiscard]] int appendToFile(const QString& path, const QByteArray& bytes);
 
 // True for folders no tree delete may touch: an empty path, the file-system
 // root, the home folder and every folder that holds it.

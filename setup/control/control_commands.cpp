@@ -27,6 +27,9 @@ const QString kNoOverlay = QStringLiteral(" ERR 26 - can't execute, select an ov
 const QString kOffline = QStringLiteral(" ERR 25 - can't execute while in loading state");
 const QString kNotIdle = QStringLiteral("ERR 6 - application can not execute commands while in non-idle mode");
 const QString kInvalidCommand = QStringLiteral("ERR 2 - invalid command");
+// The settings of the overlay could not be written (the number and text of
+// the operator's message for it).
+const QString kNotSaved = QStringLiteral(" ERR 42 - Disk/file read/write error");
 
 QString n(int64_t value) { return QString::number(value); }
 
@@ -309,8 +312,8 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, ControlHost& h) { return reply(setList(r, h)); }},
       {QStringLiteral("ZEB-SAVE-SETTINGS"),
        [](auto&, ControlHost& h) {
-         h.saveSettings();
-         return reply(QStringLiteral("ZEB-SAVE-SETTINGS OK"));
+         const QString word = QStringLiteral("ZEB-SAVE-SETTINGS");
+         return reply(h.saveSettings() ? word + QStringLiteral(" OK") : word + kNotSaved);
        }},
       {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, ControlHost& h) { return reply(bind(r, h)); }},
       {QStringLiteral("ZEB-RENDER"),

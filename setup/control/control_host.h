@@ -20,8 +20,9 @@ class ControlHost {
   virtual bool selectOverlayNode(const QString& relativeFolder) = 0;
   // The fields were edited: the unsaved marker, then the field panel again.
   virtual void fieldsEdited() = 0;
-  // cmdSAVEITEMS_Click.
-  virtual void saveSettings() = 0;
+  // cmdSAVEITEMS_Click, nothing shown; false when a file of the settings
+  // could not be written.
+  [[nodiscard]] virtual bool saveSettings() = 0;
   // The binding file was written: the overlay panel again, BindingsChanged.
   virtual void bindingSaved() = 0;
   // chkPLAYAFTER and PlayAfterLoad.

@@ -4,6 +4,7 @@
 #include "setup/control/control_protocol.h"
 #include "setup/control/control_settings.h"
 #include "setup/forms/reentry.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -75,14 +76,14 @@ void ControlServer::stopServing() {
       w.control.PeerAddress.clear();
       w.control.DataArrivals = 0;
     });
-    setStatus(QString());
   }
+  failure_.clear();
+  setStatus(QString());
   dropConnection();
 }
 
 void ControlServer::openListener() {
   dropConnection();
-  listener_.listen(listenAddress_, static_cast<quint16>(workspace::startup().ControlPort));  // retried next step
   refused_.clear();
   edit([](Workspace& w) {
     w.control.PeerAddress.clear();
@@ -91,7 +92,27 @@ void ControlServer::openListener() {
     w.control.LastReply.clear();
     w.control.ReceiveBuffer.clear();
   });
+  const quint16 port = static_cast<quint16>(workspace::startup().ControlPort);
+  if (!listener_.listen(listenAddress_, port)) {
+    listenFailed(port);  // tried again at the next step
+    return;
+  }
+  if (failureLogged_) workspace::debug_log(QStringLiteral("The controller port %1 is open").arg(port));
+  failureLogged_ = false;
+  failure_.clear();
   setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
+}
+
+// Logged once for each port and reason, however often it is tried again.
+void ControlServer::listenFailed(quint16 port) {
+  const QString text =
+      QStringLiteral("The controller port %1 could not be opened: %2").arg(port).arg(listener_.errorString());
+  if (text != failure_) {
+    workspace::debug_log(text);
+    failureLogged_ = true;
+  }
+  failure_ = text;
+  setStatus(text);
 }
 
 void ControlServer::showStatus() {

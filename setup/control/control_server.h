@@ -4,7 +4,10 @@
 // step (every 100 ms), a render or load request started 500 ms after its
 // reply, and its finished notice at the first step after it has returned.
 // Its state lives in workspace().control and the unattended state; the
-// main window shows statusText() in txtCONTOL_STATE.
+// main window shows statusText() in txtCONTOL_STATE. A port that cannot be
+// opened (another program holds it) is said in the status and, once, in
+// the debug log; the listener is tried again at each step, on the port the
+// settings give then, until it opens.
 
 #include <QHostAddress>
 #include <QObject>
@@ -58,6 +61,7 @@ class ControlServer : public QObject {
  private:
   void stopServing();
   void openListener();
+  void listenFailed(quint16 port);
   void showStatus();
   void sendFinishedNotice();
   void serveOneRequest();
@@ -80,6 +84,8 @@ class ControlServer : public QObject {
   QTimer* go_ = &goTimer_;
   QString status_;
   QString refused_;  // the last peer refused since the listener opened
+  QString failure_;  // why the listener could not be opened, "" when it could
+  bool failureLogged_ = false;  // since the listener last opened
   bool inStep_ = false;
 };
 

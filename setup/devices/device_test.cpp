@@ -301,9 +301,7 @@ void DeviceTest::cmdCONFIGURE_Click() {
   workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   w_.openSetupMachine();
   if (workspace::workspace().options.QuilloMode && !workspace::save_quillo_ini()) {
-    workspace::report_handler_failure(QStringLiteral("The Quillo settings could not be saved in %1.")
-                                          .arg(platform::nativeSeparators(workspace::settings().LabelsFolder +
-                                                                          QStringLiteral("quillo.ini"))));
+    workspace::report_unwritten_files({workspace::quillo_ini_path()});
   }
   cmdTEST_Click();
 }

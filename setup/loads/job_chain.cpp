@@ -13,6 +13,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/schedule/event_log.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/retry_event.h"
 #include "setup/workspace/frame_list.h"
@@ -30,6 +31,8 @@ namespace {
 using workspace::JobChainTally;
 using workspace::LaneTask;
 using workspace::MSG;
+// One result line of the tally.
+const auto line = schedule::tally_line;
 namespace msg = workspace::msg;
 
 constexpr int kPellamCancelled = 3;
@@ -38,14 +41,6 @@ constexpr int kPellamMemory = 4;
 JobChainTally& tally() { return workspace::workspace().schedule.tally; }
 
 QString overlayFolder() { return platform::withTrailingSeparator(workspace::overlay().OverlayFolder); }
-
-QString line(int message, const QString& reason, const QString& device, const QString& overlay) {
-  QString text = MSG(message);
-  text.replace(QLatin1Char('#'), reason.trimmed());
-  text.replace(QLatin1Char('$'), device);
-  text.replace(QLatin1Char('*'), overlay);
-  return text + QStringLiteral("\r\n");
-}
 
 // The last folder name of the overlay folder of a task.
 QString overlayName(const QString& taskFolder, bool inTemp) {

@@ -86,7 +86,13 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   set_app_state(workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
   view_.setStepText(QString());
-  view_.saveItems();
+  if (!view_.saveItems()) {
+    // Nothing is rendered or loaded from settings that are not on disk.
+    flags.load_run_active = false;
+    flags.stop_flag = true;
+    finish(workspace::workspace().options.Unattended, view_.loadCaption());
+    return LoadOutcome::kNotReady;
+  }
   reloadProgrammes();
   workspace::CommandLineOptions& options = workspace::workspace().options;
   const int32_t keptUnattended = options.Unattended;

@@ -211,8 +211,13 @@ bool FieldEditor::set_description(const QString& text) {
 }
 
 bool FieldEditor::save() {
+  lastSave_ = pipeline::SettingsSave();
   if (!overlay_open()) return false;
-  pipeline::save_overlay_settings();
+  lastSave_ = pipeline::save_overlay_settings();
+  if (!lastSave_.ok()) {
+    mark_settings_changed();
+    return false;
+  }
   clear_settings_changed();
   return true;
 }

@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+#include "setup/pipeline/descriptor.h"
+
 namespace mainwindow {
 
 inline constexpr int kFieldRows = 11;
@@ -88,9 +90,12 @@ class FieldEditor {
   void clear_settings_changed() { changed_ = false; }
 
   // cmdSAVEITEMS: "fields.ini", the product tables and "tv_descr.ini" of
-  // the open overlay; the marker is hidden. False (and nothing written)
-  // when no overlay is open.
-  bool save();
+  // the open overlay; true when both files were written: the marker is
+  // hidden. False when no overlay is open (nothing written), or when a file
+  // could not be written: the settings then count as unsaved (the marker
+  // shows) and last_save() names the files.
+  [[nodiscard]] bool save();
+  const pipeline::SettingsSave& last_save() const { return lastSave_; }
 
  private:
   // The field shown in row `row`, 0 when the row shows none.
@@ -100,6 +105,7 @@ class FieldEditor {
   QString opened_;              // the open overlay's folder, "" none
   std::vector<int> textsRead_;  // by field number
   bool changed_ = false;
+  pipeline::SettingsSave lastSave_;
 };
 
 // The one field editor of the main window. Transitional: it lives with the

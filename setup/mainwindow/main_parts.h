@@ -47,7 +47,7 @@ class FieldOps {
   virtual ~FieldOps() = default;
   // cmdSAVEITEMS: enabled, and its click.
   virtual bool save_items_enabled() = 0;
-  virtual void save_items() = 0;
+  virtual bool save_items() = 0;  // false only when a file could not be written
   virtual bool settings_unsaved() = 0;
   // Each opened overlay, after it was loaded (the programme editor starts
   // at the first programme again).

@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -54,7 +55,8 @@ void machine_list_run(const std::function<void()>& showMachineWizard) {
   if (!stub) workspace::restore_machines_ini(value);
   workspace::owner().announce(workspace::Aspect::kMachines);
   if (showMachineWizard) showMachineWizard();
-  workspace::save_machines_ini(stub ? QString() : value);
+  const QString path = stub ? QString() : value;
+  if (!workspace::save_machines_ini(path)) workspace::report_unwritten_files({workspace::machines_ini_path(path)});
 }
 
 bool confirm_close(bool somethingUnsaved) {

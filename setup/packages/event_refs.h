@@ -20,6 +20,6 @@ bool event_overlay_names(const QString& path, QStringList* overlays);
 // written: the file cannot be read, holds a line whose value could not be
 // taken (a rewrite would lose it), or cannot be written. A file whose names
 // all stay is left as it is (true).
-bool rename_event_overlays(const QString& path, const std::function<QString(const QString&)>& rename);
+[[nodiscard]] bool rename_event_overlays(const QString& path, const std::function<QString(const QString&)>& rename);
 
 }  // namespace packages

@@ -32,7 +32,7 @@ class ExportWorker {
  private:
   bool prepareData();
   bool packData();
-  bool writePackage();
+  [[nodiscard]] bool writePackage();
   void setState(int32_t state);
 
   WorkerView& view_;

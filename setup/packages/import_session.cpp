@@ -384,10 +384,15 @@ QString ImportSession::rewriteReferences() {
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
-      rename_event_overlays(file, [&](const QString& overlay) {
+      const bool renamed = rename_event_overlays(file, [&](const QString& overlay) {
         const CatalogueItem* item = targetOf(overlays, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });
+      // An event left naming overlays under their old names would play others.
+      if (!renamed) {
+        return QStringLiteral("(p) %1: the event %2 could not be given the overlays' new names")
+            .arg(playlist.Name, common::GetBaseName(name));
+      }
     }
   }
 
@@ -408,7 +413,9 @@ QString ImportSession::rewriteReferences() {
     if (tmpl == nullptr) continue;
     // A descriptor that already names its target as the rewrite would stays untouched.
     const QByteArray retargeted = retargetDescriptor(text, tmpl->TargetName);
-    if (retargeted != text) platform::writeFileReplacing(path, retargeted);
+    if (retargeted != text && platform::writeFileReplacing(path, retargeted) != platform::kFileOk) {
+      return QStringLiteral("(o) %1: its description could not be given the template's new name").arg(overlay->Name);
+    }
   }
   return QString();
 }

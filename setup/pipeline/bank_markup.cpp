@@ -28,6 +28,7 @@ using workspace::ProgrammeEntry;
 
 constexpr int64_t kOverflowSize = kBankImageLimit + 1;
 constexpr qint64 kMaxTimesBytes = 1024 * 1024;
+const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kMaxHold = 65535;
 constexpr int kNameBytes = 24;
 
@@ -271,33 +272,6 @@ QByteArray catalogue_bytes(const std::vector<int32_t>& indexes) {
   return out;
 }
 
-namespace {
-
-// Writes the markup, the catalogue (two or more programmes; else an old one
-// goes), "programme.used" and "screen.used"; false when one of them failed.
-bool writeDeviceFiles(const QString& folder, const ScreenValues& screen, const QByteArray& markup,
-                      const std::vector<int32_t>& indexes) {
-  const QString temp = folder + QStringLiteral("temp/");
-  bool ok = platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("temp.markup")), markup) ==
-            platform::kFileOk;
-  const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
-  if (!oldCatalogue.isEmpty()) ok = QFile::remove(oldCatalogue) && ok;
-  if (workspace::workspace().programmes.Programmes.count() >= 2) {
-    ok = platform::writeFileReplacing(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes)) ==
-             platform::kFileOk &&
-         ok;
-  }
-  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
-  if (!programme.isEmpty()) {
-    ok = platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used")) == platform::kFileOk && ok;
-  }
-  return platform::writeFileReplacing(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1()) ==
-             platform::kFileOk &&
-         ok;
-}
-
-}  // namespace
-
 MarkupOutcome build_temp_files(const ScreenValues& screen) {
   const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
@@ -317,14 +291,32 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   read_bank_map(folder);
   std::vector<int32_t> indexes;
   const QByteArray markup = markup_bytes(folder, screen, indexes);
-  const QString markupPath = platform::resolveForWrite(temp + QStringLiteral("temp.markup"));
-  if (!writeDeviceFiles(folder, screen, markup, indexes)) {
-    // A markup without its catalogue or records would load as if complete:
-    // without it the caller reports the bank files as not ready.
-    QFile::remove(markupPath);
-    return MarkupOutcome::kNotWritten;
+  QStringList unwritten;
+  const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
+    if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) unwritten << path;
+  };
+  put(temp + QStringLiteral("temp.markup"), markup);
+
+  // The catalogue (two or more programmes); else an old one must go.
+  const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
+  const bool oldRemoved = oldCatalogue.isEmpty() || QFile::remove(oldCatalogue);
+  if (workspace::workspace().programmes.Programmes.count() >= 2) {
+    put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
+  } else if (!oldRemoved) {
+    unwritten << oldCatalogue;
   }
-  return MarkupOutcome::kBuilt;
+  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
+  if (!programme.isEmpty() &&
+      platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
+    unwritten << temp + QStringLiteral("programme.used");
+  }
+  put(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
+  if (unwritten.isEmpty()) return MarkupOutcome::kBuilt;
+  // Without its markup no load goes out: the callers look for the file.
+  const QString written = platform::existingFile(temp + QStringLiteral("temp.markup"));
+  if (!written.isEmpty()) QFile::remove(written);
+  tell(msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
+  return MarkupOutcome::kNotWritten;
 }
 
 }  // namespace pipeline

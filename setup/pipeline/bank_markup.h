@@ -38,7 +38,8 @@ QByteArray catalogue_bytes(const std::vector<int32_t>& indexes);
 
 // build_temp_files: checks, then writes the three files (and screen.used)
 // for the current overlay. Messages only in the unattended state
-// kInteractive.
+// kInteractive. When a file cannot be written, none of the markup is left
+// behind (the loads look for "temp.markup").
 MarkupOutcome build_temp_files(const ScreenValues& screen);
 
 }  // namespace pipeline

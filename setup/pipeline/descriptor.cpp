@@ -75,13 +75,17 @@ bool save_tv_descr(const QString& path, int32_t entry, const QString& templateNa
   return true;
 }
 
-void save_overlay_settings() {
+SettingsSave save_overlay_settings() {
+  SettingsSave result;
   const workspace::CurrentOverlay& o = workspace::overlay();
-  if (o.OverlayFolder.isEmpty()) return;
-  workspace::save_fields_ini(o.OverlayFolder + QStringLiteral("fields.ini"));
+  if (o.OverlayFolder.isEmpty()) return result;
+  const QString fields = o.OverlayFolder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(fields)) result.unwritten << fields;
   prepare_product_entry();
   process_field_table();
-  save_tv_descr(o.OverlayFolder + QStringLiteral("tv_descr.ini"), 1, o.TemplateName, o.TemplateTID);
+  const QString descriptor = o.OverlayFolder + QStringLiteral("tv_descr.ini");
+  if (!save_tv_descr(descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
+  return result;
 }
 
 }  // namespace pipeline

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -30,11 +31,20 @@ QByteArray save_tv_descr_ini(int32_t entry, const QString& templateName, const Q
 // Writes that text as the whole file at `path` (an old one is replaced only
 // by a complete new one) and keeps it as the overlay's DescriptorText. True
 // when it was written.
-bool save_tv_descr(const QString& path, int32_t entry, const QString& templateName, const QString& tid);
+[[nodiscard]] bool save_tv_descr(const QString& path, int32_t entry, const QString& templateName, const QString& tid);
+
+// What a save of the overlay's settings could not write: the paths of its
+// files, "fields.ini" before "tv_descr.ini". Each file is tried, also after
+// the other failed; a file that failed keeps its old contents.
+struct [[nodiscard]] SettingsSave {
+  QStringList unwritten;
+  bool ok() const { return unwritten.isEmpty(); }
+};
 
 // The data steps of saving the current overlay's settings: "fields.ini",
 // the product-field table from the fields and "tv_descr.ini" (entry 1, the
-// current template and its id), in the overlay folder.
-void save_overlay_settings();
+// current template and its id), in the overlay folder. Without an overlay
+// folder nothing is written (and nothing failed).
+SettingsSave save_overlay_settings();
 
 }  // namespace pipeline

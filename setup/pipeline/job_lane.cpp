@@ -242,7 +242,9 @@ void JobLaneRunner::follow(LaneTask& task, int index, bool& mayStart) {
   if (progress > task.Progress) task.Budget = state().TaskBudget;
   task.Progress = progress;
   if (number_ == 3 && state().CancelState == workspace::kLaneCancelRequested) {
-    platform::writeFileReplacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
+    // Written again at every look while the cancel holds: one that could
+    // not be written is tried again at the next.
+    (void)platform::writeFileReplacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
   }
 }
 

@@ -28,6 +28,6 @@ QString load_cmd_line(const QString& tag, const QString& ipSettings, bool playAf
 
 // write_load_cmd: creates "temp" when missing and writes both files. False
 // (nothing written) for an unusable tag or address, or when writing fails.
-bool write_load_cmd(const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad);
+[[nodiscard]] bool write_load_cmd(const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad);
 
 }  // namespace pipeline

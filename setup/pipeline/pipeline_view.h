@@ -43,7 +43,9 @@ class PipelineView {
   virtual void enableRenderButton(bool enable) = 0;
   // cmdSAVEITEMS_Click: saves the overlay's settings and writes its
   // descriptor (pipeline::save_overlay_settings does the data steps).
-  virtual void saveItems() = 0;
+  // False when a file could not be written (the view has told so): the
+  // command does not go on with settings that are not on disk.
+  [[nodiscard]] virtual bool saveItems() = 0;
   // show_overlay_properties with the rendered list and the load results,
   // from the state the command has just refreshed.
   virtual void showOverlayPanels() = 0;

@@ -33,7 +33,7 @@ QStringList raster_ini_lines(const ScreenValues& screen, int32_t& fileCount);
 // write_raster_cmd: recreates "temp" and writes "raster.cmd" and
 // "raster.ini" there for the current overlay. Returns the number of "File="
 // lines, or -1 when nothing could be written.
-int32_t write_raster_cmd(const ScreenValues& screen);
+[[nodiscard]] int32_t write_raster_cmd(const ScreenValues& screen);
 
 // True unless an entry using the graphic leaves the preview on the left,
 // top or right, where it stands or where it moves from.

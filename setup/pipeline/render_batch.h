@@ -21,7 +21,7 @@ QString program_path(const QString& name);
 QByteArray pictor_options(bool analysis, const QString& templateRoot);
 
 // Writes the scrambled options as the whole file folder + "pictor.bin".
-bool write_pictor_bin(const QString& folder, const QByteArray& options);
+[[nodiscard]] bool write_pictor_bin(const QString& folder, const QByteArray& options);
 
 // True when the folder exists and lies inside the root folder, links of
 // both resolved.
@@ -37,7 +37,7 @@ QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overl
 // Cleans the overlay's rendered frames, then writes "pictor.bin" and
 // "pictor.cmd" into the overlay folder. Writes and cleans nothing, and
 // gives false, for an empty or unusable template folder.
-bool write_pictor_cmd(const QString& templateFolder, const QString& overlayFolder);
+[[nodiscard]] bool write_pictor_cmd(const QString& templateFolder, const QString& overlayFolder);
 
 // write_pictor_cmd, then starts "pictor.cmd" in the overlay folder without
 // waiting. True when the batch was handed to the batch runner.

@@ -75,7 +75,11 @@ RenderOutcome RenderCommand::run() {
   }
 
   begin();
-  view_.saveItems();
+  if (!view_.saveItems()) {
+    flags.stop_flag = true;
+    finish();
+    return last_ = RenderOutcome::kNotSaved;
+  }
   deleteOldStates(folder);
   last_ = render(templateFolder, folder);
   if (last_ == RenderOutcome::kRendered) {

@@ -26,6 +26,7 @@ enum class RenderOutcome : int32_t {
   kTimedOut,        // a child did not reach its end in time
   kStopped,         // a stop was requested during the render
   kBusy,            // the command was called while it runs
+  kNotSaved,        // the overlay's settings could not be saved: nothing rendered
 };
 
 class RenderCommand {

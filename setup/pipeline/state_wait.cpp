@@ -58,7 +58,9 @@ int32_t follow(const QString& prefix, int32_t timeout, const Range& range, const
       }
     }
     --turnsLeft;
-    if (stopped()) write_abort_request(prefix);
+    // Written again at every turn while the stop holds: one that could not
+    // be written is tried again at the next.
+    if (stopped()) (void)write_abort_request(prefix);
     if (hooks.pause) {
       hooks.pause(kWaitTurnMs);
     } else {

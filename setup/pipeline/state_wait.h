@@ -73,7 +73,7 @@ QString abort_request_path(const QString& prefix);
 
 // Writes the abort request: "ZEB Setup: " + prefix + " to abort" and CR LF,
 // replacing an older one. True when it was written.
-bool write_abort_request(const QString& prefix);
+[[nodiscard]] bool write_abort_request(const QString& prefix);
 
 // Deletes the prefix's abort request (any spelling); true when none is left.
 bool remove_abort_request(const QString& prefix);

@@ -22,7 +22,7 @@ void restore_template_fonts(const QString& path);
 // Writes TemplateFonts as a font dictionary: the header line, then
 // name + "=" + the font file's name as written in its path. UTF-8 with
 // byte-order mark, CR LF; true when written.
-bool save_template_fonts(const QString& path);
+[[nodiscard]] bool save_template_fonts(const QString& path);
 
 // Runs the program folder's Typeready in `folder` and waits for its end
 // while the message loop runs; a missing tool is passed over.

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/workspace/app_settings.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -67,7 +68,7 @@ void analysePsds(const QString& templateRoot, const QString& target) {
 bool isSequenceFrame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
 
 // One-frame times files for the template's plain PNG graphics.
-void timePngs(const QString& templateFolder) {
+void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
     if (isSequenceFrame(name)) continue;  // the sequence's own times file covers it (or nothing does)
     const QString png = templateFolder + name;
@@ -80,16 +81,22 @@ void timePngs(const QString& templateFolder) {
     workspace::workspace().templates.ImageWidth = width;
     workspace::workspace().templates.ImageHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
-    platform::writeFileReplacing(platform::resolveForWrite(templateFolder + timesNameOf(name)), text);
+    const QString path = platform::resolveForWrite(templateFolder + timesNameOf(name));
+    if (platform::writeFileReplacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
 }
 
-void copyTimes(const QString& templateFolder, const QString& target) {
+void copyTimes(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.times"))) {
     const QString copy = platform::existingFile(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
-    platform::copyFileReplacing(templateFolder + name, platform::resolveForWrite(target + name));
+    const QString path = platform::resolveForWrite(target + name);
+    if (platform::copyFileReplacing(templateFolder + name, path) != platform::kFileOk) run.unwritten << path;
   }
+}
+
+void logUnwritten(const TemplateRenderRun& run) {
+  for (const QString& path : run.unwritten) workspace::debug_log(QStringLiteral("Cannot write ") + path);
 }
 
 bool nameStaysInRoot(const QString& name) {
@@ -140,8 +147,9 @@ TemplateRenderRun render_template(const QString& templateRoot, const QString& te
     analysePsds(root, targetFolder);
     run.pictorRan = true;
   }
-  timePngs(templateFolder);
-  copyTimes(templateFolder, targetFolder);
+  timePngs(templateFolder, run);
+  copyTimes(templateFolder, targetFolder, run);
+  logUnwritten(run);
   return run;
 }
 
@@ -155,7 +163,13 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
   const QString folder = platform::withTrailingSeparator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
   if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
-  platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName));
+  if (platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName)) !=
+      platform::kFileOk) {
+    TemplateRenderRun run;
+    run.unwritten << folder + QStringLiteral("tv_descr.ini");
+    logUnwritten(run);
+    return run;
+  }
   QCoreApplication::processEvents();
   return render_template(templateRoot, templateName, folder);
 }

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -19,6 +20,9 @@ namespace pipeline {
 struct TemplateRenderRun {
   bool framesplitRan = false;
   bool pictorRan = false;
+  // Times files (and the preview's descriptor) that could not be written;
+  // each is in the debug log. Their graphics show as not found.
+  QStringList unwritten;
 };
 
 // The width and height of a PNG file from its header; false when the file

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include "common/guarded_application.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
@@ -19,6 +20,8 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
+#include "setup/pipeline/template_render.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -26,6 +29,8 @@
 namespace mainwindow {
 
 MainParts make_main_parts(frmMAIN& window) {
+  // An opened overlay's times files follow its template's graphics.
+  pipeline::install_render_service();
   MainParts parts;
   parts.fields = new FieldsPart(window);
   parts.tree = new TreePart(window);
@@ -54,9 +59,15 @@ std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&
   return window;
 }
 
-int zeb_setup_main(int argc, char** argv) {
-  QApplication app(argc, argv);
+std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
+  auto app = std::make_unique<common::GuardedApplication>(argc, argv);
+  app->setFailureReport(workspace::report_handler_failure);
   QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
+  return app;
+}
+
+int zeb_setup_main(int argc, char** argv) {
+  const std::unique_ptr<QApplication> app = make_application(argc, argv);
   workspace::StateOwner owner(workspace::systemEnvironment());
   install_message_boxes();
   const std::unique_ptr<frmMAIN> window = open_main_window(make_main_parts);

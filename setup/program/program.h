@@ -3,6 +3,8 @@
 // on the workspace state of the run. This is the one place that makes the
 // parts and connects them.
 
+#include <QApplication>
+
 #include <functional>
 #include <memory>
 
@@ -16,7 +18,8 @@ namespace mainwindow {
 // job lanes, the pipeline's start-up steps), the devices, the packages, the
 // Scheduling mode (driven by the load part's job chain), the external
 // control, Quillo, and the small launchers (new overlays, the font
-// work-around); the template wizard's programme editor.
+// work-around); the template wizard's programme editor; and the pipeline's
+// analysis render as the workspace's render service.
 MainParts make_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the workspace state as it stands
@@ -24,6 +27,13 @@ MainParts make_main_parts(frmMAIN& window);
 // given the parts `assemble` makes for it, its start-up run and the window
 // shown. Null when the program ends at once (another ZEB-Setup runs).
 std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&)>& assemble);
+
+// The program's application: an exception that escapes an event handler
+// (a click, a timer, a socket) is caught where the event loop hands the
+// event over and reported (workspace::report_handler_failure: the debug log,
+// and a message box unless the run is unattended); the program goes on, so
+// nothing unsaved is lost with it. `argc` must outlive the application.
+std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 
 // The program's entry: the application, the machine's own environment, the
 // Qt message boxes, the main window; the event loop until the program ends.

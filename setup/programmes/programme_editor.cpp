@@ -2,6 +2,7 @@
 
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -183,9 +184,16 @@ QString ProgrammeEditor::full_view_file() const {
 
 // Commands.
 
+// A programme that could not be written is said and stays marked unsaved.
 void ProgrammeEditor::cmdSAVEPROGR_Click() {
-  workspace::save_programme_ini(programmeFolder());
+  saveProgrammes();
   mark_programme_dirty();
+}
+
+void ProgrammeEditor::saveProgrammes() {
+  if (!workspace::save_programme_ini(programmeFolder())) {
+    workspace::report_unwritten_files({workspace::programme_ini_path(programmeFolder())});
+  }
 }
 
 void ProgrammeEditor::cmdRESTOREPROG_Click() {

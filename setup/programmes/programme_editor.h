@@ -149,6 +149,8 @@ class ProgrammeEditor {
   int32_t current_y() const { return currentY_; }
 
  private:
+  // Writes "programme.ini"; one that could not be written is said.
+  void saveProgrammes();
   workspace::Programme& edited();
   const workspace::Programme& edited() const;
   workspace::ProgrammeEntry* entry(int k);

@@ -54,6 +54,6 @@ EventFileRead restore_event_file(const QString& path, int eventIndex);
 // Writes entry `eventIndex` to the file, replacing it only by a complete new
 // one. False when nothing was written (also for an index outside the table
 // or an event whose file could not be read).
-bool save_event_file(const QString& path, int eventIndex);
+[[nodiscard]] bool save_event_file(const QString& path, int eventIndex);
 
 }  // namespace schedule

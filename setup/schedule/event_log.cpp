@@ -49,6 +49,22 @@ QString tally_details(const JobChainTally& t) {
          stage(msg::kLoadingStage, t.LoadErrorLines, t.LoadOkLines);
 }
 
+QString tally_line(int message, const QString& reason, const QString& device, const QString& overlay) {
+  QString text = MSG(message);
+  text.replace(QLatin1Char('#'), reason.trimmed());
+  text.replace(QLatin1Char('$'), device);
+  text.replace(QLatin1Char('*'), overlay);
+  return text + kCrLf;
+}
+
+void count_unsaved_overlay(JobChainTally& t, const QString& overlay) {
+  constexpr int kMsgRenderError = 321;  // "Render error (#), overlay: *"
+  ++t.RendersQueued;
+  ++t.RendersFinished;
+  ++t.RenderErrors;
+  t.RenderErrorLines += tally_line(kMsgRenderError, MSG(msg::kDiskFileReadWrite), QString(), overlay);
+}
+
 int tally_percent(const JobChainTally& t) {
   const int64_t queued = static_cast<int64_t>(t.RendersQueued) + t.RastersQueued + t.LoadsQueued;
   if (queued <= 0) return 0;

@@ -24,6 +24,12 @@ QString tally_summary(const workspace::JobChainTally& tally);
 QString tally_details(const workspace::JobChainTally& tally);
 // Finished tasks in per cent of the queued ones (0 when none is queued).
 int tally_percent(const workspace::JobChainTally& tally);
+// One result line of a task: message `message` with "#" the reason
+// (trimmed), "$" the device and "*" the overlay, ended by CR LF.
+QString tally_line(int message, const QString& reason, const QString& device, const QString& overlay);
+// An overlay whose render never started because its settings could not be
+// saved: counted as a render queued, finished and failed, with its line.
+void count_unsaved_overlay(workspace::JobChainTally& tally, const QString& overlay);
 
 class EventLog {
  public:

@@ -83,7 +83,11 @@ void EventPlayer::queueOverlays(int eventIndex) {
     const QString name = e->Overlays[o].Name;
     if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(name).isEmpty()) continue;
     if (!s_.host().openTreeOverlay(name) || workspace::overlay().TemplateName.isEmpty()) continue;
-    s_.host().saveOverlayItems();
+    if (!s_.host().saveOverlayItems()) {
+      // Not rendered from settings that are not on disk: an error of the run.
+      count_unsaved_overlay(tally(), name);
+      continue;
+    }
     if (JobChain* chain = s_.jobChain()) chain->queueOverlay(eventIndex, o);
   }
 }

@@ -12,6 +12,6 @@ void SchedulingHost::manageMachines() {}
 QString SchedulingHost::currentTreeOverlay() { return QString(); }
 bool SchedulingHost::openTreeOverlay(const QString&) { return false; }
 void SchedulingHost::selectTreeRoot() {}
-void SchedulingHost::saveOverlayItems() {}
+bool SchedulingHost::saveOverlayItems() { return true; }
 
 }  // namespace schedule

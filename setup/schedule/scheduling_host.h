@@ -35,8 +35,9 @@ class SchedulingHost {
   // false when the tree holds no overlay node of that path.
   virtual bool openTreeOverlay(const QString& overlayName);
   virtual void selectTreeRoot();
-  // Saves the current overlay's fields (cmdSAVEITEMS_Click).
-  virtual void saveOverlayItems();
+  // Saves the current overlay's fields (cmdSAVEITEMS_Click, nothing shown);
+  // false when a file could not be written.
+  [[nodiscard]] virtual bool saveOverlayItems();
 };
 
 // The job chain of the render and load pipeline, as the event player drives

@@ -5,6 +5,7 @@
 #include "common/strings.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/owner.h"
 
@@ -195,7 +196,12 @@ void TemplateWizard::cmdNEXT_EDIT10_Click() {
   for (OverlayField& f : table()) {
     if (f.Texts.upperBound() >= 1) f.Selected = 1;
   }
-  workspace::save_fields_ini(workspace::overlay().TemplateFolder + QStringLiteral("fields.ini"));
+  // A table that could not be written is said and stays on this step.
+  const QString fields = workspace::overlay().TemplateFolder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(fields)) {
+    workspace::report_unwritten_files({fields});
+    return;
+  }
   workspace::owner().announce(workspace::Aspect::kFields);
   show_wizard_step(kStepProgramme);
 }

@@ -23,6 +23,7 @@
 #include "setup/templates/wizard_boxes.h"
 #include "setup/templates/wizard_fonts.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
@@ -86,7 +87,9 @@ void TemplateWizard::prepare_programme_step() {
   platform::makeFolders(work);
   if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
     const QString own = platform::existingFile(o.TemplateFolder + QStringLiteral("programme.ini"));
-    if (!own.isEmpty()) copy_into_folder(own, work, QStringLiteral("programme.ini"));
+    if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
+      workspace::report_unwritten_files({work + QStringLiteral("programme.ini")});
+    }
   }
   workspace::restore_programme_ini(work);
   if (!anyProgrammeEntry() && !t.TemplateGraphics.isEmpty()) writeProgrammeStub(work, t.TemplateGraphics[1].BaseName);
@@ -108,7 +111,9 @@ void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
     services_.editProgramme(work);
   }
   const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
-  if (!edited.isEmpty()) copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"));
+  if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
+    workspace::report_unwritten_files({o.TemplateFolder + QStringLiteral("programme.ini")});
+  }
   o.OverlayFolder = o.TemplateFolder;
 }
 
@@ -184,15 +189,25 @@ bool TemplateWizard::finish_template() {
     }
   }
   services_.processEvents();
-  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty()) write_programme_stub(folder);
-  workspace::save_fields_ini(folder + QStringLiteral("fields.ini"));
+  QStringList unwritten;
+  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(folder)) {
+    unwritten << folder + QStringLiteral("programme.ini");
+  }
+  if (!workspace::save_fields_ini(folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
   const QString description = common::TrimBlanks(finish_.description);
-  writeReadme(platform::resolveForWrite(folder + QStringLiteral("readme.txt")), description);
+  const QString readme = platform::resolveForWrite(folder + QStringLiteral("readme.txt"));
+  if (!writeReadme(readme, description)) unwritten << readme;
   // A description read from the language's own readme goes back there too,
   // so it shows as edited.
   if (!readmeRead_.isEmpty() && common::GetFileName(readmeRead_).toLower() != QLatin1String("readme.txt") &&
-      plain_file_in(folder, readmeRead_)) {
-    writeReadme(readmeRead_, description);
+      plain_file_in(folder, readmeRead_) && !writeReadme(readmeRead_, description)) {
+    unwritten << readmeRead_;
+  }
+  // A template that could not be written whole is not finished: the step
+  // stays, so that the operator can try again.
+  if (!unwritten.isEmpty()) {
+    workspace::report_unwritten_files(unwritten);
+    failed = true;
   }
   treeNeedsRefresh_ = true;
   finish_.adding = false;

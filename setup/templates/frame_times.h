@@ -29,6 +29,6 @@ int32_t common_frame_time(const workspace::FpsDurationRequest& result, int frame
 
 // The times file: "width height", then one line per time (CR LF, ANSI),
 // written as a whole through the atomic writer. True when written.
-bool write_times_file(const QString& path, int32_t width, int32_t height, const common::LongList& times);
+[[nodiscard]] bool write_times_file(const QString& path, int32_t width, int32_t height, const common::LongList& times);
 
 }  // namespace templates

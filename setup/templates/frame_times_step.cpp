@@ -11,6 +11,7 @@
 #include "setup/templates/template_names.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/failure_report.h"
 
 namespace templates {
 
@@ -120,8 +121,8 @@ void TemplateWizard::save_frame_times() {
   workspace::TemplatesState& t = wizardState();
   t.FrameTimes = workTimes_;
   const QString base = common::CutRight(t.FrameNames[1], kSequenceSuffix).toLower();
-  write_times_file(workspace::overlay().TemplateFolder + base + QStringLiteral(".times"), t.ImageWidth, t.ImageHeight,
-                   t.FrameTimes);
+  const QString times = workspace::overlay().TemplateFolder + base + QStringLiteral(".times");
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files({times});
   treeNeedsRefresh_ = true;
   show_wizard_step(kStepGraphics);
 }
@@ -151,7 +152,15 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
     if (wizard_box(question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
-  for (const QString& frame : t.FrameNames) copy_into_folder(from + frame, folder, frame.toLower());
+  QStringList unwritten;
+  for (const QString& frame : t.FrameNames) {
+    if (!copy_into_folder(from + frame, folder, frame.toLower())) unwritten << folder + frame.toLower();
+  }
+  // A sequence with frames missing gets no times file: the step stays.
+  if (!unwritten.isEmpty()) {
+    workspace::report_unwritten_files(unwritten);
+    return;
+  }
   save_frame_times();
 }
 

@@ -42,7 +42,7 @@ void delete_graphic(const QString& templateFolder, const workspace::TemplateGrap
 // Copies `source` into `folder` under `name` through the atomic writer (an
 // existing file of that name, in any case, is replaced); a file onto itself
 // stays as it is. True when the file is there.
-bool copy_into_folder(const QString& source, const QString& folder, const QString& name);
+[[nodiscard]] bool copy_into_folder(const QString& source, const QString& folder, const QString& name);
 
 // True when `file` is a regular file (no link) directly inside `folder`.
 bool plain_file_in(const QString& folder, const QString& file);

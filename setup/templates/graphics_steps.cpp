@@ -339,15 +339,19 @@ bool TemplateWizard::copy_template_fonts() {
     const QString source = path ? font_disk_path(f.FontPath) : folder + f.FontPath;
     const QString fileName = font_file_name(f.FontPath);
     const QString target = platform::resolveForWrite(folder + fileName);
+    bool written = true;
     if (font_copy_needed(source, target)) {
-      copy_into_folder(source, folder, fileName);
+      written = copy_into_folder(source, folder, fileName);
       if (f.FontFile.endsWith(QStringLiteral(".pfb"))) {
         const QString metrics = common::CutRight(source, 3) + QStringLiteral("pfm");
-        if (QFileInfo(metrics).isFile()) copy_into_folder(metrics, folder, common::CutRight(fileName, 3) + QStringLiteral("pfm"));
+        if (QFileInfo(metrics).isFile() &&
+            !copy_into_folder(metrics, folder, common::CutRight(fileName, 3) + QStringLiteral("pfm"))) {
+          written = false;
+        }
       }
     }
     const QFileInfo copied(target);
-    if (!copied.isFile() || copied.size() != QFileInfo(source).size()) {
+    if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
       QString text = MSG(msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
       wizard_box(text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);

@@ -63,7 +63,7 @@ QByteArray encode_image(int type, const Bitmap& bitmap);
 
 // encode_image written as the whole file through the atomic writer; true
 // when the file was written.
-bool save_image(int type, const Bitmap& bitmap, const QString& path);
+[[nodiscard]] bool save_image(int type, const Bitmap& bitmap, const QString& path);
 
 // Turns the bitmap `quarterTurns` quarter turns clockwise (FreeImage counts
 // angles anticlockwise); false and empty when FreeImage gives no bitmap.

@@ -11,6 +11,7 @@
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/failure_report.h"
 
 namespace templates {
 
@@ -240,8 +241,8 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
   t.FrameTimes.append(0);
   t.ImageWidth = picture.width();
   t.ImageHeight = picture.height();
-  write_times_file(folder + common::CutRight(fileName, 9) + QStringLiteral(".times"), t.ImageWidth, t.ImageHeight,
-                   t.FrameTimes);
+  const QString times = folder + common::CutRight(fileName, 9) + QStringLiteral(".times");
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files({times});
   show_wizard_step(kStepGraphics);
 }
 

@@ -11,6 +11,7 @@
 #include "setup/templates/template_names.h"
 #include "setup/templates/workspace_snapshot.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -30,9 +31,11 @@ QString targetPath(const QString& target) {
   return target.isEmpty() ? labelsFolder() : platform::withTrailingSeparator(platform::joinPath(labelsFolder(), target));
 }
 
-void copyFromTemplate(const QString& templateFolder, const QString& overlayFolder, const QString& file) {
+// A file the template has that could not be copied goes into `unwritten`.
+void copyFromTemplate(const QString& templateFolder, const QString& overlayFolder, const QString& file,
+                      QStringList& unwritten) {
   const QString source = platform::existingFile(templateFolder + file);
-  if (!source.isEmpty()) copy_into_folder(source, overlayFolder, file);
+  if (!source.isEmpty() && !copy_into_folder(source, overlayFolder, file)) unwritten << overlayFolder + file;
 }
 
 bool writeDescriptorStub(const QString& folder) {
@@ -55,12 +58,15 @@ QString write_overlay_stubs(const QString& targetFolder, const QString& name, co
   o.OverlayName = name;
   o.OverlayFolder = folder;
   platform::makeFolders(folder);
-  copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("programme.ini"));
-  copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("fields.ini"));
+  QStringList unwritten;
+  copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
+  copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
   workspace::restore_fields_ini();
   w.fields.OverlayComment = comment;
-  workspace::save_fields_ini(folder + QStringLiteral("fields.ini"));
-  writeDescriptorStub(folder);
+  if (!workspace::save_fields_ini(folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!writeDescriptorStub(folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
+  // The overlay is there all the same; what it misses is said.
+  workspace::report_unwritten_files(unwritten);
   workspace::owner().announce(workspace::Aspect::kOverlay);
   workspace::owner().announce(workspace::Aspect::kFields);
   return folder;

@@ -59,7 +59,7 @@ class RecyclingFolder {
   // Renames the item or folder at `relative` to `name` in the same folder
   // (a change of case only is allowed). False when the name is not
   // acceptable or taken by any entry, or the rename failed.
-  bool rename(const QString& relative, const QString& name) const;
+  [[nodiscard]] bool rename(const QString& relative, const QString& name) const;
 
   // Deletes every folder below the root that holds neither a file nor a
   // sub-folder (one pass); the number deleted.

@@ -36,7 +36,7 @@ QString free_name(const QString& parentRelative, const QString& base);
 
 // Writes the folder's "programme.ini" stub: the header line "playback
 // program stub" and CR LF (ANSI). True when it was written.
-bool write_programme_stub(const QString& folder);
+[[nodiscard]] bool write_programme_stub(const QString& folder);
 
 // Deletes every folder below the templates folder that holds neither a file
 // nor a sub-folder (one pass); the number deleted.
@@ -66,6 +66,6 @@ QString restore_recycled(const QString& recycledRelative, const QString& targetR
 
 // Renames the item at `relative` to `name` in the same folder. False when
 // the name is not acceptable or taken, or the rename failed.
-bool rename_item(const QString& relative, const QString& name);
+[[nodiscard]] bool rename_item(const QString& relative, const QString& name);
 
 }  // namespace templates

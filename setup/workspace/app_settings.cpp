@@ -215,7 +215,8 @@ void appendLogEntry(const QString& fileName, const QString& text, const QString&
   const QString root = settings().RootFolder;
   if (root.isEmpty()) return;
   const QString entry = common::TimeStamp(workspace().env.now()) + QLatin1Char(' ') + text + lineEnd;
-  platform::appendToFile(root + fileName, common::AnsiBytes(entry));
+  // A log line that cannot be written has nowhere else to go.
+  (void)platform::appendToFile(root + fileName, common::AnsiBytes(entry));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "setup/workspace/failure_report.h"
 
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -10,6 +11,15 @@ void report_handler_failure(const QString& text) {
   Workspace& w = workspace();
   if (w.options.Unattended != kInteractive) return;
   if (w.services.inform) w.services.inform(text, get_app_version().trimmed());
+}
+
+void report_unwritten_files(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const QString crlf = QStringLiteral("\r\n");
+  debug_log(MSG(msg::kDataNotSaved) + QStringLiteral(": ") + paths.join(QStringLiteral(", ")));
+  Workspace& w = workspace();
+  if (w.options.Unattended != kInteractive || !w.services.inform) return;
+  w.services.inform(MSG(msg::kDiskFileReadWrite) + crlf + crlf + paths.join(crlf), MSG(msg::kDataNotSaved));
 }
 
 }  // namespace workspace

@@ -31,6 +31,6 @@ void restore_fields_ini();
 
 // Writes the table to `path` (UTF-8 with BOM, CR LF); the old file is
 // replaced only by a complete one. True when the file was written.
-bool save_fields_ini(const QString& path);
+[[nodiscard]] bool save_fields_ini(const QString& path);
 
 }  // namespace workspace

@@ -26,7 +26,7 @@ bool readTextLines(const QString& path, int mode, const std::function<bool(const
 // Writes the lines, each followed by CR LF, in UTF-8 with a byte-order mark.
 // The old file is replaced only by a complete new one. True when the file
 // was written.
-bool writeLineFile(const QString& path, const QStringList& lines);
+[[nodiscard]] bool writeLineFile(const QString& path, const QStringList& lines);
 
 // A value as written on one line: every CR and every LF becomes a blank, so
 // a value can never add or shift lines of the file.

@@ -30,21 +30,6 @@ QString diskPath(const QString& path) {
   return common::AddSlash(folder) + path.mid(slash + 1);
 }
 
-// An empty path means the labels folder's machine list; empty when there is
-// no labels folder either.
-QString machinesPath(const QString& path) {
-  if (!path.isEmpty()) return diskPath(path);
-  const QString labels = settings().LabelsFolder;
-  if (labels.isEmpty()) return QString();
-  return diskPath(labels + kMachinesFile);
-}
-
-QString bindPath() {
-  const QString folder = overlay().OverlayFolder;
-  if (folder.isEmpty()) return QString();
-  return diskPath(common::AddSlash(folder) + kBindFile);
-}
-
 void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& value) {
   if (key == QLatin1String("machine")) {
     KXmach m;
@@ -72,6 +57,21 @@ void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& va
 
 }  // namespace
 
+// An empty path means the labels folder's machine list; empty when there is
+// no labels folder either.
+QString machines_ini_path(const QString& path) {
+  if (!path.isEmpty()) return diskPath(path);
+  const QString labels = settings().LabelsFolder;
+  if (labels.isEmpty()) return QString();
+  return diskPath(labels + kMachinesFile);
+}
+
+QString bind_ini_path() {
+  const QString folder = overlay().OverlayFolder;
+  if (folder.isEmpty()) return QString();
+  return diskPath(common::AddSlash(folder) + kBindFile);
+}
+
 QString default_ip_settings() {
   const WorkspaceSettings& s = settings();
   return s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP 0");
@@ -86,12 +86,12 @@ List<KXmach> read_machines_ini(const QString& file) {
 }
 
 void restore_machines_ini(const QString& path) {
-  const List<KXmach> machs = read_machines_ini(machinesPath(path));
+  const List<KXmach> machs = read_machines_ini(machines_ini_path(path));
   owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.KXmachs = machs; });
 }
 
 bool save_machines_ini(const QString& path) {
-  const QString file = machinesPath(path);
+  const QString file = machines_ini_path(path);
   if (file.isEmpty()) return false;
   QStringList lines;
   lines << ini_header_line(QStringLiteral("machines list"));
@@ -123,12 +123,12 @@ LongList read_bind_ini(const QString& file, const List<KXmach>& machs) {
 }
 
 void restore_bind_ini() {
-  const LongList bound = read_bind_ini(bindPath(), workspace().machines.KXmachs);
+  const LongList bound = read_bind_ini(bind_ini_path(), workspace().machines.KXmachs);
   owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines = bound; });
 }
 
 bool save_bind_ini() {
-  const QString file = bindPath();
+  const QString file = bind_ini_path();
   if (file.isEmpty()) return false;
   const MachinesState& ms = workspace().machines;
   QStringList lines;

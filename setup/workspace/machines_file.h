@@ -17,6 +17,12 @@ QString default_ip_settings();
 // file or an empty path gives an empty list.
 List<KXmach> read_machines_ini(const QString& file);
 
+// The machine list's file as spelt on disk: `path`, or for an empty one
+// LabelsFolder + "machines.ini" ("" without a labels folder).
+QString machines_ini_path(const QString& path = QString());
+// "bind.ini" of the current overlay's folder ("" without one).
+QString bind_ini_path();
+
 // Replaces KXmachs with the records of the file; an empty path means
 // LabelsFolder + "machines.ini". A missing file (or no labels folder for the
 // default path) gives an empty list. Announces kMachines.
@@ -24,7 +30,7 @@ void restore_machines_ini(const QString& path = QString());
 
 // Writes KXmachs to the file (same path rule). False when nothing was
 // written; the previous file is then left as it was.
-bool save_machines_ini(const QString& path = QString());
+[[nodiscard]] bool save_machines_ini(const QString& path = QString());
 
 // The positions in `machs` of the machines the bindings file at `file`
 // names: each name bound once, to the first record of that exact name;
@@ -38,6 +44,6 @@ void restore_bind_ini();
 // Writes BoundMachines to "bind.ini" in the current overlay's folder.
 // Positions that name no record are left out. False when nothing was written
 // (also when no overlay folder is set).
-bool save_bind_ini();
+[[nodiscard]] bool save_bind_ini();
 
 }  // namespace workspace

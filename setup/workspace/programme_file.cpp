@@ -18,16 +18,6 @@ namespace {
 
 const QString kProgrammeFile = QStringLiteral("programme.ini");
 
-// folder + "programme.ini" as spelt on disk (without regard to case); the
-// name as given when the file does not exist yet.
-QString programmePath(const QString& folder) {
-  const QString withSlash = common::AddSlash(folder);
-  const QString found = platform::resolveCase(withSlash + kProgrammeFile);
-  if (!found.isEmpty()) return found;
-  const QString realFolder = platform::resolveCase(withSlash);
-  return common::AddSlash(realFolder.isEmpty() ? withSlash : realFolder) + kProgrammeFile;
-}
-
 // Sets the field to the value as a whole number within low..high when the
 // value begins with a number (blanks aside); any other value leaves it.
 void setNumber(int32_t& field, const QString& value, int32_t low, int32_t high) {
@@ -95,11 +85,19 @@ bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key,
 
 }  // namespace
 
+QString programme_ini_path(const QString& folder) {
+  const QString withSlash = common::AddSlash(folder);
+  const QString found = platform::resolveCase(withSlash + kProgrammeFile);
+  if (!found.isEmpty()) return found;
+  const QString realFolder = platform::resolveCase(withSlash);
+  return common::AddSlash(realFolder.isEmpty() ? withSlash : realFolder) + kProgrammeFile;
+}
+
 ProgrammesFile read_programme_ini(const QString& folder) {
   ProgrammesFile out;
   out.Programmes.append(Programme());
   if (folder.isEmpty()) return out;
-  const QString file = programmePath(folder);
+  const QString file = programme_ini_path(folder);
   if (!platform::isFile(file)) return out;
   QStringList unknown;
   bool entrySeen = false;
@@ -143,7 +141,7 @@ bool save_programme_ini(const QString& folder) {
       lines << QStringLiteral("Y=") + QString::number(e.Y);
     }
   }
-  if (!writeLineFile(programmePath(folder), lines)) return false;
+  if (!writeLineFile(programme_ini_path(folder), lines)) return false;
   owner().change(Aspect::kProgrammes, [](Workspace& w) { w.programmes.ProgrammesSaved = w.programmes.Programmes; });
   return true;
 }

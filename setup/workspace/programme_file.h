@@ -8,6 +8,10 @@
 
 namespace workspace {
 
+// folder + "programme.ini" as spelt on disk (without regard to case); the
+// name as given when the file does not exist yet.
+QString programme_ini_path(const QString& folder);
+
 // What "programme.ini" holds.
 struct ProgrammesFile {
   List<Programme> Programmes;  // at least one programme
@@ -30,6 +34,6 @@ QString restore_programme_ini(const QString& folder);
 // Writes Programmes to folder + "programme.ini" and, when the file was
 // written, copies Programmes into ProgrammesSaved (announcing kProgrammes).
 // False when nothing was written; the previous file is then left as it was.
-bool save_programme_ini(const QString& folder);
+[[nodiscard]] bool save_programme_ini(const QString& folder);
 
 }  // namespace workspace

@@ -15,11 +15,6 @@ namespace workspace {
 
 namespace {
 
-QString quilloPath() {
-  const QString folder = settings().LabelsFolder;
-  return folder.isEmpty() ? QString() : folder + QStringLiteral("quillo.ini");
-}
-
 // The single command/reply fields with their file keys, in file order.
 std::vector<std::pair<const char*, QString*>> singleFields(QuilloSettings& q) {
   return {
@@ -37,6 +32,11 @@ std::vector<std::pair<const char*, QString*>> singleFields(QuilloSettings& q) {
 }
 
 }  // namespace
+
+QString quillo_ini_path() {
+  const QString folder = settings().LabelsFolder;
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("quillo.ini");
+}
 
 QuilloSettings read_quillo_ini(const QString& path) {
   QuilloSettings q;
@@ -64,12 +64,12 @@ QuilloSettings read_quillo_ini(const QString& path) {
 }
 
 void restore_quillo_ini() {
-  const QuilloSettings q = read_quillo_ini(quilloPath());
+  const QuilloSettings q = read_quillo_ini(quillo_ini_path());
   owner().change(Aspect::kQuillo, [&](Workspace& w) { w.quillo = q; });
 }
 
 bool save_quillo_ini() {
-  const QString path = quilloPath();
+  const QString path = quillo_ini_path();
   if (path.isEmpty()) return false;
   QuilloSettings& q = workspace().quillo;
   QStringList lines{ini_header_line(QStringLiteral("quillo mode configuration"))};

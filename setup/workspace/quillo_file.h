@@ -8,6 +8,9 @@
 
 namespace workspace {
 
+// LabelsFolder + "quillo.ini" ("" without a labels folder).
+QString quillo_ini_path();
+
 // The recording in the file at `path`; empty for a missing file or path.
 QuilloSettings read_quillo_ini(const QString& path);
 
@@ -17,6 +20,6 @@ void restore_quillo_ini();
 
 // Writes the recording as a whole. False when nothing could be written (no
 // labels folder, or the write failed; an existing file then stays as it was).
-bool save_quillo_ini();
+[[nodiscard]] bool save_quillo_ini();
 
 }  // namespace workspace

@@ -32,4 +32,13 @@ Services defaultServices() {
   return s;
 }
 
+QStringList unset_services(const Services& services) {
+  const Services fallback = defaultServices();
+  QStringList unset;
+  if (left_at_default(services.renderTemplate, fallback.renderTemplate)) unset << QStringLiteral("renderTemplate");
+  if (left_at_default(services.inform, fallback.inform)) unset << QStringLiteral("inform");
+  if (left_at_default(services.ask, fallback.ask)) unset << QStringLiteral("ask");
+  return unset;
+}
+
 }  // namespace workspace

@@ -4,6 +4,7 @@
 // window put their own in place, tests put fakes.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,18 @@ struct Services {
   // Ends the program at once, without the usual closing steps.
   std::function<void()> endProgram;
 };
+
+// True while `member` still holds what `fallback` was given by its bundle's
+// defaults. Every lambda has a type of its own, so a member put in place
+// later holds another type; the defaults are therefore always lambdas.
+template <typename Signature>
+bool left_at_default(const std::function<Signature>& member, const std::function<Signature>& fallback) {
+  return member.target_type() == fallback.target_type();
+}
+
+// The names of the members of `services` still at the do-nothing defaults
+// of defaultServices() (endProgram's default is the real one: not counted).
+QStringList unset_services(const Services& services);
 
 // The answer of a box closed without pressing a button.
 Answer cancelAnswer(Buttons buttons);

@@ -245,9 +245,9 @@ void restore_startup_ini() {
   });
 }
 
-void save_startup_ini() {
+bool save_startup_ini() {
   const QString path = startup_ini_path();
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return true;
   const Workspace& ws = workspace();
   const StartupSettings& s = ws.startup;
 
@@ -287,7 +287,7 @@ void save_startup_ini() {
       QStringLiteral("ControlAllowed=") + s.ControlAllowed,
   };
   for (QString& line : lines) line = oneLineValue(line);
-  writeLineFile(path, lines);
+  return writeLineFile(path, lines);
 }
 
 }  // namespace workspace

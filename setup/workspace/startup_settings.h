@@ -63,7 +63,8 @@ void restore_startup_ini();
 // Writes the 28 lines (the old file is replaced only by a complete new one)
 // and the password's private store. A store that cannot be written keeps
 // the password saved before and is reported (report_handler_failure).
-// Nothing happens without a RootFolder.
-void save_startup_ini();
+// Nothing happens without a RootFolder. False when the file could not be
+// written (the old one is kept).
+[[nodiscard]] bool save_startup_ini();
 
 }  // namespace workspace

@@ -34,7 +34,7 @@ class Host : public control::ControlHost {
     return true;
   }
   void fieldsEdited() override {}
-  void saveSettings() override {}
+  bool saveSettings() override { return true; }
   void bindingSaved() override {}
   void setPlayAfterLoad(bool) override {}
   bool programmeRequest(int32_t, bool) override { return true; }

@@ -211,8 +211,8 @@ TEST(Analysis, UsedFilesReplaceOtherCasesAndLinks) {
   ASSERT_TRUE(writeFile(tpl + "/KEYS.USED", "old"));
   ASSERT_TRUE(QFile::link(victim, tpl + "/fonts-dic.used"));
   ASSERT_TRUE(QFile::link(victim, tpl + "/.KEYS.USED.part"));
-  pictor::writeUsedKeys(tpl, {"Field=A"});
-  pictor::writeUsedFonts(tpl, {{"A", "b"}});
+  EXPECT_TRUE(pictor::writeUsedKeys(tpl, {"Field=A"}));
+  EXPECT_TRUE(pictor::writeUsedFonts(tpl, {{"A", "b"}}));
   EXPECT_EQ(testsupport::entries(tpl), (QStringList{"KEYS.USED", "fonts-dic.used"}));
   EXPECT_TRUE(testsupport::readFile(tpl + "/KEYS.USED").endsWith("\r\nField=A\r\n"));
   EXPECT_TRUE(testsupport::readFile(tpl + "/fonts-dic.used").endsWith("\r\nA=b\r\n"));
@@ -226,13 +226,16 @@ TEST(Analysis, TokensAsWritten) {
                                "Field= sp ", "Scope=Name", "Value= v "}));
 }
 
-TEST(Analysis, UsedFilesFailSilently) {
+TEST(Analysis, UsedFilesThatCannotBeWrittenAreReportedNotThrown) {
   // a folder that does not exist: nothing is written, nothing thrown, no
   // folder made
   QTemporaryDir dir;
   const QString missing = dir.path() + "/missing";
-  EXPECT_NO_THROW(pictor::writeUsedKeys(missing, {"Field=A"}));
-  EXPECT_NO_THROW(pictor::writeUsedFonts(missing, {{"A", "b"}}));
+  bool written = true;
+  EXPECT_NO_THROW(written = pictor::writeUsedKeys(missing, {"Field=A"}));
+  EXPECT_FALSE(written);
+  EXPECT_NO_THROW(written = pictor::writeUsedFonts(missing, {{"A", "b"}}));
+  EXPECT_FALSE(written);
   EXPECT_FALSE(QFileInfo::exists(missing));
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

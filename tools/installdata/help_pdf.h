@@ -45,6 +45,6 @@ QString read_help_source(const QString& path, QString& error);
 // Makes the PDF of the source at `source` and writes it over `target` in
 // one step (the target holds either its old or the whole new file). 0, else
 // `error` says what went wrong and nothing was written.
-int write_help_pdf(const QString& source, const QString& target, QString& error);
+[[nodiscard]] int write_help_pdf(const QString& source, const QString& target, QString& error);
 
 }  // namespace helpdoc

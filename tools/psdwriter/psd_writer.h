@@ -146,6 +146,6 @@ Layer solidLayer(const std::string& name, int left, int top, int width, int heig
 
 Bytes writePsd(const Document& doc);
 
-bool writePsdFile(const Document& doc, const std::string& path);
+[[nodiscard]] bool writePsdFile(const Document& doc, const std::string& path);
 
 }  // namespace psdwriter

@@ -16,7 +16,7 @@ FieldsPart::FieldsPart(frmMAIN& window) : QObject(&window), w_(window) {
 }
 
 bool FieldsPart::save_items_enabled() { return w_.cmdSAVEITEMS->isEnabled(); }
-void FieldsPart::save_items() { w_.cmdSAVEITEMS_Click(); }
+bool FieldsPart::save_items() { return w_.save_items(); }
 bool FieldsPart::settings_unsaved() { return field_editor().settings_changed(); }
 
 // Each overlay the tree opens shows its first programme first.

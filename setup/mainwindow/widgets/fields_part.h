@@ -19,7 +19,7 @@ class FieldsPart : public QObject, public FieldOps {
   explicit FieldsPart(frmMAIN& window);
 
   bool save_items_enabled() override;
-  void save_items() override;
+  bool save_items() override;
   bool settings_unsaved() override;
   void overlay_opening() override;
   void field_panel_opened(bool overlayOpen) override;

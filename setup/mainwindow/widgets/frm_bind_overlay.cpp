@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -127,7 +128,7 @@ void bind_current_overlay(QWidget* parent) {
     frmBIND_OVERLAY dialog(parent);
     dialog.exec();
   }
-  workspace::save_bind_ini();
+  if (!workspace::save_bind_ini()) workspace::report_unwritten_files({workspace::bind_ini_path()});
   workspace::owner().change(workspace::Aspect::kMachines,
                             [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
 }

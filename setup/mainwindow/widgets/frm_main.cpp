@@ -22,10 +22,12 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/mainwindow/work_modes.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/languages.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
@@ -133,7 +135,8 @@ void frmMAIN::set_mode(int32_t mode) {
       break;
   }
   // Every switch while an overlay is open saves its settings.
-  if (parts_.fields->save_items_enabled()) parts_.fields->save_items();
+  if (parts_.fields->save_items_enabled() && !parts_.fields->save_items())
+    workspace::report_unwritten_files(field_editor().last_save().unwritten);
 }
 
 void frmMAIN::set_mode_pictures(int32_t mode) {
@@ -243,7 +246,8 @@ bool frmMAIN::Form_Unload() {
   const QPoint topLeft = frameGeometry().topLeft();
   s.MainX = topLeft.x() * kTwipsPerPixel;
   s.MainY = topLeft.y() * kTwipsPerPixel;
-  workspace::save_startup_ini();
+  // The program ends all the same: a box says what was not kept.
+  if (!workspace::save_startup_ini()) workspace::report_unwritten_files({workspace::startup_ini_path()});
   return true;
 }
 

@@ -217,6 +217,10 @@ class frmMAIN : public QWidget {
   // Commits the text of the row being edited (the focus may still be there).
   void commit_field_edit();
   void show_settings_changed();
+  // The open overlay's settings saved and the marker shown as it then
+  // stands; false when a file could not be written (nothing told).
+  bool save_items();
+  // save_items, and a failed save told to the operator.
   void cmdSAVEITEMS_Click();
   void cmdMOVEMENT_Click();
   void cmdEDIT_DESRC_ITEM_Click();

@@ -52,7 +52,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
     return true;
   }
   void fieldsEdited() override { w_.parts().fields->fields_edited(); }
-  void saveSettings() override { w_.parts().fields->save_items(); }
+  bool saveSettings() override { return w_.parts().fields->save_items(); }
   void bindingSaved() override {
     w_.show_overlay_properties();
     ws().main.BindingsChanged = true;

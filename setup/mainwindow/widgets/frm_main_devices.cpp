@@ -13,6 +13,7 @@
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/user_active.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/state.h"
@@ -49,9 +50,13 @@ void frmMAIN::cmdMANAG_MACH_Click() {
     const templates::UserActiveScope active;
     parts_.devices->show_machine_wizard();
   }
-  // A list that could not be written stays as the wizard left it. Both
-  // reads announce the changed machines.
-  if (workspace::save_machines_ini()) workspace::restore_machines_ini();
+  // A list that could not be written is said and stays as the wizard left
+  // it. Both reads announce the changed machines.
+  if (workspace::save_machines_ini()) {
+    workspace::restore_machines_ini();
+  } else {
+    workspace::report_unwritten_files({workspace::machines_ini_path()});
+  }
   if (workspace::workspace().overlay.OverlayFolder.isEmpty()) return;
   workspace::restore_bind_ini();
   // The open overlay stays open; its panels show the bindings and load

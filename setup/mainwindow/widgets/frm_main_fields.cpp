@@ -21,6 +21,7 @@
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/open_template_wizard.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -291,10 +292,17 @@ FieldEditorServices fieldServices(frmMAIN& w) {
 
 }  // namespace
 
-void frmMAIN::cmdSAVEITEMS_Click() {
+// False only when a file could not be written: with no overlay open in the
+// field editor there is nothing to save, and a render or load goes on.
+bool frmMAIN::save_items() {
   commit_field_edit();
-  field_editor().save();
+  const bool saved = field_editor().save();
   show_settings_changed();
+  return saved || field_editor().last_save().ok();
+}
+
+void frmMAIN::cmdSAVEITEMS_Click() {
+  if (!save_items()) workspace::report_unwritten_files(field_editor().last_save().unwritten);
 }
 
 void frmMAIN::cmdMOVEMENT_Click() {

@@ -27,7 +27,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
   void hideMemoryUse() override { base_.hideMemoryUse(); }
   void enableMainControls(bool enable) override { base_.enableMainControls(enable); }
   void enableRenderButton(bool enable) override { base_.enableRenderButton(enable); }
-  void saveItems() override { base_.saveItems(); }
+  bool saveItems() override { return base_.saveItems(); }
   void showOverlayPanels() override { base_.showOverlayPanels(); }
 
   QString loadCaption() override { return w_.cmdLOAD->text(); }

@@ -11,6 +11,7 @@
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/online_link.h"
 #include "setup/devices/programme_selection.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -21,6 +22,7 @@
 #include "setup/pipeline/render_command.h"
 #include "setup/pipeline/rendered_panel.h"
 #include "setup/pipeline/show_rendered.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
@@ -61,7 +63,11 @@ void frmMAIN::MainPipelineView::setStepText(const QString& text) { w_.txtDONE->s
 void frmMAIN::MainPipelineView::hideMemoryUse() { w_.labUSED->hide(); }
 void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main_controls(enable); }
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
-void frmMAIN::MainPipelineView::saveItems() { w_.parts_.fields->save_items(); }
+bool frmMAIN::MainPipelineView::saveItems() {
+  if (w_.parts_.fields->save_items()) return true;
+  workspace::report_unwritten_files(field_editor().last_save().unwritten);
+  return false;
+}
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
 
 void frmMAIN::build_pipeline() {

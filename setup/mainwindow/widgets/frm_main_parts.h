@@ -23,7 +23,7 @@ class frmMAIN::MainPipelineView : public pipeline::PipelineView {
   void hideMemoryUse() override;
   void enableMainControls(bool enable) override;
   void enableRenderButton(bool enable) override;
-  void saveItems() override;
+  bool saveItems() override;
   void showOverlayPanels() override;
 
  private:

@@ -63,7 +63,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   }
   bool openTreeOverlay(const QString& overlayName) override { return w_.parts().tree->select_tree_overlay(overlayName); }
   void selectTreeRoot() override { w_.parts().tree->select_tree_node(QString()); }
-  void saveOverlayItems() override { w_.parts().fields->save_items(); }
+  bool saveOverlayItems() override { return w_.parts().fields->save_items(); }
 
  private:
   frmMAIN& w_;

@@ -35,6 +35,8 @@ void set_wizard_programme_editor(std::function<void(QWidget* owner, const QStrin
   programmeEditor() = std::move(editor);
 }
 
+bool wizard_programme_editor_set() { return static_cast<bool>(programmeEditor()); }
+
 QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
   QString file = startPath;
   const QString folder = common::SplitFolderFile(file);

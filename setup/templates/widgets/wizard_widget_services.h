@@ -17,6 +17,8 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
 // The programme editor that the wizard's windows open on a folder (the
 // programme editor's part puts it in place; without one, nothing opens).
 void set_wizard_programme_editor(std::function<void(QWidget* owner, const QString& folder)> editor);
+// True once a programme editor is in place.
+bool wizard_programme_editor_set();
 
 // The file dialog for one existing file, opened at `startPath` (a file or a
 // folder) with the filter below; an empty text when cancelled.

@@ -43,9 +43,11 @@ class FakeHost : public control::ControlHost {
   }
   void fieldsEdited() override { calls << QStringLiteral("fields"); }
   std::function<void()> duringSave;  // runs inside cmdSAVEITEMS
-  void saveSettings() override {
+  bool saveFails = false;             // a file of the settings cannot be written
+  bool saveSettings() override {
     calls << QStringLiteral("save");
     if (duringSave) duringSave();
+    return !saveFails;
   }
   void bindingSaved() override { calls << QStringLiteral("bound"); }
   void setPlayAfterLoad(bool on) override {

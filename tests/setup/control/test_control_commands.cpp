@@ -107,6 +107,9 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
 
   EXPECT_EQ(reply("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
   EXPECT_EQ(host.calls, QStringList{"save"});
+  // A settings file that cannot be written is an error of the command.
+  host.saveFails = true;
+  EXPECT_EQ(reply("zeb-save-settings"), "ZEB-SAVE-SETTINGS ERR 42 - Disk/file read/write error");
 }
 
 TEST_F(ControlCommandsTest, BindingChangesOnlyWhenTheRequestIsGood) {

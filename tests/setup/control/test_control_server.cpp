@@ -273,4 +273,55 @@ TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
   EXPECT_TRUE(again.waitLines(1));
 }
 
+// A port that another program holds: nothing listens, and the status and
+// the debug log say why (the log once, however often it is tried again).
+// A changed port is tried at the next step; so is the held port once it is
+// free again.
+TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
+  workspace::settings().RootFolder = base;
+  const QString log = base + "KX-Labels_debug.log";
+  QTcpServer holder;
+  ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+  const quint16 held = holder.serverPort();
+  const QString failure =
+      QStringLiteral("The controller port %1 could not be opened: The bound address is already in use").arg(held);
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  workspace().startup.ControlPort = held;
+  workspace().startup.ControlEnabled = true;
+  for (int i = 0; i < 3; ++i) server->step();
+  EXPECT_FALSE(server->listening());
+  EXPECT_EQ(server->statusText(), failure);
+  EXPECT_EQ(QString::fromLatin1(read(log)).count(failure), 1) << read(log).toStdString();
+
+  // Switched off, the status is empty; the port is free again when the
+  // setting changes to another one.
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  EXPECT_EQ(server->statusText(), "");
+  workspace().startup.ControlPort = freePort();
+  workspace().startup.ControlEnabled = true;
+  server->step();
+  EXPECT_TRUE(server->listening());
+  EXPECT_EQ(server->port(), port());
+  EXPECT_EQ(server->statusText(), "Controller not connected");
+  EXPECT_TRUE(read(log).contains(QStringLiteral("The controller port %1 is open").arg(port()).toLatin1()));
+
+  // The held port once more, then let go by the other program.
+  workspace().startup.ControlEnabled = false;
+  server->step();
+  workspace().startup.ControlPort = held;
+  workspace().startup.ControlEnabled = true;
+  server->step();
+  EXPECT_EQ(server->statusText(), failure);
+  holder.close();
+  server->step();
+  EXPECT_TRUE(server->listening());
+  EXPECT_EQ(server->port(), held);
+  Client c(held);
+  c.send("#\r");
+  arriveAndStep();
+  EXPECT_TRUE(c.waitLines(1));
+}
+
 }  // namespace

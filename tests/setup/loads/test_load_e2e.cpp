@@ -72,7 +72,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     title.Texts.append("News of " + name);
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    pipeline::save_overlay_settings();
+    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
     workspace::restore_programme_ini(o.OverlayFolder);
     workspace::Populate_Programme_from_Times();
     workspace::Discover_Template();
@@ -134,7 +134,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   pipeline::RenderCommand render(view);
   pipeline::LoadCommand load(view, render, lanes.Parallel3);
   workspace::settings().MaxPellams = 4;
-  view.onSave = [] { pipeline::save_overlay_settings(); };
+  view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));

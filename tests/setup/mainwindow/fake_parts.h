@@ -55,7 +55,7 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> showLoadResults = [] {};
   std::function<void(mainwindow::TreeCommand)> treeCommand = [](mainwindow::TreeCommand) {};
   std::function<bool()> saveItemsEnabled = [] { return false; };
-  std::function<void()> saveItems = [] {};
+  std::function<bool()> saveItems = [] { return true; };
   std::function<bool()> settingsUnsaved = [] { return false; };
   std::function<void()> overlayOpening = [] {};
   std::function<void(bool)> fieldPanelOpened = [](bool) {};
@@ -102,7 +102,7 @@ class FakeParts : public mainwindow::TreeOps,
   void show_load_results() override { showLoadResults(); }
   void run_tree_command(mainwindow::TreeCommand command) override { treeCommand(command); }
   bool save_items_enabled() override { return saveItemsEnabled(); }
-  void save_items() override { saveItems(); }
+  bool save_items() override { return saveItems(); }
   bool settings_unsaved() override { return settingsUnsaved(); }
   void overlay_opening() override { overlayOpening(); }
   void field_panel_opened(bool overlayOpen) override { fieldPanelOpened(overlayOpen); }

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/names.h"
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
@@ -127,6 +129,52 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_TRUE(window->txtCONTOL_STATE->text().contains("ZEB-LOADED?")) << window->txtCONTOL_STATE->text().toStdString();
   EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-controlled-setup")).isEmpty());
   sim->stop();
+}
+
+// The overlay's settings cannot be written (a folder stands under the name
+// of its fields file): the controller's save is an error, the operator's
+// save says so, the settings stay marked unsaved, nothing is rendered from
+// them and closing the program asks first. Once the file can be written,
+// the save goes through.
+TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
+  const quint16 port = openWithControl();
+  ASSERT_NE(port, 0);
+  Controller c;
+  ASSERT_TRUE(c.connectTo(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  const QString fields = labels() + "Example/fields.ini";
+  ASSERT_TRUE(QFile::remove(fields));
+  ASSERT_TRUE(QDir().mkpath(fields));
+
+  EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS ERR 42 - Disk/file read/write error");
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();  // the controller's failure is its reply
+
+  QTest::mouseClick(window->cmdSAVEITEMS, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << asked[0].toStdString();
+  EXPECT_TRUE(asked[0].contains(fields)) << asked[0].toStdString();
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+
+  // A render from the controller does not start on settings not on disk.
+  c.send("ZEB-RENDER");
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return c.lines.contains("ZEB-RENDER 0,FINISHED"); }, 60000));
+  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kNotSaved);
+  EXPECT_FALSE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
+  EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
+
+  // Closing with the unsaved settings asks; the operator stays.
+  asked.clear();
+  answer = workspace::Answer::kCancel;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kChangedButNotSaved)}));
+
+  ASSERT_TRUE(QDir(fields).removeRecursively());
+  EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_TRUE(read(fields).contains("Selected = 2"));
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(FieldEditorTest, TheMarkerFollowsUnsavedChanges) {
       {"the text already chosen", [this] { editor.commit_text(1, "News"); }, false},
       {"an empty description", [this] { editor.set_description(""); }, false},
       {"another option", [this] { editor.list_click(0, 1); }, true},
-      {"saved", [this] { editor.save(); }, false},
+      {"saved", [this] { EXPECT_TRUE(editor.save()); }, false},
       {"another known text", [this] { editor.commit_text(1, "Sport"); }, true},
       {"opened again", [this] { reopen(); }, false},
       {"a typed text", [this] { editor.commit_text(1, "Weather"); }, true},
@@ -227,10 +227,10 @@ TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
   open({{"TITLE", false, {"News"}, 1, {}}});
   editor.commit_text(0, "First");
   EXPECT_TRUE(editor.settings_changed());
-  editor.save();
+  ASSERT_TRUE(editor.save());
   editor.commit_text(0, "Second");  // replaces the text typed since the opening
   EXPECT_EQ(texts(1), (QStringList{"Second", "News"}));
-  editor.save();
+  ASSERT_TRUE(editor.save());
   editor.commit_text(0, "Second");
   EXPECT_FALSE(editor.settings_changed());
   reopen();
@@ -308,6 +308,28 @@ TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   EXPECT_FALSE(editor.overlay_open());
   EXPECT_FALSE(editor.save());
   EXPECT_TRUE(testsupport::entries(plain).isEmpty());
+}
+
+// A settings file that cannot be written: the save fails, names the file,
+// and the settings count as unsaved (also when nothing had changed); once
+// the file can be written, the next save clears the marker.
+TEST_F(FieldEditorTest, ASaveThatCannotWriteAFileKeepsTheSettingsUnsaved) {
+  for (const char* blocked : {"fields.ini", "tv_descr.ini"}) {
+    SCOPED_TRACE(blocked);
+    open({{"TITLE", false, {"News"}, 1, {}}});
+    for (const bool edited : {true, false}) {
+      QFile::remove(folder + blocked);
+      ASSERT_TRUE(QDir().mkpath(folder + blocked));
+      if (edited) editor.commit_text(0, "Late news");
+      EXPECT_FALSE(editor.save());
+      EXPECT_TRUE(editor.settings_changed()) << edited;
+      EXPECT_EQ(editor.last_save().unwritten, QStringList({folder + blocked})) << edited;
+      ASSERT_TRUE(QDir(folder + blocked).removeRecursively());
+      EXPECT_TRUE(editor.save());
+      EXPECT_FALSE(editor.settings_changed());
+      EXPECT_TRUE(editor.last_save().ok());
+    }
+  }
 }
 
 TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {

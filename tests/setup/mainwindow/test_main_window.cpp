@@ -45,7 +45,7 @@ void writeStartupFile(int mainX, int mainY) {
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
   workspace::startup().MainY = mainY;
-  workspace::save_startup_ini();
+  ASSERT_TRUE(workspace::save_startup_ini());
 }
 
 TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
@@ -154,7 +154,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   workspace::restore_settings_ini();
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().Tongue = QStringLiteral("DE");
-  workspace::save_startup_ini();
+  ASSERT_TRUE(workspace::save_startup_ini());
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start());
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
@@ -404,7 +404,10 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     fakes.saveItemsEnabled = [] { return true; };
-    fakes.saveItems = [this] { calls << "save"; };
+    fakes.saveItems = [this] {
+      calls << "save";
+      return true;
+    };
     fakes.selectCurrentNode = [this] { calls << "select"; };
     fakes.currentNodeIsOverlay = [this] { return overlayNode; };
     fakes.startOnlineLink = [this] { calls << "start link"; };

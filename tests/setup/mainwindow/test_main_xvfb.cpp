@@ -28,9 +28,12 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/message_boxes.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
@@ -257,6 +260,70 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   shot(QStringLiteral("zeb-setup-field-saved-rendered"));
 }
 
+
+// The program put together as its entry does it (the Qt message boxes,
+// then the main window with every part it hosts): no service of the
+// workspace and no operation of the hosted parts is left at its do-nothing
+// default, and the template wizard's windows have the programme editor.
+TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
+  // The bare defaults report themselves (the program's end stays the
+  // test's own: the real one would end the test run).
+  workspace::Services& services = workspace().services;
+  const workspace::Services scripted = services;
+  const workspace::Services defaults = workspace::defaultServices();
+  services.renderTemplate = defaults.renderTemplate;
+  services.inform = defaults.inform;
+  services.ask = defaults.ask;
+  EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "renderTemplate,inform,ask");
+
+  mainwindow::install_message_boxes();
+  EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "renderTemplate");
+  services.ask = scripted.ask;  // the test answers the questions of the start
+  services.inform = scripted.inform;
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "");
+  EXPECT_EQ(window->parts().missing().toStdString(), "");
+  EXPECT_TRUE(templates::wizard_programme_editor_set());
+}
+
+// An overlay that was never rendered, opened from the workspace tree, gets
+// the times files of its template's graphics: its programme finds its
+// frames and the programme editor lists the template's images.
+TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
+  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  click(window->btnSELECT);
+  const QString folder = labels() + "Example/";
+  ASSERT_TRUE(platform::listFolder(folder, "*.times").isEmpty());
+
+  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
+  ASSERT_EQ(workspace::overlay().OverlayFolder, folder);
+  EXPECT_EQ(platform::listFolder(folder, "*.times"), QStringList({"example.times"}));
+  const workspace::Programme& programme = workspace().programmes.Programmes[1];
+  ASSERT_EQ(programme.Entries.count(), 1);
+  EXPECT_GT(programme.Entries[1].frames.Width, 0);
+
+  QStringList files;
+  QStringList entries;
+  testsupport::onNextModal([&](QWidget* editor) {
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->objectName(), "frmPROGRAMME");
+    auto* list = testsupport::control<QListWidget>(editor, "lstFILES");
+    auto* programmeList = testsupport::control<QListWidget>(editor, "lstPROGR");
+    ASSERT_TRUE(list != nullptr && programmeList != nullptr);
+    for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
+    for (int i = 0; i < programmeList->count(); ++i) entries << programmeList->item(i)->text();
+    testsupport::pumpFor(150);
+    EXPECT_FALSE(testsupport::saveWindowShot(editor, QStringLiteral("zeb-setup-never-rendered-programme")).isEmpty());
+    QTest::keyClick(editor, Qt::Key_Escape);
+  });
+  click(window->cmdMOVEMENT);
+  EXPECT_EQ(files.size(), 1) << qPrintable(files.join('|'));
+  ASSERT_FALSE(entries.isEmpty());
+  for (const QString& e : entries) EXPECT_FALSE(e.contains(workspace::MSG(workspace::msg::kNotFound))) << qPrintable(e);
+}
 
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.

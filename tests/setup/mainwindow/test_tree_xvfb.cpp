@@ -48,7 +48,7 @@ class WindowLoadView : public pipeline::LoadView {
   void hideMemoryUse() override { v_.hideMemoryUse(); }
   void enableMainControls(bool enable) override { v_.enableMainControls(enable); }
   void enableRenderButton(bool enable) override { v_.enableRenderButton(enable); }
-  void saveItems() override { v_.saveItems(); }
+  bool saveItems() override { return v_.saveItems(); }
   void showOverlayPanels() override { v_.showOverlayPanels(); }
   QString loadCaption() override { return w_.cmdLOAD->text(); }
   void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }

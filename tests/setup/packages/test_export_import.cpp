@@ -271,7 +271,7 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
 
   pipeline_test::RecorderView window;
-  window.onSave = [] { pipeline::save_overlay_settings(); };
+  window.onSave = [] { return pipeline::save_overlay_settings().ok(); };
   pipeline::RenderCommand render(window);
   ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered) << testsupport::entries(overlay).join(' ').toStdString();
   EXPECT_TRUE(text(overlay + QStringLiteral("tv_descr.used")).contains(QStringLiteral("\r\nTemplate = lower third(1)\r\n")))

@@ -152,7 +152,7 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   EXPECT_EQ(packages::import_auto_text(ImportAutoText::kFtpPassword), "");
   // Kept as the start-up settings keep it: only in the private store beside
   // the start-up file, readable by the user alone.
-  workspace::save_startup_ini();
+  ASSERT_TRUE(workspace::save_startup_ini());
   EXPECT_TRUE(read(workspace::startup_ini_path()).contains(workspace::kFtpPasswordStoredElsewhere));
   const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path());
   EXPECT_EQ(QFile::permissions(store) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());

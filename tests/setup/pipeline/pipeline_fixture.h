@@ -36,9 +36,9 @@ class RecorderView : public pipeline::LoadView {
   void hideMemoryUse() override { memoryHidden = true; }
   void enableMainControls(bool enable) override { mainControls.push_back(enable); }
   void enableRenderButton(bool enable) override { renderButton.push_back(enable); }
-  void saveItems() override {
+  bool saveItems() override {
     ++saves;
-    if (onSave) onSave();
+    return onSave ? onSave() : true;
   }
   void showOverlayPanels() override { ++panelRefreshes; }
   QString loadCaption() override { return caption; }
@@ -67,7 +67,7 @@ class RecorderView : public pipeline::LoadView {
   QStringList links;
   bool failedOnly = false;
   std::function<void(int32_t)> onProgress;
-  std::function<void()> onSave;
+  std::function<bool()> onSave;  // false: the settings could not be written
 };
 
 // One question or message the command put to the operator.

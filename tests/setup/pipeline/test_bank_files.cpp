@@ -298,6 +298,22 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
+// A file of the markup that cannot be written leaves no markup behind: the
+// loads look for it and would send the old one.
+TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
+  workspace().options.Unattended = workspace::kInteractive;
+  bankFiles("0 a.png\r\n");
+  programmes({{entry("a.png", 10)}});
+  ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes
+  asked.clear();
+  EXPECT_EQ(pipeline::build_temp_files(screen(1920, 30)), MarkupOutcome::kNotWritten);
+  EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(asked[0].text);
+  EXPECT_TRUE(asked[0].text.endsWith("temp/screen.used")) << qPrintable(asked[0].text);
+  EXPECT_EQ(asked[0].title, workspace::MSG(workspace::msg::kOperationCantDone));
+}
+
 TEST_F(BankFilesTest, LoadBatchLines) {
   const QByteArray bin = testsupport::binDir().toUtf8();
   workspace().env.programFolder = bin + "/";

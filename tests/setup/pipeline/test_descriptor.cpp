@@ -1,6 +1,8 @@
 // The product-list tables and the descriptor "tv_descr.ini", byte for byte.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/linefiles.h"
 #include "setup/pipeline/descriptor.h"
@@ -135,10 +137,29 @@ TEST_F(DescriptorTest, ATemplateWithoutSourcesHasTheNoFileDate) {
 TEST_F(DescriptorTest, TheSettingsSaveWritesFieldsAndDescriptor) {
   file(templ + "label.psd", kSource);
   field("Title", {"Evening news"});
-  pipeline::save_overlay_settings();
+  ASSERT_TRUE(pipeline::save_overlay_settings().ok());
   EXPECT_EQ(read(folder + "tv_descr.ini"), lines({"barcode = ", "title = Evening news", "Template = shop front",
                                                   "TemplateTimeStamp = 2016-11-20 14:05:06"}));
   EXPECT_TRUE(read(folder + "fields.ini").contains("Field = Title"));
+}
+
+// A file that cannot be written (a folder stands under its name) is named
+// in the result; the other file is written all the same.
+TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
+  field("Title", {"Evening news"});
+  for (const char* blocked : {"fields.ini", "tv_descr.ini"}) {
+    for (const char* name : {"fields.ini", "tv_descr.ini"}) {
+      QFile::remove(folder + name);
+      QDir(folder + name).removeRecursively();
+    }
+    ASSERT_TRUE(QDir().mkpath(folder + blocked + "/kept"));
+    const pipeline::SettingsSave save = pipeline::save_overlay_settings();
+    EXPECT_FALSE(save.ok()) << blocked;
+    EXPECT_EQ(save.unwritten, QStringList({folder + blocked})) << blocked;
+    EXPECT_TRUE(QFileInfo::exists(folder + blocked + "/kept")) << blocked;
+    const QString other = QString(blocked) == "fields.ini" ? "tv_descr.ini" : "fields.ini";
+    EXPECT_TRUE(QFileInfo(folder + other).isFile()) << blocked;
+  }
 }
 
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {

@@ -31,10 +31,10 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
     ASSERT_TRUE(write(templ + "label.psd", "x"));
     workspace::scan_templates();
-    pipeline::save_overlay_settings();
+    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
     workspace::Discover_Template();
     ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
-    view.onSave = [] { pipeline::save_overlay_settings(); };
+    view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
     command.setRasterStep([this] { ++rasterSteps; });
   }
   QStringList errors() const {
@@ -59,7 +59,7 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
       });
   view.onSave = [this] {
     EXPECT_TRUE(view.flags.render_or_load_active);
-    pipeline::save_overlay_settings();
+    return pipeline::save_overlay_settings().ok();
   };
   outcome("KX-Pictor", "ok 3 30");
   EXPECT_EQ(command.run(), RenderOutcome::kRendered);
@@ -207,7 +207,10 @@ TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {
   workspace().options.Unattended = workspace::kAutomatic;
   outcome("KX-Pictor", "ok 1 1");
   RenderOutcome nested = RenderOutcome::kRendered;
-  view.onSave = [&] { nested = command.run(); };
+  view.onSave = [&] {
+    nested = command.run();
+    return true;
+  };
   EXPECT_EQ(command.run(), RenderOutcome::kRendered);
   EXPECT_EQ(nested, RenderOutcome::kBusy);
   EXPECT_EQ(view.saves, 1);

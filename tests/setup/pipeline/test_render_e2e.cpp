@@ -50,11 +50,11 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     title.Texts.append("Evening news");
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    pipeline::save_overlay_settings();
+    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
     workspace::Discover_Template();
     ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
 
-    view.onSave = [] { pipeline::save_overlay_settings(); };
+    view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
     // Stands for the raster step of the bank side: a bank image in "temp".
     command.setRasterStep([this] {
       ++rasterSteps;
@@ -70,7 +70,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   }
   // The render step of a load: save, reload, render when needed.
   int32_t renderIfNeeded() {
-    pipeline::save_overlay_settings();
+    EXPECT_TRUE(pipeline::save_overlay_settings().ok());
     workspace::restore_programme_ini(folder);
     workspace::Populate_Programme_from_Times();
     workspace::Discover_Template();

@@ -37,7 +37,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     title.Texts.append("News");
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    pipeline::save_overlay_settings();
+    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
     workspace::restore_programme_ini(folder);
     workspace::Populate_Programme_from_Times();
     workspace::Discover_Template();
@@ -53,7 +53,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     mach.IPSettings = "127.0.0.2:" + QString::number(sim->port()) + " TCP 0";
     workspace().machines.KXmachs.append(mach);
     workspace().machines.BoundMachines.append(1);
-    view.onSave = [] { pipeline::save_overlay_settings(); };
+    view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
   }
   void TearDown() override {
     if (sim) sim->stop();

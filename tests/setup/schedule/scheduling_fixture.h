@@ -58,7 +58,11 @@ class FakeHost : public schedule::SchedulingHost {
     return true;
   }
   void selectTreeRoot() override { ++rootSelected; }
-  void saveOverlayItems() override { saved << workspace::overlay().OverlayName; }
+  bool saveOverlayItems() override {
+    saved << workspace::overlay().OverlayName;
+    return !unsavable.contains(workspace::overlay().OverlayName);
+  }
+  QStringList unsavable;  // overlays whose settings cannot be written
 
   QString answer() {
     if (answers.empty()) return QString();

@@ -94,6 +94,21 @@ TEST_F(EventPlayerTest, OverlaysWithoutMachinesTreeNodeOrTemplateAreNotRun) {
   EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "nothing to do"}));
 }
 
+// An overlay whose settings cannot be written is not rendered from them:
+// it counts as a failed render of the run, and the others run as usual.
+TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
+  host.unsavable = QStringList{"A"};
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_EQ(host.saved, (QStringList{"A", "B"}));
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 2}}));
+  runToEnd();
+  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 1"}));
+  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
+  player().cmdINFO_EVENT_Click();
+  EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
+      << host.infos.last().toStdString();
+}
+
 TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
   player().cmdEVENT_PLAY_Click();
   player().Timer_PARALLEL_PLAN_Timer();

@@ -78,7 +78,7 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_EQ(read(file()), crlf(defaultLines(), true));
 }
 
@@ -116,7 +116,7 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   s.ImportAutoFtpPassword = QStringLiteral("pa=ss wörd");
   s.ImportAutoFtpPathFile = QStringLiteral("/in/products.csv");
   const StartupSettings saved = s;
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_EQ(savedLines().value(9), QStringLiteral("SchedulingEnabled=-1"));
 
   reset();
@@ -351,7 +351,7 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
     workspace::restore_startup_ini();
     EXPECT_EQ(workspace::startup().ControlEnabled, c.expected);
 
-    workspace::save_startup_ini();
+    EXPECT_TRUE(workspace::save_startup_ini());
     EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=") + workspace::switchText(c.expected));
   }
 }
@@ -360,14 +360,14 @@ TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
   workspace::workspace().options.ControlEnabledOverride = 0;
   workspace::restore_startup_ini();
   workspace::startup().ControlEnabled = true;
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=-1"));
 }
 
 TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOnly) {
   const QString password = QStringLiteral("Geheim-123");
   workspace::startup().ImportAutoFtpPassword = password;
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
 
   const QByteArray bytes = read(file());
   EXPECT_FALSE(bytes.contains(password.toUtf8()));
@@ -387,7 +387,7 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
 
   // Clearing the password removes the stored one.
   workspace::startup().ImportAutoFtpPassword.clear();
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_FALSE(QFileInfo::exists(store()));
   EXPECT_EQ(read(file()), crlf(defaultLines(), true));
   workspace::restore_startup_ini();
@@ -409,7 +409,7 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
   const StartupSettings& s = readFile(lines);
   EXPECT_EQ(s.ImportAutoFtpPassword, password);
 
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_FALSE(read(file()).contains(scrambled.toUtf8()));
   EXPECT_EQ(read(store()), password.toUtf8());
 }
@@ -417,7 +417,7 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
 TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
   workspace::startup().LastPlaylist = QStringLiteral("a\r\nControlPort=1");
   workspace::startup().ControlPort = 6000;
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_EQ(savedLines().size(), 29);
   workspace::restore_startup_ini();
   EXPECT_EQ(workspace::startup().LastPlaylist, QStringLiteral("a  ControlPort=1"));
@@ -430,7 +430,7 @@ TEST_F(StartupSettingsTest, NoRootFolderReadsDefaultsAndWritesNothing) {
   workspace::restore_startup_ini();
   EXPECT_TRUE(workspace::startup().StartupFileMissing);
   EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   EXPECT_EQ(workspace::startup_ini_path(), QString());
   EXPECT_EQ(read(file()), crlf({kHeader, QStringLiteral("Tongue=DE")}, true));
 }
@@ -448,7 +448,7 @@ TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
 // The workspace moved to another folder (or machine) takes its password with it.
 TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("moving-pw");
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   const QString moved = base + QStringLiteral("Elsewhere/");
   ASSERT_TRUE(QDir().rename(root(), moved));
   workspace::settings().RootFolder = moved;
@@ -462,13 +462,13 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   QStringList shown;
   workspace::workspace().services.inform = [&](const QString& text, const QString&) { shown << text; };
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("old-pw");
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   ASSERT_TRUE(shown.isEmpty());
   // A folder where the new file would be made: the write cannot happen.
   const QFileInfo target(store());
   ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("new-pw");
-  workspace::save_startup_ini();
+  EXPECT_TRUE(workspace::save_startup_ini());
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("could not be saved"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QStringLiteral("the password saved before is kept")));
@@ -515,7 +515,7 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
     EXPECT_EQ(workspace::startup_file_is_own(file()), c.own);
     const QString kept = workspace::keep_foreign_startup_ini();
     workspace::restore_startup_ini();
-    workspace::save_startup_ini();
+    ASSERT_TRUE(workspace::save_startup_ini());
     EXPECT_TRUE(workspace::startup_file_is_own(file()));
     if (c.own) {
       EXPECT_TRUE(kept.isEmpty());
