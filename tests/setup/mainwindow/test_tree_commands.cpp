@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include "common/foldertree.h"
+#include "common/state.h"
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
