@@ -126,7 +126,10 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   DeviceEntry& e = w_.device_list[d];
   const int k = line + 1;
   if (k > e.comments.upperBound()) return;
-  const QString typed = w_.inputBox(workspace::MSG(workspace::msg::kEnterCommentOutput), workspace::MSG(workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength);
+  const QString typed = dialogs_
+                            .input_box({workspace::MSG(workspace::msg::kEnterCommentOutput),
+                                        workspace::MSG(workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength})
+                            .value_or(QString());
   if (common::TrimBlanks(typed).isEmpty()) return;
   e.comments[k] = typed;
   workspace::owner().change(workspace::Aspect::kMachines,

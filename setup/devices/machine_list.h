@@ -7,12 +7,13 @@
 #include <QString>
 
 #include "setup/devices/wizard_state.h"
+#include "setup/forms/dialogs.h"
 
 namespace devices {
 
 class MachineList {
  public:
-  explicit MachineList(WizardState& w) : w_(w) {}
+  MachineList(WizardState& w, mainwindow::Dialogs& dialogs) : w_(w), dialogs_(dialogs) {}
 
   // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
   void fill_machine_list();
@@ -35,6 +36,7 @@ class MachineList {
   int outputsOf(const DeviceEntry& e) const;
 
   WizardState& w_;
+  mainwindow::Dialogs& dialogs_;
 };
 
 // The type of a stored machine record: by its Group, else by its type key;

@@ -36,10 +36,10 @@ QString step_frame(int32_t step) {
   return QString();
 }
 
-MachineWizard::MachineWizard(QObject* parent)
+MachineWizard::MachineWizard(mainwindow::Dialogs& dialogs, QObject* parent)
     : QObject(parent),
       link_(this, ReplyRule::kWizardLines),
-      machines_(std::make_unique<MachineList>(w_)),
+      machines_(std::make_unique<MachineList>(w_, dialogs)),
       range_(std::make_unique<ScanRangePage>(w_)),
       scan_(std::make_unique<NetworkScan>(w_, *machines_)),
       manual_(std::make_unique<ManualPath>(w_)),

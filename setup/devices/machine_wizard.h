@@ -17,6 +17,7 @@
 
 #include "setup/devices/device_connection.h"
 #include "setup/devices/wizard_state.h"
+#include "setup/forms/dialogs.h"
 
 namespace devices {
 
@@ -31,7 +32,8 @@ class MachineWizard : public QObject {
   Q_OBJECT
 
  public:
-  explicit MachineWizard(QObject* parent = nullptr);
+  // The input box of the machine list comes from `dialogs`.
+  explicit MachineWizard(mainwindow::Dialogs& dialogs, QObject* parent = nullptr);
   ~MachineWizard() override;
 
   WizardState& state() { return w_; }

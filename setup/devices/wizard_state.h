@@ -85,10 +85,6 @@ struct WizardState {
   std::function<void()> refresh = [] {};
   // Shows a page (show_wizard_step).
   std::function<void(int32_t step)> showStep = [](int32_t) {};
-  // The input box: title, prompt, default text and maximum length; the text
-  // typed (cut to the maximum, trimmed), "" on Cancel.
-  std::function<QString(const QString& title, const QString& prompt, const QString& text, int maxLength)>
-      inputBox = [](const QString&, const QString&, const QString&, int) { return QString(); };
   // Opens the device settings window modally for DeviceReadout.
   std::function<void()> openSetupMachine = [] {};
 };

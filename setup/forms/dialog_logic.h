@@ -9,7 +9,7 @@
 
 namespace mainwindow {
 
-// The input box (workspace().main.InputBox).
+// The input box (frmINPUTBOX).
 namespace input_box {
 // The limit actually used: the request's maximum, at least 1.
 int32_t limit(int32_t maxLength);

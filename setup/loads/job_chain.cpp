@@ -105,8 +105,7 @@ bool pending(const workspace::JobLane& l) {
 }  // namespace
 
 bool queue_load_job(JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
-  workspace::parse_machine_address(machineIndex);
-  const workspace::MachAddress a = workspace::workspace().machines.Address;
+  const workspace::MachAddress a = workspace::address_machine(machineIndex);
   const common::List<workspace::KXmach>& machines = workspace::workspace().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
   const QString folder = overlayFolder();

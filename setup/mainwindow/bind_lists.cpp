@@ -9,8 +9,6 @@ namespace mainwindow {
 
 namespace {
 
-common::LongList& boundMachines() { return workspace::workspace().machines.BoundMachines; }
-
 bool contains(const common::LongList& list, int32_t value) {
   for (int32_t v : list)
     if (v == value) return true;
@@ -19,55 +17,49 @@ bool contains(const common::LongList& list, int32_t value) {
 
 }  // namespace
 
-void BindLists::load() {
-  saved_ = boundMachines();
+void BindLists::load(const workspace::MachinesState& machines) {
+  machines_ = machines.KXmachs;
+  binding_ = machines.BoundMachines;
   fill();
 }
 
 void BindLists::fill() {
   available_.clear();
   bound_.clear();
-  const auto& machines = workspace::workspace().machines.KXmachs;
-  for (int i = 1; i <= machines.count(); ++i) {
-    const BindEntry e{machines[i].Machine + QStringLiteral(" - ") + machines[i].Comment, i};
-    (contains(boundMachines(), i) ? bound_ : available_).append(e);
+  for (int i = 1; i <= machines_.count(); ++i) {
+    const BindEntry e{machines_[i].Machine + QStringLiteral(" - ") + machines_[i].Comment, i};
+    (contains(binding_, i) ? bound_ : available_).append(e);
   }
 }
 
 void BindLists::bind(int32_t machine) {
   if (machine < 1) return;
-  common::AddLongUnique(boundMachines(), machine);
+  common::AddLongUnique(binding_, machine);
   fill();
 }
 
 void BindLists::unbind(int32_t machine) {
   if (machine < 1) return;
-  common::LongList& list = boundMachines();
-  for (int i = 1; i <= list.count(); ++i) {
-    if (list[i] == machine) {
-      list[i] = 0;
+  for (int i = 1; i <= binding_.count(); ++i) {
+    if (binding_[i] == machine) {
+      binding_[i] = 0;
       break;
     }
   }
   fill();
 }
 
-void BindLists::ok() {
+common::LongList BindLists::ok() const {
   common::LongList rebuilt;
   for (const BindEntry& e : bound_)
     if (e.machine > 0 && !contains(rebuilt, e.machine)) rebuilt.append(e.machine);
-  boundMachines() = rebuilt;
+  return rebuilt;
 }
 
-void BindLists::cancel() { boundMachines() = saved_; }
-
-QString machine_info_text(int32_t machine) {
-  workspace::MachinesState& m = workspace::workspace().machines;
+QString machine_info_text(const workspace::Workspace& ws, int32_t machine) {
+  const workspace::MachinesState& m = ws.machines;
   if (machine < 1 || machine > m.KXmachs.count()) return QString();
-  const workspace::MachAddress kept = m.Address;
-  workspace::parse_machine_address(machine);
-  const workspace::MachAddress address = m.Address;
-  m.Address = kept;
+  const workspace::MachAddress address = workspace::parse_machine_address(ws, machine);
 
   const workspace::KXmach& mach = m.KXmachs[machine];
   const QString nl = QStringLiteral("\r\n");

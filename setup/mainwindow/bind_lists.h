@@ -1,8 +1,8 @@
 #pragma once
 // The bind-overlay dialog's two lists over the machine table: the outputs
-// available and the outputs the current overlay is bound to. The dialog
-// edits BoundMachines in place while it is open; OK leaves a clean list,
-// Cancel the list it had before.
+// available and the outputs the current overlay is bound to. The lists edit
+// their own copy of BoundMachines while the dialog is open; OK gives the
+// clean list to put in its place, Cancel leaves the state as it was.
 
 #include <QString>
 #include <QVector>
@@ -10,6 +10,11 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/workspace/tables.h"
+
+namespace workspace {
+struct Workspace;
+}
 
 namespace mainwindow {
 
@@ -20,27 +25,28 @@ struct BindEntry {
 
 class BindLists {
  public:
-  // The dialog's load: keeps BoundMachines for Cancel, then fill().
-  void load();
+  // The dialog's load: the machine table and its binding, then fill().
+  void load(const workspace::MachinesState& machines);
   // fill_bind_lists: every machine in table order, bound when it occurs
-  // anywhere in BoundMachines, else available.
+  // anywhere in the binding, else available.
   void fill();
 
   const QVector<BindEntry>& available() const { return available_; }
   const QVector<BindEntry>& bound() const { return bound_; }
+  // BoundMachines as the moves so far left it.
+  const common::LongList& binding() const { return binding_; }
 
   // Bind ->: appends the machine unless it is bound already.
   void bind(int32_t machine);
   // <- Unbind: the first slot of the machine becomes 0 (the slot stays).
   void unbind(int32_t machine);
-  // OK: BoundMachines rebuilt from the bound list, in its order, without
+  // OK: the binding rebuilt from the bound list, in its order, without
   // slots of 0 and without duplicates.
-  void ok();
-  // Cancel (and the window's close box): BoundMachines as it was at load.
-  void cancel();
+  common::LongList ok() const;
 
  private:
-  common::LongList saved_;
+  common::List<workspace::KXmach> machines_;
+  common::LongList binding_;
   QVector<BindEntry> available_;
   QVector<BindEntry> bound_;
 };
@@ -48,6 +54,6 @@ class BindLists {
 // show_machine_info: type key in upper case, " ", message 317, ": ", the
 // output (channel + 1), CR LF; message 320 + ": " + the comment and CR LF
 // when there is one; the address.
-QString machine_info_text(int32_t machine);
+QString machine_info_text(const workspace::Workspace& ws, int32_t machine);
 
 }  // namespace mainwindow

@@ -22,8 +22,6 @@ void changeTable(Edit&& edit) {
 
 }  // namespace
 
-ManageProgrammes::ManageProgrammes(AskText askText) : askText_(std::move(askText)) {}
-
 void ManageProgrammes::load() {
   copy_ = table();
   list_programs();
@@ -85,9 +83,12 @@ void ManageProgrammes::cmdNEW_Click() {
 void ManageProgrammes::cmdRENAME_Click() {
   const int n = selected_ + 1;
   if (n < 1 || n > table().count()) return;
-  const QString name = askText_ ? askText_(workspace::MSG(workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
-                                           workspace::MSG(workspace::msg::kRenamingProgram), table()[n].Program, kMaxProgrammeName)
-                                : QString();
+  const QString name =
+      dialogs_
+          .input_box({workspace::MSG(workspace::msg::kRenamingProgram),
+                      workspace::MSG(workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
+                      table()[n].Program, kMaxProgrammeName})
+          .value_or(QString());
   if (name.isEmpty()) return;
   changeTable([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
   list_programs();

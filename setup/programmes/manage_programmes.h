@@ -6,8 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
+#include "setup/forms/dialogs.h"
 #include "setup/workspace/tables.h"
 
 namespace programmes {
@@ -17,9 +16,8 @@ inline constexpr int kMaxProgrammeName = 24;
 
 class ManageProgrammes {
  public:
-  // The input box: the text typed, "" on Cancel.
-  using AskText = std::function<QString(const QString& prompt, const QString& title, const QString& text, int max)>;
-  explicit ManageProgrammes(AskText askText);
+  // Asks for names through the input box of `dialogs`.
+  explicit ManageProgrammes(mainwindow::Dialogs& dialogs) : dialogs_(dialogs) {}
 
   // Form_Load: the copy for Cancel, the list.
   void load();
@@ -41,7 +39,7 @@ class ManageProgrammes {
   // Duplicates programme n; false when the table is full (message shown).
   bool duplicate(int n);
 
-  AskText askText_;
+  mainwindow::Dialogs& dialogs_;
   common::List<workspace::Programme> copy_;
   QStringList lines_;
   int selected_ = -1;

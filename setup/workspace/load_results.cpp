@@ -34,15 +34,21 @@ MachAddress split_ip_settings(const QString& text) {
   return a;
 }
 
-void parse_machine_address(int index) {
-  const List<KXmach>& machs = workspace().machines.KXmachs;
+MachAddress parse_machine_address(const Workspace& ws, int index) {
+  const List<KXmach>& machs = ws.machines.KXmachs;
   MachAddress a;
-  a.Port = QString::number(settings().DevicePort);
+  a.Port = QString::number(ws.settings.DevicePort);
   if (index >= 1 && index <= machs.upperBound()) {
     a = split_ip_settings(machs[index].IPSettings);
     a.Tag = machs[index].Machine;
   }
+  return a;
+}
+
+MachAddress address_machine(int index) {
+  const MachAddress a = parse_machine_address(owner().state(), index);
   owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.Address = a; });
+  return a;
 }
 
 LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs) {

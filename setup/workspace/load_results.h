@@ -10,16 +10,20 @@
 
 namespace workspace {
 
+struct Workspace;
+
 // The error code that stands in ResultErrors for a final state file that
 // could not be read (no loader writes it).
 inline const QString kUnreadableStateCode = QStringLiteral("-1");
 
-// Fills workspace().machines.Address from machine `index` of KXmachs:
-// settings "address:port PROTOCOL channel"; the port is the device port of
-// the settings ("5000" by default) when none is given, the channel 0. An
-// index outside the table gives the default address (no tag, the device
-// port, channel 0). Announces kMachines.
-void parse_machine_address(int index);
+// The address of machine `index` of KXmachs: settings "address:port
+// PROTOCOL channel"; the port is the device port of the settings ("5000" by
+// default) when none is given, the channel 0. An index outside the table
+// gives the default address (no tag, the device port, channel 0).
+MachAddress parse_machine_address(const Workspace& ws, int index);
+// parse_machine_address of the current state, kept as the device last
+// addressed (machines.Address); announces kMachines.
+MachAddress address_machine(int index);
 // The same for an "IP Settings" text (no tag).
 MachAddress split_ip_settings(const QString& text);
 

@@ -43,7 +43,7 @@ struct Workspace {
   TemplatesState templates;  // the template wizard and its dialogs
   PackagesState packages;
   DevicesState devices;
-  MainWindowTables main;  // work mode, dialog requests
+  MainWindowTables main;  // work mode, bindings changed
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

@@ -26,8 +26,8 @@ const QSize kLogoSize(200, 48);
 
 }  // namespace
 
-frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox)
-    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>()) {
+frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialogs)
+    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>(dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
@@ -63,7 +63,6 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox)
   workspace::translate_form(this);
   binding_ = std::make_unique<FormBinding>(this);
   binding_->seed(wizard_->form());
-  wizard_->state().inputBox = std::move(inputBox);
   connect(wizard_.get(), &MachineWizard::changed, this, &frmMACHINE_WIZARD::refresh);
   connect(wizard_.get(), &MachineWizard::closeReady, this, [this] { closeNow(QDialog::Rejected); });
   click("cmdCLOSE", [this] { cmdCLOSE_Click(); }, true);

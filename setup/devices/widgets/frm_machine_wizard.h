@@ -19,14 +19,11 @@ class QVBoxLayout;
 
 namespace devices {
 
-// The input box: title, prompt, default text and maximum length; the text
-// typed, "" on Cancel.
-using InputBox = std::function<QString(const QString& title, const QString& prompt, const QString& text, int maxLength)>;
-
 class frmMACHINE_WIZARD : public DeviceWindow {
  public:
-  // Builds the pages and runs the wizard's load (step 1).
-  frmMACHINE_WIZARD(QWidget* parent, InputBox inputBox);
+  // Builds the pages and runs the wizard's load (step 1). The machine
+  // list's input box comes from `dialogs`.
+  frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialogs);
   ~frmMACHINE_WIZARD() override;
 
   MachineWizard& wizard() { return *wizard_; }

@@ -4,16 +4,16 @@
 #include <QPushButton>
 
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace mainwindow {
 
 namespace {
-workspace::CalendarDate& request() { return workspace::workspace().main.Calendar; }
+QDate today() { return workspace::owner().env().now().date(); }
 }  // namespace
 
-frmCALENDAR::frmCALENDAR(QWidget* parent) : QDialog(parent) {
+frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCALENDAR"));
   setWindowTitle(QStringLiteral("Select a date"));
   setModal(true);
@@ -35,33 +35,26 @@ frmCALENDAR::frmCALENDAR(QWidget* parent) : QDialog(parent) {
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { cmdCANCEL_Click(); });
 
-  Form_Load();
+  Form_Load(start);
 }
 
-void frmCALENDAR::Form_Load() {
+void frmCALENDAR::Form_Load(const QDate& start) {
   workspace::translate_form(this);
-  const workspace::CalendarDate& r = request();
-  const QDate date(r.Year, r.Month, r.Day);
-  if (date.isValid()) Calendar1->setSelectedDate(date);
+  Calendar1->setSelectedDate(start.isValid() ? start : today());
 }
 
 void frmCALENDAR::cmdTODAY_Click() {
-  Calendar1->setSelectedDate(workspace::workspace().env.now().date());
+  Calendar1->setSelectedDate(today());
   Calendar1->showSelectedDate();
 }
 
 void frmCALENDAR::cmdOK_Click() {
-  workspace::CalendarDate& r = request();
-  const QDate date = Calendar1->selectedDate();
-  r.OkFlag = 1;
-  r.Day = date.day();
-  r.Month = date.month();
-  r.Year = date.year();
+  date_ = Calendar1->selectedDate();
   QDialog::accept();
 }
 
 void frmCALENDAR::cmdCANCEL_Click() {
-  request().OkFlag = 0;
+  date_.reset();
   QDialog::reject();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The date picker. It works on workspace().main.Calendar: the caller sets
-// the day, month and year, shows the picker modally and, when OkFlag is 1,
-// reads the chosen date.
+// The date picker. It opens at the date it is given (today when that is
+// not valid) and, once closed, hands back the chosen date (nullopt after
+// Cancel).
 
+#include <QDate>
 #include <QDialog>
+
+#include <optional>
 
 class QCalendarWidget;
 class QPushButton;
@@ -12,7 +15,10 @@ namespace mainwindow {
 
 class frmCALENDAR : public QDialog {
  public:
-  explicit frmCALENDAR(QWidget* parent = nullptr);
+  explicit frmCALENDAR(QWidget* parent = nullptr, const QDate& start = QDate());
+
+  // The date of OK; nullopt until OK.
+  const std::optional<QDate>& date() const { return date_; }
 
   void cmdTODAY_Click();
   void cmdOK_Click();
@@ -25,7 +31,9 @@ class frmCALENDAR : public QDialog {
   QPushButton* cmdTODAY = nullptr;
 
  private:
-  void Form_Load();
+  void Form_Load(const QDate& start);
+
+  std::optional<QDate> date_;
 };
 
 }  // namespace mainwindow

@@ -6,15 +6,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace mainwindow {
 
 namespace {
-
-workspace::DialogTexts& texts() { return workspace::workspace().main.Texts; }
 
 void showText(QPlainTextEdit* box, const QString& text) {
   if (box->toPlainText() != text) box->setPlainText(text);
@@ -50,18 +49,18 @@ void CountDownBox::showEvent(QShowEvent* event) {
   Form_Activate();
 }
 
-frmINFO_SMALL::frmINFO_SMALL(QWidget* parent)
-    : CountDownBox(parent, "frmINFO_SMALL", 6840, 5160, QRect(120, 120, 6600, 4200), QRect(5040, 4470, 1680, 480)) {
+frmINFO_SMALL::frmINFO_SMALL(QWidget* parent, InfoBoxArgs args)
+    : CountDownBox(parent, "frmINFO_SMALL", 6840, 5160, QRect(120, 120, 6600, 4200), QRect(5040, 4470, 1680, 480)),
+      args_(std::move(args)) {
   txtOTHER->viewport()->installEventFilter(this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   // No translation: the caller's texts are taken from the message table.
 }
 
 void frmINFO_SMALL::Form_Activate() {
-  const workspace::DialogTexts& t = texts();
-  setWindowTitle(t.Title);
-  showText(txtOTHER, t.Text);
-  count_.start(t.CountDown);
+  setWindowTitle(args_.caption);
+  showText(txtOTHER, args_.text);
+  count_.start(args_.seconds);
   if (count_.running())
     Timer1->start();
   else
@@ -92,8 +91,9 @@ bool frmINFO_SMALL::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-frmABOUT::frmABOUT(QWidget* parent)
-    : CountDownBox(parent, "frmABOUT", 9360, 6180, QRect(180, 1080, 9000, 4260), QRect(7200, 5520, 1980, 480)) {
+frmABOUT::frmABOUT(QWidget* parent, AboutBoxArgs args)
+    : CountDownBox(parent, "frmABOUT", 9360, 6180, QRect(180, 1080, 9000, 4260), QRect(7200, 5520, 1980, 480)),
+      args_(std::move(args)) {
   setWindowTitle(QStringLiteral("About"));
   labTOP = make_label(this, "labTOP", QStringLiteral("-"), 180, 120, 9000, 360);
   set_bold(labTOP, 11);
@@ -104,11 +104,10 @@ frmABOUT::frmABOUT(QWidget* parent)
 }
 
 void frmABOUT::Form_Activate() {
-  const workspace::DialogTexts& t = texts();
-  labTOP->setText(t.Title);
-  labMID->setText(t.Text);
-  showText(txtOTHER, t.Body);
-  count_.start(t.CountDown, true);
+  labTOP->setText(args_.top);
+  labMID->setText(args_.middle);
+  showText(txtOTHER, args_.body);
+  count_.start(args_.seconds, true);
   Timer1->start();
   cmdOK->setText(about_ok_caption(count_));
 }
@@ -123,7 +122,7 @@ void frmABOUT::Timer1_Timer() {
 
 void frmABOUT::cmdOK_Click() {
   Timer1->stop();
-  texts().Closed = 1;
+  closed_ = true;
   accept();
 }
 

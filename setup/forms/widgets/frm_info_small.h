@@ -1,11 +1,11 @@
 #pragma once
 // The information box and the about box: a heading and a scrollable text
-// that close themselves after a count-down. Both work on
-// workspace().main.Texts; the about box takes its body from Texts.Body.
+// that close themselves after a count-down. Each is opened with its texts.
 
 #include <QDialog>
 
 #include "setup/forms/dialog_logic.h"
+#include "setup/forms/dialogs.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -39,7 +39,7 @@ class CountDownBox : public QDialog {
 
 class frmINFO_SMALL : public CountDownBox {
  public:
-  explicit frmINFO_SMALL(QWidget* parent = nullptr);
+  explicit frmINFO_SMALL(QWidget* parent = nullptr, InfoBoxArgs args = {});
 
   void Form_Activate() override;
   void Timer1_Timer() override;
@@ -48,18 +48,27 @@ class frmINFO_SMALL : public CountDownBox {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  InfoBoxArgs args_;
 };
 
 class frmABOUT : public CountDownBox {
  public:
-  explicit frmABOUT(QWidget* parent = nullptr);
+  explicit frmABOUT(QWidget* parent = nullptr, AboutBoxArgs args = {});
 
   void Form_Activate() override;
   void Timer1_Timer() override;
   void cmdOK_Click();
+  // Closed with OK or by the count-down.
+  bool closed() const { return closed_; }
 
   QLabel* labTOP = nullptr;
   QLabel* labMID = nullptr;
+
+ private:
+  AboutBoxArgs args_;
+  bool closed_ = false;
 };
 
 }  // namespace mainwindow

@@ -5,18 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 #include "setup/forms/dialog_logic.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace mainwindow {
 
-namespace {
-workspace::InputBoxRequest& request() { return workspace::workspace().main.InputBox; }
-}  // namespace
-
-frmINPUTBOX::frmINPUTBOX(QWidget* parent) : QDialog(parent) {
+frmINPUTBOX::frmINPUTBOX(QWidget* parent, InputBoxArgs args) : QDialog(parent), args_(std::move(args)) {
   setObjectName(QStringLiteral("frmINPUTBOX"));
   setWindowTitle(QStringLiteral("Enter a text"));
   setModal(true);
@@ -42,10 +39,9 @@ frmINPUTBOX::frmINPUTBOX(QWidget* parent) : QDialog(parent) {
 
 void frmINPUTBOX::Form_Load() {
   workspace::translate_form(this);
-  const workspace::InputBoxRequest& r = request();
-  if (!r.Title.isEmpty()) setWindowTitle(r.Title);
-  labHEAD->setText(r.Prompt);
-  txtINPUT->setText(input_box::initial_text(r.Text, r.MaxLength));
+  if (!args_.title.isEmpty()) setWindowTitle(args_.title);
+  labHEAD->setText(args_.prompt);
+  txtINPUT->setText(input_box::initial_text(args_.text, args_.max_length));
   txtINPUT->setCursorPosition(txtINPUT->text().size());
   txtINPUT->setFocus();
   txtINPUT_Change();
@@ -56,22 +52,22 @@ bool frmINPUTBOX::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtINPUT && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString typed = key->text();
-    if (!typed.isEmpty() && !input_box::accepts(typed[0], txtINPUT->text().size(), request().MaxLength)) return true;
+    if (!typed.isEmpty() && !input_box::accepts(typed[0], txtINPUT->text().size(), args_.max_length)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void frmINPUTBOX::txtINPUT_Change() {
-  txtINFO->setText(input_box::hint(txtINPUT->text().size(), request().MaxLength));
+  txtINFO->setText(input_box::hint(txtINPUT->text().size(), args_.max_length));
 }
 
 void frmINPUTBOX::cmdOK_Click() {
-  request().Text = input_box::result(txtINPUT->text(), request().MaxLength);
+  text_ = input_box::result(txtINPUT->text(), args_.max_length);
   QDialog::accept();
 }
 
 void frmINPUTBOX::cmdCANCEL_Click() {
-  request().Text.clear();
+  text_.reset();
   QDialog::reject();
 }
 

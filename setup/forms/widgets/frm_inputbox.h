@@ -1,9 +1,13 @@
 #pragma once
-// The input box: one line of text with a length limit. It works on
-// workspace().main.InputBox: the caller fills the request, shows the box
-// modally and reads the text when it has closed.
+// The input box: one line of text with a length limit. It is opened with
+// its arguments and, once closed, hands back the text (nullopt after
+// Cancel).
 
 #include <QDialog>
+
+#include <optional>
+
+#include "setup/forms/dialogs.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +18,10 @@ namespace mainwindow {
 class frmINPUTBOX : public QDialog {
  public:
   // Builds the controls and runs Form_Load.
-  explicit frmINPUTBOX(QWidget* parent = nullptr);
+  explicit frmINPUTBOX(QWidget* parent = nullptr, InputBoxArgs args = {});
+
+  // The text of OK, trimmed and cut to the limit; nullopt until OK.
+  const std::optional<QString>& text() const { return text_; }
 
   void cmdOK_Click();
   void cmdCANCEL_Click();
@@ -33,6 +40,9 @@ class frmINPUTBOX : public QDialog {
  private:
   void Form_Load();
   void txtINPUT_Change();
+
+  InputBoxArgs args_;
+  std::optional<QString> text_;
 };
 
 }  // namespace mainwindow

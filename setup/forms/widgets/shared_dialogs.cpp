@@ -3,40 +3,36 @@
 #include "setup/forms/widgets/frm_calendar.h"
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/forms/widgets/frm_inputbox.h"
-#include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-QString show_input_box(QWidget* parent, const QString& title, const QString& prompt, const QString& text,
-                       int maxLength) {
-  workspace::workspace().main.InputBox = {title, prompt, text, maxLength};
-  {
-    frmINPUTBOX box(parent);
-    box.exec();
-  }
-  return workspace::workspace().main.InputBox.Text;
+std::optional<QString> show_input_box(QWidget* parent, const InputBoxArgs& args) {
+  frmINPUTBOX box(parent, args);
+  box.exec();
+  return box.text();
 }
 
-bool show_calendar(QWidget* parent, QDate& date) {
-  const QDate start = date.isValid() ? date : workspace::workspace().env.now().date();
-  workspace::CalendarDate& c = workspace::workspace().main.Calendar;
-  c = {start.day(), start.month(), start.year(), 0};
-  {
-    frmCALENDAR picker(parent);
-    picker.exec();
-  }
-  if (c.OkFlag != 1) return false;
-  date = QDate(c.Year, c.Month, c.Day);
-  return true;
+std::optional<QDate> pick_date(QWidget* parent, const QDate& start) {
+  frmCALENDAR picker(parent, start);
+  picker.exec();
+  return picker.date();
 }
 
-void show_info_small(QWidget* parent, const QString& caption, const QString& text, int seconds) {
-  workspace::DialogTexts& t = workspace::workspace().main.Texts;
-  t.Title = caption;
-  t.Text = text;
-  t.CountDown = seconds;
-  frmINFO_SMALL box(parent);
+void show_info_small(QWidget* parent, const InfoBoxArgs& args) {
+  frmINFO_SMALL box(parent, args);
   box.exec();
 }
+
+bool show_about(QWidget* parent, const AboutBoxArgs& args) {
+  frmABOUT about(parent, args);
+  about.exec();
+  return about.closed();
+}
+
+std::optional<QString> WidgetDialogs::input_box(const InputBoxArgs& args) { return show_input_box(parent_, args); }
+
+std::optional<QDate> WidgetDialogs::pick_date(const QDate& start) { return mainwindow::pick_date(parent_, start); }
+
+void WidgetDialogs::show_info(const InfoBoxArgs& args) { show_info_small(parent_, args); }
 
 }  // namespace mainwindow

@@ -1,24 +1,45 @@
 #pragma once
-// The small shared dialogs as calls: each fills its request value, shows the
-// dialog modally and hands back the result read from the request.
+// The small shared dialogs as calls: each shows its window modally with the
+// given arguments and hands back what the operator chose.
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
+
+#include "setup/forms/dialogs.h"
 
 class QWidget;
 
 namespace mainwindow {
 
-// frmINPUTBOX: the text trimmed and cut to `maxLength`, or "" after Cancel.
-QString show_input_box(QWidget* parent, const QString& title, const QString& prompt, const QString& text,
-                       int maxLength);
+// frmINPUTBOX: the text trimmed and cut to the limit after OK; nullopt
+// after Cancel, Escape or the close box.
+std::optional<QString> show_input_box(QWidget* parent, const InputBoxArgs& args);
 
-// frmCALENDAR opened at `date` (today when it is not valid): true and the
-// chosen date after OK; `date` unchanged after Cancel.
-bool show_calendar(QWidget* parent, QDate& date);
+// frmCALENDAR opened at `start` (today when it is not valid): the chosen
+// date after OK; nullopt after Cancel.
+std::optional<QDate> pick_date(QWidget* parent, const QDate& start);
 
-// frmINFO_SMALL with the caption and text, closing itself after `seconds`
-// (never by itself for 0).
-void show_info_small(QWidget* parent, const QString& caption, const QString& text, int seconds);
+// frmINFO_SMALL, closing itself after `args.seconds` (never by itself for 0).
+void show_info_small(QWidget* parent, const InfoBoxArgs& args);
+
+// frmABOUT: true when it was closed with OK or by its count-down.
+bool show_about(QWidget* parent, const AboutBoxArgs& args);
+
+// The dialogs over the windows, opened over `parent` (the active window
+// when it is null).
+class WidgetDialogs : public Dialogs {
+ public:
+  explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
+  // The dialogs open over `parent` from now on.
+  void open_over(QWidget* parent) { parent_ = parent; }
+  std::optional<QString> input_box(const InputBoxArgs& args) override;
+  std::optional<QDate> pick_date(const QDate& start) override;
+  void show_info(const InfoBoxArgs& args) override;
+
+ private:
+  QWidget* parent_;
+};
 
 }  // namespace mainwindow

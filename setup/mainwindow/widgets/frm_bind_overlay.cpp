@@ -39,7 +39,7 @@ int32_t selectedMachine(const QListWidget* list) {
 
 }  // namespace
 
-frmBIND_OVERLAY::frmBIND_OVERLAY(QWidget* parent) : QDialog(parent) {
+frmBIND_OVERLAY::frmBIND_OVERLAY(QWidget* parent, const workspace::Workspace& ws) : QDialog(parent), ws_(ws) {
   setObjectName(QStringLiteral("frmBIND_OVERLAY"));
   setWindowTitle(QStringLiteral("Bind Overlay to ZEB devices"));
   setModal(true);
@@ -69,7 +69,7 @@ frmBIND_OVERLAY::frmBIND_OVERLAY(QWidget* parent) : QDialog(parent) {
 
 void frmBIND_OVERLAY::Form_Load() {
   workspace::translate_form(this);
-  lists_.load();
+  lists_.load(ws_.machines);
   fill_bind_lists();
 }
 
@@ -81,7 +81,7 @@ void frmBIND_OVERLAY::fill_bind_lists() {
   cmdUNBIND->setEnabled(false);
 }
 
-void frmBIND_OVERLAY::show_machine_info(int32_t machine) { txtMACHINE->setText(machine_info_text(machine)); }
+void frmBIND_OVERLAY::show_machine_info(int32_t machine) { txtMACHINE->setText(machine_info_text(ws_, machine)); }
 
 void frmBIND_OVERLAY::lstMACHINES_Click() { entry_selected(lstMACHINES, lstBOUND, true); }
 
@@ -112,25 +112,29 @@ void frmBIND_OVERLAY::cmdUNBIND_Click() {
 }
 
 void frmBIND_OVERLAY::cmdOK_Click() {
-  lists_.ok();
+  binding_ = lists_.ok();
   QDialog::accept();
 }
 
 void frmBIND_OVERLAY::cmdCANCEL_Click() {
-  lists_.cancel();
+  binding_.reset();
   QDialog::reject();
 }
 
 void frmBIND_OVERLAY::reject() { cmdCANCEL_Click(); }
 
-void bind_current_overlay(QWidget* parent) {
+bool bind_current_overlay(QWidget* parent) {
+  workspace::StateOwner& owner = workspace::owner();
+  std::optional<common::LongList> binding;
   {
-    frmBIND_OVERLAY dialog(parent);
+    frmBIND_OVERLAY dialog(parent, owner.state());
     dialog.exec();
+    binding = dialog.binding();
   }
+  if (binding) owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = *binding; });
   if (!workspace::save_bind_ini()) workspace::report_unwritten_files({workspace::bind_ini_path()});
-  workspace::owner().change(workspace::Aspect::kMachines,
-                            [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+  owner.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+  return binding.has_value();
 }
 
 }  // namespace mainwindow

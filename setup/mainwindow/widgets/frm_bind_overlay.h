@@ -1,9 +1,12 @@
 #pragma once
 // The bind-overlay dialog: the machine outputs available and those the
-// current overlay is bound to. It edits BoundMachines (through BindLists);
-// OK leaves the new binding, Cancel and the close box the old one.
+// current overlay is bound to. It edits a copy of BoundMachines (through
+// BindLists) and hands back the new binding after OK; Cancel and the close
+// box hand back nothing.
 
 #include <QDialog>
+
+#include <optional>
 
 #include "setup/mainwindow/bind_lists.h"
 
@@ -15,7 +18,10 @@ namespace mainwindow {
 
 class frmBIND_OVERLAY : public QDialog {
  public:
-  explicit frmBIND_OVERLAY(QWidget* parent = nullptr);
+  frmBIND_OVERLAY(QWidget* parent, const workspace::Workspace& ws);
+
+  // The binding of OK; nullopt until OK.
+  const std::optional<common::LongList>& binding() const { return binding_; }
 
   void lstMACHINES_Click();
   void lstBOUND_Click();
@@ -43,12 +49,14 @@ class frmBIND_OVERLAY : public QDialog {
   // selection cleared, the button that moves it enabled.
   void entry_selected(QListWidget* list, QListWidget* other, bool available);
 
+  const workspace::Workspace& ws_;
   BindLists lists_;
+  std::optional<common::LongList> binding_;
 };
 
-// The Bind button's dialog: shows frmBIND_OVERLAY modally, writes the
-// current overlay's "bind.ini" from the binding it leaves (after Cancel
-// too) and marks the bindings as changed.
-void bind_current_overlay(QWidget* parent);
+// The Bind button's dialog: shows frmBIND_OVERLAY modally, puts the binding
+// of OK in place of BoundMachines, writes the current overlay's "bind.ini"
+// (after Cancel too) and marks the bindings as changed. True after OK.
+bool bind_current_overlay(QWidget* parent);
 
 }  // namespace mainwindow

@@ -25,7 +25,7 @@
 #include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/forms/widgets/frm_info_small.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/languages.h"
@@ -208,13 +208,7 @@ void frmMAIN::labURL_Click() {
 void frmMAIN::imgBRAND1_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  workspace::DialogTexts& t = ws().main.Texts;
-  t.Title = folder_info_title();
-  t.Text = app_comments();
-  t.CountDown = 30;
-  t.Body = folder_info_body();
-  frmABOUT about(this);
-  about.exec();
+  show_about(this, {folder_info_title(), app_comments(), folder_info_body(), 30});
 }
 
 // ---- Setup & About ----

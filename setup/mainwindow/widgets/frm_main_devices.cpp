@@ -23,12 +23,9 @@ namespace mainwindow {
 namespace {
 
 void show_machine_wizard_over(QWidget* parent) {
-  QWidget* shown = parent;
-  devices::frmMACHINE_WIZARD wizard(parent, [&shown](const QString& title, const QString& prompt, const QString& text,
-                                                     int maxLength) {
-    return show_input_box(shown, title, prompt, text, maxLength);
-  });
-  shown = &wizard;
+  WidgetDialogs dialogs(parent);
+  devices::frmMACHINE_WIZARD wizard(parent, dialogs);
+  dialogs.open_over(&wizard);
   wizard.exec();
 }
 

@@ -279,7 +279,7 @@ namespace {
 FieldEditorServices fieldServices(frmMAIN& w) {
   FieldEditorServices s;
   s.askText = [&w](const QString& title, const QString& prompt, const QString& text, int length) {
-    return show_input_box(&w, title, prompt, text, length);
+    return show_input_box(&w, {title, prompt, text, length}).value_or(QString());
   };
   s.programmeEditor = [&w] { w.parts().fields->show_programme_editor(); };
   s.bindDialog = [&w] { bind_current_overlay(&w); };

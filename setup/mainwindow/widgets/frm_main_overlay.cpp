@@ -177,12 +177,12 @@ void frmMAIN::cmdSTOP_Click() { devices::queue_stop(); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, workspace::MSG(workspace::msg::kOnlineDeviceStatus), ws().devices.link.OnlineStatusText, kInfoSeconds);
+  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), ws().devices.link.OnlineStatusText, kInfoSeconds});
 }
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, workspace::MSG(workspace::msg::kLoadedDeviceStatus), ws().results.ResultSummary, kInfoSeconds);
+  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), ws().results.ResultSummary, kInfoSeconds});
 }
 
 void frmMAIN::show_link_display() {

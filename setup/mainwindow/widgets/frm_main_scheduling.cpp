@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
@@ -34,7 +36,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return QString();
-    return show_input_box(&w_, title, prompt, text, maxLength);
+    return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
   QString plainInput(const QString& prompt, const QString& title, const QString& text) override {
     ReentryGuard guard(dialogBusy_);
@@ -46,11 +48,14 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   bool pickDate(QDate& date) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return false;
-    return show_calendar(&w_, date);
+    const std::optional<QDate> picked = pick_date(&w_, date);
+    if (!picked) return false;
+    date = *picked;
+    return true;
   }
   void showInfo(const QString& caption, const QString& body, int seconds) override {
     ReentryGuard guard(dialogBusy_);
-    if (guard) show_info_small(&w_, caption, body, seconds);
+    if (guard) show_info_small(&w_, {caption, body, seconds});
   }
 
   void enableMainControls(bool enable) override { w_.enable_main_controls(enable); }

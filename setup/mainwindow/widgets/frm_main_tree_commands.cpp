@@ -54,7 +54,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   void setClipboardText(const QString& text) override { QApplication::clipboard()->setText(text); }
   void showOverlayProperties() override { w_.show_overlay_properties(); }
   QString askText(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
-    return show_input_box(&w_, title, prompt, text, maxLength);
+    return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
   void editTemplateWizard(const QString& templateName) override {
     workspace::TemplateWizardRequest request;

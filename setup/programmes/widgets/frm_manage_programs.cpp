@@ -1,7 +1,6 @@
 #include "setup/programmes/widgets/frm_manage_programs.h"
 
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -11,18 +10,7 @@
 
 namespace programmes {
 
-namespace {
-
-ManageProgrammes::AskText inputBox(QWidget* parent) {
-  QPointer<QWidget> owner(parent);
-  return [owner](const QString& prompt, const QString& title, const QString& text, int max) {
-    return mainwindow::show_input_box(owner, title, prompt, text, max);
-  };
-}
-
-}  // namespace
-
-frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent) : QDialog(parent), logic_(inputBox(this)) {
+frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent) : QDialog(parent), dialogs_(this), logic_(dialogs_) {
   using mainwindow::make_button;
   using mainwindow::set_tooltip;
   setObjectName(QStringLiteral("frmMANAGE_PROGRAMS"));

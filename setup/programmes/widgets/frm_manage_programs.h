@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/programmes/manage_programmes.h"
 
 class QListWidget;
@@ -32,6 +33,7 @@ class frmMANAGE_PROGRAMS : public QDialog {
   void run(void (ManageProgrammes::*handler)());
   void refresh();
 
+  mainwindow::WidgetDialogs dialogs_;  // over this window
   ManageProgrammes logic_;
 };
 

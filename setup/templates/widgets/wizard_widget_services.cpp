@@ -61,7 +61,7 @@ WizardServices complete_wizard_services(WizardServices services, QWidget* owner)
   QPointer<QWidget> parent(owner);
   if (!services.askText) {
     services.askText = [parent](const QString& prompt, const QString& title, const QString& text, int maxLength) {
-      return mainwindow::show_input_box(parent, title, prompt, text, maxLength);
+      return mainwindow::show_input_box(parent, {title, prompt, text, maxLength}).value_or(QString());
     };
   }
   if (!services.askOpenFile) {

@@ -67,13 +67,13 @@ TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
 TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
   machines().lstMACHINES_Click(0);
   machines().cmdCHANGE_OUT_NAME0_Click();  // no output line selected: nothing
-  EXPECT_TRUE(inputs.isEmpty());
+  EXPECT_TRUE(inputs().isEmpty());
   form().list("lstOUT_NAMES").selected = 1;
-  typed = "   ";
+  dialogs.texts = {QString("   ")};
   machines().cmdCHANGE_OUT_NAME0_Click();
-  EXPECT_EQ(inputs.last(), "Please enter your comment to this output|Enter your comment|exit|36");
+  EXPECT_EQ(inputs().last(), "Please enter your comment to this output|Enter your comment|exit|36");
   EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Comment, "exit");
-  typed = "back door";
+  dialogs.texts = {QString("back door")};
   machines().cmdCHANGE_OUT_NAME0_Click();
   EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Comment, "back door");
   EXPECT_EQ(form().list("lstOUT_NAMES").lines.at(1), "2.  back door");
@@ -116,7 +116,7 @@ TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
 TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
   machines().lstMACHINES_Click(1);
   form().list("lstOUT_NAMES").selected = 0;
-  typed = "main bar";
+  dialogs.texts = {QString("main bar")};
   machines().cmdCHANGE_OUT_NAME0_Click();
   form()["txtSYNC_GROUP"].text = "7";
   machines().cmdSYNC_GROUP_Click();

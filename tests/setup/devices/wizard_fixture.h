@@ -11,6 +11,7 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace devices_test {
 
@@ -38,10 +39,6 @@ class WizardTest : public DevicesTest {
       answers.pop_front();
       return a;
     };
-    wizard.state().inputBox = [this](const QString& title, const QString& prompt, const QString& text, int max) {
-      inputs << QStringLiteral("%1|%2|%3|%4").arg(title, prompt, text).arg(max);
-      return typed;
-    };
   }
 
   void addRecord(const QString& name, const QString& comment, const QString& settings, const QString& group,
@@ -66,11 +63,18 @@ class WizardTest : public DevicesTest {
   bool enabled(const char* name) { return form()[QLatin1String(name)].enabled; }
   QString text(const char* name) { return form()[QLatin1String(name)].text; }
 
-  devices::MachineWizard wizard;
+  // The input box's questions as "title|prompt|text|max".
+  QStringList inputs() const {
+    QStringList out;
+    for (const mainwindow::InputBoxArgs& a : dialogs.inputs)
+      out << QStringLiteral("%1|%2|%3|%4").arg(a.title, a.prompt, a.text).arg(a.max_length);
+    return out;
+  }
+
+  testsupport::ScriptedDialogs dialogs;
+  devices::MachineWizard wizard{dialogs};
   std::deque<workspace::Answer> answers;
   QStringList questions;
-  QStringList inputs;
-  QString typed;
 };
 
 }  // namespace devices_test

@@ -38,12 +38,10 @@ class DialogTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     workspace::load_default_MSG();
   }
-  workspace::InputBoxRequest& input() { return workspace().main.InputBox; }
 };
 
 TEST_F(DialogTest, InputBoxCutsTypesUpToTheLimitAndTrims) {
-  input() = {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"), 20};
-  frmINPUTBOX box;
+  frmINPUTBOX box(nullptr, {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"), 20});
   EXPECT_EQ(box.windowTitle(), "Rename");
   EXPECT_EQ(box.labHEAD->text(), "New name:");
   EXPECT_EQ(box.txtINPUT->text(), "abcdefghijklmnopqrst");
@@ -54,51 +52,42 @@ TEST_F(DialogTest, InputBoxCutsTypesUpToTheLimitAndTrims) {
   EXPECT_EQ(box.txtINFO->text(), "");
   box.txtINPUT->setText(QStringLiteral("  word  "));
   box.cmdOK->click();
-  EXPECT_EQ(input().Text, "word");
+  EXPECT_EQ(box.text(), QString("word"));
   EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
-TEST_F(DialogTest, InputBoxCancelAndEscapeGiveAnEmptyText) {
+TEST_F(DialogTest, InputBoxCancelAndEscapeGiveNoText) {
   for (bool escape : {false, true}) {
-    input() = {QString(), QStringLiteral("Name:"), QStringLiteral("default"), 50};
-    frmINPUTBOX box;
+    frmINPUTBOX box(nullptr, {QString(), QStringLiteral("Name:"), QStringLiteral("default"), 50});
     EXPECT_EQ(box.windowTitle(), "Enter a text");  // no title: its own caption
     if (escape)
       QTest::keyClick(&box, Qt::Key_Escape);
     else
       box.cmdCANCEL->click();
-    EXPECT_EQ(input().Text, "") << escape;
+    EXPECT_FALSE(box.text().has_value()) << escape;
   }
 }
 
 TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
-  workspace::CalendarDate& c = workspace().main.Calendar;
-  c = {14, 2, 2016, 1};
   {
-    frmCALENDAR picker;
+    frmCALENDAR picker(nullptr, QDate(2016, 2, 14));
     EXPECT_EQ(picker.Calendar1->selectedDate(), QDate(2016, 2, 14));
     picker.Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker.cmdCANCEL->click();
+    EXPECT_FALSE(picker.date().has_value());
   }
-  EXPECT_EQ(c.OkFlag, 0);
-  EXPECT_EQ(QDate(c.Year, c.Month, c.Day), QDate(2016, 2, 14));
   {
-    frmCALENDAR picker;
+    frmCALENDAR picker(nullptr, QDate(2016, 2, 14));
     picker.cmdTODAY->click();
     EXPECT_EQ(picker.Calendar1->selectedDate(), workspace_test::fixedClock().date());
-    EXPECT_EQ(c.OkFlag, 0);  // nothing returned yet
+    EXPECT_FALSE(picker.date().has_value());  // nothing returned yet
     picker.cmdOK->click();
+    EXPECT_EQ(picker.date(), workspace_test::fixedClock().date());
   }
-  EXPECT_EQ(c.OkFlag, 1);
-  EXPECT_EQ(QDate(c.Year, c.Month, c.Day), workspace_test::fixedClock().date());
 }
 
 TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
-  workspace::DialogTexts& t = workspace().main.Texts;
-  t.Title = workspace::MSG(workspace::msg::kOnlineDeviceStatus);
-  t.Text = QStringLiteral("one\r\ntwo");
-  t.CountDown = 30;
-  frmINFO_SMALL box;
+  frmINFO_SMALL box(nullptr, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), QStringLiteral("one\r\ntwo"), 30});
   box.show();
   EXPECT_EQ(box.windowTitle(), "Online device status");
   EXPECT_EQ(box.txtOTHER->toPlainText(), "one\ntwo");
@@ -134,11 +123,7 @@ TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
     w.results.ResultErrors.append(QString());
     w.results.ResultNotes.append(m == 1 ? note : QString());
   }
-  workspace::DialogTexts& t = w.main.Texts;
-  t.Title = workspace::MSG(workspace::msg::kLoadedDeviceStatus);
-  t.Text = load_summary(w).text;
-  t.CountDown = 30;
-  frmINFO_SMALL box;
+  frmINFO_SMALL box(nullptr, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), load_summary(w).text, 30});
   box.show();
   QTest::qWait(50);
   const QStringList lines = box.txtOTHER->toPlainText().split('\n');
@@ -151,8 +136,7 @@ TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
 }
 
 TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {
-  workspace().main.Texts = {QStringLiteral("Title"), QStringLiteral("text"), QString(), 0, 0};
-  frmINFO_SMALL box;
+  frmINFO_SMALL box(nullptr, {QStringLiteral("Title"), QStringLiteral("text"), 0});
   box.show();
   EXPECT_EQ(box.cmdOK->text(), "OK");
   EXPECT_FALSE(box.Timer1->isActive());
@@ -161,9 +145,7 @@ TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {
 }
 
 TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
-  workspace().main.Texts = {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"),
-                            30, 0};
-  frmABOUT box;
+  frmABOUT box(nullptr, {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"), 30});
   box.show();
   EXPECT_EQ(box.labTOP->text(), "Top line");
   EXPECT_EQ(box.labMID->text(), "Second line");
@@ -174,7 +156,7 @@ TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
   EXPECT_EQ(box.cmdOK->shortcut(), QKeySequence(Qt::ALT | Qt::Key_1));  // "&1": Alt+1 presses OK
   box.cmdOK->click();
   EXPECT_FALSE(box.isVisible());
-  EXPECT_EQ(workspace().main.Texts.Closed, 1);
+  EXPECT_TRUE(box.closed());
 }
 
 TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
@@ -184,7 +166,13 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     box->txtINPUT->setText(QStringLiteral(" Evening news "));
     box->cmdOK->click();
   });
-  EXPECT_EQ(show_input_box(nullptr, "Title", "Name:", "old", 10), "Evening n");  // cut to 10, then trimmed
+  EXPECT_EQ(show_input_box(nullptr, {"Title", "Name:", "old", 10}), QString("Evening n"));  // cut to 10, then trimmed
+  testsupport::onNextModal([](QWidget* modal) {
+    auto* box = dynamic_cast<frmINPUTBOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    box->cmdCANCEL->click();
+  });
+  EXPECT_FALSE(show_input_box(nullptr, {"Title", "Name:", "old", 10}).has_value());
 
   QDate date(2016, 2, 29);
   testsupport::onNextModal([](QWidget* modal) {
@@ -194,16 +182,14 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker->cmdCANCEL->click();
   });
-  EXPECT_FALSE(show_calendar(nullptr, date));
-  EXPECT_EQ(date, QDate(2016, 2, 29));
+  EXPECT_FALSE(pick_date(nullptr, date).has_value());
   testsupport::onNextModal([](QWidget* modal) {
     auto* picker = dynamic_cast<frmCALENDAR*>(modal);
     ASSERT_NE(picker, nullptr);
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker->cmdOK->click();
   });
-  EXPECT_TRUE(show_calendar(nullptr, date));
-  EXPECT_EQ(date, QDate(2016, 3, 1));
+  EXPECT_EQ(pick_date(nullptr, date), QDate(2016, 3, 1));
 
   testsupport::onNextModal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINFO_SMALL*>(modal);
@@ -211,7 +197,7 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     EXPECT_EQ(box->cmdOK->text(), "OK (50)");
     box->cmdOK->click();
   });
-  show_info_small(nullptr, "Event log", "details", 50);
+  show_info_small(nullptr, {"Event log", "details", 50});
 }
 
 class BindDialogTest : public DialogTest {
@@ -274,7 +260,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       }
       (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
     });
-    bind_current_overlay(nullptr);
+    EXPECT_EQ(bind_current_overlay(nullptr), c.ok);
     workspace::restore_bind_ini();
     QStringList restored;
     for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
@@ -285,7 +271,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
 
 TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {
   workspace().machines.BoundMachines.append(2);
-  frmBIND_OVERLAY dialog;
+  frmBIND_OVERLAY dialog(nullptr, workspace());
   dialog.show();
   EXPECT_EQ(dialog.lstMACHINES->count(), 2);
   EXPECT_EQ(dialog.lstBOUND->count(), 1);

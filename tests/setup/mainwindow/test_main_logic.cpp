@@ -38,11 +38,12 @@ class MainLogicTest : public workspace_test::WorkspaceTest {
     m.IPSettings = ip;
     workspace().machines.KXmachs.append(m);
   }
-  QList<int> bound() const {
+  static QList<int> values(const common::LongList& list) {
     QList<int> out;
-    for (int v : workspace().machines.BoundMachines) out << v;
+    for (int v : list) out << v;
     return out;
   }
+  QList<int> bound() const { return values(workspace().machines.BoundMachines); }
 };
 
 TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
@@ -297,33 +298,34 @@ TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
   boundList.append(3);
 
   BindLists lists;
-  lists.load();
+  lists.load(workspace().machines);
   ASSERT_EQ(lists.bound().size(), 1);
   EXPECT_EQ(lists.available()[0].text, "A - first");
   EXPECT_EQ(lists.available()[1].text, "B - ");
   lists.bind(1);
-  EXPECT_EQ(bound(), (QList<int>{3, 1}));
+  EXPECT_EQ(values(lists.binding()), (QList<int>{3, 1}));
   EXPECT_EQ(lists.bound()[0].machine, 1);  // machine-table order in the list
   lists.unbind(1);
-  EXPECT_EQ(bound(), (QList<int>{3, 0}));
+  EXPECT_EQ(values(lists.binding()), (QList<int>{3, 0}));
   lists.bind(1);
-  EXPECT_EQ(bound(), (QList<int>{3, 0, 1}));
-  lists.ok();
+  EXPECT_EQ(values(lists.binding()), (QList<int>{3, 0, 1}));
+  EXPECT_EQ(bound(), (QList<int>{3}));  // the state waits for OK
+  boundList = lists.ok();
   EXPECT_EQ(bound(), (QList<int>{1, 3}));
 
-  lists.load();
+  // Cancel: the moves are dropped with the lists.
+  lists.load(workspace().machines);
   lists.bind(2);
   lists.unbind(3);
-  lists.cancel();
   EXPECT_EQ(bound(), (QList<int>{1, 3}));
 }
 
 TEST_F(MainLogicTest, MachineInfoShowsOutputCommentAndAddress) {
   addMachine("A", "studio", "kx", "127.0.0.1:5000 TCP 0");
   addMachine("B", "", "zeb", "127.0.0.2:5001 TCP 2");
-  EXPECT_EQ(machine_info_text(1), "KX " + workspace::MSG(workspace::msg::kOutput) + ": 1\r\n" + workspace::MSG(workspace::msg::kComment) + ": studio\r\n127.0.0.1");
-  EXPECT_EQ(machine_info_text(2), "ZEB " + workspace::MSG(workspace::msg::kOutput) + ": 3\r\n127.0.0.2");
-  EXPECT_EQ(machine_info_text(3), "");
+  EXPECT_EQ(machine_info_text(workspace(), 1), "KX " + workspace::MSG(workspace::msg::kOutput) + ": 1\r\n" + workspace::MSG(workspace::msg::kComment) + ": studio\r\n127.0.0.1");
+  EXPECT_EQ(machine_info_text(workspace(), 2), "ZEB " + workspace::MSG(workspace::msg::kOutput) + ": 3\r\n127.0.0.2");
+  EXPECT_EQ(machine_info_text(workspace(), 3), "");
 }
 
 }  // namespace

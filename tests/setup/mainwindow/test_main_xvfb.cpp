@@ -30,6 +30,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/message_boxes.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/forms/widgets/frm_info_small.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/overlay_loading.h"
@@ -93,17 +94,21 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
 
   click(window->btnSETUP);
   bool aboutShown = false;
+  bool aboutClosed = false;
   testsupport::onNextModal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->objectName(), "frmABOUT");
     testsupport::pumpFor(150);
     EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
+    auto* about = dynamic_cast<mainwindow::frmABOUT*>(modal);
+    ASSERT_NE(about, nullptr);
+    QObject::connect(about, &QDialog::finished, [&aboutClosed, about] { aboutClosed = about->closed(); });
     QTest::keyClick(modal, Qt::Key_1, Qt::AltModifier);
     aboutShown = true;
   });
   click(window->imgBRAND1);
   EXPECT_TRUE(aboutShown);
-  EXPECT_EQ(workspace().main.Texts.Closed, 1);
+  EXPECT_TRUE(aboutClosed);
 
   // The position survives a restart.
   window->move(120, 90);

@@ -10,6 +10,7 @@
 #include "setup/programmes/programme_info.h"
 #include "setup/programmes/screen_layout.h"
 #include "tests/setup/programmes/programme_fixture.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -308,8 +309,8 @@ class ManageTest : public programme_test::ProgrammeTest {
     for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.ProgramID;
     return out;
   }
-  QString typed;
-  ManageProgrammes dialog{[this](const QString&, const QString&, const QString&, int) { return typed; }};
+  testsupport::ScriptedDialogs dialogs;
+  ManageProgrammes dialog{dialogs};
 };
 
 TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
@@ -332,10 +333,9 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P3", "P2"}));
   EXPECT_EQ(dialog.selected(), 2);
 
-  typed = " Late show ";
+  dialogs.texts = {QString(" Late show ")};
   dialog.cmdRENAME_Click();
   EXPECT_EQ(programme(3).Program, " Late show ");
-  typed.clear();
   dialog.cmdRENAME_Click();  // Cancel
   EXPECT_EQ(programme(3).Program, " Late show ");
 

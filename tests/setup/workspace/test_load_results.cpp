@@ -39,8 +39,7 @@ TEST_F(MachineAddress, SplitsTheSettings) {
   for (const Case& c : cases) {
     workspace().machines.KXmachs.clear();
     addMachine("Hall-A", c.settings);
-    workspace::parse_machine_address(1);
-    const workspace::MachAddress& a = workspace().machines.Address;
+    const workspace::MachAddress a = workspace::parse_machine_address(workspace(), 1);
     EXPECT_EQ(a.Tag, "Hall-A");
     EXPECT_EQ(a.Settings, c.settings);
     EXPECT_EQ(a.Address, c.address) << c.settings.toStdString();
@@ -51,10 +50,10 @@ TEST_F(MachineAddress, SplitsTheSettings) {
 
 TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
   addMachine("a", "10.0.0.1:6000 TCP 4");
-  workspace::parse_machine_address(1);
+  workspace::address_machine(1);
   for (int index : {0, 2, -1}) {
-    workspace::parse_machine_address(index);
-    const workspace::MachAddress& a = workspace().machines.Address;
+    EXPECT_EQ(workspace::address_machine(index).Address, "");
+    const workspace::MachAddress& a = workspace().machines.Address;  // kept as the device last addressed
     EXPECT_EQ(a.Tag, "");
     EXPECT_EQ(a.Address, "");
     EXPECT_EQ(a.Port, "5000");

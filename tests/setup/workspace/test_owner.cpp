@@ -131,7 +131,7 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
       {"quillo", workspace::restore_quillo_ini, {Aspect::kQuillo}, [] { return workspace().quillo.HdcpIn; }, "on"},
       {"results", workspace::restore_pellam_results, {Aspect::kResults},
        [] { return workspace().results.ResultErrors[1]; }, "2"},
-      {"address", [] { workspace::parse_machine_address(2); }, {Aspect::kMachines},
+      {"address", [] { workspace::address_machine(2); }, {Aspect::kMachines},
        [] { return workspace().machines.Address.Tag; }, "Back"},
       {"languages", workspace::list_languages, {Aspect::kSettings},
        [] { return workspace().language.LanguageNames[1]; }, "Deutsch"},
