@@ -12,6 +12,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/pipeline/view_wait_hooks.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
@@ -157,10 +158,7 @@ void LoadCommand::prepare_raster() {
     flags.stop_flag = true;
     return;
   }
-  WaitHooks hooks;
-  hooks.stopRequested = [&flags] { return flags.stop_flag; };
-  hooks.setProgress = [this](int32_t percent) { set_progress(view_, percent); };
-  hooks.pause = pause_;
+  ViewWaitHooks hooks(view_, pause_);
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
   const int32_t result = stopAsked ? drain_state_end(temp + QStringLiteral("raster"), waitSeconds_, hooks)

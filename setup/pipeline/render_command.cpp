@@ -9,6 +9,7 @@
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/pipeline/view_wait_hooks.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
@@ -32,7 +33,7 @@ namespace msg = workspace::msg;
 // The batch copies the descriptor it used to "tv_descr.used" right after its
 // end state: wait a few turns for that copy, so that the render-needed
 // check made right after the render compares with it.
-void awaitDescriptorCopy(const QString& folder, const WaitHooks& hooks) {
+void awaitDescriptorCopy(const QString& folder, WaitHooks& hooks) {
   constexpr int kTurns = 10;
   const auto bytesOf = [&folder](const char* name) {
     const QString path = platform::resolveCase(folder + QLatin1String(name));
@@ -42,11 +43,7 @@ void awaitDescriptorCopy(const QString& folder, const WaitHooks& hooks) {
     QByteArray source = bytesOf("tv_descr.iniS");
     if (source.isEmpty()) source = bytesOf("tv_descr.ini");
     if (source.isEmpty() || bytesOf("tv_descr.used") == source) return;
-    if (hooks.pause) {
-      hooks.pause(kWaitTurnMs);
-    } else {
-      pause_with_events(kWaitTurnMs);
-    }
+    hooks.pause(kWaitTurnMs);
   }
 }
 
@@ -121,10 +118,7 @@ void RenderCommand::deleteOldStates(const QString& folder) {
 RenderOutcome RenderCommand::render(const QString& templateFolder, const QString& folder) {
   if (!start_pictor_cmd(templateFolder, folder)) return RenderOutcome::kNotStarted;
   RunFlags& flags = view_.runFlags();
-  WaitHooks hooks;
-  hooks.stopRequested = [&flags] { return flags.stop_flag; };
-  hooks.setProgress = [this](int32_t percent) { set_progress(view_, percent); };
-  hooks.pause = pause_;
+  ViewWaitHooks hooks(view_, pause_);
 
   const QString pictor = folder + QStringLiteral("Pictor");
   const QString batch = folder + QStringLiteral("Pictor1");

@@ -38,10 +38,9 @@ struct Range {
 };
 
 // The turns of a wait, the stop shortcut left to the caller.
-int32_t follow(const QString& prefix, int32_t timeout, const Range& range, const WaitHooks& hooks) {
+int32_t follow(const QString& prefix, int32_t timeout, const Range& range, WaitHooks& hooks) {
   int32_t turnsLeft = timeout * 5;
   if (turnsLeft < 1) turnsLeft = 50;
-  const auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
   QString endFile;
   for (;;) {
     if (turnsLeft < 0) return kWaitTimedOut;
@@ -52,22 +51,18 @@ int32_t follow(const QString& prefix, int32_t timeout, const Range& range, const
         endFile = name;
         break;
       }
-      if (range.moves && hooks.setProgress) {
+      if (range.moves) {
         const int32_t bar = barPosition(stage_percent(stage), range.from, range.to);
-        if (bar >= 0) hooks.setProgress(bar);
+        if (bar >= 0) hooks.set_progress(bar);
       }
     }
     --turnsLeft;
     // Written again at every turn while the stop holds: one that could not
     // be written is tried again at the next.
-    if (stopped()) (void)write_abort_request(prefix);
-    if (hooks.pause) {
-      hooks.pause(kWaitTurnMs);
-    } else {
-      pause_with_events(kWaitTurnMs);
-    }
+    if (hooks.stop_requested()) (void)write_abort_request(prefix);
+    hooks.pause(kWaitTurnMs);
   }
-  if (range.moves && hooks.setProgress) hooks.setProgress(range.to);
+  if (range.moves) hooks.set_progress(range.to);
   const QString codes = restore_state_log(platform::joinPath(platform::parentFolder(prefix), endFile));
   return codes.isEmpty() ? kWaitEnded : kWaitEndedWithErrors;
 }
@@ -96,12 +91,12 @@ QString current_state_file(const QString& prefix) {
 }
 
 int32_t wait_state_end(const QString& prefix, int32_t timeout, int32_t from, int32_t to,
-                       const WaitHooks& hooks) {
-  if (hooks.stopRequested && hooks.stopRequested()) return kWaitStopped;
+                       WaitHooks& hooks) {
+  if (hooks.stop_requested()) return kWaitStopped;
   return follow(prefix, timeout, Range{true, from, to}, hooks);
 }
 
-int32_t drain_state_end(const QString& prefix, int32_t timeout, const WaitHooks& hooks) {
+int32_t drain_state_end(const QString& prefix, int32_t timeout, WaitHooks& hooks) {
   return follow(prefix, timeout, Range{}, hooks);
 }
 

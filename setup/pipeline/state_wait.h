@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 #include "setup/workspace/state_log.h"
 
@@ -26,15 +25,17 @@ enum WaitResult : int32_t {
 // Milliseconds between two turns of a wait.
 inline constexpr int32_t kWaitTurnMs = 200;
 
-// What a wait needs of its caller.
-struct WaitHooks {
+// What a wait needs of its caller. The commands give theirs
+// (ViewWaitHooks, view_wait_hooks.h); tests give a fake.
+class WaitHooks {
+ public:
+  virtual ~WaitHooks() = default;
   // True while the run must stop (the main window's stop flag).
-  std::function<bool()> stopRequested;
-  // Moves the progress bar (set_progress); empty: no bar.
-  std::function<void(int32_t percent)> setProgress;
-  // Waits the given milliseconds while the message loop runs; empty:
-  // pause_with_events.
-  std::function<void(int32_t ms)> pause;
+  virtual bool stop_requested() const = 0;
+  // Moves the progress bar (set_progress).
+  virtual void set_progress(int32_t percent) = 0;
+  // Waits the given milliseconds while the message loop runs.
+  virtual void pause(int32_t ms) = 0;
 };
 
 // Runs the message loop for `ms` milliseconds (a plain sleep without an
@@ -59,13 +60,13 @@ QString current_state_file(const QString& prefix);
 // StateErrors and StateDoneLines (the workspace's state lines) and the bar
 // set to `to`.
 int32_t wait_state_end(const QString& prefix, int32_t timeout, int32_t from, int32_t to,
-                       const WaitHooks& hooks);
+                       WaitHooks& hooks);
 
 // The same wait without the stop shortcut and without a bar: follows a
 // child that was asked to stop to its end (writing abort requests while the
 // stop is requested), so that nothing of the run goes on after the caller
 // has returned.
-int32_t drain_state_end(const QString& prefix, int32_t timeout, const WaitHooks& hooks);
+int32_t drain_state_end(const QString& prefix, int32_t timeout, WaitHooks& hooks);
 
 // The path of the prefix's abort request: the name in lower case, as the
 // children look for it, or the spelling that already exists.

@@ -18,6 +18,7 @@
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/programme_file.h"
+#include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
 #include "tools/kx-image/kx_image.h"
 
@@ -406,7 +407,8 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   programmes({{entry("seq.times", 5, 0, 0)}, {entry("seq.times", 5, -4, 0)}});
   ASSERT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), 2);
   ASSERT_GT(common::ShellOpen("raster.cmd", folder + "temp/"), 32);
-  ASSERT_EQ(pipeline::wait_state_end(folder + "temp/raster", 20, 100, 100, {}), pipeline::kWaitEnded);
+  pipeline_test::FakeWaitHooks hooks(true);
+  ASSERT_EQ(pipeline::wait_state_end(folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
   EXPECT_EQ(read(folder + "temp/temp.bank"), QByteArray("0 ..\\seq.0000.png\r\n1 ..\\seq.0001.png\r\n"));
   const QByteArray bytes = read(folder + "temp/temp.image");
   std::vector<kximage::Frame> frames;

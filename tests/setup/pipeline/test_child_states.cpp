@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "setup/pipeline/state_wait.h"
+#include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
 
 namespace {
@@ -30,20 +31,14 @@ class ChildStatesTest : public pipeline_test::PipelineTest {
     child.start();
     ASSERT_TRUE(child.waitForStarted());
   }
-  pipeline::WaitHooks hooks() {
-    pipeline::WaitHooks h;
-    h.stopRequested = [this] { return stop; };
-    h.setProgress = [this](int32_t p) { bar.push_back(p); };
-    return h;
-  }
   QStringList errors() const {
     const auto& e = workspace::workspace().pipeline.state.StateErrors;
     return QStringList(e.begin(), e.end());
   }
 
   QProcess child;
-  bool stop = false;
-  std::vector<int32_t> bar;
+  // The children really work meanwhile: the pauses let the message loop run.
+  pipeline_test::FakeWaitHooks hooks_{true};
 };
 
 TEST_F(ChildStatesTest, OutcomesOfKxPictor) {
@@ -58,14 +53,14 @@ TEST_F(ChildStatesTest, OutcomesOfKxPictor) {
       {"font 1 10", pipeline::kWaitEndedWithErrors, {"3000 unable to read font: UnableToReadFont `bad.ttf' (fake)"}},
   };
   for (const Case& c : cases) {
-    bar.clear();
+    hooks_.bar.clear();
     for (const QString& old : QDir(folder).entryList({"*.state"})) QFile::remove(folder + old);
     outcome("KX-Pictor", c.mode);
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
-    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 10, 0, 40, hooks()), c.result) << c.mode;
+    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 10, 0, 40, hooks_), c.result) << c.mode;
     EXPECT_EQ(errors(), c.errors) << c.mode;
-    ASSERT_FALSE(bar.empty());
-    EXPECT_EQ(bar.back(), 40);
+    ASSERT_FALSE(hooks_.bar.empty());
+    EXPECT_EQ(hooks_.bar.back(), 40);
     child.waitForFinished();
   }
 }
@@ -77,7 +72,7 @@ TEST_F(ChildStatesTest, ACrashWithoutAnEndStateAndAHangTimeOut) {
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 1, 0, 40, hooks()), pipeline::kWaitTimedOut) << mode;
+    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut) << mode;
     // Six turns of 200 ms.
     EXPECT_GE(clock.elapsed(), 6 * pipeline::kWaitTurnMs) << mode;
     EXPECT_TRUE(QFile::exists(folder + "pictor.start.state")) << mode;
@@ -91,12 +86,10 @@ TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag)
   ASSERT_TRUE(QDir().mkpath(temp));
   outcome("Pellam", "slow 200 50", temp);
   start("Pellam", {"/x:./", "/a", "/e", "/m:CAM01", "/f:temp.image", "/b:0"}, temp);
-  pipeline::WaitHooks h = hooks();
-  h.setProgress = [this](int32_t p) {
-    bar.push_back(p);
-    if (p > 0) stop = true;  // the operator confirms the stop question
+  hooks_.on_progress = [this](int32_t p) {
+    if (p > 0) hooks_.stop = true;  // the operator confirms the stop question
   };
-  EXPECT_EQ(pipeline::wait_state_end(temp + "pellamCAM01", 60, 0, 100, h), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(pipeline::wait_state_end(temp + "pellamCAM01", 60, 0, 100, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(errors(), QStringList({"03 loading cancelled"}));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.abort.request"));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.end.state"));

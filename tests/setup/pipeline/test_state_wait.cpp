@@ -4,32 +4,14 @@
 #include <QDir>
 #include <QFile>
 
-#include <functional>
-#include <map>
-
 #include "setup/pipeline/state_wait.h"
+#include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
 
 namespace {
 
-using pipeline::WaitHooks;
-
 class StateWaitTest : public pipeline_test::PipelineTest {
  protected:
-  // Hooks whose pause runs the script of the turn it ends (turn 1 = the
-  // first pause) instead of sleeping.
-  WaitHooks hooks() {
-    WaitHooks h;
-    h.stopRequested = [this] { return stop; };
-    h.setProgress = [this](int32_t p) { bar.push_back(p); };
-    h.pause = [this](int32_t ms) {
-      EXPECT_EQ(ms, pipeline::kWaitTurnMs);
-      ++turns;
-      auto it = script.find(turns);
-      if (it != script.end()) it->second();
-    };
-    return h;
-  }
   // Replaces every state file of the prefix with one of the stage.
   void stage(const QString& name, const QByteArray& text = "2024-01-01 10:00:00 START\r\n") {
     for (const QString& old : QDir(folder).entryList({"pictor.*.state"})) QFile::remove(folder + old);
@@ -37,10 +19,12 @@ class StateWaitTest : public pipeline_test::PipelineTest {
   }
   QString prefix() const { return folder + "Pictor"; }
 
-  bool stop = false;
-  std::vector<int32_t> bar;
-  int turns = 0;
-  std::map<int, std::function<void()>> script;
+  void TearDown() override {
+    for (const int32_t ms : hooks_.pauses) EXPECT_EQ(ms, pipeline::kWaitTurnMs);
+    pipeline_test::PipelineTest::TearDown();
+  }
+
+  pipeline_test::FakeWaitHooks hooks_;
 };
 
 TEST_F(StateWaitTest, StagesMoveTheBarInItsRange) {
@@ -55,23 +39,23 @@ TEST_F(StateWaitTest, StagesMoveTheBarInItsRange) {
       {"pictor..state", 0, 40, 0},       {"pictor.7x.state", 0, 100, 7},   {"Pictor.033.State", 0, 40, 13},
   };
   for (const Case& c : cases) {
-    bar.clear();
-    turns = 0;
+    hooks_.bar.clear();
+    hooks_.turns = 0;
     stage(c.name);
-    script = {{1, [this] { stage("pictor.END.state", "x END\r\n"); }}};
-    EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, c.from, c.to, hooks()), pipeline::kWaitEnded)
+    hooks_.script = {{1, [this] { stage("pictor.END.state", "x END\r\n"); }}};
+    EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, c.from, c.to, hooks_), pipeline::kWaitEnded)
         << c.name.toStdString();
-    ASSERT_EQ(bar.size(), 2u) << c.name.toStdString();
-    EXPECT_EQ(bar[0], c.expected) << c.name.toStdString();
-    EXPECT_EQ(bar[1], c.to) << "the bar ends at the range's end";
+    ASSERT_EQ(hooks_.bar.size(), 2u) << c.name.toStdString();
+    EXPECT_EQ(hooks_.bar[0], c.expected) << c.name.toStdString();
+    EXPECT_EQ(hooks_.bar[1], c.to) << "the hooks_.bar ends at the range's end";
   }
 }
 
 TEST_F(StateWaitTest, AnEmptyRangeLeavesTheBarAlone) {
   stage("pictor.50.state");
-  script = {{2, [this] { stage("pictor.end.state", "x END\r\n"); }}};
-  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 100, 100, hooks()), pipeline::kWaitEnded);
-  EXPECT_EQ(bar, std::vector<int32_t>({100}));
+  hooks_.script = {{2, [this] { stage("pictor.end.state", "x END\r\n"); }}};
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 100, 100, hooks_), pipeline::kWaitEnded);
+  EXPECT_EQ(hooks_.bar, std::vector<int32_t>({100}));
 }
 
 TEST_F(StateWaitTest, EndStateLinesDecideTheResultAndFillTheStateLines) {
@@ -90,63 +74,63 @@ TEST_F(StateWaitTest, EndStateLinesDecideTheResultAndFillTheStateLines) {
   };
   for (const Case& c : cases) {
     stage("pictor.end.state", c.text);
-    EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks()), c.result) << c.text.toStdString();
+    EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks_), c.result) << c.text.toStdString();
     const workspace::StateLines& lines = workspace::workspace().pipeline.state;
     EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), c.errors);
     EXPECT_EQ(QStringList(lines.StateDoneLines.begin(), lines.StateDoneLines.end()), c.done);
   }
-  EXPECT_EQ(turns, 0) << "an end state present at the start needs no turn";
+  EXPECT_EQ(hooks_.turns, 0) << "an end state present at the start needs no turn";
 }
 
 TEST_F(StateWaitTest, TimeOutsAreCountedInTurns) {
   const std::pair<int32_t, int> cases[] = {{0, 51}, {1, 6}, {3, 16}, {-2, 51}};
   for (const auto& [timeout, maxTurns] : cases) {
-    turns = 0;
-    EXPECT_EQ(pipeline::wait_state_end(prefix(), timeout, 0, 40, hooks()), pipeline::kWaitTimedOut);
-    EXPECT_EQ(turns, maxTurns) << "time-out " << timeout;
+    hooks_.turns = 0;
+    EXPECT_EQ(pipeline::wait_state_end(prefix(), timeout, 0, 40, hooks_), pipeline::kWaitTimedOut);
+    EXPECT_EQ(hooks_.turns, maxTurns) << "time-out " << timeout;
   }
   // A wait sees an end state that comes on its last turn.
-  turns = 0;
-  script = {{5, [this] { stage("pictor.end.state", "x END\r\n"); }}};
-  EXPECT_EQ(pipeline::wait_state_end(prefix(), 1, 0, 40, hooks()), pipeline::kWaitEnded);
+  hooks_.turns = 0;
+  hooks_.script = {{5, [this] { stage("pictor.end.state", "x END\r\n"); }}};
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 1, 0, 40, hooks_), pipeline::kWaitEnded);
 }
 
 TEST_F(StateWaitTest, OtherPrefixesAreNotTaken) {
   ASSERT_TRUE(write(folder + "pictor1.end.state", "x END\r\n"));
   ASSERT_TRUE(write(folder + "pictorx.end.state", "x END\r\n"));
   ASSERT_TRUE(write(folder + "pictor.abort.request", "x\r\n"));
-  EXPECT_EQ(pipeline::wait_state_end(prefix(), 1, 0, 40, hooks()), pipeline::kWaitTimedOut);
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 1, 0, 40, hooks_), pipeline::kWaitTimedOut);
   EXPECT_EQ(pipeline::current_state_file(folder + "PICTOR1"), "pictor1.end.state");
 }
 
 TEST_F(StateWaitTest, AStopBeforeTheWaitReturnsAtOnceAndWritesNothing) {
-  stop = true;
+  hooks_.stop = true;
   stage("pictor.50.state");
-  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks()), pipeline::kWaitStopped);
-  EXPECT_EQ(turns, 0);
-  EXPECT_TRUE(bar.empty());
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks_), pipeline::kWaitStopped);
+  EXPECT_EQ(hooks_.turns, 0);
+  EXPECT_TRUE(hooks_.bar.empty());
   EXPECT_FALSE(QFile::exists(folder + "pictor.abort.request"));
 }
 
 TEST_F(StateWaitTest, AStopDuringTheWaitWritesTheAbortRequestAtEveryTurn) {
   stage("pictor.10.state");
-  script = {{2, [this] { stop = true; }},
+  hooks_.script = {{2, [this] { hooks_.stop = true; }},
             {3, [this] { QFile::remove(folder + "pictor.abort.request"); }},
             {5, [this] { stage("pictor.end.state", "x ERROR: 4000 Render cancelled\r\n"); }}};
-  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks()), pipeline::kWaitEndedWithErrors);
-  EXPECT_EQ(turns, 5) << "a stop does not end the wait";
+  EXPECT_EQ(pipeline::wait_state_end(prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(hooks_.turns, 5) << "a stop does not end the wait";
   // Written under the name the child looks for, again after it was removed.
   EXPECT_EQ(testsupport::entries(folder).filter("abort"), QStringList({"pictor.abort.request"}));
   EXPECT_EQ(read(folder + "pictor.abort.request"), ("ZEB Setup: " + prefix() + " to abort\r\n").toUtf8());
 }
 
 TEST_F(StateWaitTest, TheDrainFollowsAStoppedChildToItsEnd) {
-  stop = true;
+  hooks_.stop = true;
   stage("pictor.30.state");
-  script = {{3, [this] { stage("pictor.end.state", "x END\r\n"); }}};
-  EXPECT_EQ(pipeline::drain_state_end(prefix(), 300, hooks()), pipeline::kWaitEnded);
-  EXPECT_EQ(turns, 3);
-  EXPECT_TRUE(bar.empty());
+  hooks_.script = {{3, [this] { stage("pictor.end.state", "x END\r\n"); }}};
+  EXPECT_EQ(pipeline::drain_state_end(prefix(), 300, hooks_), pipeline::kWaitEnded);
+  EXPECT_EQ(hooks_.turns, 3);
+  EXPECT_TRUE(hooks_.bar.empty());
   EXPECT_TRUE(QFile::exists(folder + "pictor.abort.request"));
 }
 

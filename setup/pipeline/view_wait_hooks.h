@@ -1,0 +1,28 @@
+#pragma once
+// The waits' hooks of the render and load commands: the stop flag and the
+// progress bar of their view, and the command's pause between turns.
+
+#include <cstdint>
+#include <functional>
+
+#include "setup/pipeline/pipeline_view.h"
+#include "setup/pipeline/state_wait.h"
+
+namespace pipeline {
+
+class ViewWaitHooks : public WaitHooks {
+ public:
+  // `pause` empty: the message loop runs for the turn's length
+  // (pause_with_events).
+  ViewWaitHooks(PipelineView& view, std::function<void(int32_t ms)> pause);
+
+  bool stop_requested() const override;
+  void set_progress(int32_t percent) override;
+  void pause(int32_t ms) override;
+
+ private:
+  PipelineView& view_;
+  std::function<void(int32_t)> pause_;
+};
+
+}  // namespace pipeline
