@@ -10,6 +10,7 @@
 #include "setup/devices/device_naming.h"
 #include "setup/devices/device_test.h"
 #include "setup/devices/manual_path.h"
+#include "setup/workspace/messages.h"
 #include "tests/setup/devices/wizard_fixture.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   EXPECT_TRUE(told.isEmpty());
   ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
   wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
-  EXPECT_EQ(told, QStringList{"The Quillo settings could not be saved in " + file + "."});
+  EXPECT_EQ(told, QStringList{workspace::MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + file});
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
 
