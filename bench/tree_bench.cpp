@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/messages.h"
+#include "setup/program/program.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   const workspace::StateOwner owner(workspace::systemEnvironment());
   workspace::load_default_MSG();
   mainwindow::frmMAIN window;
+  window.set_parts(mainwindow::make_main_parts(window));
 
   const Times small = measure(window, 20);
   const Times large = measure(window, 200);

@@ -14,8 +14,9 @@ bin="$build/bin"
 shift
 only=("$@")
 
-# Name and time limit in seconds (a few times what it takes on a quiet
-# machine; together under 15 minutes).
+# Name and time limit in seconds (a few times what each takes on a quiet
+# machine; control-bench times 2200 queries at the server's 100 ms step).
+# The whole run takes about 8 minutes on a quiet machine.
 benchmarks=(
   "psd-load-bench       60"
   "render-bench         90"
@@ -23,7 +24,7 @@ benchmarks=(
   "pellam-bench         60"
   "scan-bench           60"
   "package-bench        150"
-  "control-bench        60"
+  "control-bench        300"
   "load-bench           120"
   "tree-bench           60"
   "text-layout-bench    120"
