@@ -244,9 +244,14 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   QTreeWidgetItem* example = itemOf("Example");
   ASSERT_NE(example, nullptr);
   bool menuShown = false;
-  QTimer::singleShot(300, [&] {
+  // Opening the node pointed at may render its times files first, so the
+  // menu is looked for until it is open.
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) return;
+    poll.stop();
     menuShown = true;
     // The node pointed at is selected while its menu is open.
     EXPECT_EQ(window->TreeView1->currentItem(), itemOf("Example"));
@@ -256,6 +261,7 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
     EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(window->mnuDEL).center());
   });
+  poll.start();
   asked.clear();
   const QRect rect = window->TreeView1->visualItemRect(example);
   const QPoint at = rect.center();
