@@ -17,6 +17,7 @@
 #include "setup/program/program.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  const testsupport::TestHome home;
+  if (!home.ok()) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::unique_ptr<QApplication> app = mainwindow::make_application(argc, argv);
   theApp = app.get();
