@@ -20,7 +20,15 @@ namespace control {
 
 namespace {
 
-using workspace::workspace;
+using workspace::Workspace;
+
+// What a command works on: the program's state (read here, changed through
+// its owner) and the main window's handlers.
+struct Command {
+  workspace::StateOwner& owner;
+  ControlHost& host;
+  const Workspace& state() const { return owner.state(); }
+};
 
 const QString kInvalidParameter = QStringLiteral(" ERR 3 - invalid parameter");
 const QString kNoOverlay = QStringLiteral(" ERR 26 - can't execute, select an overlay first");
@@ -37,23 +45,23 @@ QString n(int64_t value) { return QString::number(value); }
 QString escapedUtf8(const QString& text) { return common::Quoted(escape_control_text(utf8_wire(text))); }
 QString quotedUtf8(const QString& text) { return common::Quoted(utf8_wire(text)); }
 
-bool overlaySelected() {
-  const QString folder = workspace().overlay.OverlayFolder;
+bool overlaySelected(const Workspace& w) {
+  const QString folder = w.overlay.OverlayFolder;
   return !folder.isEmpty() && !platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty();
 }
 
-bool deviceAnswered() { return workspace().devices.link.online_reply_seen; }
+bool deviceAnswered(const Workspace& w) { return w.devices.link.online_reply_seen; }
 
-QString relativeOverlayFolder() {
-  QString folder = workspace().overlay.OverlayFolder;
-  const QString labels = workspace().settings.LabelsFolder;
+QString relativeOverlayFolder(const Workspace& w) {
+  QString folder = w.overlay.OverlayFolder;
+  const QString labels = w.settings.LabelsFolder;
   if (!labels.isEmpty() && folder.startsWith(labels)) folder = folder.mid(labels.size());
   if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
   return folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QString programmeName(int32_t number) {
-  const auto& programmes = workspace().programmes.Programmes;
+QString programmeName(const Workspace& w, int32_t number) {
+  const auto& programmes = w.programmes.Programmes;
   if (number < 1 || number > programmes.count()) return QString();
   return programmes[number].Program;
 }
@@ -77,14 +85,14 @@ QString buildDate() {
   return QStringLiteral("BUILD-DATE ") + built.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
-QString appState(ControlHost& host) {
-  const int32_t state = workspace().control.AppState;
+QString appState(const Command& c) {
+  const int32_t state = c.state().control.AppState;
   QString text;
   switch (state) {
     case workspace::kAppReady: text = QStringLiteral("READY"); break;
     case workspace::kAppUserActive: text = QStringLiteral("USER IS ACTIVE"); break;
     case workspace::kAppBusyRenderLoad:
-      text = n(host.progressPercent()) + QStringLiteral("%,BUSY RENDER-LOAD");
+      text = n(c.host.progressPercent()) + QStringLiteral("%,BUSY RENDER-LOAD");
       break;
     case workspace::kAppBusyScheduling: text = QStringLiteral("BUSY SCHEDULING"); break;
     default: break;
@@ -101,17 +109,17 @@ QString boundNames() {
   return reply;
 }
 
-QString rendered() {
-  const workspace::RenderResult& r = workspace().pipeline.render;
+QString rendered(const Workspace& w) {
+  const workspace::RenderResult& r = w.pipeline.render;
   if (r.RenderTime.isNull()) return QStringLiteral("ZEB-RENDERED 0,0");
   return QStringLiteral("ZEB-RENDERED ") + common::TimeStamp(r.RenderTime) + QLatin1Char(',') +
          n(r.RenderErrors.count());
 }
 
-QString loaded() {
-  const auto& bound = workspace().machines.BoundMachines;
+QString loaded(const Workspace& w) {
+  const auto& bound = w.machines.BoundMachines;
   if (bound.isEmpty()) return QStringLiteral("ZEB-LOADED 0,1");
-  const workspace::LoadResults& results = workspace().results;
+  const workspace::LoadResults& results = w.results;
   if (results.ResultMachines.isEmpty()) return QStringLiteral("ZEB-LOADED 0,0");
   QDateTime latest(QDate(1899, 12, 30), QTime(0, 0));
   int succeeded = 0;
@@ -124,12 +132,12 @@ QString loaded() {
   return QStringLiteral("ZEB-LOADED ") + common::TimeStamp(latest) + QLatin1Char(',') + n(succeeded - bound.count());
 }
 
-QString machineState() {
+QString machineState(const Workspace& w) {
   QString state;
-  if (!deviceAnswered()) {
+  if (!deviceAnswered(w)) {
     state = QStringLiteral("255,OFFLINE OR NOT BOUND");
   } else {
-    switch (workspace().devices.link.online_play_state) {
+    switch (w.devices.link.online_play_state) {
       case workspace::kPlaying: state = QStringLiteral("3,PLAYING"); break;
       case workspace::kStopped: state = QStringLiteral("2,STOPPED"); break;
       case workspace::kPaused: state = QStringLiteral("4,PAUSED"); break;
@@ -139,14 +147,14 @@ QString machineState() {
   return QStringLiteral("ZEB-MACHINE-STATE ") + state;
 }
 
-QString currentProgramme() {
-  const int32_t number = workspace().devices.link.online_program;
-  return QStringLiteral("ZEB-PROGRAM ") + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(number));
+QString currentProgramme(const Workspace& w) {
+  const int32_t number = w.devices.link.online_program;
+  return QStringLiteral("ZEB-PROGRAM ") + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(w, number));
 }
 
-QString programmeDetails(const ControlRequest& r) {
+QString programmeDetails(const Workspace& w, const ControlRequest& r) {
   const int32_t number = number_parameter(r.P1);
-  const auto& programmes = workspace().programmes.Programmes;
+  const auto& programmes = w.programmes.Programmes;
   if (number < 1 || number > programmes.count()) return r.Word + kInvalidParameter;
   const workspace::Programme& p = programmes[number];
   return QStringLiteral("ZEB-PROGRAM-DETAILS ") + n(number) + QLatin1Char(',') + n(p.ProgramID) + QLatin1Char(' ') +
@@ -155,57 +163,57 @@ QString programmeDetails(const ControlRequest& r) {
 
 // --- Commands ----------------------------------------------------------
 
-QString selectOverlay(const ControlRequest& r, ControlHost& host) {
+QString selectOverlay(const ControlRequest& r, const Command& c) {
   const QString folder = unescape_control_text(from_utf8_wire(r.P1));
   if (!plainRelativeFolder(folder)) return r.Word + kInvalidParameter;
-  const QString onDisk = workspace().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString onDisk = c.state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (platform::existingFile(onDisk + QStringLiteral("/programme.ini")).isEmpty()) return r.Word + kInvalidParameter;
-  if (!host.selectOverlayNode(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
+  if (!c.host.selectOverlayNode(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
     return r.Word + kInvalidParameter;
   }
-  if (workspace().overlay.TemplateFolder.isEmpty()) return r.Word + kInvalidParameter;
-  return QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder());
+  if (c.state().overlay.TemplateFolder.isEmpty()) return r.Word + kInvalidParameter;
+  return QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder(c.state()));
 }
 
-workspace::OverlayField* fieldOf(const ControlRequest& r) {
+// The number of the field the request names (P1); 0 when there is none.
+int32_t fieldNumber(const Workspace& w, const ControlRequest& r) {
   const int32_t number = number_parameter(r.P1);
-  auto& fields = workspace().fields.OverlayFields;
-  if (number < 1 || number > fields.count()) return nullptr;
-  return &fields[number];
+  return number >= 1 && number <= w.fields.OverlayFields.count() ? number : 0;
 }
 
-QString setText(const ControlRequest& r, ControlHost& host) {
-  workspace::OverlayField* field = fieldOf(r);
-  if (!field || field->Type != 0) return r.Word + kInvalidParameter;
+QString setText(const ControlRequest& r, Command& c) {
+  const int32_t number = fieldNumber(c.state(), r);
+  if (number == 0 || c.state().fields.OverlayFields[number].Type != 0) return r.Word + kInvalidParameter;
   const QString text = unescape_control_text(from_utf8_wire(r.P2));
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace&) {
-    if (field->Count < 1 || field->Texts.upperBound() < 1) {  // a field without texts gets this one
-      field->Texts.resize(1);
-      field->TextComments.resize(1);
-      field->Count = 1;
+  c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) {
+    workspace::OverlayField& field = w.fields.OverlayFields[number];
+    if (field.Count < 1 || field.Texts.upperBound() < 1) {  // a field without texts gets this one
+      field.Texts.resize(1);
+      field.TextComments.resize(1);
+      field.Count = 1;
     }
-    field->Texts[1] = text;
-    field->Selected = 1;
+    field.Texts[1] = text;
+    field.Selected = 1;
   });
-  host.fieldsEdited();
+  c.host.fieldsEdited();
   return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escapedUtf8(text);
 }
 
-QString setList(const ControlRequest& r, ControlHost& host) {
-  workspace::OverlayField* field = fieldOf(r);
-  if (!field || field->Type != 2) return r.Word + kInvalidParameter;
+QString setList(const ControlRequest& r, Command& c) {
+  const int32_t number = fieldNumber(c.state(), r);
+  if (number == 0 || c.state().fields.OverlayFields[number].Type != 2) return r.Word + kInvalidParameter;
   const int32_t option = number_parameter(r.P2);
-  if (option < 1 || option > field->Count) return r.Word + kInvalidParameter;
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace&) { field->Selected = option; });
-  host.fieldsEdited();
+  if (option < 1 || option > c.state().fields.OverlayFields[number].Count) return r.Word + kInvalidParameter;
+  c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) { w.fields.OverlayFields[number].Selected = option; });
+  c.host.fieldsEdited();
   return QStringLiteral("ZEB-SETSEL ") + n(number_parameter(r.P1)) + QLatin1Char(',') + n(option);
 }
 
 // The machines the names pick, in order, each once; `lastFound` tells
 // whether the last name matched.
-common::LongList machinesNamed(QString names, bool& anyName, bool& lastFound) {
+common::LongList machinesNamed(const Workspace& w, QString names, bool& anyName, bool& lastFound) {
   common::LongList picked;
-  const auto& machines = workspace().machines.KXmachs;
+  const auto& machines = w.machines.KXmachs;
   anyName = false;
   lastFound = false;
   while (!names.isEmpty()) {
@@ -225,45 +233,45 @@ common::LongList machinesNamed(QString names, bool& anyName, bool& lastFound) {
 
 // The binding changes only when the request names machines and its last
 // name is known; a failed request leaves the binding as it was.
-QString bind(const ControlRequest& r, ControlHost& host) {
+QString bind(const ControlRequest& r, Command& c) {
   bool anyName = false;
   bool lastFound = false;
-  const common::LongList picked = machinesNamed(from_ansi_wire(r.P1), anyName, lastFound);
+  const common::LongList picked = machinesNamed(c.state(), from_ansi_wire(r.P1), anyName, lastFound);
   if (!anyName || !lastFound) return r.Word + kInvalidParameter;
-  const common::LongList before = workspace().machines.BoundMachines;
+  const common::LongList before = c.state().machines.BoundMachines;
   bool saved = false;
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+  c.owner.change(workspace::Aspect::kMachines, [&](Workspace& w) {
     w.machines.BoundMachines = picked;
     saved = workspace::save_bind_ini();
     if (!saved) w.machines.BoundMachines = before;
   });
   if (!saved) return r.Word + kInvalidParameter;
-  host.bindingSaved();
+  c.host.bindingSaved();
   return QStringLiteral("ZEB-BIND ") + r.P1;
 }
 
-CommandOutcome load(const ControlRequest& r, ControlHost& host) {
-  host.setPlayAfterLoad(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
-  return {r.Word + (host.stopFlag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
+CommandOutcome load(const ControlRequest& r, Command& c) {
+  c.host.setPlayAfterLoad(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
+  return {r.Word + (c.host.stopFlag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
           workspace::kLoadRequested};
 }
 
-QString playback(const ControlRequest& r, const std::function<void()>& queue) {
-  if (!deviceAnswered()) return r.Word + kOffline;
+QString playback(const ControlRequest& r, Command& c, const std::function<void()>& queue) {
+  if (!deviceAnswered(c.state())) return r.Word + kOffline;
   queue();
-  workspace::owner().announce(workspace::Aspect::kMachines);
+  c.owner.announce(workspace::Aspect::kMachines);
   return r.Word + QStringLiteral(" OK");
 }
 
-QString programme(const ControlRequest& r, ControlHost& host, bool next) {
-  if (!deviceAnswered()) return r.Word + kOffline;
+QString programme(const ControlRequest& r, Command& c, bool next) {
+  if (!deviceAnswered(c.state())) return r.Word + kOffline;
   const int32_t number = number_parameter(r.P1);
-  if (number < 1 || number > workspace().programmes.Programmes.count()) return r.Word + kInvalidParameter;
-  if (!host.programmeRequest(number, next)) return r.Word + kInvalidParameter;
-  return r.Word + QLatin1Char(' ') + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(number));
+  if (number < 1 || number > c.state().programmes.Programmes.count()) return r.Word + kInvalidParameter;
+  if (!c.host.programmeRequest(number, next)) return r.Word + kInvalidParameter;
+  return r.Word + QLatin1Char(' ') + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(c.state(), number));
 }
 
-using Handler = std::function<CommandOutcome(const ControlRequest&, ControlHost&)>;
+using Handler = std::function<CommandOutcome(const ControlRequest&, Command&)>;
 
 CommandOutcome reply(const QString& text) { return {text, 0}; }
 
@@ -290,57 +298,59 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},
       {QStringLiteral("RESET"), [](auto&, auto&) { return reply(QStringLiteral("RESET OK")); }},
       {QStringLiteral("SN?"),
-       [](auto&, auto&) { return reply(QStringLiteral("SN ") + quotedUtf8(workspace().startup.ControlSN)); }},
+       [](auto&, Command& c) { return reply(QStringLiteral("SN ") + quotedUtf8(c.state().startup.ControlSN)); }},
       {QStringLiteral("VERSION?"),
-       [](auto&, auto&) {
-         const workspace::AppVersion& v = workspace().env.version;
+       [](auto&, Command& c) {
+         const workspace::AppVersion& v = c.state().env.version;
          return reply(QStringLiteral("VERSION ") + n(v.major) + QLatin1Char('.') + n(v.revision));
        }},
-      {QStringLiteral("ZEB-APP-STATE?"), [](auto&, ControlHost& h) { return reply(appState(h)); }},
+      {QStringLiteral("ZEB-APP-STATE?"), [](auto&, Command& c) { return reply(appState(c)); }},
       {QStringLiteral("ZEB-OVERLAY?"),
-       [](auto&, auto&) { return reply(QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder())); }},
+       [](auto&, Command& c) { return reply(QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder(c.state()))); }},
       {QStringLiteral("ZEB-BIND?"), [](auto&, auto&) { return reply(boundNames()); }},
-      {QStringLiteral("ZEB-RENDERED?"), [](auto&, auto&) { return reply(rendered()); }},
-      {QStringLiteral("ZEB-LOADED?"), [](auto&, auto&) { return reply(loaded()); }},
-      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, auto&) { return reply(machineState()); }},
-      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, auto&) { return reply(currentProgramme()); }},
+      {QStringLiteral("ZEB-RENDERED?"), [](auto&, Command& c) { return reply(rendered(c.state())); }},
+      {QStringLiteral("ZEB-LOADED?"), [](auto&, Command& c) { return reply(loaded(c.state())); }},
+      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machineState(c.state())); }},
+      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, Command& c) { return reply(currentProgramme(c.state())); }},
       {QStringLiteral("ZEB-PROGRAMS?"),
-       [](auto&, auto&) { return reply(QStringLiteral("ZEB-PROGRAMS ") + n(workspace().programmes.Programmes.count())); }},
-      {QStringLiteral("ZEB-PROGRAM-DETAILS?"), [](const ControlRequest& r, auto&) { return reply(programmeDetails(r)); }},
-      {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, ControlHost& h) { return reply(selectOverlay(r, h)); }},
-      {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, ControlHost& h) { return reply(setText(r, h)); }},
-      {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, ControlHost& h) { return reply(setList(r, h)); }},
+       [](auto&, Command& c) { return reply(QStringLiteral("ZEB-PROGRAMS ") + n(c.state().programmes.Programmes.count())); }},
+      {QStringLiteral("ZEB-PROGRAM-DETAILS?"),
+       [](const ControlRequest& r, Command& c) { return reply(programmeDetails(c.state(), r)); }},
+      {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, Command& c) { return reply(selectOverlay(r, c)); }},
+      {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, Command& c) { return reply(setText(r, c)); }},
+      {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, Command& c) { return reply(setList(r, c)); }},
       {QStringLiteral("ZEB-SAVE-SETTINGS"),
-       [](auto&, ControlHost& h) {
+       [](auto&, Command& c) {
          const QString word = QStringLiteral("ZEB-SAVE-SETTINGS");
-         return reply(h.saveSettings() ? word + QStringLiteral(" OK") : word + kNotSaved);
+         return reply(c.host.saveSettings() ? word + QStringLiteral(" OK") : word + kNotSaved);
        }},
-      {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, ControlHost& h) { return reply(bind(r, h)); }},
+      {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, Command& c) { return reply(bind(r, c)); }},
       {QStringLiteral("ZEB-RENDER"),
        [](auto&, auto&) { return CommandOutcome{QStringLiteral("ZEB-RENDER 1,STARTED"), workspace::kRenderRequested}; }},
-      {QStringLiteral("ZEB-LOAD"), [](const ControlRequest& r, ControlHost& h) { return load(r, h); }},
-      {QStringLiteral("ZEB-LOAD-PLAY"), [](const ControlRequest& r, ControlHost& h) { return load(r, h); }},
+      {QStringLiteral("ZEB-LOAD"), [](const ControlRequest& r, Command& c) { return load(r, c); }},
+      {QStringLiteral("ZEB-LOAD-PLAY"), [](const ControlRequest& r, Command& c) { return load(r, c); }},
       {QStringLiteral("ZEB-MACHINE-STOP"),
-       [](const ControlRequest& r, auto&) { return reply(playback(r, devices::queue_stop)); }},
+       [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_stop)); }},
       {QStringLiteral("ZEB-MACHINE-PLAY"),
-       [](const ControlRequest& r, auto&) { return reply(playback(r, devices::queue_play)); }},
+       [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_play)); }},
       {QStringLiteral("ZEB-MACHINE-PAUSE"),
-       [](const ControlRequest& r, auto&) { return reply(playback(r, devices::queue_pause)); }},
-      {QStringLiteral("ZEB-PROGRAM"), [](const ControlRequest& r, ControlHost& h) { return reply(programme(r, h, false)); }},
+       [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_pause)); }},
+      {QStringLiteral("ZEB-PROGRAM"), [](const ControlRequest& r, Command& c) { return reply(programme(r, c, false)); }},
       {QStringLiteral("ZEB-PLAN-PROGRAM"),
-       [](const ControlRequest& r, ControlHost& h) { return reply(programme(r, h, true)); }},
+       [](const ControlRequest& r, Command& c) { return reply(programme(r, c, true)); }},
   };
   return table;
 }
 
 }  // namespace
 
-CommandOutcome handle_control_request(const ControlRequest& request, ControlHost& host) {
+CommandOutcome handle_control_request(const ControlRequest& request, workspace::StateOwner& owner, ControlHost& host) {
   if (request.Word == QLatin1String("CANT")) return reply(kNotIdle);
   const auto handler = handlers().find(request.Word);
   if (handler == handlers().end()) return reply(kInvalidCommand);
-  if (needsOverlay(request.Word) && !overlaySelected()) return reply(request.Word + kNoOverlay);
-  return handler.value()(request, host);
+  if (needsOverlay(request.Word) && !overlaySelected(owner.state())) return reply(request.Word + kNoOverlay);
+  Command command{owner, host};
+  return handler.value()(request, command);
 }
 
 QString help_text() {

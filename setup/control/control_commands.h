@@ -9,6 +9,7 @@
 
 #include "setup/control/control_host.h"
 #include "setup/control/control_protocol.h"
+#include "setup/workspace/owner.h"
 
 namespace control {
 
@@ -20,7 +21,9 @@ struct CommandOutcome {
   int32_t Start = 0;
 };
 
-CommandOutcome handle_control_request(const ControlRequest& request, ControlHost& host);
+// On the state of `owner`: queries read it, commands change it through the
+// owner's operations and carry out the rest through `host`.
+CommandOutcome handle_control_request(const ControlRequest& request, workspace::StateOwner& owner, ControlHost& host);
 
 // The reply to "HELP".
 QString help_text();

@@ -18,12 +18,15 @@ class ControlHost {
   // (relative to the labels folder, "\" between levels). False when the tree
   // holds no overlay node of that key.
   virtual bool selectOverlayNode(const QString& relativeFolder) = 0;
-  // The fields were edited: the unsaved marker, then the field panel again.
+  // The fields were edited: the settings count as unsaved (the unsaved
+  // marker). The field panel follows the owner's announcement by itself.
   virtual void fieldsEdited() = 0;
   // cmdSAVEITEMS_Click, nothing shown; false when a file of the settings
   // could not be written.
   [[nodiscard]] virtual bool saveSettings() = 0;
-  // The binding file was written: the overlay panel again, BindingsChanged.
+  // The binding file was written: the device link, the programme selection
+  // and the load summary follow it, BindingsChanged. The bound machines'
+  // labels follow the owner's announcement by themselves.
   virtual void bindingSaved() = 0;
   // chkPLAYAFTER and PlayAfterLoad.
   virtual void setPlayAfterLoad(bool on) = 0;

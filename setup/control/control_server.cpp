@@ -15,17 +15,10 @@ namespace {
 
 using workspace::Workspace;
 
-template <typename Edit>
-void edit(Edit&& e) {
-  workspace::owner().change(workspace::Aspect::kAppState, std::forward<Edit>(e));
-}
-
-workspace::ExternalControlState& state() { return workspace::workspace().control; }
-int32_t& unattended() { return workspace::workspace().options.Unattended; }
-
 }  // namespace
 
-ControlServer::ControlServer(ControlHost& host, QObject* parent) : QObject(parent), host_(host) {
+ControlServer::ControlServer(workspace::StateOwner& owner, ControlHost& host, QObject* parent)
+    : QObject(parent), owner_(owner), host_(host) {
   stepTimer_.setInterval(kStepMs);
   goTimer_.setSingleShot(true);
   goTimer_.setInterval(kGoDelayMs);
@@ -56,7 +49,7 @@ void ControlServer::step() {
   // A command that lets the message loop run cannot re-enter the step.
   const mainwindow::ReentryGuard guard(inStep_);
   if (!guard) return;
-  if (!workspace::startup().ControlEnabled) {
+  if (!owner_.state().startup.ControlEnabled) {
     stopServing();
     return;
   }
@@ -92,7 +85,7 @@ void ControlServer::openListener() {
     w.control.LastReply.clear();
     w.control.ReceiveBuffer.clear();
   });
-  const quint16 port = static_cast<quint16>(workspace::startup().ControlPort);
+  const quint16 port = static_cast<quint16>(owner_.state().startup.ControlPort);
   if (!listener_.listen(listenAddress_, port)) {
     listenFailed(port);  // tried again at the next step
     return;
@@ -121,25 +114,25 @@ void ControlServer::showStatus() {
     text = workspace::MSG(workspace::msg::kControllerNotConnected);
   } else {
     const QString peer = peer_text(connection_->peerAddress());
-    if (state().PeerAddress != peer) edit([&](Workspace& w) { w.control.PeerAddress = peer; });
+    if (owner_.state().control.PeerAddress != peer) edit([&](Workspace& w) { w.control.PeerAddress = peer; });
     text = workspace::MSG(workspace::msg::kControllerConnectedIpTotal);
-    text.replace(QLatin1Char('$'), state().PeerAddress);
-    text.replace(QLatin1Char('#'), QString::number(state().DataArrivals));
-    text.replace(QLatin1Char('%'), state().LastCommand);
-    text.replace(QLatin1Char('^'), state().LastReply);
+    text.replace(QLatin1Char('$'), owner_.state().control.PeerAddress);
+    text.replace(QLatin1Char('#'), QString::number(owner_.state().control.DataArrivals));
+    text.replace(QLatin1Char('%'), owner_.state().control.LastCommand);
+    text.replace(QLatin1Char('^'), owner_.state().control.LastReply);
   }
   if (!refused_.isEmpty()) text += QStringLiteral("\r\nRefused a controller at ") + refused_;
   setStatus(text);
 }
 
 void ControlServer::sendFinishedNotice() {
-  const int32_t u = unattended();
+  const int32_t u = owner_.state().options.Unattended;
   if (u <= 10) return;
   QString text;
   if (u == workspace::kRenderRequestFinished) text = QStringLiteral("ZEB-RENDER");
   if (u == workspace::kLoadRequestFinished) {
     text = QStringLiteral("ZEB-LOAD");
-    if (workspace::startup().PlayAfterLoad) text += QStringLiteral("-PLAY");
+    if (owner_.state().startup.PlayAfterLoad) text += QStringLiteral("-PLAY");
   }
   edit([&](Workspace& w) {
     w.control.LastReply = text;
@@ -157,8 +150,8 @@ void ControlServer::serveOneRequest() {
   });
   if (!taken) return;
   ControlRequest parsed = parse_control_request(request);
-  if (!is_query(parsed.Word) && state().AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
-  const CommandOutcome outcome = handle_control_request(parsed, host_);
+  if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
+  const CommandOutcome outcome = handle_control_request(parsed, owner_, host_);
   if (outcome.Start != 0) acceptStart(outcome.Start);
   send(outcome.Reply);
 }
@@ -175,7 +168,7 @@ void ControlServer::acceptStart(int32_t start) {
 
 void ControlServer::goStep() {
   go_->stop();  // one run per request
-  const int32_t requested = unattended();
+  const int32_t requested = owner_.state().options.Unattended;
   if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
   const bool render = requested == workspace::kRenderRequested;
   if (!host_.runActive()) {
@@ -209,7 +202,7 @@ void ControlServer::setStatus(const QString& text) {
 
 void ControlServer::onNewConnection() {
   while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-    if (!controller_allowed(socket->peerAddress(), workspace::startup().ControlAllowed)) {
+    if (!controller_allowed(socket->peerAddress(), owner_.state().startup.ControlAllowed)) {
       refused_ = peer_text(socket->peerAddress());
       socket->abort();
       socket->deleteLater();

@@ -3,7 +3,7 @@
 // listening port while the control switch is on, one request served per
 // step (every 100 ms), a render or load request started 500 ms after its
 // reply, and its finished notice at the first step after it has returned.
-// Its state lives in workspace().control and the unattended state; the
+// Its state lives in the owner's control state and unattended state; the
 // main window shows statusText() in txtCONTOL_STATE. A port that cannot be
 // opened (another program holds it) is said in the status and, once, in
 // the debug log; the listener is tried again at each step, on the port the
@@ -17,7 +17,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 #include "setup/control/control_host.h"
+#include "setup/workspace/owner.h"
 
 namespace control {
 
@@ -32,7 +35,9 @@ class ControlServer : public QObject {
   static constexpr int kStepMs = 100;
   static constexpr int kGoDelayMs = 500;
 
-  explicit ControlServer(ControlHost& host, QObject* parent = nullptr);
+  // On the state of `owner` (its control and unattended state), carrying
+  // out the commands through `host`; neither owned.
+  ControlServer(workspace::StateOwner& owner, ControlHost& host, QObject* parent = nullptr);
   ~ControlServer() override;
 
   // The address the listener binds to (every address by default).
@@ -68,12 +73,18 @@ class ControlServer : public QObject {
   void acceptStart(int32_t start);
   void send(const QString& replyText);
   void setStatus(const QString& text);
+  // The server's changes of the control state and the unattended state.
+  template <typename Edit>
+  void edit(Edit&& e) {
+    owner_.change(workspace::Aspect::kAppState, std::forward<Edit>(e));
+  }
 
   void onNewConnection();
   void onReadyRead();
   void onDisconnected();
   void dropConnection();
 
+  workspace::StateOwner& owner_;
   ControlHost& host_;
   QTcpServer listener_;
   QPointer<QTcpSocket> connection_;

@@ -76,8 +76,7 @@ bool identifier_key_accepted(QChar key, int length, bool selection) {
   return length < kIdentifierLength || selection;
 }
 
-QString control_document_path() {
-  const workspace::Workspace& w = workspace::workspace();
+QString control_document_path(const workspace::Workspace& w) {
   const QString tongue = w.startup.Tongue;
   const auto document = [&](const QString& code) {
     return platform::joinPath(w.env.programFolder, QStringLiteral("ZEB-Setup-ExternalControl_") + code + QStringLiteral(".pdf"));

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace workspace {
+struct Workspace;
+}
+
 namespace control {
 
 // True when the peer's address is one of the allowed list's addresses or
@@ -33,7 +37,7 @@ bool identifier_key_accepted(QChar key, int length, bool selection);
 
 // The protocol document of the program folder in the language of the
 // settings (a language code of letters only), else the English one.
-QString control_document_path();
+QString control_document_path(const workspace::Workspace& w);
 
 inline constexpr int kPortDigits = 5;
 inline constexpr int kIdentifierLength = 20;

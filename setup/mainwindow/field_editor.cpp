@@ -222,38 +222,38 @@ bool FieldEditor::save() {
   return true;
 }
 
-bool edit_description(FieldEditor& editor, const FieldEditorServices& services) {
-  if (!services.askText || !editor.overlay_open()) return false;
+bool edit_description(FieldEditor& editor, FieldEditorServices& services) {
+  if (!editor.overlay_open()) return false;
   const QString text =
-      services.askText(MSG(msg::kEnterComment), MSG(msg::kEnterCommentOverlay), workspace::workspace().fields.OverlayComment, kDescriptionLength);
+      services.ask_text(MSG(msg::kEnterComment), MSG(msg::kEnterCommentOverlay), workspace::workspace().fields.OverlayComment, kDescriptionLength);
   return editor.set_description(text);
 }
 
-void edit_movement(FieldEditor& editor, const FieldEditorServices& services) {
+void edit_movement(FieldEditor& editor, FieldEditorServices& services) {
   if (!editor.overlay_open()) return;
   workspace::Workspace& w = workspace::workspace();
   if (w.services.renderTemplate) {
     w.services.renderTemplate(w.settings.TemplatesFolder, w.overlay.TemplateName, w.overlay.OverlayFolder);
   }
   const workspace::StartupSettings before = w.startup;
-  if (services.programmeEditor) services.programmeEditor();
+  services.programme_editor();
   const workspace::StartupSettings& after = workspace::workspace().startup;
   if (after.ScreenWidth != before.ScreenWidth || after.ScreenHeight != before.ScreenHeight ||
       after.ScreenFps != before.ScreenFps) {
     editor.mark_settings_changed();
   }
-  if (services.showOverlayProperties) services.showOverlayProperties();
+  services.show_overlay_properties();
 }
 
-void edit_binding(const FieldEditorServices& services) {
-  if (services.bindDialog) services.bindDialog();
-  if (services.showOverlayProperties) services.showOverlayProperties();
+void edit_binding(FieldEditorServices& services) {
+  services.bind_dialog();
+  services.show_overlay_properties();
   workspace::restore_pellam_results();
-  if (services.showLoadResults) services.showLoadResults();
+  services.show_load_results();
 }
 
-void show_template_info(const FieldEditorServices& services) {
-  if (services.templateInfo && services.templateInfo() && services.editTemplate) services.editTemplate();
+void show_template_info(FieldEditorServices& services) {
+  if (services.template_info()) services.edit_template();
 }
 
 }  // namespace mainwindow

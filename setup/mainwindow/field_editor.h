@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "setup/pipeline/descriptor.h"
@@ -112,28 +111,30 @@ class FieldEditor {
 // current state owner (a fresh one per owner, so per test).
 FieldEditor& field_editor();
 
-// What the buttons around the panel open (each may be left empty).
-struct FieldEditorServices {
+// What the buttons around the panel open; the main window gives its own.
+class FieldEditorServices {
+ public:
+  virtual ~FieldEditorServices() = default;
   // The text-input box (title, prompt, text, maximum length); "" after
   // Cancel.
-  std::function<QString(const QString&, const QString&, const QString&, int)> askText;
-  std::function<void()> programmeEditor;  // frmPROGRAMME, modal
-  std::function<void()> bindDialog;       // frmBIND_OVERLAY and "bind.ini"
+  virtual QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
+  virtual void programme_editor() = 0;  // frmPROGRAMME, modal
+  virtual void bind_dialog() = 0;       // frmBIND_OVERLAY and "bind.ini"
   // frmTEMPL_INFO, modal; true when the operator asked to edit the template.
-  std::function<bool()> templateInfo;
-  std::function<void()> editTemplate;     // the tree's edit_template
-  std::function<void()> showOverlayProperties;
-  std::function<void()> showLoadResults;
+  virtual bool template_info() = 0;
+  virtual void edit_template() = 0;  // the tree's edit_template
+  virtual void show_overlay_properties() = 0;
+  virtual void show_load_results() = 0;
 };
 
 // cmdEDIT_DESRC_ITEM: asks for the description; true when it changed.
-bool edit_description(FieldEditor& editor, const FieldEditorServices& services);
+bool edit_description(FieldEditor& editor, FieldEditorServices& services);
 // cmdMOVEMENT: the template's times files, the programme editor, the
 // marker when the screen values changed, the overlay panel.
-void edit_movement(FieldEditor& editor, const FieldEditorServices& services);
+void edit_movement(FieldEditor& editor, FieldEditorServices& services);
 // cmdBIND: the bind dialog, then the overlay panel and the load results.
-void edit_binding(const FieldEditorServices& services);
+void edit_binding(FieldEditorServices& services);
 // cmdTEMPL_INFO: the template information, then edit_template when asked.
-void show_template_info(const FieldEditorServices& services);
+void show_template_info(FieldEditorServices& services);
 
 }  // namespace mainwindow

@@ -56,7 +56,7 @@ class FieldOps {
   // cmdMOVEMENT enabled when an overlay is open.
   virtual void field_panel_opened(bool overlayOpen) = 0;
   // The fields were changed from outside the panel (the external control):
-  // the unsaved marker, then the panel again.
+  // the unsaved marker (the panel follows the owner's kFields itself).
   virtual void fields_edited() = 0;
   // The programme editor on the current overlay's folder, modal.
   virtual void show_programme_editor() = 0;

@@ -31,9 +31,11 @@ namespace mainwindow {
 MainParts make_main_parts(frmMAIN& window) {
   // An opened overlay's times files follow its template's graphics.
   pipeline::install_render_service();
+  // The parts that show the state follow its owner's announcements.
+  workspace::StateOwner& owner = workspace::owner();
   MainParts parts;
-  parts.fields = new FieldsPart(window);
-  parts.tree = new TreePart(window);
+  parts.fields = new FieldsPart(window, owner);
+  parts.tree = new TreePart(window, owner);
   parts.treeCommands = new TreeCommandsPart(window);
   new NewOverlayPart(window);
   parts.packages = new PackagesPart(window);
@@ -42,8 +44,8 @@ MainParts make_main_parts(frmMAIN& window) {
   auto* load = new LoadPart(window);
   parts.load = load;
   parts.pipeline = load;
-  parts.scheduling = new SchedulingPart(window, &load->jobChain());
-  parts.control = new ControlPart(window);
+  parts.scheduling = new SchedulingPart(window, owner, &load->jobChain());
+  parts.control = new ControlPart(window, owner);
   programmes::install_programme_part();
   new QuilloPart(window, load);
   return parts;

@@ -33,8 +33,6 @@ QString messageLine(int message, int n) {
   return n <= lines.size() ? lines[n - 1] : QString();
 }
 
-QDateTime now() { return workspace::workspace().env.now(); }
-
 }  // namespace
 
 QString EventList::playlistFolder() const {
@@ -47,7 +45,7 @@ QString EventList::eventFile(int eventIndex) const {
 }
 
 ScheduleEvent* EventList::current() {
-  const int index = workspace::workspace().schedule.CurrentEvent;
+  const int index = s_.state().schedule.CurrentEvent;
   return index >= 1 ? eventAt(index) : nullptr;
 }
 
@@ -87,24 +85,28 @@ void EventList::refill(const QString& name, const Carried& carried) {
 
 void EventList::reportBadFiles(const QStringList& files) {
   if (files.isEmpty()) return;
-  if (Scheduling::unattended()) {
+  if (s_.unattended()) {
     for (const QString& file : files) s_.player().log_event_line(MSG(msg::kDiskFileReadWrite) + QStringLiteral(": ") + file);
     return;
   }
   s_.inform(MSG(msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf), MSG(msg::kOperationCantDone));
 }
 
+void EventList::setCurrentEvent(int index) {
+  s_.edit_schedule([index](workspace::Workspace& w) { w.schedule.CurrentEvent = index; });
+}
+
 void EventList::clearList() {
   s_.model().lstEVENTS.clear();
   files_.clear();
-  workspace::workspace().schedule.CurrentEvent = 0;
+  setCurrentEvent(0);
   s_.model()["frameEVENT_PROP"].visible = false;
 }
 
 void EventList::lstEVENTS_Click() {
   if (s_.event_view_busy) return;
   Scheduling::Change change(s_);
-  workspace::workspace().schedule.CurrentEvent = s_.model().lstEVENTS.selected + 1;
+  setCurrentEvent(s_.model().lstEVENTS.selected + 1);
   ScheduleEvent* e = current();
   if (e == nullptr) {
     s_.model()["frameEVENT_PROP"].visible = false;
@@ -129,7 +131,7 @@ void EventList::show_event_properties() {
   Scheduling::Change change(s_);
   s_.event_view_busy = true;
   SchedulingModel& m = s_.model();
-  workspace::workspace().schedule.CurrentEvent = m.lstEVENTS.selected + 1;
+  setCurrentEvent(m.lstEVENTS.selected + 1);
   ScheduleEvent* e = current();
   if (e == nullptr) {
     m["frameEVENT_PROP"].visible = false;
@@ -150,7 +152,7 @@ void EventList::show_event_properties() {
 
 void EventList::showSchedule(ScheduleEvent& e) {
   SchedulingModel& m = s_.model();
-  const ScheduleDisplay d = schedule_display(e, now());
+  const ScheduleDisplay d = schedule_display(e, s_.state().env.now());
   m["chkDATE_FROM"].checked = d.fromTicked;
   m["chkDATE_FROM_ENABLE"].enabled = d.fromDateBoxEnabled;
   m["chkDATE_FROM_ENABLE"].checked = d.fromDateBoxTicked;
@@ -204,7 +206,7 @@ bool EventList::confirm_discard() {
     if (table[i].Unsaved) names << table[i].Name;
   }
   if (names.isEmpty()) return true;
-  if (!Scheduling::unattended()) {
+  if (!s_.unattended()) {
     const QString question = messageLine(msg::kChangedButNotSaved, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + messageLine(msg::kChangedButNotSaved, 3);
     if (s_.ask(question, MSG(msg::kDataNotSaved), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
         workspace::Answer::kOk) {
@@ -250,7 +252,7 @@ void EventList::cmdREN_EV_Click() {
   const QString old = e->Name;
   const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  const int result = rename_event_file(folder, eventFile(workspace::workspace().schedule.CurrentEvent), name);
+  const int result = rename_event_file(folder, eventFile(s_.state().schedule.CurrentEvent), name);
   if (!checkName(result)) return;
   Carried carried = unsavedEvents();
   if (result == kItemDone && carried.contains(old.toLower())) {
@@ -268,7 +270,7 @@ void EventList::cmdDUP_EV_Click() {
   if (folder.isEmpty() || e == nullptr) return;
   const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewEvent), MSG(msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
   if (name.isEmpty()) return;
-  if (!checkName(duplicate_event_file(folder, eventFile(workspace::workspace().schedule.CurrentEvent), name))) return;
+  if (!checkName(duplicate_event_file(folder, eventFile(s_.state().schedule.CurrentEvent), name))) return;
   refill(name, unsavedEvents());
 }
 
@@ -281,7 +283,7 @@ void EventList::cmdDEL_EV_Click() {
   question.replace(QLatin1Char('$'), e->Name);
   if (s_.ask(question, MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   const QString gone = e->Name.toLower();
-  delete_event_file(eventFile(workspace::workspace().schedule.CurrentEvent));
+  delete_event_file(eventFile(s_.state().schedule.CurrentEvent));
   Carried carried = unsavedEvents();
   carried.remove(gone);
   refill(QString(), carried);

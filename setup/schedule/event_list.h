@@ -83,6 +83,8 @@ class EventList {
   void showSchedule(workspace::ScheduleEvent& e);
   void reportBadFiles(const QStringList& files);
 
+  void setCurrentEvent(int index);
+
   Scheduling& s_;
   QStringList files_;  // the event file of each line of lstEVENTS
 };

@@ -42,7 +42,7 @@ void EventOverlaysPanel::show_event_overlays() {
   check_event_conflicts();
   m.lstOVERLAYS_EV.clear();
   bool conflict = false;
-  if (const ScheduleEvent* e = eventAt(workspace::workspace().schedule.CurrentEvent)) {
+  if (const ScheduleEvent* e = eventAt(s_.state().schedule.CurrentEvent)) {
     const int n = e->Overlays.count();
     for (int i = 1; i <= n; ++i) {
       const QString line = overlay_line(i, n, e->Overlays[i]);
@@ -102,7 +102,7 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
 void EventOverlaysPanel::cmdSAVE_EV_Click() {
   Scheduling::Change change(s_);
   if (s_.playlists().selectedPlaylist().isEmpty()) return;
-  const int index = workspace::workspace().schedule.CurrentEvent;
+  const int index = s_.state().schedule.CurrentEvent;
   ScheduleEvent* e = s_.eventList().current();
   if (e == nullptr) return;
   if (!save_event_file(s_.eventList().eventFile(index), index)) {

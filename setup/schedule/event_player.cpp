@@ -20,16 +20,16 @@ namespace {
 
 const int kInfoSeconds = 50;
 
-JobChainTally& tally() { return workspace::workspace().schedule.tally; }
-
 }  // namespace
 
 EventPlayer::EventPlayer(Scheduling& s) : s_(s), playCaption_(QStringLiteral("Fire this event")) {}
 
-bool EventPlayer::running() const { return workspace::workspace().schedule.PlannerRunning; }
+bool EventPlayer::running() const { return s_.state().schedule.PlannerRunning; }
+
+const JobChainTally& EventPlayer::tally() const { return s_.state().schedule.tally; }
 
 void EventPlayer::setPlanner(bool on) {
-  workspace::workspace().schedule.PlannerRunning = on;
+  s_.edit_schedule([on](workspace::Workspace& w) { w.schedule.PlannerRunning = on; });
   if (on) {
     s_.planTimer().start();
   } else {
@@ -44,8 +44,11 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
     stoppedByUser_ = true;
     return;
   }
-  workspace::ScheduleState& state = workspace::workspace().schedule;
-  if (state.CurrentEvent < 1) state.CurrentEvent = s_.model().lstEVENTS.selected + 1;
+  const workspace::ScheduleState& state = s_.state().schedule;
+  if (state.CurrentEvent < 1) {
+    const int selected = s_.model().lstEVENTS.selected + 1;
+    s_.edit_schedule([selected](workspace::Workspace& w) { w.schedule.CurrentEvent = selected; });
+  }
   const workspace::ScheduleEvent* e = eventAt(state.CurrentEvent);
   if (e == nullptr || state.CurrentEvent < 1) return;
   s_.model()["cmdEVENT_PLAY"].text = MSG(msg::kStopFiringEvent);
@@ -54,19 +57,19 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   stoppedByUser_ = false;
   s_.host().enableMainControls(false);
   s_.playlists().enable_playlist_controls(false);
-  workspace::workspace().EventRunning = true;
+  s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = true; });
   manualRun_ = true;
-  Scheduling::setAppState(workspace::kAppBusyRenderLoad);
+  s_.setAppState(workspace::kAppBusyRenderLoad);
   run_event();
 }
 
 void EventPlayer::run_event() {
   Scheduling::Change change(s_);
-  tally() = JobChainTally();
+  s_.edit_schedule([](workspace::Workspace& w) { w.schedule.tally = JobChainTally(); });
   show_event_state();
   set_event_progress(0);
   show_event_progress(true);
-  queueOverlays(workspace::workspace().schedule.CurrentEvent);
+  queueOverlays(s_.state().schedule.CurrentEvent);
   setPlanner(true);
   show_event_state();
 }
@@ -82,10 +85,10 @@ void EventPlayer::queueOverlays(int eventIndex) {
     if (e == nullptr || o > e->Overlays.count()) return;
     const QString name = e->Overlays[o].Name;
     if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(name).isEmpty()) continue;
-    if (!s_.host().openTreeOverlay(name) || workspace::overlay().TemplateName.isEmpty()) continue;
+    if (!s_.host().openTreeOverlay(name) || s_.state().overlay.TemplateName.isEmpty()) continue;
     if (!s_.host().saveOverlayItems()) {
       // Not rendered from settings that are not on disk: an error of the run.
-      count_unsaved_overlay(tally(), name);
+      s_.edit_schedule([&name](workspace::Workspace& w) { count_unsaved_overlay(w.schedule.tally, name); });
       continue;
     }
     if (JobChain* chain = s_.jobChain()) chain->queueOverlay(eventIndex, o);
@@ -98,14 +101,16 @@ void EventPlayer::Timer_PARALLEL_PLAN_Timer() {
   inTick_ = true;
   ledToggle_ = !ledToggle_;
   s_.model().led = ledToggle_ ? Led::kGreen : Led::kBlue;
-  workspace::ScheduleState& state = workspace::workspace().schedule;
-  state.PlanningActive = true;
+  const auto planning = [this](bool on) {
+    s_.edit_schedule([on](workspace::Workspace& w) { w.schedule.PlanningActive = on; });
+  };
+  planning(true);
   JobChain* chain = s_.jobChain();
   if (chain != nullptr) chain->plan();
   show_event_state();
   set_event_progress(tally_percent(tally()));
   if (chain == nullptr || !chain->busy()) endRun();
-  state.PlanningActive = false;
+  planning(false);
   inTick_ = false;
 }
 
@@ -126,14 +131,14 @@ void EventPlayer::endRun() {
 void EventPlayer::endManualRun() {
   manualRun_ = false;
   // The main controls stay locked while an event is marked as running.
-  workspace::workspace().EventRunning = false;
+  s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
   s_.host().enableMainControls(true);
   s_.playlists().enable_playlist_controls(true);
-  const bool scheduling = workspace::startup().SchedulingEnabled;
+  const bool scheduling = s_.state().startup.SchedulingEnabled;
   if (scheduling) s_.playlists().lock_playlist_panel(true);
   s_.model()["cmdEVENT_PLAY"].text = playCaption_;
   if (stoppedByUser_) log_event_line(MSG(msg::kEventStoppedDeliberately));
-  Scheduling::setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
+  s_.setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
 }
 
 void EventPlayer::log_event_line(const QString& text, const QString& details) {
@@ -143,7 +148,7 @@ void EventPlayer::log_event_line(const QString& text, const QString& details) {
     entry += QStringLiteral("\r\n    ") + line;
   }
   workspace::events_log(entry);
-  log_.add(s_.model().lstEVENT_LOG, text, workspace::workspace().env.now());
+  log_.add(s_.model().lstEVENT_LOG, text, s_.state().env.now());
   lstEVENT_LOG_Click(s_.model().lstEVENT_LOG.selected);
 }
 

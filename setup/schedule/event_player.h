@@ -11,6 +11,10 @@
 
 #include "setup/schedule/event_log.h"
 
+namespace workspace {
+struct JobChainTally;
+}
+
 namespace schedule {
 
 class Scheduling;
@@ -45,6 +49,7 @@ class EventPlayer {
   void keepPlayCaption(const QString& caption) { playCaption_ = caption; }
 
  private:
+  const workspace::JobChainTally& tally() const;
   void setPlanner(bool on);
   void endRun();
   void endManualRun();

@@ -32,7 +32,7 @@ void PlaylistPanel::relistAfter(int result, const QString& name) {
 
 void PlaylistPanel::list_playlists(const QString& name) {
   Scheduling::Change change(s_);
-  const QString wanted = name.isEmpty() ? workspace::startup().LastPlaylist : name;
+  const QString wanted = name.isEmpty() ? s_.state().startup.LastPlaylist : name;
   ListState& list = s_.model().lstPLAYLISTS;
   list.clear();
   for (const QString& playlist : list_playlist_names()) list.add(playlist);
@@ -50,7 +50,7 @@ void PlaylistPanel::lstPLAYLISTS_Click() {
   Scheduling::Change change(s_);
   const QString name = selectedPlaylist();
   if (!name.isEmpty()) {
-    workspace::startup().LastPlaylist = name;
+    s_.owner().change(workspace::Aspect::kStartup, [&name](workspace::Workspace& w) { w.startup.LastPlaylist = name; });
     s_.eventList().list_events(QString());
     s_.model()["frameEVENT"].visible = true;
     return;
@@ -118,13 +118,17 @@ void PlaylistPanel::tickScheduling(bool on) {
   chkGLOBAL_SCHEDULE_PL_Click();
 }
 
+void PlaylistPanel::setSchedulingEnabled(bool on) {
+  s_.owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
+}
+
 void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   if (switching_) return;
   Scheduling::Change change(s_);
   switching_ = true;
   const bool on = s_.model().at(QStringLiteral("chkGLOBAL_SCHEDULE_PL")).checked;
-  workspace::startup().SchedulingEnabled = on;
-  workspace::workspace().EventRunning = false;
+  setSchedulingEnabled(on);
+  s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
   s_.evaluator().reset();
   if (!on || !switchOn()) switchOff();
   switching_ = false;
@@ -133,14 +137,14 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 // The switch-on steps; false when scheduled execution could not start (the
 // switch-off steps follow then, unless the machine management took over).
 bool PlaylistPanel::switchOn() {
-  Scheduling::setAppState(workspace::kAppBusyScheduling);
-  if (workspace::workspace().machines.KXmachs.isEmpty()) {
-    if (!Scheduling::unattended()) s_.inform(MSG(msg::kDefineLeastOneMachine), MSG(msg::kGoingMachinesManagement));
+  s_.setAppState(workspace::kAppBusyScheduling);
+  if (s_.state().machines.KXmachs.isEmpty()) {
+    if (!s_.unattended()) s_.inform(MSG(msg::kDefineLeastOneMachine), MSG(msg::kGoingMachinesManagement));
     s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
-    workspace::startup().SchedulingEnabled = false;
-    Scheduling::setAppState(workspace::kAppReady);
+    setSchedulingEnabled(false);
+    s_.setAppState(workspace::kAppReady);
     s_.host().showSetupMode();
-    if (!Scheduling::unattended()) s_.host().manageMachines();
+    if (!s_.unattended()) s_.host().manageMachines();
     return true;
   }
   const int remembered = s_.model().lstPLAYLISTS.selected;
@@ -152,22 +156,25 @@ bool PlaylistPanel::switchOn() {
     lstPLAYLISTS_Click();
   }
   if (eventCount() == 0) {
-    if (!Scheduling::unattended()) s_.inform(MSG(msg::kUseScheduledExecutionDefine), MSG(msg::kNothingPlannedNext));
+    if (!s_.unattended()) s_.inform(MSG(msg::kUseScheduledExecutionDefine), MSG(msg::kNothingPlannedNext));
     s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
-    workspace::startup().SchedulingEnabled = false;
+    setSchedulingEnabled(false);
     return false;
   }
   lock_playlist_panel(true);
-  std::vector<workspace::ScheduleEvent>& table = events();
-  for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
-  workspace::workspace().schedule.SchedulingStart = workspace::workspace().env.now();
+  const QDateTime now = s_.state().env.now();
+  s_.edit_schedule([&now](workspace::Workspace& w) {
+    std::vector<workspace::ScheduleEvent>& table = w.schedule.ScheduleEvents;
+    for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
+    w.schedule.SchedulingStart = now;
+  });
   s_.evaluator().setActive(true);
   showNotes(true);
   return true;
 }
 
 void PlaylistPanel::switchOff() {
-  Scheduling::setAppState(workspace::kAppReady);
+  s_.setAppState(workspace::kAppReady);
   list_playlists(QString());
   lock_playlist_panel(false);
   s_.evaluator().setActive(false);

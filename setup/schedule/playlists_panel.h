@@ -36,6 +36,7 @@ class PlaylistPanel {
   void enable_playlist_controls(bool enable);
 
  private:
+  void setSchedulingEnabled(bool on);
   bool switchOn();
   void switchOff();
   void showNotes(bool on);

@@ -54,14 +54,14 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   if (inTick_) return;
   Scheduling::Change change(s_);
   inTick_ = true;
-  const bool running = workspace::workspace().schedule.PlannerRunning;
+  const bool running = s_.state().schedule.PlannerRunning;
   if (running && !runSeen_) {
     // A run began since the last evaluation (by hand, or started by it).
     runSeen_ = true;
-    runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : workspace::workspace().env.now();
-    ranIndex_ = workspace::workspace().schedule.CurrentEvent;
+    runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : s_.state().env.now();
+    ranIndex_ = s_.state().schedule.CurrentEvent;
   }
-  if (running || !active_ || !workspace::startup().SchedulingEnabled ||
+  if (running || !active_ || !s_.state().startup.SchedulingEnabled ||
       s_.model().lstPLAYLISTS.selected < 0) {
     s_.model()["txtNEXT_EV"].visible = false;
     inTick_ = false;
@@ -73,7 +73,7 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   } else {
     s_.model().led = nextFound_ ? Led::kGreen : Led::kYellow;
   }
-  if (counter_ % 4 == 0) evaluate(workspace::workspace().env.now());
+  if (counter_ % 4 == 0) evaluate(s_.state().env.now());
   inTick_ = false;
 }
 
@@ -81,7 +81,7 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
 void ScheduleEvaluator::afterRun(const QDateTime& now) {
   runSeen_ = false;
   std::vector<ScheduleEvent>& table = events();
-  const QDateTime& since = workspace::workspace().schedule.SchedulingStart;
+  const QDateTime& since = s_.state().schedule.SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
     // Due while the run went on, and no longer the start it could take now.
@@ -127,7 +127,7 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
     const qint64 late = lateness(retry.NextStart, now);
     if (withinDueWindow(late)) {
-      workspace::workspace().schedule.CurrentEvent = 0;
+      s_.edit_schedule([](workspace::Workspace& w) { w.schedule.CurrentEvent = 0; });
       due = 0;
       startDue(0, now);
     } else if (late >= 0) {

@@ -32,12 +32,14 @@ Scheduling::Change::Change(Scheduling& s) : s_(s) { ++s_.changeDepth_; }
 
 Scheduling::Change::~Change() {
   if (--s_.changeDepth_ > 0) return;
-  workspace::owner().announce(workspace::Aspect::kSchedule);
+  s_.owner_.announce(workspace::Aspect::kSchedule);
   emit s_.changed();
 }
 
-Scheduling::Scheduling(QObject* parent)
+Scheduling::Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObject* parent)
     : QObject(parent),
+      owner_(owner),
+      host_(host),
       playlists_(std::make_unique<PlaylistPanel>(*this)),
       events_(std::make_unique<EventList>(*this)),
       overlays_(std::make_unique<EventOverlaysPanel>(*this)),
@@ -64,8 +66,6 @@ void Scheduling::useTimers(QTimer& schedule, QTimer& plan) {
 
 Scheduling::~Scheduling() = default;
 
-void Scheduling::setHost(SchedulingHost* host) { host_ = host != nullptr ? host : &defaultHost_; }
-
 void Scheduling::modeShown() {
   Change change(*this);
   playlists_->chkGLOBAL_SCHEDULE_PL_Click();
@@ -90,22 +90,22 @@ void Scheduling::bindingsChanged() {
 bool Scheduling::unsavedEdits() const { return events_->unsavedEdits(); }
 
 void Scheduling::setAppState(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kAppState,
+  owner_.change(workspace::Aspect::kAppState,
                             [&](workspace::Workspace& w) { w.control.AppState = state; });
 }
 
-bool Scheduling::unattended() { return workspace::workspace().options.Unattended != workspace::kInteractive; }
+bool Scheduling::unattended() const { return state().options.Unattended != workspace::kInteractive; }
 
 void Scheduling::inform(const QString& text, const QString& title) {
   if (unattended()) return;
-  workspace::Services& services = workspace::workspace().services;
+  const workspace::Services& services = state().services;
   if (services.inform) services.inform(text, title);
 }
 
 workspace::Answer Scheduling::ask(const QString& text, const QString& title, workspace::Buttons buttons,
                                   workspace::BoxIcon icon) {
   if (unattended()) return workspace::cancelAnswer(buttons);
-  workspace::Services& services = workspace::workspace().services;
+  const workspace::Services& services = state().services;
   return services.ask ? services.ask(text, title, buttons, icon) : workspace::cancelAnswer(buttons);
 }
 

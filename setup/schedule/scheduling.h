@@ -10,9 +10,11 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include "setup/schedule/scheduling_host.h"
 #include "setup/schedule/scheduling_model.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
 
 namespace schedule {
@@ -27,15 +29,24 @@ class Scheduling : public QObject {
   Q_OBJECT
 
  public:
-  explicit Scheduling(QObject* parent = nullptr);
+  // On the state of `owner`, with the main window's services `host`
+  // (neither owned; both outlive the Scheduling).
+  Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObject* parent = nullptr);
   ~Scheduling() override;
 
   SchedulingModel& model() { return model_; }
   const SchedulingModel& model() const { return model_; }
 
-  // The main window's services; not owned (nullptr: the defaults).
-  void setHost(SchedulingHost* host);
-  SchedulingHost& host() { return *host_; }
+  SchedulingHost& host() { return host_; }
+  // The program's state: read here, changed through the owner's operations.
+  workspace::StateOwner& owner() { return owner_; }
+  const workspace::Workspace& state() const { return owner_.state(); }
+  // A change of the schedule's state (playlists, events, the player),
+  // announced at once.
+  template <typename Edit>
+  void edit_schedule(Edit&& edit) {
+    owner_.change(workspace::Aspect::kSchedule, std::forward<Edit>(edit));
+  }
   // The job chain the player drives; not owned (nullptr: none, an event
   // then queues nothing).
   void setJobChain(JobChain* chain) { chain_ = chain; }
@@ -76,9 +87,9 @@ class Scheduling : public QObject {
   void inform(const QString& text, const QString& title);
   workspace::Answer ask(const QString& text, const QString& title, workspace::Buttons buttons,
                         workspace::BoxIcon icon = workspace::BoxIcon::kQuestion);
-  static bool unattended();
+  bool unattended() const;
   // The app state of the external control, announced.
-  static void setAppState(int32_t state);
+  void setAppState(int32_t state);
 
   // Marks a handler's run: the outermost one announces the change at its end.
   class Change {
@@ -96,9 +107,9 @@ class Scheduling : public QObject {
   void changed();
 
  private:
+  workspace::StateOwner& owner_;
+  SchedulingHost& host_;
   SchedulingModel model_;
-  SchedulingHost defaultHost_;
-  SchedulingHost* host_ = &defaultHost_;
   JobChain* chain_ = nullptr;
   int changeDepth_ = 0;
   QTimer ownScheduleTimer_;

@@ -1,7 +1,7 @@
 #pragma once
-// What the Scheduling mode uses of the main window and the job chain. The
-// main window installs its own host; tests install fakes. The defaults do
-// nothing and answer "cancelled" or "not found".
+// What the Scheduling mode uses of the main window and the job chain: the
+// main window gives its own host when the Scheduling is made; tests give
+// their fake.
 
 #include <QDate>
 #include <QString>
@@ -14,34 +14,34 @@ class SchedulingHost {
 
   // The one-line input box frmINPUTBOX: the text trimmed and cut to the
   // maximum, or "" when cancelled.
-  virtual QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength);
+  virtual QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
   // The toolkit's plain text-input box (no length limit); "" when cancelled.
-  virtual QString plainInput(const QString& prompt, const QString& title, const QString& text);
+  virtual QString plainInput(const QString& prompt, const QString& title, const QString& text) = 0;
   // The calendar frmCALENDAR opened at `date` (today when invalid); true and
   // the picked date on OK.
-  virtual bool pickDate(QDate& date);
+  virtual bool pickDate(QDate& date) = 0;
   // The information box frmINFO_SMALL that closes itself after `seconds`.
-  virtual void showInfo(const QString& caption, const QString& body, int seconds);
+  virtual void showInfo(const QString& caption, const QString& body, int seconds) = 0;
 
   // enable_main_controls, btnSETUP_Click, cmdMANAG_MACH_Click.
-  virtual void enableMainControls(bool enable);
-  virtual void showSetupMode();
-  virtual void manageMachines();
+  virtual void enableMainControls(bool enable) = 0;
+  virtual void showSetupMode() = 0;
+  virtual void manageMachines() = 0;
 
   // The workspace tree: the overlay path of the current node when it is an
   // overlay node, else "".
-  virtual QString currentTreeOverlay();
+  virtual QString currentTreeOverlay() = 0;
   // Selects and opens the overlay node of this path (select_tree_node);
   // false when the tree holds no overlay node of that path.
-  virtual bool openTreeOverlay(const QString& overlayName);
-  virtual void selectTreeRoot();
+  virtual bool openTreeOverlay(const QString& overlayName) = 0;
+  virtual void selectTreeRoot() = 0;
   // Saves the current overlay's fields (cmdSAVEITEMS_Click, nothing shown);
   // false when a file could not be written.
-  [[nodiscard]] virtual bool saveOverlayItems();
+  [[nodiscard]] virtual bool saveOverlayItems() = 0;
 };
 
 // The job chain of the render and load pipeline, as the event player drives
-// it. It counts into workspace().schedule.tally and records every load's
+// it. It counts into the schedule state's tally and records every load's
 // outcome in the retry event (retry_event.h).
 class JobChain {
  public:

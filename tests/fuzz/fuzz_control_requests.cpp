@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (served < 64 && control::take_request(buffer, request)) {
     ++served;
     const control::ControlRequest parsed = control::parse_control_request(request);
-    const control::CommandOutcome outcome = control::handle_control_request(parsed, host);
+    const control::CommandOutcome outcome = control::handle_control_request(parsed, workspace::owner(), host);
     fuzz::require(wireText(outcome.Reply), "a reply is wire text");
     if (parsed.Word != QLatin1String("HELP")) {
       fuzz::require(!outcome.Reply.contains(QLatin1Char('\r')) && !outcome.Reply.contains(QLatin1Char('\n')),

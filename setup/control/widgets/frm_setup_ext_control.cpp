@@ -41,15 +41,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   return b;
 }
 
-template <typename Edit>
-void editStartup(Edit&& e) {
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { e(w.startup); });
-}
-
 }  // namespace
 
-frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(QWidget* parent, ShellOpen shellOpen)
-    : QDialog(parent), shellOpen_(std::move(shellOpen)) {
+frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(workspace::StateOwner& owner, QWidget* parent, ShellOpen shellOpen)
+    : QDialog(parent), owner_(owner), shellOpen_(std::move(shellOpen)) {
   if (!shellOpen_) {
     shellOpen_ = [](const QString& file, const QString&) {
       common::ShellOpen(platform::lastComponent(file), platform::parentFolder(file));
@@ -60,7 +55,7 @@ frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(QWidget* parent, ShellOpen shellOpen)
   setModal(true);
   buildControls();
   workspace::translate_form(this);
-  const workspace::StartupSettings& s = workspace::startup();
+  const workspace::StartupSettings& s = owner_.state().startup;
   keptPort_ = s.ControlPort;
   keptSN_ = s.ControlSN;
   keptAllowed_ = s.ControlAllowed;
@@ -153,15 +148,15 @@ void frmSETUP_EXT_CONTROL::txtCONTROL_SN_Validate() {
 void frmSETUP_EXT_CONTROL::txtCONTROL_ALLOWED_Validate() {
   const QString list = txtCONTROL_ALLOWED->text().simplified();
   if (allowed_list_valid(list)) editStartup([&](workspace::StartupSettings& s) { s.ControlAllowed = list; });
-  txtCONTROL_ALLOWED->setText(workspace::startup().ControlAllowed);
+  txtCONTROL_ALLOWED->setText(owner_.state().startup.ControlAllowed);
 }
 
 // The document's name is opened in its folder (the program folder); a
 // missing document opens nothing.
 void frmSETUP_EXT_CONTROL::cmdCONTROL_PDF_Click() {
-  const QString document = control_document_path();
+  const QString document = control_document_path(owner_.state());
   if (!platform::isFile(document)) return;
-  shellOpen_(document, workspace::workspace().env.programFolder);
+  shellOpen_(document, owner_.state().env.programFolder);
 }
 
 void frmSETUP_EXT_CONTROL::cmdOK_Click() {
@@ -182,8 +177,8 @@ void frmSETUP_EXT_CONTROL::cmdCANCEL_Click() {
 
 void frmSETUP_EXT_CONTROL::reject() { cmdCANCEL_Click(); }
 
-void show_setup_ext_control(QWidget* parent) {
-  frmSETUP_EXT_CONTROL window(parent);
+void show_setup_ext_control(workspace::StateOwner& owner, QWidget* parent) {
+  frmSETUP_EXT_CONTROL window(owner, parent);
   window.exec();
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "setup/workspace/owner.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,8 +26,9 @@ class frmSETUP_EXT_CONTROL : public QDialog {
   // Opens a file of a folder with the desktop's "open" action.
   using ShellOpen = std::function<void(const QString& file, const QString& folder)>;
 
-  // Without `shellOpen` the desktop opens the document.
-  explicit frmSETUP_EXT_CONTROL(QWidget* parent = nullptr, ShellOpen shellOpen = {});
+  // On the start-up settings of `owner`. Without `shellOpen` the desktop
+  // opens the document.
+  explicit frmSETUP_EXT_CONTROL(workspace::StateOwner& owner, QWidget* parent = nullptr, ShellOpen shellOpen = {});
 
   void txtCONTROL_PORT_Validate();
   void txtCONTROL_SN_Validate();
@@ -40,7 +43,12 @@ class frmSETUP_EXT_CONTROL : public QDialog {
 
  private:
   void buildControls();
+  template <typename Edit>
+  void editStartup(Edit&& e) {
+    owner_.change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { e(w.startup); });
+  }
 
+  workspace::StateOwner& owner_;
   QLineEdit* txtCONTROL_PORT = nullptr;
   QLineEdit* txtCONTROL_SN = nullptr;
   QLineEdit* txtCONTROL_ALLOWED = nullptr;
@@ -51,6 +59,6 @@ class frmSETUP_EXT_CONTROL : public QDialog {
 };
 
 // cmdSETUP_EXT_CONTROL_Click: the window, modal.
-void show_setup_ext_control(QWidget* parent);
+void show_setup_ext_control(workspace::StateOwner& owner, QWidget* parent);
 
 }  // namespace control

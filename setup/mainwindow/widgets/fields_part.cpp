@@ -5,13 +5,17 @@
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/programmes/widgets/frm_programme.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-FieldsPart::FieldsPart(frmMAIN& window) : QObject(&window), w_(window) {
+FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&window), w_(window) {
   setObjectName(QStringLiteral("FieldsPart"));
+  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kFields) w_.fields_changed();
+  });
   connect(window.cmdTEMPL_INFO, &QPushButton::clicked, this, [this] { w_.cmdTEMPL_INFO_Click(); });
 }
 
@@ -25,10 +29,10 @@ void FieldsPart::overlay_opening() { workspace::workspace().programmeEditor.Edit
 // The tree's open step ends with the panel of what it opened.
 void FieldsPart::field_panel_opened(bool overlayOpen) { w_.open_field_panel(overlayOpen); }
 
-// Fields changed from outside (the external control): marked, then shown.
+// Fields changed from outside (the external control): marked. The panel
+// itself follows the owner's kFields.
 void FieldsPart::fields_edited() {
   field_editor().mark_settings_changed();
-  w_.build_field_panel();
   w_.show_settings_changed();
 }
 

@@ -1,22 +1,27 @@
 #pragma once
 // The overlay field editor as a part of the main window: cmdSAVEITEMS, the
-// unsaved-settings marker, the panel after each open step and after an
-// outside change, and the programme editor behind cmdMOVEMENT.
+// unsaved-settings marker, the panel after each open step and after every
+// change of the fields, and the programme editor behind cmdMOVEMENT.
 
 #include <QObject>
 
 #include "setup/mainwindow/main_parts.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace mainwindow {
 
 class frmMAIN;
 
-// The window's child.
+// The window's child. The field panel follows the owner's announcements of
+// the fields.
 class FieldsPart : public QObject, public FieldOps {
   Q_OBJECT
 
  public:
-  explicit FieldsPart(frmMAIN& window);
+  FieldsPart(frmMAIN& window, workspace::StateOwner& owner);
 
   bool save_items_enabled() override;
   bool save_items() override;

@@ -55,6 +55,7 @@ namespace mainwindow {
 
 class ClickLabel;
 class WorkspaceTree;
+struct OverlayPanel;
 struct WorkspaceNode;
 
 class frmMAIN : public QWidget {
@@ -180,6 +181,14 @@ class frmMAIN : public QWidget {
   void show_overlay_panel();
   // The load summary in txtDONE and chkTOFAILED (the tree part's show_load_results).
   void show_load_results();
+  // The bound machines' labels of the overlay panel as the machine records
+  // and the binding stand (nothing while the panel shows no overlay); the
+  // panel follows every change of the machines this way.
+  void show_bound_machines();
+  // What else the overlay panel does for the binding: the device link polls
+  // the bound machines (in the Overlays mode), the programme selection, the
+  // load summary.
+  void follow_binding();
 
   QMenu* mnuITEMS = nullptr;
   QAction* mnuCOPY = nullptr;
@@ -214,6 +223,10 @@ class frmMAIN : public QWidget {
   // folder or the root (nothing to edit or save).
   void open_field_panel(bool overlayOpen);
   void build_field_panel();
+  // The fields changed in the state: the panel shown anew (the text being
+  // typed in a row's box stays) unless the change is the panel's own, and
+  // the unsaved marker.
+  void fields_changed();
   // Commits the text of the row being edited (the focus may still be there).
   void commit_field_edit();
   void show_settings_changed();
@@ -401,6 +414,7 @@ class frmMAIN : public QWidget {
   TreeMenuFacts menu_facts(const WorkspaceNode& node) const;
   void set_menu_states(const TreeMenuStates& states);
   bool tree_enabled_state() const;
+  void follow_binding(const OverlayPanel& panel);
   std::unique_ptr<WorkspaceTree> tree_;
   QHash<QString, QTreeWidgetItem*> treeItems_;
   TreeMenuStates menuStates_;
@@ -420,7 +434,11 @@ class frmMAIN : public QWidget {
   void field_row_left(int row);
   bool field_row_key(int row, int key);
   void focus_field_row(int row);
+  void refresh_field_panel();
+  bool typing_in_row(int row) const;
+  void text_committed(int row);
   bool fillingControls_ = false;  // FillingControls
+  bool ownFieldEdit_ = false;     // the panel writes the operator's edit
   bool fieldButtonBusy_ = false;
 };
 

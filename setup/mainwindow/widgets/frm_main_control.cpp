@@ -53,9 +53,10 @@ class ControlPart::MainControlHost : public control::ControlHost {
   }
   void fieldsEdited() override { w_.parts().fields->fields_edited(); }
   bool saveSettings() override { return w_.parts().fields->save_items(); }
+  // The bound machines' labels follow the owner's kMachines by themselves.
   void bindingSaved() override {
-    w_.show_overlay_properties();
-    ws().main.BindingsChanged = true;
+    w_.follow_binding();
+    workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   }
   void setPlayAfterLoad(bool on) override {
     w_.chkPLAYAFTER->setChecked(on);
@@ -74,11 +75,12 @@ class ControlPart::MainControlHost : public control::ControlHost {
   frmMAIN& w_;
 };
 
-ControlPart::ControlPart(frmMAIN& window)
+ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner)
     : QObject(&window),
       window_(window),
+      owner_(owner),
       host_(std::make_unique<MainControlHost>(window)),
-      server_(std::make_unique<control::ControlServer>(*host_)) {
+      server_(std::make_unique<control::ControlServer>(owner, *host_)) {
   setObjectName(QStringLiteral("ControlPart"));
   server_->useTimers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
   connect(server_.get(), &control::ControlServer::statusChanged, this,
@@ -92,7 +94,7 @@ control::ControlHost& ControlPart::host() { return *host_; }
 
 void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) control::show_setup_ext_control(&window_);
+  if (guard) control::show_setup_ext_control(owner_, &window_);
 }
 
 void ControlPart::start_control_server() { server_->step(); }

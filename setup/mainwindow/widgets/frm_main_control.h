@@ -21,7 +21,8 @@ class ControlPart : public QObject, public ControlOps {
   Q_OBJECT
 
  public:
-  explicit ControlPart(frmMAIN& window);
+  // The server works on the state of `owner`.
+  ControlPart(frmMAIN& window, workspace::StateOwner& owner);
   ~ControlPart() override;
 
   control::ControlServer& server() { return *server_; }
@@ -37,6 +38,7 @@ class ControlPart : public QObject, public ControlOps {
  private:
   class MainControlHost;
   frmMAIN& window_;
+  workspace::StateOwner& owner_;
   std::unique_ptr<MainControlHost> host_;
   std::unique_ptr<control::ControlServer> server_;
   bool dialogBusy_ = false;

@@ -145,6 +145,7 @@ void frmMAIN::build_itemset_frame() {
     watch(cmbITEM[r], r, true);
     connect(lstITEM[r], QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, r](int position) {
       if (fillingControls_ || !lstITEM[r]->isVisible()) return;
+      const ReentryGuard own(ownFieldEdit_);
       field_editor().list_click(r, position);
       show_settings_changed();
     });
@@ -156,6 +157,7 @@ void frmMAIN::build_itemset_frame() {
   scrollITEMSET->hide();
   connect(scrollITEMSET, &QScrollBar::valueChanged, this, [this](int value) {
     if (fillingControls_) return;
+    const ReentryGuard own(ownFieldEdit_);
     commit_field_edit();
     field_editor().scroll_to(value);
     build_field_panel();
@@ -231,6 +233,41 @@ void frmMAIN::build_field_panel() {
   fillingControls_ = false;
 }
 
+void frmMAIN::fields_changed() {
+  if (!ownFieldEdit_ && field_editor().overlay_open()) refresh_field_panel();
+  show_settings_changed();
+}
+
+// A text box the operator is typing in keeps the typed text: it goes into
+// the field when the box is left, as it would have without the refresh.
+void frmMAIN::refresh_field_panel() {
+  int typingRow = -1;
+  QString typed;
+  for (int r = 0; r < kItemRows; ++r) {
+    if (cmbITEM[r]->isVisible() && typing_in_row(r)) {
+      typingRow = r;
+      typed = cmbITEM[r]->currentText();
+    }
+  }
+  build_field_panel();
+  if (typingRow >= 0 && cmbITEM[typingRow]->isVisible()) {
+    fillingControls_ = true;
+    cmbITEM[typingRow]->setEditText(typed);
+    cmbITEM[typingRow]->lineEdit()->setModified(true);
+    fillingControls_ = false;
+  }
+}
+
+// Typed into since the panel filled the box or its text was committed.
+bool frmMAIN::typing_in_row(int row) const {
+  const QLineEdit* edit = cmbITEM[row]->lineEdit();
+  return edit != nullptr && edit->isModified();
+}
+
+void frmMAIN::text_committed(int row) {
+  if (QLineEdit* edit = cmbITEM[row]->lineEdit()) edit->setModified(false);
+}
+
 void frmMAIN::show_settings_changed() { imgUPDATE_SETTINGS->setVisible(field_editor().settings_changed()); }
 
 void frmMAIN::field_row_focused(int row) {
@@ -243,13 +280,17 @@ void frmMAIN::field_row_focused(int row) {
 
 void frmMAIN::field_row_left(int row) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return;
+  const ReentryGuard own(ownFieldEdit_);
   field_editor().commit_text(row, cmbITEM[row]->currentText());
+  text_committed(row);
   show_settings_changed();
 }
 
 bool frmMAIN::field_row_key(int row, int key) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return false;
+  const ReentryGuard own(ownFieldEdit_);
   const int next = field_editor().key_down(row, fieldKey(key), cmbITEM[row]->currentText());
+  if (next >= 0 || fieldKey(key) == FieldKey::kEnter) text_committed(row);  // the text went into the field
   show_settings_changed();
   if (next < 0) return false;
   build_field_panel();
@@ -266,29 +307,36 @@ void frmMAIN::focus_field_row(int row) {
 }
 
 void frmMAIN::commit_field_edit() {
+  const ReentryGuard own(ownFieldEdit_);
   for (int r = 0; r < kItemRows; ++r) {
     QComboBox* box = cmbITEM[r];
     if (box->isVisible() && (box->hasFocus() || (box->lineEdit() && box->lineEdit()->hasFocus()))) {
       field_editor().commit_text(r, box->currentText());
+      text_committed(r);
     }
   }
 }
 
 namespace {
 
-FieldEditorServices fieldServices(frmMAIN& w) {
-  FieldEditorServices s;
-  s.askText = [&w](const QString& title, const QString& prompt, const QString& text, int length) {
-    return show_input_box(&w, {title, prompt, text, length}).value_or(QString());
-  };
-  s.programmeEditor = [&w] { w.parts().fields->show_programme_editor(); };
-  s.bindDialog = [&w] { bind_current_overlay(&w); };
-  s.templateInfo = [&w] { return templates::open_template_info(&w) == workspace::kTemplateInfoEdit; };
-  s.editTemplate = [&w] { w.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); };
-  s.showOverlayProperties = [&w] { w.show_overlay_properties(); };
-  s.showLoadResults = [&w] { w.parts().tree->show_load_results(); };
-  return s;
-}
+// What the panel's buttons open: the window's dialogs and its parts.
+class WindowFieldServices : public FieldEditorServices {
+ public:
+  explicit WindowFieldServices(frmMAIN& w) : w_(w) {}
+
+  QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+    return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
+  }
+  void programme_editor() override { w_.parts().fields->show_programme_editor(); }
+  void bind_dialog() override { bind_current_overlay(&w_); }
+  bool template_info() override { return templates::open_template_info(&w_) == workspace::kTemplateInfoEdit; }
+  void edit_template() override { w_.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
+  void show_overlay_properties() override { w_.show_overlay_properties(); }
+  void show_load_results() override { w_.parts().tree->show_load_results(); }
+
+ private:
+  frmMAIN& w_;
+};
 
 }  // namespace
 
@@ -309,27 +357,31 @@ void frmMAIN::cmdMOVEMENT_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
   commit_field_edit();
-  edit_movement(field_editor(), fieldServices(*this));
+  WindowFieldServices services(*this);
+  edit_movement(field_editor(), services);
   show_settings_changed();
 }
 
 void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
-  if (edit_description(field_editor(), fieldServices(*this))) show_overlay_properties();
+  WindowFieldServices services(*this);
+  if (edit_description(field_editor(), services)) show_overlay_properties();
   show_settings_changed();
 }
 
 void frmMAIN::cmdBIND_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  edit_binding(fieldServices(*this));
+  WindowFieldServices services(*this);
+  edit_binding(services);
 }
 
 void frmMAIN::cmdTEMPL_INFO_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  show_template_info(fieldServices(*this));
+  WindowFieldServices services(*this);
+  show_template_info(services);
 }
 
 }  // namespace mainwindow

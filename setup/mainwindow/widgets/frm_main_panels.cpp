@@ -105,30 +105,9 @@ void frmMAIN::show_overlay_panel() {
   set_fitted_text(txtTEMPLATE, panel.templateName);
   txtTEMPLATE_NOTFOUND->setText(panel.notFound);
   txtTEMPLATE_NOTFOUND->setToolTip(panel.notFoundToolTip);
-  for (int i = 0; i < kBoundLabelCount; ++i) {
-    const BoundLabel& b = panel.bound[i];
-    if (i < kBoundLabelCount - 1) {
-      txtBOUND[i]->setText(b.caption);
-      txtBOUND[i]->setToolTip(b.toolTip);
-    }
-    txtBOUND[i]->setVisible(b.visible);
-  }
   for (QFrame* f : {line_hor1, line_vert1, line_vert2}) f->show();
   labMACHINEPROPERTIES->show();
-
-  // The device link polls the bound machines in the Overlays mode only;
-  // nothing queued for the machines before survives the change.
-  if (panel.runLink) {
-    parts_.devices->start_online_link();
-  } else {
-    parts_.devices->stop_online_link();
-  }
-  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
-    w.devices.link.OnlineStatusText.clear();
-    for (int p = 1; p <= devices::bound_count(); ++p) {
-      if (workspace::KXmach* m = devices::bound_machine(p)) m->PendingAction = 0;
-    }
-  });
+  show_bound_machines();
 
   cmdTEMPL_INFO->setEnabled(panel.templateInfo);
   QImageReader reader(panel.samplePicture);
@@ -143,6 +122,45 @@ void frmMAIN::show_overlay_panel() {
     pictPREVIEWT->setGeometry(fit_preview(size, previewArea_));
   }
 
+  follow_binding(panel);
+}
+
+void frmMAIN::show_bound_machines() {
+  // A folder or the root is open: the labels stay hidden.
+  if (labMACHINEPROPERTIES->isHidden()) return;
+  const OverlayPanel panel = overlay_panel(ws(), ws().main.Mode);
+  for (int i = 0; i < kBoundLabelCount; ++i) {
+    const BoundLabel& b = panel.bound[i];
+    if (i < kBoundLabelCount - 1) {
+      txtBOUND[i]->setText(b.caption);
+      txtBOUND[i]->setToolTip(b.toolTip);
+    }
+    txtBOUND[i]->setVisible(b.visible);
+  }
+}
+
+void frmMAIN::follow_binding() {
+  follow_binding(overlay_panel(ws(), ws().main.Mode));
+  // The step label goes back to its design caption until the load summary
+  // takes it.
+  txtDONE->setText(QStringLiteral("-"));
+  parts_.tree->show_load_results();
+}
+
+void frmMAIN::follow_binding(const OverlayPanel& panel) {
+  // The device link polls the bound machines in the Overlays mode only;
+  // nothing queued for the machines before survives the change.
+  if (panel.runLink) {
+    parts_.devices->start_online_link();
+  } else {
+    parts_.devices->stop_online_link();
+  }
+  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
+    w.devices.link.OnlineStatusText.clear();
+    for (int p = 1; p <= devices::bound_count(); ++p) {
+      if (workspace::KXmach* m = devices::bound_machine(p)) m->PendingAction = 0;
+    }
+  });
   if (panel.programmeSelection) programmeSelection().fill_program_list();
   frameSELECT_PROGRAM->setVisible(panel.programmeSelection);
 }

@@ -81,13 +81,12 @@ struct SchedulingPart::Host : MainSchedulingHost {
   using MainSchedulingHost::MainSchedulingHost;
 };
 
-SchedulingPart::SchedulingPart(frmMAIN& w, schedule::JobChain* chain)
+SchedulingPart::SchedulingPart(frmMAIN& w, workspace::StateOwner& owner, schedule::JobChain* chain)
     : QObject(&w), host_(std::make_unique<Host>(w)) {
   setObjectName(QStringLiteral("SchedulingPart"));
-  panel_ = new schedule::SchedulingPanel(w.placeSCHEDULING);
+  panel_ = new schedule::SchedulingPanel(owner, *host_, w.placeSCHEDULING);
   panel_->setObjectName(QStringLiteral("SchedulingPanel"));
   schedule::Scheduling& s = panel_->scheduling();
-  s.setHost(host_.get());
   s.setJobChain(chain);
   s.useTimers(*w.timerSCHEDULE, *w.Timer_PARALLEL_PLAN);
   // The gap arrows repeat on the window's one auto-repeat: a second repeat
@@ -96,11 +95,9 @@ SchedulingPart::SchedulingPart(frmMAIN& w, schedule::JobChain* chain)
 }
 
 SchedulingPart::~SchedulingPart() {
-  // The window's controls may go before or after this part.
-  if (panel_ != nullptr) {
-    panel_->scheduling().setHost(nullptr);
-    panel_->scheduling().setJobChain(nullptr);
-  }
+  // The window's controls may go before or after this part; the panel
+  // uses the part's host, so it goes first.
+  delete panel_;
 }
 
 schedule::SchedulingPanel* SchedulingPart::panel() const { return panel_; }

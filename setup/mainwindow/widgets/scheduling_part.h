@@ -19,18 +19,23 @@ class Scheduling;
 class SchedulingPanel;
 }  // namespace schedule
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace mainwindow {
 
 class frmMAIN;
 
 // The window's child; the panel lives in the window's placeSCHEDULING.
+// The panel works on the state of `owner`;
 // `chain` (not owned; none in a window without the load part) drives the
 // loads of every event run; it outlives the part.
 class SchedulingPart : public QObject, public SchedulingOps {
   Q_OBJECT
 
  public:
-  SchedulingPart(frmMAIN& window, schedule::JobChain* chain);
+  SchedulingPart(frmMAIN& window, workspace::StateOwner& owner, schedule::JobChain* chain);
   ~SchedulingPart() override;
 
   schedule::SchedulingPanel* panel() const;

@@ -4,10 +4,16 @@
 
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
-TreePart::TreePart(frmMAIN& window) : QObject(&window), w_(window) { setObjectName(QStringLiteral("TreePart")); }
+TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&window), w_(window) {
+  setObjectName(QStringLiteral("TreePart"));
+  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kMachines) w_.show_bound_machines();
+  });
+}
 
 bool TreePart::select_path(const QString& path, bool overlayOnly) {
   const WorkspaceTree& tree = w_.workspaceTree();

@@ -5,16 +5,21 @@
 
 #include "setup/mainwindow/main_parts.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace mainwindow {
 
 class frmMAIN;
 
-// The window's child.
+// The window's child. The overlay panel's bound machines follow the owner's
+// announcements of the machines.
 class TreePart : public QObject, public TreeOps {
   Q_OBJECT
 
  public:
-  explicit TreePart(frmMAIN& window);
+  TreePart(frmMAIN& window, workspace::StateOwner& owner);
 
   void fill_tree(const QString& keyToSelect) override;
   void select_current_node() override;

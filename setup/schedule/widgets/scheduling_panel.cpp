@@ -48,7 +48,8 @@ const ItemRowDesign kPlaylistRow = {
 
 }  // namespace
 
-SchedulingPanel::SchedulingPanel(QWidget* parent) : QWidget(parent), scheduling_(std::make_unique<Scheduling>()) {
+SchedulingPanel::SchedulingPanel(workspace::StateOwner& owner, SchedulingHost& host, QWidget* parent)
+    : QWidget(parent), scheduling_(std::make_unique<Scheduling>(owner, host)) {
   place(this, 0, 0, kPanelWidth, kPanelHeight);
   build_playlist_row();
   build_notes();

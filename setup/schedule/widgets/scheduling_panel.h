@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace workspace {
 class AutoRepeat;
+class StateOwner;
 }
 
 namespace schedule {
@@ -27,10 +28,13 @@ class EventFrame;
 class EventLogArea;
 class ModelView;
 class Scheduling;
+class SchedulingHost;
 
 class SchedulingPanel : public QWidget {
  public:
-  explicit SchedulingPanel(QWidget* parent = nullptr);
+  // Its Scheduling on the state of `owner`, with the main window's services
+  // `host` (both outlive the panel).
+  SchedulingPanel(workspace::StateOwner& owner, SchedulingHost& host, QWidget* parent = nullptr);
   ~SchedulingPanel() override;
 
   Scheduling& scheduling() { return *scheduling_; }

@@ -14,7 +14,7 @@ using workspace::workspace;
 
 class ControlCommandsTest : public control_test::ControlTest {
  protected:
-  CommandOutcome run(const QString& request) { return handle_control_request(parse_control_request(request), host); }
+  CommandOutcome run(const QString& request) { return handle_control_request(parse_control_request(request), workspace::owner(), host); }
   QString reply(const QString& request) { return run(request).Reply; }
 };
 

@@ -72,7 +72,7 @@ class ControlServerTest : public control_test::ControlTest {
     ControlTest::SetUp();
     workspace().startup.ControlEnabled = true;
     workspace().startup.ControlPort = freePort();
-    server = std::make_unique<ControlServer>(host);
+    server = std::make_unique<ControlServer>(workspace::owner(), host);
     server->setListenAddress(QHostAddress::LocalHost);
     server->step();  // opens the listener
     ASSERT_TRUE(server->listening());

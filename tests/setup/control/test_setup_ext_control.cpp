@@ -28,7 +28,7 @@ class SetupExtControlTest : public control_test::ControlTest {
     ControlTest::SetUp();
     startup().ControlPort = 5000;
     startup().ControlSN = "1";
-    window = std::make_unique<control::frmSETUP_EXT_CONTROL>();
+    window = std::make_unique<control::frmSETUP_EXT_CONTROL>(workspace::owner());
   }
   std::unique_ptr<control::frmSETUP_EXT_CONTROL> window;
 };

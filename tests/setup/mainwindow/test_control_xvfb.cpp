@@ -4,8 +4,10 @@
 // simulated machine, changes its field, renders it and loads it into the
 // machine, each long command announced by its start and finished lines.
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/xvfb.h"
@@ -175,6 +178,56 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(read(fields).contains("Selected = 2"));
+}
+
+// What a controller changes reaches the open window through the owner's
+// announcements alone: the field panel shows the new text and the new
+// choice, while the text the operator is typing in a field's box stays
+// there, and the overlay panel lists the machine just bound.
+TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = wall-a", "Comment = Wall A", "Group = kx_1",
+                              "IP Settings = 127.0.0.2:9 TCP 0", "", "Machine = wall-b", "Comment = Wall B",
+                              "Group = kx_2", "IP Settings = 127.0.0.3:9 TCP 0"}));
+  const quint16 port = openWithControl();
+  ASSERT_NE(port, 0);
+  Controller c;
+  ASSERT_TRUE(c.connectTo(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  ASSERT_TRUE(window->lstITEM[0]->isVisible());
+  ASSERT_TRUE(window->cmbITEM[1]->isVisible());
+  EXPECT_EQ(window->lstITEM[0]->currentText(), "new");
+  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Evening news");
+  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_TRUE(window->txtBOUND[0]->isHidden());  // two machines, none bound
+
+  EXPECT_EQ(c.ask("ZEB-SETTEXT 2,\"Late news\""), "ZEB-SETTEXT 2,\"Late news\"");
+  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Late news");
+  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+
+  // The operator types a title; the controller switches the badge off
+  // meanwhile. The typed title stays in its box and is the field's once
+  // confirmed.
+  mainwindow_test::click(window->cmbITEM[1]);
+  window->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather");
+  EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
+  EXPECT_EQ(window->lstITEM[0]->currentText(), "none");
+  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Weather");
+  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  const workspace::OverlayField& title = workspace().fields.OverlayFields[2];
+  EXPECT_EQ(title.Texts[title.Selected], "Weather");
+  EXPECT_EQ(workspace().fields.OverlayFields[1].Selected, 2);
+
+  EXPECT_EQ(c.ask("ZEB-BIND wall-b"), "ZEB-BIND wall-b");
+  EXPECT_FALSE(window->txtBOUND[0]->isHidden());
+  EXPECT_EQ(window->txtBOUND[0]->text(), "wall-b");
+  EXPECT_EQ(window->txtBOUND[0]->toolTip(), "Wall B");
+  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  EXPECT_EQ(c.ask("ZEB-BIND wall-a wall-b"), "ZEB-BIND wall-a wall-b");
+  EXPECT_EQ(window->txtBOUND[0]->text(), "wall-a");
+  EXPECT_EQ(window->txtBOUND[1]->text(), "wall-b");
+  EXPECT_FALSE(window->txtBOUND[1]->isHidden());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
+#include "tests/setup/mainwindow/fake_field_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
 namespace {
@@ -334,22 +335,9 @@ TEST_F(FieldEditorTest, ASaveThatCannotWriteAFileKeepsTheSettingsUnsaved) {
 
 TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
   open({});
-  QStringList calls;
-  mainwindow::FieldEditorServices s;
-  s.askText = [&](const QString& title, const QString& prompt, const QString& text, int length) {
-    calls << title + "|" + prompt + "|" + text + "|" + QString::number(length);
-    return QString("A much longer description than sixty characters would ever allow here");
-  };
-  s.programmeEditor = [&] { calls << "programme"; };
-  s.bindDialog = [&] { calls << "bind"; };
-  s.showOverlayProperties = [&] { calls << "properties"; };
-  s.showLoadResults = [&] { calls << "results"; };
-  s.editTemplate = [&] { calls << "edit template"; };
-  bool edit = false;
-  s.templateInfo = [&] {
-    calls << "info";
-    return edit;
-  };
+  mainwindow_test::FakeFieldServices s;
+  QStringList& calls = s.calls;
+  s.answer = "A much longer description than sixty characters would ever allow here";
   workspace::workspace().services.renderTemplate = [&](const QString&, const QString& name, const QString& target) {
     calls << "render " + name + " " + (target == folder ? "overlay" : target);
     return 0;
@@ -361,16 +349,16 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
 
   mainwindow::edit_movement(editor, s);
   EXPECT_FALSE(editor.settings_changed());
-  s.programmeEditor = [&] { workspace::startup().ScreenFps = 50; };
+  s.duringProgrammeEditor = [&] { workspace::startup().ScreenFps = 50; };
   mainwindow::edit_movement(editor, s);
   EXPECT_TRUE(editor.settings_changed());
 
   mainwindow::edit_binding(s);
   mainwindow::show_template_info(s);
-  edit = true;
+  s.editAsked = true;
   mainwindow::show_template_info(s);
   EXPECT_EQ(calls, (QStringList{workspace::MSG(workspace::msg::kEnterComment) + "|" + workspace::MSG(workspace::msg::kEnterCommentOverlay) + "||60", "render Shop Front overlay",
-                                "programme", "properties", "render Shop Front overlay", "properties", "bind",
+                                "programme", "properties", "render Shop Front overlay", "programme", "properties", "bind",
                                 "properties", "results", "info", "info", "edit template"}));
 }
 

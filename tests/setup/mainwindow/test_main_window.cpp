@@ -277,7 +277,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = fakes.parts();
     parts.load = new mainwindow::LoadPart(w);
-    parts.control = new mainwindow::ControlPart(w);
+    parts.control = new mainwindow::ControlPart(w, workspace::owner());
     return parts;
   });
   ASSERT_NE(window, nullptr);

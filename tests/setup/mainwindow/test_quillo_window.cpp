@@ -179,7 +179,7 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   writeMachineList();
   restart(QString());
   ASSERT_TRUE(MainWindowTest::startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    parts.scheduling = new mainwindow::SchedulingPart(w, nullptr);
+    parts.scheduling = new mainwindow::SchedulingPart(w, workspace::owner(), nullptr);
     new mainwindow::QuilloPart(w, nullptr);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);

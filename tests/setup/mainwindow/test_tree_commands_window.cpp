@@ -14,6 +14,7 @@
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/owner.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
     ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      parts.tree = new mainwindow::TreePart(w);
+      parts.tree = new mainwindow::TreePart(w, workspace::owner());
       parts.treeCommands = new mainwindow::TreeCommandsPart(w);
     }));
     tree = window->TreeView1;

@@ -16,6 +16,7 @@
 
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
@@ -28,7 +29,7 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 
 // The real tree among the stand-ins.
-void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w); }
+void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
 using workspace::workspace;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {

@@ -188,7 +188,6 @@ class SchedulingTest : public ScheduleTest {
       return a;
     };
     panel = &makeScheduling();
-    panel->setHost(&host);
     panel->setJobChain(&chain);
   }
   void TearDown() override {
@@ -199,7 +198,7 @@ class SchedulingTest : public ScheduleTest {
 
   // The Scheduling under test (window tests take the one of their window).
   virtual schedule::Scheduling& makeScheduling() {
-    owned_ = std::make_unique<schedule::Scheduling>();
+    owned_ = std::make_unique<schedule::Scheduling>(workspace::owner(), host);
     return *owned_;
   }
   virtual void dropScheduling() { owned_.reset(); }

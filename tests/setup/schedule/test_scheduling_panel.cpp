@@ -38,7 +38,7 @@ using schedule_test::SchedulingTest;
 class SchedulingPanelTest : public SchedulingTest {
  protected:
   schedule::Scheduling& makeScheduling() override {
-    window = std::make_unique<schedule::SchedulingPanel>();
+    window = std::make_unique<schedule::SchedulingPanel>(workspace::owner(), host);
     return window->scheduling();
   }
   void dropScheduling() override { window.reset(); }

@@ -111,7 +111,7 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
                             "ZEB-OVERLAY?", "CANT"};
   for (const char* request : requests) {
     const control::CommandOutcome outcome =
-        control::handle_control_request(control::parse_control_request(request), host);
+        control::handle_control_request(control::parse_control_request(request), workspace::owner(), host);
     QString reply = outcome.Reply;
     reply.remove(QRegularExpression("^[A-Z?-]+ (?=ERR)"));  // the word of an error stands as WORD
     EXPECT_TRUE(doc.contains(reply)) << request << " -> " << reply.toStdString();
@@ -198,7 +198,7 @@ TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
     SCOPED_TRACE(folder.toStdString());
     opened.clear();
     workspace::workspace().env.programFolder = folder;
-    control::frmSETUP_EXT_CONTROL control(nullptr, record);
+    control::frmSETUP_EXT_CONTROL control(workspace::owner(), nullptr, record);
     control.findChild<QPushButton*>("cmdCONTROL_PDF")->click();
     packages::PackageServices services;
     services.shellOpen = record;
