@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   QTemporaryDir tmp;
   workspace::Environment env;
   env.programFolder = tmp.path() + QStringLiteral("/");
-  const workspace::StateOwner owner(env);
+  workspace::StateOwner owner(env);
   workspace::load_default_MSG();
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   workspace::startup().ControlEnabled = true;
 
   BenchHost host;
-  control::ControlServer server(host);
+  control::ControlServer server(owner, host);
   server.setListenAddress(QHostAddress::LocalHost);
   server.start();
   QElapsedTimer wait;

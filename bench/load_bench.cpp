@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   bench::QuietView view;
   pipeline::RenderCommand render(view);
   pipeline::JobLanes lanes;
-  pipeline::LoadCommand command(view, render, lanes.Parallel3);
+  pipeline::LoadCommand command(*owner, view, render, lanes.Parallel3);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);

@@ -35,9 +35,9 @@ namespace msg = workspace::msg;
 
 constexpr int32_t kShellStarted = 32;
 
-void tell(int message) {
+void tell(const workspace::Workspace& w, int message) {
   if (!interactive_run()) return;
-  workspace::workspace().services.ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+  w.services.ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
 int64_t sizeOf(const QString& path) {
@@ -45,17 +45,17 @@ int64_t sizeOf(const QString& path) {
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
-void reloadProgrammes() {
-  workspace::restore_programme_ini(workspace::overlay().OverlayFolder);
+void reloadProgrammes(workspace::StateOwner& owner) {
+  workspace::restore_programme_ini(owner.state().overlay.OverlayFolder);
   workspace::Populate_Programme_from_Times();
   workspace::Discover_Template();
-  workspace::owner().announce(workspace::Aspect::kProgrammes);
+  owner.announce(workspace::Aspect::kProgrammes);
 }
 
 }  // namespace
 
-LoadCommand::LoadCommand(LoadView& view, RenderCommand& render, JobLaneRunner& lane3)
-    : view_(view), render_(render), lane3_(lane3) {
+LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3)
+    : owner_(owner), view_(view), render_(render), lane3_(lane3) {
   render_.setRasterStep([this] { prepare_raster(); });
 }
 
@@ -68,8 +68,8 @@ void LoadCommand::pause(int32_t ms) {
 }
 
 bool LoadCommand::askStop(int message) {
-  const Answer a = workspace::workspace().services.ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel,
-                                                       BoxIcon::kQuestion);
+  const Answer a =
+      owner_.state().services.ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.runFlags().stop_flag = true;
   return true;
 }
@@ -79,8 +79,8 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run() && workspace::workspace().services.ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
-                                                           Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
+  if (interactive_run() && owner_.state().services.ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
+                                                       Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }
   RunningGuard running(inRun_);
@@ -91,18 +91,17 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
     // Nothing is rendered or loaded from settings that are not on disk.
     flags.load_run_active = false;
     flags.stop_flag = true;
-    finish(workspace::workspace().options.Unattended, view_.loadCaption());
+    finish(owner_.state().options.Unattended, view_.loadCaption());
     return LoadOutcome::kNotReady;
   }
-  reloadProgrammes();
-  workspace::CommandLineOptions& options = workspace::workspace().options;
-  const int32_t keptUnattended = options.Unattended;
-  options.Unattended = workspace::kAutomatic;
+  reloadProgrammes(owner_);
+  const int32_t keptUnattended = owner_.state().options.Unattended;
+  owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   flags.stop_flag = false;
   const QString keptCaption = view_.loadCaption();
   view_.setLoadCaption(MSG(msg::kStopRendering));
 
-  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
   const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
     view_.enableMainControls(false);
@@ -110,7 +109,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
     prepare_raster();
   }
   flags.load_run_active = false;
-  const workspace::Workspace& w = workspace::workspace();
+  const workspace::Workspace& w = owner_.state();
   if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
   const bool load = !flags.stop_flag;
   if (load) loadPhase();
@@ -127,7 +126,7 @@ void LoadCommand::loadPhase() {
   show_progress(view_, true);
   view_.setLoadCaption(MSG(msg::kStopLoading));
   queue_loads(view_.toFailedOnly());
-  run_loads(workspace::settings().MaxPellams, kLaneTaskBudget);
+  run_loads(owner_.state().settings.MaxPellams, kLaneTaskBudget);
   flags.render_or_load_active = false;
   if (view_.overlaysModeShown()) view_.startDeviceLink();
 }
@@ -139,22 +138,22 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   workspace::Discover_Template();
   workspace::restore_pellam_results();
   check_render_result();
-  workspace::owner().announce(workspace::Aspect::kResults);
+  owner_.announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
   view_.showCurrentNode();
   set_app_state(workspace::kAppReady);
-  workspace::owner().change(workspace::Aspect::kAppState,
-                            [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
+  owner_.change(workspace::Aspect::kAppState,
+                [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
 }
 
 void LoadCommand::prepare_raster() {
   RunFlags& flags = view_.runFlags();
-  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+  const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
   if (write_raster_cmd(overlay_screen(folder)) < 0 ||
       common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
-    tell(msg::kCannotRenderDataError);
+    tell(owner_.state(), msg::kCannotRenderDataError);
     flags.stop_flag = true;
     return;
   }
@@ -167,44 +166,48 @@ void LoadCommand::prepare_raster() {
   const bool stopped = flags.stop_flag;
   flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
-    tell(msg::kCannotRenderDataError);
+    tell(owner_.state(), msg::kCannotRenderDataError);
     return;
   }
   if (sizeOf(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
-    tell(msg::kCannotRenderFilesProgramme);
+    tell(owner_.state(), msg::kCannotRenderFilesProgramme);
     flags.stop_flag = true;
     return;
   }
   build_temp_files(overlay_screen(folder));
   const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
-  if (flags.stop_flag) tell(msg::kCannotLoadNotReady);
+  if (flags.stop_flag) tell(owner_.state(), msg::kCannotLoadNotReady);
   if (stopped) flags.stop_flag = true;
 }
 
 int32_t LoadCommand::queue_loads(bool failedOnly) {
   lane3_.lane_init();
-  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
-  t.LoadsQueued = 0;
-  t.LoadsFinished = 0;
-  t.LoadErrors = 0;
+  owner_.change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) {
+    workspace::JobChainTally& t = w.schedule.tally;
+    t.LoadsQueued = 0;
+    t.LoadsFinished = 0;
+    t.LoadErrors = 0;
+  });
   int32_t queued = 0;
-  const common::LongList bound = workspace::workspace().machines.BoundMachines;
+  const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(m) != 0) continue;
-    if (queue_load_job(lane3_, m, workspace::startup().PlayAfterLoad)) ++queued;
+    if (queue_load_job(lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
   }
   return queued;
 }
 
 void LoadCommand::countEnded() {
-  workspace::JobChainTally& t = workspace::workspace().schedule.tally;
-  for (workspace::LaneTask& task : lane3_.state().TaskQueue) {
-    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-    ++t.LoadsFinished;
-    if (!task.Result.isEmpty()) ++t.LoadErrors;
-    task.Folder.clear();
-  }
+  owner_.change(workspace::Aspect::kSchedule, [this](workspace::Workspace& w) {
+    workspace::JobChainTally& t = w.schedule.tally;
+    for (workspace::LaneTask& task : lane3_.state().TaskQueue) {
+      if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+      ++t.LoadsFinished;
+      if (!task.Result.isEmpty()) ++t.LoadErrors;
+      task.Folder.clear();
+    }
+  });
 }
 
 void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {

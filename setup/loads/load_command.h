@@ -15,6 +15,7 @@
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/pipeline/show_rendered.h"
+#include "setup/workspace/owner.h"
 
 namespace pipeline {
 
@@ -51,7 +52,8 @@ enum class LoadOutcome : int32_t {
 
 class LoadCommand {
  public:
-  LoadCommand(LoadView& view, RenderCommand& render, JobLaneRunner& lane3);
+  // On the state of `owner` (not owned).
+  LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3);
 
   // How the waits pass the time between turns (default: the message loop
   // runs for the turn's length).
@@ -76,6 +78,7 @@ class LoadCommand {
   void countEnded();
   void pause(int32_t ms);
 
+  workspace::StateOwner& owner_;
   LoadView& view_;
   RenderCommand& render_;
   JobLaneRunner& lane3_;

@@ -46,7 +46,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 LoadPart::LoadPart(frmMAIN& window)
     : QObject(&window),
       view_(std::make_unique<MainLoadView>(window)),
-      command_(std::make_unique<pipeline::LoadCommand>(*view_, window.renderCommand(), lanes_.Parallel3)) {
+      command_(std::make_unique<pipeline::LoadCommand>(workspace::owner(), *view_, window.renderCommand(), lanes_.Parallel3)) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);
   lanes_.Parallel2.useTimer(*window.Timer_PARALLEL2);

@@ -132,7 +132,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   startMachines();
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
   workspace::settings().MaxPellams = 4;
   view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
@@ -198,7 +198,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   refusing.ackError = true;
   startMachines(refusing);
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
   workspace().options.Unattended = workspace::kAutomatic;
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
@@ -249,7 +249,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(shop);
   workspace::Populate_Programme_from_Times();
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
   struct Case {
     const char* knob;
     const char* value;

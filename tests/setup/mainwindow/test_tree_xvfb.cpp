@@ -183,7 +183,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // Render, raster and load as the load button does.
   pipeline::JobLanes lanes;
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(view, window->renderCommand(), lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, window->renderCommand(), lanes.Parallel3);
   raster->rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);

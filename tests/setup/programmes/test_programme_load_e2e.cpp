@@ -71,7 +71,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   const QByteArray before = markup();
   ASSERT_FALSE(before.isEmpty());
