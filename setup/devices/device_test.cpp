@@ -43,26 +43,26 @@ QString displayText(const QString& value) {
 }  // namespace
 
 void DeviceTest::show_test_step() {
-  FormModel& f = w_.form;
+  WizardForm& f = w_.form;
   AddressParts p = w_.address_parts;
-  const bool parsed = ip_to_parts(f["txtIPSELECTED"].text, p);
+  const bool parsed = ip_to_parts(f.txtIPSELECTED.text, p);
   if (parsed) {
     p[3] = p[3] == 1 ? 2 : 1;
-    f["txtPC_ADR2"].text = parts_to_ip(p);
+    f.txtPC_ADR2.text = parts_to_ip(p);
   }
-  f["frameTEST_STEP2"].visible = parsed;
-  f["txtPC_MASK2"].text = kProposedMask;
-  f["txtREAD0"].text = QStringLiteral("-");
-  for (const char* box : {"txtREAD1", "txtREAD2", "txtREAD3", "txtREAD4"}) {
-    f[QLatin1String(box)].text.clear();
-    f[QLatin1String(box)].visible = false;
+  f.frameTEST_STEP2.visible = parsed;
+  f.txtPC_MASK2.text = kProposedMask;
+  f.txtREAD0.text = QStringLiteral("-");
+  for (ControlState* box : {&f.txtREAD1, &f.txtREAD2, &f.txtREAD3, &f.txtREAD4}) {
+    box->text.clear();
+    box->visible = false;
   }
-  f["txtIPTESTED"].text = QStringLiteral("-");
-  for (const char* hidden : {"cmdCONFIGURE", "imageSHOW_CONN_OK", "imageSHOW_CONN_BAD", "imageSHOW_OK",
-                             "imageSHOW_BAD", "lineTEST", "labMODE", "labSETTINGS"})
-    f[QLatin1String(hidden)].visible = false;
-  f["cmdNEXT6"].visible = w_.test_origin != kFromMachineList;
-  f["labDEFAULT"].visible = f["txtIPSELECTED"].text == default_device_address();
+  f.txtIPTESTED.text = QStringLiteral("-");
+  for (ControlState* hidden : {&f.cmdCONFIGURE, &f.imageSHOW_CONN_OK, &f.imageSHOW_CONN_BAD, &f.imageSHOW_OK,
+                                &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
+    hidden->visible = false;
+  f.cmdNEXT6.visible = w_.test_origin != kFromMachineList;
+  f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address();
 }
 
 bool DeviceTest::ask(const QString& command, const QString& prefix, QString& value) {
@@ -73,60 +73,60 @@ bool DeviceTest::ask(const QString& command, const QString& prefix, QString& val
 void DeviceTest::cmdTEST_Click() {
   if (running_ || w_.closing || w_.link->waiting()) return;
   running_ = true;
-  FormModel& f = w_.form;
-  f["cmdTEST"].enabled = false;
+  WizardForm& f = w_.form;
+  f.cmdTEST.enabled = false;
   workspace::owner().change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
     workspace::DeviceReadout& r = ws.devices.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = -1;
-    r.Address = f["txtIPSELECTED"].text;
+    r.Address = f.txtIPSELECTED.text;
   });
   show_test_step();
   w_.refresh();
   DeviceConnection& link = *w_.link;
   link.clearAbort();
   if (!link.connectTo(readout().Address, workspace::settings().DevicePort, kDeviceTries)) {
-    f["txtIPTESTED"].text = MSG(msg::kNoConnection);
-    f["imageSHOW_CONN_BAD"].visible = true;
+    f.txtIPTESTED.text = MSG(msg::kNoConnection);
+    f.imageSHOW_CONN_BAD.visible = true;
   } else {
     query_machine_info();
     const bool lost = link.status() != kLinkOk;
     bool connectionOk = true;
     bool configure = true;
     if (lost && w_.query_outcome == kQueryComplete) {
-      f["txtIPTESTED"].text = MSG(msg::kConnectionSuddenlyLost);
+      f.txtIPTESTED.text = MSG(msg::kConnectionSuddenlyLost);
       connectionOk = configure = false;
     } else if (lost && w_.query_outcome == kQuerySettingUnread) {
-      f["txtIPTESTED"].text = MSG(msg::kFirmwareMismatch);
+      f.txtIPTESTED.text = MSG(msg::kFirmwareMismatch);
     } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
-      f["txtIPTESTED"].text = MSG(msg::kUnknownDevice);
+      f.txtIPTESTED.text = MSG(msg::kUnknownDevice);
       connectionOk = configure = false;
     } else {
-      f["txtIPTESTED"].text = QStringLiteral("ok");
+      f.txtIPTESTED.text = QStringLiteral("ok");
     }
-    f["imageSHOW_CONN_OK"].visible = connectionOk;
-    f["imageSHOW_CONN_BAD"].visible = !connectionOk && lost;
-    f["cmdCONFIGURE"].visible = configure;
+    f.imageSHOW_CONN_OK.visible = connectionOk;
+    f.imageSHOW_CONN_BAD.visible = !connectionOk && lost;
+    f.cmdCONFIGURE.visible = configure;
   }
   link.close();
-  f["cmdTEST"].enabled = true;
+  f.cmdTEST.enabled = true;
   workspace::owner().announce(workspace::Aspect::kDevices);
   running_ = false;
   w_.refresh();
 }
 
 void DeviceTest::query_machine_info() {
-  FormModel& f = w_.form;
+  WizardForm& f = w_.form;
   workspace::DeviceReadout& r = readout();
   w_.query_outcome = kQueryComplete;
   QString value;
   if (!ask(identity_query(QStringLiteral("MODEL")), identity_prefix(QStringLiteral("MODEL ")), value)) return;
-  f["txtREAD0"].text = value;
-  f["txtREAD1"].visible = true;
+  f.txtREAD0.text = value;
+  f.txtREAD1.visible = true;
   r.Model = value.toLower();
   const int type = type_for_model(r.Model);
-  f["imageSHOW_OK"].visible = type == w_.selected_type;
-  f["imageSHOW_BAD"].visible = type != w_.selected_type;
+  f.imageSHOW_OK.visible = type == w_.selected_type;
+  f.imageSHOW_BAD.visible = type != w_.selected_type;
   if (type == 0) {
     w_.query_outcome = kQueryUnknownModel;
     return;
@@ -135,8 +135,8 @@ void DeviceTest::query_machine_info() {
   w_.link->pause(kModelPauseMs);
 
   if (!ask(identity_query(QStringLiteral("VERSION")), identity_prefix(QStringLiteral("VERSION ")), value)) return;
-  f["txtREAD1"].text = MSG(msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
-  f["txtREAD2"].visible = true;
+  f.txtREAD1.text = MSG(msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
+  f.txtREAD2.visible = true;
   struct Identity {
     const char* word;
     QString before;
@@ -155,23 +155,23 @@ void DeviceTest::query_machine_info() {
     if (!ask(identity_query(word), identity_prefix(word + QLatin1Char(' ')), value)) return;
     t += id.before + value + id.after;
   }
-  f["txtREAD2"].text = t;
-  f["txtREAD2"].visible = true;
-  f["lineTEST"].visible = true;
-  f["labMODE"].visible = true;
+  f.txtREAD2.text = t;
+  f.txtREAD2.visible = true;
+  f.lineTEST.visible = true;
+  f.labMODE.visible = true;
 
   bool note = false;
   bool stop = false;
   t = readInputMode(note, stop);
   if (stop) return;
   t += readDisplays(machine_type(type)->noutputs, note);
-  f["txtREAD4"].text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
-  f["txtREAD4"].visible = true;
-  f["labSETTINGS"].visible = true;
+  f.txtREAD4.text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
+  f.txtREAD4.visible = true;
+  f.labSETTINGS.visible = true;
   t = readSettings(type, note);
   t += readOutputModes(machine_type(type)->noutputs, note);
-  f["txtREAD3"].text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
-  f["txtREAD3"].visible = true;
+  f.txtREAD3.text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
+  f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
 }
 

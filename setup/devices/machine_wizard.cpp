@@ -17,14 +17,21 @@ namespace {
 struct Page {
   int32_t step;
   const char* frame;
+  ControlState WizardForm::*control;
 };
 const Page kPages[] = {
-    {kStepMachines, "frameMACHINES"},       {kStepSelectAdd, "frameSELECT_ADD"},
-    {kStepType, "frameSELMACH"},            {kStepDipAddress, "frameSETIP"},
-    {kStepMethod, "frameMANUAL_METHOD"},    {kStepDefaultAddress, "frameDEFAULTIP"},
-    {kStepHighPrepare, "frameSETIPHIGH1"},  {kStepHighPart, "frameSETIPHIGH2"},
-    {kStepTest, "frameTEST"},               {kStepFinish, "frameFINISH"},
-    {kStepScanPrepare, "frameSCAN_PREPARE"}, {kStepScan, "frameSCAN"},
+    {kStepMachines, "frameMACHINES", &WizardForm::frameMACHINES},
+    {kStepSelectAdd, "frameSELECT_ADD", &WizardForm::frameSELECT_ADD},
+    {kStepType, "frameSELMACH", &WizardForm::frameSELMACH},
+    {kStepDipAddress, "frameSETIP", &WizardForm::frameSETIP},
+    {kStepMethod, "frameMANUAL_METHOD", &WizardForm::frameMANUAL_METHOD},
+    {kStepDefaultAddress, "frameDEFAULTIP", &WizardForm::frameDEFAULTIP},
+    {kStepHighPrepare, "frameSETIPHIGH1", &WizardForm::frameSETIPHIGH1},
+    {kStepHighPart, "frameSETIPHIGH2", &WizardForm::frameSETIPHIGH2},
+    {kStepTest, "frameTEST", &WizardForm::frameTEST},
+    {kStepFinish, "frameFINISH", &WizardForm::frameFINISH},
+    {kStepScanPrepare, "frameSCAN_PREPARE", &WizardForm::frameSCAN_PREPARE},
+    {kStepScan, "frameSCAN", &WizardForm::frameSCAN},
 };
 
 }  // namespace
@@ -34,6 +41,13 @@ QString step_frame(int32_t step) {
     if (p.step == step) return QLatin1String(p.frame);
   }
   return QString();
+}
+
+bool page_shown(const WizardForm& form, int32_t step) {
+  for (const Page& p : kPages) {
+    if (p.step == step) return (form.*p.control).visible;
+  }
+  return false;
 }
 
 MachineWizard::MachineWizard(mainwindow::Dialogs& dialogs, QObject* parent)
@@ -57,22 +71,22 @@ void MachineWizard::load() {
   w_.selected_type = 0;
   w_.selected_position = 0;
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
-  for (const char* name : {"labSYNC_GROUP", "txtSYNC_GROUP", "cmdSYNC_GROUP"}) w_.form[QLatin1String(name)].visible = syncGroup;
-  w_.form["imgLOGO"].text = platform::joinPath(
+  for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
+  w_.form.imgLOGO.text = platform::joinPath(
       ws.env.programFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
   restore_KXmachs();
   manual_->load();
   range_->load();
   range_->check_scan_range();
-  w_.form["txtAUTO"].text = QStringLiteral("Scanning...");
-  w_.form["cmdADD_FOUND"].enabled = false;
-  w_.form["cmdSTOP_SCAN"].visible = false;
+  w_.form.txtAUTO.text = QStringLiteral("Scanning...");
+  w_.form.cmdADD_FOUND.enabled = false;
+  w_.form.cmdSTOP_SCAN.visible = false;
   show_wizard_step(kStepMachines);
   emit changed();
 }
 
 void MachineWizard::show_wizard_step(int32_t step) {
-  for (const Page& p : kPages) w_.form[QLatin1String(p.frame)].visible = p.step == step;
+  for (const Page& p : kPages) (w_.form.*p.control).visible = p.step == step;
   switch (step) {
     case kStepMachines: machines_->fill_machine_list(); break;
     case kStepDipAddress:

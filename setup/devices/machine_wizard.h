@@ -37,7 +37,7 @@ class MachineWizard : public QObject {
   ~MachineWizard() override;
 
   WizardState& state() { return w_; }
-  FormModel& form() { return w_.form; }
+  WizardForm& form() { return w_.form; }
   DeviceConnection& link() { return link_; }
   MachineList& machines() { return *machines_; }
   ScanRangePage& range() { return *range_; }
@@ -98,5 +98,7 @@ class MachineWizard : public QObject {
 
 // The frame of a step's page; "" for a number that names no page.
 QString step_frame(int32_t step);
+// True when the page of `step` is the one shown.
+bool page_shown(const WizardForm& form, int32_t step);
 
 }  // namespace devices

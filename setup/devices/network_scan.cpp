@@ -17,7 +17,6 @@ namespace devices {
 
 namespace {
 
-const QString kFoundList = QStringLiteral("lstFOUND");
 
 int devicePort() { return workspace::settings().DevicePort; }
 
@@ -51,29 +50,29 @@ int NetworkScan::installedAt(const QString& address) const {
 void NetworkScan::scan_machines() {
   if (running_ || w_.closing) return;
   running_ = true;
-  FormModel& f = w_.form;
-  f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanning);
-  f["cmdADD_FOUND"].enabled = false;
-  f["cmdBACK21"].enabled = false;
-  f["lstFOUND"].enabled = false;
-  f["cmdSTOP_SCAN"].visible = true;
+  WizardForm& f = w_.form;
+  f.txtAUTO.text = workspace::MSG(workspace::msg::kScanning);
+  f.cmdADD_FOUND.enabled = false;
+  f.cmdBACK21.enabled = false;
+  f.lstFOUND.enabled = false;
+  f.cmdSTOP_SCAN.visible = true;
 
   AddressParts parts = w_.address_parts;
-  ip_to_parts(f["txtLOOKUP2"].text, parts);
+  ip_to_parts(f.txtLOOKUP2.text, parts);
   const int32_t e = common::ClampLong(1, 254, parts[3]);
-  ip_to_parts(f["txtLOOKUP1"].text, parts);
+  ip_to_parts(f.txtLOOKUP1.text, parts);
   const int32_t s = parts[3];
-  f.list(kFoundList).clear();
+  f.lstFOUND.clear();
   w_.found_list.clear();
   w_.stop_requested = false;
   w_.link->clearAbort();
-  const bool range = f["chkLOOKUP2"].checked;
+  const bool range = f.chkLOOKUP2.checked;
   do {
     w_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
-    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
+    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
                               QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
-    f["txtIPSELECTED"].text = ip;
+    f.txtIPSELECTED.text = ip;
     w_.refresh();
     QCoreApplication::processEvents();
     if (w_.stop_requested || w_.closing || !checkAddress(ip)) break;
@@ -82,16 +81,16 @@ void NetworkScan::scan_machines() {
 
   w_.link->close();
   enable_add_found();
-  if (f["cmdADD_FOUND"].enabled) {
-    f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanningOverCheckDevices);
-    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kCheckingAlreadyInstalledDevices);
+  if (f.cmdADD_FOUND.enabled) {
+    f.txtAUTO.text = workspace::MSG(workspace::msg::kScanningOverCheckDevices);
+    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingAlreadyInstalledDevices);
   } else {
-    f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanningOverNoNew);
-    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kScanningOverNoNew);
+    f.txtAUTO.text = workspace::MSG(workspace::msg::kScanningOverNoNew);
+    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kScanningOverNoNew);
   }
-  f["cmdBACK21"].enabled = true;
-  f["lstFOUND"].enabled = true;
-  f["cmdSTOP_SCAN"].visible = false;
+  f.cmdBACK21.enabled = true;
+  f.lstFOUND.enabled = true;
+  f.cmdSTOP_SCAN.visible = false;
   running_ = false;
   w_.refresh();
 }
@@ -100,13 +99,13 @@ bool NetworkScan::checkAddress(const QString& ip) {
   DeviceConnection& link = *w_.link;
   const int installed = installedAt(ip);
   if (installed > 0) {
-    w_.form.list(kFoundList).add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
+    w_.form.lstFOUND.add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
                                      machines_.device_display_name(installed),
                                  0, false);
     return true;
   }
   if (own_control_endpoint(ip)) return true;
-  const int tries = w_.form["selLAN_SLOW"].checked ? kScanTriesSlow : kScanTriesFast;
+  const int tries = w_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
   if (!link.connectTo(ip, devicePort(), tries)) return !link.aborted();
   link.sendCommand(identity_query(QStringLiteral("MODEL")));
   if (!link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
@@ -129,7 +128,7 @@ bool NetworkScan::checkAddress(const QString& ip) {
 }
 
 void NetworkScan::listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name) {
-  ListState& list = w_.form.list(kFoundList);
+  ListState& list = w_.form.lstFOUND;
   FoundDevice found;
   found.type_index = type;
   found.model = model;
@@ -158,7 +157,7 @@ void NetworkScan::cmdSTOP_SCAN_Click() {
 }
 
 void NetworkScan::lstFOUND_Click(int line, bool ticked) {
-  ListState& list = w_.form.list(kFoundList);
+  ListState& list = w_.form.lstFOUND;
   if (line >= 0 && line < list.count()) {
     list.selected = line;
     list.ticked[line] = ticked;
@@ -167,10 +166,10 @@ void NetworkScan::lstFOUND_Click(int line, bool ticked) {
 }
 
 void NetworkScan::enable_add_found() {
-  const ListState& list = w_.form.list(kFoundList);
+  const ListState& list = w_.form.lstFOUND;
   bool any = false;
   for (int i = 0; i < list.count() && !any; ++i) any = list.ticked.at(i) && list.data.at(i) > 0;
-  w_.form["cmdADD_FOUND"].enabled = any;
+  w_.form.cmdADD_FOUND.enabled = any;
 }
 
 QString NetworkScan::freeName(const QString& base, const QStringList& taken) const {
@@ -209,7 +208,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
 }
 
 void NetworkScan::add_found_devices() {
-  ListState& list = w_.form.list(kFoundList);
+  ListState& list = w_.form.lstFOUND;
   for (int i = 0; i < list.count(); ++i) {
     if (list.data.at(i) == 0) list.ticked[i] = false;
   }
@@ -221,7 +220,7 @@ void NetworkScan::add_found_devices() {
   for (const DeviceEntry& d : w_.device_list) taken << d.name;
   for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
   workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
-    const ListState& l = w_.form.list(kFoundList);
+    const ListState& l = w_.form.lstFOUND;
     for (int i = 0; i < l.count(); ++i) {
       const int index = l.data.at(i);
       if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(w_.found_list[index], taken);

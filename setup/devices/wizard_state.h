@@ -12,7 +12,7 @@
 #include "common/lists.h"
 #include "setup/devices/address_entry.h"
 #include "setup/devices/device_connection.h"
-#include "setup/devices/form_model.h"
+#include "setup/devices/wizard_form.h"
 
 namespace devices {
 
@@ -79,7 +79,7 @@ struct WizardState {
   bool closing = false;  // the window is going: no new device operation starts
   QString logical_name;
 
-  FormModel form;
+  WizardForm form;
   DeviceConnection* link = nullptr;  // Winsock1 of the wizard
   // Shows the form now (before the message loop runs during a long operation).
   std::function<void()> refresh = [] {};

@@ -57,11 +57,8 @@ class WizardTest : public DevicesTest {
     return names;
   }
 
-  devices::FormModel& form() { return wizard.form(); }
+  devices::WizardForm& form() { return wizard.form(); }
   devices::WizardState& state() { return wizard.state(); }
-  bool shown(const char* name) { return form()[QLatin1String(name)].visible; }
-  bool enabled(const char* name) { return form()[QLatin1String(name)].enabled; }
-  QString text(const char* name) { return form()[QLatin1String(name)].text; }
 
   // The input box's questions as "title|prompt|text|max".
   QStringList inputs() const {
