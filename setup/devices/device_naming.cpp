@@ -11,10 +11,8 @@ namespace devices {
 
 namespace {
 
-const common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
-
-bool deviceNameUsed(const QString& name) {
-  for (const workspace::KXmach& m : machs()) {
+bool deviceNameUsed(const common::List<workspace::KXmach>& machs, const QString& name) {
+  for (const workspace::KXmach& m : machs) {
     if (common::CutRight(m.Machine, 2) == name) return true;
   }
   return false;
@@ -43,7 +41,7 @@ void DeviceNaming::cmdSETRECOMMENDED_Click() {
   ip_to_parts(w_.form.txtIPSELECTED.text, w_.address_parts);
   const QString base = QStringLiteral("%1").arg(w_.address_parts[3], 3, 10, QLatin1Char('0'));
   QString name = base;
-  for (int counter = 0; deviceNameUsed(name); ++counter) name = QString::number(counter) + base;
+  for (int counter = 0; deviceNameUsed(owner_.state().machines.KXmachs, name); ++counter) name = QString::number(counter) + base;
   txtLOGICALNAME_Change(name);
 }
 
@@ -57,7 +55,7 @@ void DeviceNaming::txtCOMMENT_Change(const QString& text) { w_.form.txtCOMMENT.t
 bool DeviceNaming::nameTaken(const QString& name, int count) const {
   for (int k = 1; k <= count; ++k) {
     const QString output = name + two_digits(k);
-    for (const workspace::KXmach& m : machs()) {
+    for (const workspace::KXmach& m : owner_.state().machines.KXmachs) {
       if (m.Machine == output) return true;
     }
   }
@@ -91,13 +89,13 @@ void DeviceNaming::cmdNEXT7_Click() {
   const QString typeKey = common::TrimBlanks(first.toLower()).toUpper();
   const QString name = w_.logical_name;
   const QString group = typeKey + QLatin1Char('_') + name +
-                        workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+                        owner_.state().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const QString comment = w_.form.txtCOMMENT.text;
   // A known address typed with blanks around it is the address without them
   // (a leading blank would leave the record without an address).
   const QString address = common::TrimBlanks(w_.form.txtRESULTIP.text);
-  const int port = workspace::settings().DevicePort;
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+  const int port = owner_.state().settings.DevicePort;
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     for (int n = 1; n <= type->noutputs; ++n) {
       workspace::KXmach m;
       m.Machine = name + two_digits(n);
@@ -108,9 +106,9 @@ void DeviceNaming::cmdNEXT7_Click() {
       ws.machines.KXmachs.append(m);
     }
   });
-  w_.showStep(kStepMachines);
+  w_.steps->show_wizard_step(kStepMachines);
 }
 
-void DeviceNaming::cmdBACK7_Click() { w_.showStep(kStepTest); }
+void DeviceNaming::cmdBACK7_Click() { w_.steps->show_wizard_step(kStepTest); }
 
 }  // namespace devices

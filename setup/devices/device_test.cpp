@@ -25,7 +25,6 @@ const int kQuerySeconds = 2;
 const int kModelPauseMs = 200;
 const int kNoInputSignal = 101;
 
-workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
 
 QString line(int message, const QString& value) { return MSG(message) + QStringLiteral(": ") + value + kCrLf; }
 
@@ -75,21 +74,22 @@ void DeviceTest::cmdTEST_Click() {
   running_ = true;
   WizardForm& f = w_.form;
   f.cmdTEST.enabled = false;
-  workspace::owner().change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
+  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
     workspace::DeviceReadout& r = ws.devices.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = -1;
     r.Address = f.txtIPSELECTED.text;
   });
   show_test_step();
-  w_.refresh();
+  w_.view->show_form();
   DeviceConnection& link = *w_.link;
   link.clearAbort();
-  if (!link.connectTo(readout().Address, workspace::settings().DevicePort, kDeviceTries)) {
+  workspace::DeviceReadout r = owner_.state().devices.readout;
+  if (!link.connectTo(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
     f.txtIPTESTED.text = MSG(msg::kNoConnection);
     f.imageSHOW_CONN_BAD.visible = true;
   } else {
-    query_machine_info();
+    query_machine_info(r);
     const bool lost = link.status() != kLinkOk;
     bool connectionOk = true;
     bool configure = true;
@@ -110,14 +110,13 @@ void DeviceTest::cmdTEST_Click() {
   }
   link.close();
   f.cmdTEST.enabled = true;
-  workspace::owner().announce(workspace::Aspect::kDevices);
+  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) { ws.devices.readout = r; });
   running_ = false;
-  w_.refresh();
+  w_.view->show_form();
 }
 
-void DeviceTest::query_machine_info() {
+void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   WizardForm& f = w_.form;
-  workspace::DeviceReadout& r = readout();
   w_.query_outcome = kQueryComplete;
   QString value;
   if (!ask(identity_query(QStringLiteral("MODEL")), identity_prefix(QStringLiteral("MODEL ")), value)) return;
@@ -168,8 +167,8 @@ void DeviceTest::query_machine_info() {
   f.txtREAD4.text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD4.visible = true;
   f.labSETTINGS.visible = true;
-  t = readSettings(type, note);
-  t += readOutputModes(machine_type(type)->noutputs, note);
+  t = readSettings(type, note, r);
+  t += readOutputModes(machine_type(type)->noutputs, note, r);
   f.txtREAD3.text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
@@ -191,7 +190,7 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
       return QString();
     }
     const int k = number_value(value) + 1;
-    const common::StringList& names = workspace::workspace().video.InputResolutions;
+    const common::StringList& names = owner_.state().video.InputResolutions;
     if (k >= 1 && k <= names.upperBound()) {
       mode = names[k];
     } else {
@@ -216,8 +215,7 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
   return t;
 }
 
-QString DeviceTest::readSettings(int type, bool& note) {
-  workspace::DeviceReadout& r = readout();
+QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout& r) {
   const workspace::KXmachType& kind = *machine_type(type);
   const QString unread = MSG(msg::kCantReadValue);
   QString t;
@@ -278,8 +276,7 @@ QString DeviceTest::readSettings(int type, bool& note) {
   return t;
 }
 
-QString DeviceTest::readOutputModes(int outputs, bool& note) {
-  workspace::DeviceReadout& r = readout();
+QString DeviceTest::readOutputModes(int outputs, bool& note, workspace::DeviceReadout& r) {
   r.OutputModes.clear();
   for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);
   int state = msg::kDefault;  // all default
@@ -298,9 +295,9 @@ QString DeviceTest::readOutputModes(int outputs, bool& note) {
 
 void DeviceTest::cmdCONFIGURE_Click() {
   if (running_ || w_.closing) return;
-  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
-  w_.openSetupMachine();
-  if (workspace::workspace().options.QuilloMode && !workspace::save_quillo_ini()) {
+  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  w_.view->open_setup_machine();
+  if (owner_.state().options.QuilloMode && !workspace::save_quillo_ini()) {
     workspace::report_unwritten_files({workspace::quillo_ini_path()});
   }
   cmdTEST_Click();
@@ -308,16 +305,16 @@ void DeviceTest::cmdCONFIGURE_Click() {
 
 void DeviceTest::cmdNEXT6_Click() {
   naming_.show_logical_names();
-  w_.showStep(kStepFinish);
+  w_.steps->show_wizard_step(kStepFinish);
 }
 
 void DeviceTest::cmdBACK6_Click() {
   if (w_.test_origin == kFromKnownAddress) {
-    w_.showStep(kStepMethod);
+    w_.steps->show_wizard_step(kStepMethod);
   } else if (w_.test_origin == kFromManualPath) {
-    w_.showStep(kStepDefaultAddress);
+    w_.steps->show_wizard_step(kStepDefaultAddress);
   } else {
-    w_.showStep(kStepMachines);
+    w_.steps->show_wizard_step(kStepMachines);
   }
 }
 

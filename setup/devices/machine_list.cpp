@@ -14,14 +14,12 @@ namespace {
 
 const int kCommentMaxLength = 36;
 
-common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
-
-bool askOkCancel(const QString& text, const QString& title) {
-  return workspace::workspace().services.ask(text, title, workspace::Buttons::kOkCancel,
-                                             workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
-}
-
 }  // namespace
+
+bool MachineList::askOkCancel(const QString& text, const QString& title) const {
+  return owner_.state().services.ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
+         workspace::Answer::kOk;
+}
 
 QString record_address(const QString& ipSettings) { return workspace::split_ip_settings(ipSettings).Address; }
 
@@ -42,7 +40,7 @@ void MachineList::fill_machine_list() {
   w_.form.frameSELECTED_MACHINE.visible = false;
   w_.form.cmdMACHINE_DEL.visible = false;
   w_.device_list.clear();
-  const common::List<workspace::KXmach>& table = machs();
+  const common::List<workspace::KXmach>& table = owner_.state().machines.KXmachs;
   for (int i = 1; i <= table.upperBound(); ++i) {
     const workspace::KXmach& m = table[i];
     const QString key = common::CutRight(m.Machine, 2);
@@ -113,8 +111,8 @@ void MachineList::cmdSYNC_GROUP_Click() {
   DeviceEntry& e = selected();
   const int32_t value = number_value(w_.form.txtSYNC_GROUP.text);
   e.sync_group = value;
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
-    for (const int32_t i : e.outputs) machs()[i].Sync_Group = value;
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    for (const int32_t i : e.outputs) ws.machines.KXmachs[i].Sync_Group = value;
   });
 }
 
@@ -132,8 +130,8 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
                             .value_or(QString());
   if (common::TrimBlanks(typed).isEmpty()) return;
   e.comments[k] = typed;
-  workspace::owner().change(workspace::Aspect::kMachines,
-                            [&](workspace::Workspace&) { machs()[e.outputs[k]].Comment = typed; });
+  owner_.change(workspace::Aspect::kMachines,
+                [&](workspace::Workspace& ws) { ws.machines.KXmachs[e.outputs[k]].Comment = typed; });
   showDevice(d);
   w_.form.lstOUT_NAMES.selected = line;
 }
@@ -147,8 +145,8 @@ void MachineList::cmdMACHINE_DEL_Click() {
                    workspace::MSG(workspace::msg::kCrucialOperation))) {
     return;
   }
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
-    for (const int32_t i : e.outputs) machs()[i].Machine.clear();
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    for (const int32_t i : e.outputs) ws.machines.KXmachs[i].Machine.clear();
     common::List<workspace::KXmach> kept;
     for (const workspace::KXmach& m : ws.machines.KXmachs) {
       if (!m.Machine.isEmpty()) kept.append(m);
@@ -162,7 +160,7 @@ void MachineList::cmdTEST_CONNECTION0_Click() {
   w_.form.txtTYPESELECTED.text = w_.form.txtMODEL0.text;
   w_.form.txtIPSELECTED.text = w_.form.txtIP_ADDR0.text;
   w_.test_origin = kFromMachineList;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 QString MachineList::device_display_name(int d) const {

@@ -8,6 +8,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace devices {
@@ -50,24 +51,26 @@ bool page_shown(const WizardForm& form, int32_t step) {
   return false;
 }
 
-MachineWizard::MachineWizard(mainwindow::Dialogs& dialogs, QObject* parent)
+MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, mainwindow::Dialogs& dialogs,
+                             QObject* parent)
     : QObject(parent),
+      owner_(owner),
       link_(this, ReplyRule::kWizardLines),
-      machines_(std::make_unique<MachineList>(w_, dialogs)),
+      machines_(std::make_unique<MachineList>(owner, w_, dialogs)),
       range_(std::make_unique<ScanRangePage>(w_)),
-      scan_(std::make_unique<NetworkScan>(w_, *machines_)),
-      manual_(std::make_unique<ManualPath>(w_)),
-      naming_(std::make_unique<DeviceNaming>(w_)),
-      test_(std::make_unique<DeviceTest>(w_, *naming_)) {
+      scan_(std::make_unique<NetworkScan>(owner, w_, *machines_)),
+      manual_(std::make_unique<ManualPath>(owner, w_)),
+      naming_(std::make_unique<DeviceNaming>(owner, w_)),
+      test_(std::make_unique<DeviceTest>(owner, w_, *naming_)) {
   w_.link = &link_;
-  w_.showStep = [this](int32_t step) { show_wizard_step(step); };
-  w_.refresh = [this] { emit changed(); };
+  w_.view = &view;
+  w_.steps = this;
 }
 
 MachineWizard::~MachineWizard() = default;
 
 void MachineWizard::load() {
-  const workspace::Workspace& ws = workspace::workspace();
+  const workspace::Workspace& ws = owner_.state();
   w_.selected_type = 0;
   w_.selected_position = 0;
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
@@ -95,7 +98,7 @@ void MachineWizard::show_wizard_step(int32_t step) {
     case kStepFinish: naming_->cmdSETRECOMMENDED_Click(); break;
     case kStepScanPrepare: range_->propose_pc_address(); break;
     case kStepScan:
-      w_.refresh();
+      w_.view->show_form();
       scan_->scan_machines();
       break;
     default: break;

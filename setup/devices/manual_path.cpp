@@ -10,6 +10,7 @@
 #include "setup/devices/machine_types.h"
 #include "setup/devices/scan_range_page.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace devices {
@@ -48,12 +49,12 @@ bool highPart(const QString& text) {
   return ip_to_parts(parts.join(QLatin1Char('.')) + QStringLiteral(".1"), p);
 }
 
-bool askOkCancel(const QString& text, const QString& title) {
-  return workspace::workspace().services.ask(text, title, workspace::Buttons::kOkCancel,
-                                             workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
-}
-
 }  // namespace
+
+bool ManualPath::askOkCancel(const QString& text, const QString& title) const {
+  return owner_.state().services.ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
+         workspace::Answer::kOk;
+}
 
 QRect fit_picture(const QSize& picture, const QRect& box) {
   if (picture.width() <= 0 || picture.height() <= 0 || box.width() <= 0 || box.height() <= 0) return box;
@@ -86,7 +87,7 @@ void ManualPath::load() {
   f.labSETUPBAD.visible = false;
   ListState& types = f.lstTYPES;
   types.clear();
-  for (const workspace::KXmachType& t : workspace::workspace().devices.KXmachTypes) types.add(t.machinename);
+  for (const workspace::KXmachType& t : owner_.state().devices.KXmachTypes) types.add(t.machinename);
 }
 
 void ManualPath::lstTYPES_Click(int line) {
@@ -98,7 +99,7 @@ void ManualPath::lstTYPES_Click(int line) {
   f.labDESCR.text = t->description;
   const QString picture =
       t->picture.isEmpty() ? QString()
-                           : platform::resolveCase(platform::joinPath(workspace::workspace().env.programFolder, t->picture));
+                           : platform::resolveCase(platform::joinPath(owner_.state().env.programFolder, t->picture));
   f.pictPREVIEWT.text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
   f.cmdNEXT1.enabled = true;
   f.txtTYPESELECTED.text = t->machinename;
@@ -110,7 +111,7 @@ void ManualPath::cmdNEXT1_Click() {
   f.txtIPSELECTED.text = default_device_address();
   ip_to_parts(f.txtIPSELECTED.text, w_.address_parts);
   f.labRESULTTYPE.text = f.txtTYPESELECTED.text;
-  w_.showStep(kStepMethod);
+  w_.steps->show_wizard_step(kStepMethod);
 }
 
 void ManualPath::selSTEP0_Click(int index) {
@@ -142,23 +143,23 @@ void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_ad
 void ManualPath::cmdNEXT0_Click() {
   WizardForm& f = w_.form;
   if (!f.selSTEP0[1].checked) {
-    w_.showStep(kStepDefaultAddress);
+    w_.steps->show_wizard_step(kStepDefaultAddress);
     return;
   }
   w_.test_origin = kFromKnownAddress;
   f.txtRESULTIP.text = f.txtSTEP0_IP.text;
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 void ManualPath::cmdNEXT2_Click() {
   cmdSETIPDEFAULT_Click();
   if (w_.form.chkWANTCHANGEIP.checked) {
-    w_.showStep(kStepDipAddress);
+    w_.steps->show_wizard_step(kStepDipAddress);
     return;
   }
   w_.test_origin = kFromManualPath;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 void ManualPath::cmdSETIPDEFAULT_Click() {
@@ -213,13 +214,13 @@ void ManualPath::cmdNEXT3_Click() {
   WizardForm& f = w_.form;
   if (!f.chkWANTCHANGEIPHIGH.checked) {
     w_.test_origin = kFromManualPath;
-    w_.showStep(kStepTest);
+    w_.steps->show_wizard_step(kStepTest);
     return;
   }
   const int32_t d = w_.address_parts[3];
   f.labIP_PCSET.text = default_address_prefix() + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(d);
-  w_.showStep(kStepHighPrepare);
+  w_.steps->show_wizard_step(kStepHighPrepare);
 }
 
 bool ManualPath::check_high_address() {
@@ -255,9 +256,9 @@ void ManualPath::cmdNEXT5_Click() {
   f.labSETUPBAD.visible = false;
   f.txtIPSELECTED.text = f.txtFROMIP.text;
   f.cmdNEXT5.enabled = false;
-  w_.refresh();
+  w_.view->show_form();
   link.clearAbort();
-  const bool answered = link.connectTo(f.txtIPSELECTED.text, workspace::settings().DevicePort, kDeviceTries) &&
+  const bool answered = link.connectTo(f.txtIPSELECTED.text, owner_.state().settings.DevicePort, kDeviceTries) &&
                         link.send(probe_request()) && link.waitReply(kProbeSeconds, QString());
   f.cmdNEXT5.enabled = true;
   if (!answered) {
@@ -266,7 +267,7 @@ void ManualPath::cmdNEXT5_Click() {
     // until the next connect.
     if (link.status() == kLinkNoConnection) link.close();
     f.labSETUPBAD.visible = true;
-    w_.refresh();
+    w_.view->show_form();
     return;
   }
   // The reply is not examined: the test step shows whether the device moved.
@@ -275,7 +276,7 @@ void ManualPath::cmdNEXT5_Click() {
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
   link.close();
   w_.test_origin = kFromManualPath;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 }  // namespace devices

@@ -18,10 +18,9 @@ namespace devices {
 namespace {
 
 
-int devicePort() { return workspace::settings().DevicePort; }
+int devicePort(const workspace::Workspace& w) { return w.settings.DevicePort; }
 
-bool controlServerOn() {
-  const workspace::Workspace& w = workspace::workspace();
+bool controlServerOn(const workspace::Workspace& w) {
   const int32_t over = w.options.ControlEnabledOverride;
   return over >= 0 ? over != 0 : w.startup.ControlEnabled;
 }
@@ -34,8 +33,8 @@ int32_t progressPercent(int32_t n, int32_t s, int32_t e) {
 
 }  // namespace
 
-bool own_control_endpoint(const QString& ip) {
-  if (!controlServerOn() || workspace::startup().ControlPort != devicePort()) return false;
+bool own_control_endpoint(const workspace::Workspace& ws, const QString& ip) {
+  if (!controlServerOn(ws) || ws.startup.ControlPort != devicePort(ws)) return false;
   const QHostAddress address(ip);
   return address.isLoopback() || QNetworkInterface::allAddresses().contains(address);
 }
@@ -73,7 +72,7 @@ void NetworkScan::scan_machines() {
     f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
                               QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
     f.txtIPSELECTED.text = ip;
-    w_.refresh();
+    w_.view->show_form();
     QCoreApplication::processEvents();
     if (w_.stop_requested || w_.closing || !checkAddress(ip)) break;
     ++parts[3];
@@ -92,7 +91,7 @@ void NetworkScan::scan_machines() {
   f.lstFOUND.enabled = true;
   f.cmdSTOP_SCAN.visible = false;
   running_ = false;
-  w_.refresh();
+  w_.view->show_form();
 }
 
 bool NetworkScan::checkAddress(const QString& ip) {
@@ -104,9 +103,9 @@ bool NetworkScan::checkAddress(const QString& ip) {
                                  0, false);
     return true;
   }
-  if (own_control_endpoint(ip)) return true;
+  if (own_control_endpoint(owner_.state(), ip)) return true;
   const int tries = w_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
-  if (!link.connectTo(ip, devicePort(), tries)) return !link.aborted();
+  if (!link.connectTo(ip, devicePort(owner_.state()), tries)) return !link.aborted();
   link.sendCommand(identity_query(QStringLiteral("MODEL")));
   if (!link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
   const QString model = link.lastReply().mid(10).toUpper();
@@ -178,8 +177,8 @@ QString NetworkScan::freeName(const QString& base, const QStringList& taken) con
   return name;
 }
 
-void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
-  common::List<workspace::KXmach>& table = workspace::workspace().machines.KXmachs;
+void NetworkScan::addDevice(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const {
+  common::List<workspace::KXmach>& table = ws.machines.KXmachs;
   QString base;
   if (f.dhcp != 0) {
     base = QStringLiteral("D") + f.address.right(6);
@@ -192,7 +191,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
   taken << name;
   const QString model = common::TrimBlanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
-                        workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+                        ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const workspace::KXmachType* type = machine_type(f.type_index);
   const int outputs = type != nullptr ? type->noutputs : 1;
   for (int o = 1; o <= outputs; ++o) {
@@ -200,7 +199,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
     m.Machine = name + two_digits(o);
     m.Comment = QStringLiteral("out") + two_digits(o);
     m.Group = group;
-    m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort()) + QStringLiteral(" TCP ") +
+    m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort(ws)) + QStringLiteral(" TCP ") +
                    QString::number(o - 1);
     m.TypeKey = model;
     table.append(m);
@@ -212,21 +211,21 @@ void NetworkScan::add_found_devices() {
   for (int i = 0; i < list.count(); ++i) {
     if (list.data.at(i) == 0) list.ticked[i] = false;
   }
-  w_.refresh();
+  w_.view->show_form();
   QCoreApplication::processEvents();
   // Logical names are kept unique against the list shown, the whole table
   // and the devices of this click.
   QStringList taken;
   for (const DeviceEntry& d : w_.device_list) taken << d.name;
-  for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
+  for (const workspace::KXmach& m : owner_.state().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     const ListState& l = w_.form.lstFOUND;
     for (int i = 0; i < l.count(); ++i) {
       const int index = l.data.at(i);
-      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(w_.found_list[index], taken);
+      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(ws, w_.found_list[index], taken);
     }
   });
-  w_.showStep(kStepMachines);
+  w_.steps->show_wizard_step(kStepMachines);
 }
 
 }  // namespace devices

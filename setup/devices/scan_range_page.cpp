@@ -79,7 +79,7 @@ void ScanRangePage::check_scan_range() {
   f.cmdNEXT_ADD.enabled = h.nextEnabled;
 }
 
-void ScanRangePage::cmdNEXT_ADD_Click() { w_.showStep(manualChosen() ? kStepType : kStepScanPrepare); }
+void ScanRangePage::cmdNEXT_ADD_Click() { w_.steps->show_wizard_step(manualChosen() ? kStepType : kStepScanPrepare); }
 
 void ScanRangePage::propose_pc_address() {
   w_.form.txtADD_AUTO_PC_IP.text = devices::propose_pc_address(w_.form.txtLOOKUP1.text, w_.address_parts);

@@ -26,8 +26,8 @@ const QSize kLogoSize(200, 48);
 
 }  // namespace
 
-frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialogs)
-    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>(dialogs)) {
+frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs)
+    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
@@ -152,7 +152,7 @@ void frmMACHINE_WIZARD::onOption(const char* name, int count, const std::functio
   }
 }
 
-void frmMACHINE_WIZARD::openSetupMachine() {
+void frmMACHINE_WIZARD::open_setup_machine() {
   frmSETUP_MACHINE window(this);
   window.exec();
 }

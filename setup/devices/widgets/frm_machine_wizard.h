@@ -19,11 +19,11 @@ class QVBoxLayout;
 
 namespace devices {
 
-class frmMACHINE_WIZARD : public DeviceWindow {
+class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
  public:
-  // Builds the pages and runs the wizard's load (step 1). The machine
-  // list's input box comes from `dialogs`.
-  frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialogs);
+  // Builds the pages and runs the wizard's load (step 1) on the state of
+  // `owner`. The machine list's input box comes from `dialogs`.
+  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs);
   ~frmMACHINE_WIZARD() override;
 
   MachineWizard& wizard() { return *wizard_; }
@@ -72,8 +72,10 @@ class frmMACHINE_WIZARD : public DeviceWindow {
   void refresh();
   void showPictures();
 
-  // The settings window for DeviceReadout, modal (the test's configure).
-  void openSetupMachine();
+  // WizardView: the form shown now; the settings window for DeviceReadout,
+  // modal (the test's configure).
+  void show_form() override { refresh(); }
+  void open_setup_machine() override;
 
   std::unique_ptr<MachineWizard> wizard_;
   std::unique_ptr<ControlBinding<WizardForm>> binding_;

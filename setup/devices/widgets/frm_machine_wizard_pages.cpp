@@ -486,7 +486,6 @@ void frmMACHINE_WIZARD::wireManualPages() {
 
 void frmMACHINE_WIZARD::wireTestPages() {
   MachineWizard* w = wizard_.get();
-  w->state().openSetupMachine = [this] { openSetupMachine(); };
   click("cmdTEST", [w] { w->test().cmdTEST_Click(); });
   click("cmdCONFIGURE", [w] { w->test().cmdCONFIGURE_Click(); });
   click("cmdBACK6", [w] { w->test().cmdBACK6_Click(); });

@@ -23,15 +23,15 @@ class DeviceQueryTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    wizard.load();
+    wizard->load();
   }
   // Tests the device at the address for the selected type.
   void runTest(const QString& address, int selectedType) {
     state().selected_type = selectedType;
     state().test_origin = kFromKnownAddress;
     form().txtIPSELECTED.text = address;
-    wizard.show_wizard_step(kStepTest);
-    wizard.handle([&] { wizard.test().cmdTEST_Click(); });
+    wizard->show_wizard_step(kStepTest);
+    wizard->handle([&] { wizard->test().cmdTEST_Click(); });
   }
   const workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
   QString inputMode(int k) { return workspace::workspace().video.InputResolutions[k]; }
@@ -74,7 +74,7 @@ TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   ASSERT_EQ(readout().OutputModes.count(), 4);
   EXPECT_EQ(readout().OutputModes[2], 3);
   EXPECT_EQ(readout().OutputModes[4], 0);
-  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(wizard->link().isConnected());
   EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 1);
   EXPECT_EQ(received("127.0.0.2", "#MON_TYPE? 3"), 1);
 }
@@ -87,7 +87,7 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
     const char* result;
     std::function<void()> check;
   };
-  wizard.link().setClock(devices_test::fastClock(10));
+  wizard->link().setClock(devices_test::fastClock(10));
   const std::vector<Case> cases = {
       {"a model no type lists", [](kxsim::MachineOptions& m) { m.profile.model = "KX-999"; }, 3, "Unknown device",
        [&] {
@@ -159,10 +159,10 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
 TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   startSim({machine("127.0.0.2", "KX-400", 4)});
   int opened = 0;
-  state().openSetupMachine = [&] { ++opened; };
+  view.opening = [&] { ++opened; };
   runTest("127.0.0.2", 3);
   workspace::workspace().devices.QuilloBatch = true;
-  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
@@ -173,11 +173,11 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   QStringList told;
   workspace::workspace().services.inform = [&](const QString& text, const QString&) { told << text; };
   const QString file = workspace::settings().LabelsFolder + "quillo.ini";
-  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_TRUE(QFileInfo(file).isFile());
   EXPECT_TRUE(told.isEmpty());
   ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
-  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_EQ(told, QStringList{workspace::MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + file});
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
@@ -187,20 +187,20 @@ class AddressChangeTest : public DeviceQueryTest {
   // The high-part page with the device moving from 127.0.0.250 to high.250.
   void toHighPart(const QString& high) {
     form().chkWANTCHANGEIPHIGH.checked = true;
-    wizard.show_wizard_step(kStepDipAddress);
-    wizard.manual().cmdNEXT3_Click();
-    wizard.cmdNEXT4_Click();
-    wizard.manual().txtSETIPHIGH_Change(high);
+    wizard->show_wizard_step(kStepDipAddress);
+    wizard->manual().cmdNEXT3_Click();
+    wizard->cmdNEXT4_Click();
+    wizard->manual().txtSETIPHIGH_Change(high);
     answers = {workspace::Answer::kOk};
   }
-  void change() { wizard.handle([&] { wizard.manual().cmdNEXT5_Click(); }); }
+  void change() { wizard->handle([&] { wizard->manual().cmdNEXT5_Click(); }); }
 };
 
 // The device is probed at its present address and told the new one; its
 // reply is not examined: the test step, which connects to the new address,
 // shows whether the change worked.
 TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
-  wizard.link().setClock(devices_test::fastClock(10));
+  wizard->link().setClock(devices_test::fastClock(10));
   struct Case {
     const char* what;
     std::function<void(kxsim::Faults&)> fault;
@@ -223,20 +223,20 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
     EXPECT_EQ(state().test_origin, kFromManualPath);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.1.250");
     EXPECT_FALSE(form().labSETUPBAD.visible);
-    EXPECT_FALSE(wizard.link().isConnected());
+    EXPECT_FALSE(wizard->link().isConnected());
     const std::vector<kxsim::Request> r = sim->requests("127.0.0.250");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].raw, std::string("# \r\n\0", 5));
     EXPECT_EQ(r[1].raw, "#NET-IP 127.0.1.250\r\n");
     EXPECT_EQ(r[1].connection, r[0].connection);
-    wizard.handle([&] { wizard.test().cmdTEST_Click(); });
+    wizard->handle([&] { wizard->test().cmdTEST_Click(); });
     EXPECT_EQ(form().txtIPTESTED.text, c.testResult);
     sim->stop();
   }
 }
 
 TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
-  wizard.link().setClock(devices_test::fastClock(10));
+  wizard->link().setClock(devices_test::fastClock(10));
   struct Case {
     const char* what;
     bool listening;
@@ -253,10 +253,10 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
     EXPECT_EQ(state().current_step, kStepHighPart);
     EXPECT_TRUE(form().labSETUPBAD.visible);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
-    EXPECT_EQ(wizard.link().isConnected(), c.leftOpen);
+    EXPECT_EQ(wizard->link().isConnected(), c.leftOpen);
     EXPECT_EQ(sim->requests().size(), c.listening ? 1u : 0u);  // the probe only
     sim->stop();
-    wizard.link().close();
+    wizard->link().close();
   }
   answers = {workspace::Answer::kCancel};
   startSim({machine("127.0.0.250")});
@@ -266,11 +266,11 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
 }
 
 TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
-  DeviceNaming& naming = wizard.naming();
+  DeviceNaming& naming = wizard->naming();
   form().txtIPSELECTED.text = "127.0.0.7";
   form().txtRESULTIP.text = "127.0.0.7";
   state().selected_type = 3;  // four outputs
-  wizard.show_wizard_step(kStepFinish);
+  wizard->show_wizard_step(kStepFinish);
   EXPECT_EQ(form().txtLOGICALNAME.text, "007");
   EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "00701 ... 00704");
   addRecord("00701", "", "x", "g");
@@ -295,7 +295,7 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   state().selected_type = 3;
   naming.txtLOGICALNAME_Change("LOBBY");
   naming.txtCOMMENT_Change("hall");
-  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  wizard->handle([&] { naming.cmdNEXT7_Click(); });
   EXPECT_EQ(state().current_step, kStepMachines);
   const auto& table = workspace::workspace().machines.KXmachs;
   const QString p = QString::number(workspace::settings().DevicePort);
@@ -314,7 +314,7 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   naming.txtCOMMENT_Change("");
   form().txtRESULTIP.text = " 127.0.0.8 ";
   state().selected_type = 2;
-  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  wizard->handle([&] { naming.cmdNEXT7_Click(); });
   EXPECT_EQ(table[table.upperBound()].Comment, "out02 ");
   EXPECT_EQ(table[table.upperBound()].IPSettings, QString("127.0.0.8:%1 TCP 1").arg(p));
   EXPECT_EQ(table[table.upperBound()].Group, "KX-200_BAR20170305070409");

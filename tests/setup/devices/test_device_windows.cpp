@@ -88,7 +88,7 @@ class WizardWindowTest : public WizardTest {
  protected:
   // `speed`: how much faster than real time the device waits run.
   void open(int speed = 10) {
-    window = std::make_unique<frmMACHINE_WIZARD>(nullptr, dialogs);
+    window = std::make_unique<frmMACHINE_WIZARD>(nullptr, *stateOwner, dialogs);
     window->wizard().link().setClock(devices_test::fastClock(speed));
     window->show();
     ui = std::make_unique<Controls>(window.get(), window->binding());

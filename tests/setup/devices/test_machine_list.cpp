@@ -22,10 +22,10 @@ class MachineListTest : public WizardTest {
     addRecord("AB01", "", "127.0.0.7:5000 TCP 0", "UNKNOWN_AB_20170305070409");
     addRecord("ab01", "", "127.0.0.8:5000 TCP 0", "KX-100_ab_20170305070409");
     addRecord("CAM01", "roof", "127.0.0.9:5000 TCP 0", "CAM_PRO_CAM_20170305070409");
-    wizard.load();
+    wizard->load();
   }
   const ListState& list() { return form().lstMACHINES; }
-  MachineList& machines() { return wizard.machines(); }
+  MachineList& machines() { return wizard->machines(); }
 };
 
 TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
@@ -59,7 +59,7 @@ TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
   ASSERT_TRUE(workspace::save_machines_ini());
   workspace::restore_machines_ini();
   EXPECT_EQ(workspace::workspace().machines.KXmachs[6].TypeKey, "cam");  // as the file format gives it
-  wizard.show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(4);
   EXPECT_EQ(form().txtMODEL0.text, "Camera");
 }
@@ -88,7 +88,7 @@ TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
 
 TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   addRecord("", "nameless", "127.0.0.99:5000 TCP 0", "X");
-  wizard.show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(0);
   answers = {workspace::Answer::kOk, workspace::Answer::kCancel};
   machines().cmdMACHINE_DEL_Click();
@@ -133,7 +133,7 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
                   "Group=CAM_PRO_CAM_20170305070409", ""},
                  true));
   workspace::restore_machines_ini();
-  wizard.show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(kStepMachines);
   EXPECT_EQ(list().lines, (QStringList{"BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   machines().lstMACHINES_Click(0);
   EXPECT_EQ(form().txtSYNC_GROUP.text, "7");
@@ -150,7 +150,7 @@ TEST_F(MachineListTest, TestingTheSelectedDeviceAndBack) {
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.6");
   EXPECT_EQ(state().test_origin, kFromMachineList);
   EXPECT_FALSE(form().cmdNEXT6.visible);
-  wizard.test().cmdBACK6_Click();
+  wizard->test().cmdBACK6_Click();
   EXPECT_EQ(state().current_step, kStepMachines);
 }
 

@@ -33,22 +33,22 @@ class NetworkScanTest : public WizardTest {
               machine("127.0.0.7", "KX-200", 2), nameless});
     addRecord("HALL01", "", ipSettings("127.0.0.7", 0), "KX-200_HALL_20170305070409");
     addRecord("HALL02", "", ipSettings("127.0.0.7", 1), "KX-200_HALL_20170305070409");
-    wizard.link().setClock(devices_test::fastClock(5));
-    state().refresh = [this] { progress << form().txtCHEKING_IP.text; };
-    wizard.load();
+    wizard->link().setClock(devices_test::fastClock(5));
+    view.shown = [this] { progress << form().txtCHEKING_IP.text; };
+    wizard->load();
     range().txtLOOKUP1_Change("127.0.0.2");
     range().chkLOOKUP2_Click(true);
     range().txtLOOKUP2_Change("127.0.0.9");
     form().selLAN_FAST.checked = true;
     form().selLAN_SLOW.checked = false;
   }
-  ScanRangePage& range() { return wizard.range(); }
-  NetworkScan& scan() { return wizard.scan(); }
+  ScanRangePage& range() { return wizard->range(); }
+  NetworkScan& scan() { return wizard->scan(); }
   const ListState& found() { return form().lstFOUND; }
   void runScan() {
-    wizard.cmdADD_NEW_MACHINE_Click();
+    wizard->cmdADD_NEW_MACHINE_Click();
     range().cmdNEXT_ADD_Click();
-    wizard.handle([&] { wizard.cmdNEXT20_Click(); });
+    wizard->handle([&] { wizard->cmdNEXT20_Click(); });
   }
   QString record(int i) {
     const workspace::KXmach& m = workspace::workspace().machines.KXmachs[i];
@@ -75,7 +75,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.2 (0%)"));
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.4 (29%)"));
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.9 (100%)"));
-  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(wizard->link().isConnected());
 
   // Ticking the installed one does not enable adding; unticking the rest disables it.
   scan().lstFOUND_Click(0, false);
@@ -86,7 +86,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   scan().lstFOUND_Click(0, true);
   scan().lstFOUND_Click(1, true);
   scan().lstFOUND_Click(3, true);
-  wizard.handle([&] { scan().add_found_devices(); });
+  wizard->handle([&] { scan().add_found_devices(); });
   EXPECT_FALSE(found().ticked.at(2));
   EXPECT_EQ(state().current_step, kStepMachines);
   const QString p = QString::number(port());
@@ -118,7 +118,7 @@ TEST_F(NetworkScanTest, NamesStayUniqueAgainstTheList) {
   range().chkLOOKUP2_Click(true);
   range().txtLOOKUP2_Change("127.0.0.4");
   runScan();
-  wizard.handle([&] { scan().add_found_devices(); });
+  wizard->handle([&] { scan().add_found_devices(); });
   QStringList names = machineNames();
   EXPECT_TRUE(names.contains("100201") && names.contains("100204")) << names.join(' ').toStdString();
   EXPECT_TRUE(names.contains("0Dalhost01") && names.contains("0Dalhost02")) << names.join(' ').toStdString();
@@ -126,9 +126,9 @@ TEST_F(NetworkScanTest, NamesStayUniqueAgainstTheList) {
 
 TEST_F(NetworkScanTest, StopEndsTheScanWithoutTryingFurther) {
   // Stop pressed while the fifth address (127.0.0.6, which never answers) is checked.
-  state().refresh = [this] {
+  view.shown = [this] {
     if (form().txtCHEKING_IP.text.contains("127.0.0.6 ")) {
-      QTimer::singleShot(50, &wizard, [this] { wizard.handle([this] { scan().cmdSTOP_SCAN_Click(); }); });
+      QTimer::singleShot(50, wizard.get(), [this] { wizard->handle([this] { scan().cmdSTOP_SCAN_Click(); }); });
     }
   };
   runScan();
@@ -136,22 +136,22 @@ TEST_F(NetworkScanTest, StopEndsTheScanWithoutTryingFurther) {
   EXPECT_EQ(sim->connections("127.0.0.7") + sim->connections("127.0.0.8"), 0);
   EXPECT_FALSE(scan().running());
   EXPECT_TRUE(form().cmdBACK21.enabled);
-  wizard.cmdBACK21_Click();
+  wizard->cmdBACK21_Click();
   EXPECT_EQ(state().current_step, kStepSelectAdd);
 }
 
 TEST_F(NetworkScanTest, ClosingTheWizardDuringAScanEndsItFirst) {
   bool ready = false;
-  QObject::connect(&wizard, &MachineWizard::closeReady, [&] { ready = true; });
-  state().refresh = [this] {
+  QObject::connect(wizard.get(), &MachineWizard::closeReady, [&] { ready = true; });
+  view.shown = [this] {
     if (form().txtCHEKING_IP.text.contains("127.0.0.6 ")) {
-      QTimer::singleShot(50, &wizard, [this] { EXPECT_FALSE(wizard.requestClose()); });
+      QTimer::singleShot(50, wizard.get(), [this] { EXPECT_FALSE(wizard->requestClose()); });
     }
   };
   runScan();
   EXPECT_TRUE(ready);
   EXPECT_EQ(sim->connections("127.0.0.8"), 0);
-  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(wizard->link().isConnected());
 }
 
 TEST_F(NetworkScanTest, TheComputersOwnControlPortIsLeftOut) {

@@ -16,7 +16,7 @@ class WizardStepsTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    wizard.load();
+    wizard->load();
   }
   // Exactly one page is visible: the step's.
   void expectPage(int32_t step) {
@@ -25,8 +25,8 @@ class WizardStepsTest : public WizardTest {
       EXPECT_EQ(page_shown(form(), s), s == step) << "page " << s << " at step " << step;
     }
   }
-  ManualPath& manual() { return wizard.manual(); }
-  ScanRangePage& range() { return wizard.range(); }
+  ManualPath& manual() { return wizard->manual(); }
+  ScanRangePage& range() { return wizard->range(); }
   QString switches() {
     QString s;
     for (int i = 0; i < 8; ++i) s += form().labDIP[i].text;
@@ -47,17 +47,17 @@ TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   EXPECT_EQ(form().imgLOGO.text, programFolder() + "logo-T97.gif");
   EXPECT_FALSE(form().labSYNC_GROUP.visible);
-  EXPECT_TRUE(wizard.requestClose());  // nothing runs: closes at once
+  EXPECT_TRUE(wizard->requestClose());  // nothing runs: closes at once
 
   workspace::workspace().options.MachinesFileRun = "stub";
   workspace::settings().Brand = 1;
-  wizard.load();
+  wizard->load();
   EXPECT_TRUE(form().labSYNC_GROUP.visible && form().txtSYNC_GROUP.visible && form().cmdSYNC_GROUP.visible);
   EXPECT_EQ(form().imgLOGO.text, programFolder() + "vero-ZA97.zar");
 }
 
 TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
-  wizard.cmdADD_NEW_MACHINE_Click();
+  wizard->cmdADD_NEW_MACHINE_Click();
   expectPage(kStepSelectAdd);
   EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().txtLOOKUP1_Change("127.0.0.255");
@@ -87,14 +87,14 @@ TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
   range().cmdNEXT_ADD_Click();
   expectPage(kStepScanPrepare);
   EXPECT_EQ(form().txtADD_AUTO_PC_IP.text, "127.0.0.1");
-  wizard.cmdBACK20_Click();
+  wizard->cmdBACK20_Click();
   range().txtLOOKUP1_Change("127.0.0.1");
   range().cmdNEXT_ADD_Click();
   EXPECT_EQ(form().txtADD_AUTO_PC_IP.text, "127.0.0.2");
 }
 
 TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
-  wizard.cmdADD_NEW_MACHINE_Click();
+  wizard->cmdADD_NEW_MACHINE_Click();
   range().selADD_Click(1);
   range().cmdNEXT_ADD_Click();
   expectPage(kStepType);
@@ -127,16 +127,16 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.7");
   EXPECT_TRUE(form().cmdNEXT6.visible);
   EXPECT_EQ(form().txtPC_ADR2.text, "127.0.0.1");
-  wizard.test().cmdBACK6_Click();
+  wizard->test().cmdBACK6_Click();
   expectPage(kStepMethod);
-  wizard.cmdBACK0_Click();
+  wizard->cmdBACK0_Click();
   expectPage(kStepType);
-  wizard.cmdBACK1_Click();
+  wizard->cmdBACK1_Click();
   expectPage(kStepSelectAdd);
 }
 
 TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
-  wizard.show_wizard_step(kStepMethod);
+  wizard->show_wizard_step(kStepMethod);
   manual().selSTEP0_Click(0);
   manual().cmdNEXT0_Click();
   expectPage(kStepDefaultAddress);
@@ -145,7 +145,7 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   EXPECT_EQ(state().test_origin, kFromManualPath);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   EXPECT_TRUE(form().labDEFAULT.visible);
-  wizard.test().cmdBACK6_Click();
+  wizard->test().cmdBACK6_Click();
   expectPage(kStepDefaultAddress);
 
   form().chkWANTCHANGEIP.checked = true;
@@ -177,7 +177,7 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   manual().cmdNEXT3_Click();  // no high part wanted
   expectPage(kStepTest);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.12");
-  wizard.test().cmdBACK6_Click();
+  wizard->test().cmdBACK6_Click();
   expectPage(kStepDefaultAddress);
   form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
@@ -188,7 +188,7 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   expectPage(kStepHighPrepare);
   EXPECT_EQ(form().labIP_PCSET.text, "127.0.0.2");
   EXPECT_EQ(form().labIPLOWSET.text, "1");
-  wizard.cmdNEXT4_Click();
+  wizard->cmdNEXT4_Click();
   expectPage(kStepHighPart);
   for (const char* wrong : {"127.0", "127.0.0.1", "0.0.1", "127.256.0", "a.b.c"}) {
     manual().txtSETIPHIGH_Change(wrong);
@@ -203,7 +203,7 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   manual().cmdNEXT5_Click();  // Cancel: nothing sent, the page stays
   EXPECT_EQ(questions.size(), 1);
   expectPage(kStepHighPart);
-  wizard.cmdBACK5_Click();  // back to the DIP page, which starts again from the defaults
+  wizard->cmdBACK5_Click();  // back to the DIP page, which starts again from the defaults
   expectPage(kStepDipAddress);
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(form().txtSETIPHIGH.text, "127.0.0");

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 
 #include "setup/devices/machine_wizard.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
+#include "tests/setup/devices/fake_wizard_view.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace devices_test {
@@ -39,6 +41,7 @@ class WizardTest : public DevicesTest {
       answers.pop_front();
       return a;
     };
+    wizard = std::make_unique<devices::MachineWizard>(*stateOwner, view, dialogs);
   }
 
   void addRecord(const QString& name, const QString& comment, const QString& settings, const QString& group,
@@ -57,8 +60,8 @@ class WizardTest : public DevicesTest {
     return names;
   }
 
-  devices::WizardForm& form() { return wizard.form(); }
-  devices::WizardState& state() { return wizard.state(); }
+  devices::WizardForm& form() { return wizard->form(); }
+  devices::WizardState& state() { return wizard->state(); }
 
   // The input box's questions as "title|prompt|text|max".
   QStringList inputs() const {
@@ -69,7 +72,8 @@ class WizardTest : public DevicesTest {
   }
 
   testsupport::ScriptedDialogs dialogs;
-  devices::MachineWizard wizard{dialogs};
+  FakeWizardView view;
+  std::unique_ptr<devices::MachineWizard> wizard;  // made on the test's owner
   std::deque<workspace::Answer> answers;
   QStringList questions;
 };
