@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "setup/devices/machine_wizard.h"
+#include "setup/forms/dialogs.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
 #include "setup/workspace/messages.h"
@@ -30,30 +31,41 @@ const int kLast = 254;
 const std::vector<std::string> kAnswering = {"127.0.0.50", "127.0.0.120", "127.0.0.200"};
 const int kQueriesPerMachine = 3;
 
+// A scan opens no dialog: one that opens all the same spoils the figure, so
+// it is counted and the benchmark fails.
+class NoDialogs : public mainwindow::Dialogs {
+ public:
+  int opened = 0;
+  std::optional<QString> input_box(const mainwindow::InputBoxArgs&) override { return none<QString>(); }
+  std::optional<QDate> pick_date(const QDate&) override { return none<QDate>(); }
+  void show_info(const mainwindow::InfoBoxArgs&) override { ++opened; }
+
+ private:
+  template <typename T>
+  std::optional<T> none() {
+    ++opened;
+    return std::nullopt;
+  }
+};
+
+NoDialogs dialogs;
+
 double budgetSeconds(int tries) {
   const int addresses = kLast - kFirst + 1;
   return addresses * (tries + 1) * devices::kConnectPollMs / 1000.0 +
          double(kAnswering.size()) * kQueriesPerMachine * devices::kScanReplySeconds;
 }
 
-// The wizard's window and dialogs: nothing to show, nothing asked.
+// The wizard's window: nothing to show.
 class NoWindow : public devices::WizardView {
  public:
   void show_form() override {}
   void open_setup_machine() override {}
 };
 
-class NoDialogs : public mainwindow::Dialogs {
- public:
-  std::optional<QString> input_box(const mainwindow::InputBoxArgs&) override { return std::nullopt; }
-  std::optional<QDate> pick_date(const QDate&) override { return std::nullopt; }
-  void show_info(const mainwindow::InfoBoxArgs&) override {}
-};
-
 // One scan; its time in seconds, -1 when it did not find the three machines.
 double scan(workspace::StateOwner& owner, bool slow) {
   NoWindow window;
-  NoDialogs dialogs;
   devices::MachineWizard wizard(owner, window, dialogs);
   wizard.load();
   devices::WizardForm& f = wizard.form();
@@ -66,7 +78,8 @@ double scan(workspace::StateOwner& owner, bool slow) {
   t.start();
   wizard.handle([&] { wizard.show_wizard_step(devices::kStepScan); });
   const double seconds = t.elapsed() / 1000.0;
-  return f.lstFOUND.count() == int(kAnswering.size()) ? seconds : -1;
+  const bool found = f.lstFOUND.count() == int(kAnswering.size());
+  return found && dialogs.opened == 0 ? seconds : -1;
 }
 
 }  // namespace
