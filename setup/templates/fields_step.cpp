@@ -117,7 +117,7 @@ void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
 }
 
 void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kAddNewFieldNameText), MSG(msg::kAddNewFieldName), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kAddNewFieldNameText), MSG(msg::kAddNewFieldName), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -134,7 +134,7 @@ void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
 void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table().upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kRenameFieldTextSetting), MSG(msg::kChangeFieldName), table()[n].Field, kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kRenameFieldTextSetting), MSG(msg::kChangeFieldName), table()[n].Field, kFieldNameLength));
   if (name.isEmpty()) return;
   table()[n].Field = name;
   fields_.fields[n - 1] = name;
@@ -152,7 +152,7 @@ void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
 void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table().upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kAddNewOptionSelected), MSG(msg::kAddNewOption), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kAddNewOptionSelected), MSG(msg::kAddNewOption), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField& f = table()[n];
   f.TextComments.resize(f.Texts.upperBound());
@@ -170,7 +170,7 @@ void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
   OverlayField& f = table()[n];
   const int o = fields_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kChangeTextOption), MSG(msg::kChangeOption), f.Texts[o], kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kChangeTextOption), MSG(msg::kChangeOption), f.Texts[o], kFieldNameLength));
   if (name.isEmpty()) return;
   f.Texts[o] = name;
   fields_.options[o - 1] = name;

@@ -96,7 +96,7 @@ void TemplateWizard::prepare_programme_step() {
   removeTimesFiles(work);
   {
     const Wait wait(*this);
-    services_.renderTemplate(workspace::settings().TemplatesFolder, o.TemplateName, work);
+    services_.render_template(workspace::settings().TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   workspace::owner().announce(workspace::Aspect::kProgrammes);
@@ -108,7 +108,7 @@ void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
   o.OverlayFolder = work;
   {
     const Wait wait(*this);
-    services_.editProgramme(work);
+    services_.edit_programme(work);
   }
   const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
   if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
@@ -147,7 +147,7 @@ void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.descri
 void TemplateWizard::cmdSELECT_IMAGE_Click() {
   {
     const Wait wait(*this);
-    services_.selectImage();
+    services_.select_image();
   }
   const QString folder = workspace::overlay().TemplateFolder;
   const workspace::ImageSelection& chosen = wizardState().selection;
@@ -162,7 +162,7 @@ void TemplateWizard::cmdSELECT_IMAGE_Click() {
 void TemplateWizard::cmdEDIT_PICTURE_Click() {
   const QString folder = workspace::overlay().TemplateFolder;
   const QString sample = platform::existingFile(folder + QStringLiteral("sample.gif"));
-  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shellOpen(sample);
+  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shell_open(sample);
 }
 
 void TemplateWizard::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
@@ -173,7 +173,7 @@ bool TemplateWizard::finish_template() {
   o.OverlayFolder = folder;
   finish_.adding = true;
   view_.refresh(WizardPart::kFinish);
-  services_.processEvents();
+  services_.process_events();
 
   bool failed = false;
   // A failed copy has given its message already.
@@ -188,7 +188,7 @@ bool TemplateWizard::finish_template() {
       break;
     }
   }
-  services_.processEvents();
+  services_.process_events();
   QStringList unwritten;
   if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(folder)) {
     unwritten << folder + QStringLiteral("programme.ini");

@@ -97,7 +97,7 @@ void TemplateWizard::cmdFPS_Click() {
   const int frames = t.fps.FrameCount;
   {
     const Wait wait(*this);
-    services_.askFpsDuration();
+    services_.ask_fps_duration();
   }
   if (t.fps.FrameCount == 0) return;  // Cancel
   const int32_t each = common_frame_time(t.fps, frames);
@@ -113,7 +113,7 @@ void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
   const QString folder =
       addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : workspace::overlay().TemplateFolder;
   const QString file = platform::resolveCase(folder + t.FrameNames[n]);
-  if (!file.isEmpty() && plain_file_in(folder, file)) services_.shellOpen(file);
+  if (!file.isEmpty() && plain_file_in(folder, file)) services_.shell_open(file);
 }
 
 // The times file of the sequence, the list rebuilt on step 7.

@@ -76,7 +76,7 @@ void TemplateWizard::build_graphics_list() {
   o.OverlayFolder = work;
   {
     const Wait wait(*this);
-    services_.renderTemplatePreview(workspace::settings().TemplatesFolder, o.TemplateName, work);
+    services_.render_template_preview(workspace::settings().TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   graphics_.fontLines = graphics_font_lines(fonts_, o.TemplateFolder);
@@ -102,7 +102,7 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
   workspace::CurrentOverlay& o = workspace::overlay();
   if (g.Kind != workspace::kGraphicPngSequence) {
     const QString file = platform::resolveCase(o.TemplateFolder + g.FileName);
-    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shellOpen(file);
+    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shell_open(file);
     return;
   }
   o.OverlayFolder = o.TemplateFolder;
@@ -151,7 +151,7 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
   workspace::StartupSettings& s = workspace::startup();
   const GraphicFormat& format = graphic_format(addGraphic_.format);
   t.ChosenFile.clear();
-  t.ChosenFile = services_.askOpenFile(MSG(format.title), QString::fromLatin1(format.filter), s.LastFolderTemplates);
+  t.ChosenFile = services_.ask_open_file(MSG(format.title), QString::fromLatin1(format.filter), s.LastFolderTemplates);
   if (t.ChosenFile.isEmpty()) {
     show_wizard_step(kStepAddGraphic);
     return;
@@ -159,7 +159,7 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
   addGraphic_.analysing = common::ShortenPath(t.ChosenFile, kShortPath);
   addGraphic_.hourglass = true;
   view_.refresh(WizardPart::kAddGraphic);
-  services_.processEvents();
+  services_.process_events();
   s.LastFolderTemplates = common::AddSlash(common::GetFolder(t.ChosenFile));
   workspace::owner().announce(Aspect::kStartup);
 
@@ -201,13 +201,13 @@ bool TemplateWizard::analyse_in_scratch() {
   const QString name = common::GetFileName(t.ChosenFile);
   if (temp.isEmpty() || !lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false)) return false;
   if (!copy_into_folder(t.ChosenFile, scratch, name)) return false;
-  services_.processEvents();
+  services_.process_events();
 
   const QString work = wizard_work_folder();
   o.OverlayFolder = work;
   {
     const Wait wait(*this);
-    services_.renderTemplatePreview(temp, QStringLiteral("test"), work);
+    services_.render_template_preview(temp, QStringLiteral("test"), work);
   }
   t.TimesFileName = common::CutRight(name, 4) + QStringLiteral(".times");
   const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, t.TimesFileName);
@@ -312,16 +312,16 @@ bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, Q
   return true;
 }
 
-void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.readTemplateFonts(path); }
+void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.read_template_fonts(path); }
 
 bool TemplateWizard::copy_template_fonts() {
   const workspace::CurrentOverlay& o = workspace::overlay();
   const QString folder = o.TemplateFolder;
-  const TemplateFontList earlier = services_.readTemplateFonts(folder + QStringLiteral("fonts-dic.ini"));
+  const TemplateFontList earlier = services_.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
   removeInFolder(folder, QStringLiteral("fonts-dic.ini"));
   {
     const Wait wait(*this);
-    services_.renderTemplatePreview(workspace::settings().TemplatesFolder, o.TemplateName, wizard_work_folder());
+    services_.render_template_preview(workspace::settings().TemplatesFolder, o.TemplateName, wizard_work_folder());
   }
   restore_template_fonts(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);
@@ -359,7 +359,7 @@ bool TemplateWizard::copy_template_fonts() {
     }
     f.FontPath = fileName;
   }
-  services_.saveTemplateFonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
+  services_.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
   removeInFolder(folder, QStringLiteral("fonts-dic.used"));
   return true;
 }

@@ -39,7 +39,7 @@ void ImageSelectionDialog::cmdCANCEL_Click() {
 void ImageSelectionDialog::cmdIMPORT_Click() {
   result().GraphicFile.clear();
   workspace::StartupSettings& s = workspace::startup();
-  result().ImportFile = services_.askOpenFile(workspace::MSG(workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"), s.LastFolderTemplates);
+  result().ImportFile = services_.ask_open_file(workspace::MSG(workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"), s.LastFolderTemplates);
   if (result().ImportFile.isEmpty()) return;
   s.LastFolderTemplates = common::AddSlash(common::GetFolder(result().ImportFile));
   workspace::owner().announce(workspace::Aspect::kStartup);

@@ -22,7 +22,7 @@ struct SelectionItem {
 
 class ImageSelectionDialog {
  public:
-  explicit ImageSelectionDialog(WizardServices services) : services_(std::move(services)) {}
+  explicit ImageSelectionDialog(WizardServices& services) : services_(services) {}
 
   void Form_Load();
   const std::vector<SelectionItem>& items() const { return items_; }
@@ -38,7 +38,7 @@ class ImageSelectionDialog {
   void cmdIMPORT_Click();
 
  private:
-  WizardServices services_;
+  WizardServices& services_;
   std::vector<SelectionItem> items_;
   bool closed_ = false;
 };

@@ -41,7 +41,7 @@ void TemplateWizard::show_wizard_progress(bool visible) {
 void TemplateWizard::set_wizard_progress(int percent) {
   progress_.percent = std::clamp(percent, 0, 100);
   view_.refresh(WizardPart::kProgress);
-  services_.processEvents();
+  services_.process_events();
 }
 
 // Step 11.

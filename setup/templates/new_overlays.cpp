@@ -72,11 +72,11 @@ QString write_overlay_stubs(const QString& targetFolder, const QString& name, co
   return folder;
 }
 
-QString add_overlay_from_template(const QString& targetFolder, const NewOverlayServices& services) {
+QString add_overlay_from_template(const QString& targetFolder, NewOverlayServices& services) {
   workspace::AddOverlayRequest& r = workspace::workspace().templates.addOverlay;
   r = workspace::AddOverlayRequest();
   r.TargetFolder = targetFolder;
-  if (services.addOverlayDialog) services.addOverlayDialog();
+  services.add_overlay_dialog();
   if (r.OverlayCreated != 1) return QString();
   const QString name = r.Name;
   if (write_overlay_stubs(targetFolder, name, r.Description).isEmpty()) return QString();
@@ -84,11 +84,10 @@ QString add_overlay_from_template(const QString& targetFolder, const NewOverlayS
   return name;
 }
 
-QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlayServices& services) {
+QString add_overlay_from_scratch(const QString& targetFolder, NewOverlayServices& services) {
   const QString shown = targetFolder.isEmpty() ? MSG(msg::kAllOverlays) : targetFolder;
-  const QString typed = services.askText ? services.askText(MSG(msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown, MSG(msg::kCreateNewOverlay), QString(),
-                                                            kOverlayTextLength)
-                                         : QString();
+  const QString typed = services.ask_text(MSG(msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
+                                          MSG(msg::kCreateNewOverlay), QString(), kOverlayTextLength);
   const QString name = common::TrimBlanks(typed);
   if (name.isEmpty()) return QString();
   workspace::Services& ui = workspace::workspace().services;
@@ -103,7 +102,7 @@ QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlaySe
   r.TemplatePath = name;
   r.WizardMode = workspace::kWizardNewForOverlay;
   r.OpenExisting = 0;
-  if (services.templateWizard) services.templateWizard();
+  services.template_wizard();
   workspace::scan_templates();
   if (r.TemplatePath.isEmpty()) {
     before.restore();

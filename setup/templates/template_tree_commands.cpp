@@ -32,8 +32,7 @@ void refuse(int message, int title) {
 }  // namespace
 
 QString TemplateWizard::askName(const QString& prompt, const QString& title, const QString& text) {
-  if (!services_.askText) return QString();
-  return common::TrimBlanks(services_.askText(prompt, title, text, kNameLength));
+  return common::TrimBlanks(services_.ask_text(prompt, title, text, kNameLength));
 }
 
 void TemplateWizard::fill_template_tree(const QString& key) {
@@ -138,7 +137,7 @@ void TemplateWizard::mnuCOPY_Click() {
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
   listInfo_ = MSG(msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
-  if (services_.setClipboard) services_.setClipboard(node->text);
+  services_.set_clipboard(node->text);
   view_.refresh(WizardPart::kTreeState);
 }
 

@@ -81,8 +81,8 @@ bool acceptable_path(const QString& path) {
 
 }  // namespace
 
-TemplateWizard::TemplateWizard(WizardView& view, WizardServices services)
-    : view_(view), services_(std::move(services)) {
+TemplateWizard::TemplateWizard(WizardView& view, WizardServices& services)
+    : view_(view), services_(services) {
   tree_.reset(MSG(msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }

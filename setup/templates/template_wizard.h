@@ -93,7 +93,7 @@ struct TreeMenu {
 
 class TemplateWizard {
  public:
-  TemplateWizard(WizardView& view, WizardServices services);
+  TemplateWizard(WizardView& view, WizardServices& services);
   ~TemplateWizard();
   TemplateWizard(const TemplateWizard&) = delete;
   TemplateWizard& operator=(const TemplateWizard&) = delete;
@@ -331,7 +331,7 @@ class TemplateWizard {
   bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
   WizardView& view_;
-  WizardServices services_;
+  WizardServices& services_;
   int step_ = 0;
   bool closed_ = false;
   int waitDepth_ = 0;

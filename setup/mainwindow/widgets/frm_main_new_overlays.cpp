@@ -52,7 +52,8 @@ void frmMAIN::cmdADD_ITEM_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(target, templates::new_overlay_window_services(this)));
+  templates::WindowNewOverlayServices windows(this, *parts_.wizard);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(target, windows));
 }
 
 void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
@@ -60,7 +61,8 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, templates::new_overlay_window_services(this)));
+  templates::WindowNewOverlayServices windows(this, *parts_.wizard);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, windows));
 }
 
 NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {

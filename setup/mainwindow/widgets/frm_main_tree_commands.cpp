@@ -61,7 +61,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     request.WizardMode = workspace::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_);
+    templates::open_template_wizard(request, &w_, *w_.parts().wizard);
   }
   void addOverlay() override { w_.cmdADD_ITEM_Click(); }
   void addOverlayFromScratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }

@@ -16,7 +16,7 @@ namespace templates {
 
 class frmSEL_IMAGE : public QDialog {
  public:
-  explicit frmSEL_IMAGE(QWidget* parent = nullptr, WizardServices services = WizardServices());
+  frmSEL_IMAGE(QWidget* parent, WizardServices& services);
 
   ImageSelectionDialog& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"

@@ -14,7 +14,7 @@ bool g_wizardOpen = false;
 }  // namespace
 
 workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
-                                                      QWidget* parent, WizardServices services) {
+                                                      QWidget* parent, WizardServices& services) {
   workspace::TemplateWizardRequest& shared = workspace::workspace().templates.wizard;
   if (g_wizardOpen) {
     workspace::TemplateWizardRequest refused = request;
@@ -26,7 +26,7 @@ workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateW
   shared = request;
   shared.Description.clear();
   {
-    frmTEMPL_WIZARD window(parent, std::move(services));
+    frmTEMPL_WIZARD window(parent, services);
     if (!window.wizard().closed()) window.exec();
   }
   g_wizardOpen = false;

@@ -20,11 +20,10 @@ namespace templates {
 // template's description. The current template of the current overlay is
 // the one the wizard worked on last (the caller reopens its overlay). While
 // the wizard is open the app state is "user is active". A call while a
-// wizard is open returns at once with TemplatePath empty. Services left
-// empty are the windows' own.
+// wizard is open returns at once with TemplatePath empty. The wizard works
+// with `services`.
 workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
-                                                      QWidget* parent = nullptr,
-                                                      WizardServices services = WizardServices());
+                                                      QWidget* parent, WizardServices& services);
 
 // Shows the template information dialog for the current template and
 // returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this

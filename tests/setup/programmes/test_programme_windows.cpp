@@ -28,7 +28,7 @@ using ProgrammeWindows = programme_test::ProgrammeTest;
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  programmes::install_programme_part();
+  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor());
   bool shown = false;
   testsupport::onNextModal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
@@ -48,7 +48,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
     w->cmdSAVEPROGR_EXIT->click();
     shown = true;
   });
-  templates::complete_wizard_services(templates::WizardServices(), &main).editProgramme(folder);
+  services.edit_programme(folder);
   EXPECT_TRUE(shown);
   EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));

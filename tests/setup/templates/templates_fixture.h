@@ -15,6 +15,7 @@
 #include "setup/templates/template_wizard.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/video_modes.h"
+#include "tests/setup/templates/fake_wizard_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
 namespace templates_test {
@@ -68,7 +69,6 @@ class WizardTest : public workspace_test::WorkspaceTest {
       answers.pop_front();
       return a;
     };
-    services = templates::quietWizardServices();
     services.askText = [this](const QString& prompt, const QString& title, const QString& text, int maxLength) {
       prompts.push_back(Prompt{prompt, title, text, maxLength});
       if (typed.empty()) return QString();
@@ -119,7 +119,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
   }
 
   QString templatesFolder;
-  templates::WizardServices services;
+  FakeWizardServices services;
   RecordingView view;
   std::unique_ptr<templates::TemplateWizard> wizard;
   std::vector<Box> boxes;

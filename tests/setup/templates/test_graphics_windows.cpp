@@ -238,8 +238,8 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
 TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   makeTemplate("Sport");
   for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
-  services.askFpsDuration = {};  // the window's own dialog
   frmTEMPL_WIZARD w(nullptr, services);
+  services.askFpsDuration = [&w] { templates::open_fps_duration(&w); };  // the window's own dialog
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");

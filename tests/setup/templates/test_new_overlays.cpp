@@ -253,7 +253,7 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
 TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::scan_templates();
-  NewOverlayServices s;
+  templates_test::FakeNewOverlayServices s;
   s.addOverlayDialog = [this] {
     AddOverlayDialog d([] {});
     d.Form_Load(QRect(0, 0, 400, 200));
@@ -270,7 +270,7 @@ TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
 }
 
 TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither) {
-  NewOverlayServices s;
+  templates_test::FakeNewOverlayServices s;
   std::vector<templates_test::Prompt> asked;
   QString answer;
   s.askText = [&](const QString& prompt, const QString& title, const QString& text, int max) {
