@@ -22,6 +22,11 @@
 #include "setup/templates/template_tree.h"
 #include "setup/templates/wizard_services.h"
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
+
 namespace templates {
 
 // The steps; the numbers are the arguments of show_wizard_step.
@@ -93,7 +98,7 @@ struct TreeMenu {
 
 class TemplateWizard {
  public:
-  TemplateWizard(WizardView& view, WizardServices& services);
+  TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services);
   ~TemplateWizard();
   TemplateWizard(const TemplateWizard&) = delete;
   TemplateWizard& operator=(const TemplateWizard&) = delete;
@@ -105,6 +110,7 @@ class TemplateWizard {
   void show_wizard_step(int step);
 
   // The state the window shows.
+  const workspace::Workspace& state() const;
   int step() const { return step_; }
   bool closed() const { return closed_; }
   // True inside a wait that lets the message loop run: the window then
@@ -282,6 +288,11 @@ class TemplateWizard {
   void startWithTemplate();
   void finishWithTemplate();
   void close();
+  // The request's TemplatePath emptied: the wizard made no template.
+  void clear_template_path();
+  // The overlay folder the field and programme files are read from and
+  // written to is the template's own.
+  void overlay_folder_is_template();
   void deleteCreatedTemplate();
   void enterStep(int step);
   void enter_resolution_step();
@@ -331,6 +342,7 @@ class TemplateWizard {
   bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
   WizardView& view_;
+  workspace::StateOwner& owner_;
   WizardServices& services_;
   int step_ = 0;
   bool closed_ = false;

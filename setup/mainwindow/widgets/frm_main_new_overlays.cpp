@@ -10,6 +10,7 @@
 #include "setup/templates/new_overlays.h"
 #include "setup/templates/widgets/open_new_overlay.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -52,7 +53,7 @@ void frmMAIN::cmdADD_ITEM_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  templates::WindowNewOverlayServices windows(this, *parts_.wizard);
+  templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
   show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(target, windows));
 }
 
@@ -61,7 +62,7 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  templates::WindowNewOverlayServices windows(this, *parts_.wizard);
+  templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
   show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, windows));
 }
 

@@ -40,14 +40,15 @@ constexpr FrameDesign kFrames[] = {
 
 }  // namespace
 
-frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices& services) : QDialog(parent) {
+frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("frmTEMPL_WIZARD"));
   setWindowTitle(QStringLiteral("Template Wizard"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(900, 640);
 
-  wizard_ = std::make_unique<TemplateWizard>(*this, services);
+  wizard_ = std::make_unique<TemplateWizard>(*this, owner, services);
 
   stack_ = new QStackedWidget(this);
   for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));

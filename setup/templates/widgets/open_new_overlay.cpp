@@ -19,8 +19,9 @@ QString WindowNewOverlayServices::ask_text(const QString& prompt, const QString&
 }
 
 void WindowNewOverlayServices::template_wizard() {
-  workspace::TemplatesState& t = workspace::workspace().templates;
-  t.wizard = open_template_wizard(t.wizard, parent_, wizard_);
+  const workspace::TemplateWizardRequest done =
+      open_template_wizard(owner_.state().templates.wizard, parent_, owner_, wizard_);
+  owner_.change(workspace::Aspect::kTemplates, [&done](workspace::Workspace& w) { w.templates.wizard = done; });
 }
 
 }  // namespace templates

@@ -7,14 +7,19 @@
 
 class QWidget;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
 // The services of add_overlay_from_template and add_overlay_from_scratch
-// with the windows owned by `parent`; the template wizard works with
-// `wizard`.
+// with the windows owned by `parent`; the template wizard works on the
+// state of `owner` with `wizard`.
 class WindowNewOverlayServices : public NewOverlayServices {
  public:
-  WindowNewOverlayServices(QWidget* parent, WizardServices& wizard) : parent_(parent), wizard_(wizard) {}
+  WindowNewOverlayServices(QWidget* parent, workspace::StateOwner& owner, WizardServices& wizard)
+      : parent_(parent), owner_(owner), wizard_(wizard) {}
 
   void add_overlay_dialog() override;
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
@@ -22,6 +27,7 @@ class WindowNewOverlayServices : public NewOverlayServices {
 
  private:
   QWidget* parent_;
+  workspace::StateOwner& owner_;
   WizardServices& wizard_;
 };
 

@@ -11,10 +11,14 @@
 
 class QWidget;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
-// Shows the template wizard modally for `request` (it becomes
-// workspace().templates.wizard) and returns the request as the wizard left
+// Shows the template wizard modally for `request` (it becomes the request
+// in the state of `owner`, templates.wizard) and returns the request as the wizard left
 // it: in modes 2 and 3 TemplatePath holds the template folder after
 // "TEMPLATE DONE" and is empty after any other end; Description holds the
 // template's description. The current template of the current overlay is
@@ -23,7 +27,8 @@ namespace templates {
 // wizard is open returns at once with TemplatePath empty. The wizard works
 // with `services`.
 workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
-                                                      QWidget* parent, WizardServices& services);
+                                                      QWidget* parent, workspace::StateOwner& owner,
+                                                      WizardServices& services);
 
 // Shows the template information dialog for the current template and
 // returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this

@@ -113,7 +113,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
     r.WizardMode = mode;
     r.TemplatePath = path;
     r.OpenExisting = openExisting;
-    wizard = std::make_unique<templates::TemplateWizard>(view, services);
+    wizard = std::make_unique<templates::TemplateWizard>(view, *stateOwner, services);
     wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
     return *wizard;
   }

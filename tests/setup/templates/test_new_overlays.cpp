@@ -280,7 +280,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   int wizards = 0;
   s.templateWizard = [&] {
     ++wizards;
-    TemplateWizard w(view, services);
+    TemplateWizard w(view, *stateOwner, services);
     w.Form_Load(QRect(0, 0, 400, 200), QSize(320, 180));
     w.cmdCANCEL_Click();
   };
