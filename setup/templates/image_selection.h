@@ -7,10 +7,14 @@
 
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 #include "setup/templates/wizard_services.h"
+#include "setup/workspace/templates_tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace templates {
 
@@ -22,7 +26,7 @@ struct SelectionItem {
 
 class ImageSelectionDialog {
  public:
-  explicit ImageSelectionDialog(WizardServices& services) : services_(services) {}
+  ImageSelectionDialog(workspace::StateOwner& owner, WizardServices& services) : owner_(owner), services_(services) {}
 
   void Form_Load();
   const std::vector<SelectionItem>& items() const { return items_; }
@@ -38,6 +42,10 @@ class ImageSelectionDialog {
   void cmdIMPORT_Click();
 
  private:
+  // The dialog's result in the state (announced as kTemplates).
+  void set_result(const workspace::ImageSelection& chosen);
+
+  workspace::StateOwner& owner_;
   WizardServices& services_;
   std::vector<SelectionItem> items_;
   bool closed_ = false;

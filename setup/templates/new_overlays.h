@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
 // Makes LabelsFolder + `targetFolder` + `name` + "/" and its starting files
@@ -15,7 +19,8 @@ namespace templates {
 // "fields.ini", the latter then rewritten with `comment` as the overlay's
 // description, and the "tv_descr.ini" stub naming the template. Returns the
 // overlay folder ("" when `name` is no plain name inside the labels folder).
-QString write_overlay_stubs(const QString& targetFolder, const QString& name, const QString& comment);
+QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
+                            const QString& comment);
 
 // The windows new overlays open (widgets/open_new_overlay.h); tests give
 // their fake.
@@ -34,11 +39,13 @@ class NewOverlayServices {
 // "+": the add-overlay dialog on `targetFolder` (relative to the labels
 // folder, "" for the root). Returns the new overlay's name, "" when none was
 // made.
-QString add_overlay_from_template(const QString& targetFolder, NewOverlayServices& services);
+QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
+                                  NewOverlayServices& services);
 
 // "++": asks for the name, runs the wizard in its mode for a new template of
 // that name and makes the overlay from it. Returns the new overlay's name,
 // "" when none was made (the tables of the open overlay are then as before).
-QString add_overlay_from_scratch(const QString& targetFolder, NewOverlayServices& services);
+QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
+                                 NewOverlayServices& services);
 
 }  // namespace templates

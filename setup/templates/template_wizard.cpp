@@ -173,7 +173,7 @@ void TemplateWizard::enterStep(int step) {
 }
 
 void TemplateWizard::clear_template_path() {
-  owner_.change(Aspect::kTemplates, [](workspace::Workspace& w) { w.templates.wizard.TemplatePath.clear(); });
+  change_templates([](workspace::TemplatesState& t) { t.wizard.TemplatePath.clear(); });
 }
 
 void TemplateWizard::close() {
@@ -320,8 +320,16 @@ void TemplateWizard::cmdBACK_EDIT5_Click() {
 void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
 void TemplateWizard::cmdBACK_EDIT10_Click() { show_wizard_step(kStepGraphics); }
 
+void TemplateWizard::change_templates(const std::function<void(workspace::TemplatesState&)>& edit) {
+  owner_.change(Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates); });
+}
+
 void TemplateWizard::overlay_folder_is_template() {
   owner_.change(Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.OverlayFolder = w.overlay.TemplateFolder; });
+}
+
+void TemplateWizard::set_overlay_folder(const QString& folder) {
+  owner_.change(Aspect::kOverlay, [&folder](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
 }
 
 void TemplateWizard::cmdBACK_EDIT11_Click() {

@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 #include "setup/templates/crop_frame.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
@@ -24,6 +26,7 @@
 
 namespace workspace {
 class StateOwner;
+struct TemplatesState;
 struct Workspace;
 }
 
@@ -290,9 +293,13 @@ class TemplateWizard {
   void close();
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
+  // The wizard's working state changed through the owner (announced as
+  // kTemplates).
+  void change_templates(const std::function<void(workspace::TemplatesState&)>& edit);
   // The overlay folder the field and programme files are read from and
-  // written to is the template's own.
+  // written to: the template's own, or `folder` (announced as kOverlay).
   void overlay_folder_is_template();
+  void set_overlay_folder(const QString& folder);
   void deleteCreatedTemplate();
   void enterStep(int step);
   void enter_resolution_step();

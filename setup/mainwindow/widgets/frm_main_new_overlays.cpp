@@ -54,7 +54,7 @@ void frmMAIN::cmdADD_ITEM_Click() {
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
   templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(target, windows));
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(workspace::owner(), target, windows));
 }
 
 void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
@@ -63,7 +63,7 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
   templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, windows));
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(workspace::owner(), target, windows));
 }
 
 NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {

@@ -23,7 +23,8 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text
 
 }  // namespace
 
-frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, WizardServices& services) : QDialog(parent), dialog_(services) {
+frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
+    : QDialog(parent), dialog_(owner, services) {
   setObjectName(QStringLiteral("frmSEL_IMAGE"));
   setWindowTitle(QStringLiteral("Select a graphic for preview"));
   setModal(true);

@@ -16,7 +16,7 @@ namespace templates {
 
 class frmSEL_IMAGE : public QDialog {
  public:
-  frmSEL_IMAGE(QWidget* parent, WizardServices& services);
+  frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
 
   ImageSelectionDialog& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"

@@ -9,7 +9,7 @@
 namespace templates {
 
 void WindowNewOverlayServices::add_overlay_dialog() {
-  frmADD_OVERLAY dialog(parent_, [this] { template_wizard(); });
+  frmADD_OVERLAY dialog(parent_, owner_, [this] { template_wizard(); });
   dialog.exec();
 }
 

@@ -62,10 +62,10 @@ bool WindowWizardServices::save_template_fonts(const QString& path, const Templa
   return save_wizard_fonts(owner_, path, fonts);
 }
 
-void WindowWizardServices::ask_fps_duration() { open_fps_duration(dialog_parent()); }
+void WindowWizardServices::ask_fps_duration() { open_fps_duration(dialog_parent(), owner_); }
 
 void WindowWizardServices::select_image() {
-  frmSEL_IMAGE dialog(dialog_parent(), *this);
+  frmSEL_IMAGE dialog(dialog_parent(), owner_, *this);
   dialog.exec();
 }
 

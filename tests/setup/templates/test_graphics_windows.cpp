@@ -142,7 +142,7 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   openOn(w, "Sport");
   workspace::workspace().templates.selection.GraphicFile = "stale";
-  frmSEL_IMAGE dialog(nullptr, services);
+  frmSEL_IMAGE dialog(nullptr, *stateOwner, services);
   EXPECT_EQ(dialog.windowTitle(), "Select a graphic for preview");
   EXPECT_EQ(workspace::workspace().templates.selection.GraphicFile, QString());
   ASSERT_EQ(dialog.lstGRAPHIC->count(), 3);
@@ -155,7 +155,7 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   EXPECT_EQ(workspace::workspace().templates.selection.GraphicFile, "ticker.gif");
 
   workspace::workspace().templates.TemplateGraphics.clear();
-  frmSEL_IMAGE empty(nullptr, services);
+  frmSEL_IMAGE empty(nullptr, *stateOwner, services);
   EXPECT_TRUE(empty.labWARNING->isVisibleTo(&empty));
   empty.reject();
   EXPECT_TRUE(workspace::workspace().templates.selection.GraphicFile.isEmpty());
@@ -239,7 +239,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   makeTemplate("Sport");
   for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
-  services.askFpsDuration = [&w] { templates::open_fps_duration(&w); };  // the window's own dialog
+  services.askFpsDuration = [this, &w] { templates::open_fps_duration(&w, *stateOwner); };  // the window's own dialog
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");
