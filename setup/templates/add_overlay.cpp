@@ -133,7 +133,7 @@ void AddOverlayDialog::show_template_info() {
   QString readme = template_readme_path(folder);
   if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
   workspace::debug_log(QStringLiteral("-- Read_File_All_Body ") + readme);
-  preview_ = template_preview(folder, previewArea_, FitAlign::kWideAtTop);
+  preview_ = template_preview(owner_.state(), folder, previewArea_, FitAlign::kWideAtTop);
 }
 
 void AddOverlayDialog::clear_template_preview() {

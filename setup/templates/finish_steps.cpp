@@ -124,9 +124,18 @@ void TemplateWizard::prepare_finish_step() {
   readmeRead_ = template_readme_path(folder);
   finish_.description = read_template_readme(folder);
   if (platform::existingFile(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
-    make_sample_gif(folder + t.TemplateGraphics[1].FileName, folder);
+    make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
   show_finish_picture();
+}
+
+void TemplateWizard::make_sample(const QString& picture, const QString& folder) {
+  const SampleGif made = make_sample_gif(picture, folder);
+  if (made.source.isEmpty()) return;
+  change_templates([&made](workspace::TemplatesState& t) {
+    t.ImageWidth = made.source.width();
+    t.ImageHeight = made.source.height();
+  });
 }
 
 void TemplateWizard::show_finish_picture() {
@@ -151,9 +160,9 @@ void TemplateWizard::cmdSELECT_IMAGE_Click() {
   const QString folder = owner_.state().overlay.TemplateFolder;
   const workspace::ImageSelection& chosen = owner_.state().templates.selection;
   if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
-    make_sample_gif(folder + chosen.GraphicFile, folder);
+    make_sample(folder + chosen.GraphicFile, folder);
   } else if (!chosen.ImportFile.isEmpty()) {
-    make_sample_gif(chosen.ImportFile, folder);
+    make_sample(chosen.ImportFile, folder);
   }
   show_finish_picture();
 }

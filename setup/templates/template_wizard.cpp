@@ -244,7 +244,7 @@ void TemplateWizard::enter_resolution_step() {
   overlay_folder_is_template();
   workspace::restore_fields_ini();
   owner_.announce(Aspect::kFields);
-  resolution_ = resolution_choices();
+  resolution_ = resolution_choices(owner_.state());
   view_.refresh(WizardPart::kResolution);
 }
 
@@ -268,8 +268,7 @@ void TemplateWizard::cmdBACK_EDIT0_Click() {
 }
 
 void TemplateWizard::cmdNEXT_EDIT0_Click() {
-  if (!store_screen_choice(resolution_.resolution, resolution_.rate)) return;
-  owner_.announce(Aspect::kStartup);
+  if (!store_screen_choice(owner_, resolution_.resolution, resolution_.rate)) return;
   const workspace::StartupSettings& s = owner_.state().startup;
   screenOutline_ = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
   view_.refresh(WizardPart::kScreenOutline);

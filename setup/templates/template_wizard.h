@@ -341,6 +341,9 @@ class TemplateWizard {
   void prepare_programme_step();
   void prepare_finish_step();
   void show_finish_picture();
+  // The template's sample picture from `picture`; the picture's size goes
+  // into the image size of the working state.
+  void make_sample(const QString& picture, const QString& folder);
   // Writes the template's files; false when a font is not in the template.
   bool finish_template();
 

@@ -23,6 +23,7 @@
 #include "setup/templates/widgets/open_template_wizard.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -283,7 +284,7 @@ FieldEditorServices fieldServices(frmMAIN& w) {
   };
   s.programmeEditor = [&w] { w.parts().fields->show_programme_editor(); };
   s.bindDialog = [&w] { bind_current_overlay(&w); };
-  s.templateInfo = [&w] { return templates::open_template_info(&w) == workspace::kTemplateInfoEdit; };
+  s.templateInfo = [&w] { return templates::open_template_info(&w, workspace::owner()) == workspace::kTemplateInfoEdit; };
   s.editTemplate = [&w] { w.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); };
   s.showOverlayProperties = [&w] { w.show_overlay_properties(); };
   s.showLoadResults = [&w] { w.parts().tree->show_load_results(); };

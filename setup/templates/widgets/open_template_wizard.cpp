@@ -23,7 +23,7 @@ workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateW
     return refused;
   }
   g_wizardOpen = true;
-  const UserActiveScope active;
+  const UserActiveScope active(owner);
   owner.change(workspace::Aspect::kTemplates, [&request](workspace::Workspace& w) {
     w.templates.wizard = request;
     w.templates.wizard.Description.clear();
@@ -36,11 +36,11 @@ workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateW
   return owner.state().templates.wizard;
 }
 
-int32_t open_template_info(QWidget* parent) {
-  const UserActiveScope active;
-  frmTEMPL_INFO dialog(parent);
+int32_t open_template_info(QWidget* parent, workspace::StateOwner& owner) {
+  const UserActiveScope active(owner);
+  frmTEMPL_INFO dialog(parent, owner);
   dialog.exec();
-  return workspace::workspace().templates.info.Result;
+  return owner.state().templates.info.Result;
 }
 
 }  // namespace templates

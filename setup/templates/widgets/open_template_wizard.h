@@ -33,6 +33,6 @@ workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateW
 // Shows the template information dialog for the current template and
 // returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this
 // template"; the caller then opens the wizard in mode 3).
-int32_t open_template_info(QWidget* parent = nullptr);
+int32_t open_template_info(QWidget* parent, workspace::StateOwner& owner);
 
 }  // namespace templates

@@ -120,7 +120,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   workspace::set_screen_format(workspace::startup(), 1280, 720, 50);
   workspace::workspace().templates.info.Result = 7;
   {
-    frmTEMPL_INFO dialog;
+    frmTEMPL_INFO dialog(nullptr, *stateOwner);
     EXPECT_EQ(dialog.windowTitle(), "Template details");
     EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoOk);
     EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(), "Optimal for screen: 1280 x 720 /50");
@@ -132,13 +132,13 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   makeTemplate("Tall", {{"sample.gif", testsupport::pngOfSize(100, 450)}});
   workspace::set_current_template("Tall");
   workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
-  frmTEMPL_INFO dialog;
+  frmTEMPL_INFO dialog(nullptr, *stateOwner);
   EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred
   EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(),
             "Optimal for screen: 1280 x 720 /50\r\nHas 1 user-editable texts and/or settings");
   EXPECT_TRUE(dialog.txtTEMPLDESCR->toPlainText().isEmpty());
   whenModal([](QWidget* w) { static_cast<frmTEMPL_INFO*>(w)->cmdOK->click(); });
-  EXPECT_EQ(open_template_info(), workspace::kTemplateInfoOk);
+  EXPECT_EQ(open_template_info(nullptr, *stateOwner), workspace::kTemplateInfoOk);
 }
 
 TEST(DialogFilter, TheCommonFilterFormBecomesQts) {
