@@ -7,8 +7,10 @@
 
 namespace programmes {
 
-templates::TemplateProgrammeEditor template_programme_editor() {
-  return [](QWidget* parent, const QString&) { show_programme_editor(parent, workspace::kEditTemplateProgramme); };
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner) {
+  return [&owner](QWidget* parent, const QString&) {
+    show_programme_editor(parent, owner, workspace::kEditTemplateProgramme);
+  };
 }
 
 }  // namespace programmes

@@ -7,6 +7,6 @@
 
 namespace programmes {
 
-templates::TemplateProgrammeEditor template_programme_editor();
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner);
 
 }  // namespace programmes

@@ -45,7 +45,7 @@ MainParts make_main_parts(frmMAIN& window) {
   parts.pipeline = load;
   parts.scheduling = new SchedulingPart(window, &load->jobChain());
   parts.control = new ControlPart(window);
-  parts.wizard = new templates::WindowWizardServices(&window, workspace::owner(), programmes::template_programme_editor());
+  parts.wizard = new templates::WindowWizardServices(&window, workspace::owner(), programmes::template_programme_editor(workspace::owner()));
   new QuilloPart(window, load);
   return parts;
 }

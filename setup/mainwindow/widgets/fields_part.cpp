@@ -7,6 +7,7 @@
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -32,6 +33,6 @@ void FieldsPart::fields_edited() {
   w_.show_settings_changed();
 }
 
-void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, workspace::kEditOverlayProgramme); }
+void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, workspace::owner(), workspace::kEditOverlayProgramme); }
 
 }  // namespace mainwindow

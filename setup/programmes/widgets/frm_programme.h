@@ -28,8 +28,8 @@ namespace programmes {
 
 class frmPROGRAMME : public QDialog {
  public:
-  // Builds the controls and runs the load.
-  explicit frmPROGRAMME(QWidget* parent = nullptr);
+  // Builds the controls and runs the load, on the state of `owner`.
+  frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner);
   ~frmPROGRAMME() override;
 
   ProgrammeEditor& editor() { return editor_; }
@@ -150,6 +150,6 @@ class frmPROGRAMME : public QDialog {
 };
 
 // Shows the editor modally on the current overlay folder in the mode.
-void show_programme_editor(QWidget* parent, int32_t mode);
+void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, int32_t mode);
 
 }  // namespace programmes

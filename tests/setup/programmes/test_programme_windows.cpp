@@ -28,7 +28,7 @@ using ProgrammeWindows = programme_test::ProgrammeTest;
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor());
+  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner));
   bool shown = false;
   testsupport::onNextModal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
@@ -64,7 +64,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(folder);
-  programmes::frmPROGRAMME w;
+  programmes::frmPROGRAMME w(nullptr, *stateOwner);
   w.show();
   ASSERT_EQ(w.lstPROGR->count(), 4);
   EXPECT_EQ(w.lstPROGR->item(3)->text(), "<not found>lower third.times");
