@@ -3,7 +3,7 @@
 // as a tree, the chosen template's sample picture, screen, field count and
 // readme, a free overlay name proposed, and "CREATE", which checks the name
 // and makes the overlay folder in the target folder. The request and result
-// are workspace().templates.addOverlay; choosing a template makes it the
+// are the state's templates.addOverlay; choosing a template makes it the
 // current template. Cancel puts back the tables the dialog loaded
 // templates into (the overlay that was open keeps its data).
 

@@ -1,7 +1,7 @@
 #pragma once
 // The image selection dialog (frmSEL_IMAGE) without its window: the picture
 // for the template's sample is one of its graphics, clicked in a list, or any
-// file picked with "Import...". The result is workspace().templates.selection;
+// file picked with "Import...". The result is the state's templates.selection;
 // it is emptied when the dialog opens, so "OK" without a choice chooses
 // nothing.
 

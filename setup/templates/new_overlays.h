@@ -27,12 +27,12 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetF
 class NewOverlayServices {
  public:
   virtual ~NewOverlayServices() = default;
-  // The add-overlay dialog, modal, on workspace().templates.addOverlay.
+  // The add-overlay dialog, modal, on the state's templates.addOverlay.
   virtual void add_overlay_dialog() = 0;
   // The text-input box (prompt, title, default text, maximum length); ""
   // after Cancel.
   virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;
-  // The template wizard, modal, on workspace().templates.wizard.
+  // The template wizard, modal, on the state's templates.wizard.
   virtual void template_wizard() = 0;
 };
 

@@ -6,9 +6,9 @@
 // shows the models below and forwards its controls' events to the handlers;
 // it learns what changed through WizardView.
 //
-// Program-wide data: workspace().templates (the launch request and the
-// working state), the current overlay's template, the field table and the
-// screen format of the start-up settings.
+// The state it works on, through the owner it is made with: templates (the
+// launch request and the working state), the current overlay's template,
+// the field table and the screen format of the start-up settings.
 
 #include <QRect>
 #include <QSize>
@@ -210,7 +210,7 @@ class TemplateWizard {
   const WizardProgress& progress() const { return progress_; }
 
   // Step 11: the editing of a still image (its settings are
-  // workspace().templates.edit).
+  // the state's templates.edit).
   const ImageEditStep& imageEditStep() const { return imageEdit_; }
   const CropFrame& cropFrame() const { return crop_; }
   void cmdEDIT_IMG_ROT_Click();
@@ -236,7 +236,7 @@ class TemplateWizard {
   void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
   void cmdNEXT_EDIT6_Click();
 
-  // Step 20: the template's fields (workspace().fields.OverlayFields).
+  // Step 20: the template's fields (the state's fields.OverlayFields).
   const FieldsStep& fieldsStep() const { return fields_; }
   // index: the field or option clicked, from 1.
   void lstPSD_FIELDS_Click(int index);

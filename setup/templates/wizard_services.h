@@ -47,9 +47,9 @@ class WizardServices {
   // Writes the fonts as the template's own font dictionary; true when written.
   virtual bool save_template_fonts(const QString& path, const TemplateFontList& fonts) = 0;
   // The frame-rate and duration dialog, modal, on
-  // workspace().templates.fps.
+  // the state's templates.fps.
   virtual void ask_fps_duration() = 0;
-  // The image selection dialog, modal, on workspace().templates.selection.
+  // The image selection dialog, modal, on the state's templates.selection.
   virtual void select_image() = 0;
   // The programme editor on the programme of `folder`, for a template.
   virtual void edit_programme(const QString& folder) = 0;

@@ -87,7 +87,8 @@ QString colourSheet(uint32_t rgb) {
 
 }  // namespace
 
-frmPROGRAMME::frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner) : QDialog(parent), editor_(owner) {
+frmPROGRAMME::frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner)
+    : QDialog(parent), owner_(owner), editor_(owner) {
   setObjectName(QStringLiteral("frmPROGRAMME"));
   setWindowTitle(QStringLiteral("Program editor"));
   setModal(true);
@@ -417,7 +418,7 @@ void frmPROGRAMME::connectHandlers() {
 
 void frmPROGRAMME::cmdMANAGE_PROGRAMS_Click() {
   {
-    frmMANAGE_PROGRAMS dialog(this);
+    frmMANAGE_PROGRAMS dialog(this, owner_);
     dialog.exec();
   }
   run([this] { editor_.show_programme(); });

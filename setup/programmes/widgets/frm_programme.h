@@ -140,6 +140,7 @@ class frmPROGRAMME : public QDialog {
   void cmdMANAGE_PROGRAMS_Click();
   void cmdFULLVIEW_Click();
 
+  workspace::StateOwner& owner_;
   ProgrammeEditor editor_;
   std::unique_ptr<workspace::AutoRepeat> repeat_;
   QList<QLabel*> information_;  // the sixteen labels of the information

@@ -2,7 +2,7 @@
 // The image selection dialog: a graphic of the template from the list, or
 // any file through "Import...", for the template's sample picture. A thin
 // window over templates::ImageSelectionDialog; the result is
-// workspace().templates.selection.
+// the state's templates.selection.
 
 #include <QDialog>
 

@@ -93,7 +93,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
     EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << qPrintable(screens->currentText());
   }
 
-  programmes::frmMANAGE_PROGRAMS dialog;
+  programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   dialog.show();
   EXPECT_EQ(testsupport::clipped_captions(&dialog).join(" | ").toStdString(), "");
 }
@@ -101,7 +101,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
   programmeFile({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
   workspace::restore_programme_ini(folder);
-  programmes::frmMANAGE_PROGRAMS dialog;
+  programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   ASSERT_EQ(dialog.lstPROGRAMS->count(), 2);
   dialog.lstPROGRAMS->setCurrentRow(1);
   dialog.cmdDELETE->click();
