@@ -18,7 +18,6 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
-#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
