@@ -18,6 +18,7 @@ QString MainParts::missing() const {
   need(scheduling, "scheduling");
   need(pipeline, "pipeline start-up");
   need(control, "external control");
+  need(wizard, "template wizard services");
   return names.join(QStringLiteral(", "));
 }
 

@@ -11,6 +11,10 @@
 
 #include "setup/mainwindow/tree_menu.h"
 
+namespace templates {
+class WizardServices;
+}
+
 namespace mainwindow {
 
 class TreeOps {
@@ -139,6 +143,8 @@ struct MainParts {
   SchedulingOps* scheduling = nullptr;
   PipelineStartupOps* pipeline = nullptr;
   ControlOps* control = nullptr;
+  // What the template wizard opened from the window works with.
+  templates::WizardServices* wizard = nullptr;
 
   // The names of the parts that are missing ("" when every part is there).
   QString missing() const;

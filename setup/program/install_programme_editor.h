@@ -1,10 +1,12 @@
 #pragma once
-// Puts the programme editor in place for the template wizard (on the
-// wizard's working folder). The main window's "Movement && Trasparency"
-// button opens it through the window's fields part.
+// The programme editor the template wizard opens (on the wizard's working
+// folder). The main window's "Movement && Trasparency" button opens it
+// through the window's fields part.
+
+#include "setup/templates/widgets/wizard_widget_services.h"
 
 namespace programmes {
 
-void install_programme_part();
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner);
 
 }  // namespace programmes

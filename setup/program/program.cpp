@@ -23,6 +23,7 @@
 #include "setup/pipeline/template_render.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/program/install_programme_editor.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -46,7 +47,7 @@ MainParts make_main_parts(frmMAIN& window) {
   parts.pipeline = load;
   parts.scheduling = new SchedulingPart(window, owner, &load->jobChain());
   parts.control = new ControlPart(window, owner);
-  programmes::install_programme_part();
+  parts.wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
   new QuilloPart(window, load);
   return parts;
 }

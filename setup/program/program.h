@@ -18,8 +18,8 @@ namespace mainwindow {
 // job lanes, the pipeline's start-up steps), the devices, the packages, the
 // Scheduling mode (driven by the load part's job chain), the external
 // control, Quillo, and the small launchers (new overlays, the font
-// work-around); the template wizard's programme editor; and the pipeline's
-// analysis render as the workspace's render service.
+// work-around); the template wizard's services with the programme editor;
+// and the pipeline's analysis render as the workspace's render service.
 MainParts make_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the workspace state as it stands

@@ -11,16 +11,11 @@ namespace programmes {
 
 using workspace::Programme;
 
-namespace {
+const common::List<Programme>& ManageProgrammes::table() const { return owner_.state().programmes.Programmes; }
 
-common::List<Programme>& table() { return workspace::workspace().programmes.Programmes; }
-
-template <typename Edit>
-void changeTable(Edit&& edit) {
-  workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { edit(w.programmes.Programmes); });
+void ManageProgrammes::changeTable(const std::function<void(common::List<Programme>&)>& edit) {
+  owner_.change(workspace::Aspect::kProgrammes, [&edit](workspace::Workspace& w) { edit(w.programmes.Programmes); });
 }
-
-}  // namespace
 
 void ManageProgrammes::load() {
   copy_ = table();

@@ -6,8 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "setup/forms/dialogs.h"
 #include "setup/workspace/tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace programmes {
 
@@ -16,8 +22,9 @@ inline constexpr int kMaxProgrammeName = 24;
 
 class ManageProgrammes {
  public:
-  // Asks for names through the input box of `dialogs`.
-  explicit ManageProgrammes(mainwindow::Dialogs& dialogs) : dialogs_(dialogs) {}
+  // On the programmes of the state of `owner`; asks for names through the
+  // input box of `dialogs`.
+  ManageProgrammes(workspace::StateOwner& owner, mainwindow::Dialogs& dialogs) : owner_(owner), dialogs_(dialogs) {}
 
   // Form_Load: the copy for Cancel, the list.
   void load();
@@ -35,10 +42,14 @@ class ManageProgrammes {
   void cmdCANCEL_Click();
 
  private:
+  const common::List<workspace::Programme>& table() const;
+  // The programmes changed through the owner (announced as kProgrammes).
+  void changeTable(const std::function<void(common::List<workspace::Programme>&)>& edit);
   void list_programs();
   // Duplicates programme n; false when the table is full (message shown).
   bool duplicate(int n);
 
+  workspace::StateOwner& owner_;
   mainwindow::Dialogs& dialogs_;
   common::List<workspace::Programme> copy_;
   QStringList lines_;

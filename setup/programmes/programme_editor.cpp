@@ -16,20 +16,25 @@ using workspace::ProgrammeEntry;
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-int32_t& editedIndex() { return ws().programmeEditor.EditedProgramme; }
-QString programmeFolder() { return ws().overlay.OverlayFolder; }
-
 bool confirmed(int text, int title) {
-  return ws().services.ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
+  return workspace::workspace().services.ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
                            workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 
 }  // namespace
 
-ProgrammeEditor::ProgrammeEditor() { form_.layout.box = screen_box(form_.design); }
+ProgrammeEditor::ProgrammeEditor(workspace::StateOwner& owner) : owner_(owner) {
+  form_.layout.box = screen_box(form_.design);
+}
 
-Programme& ProgrammeEditor::edited() { return ws().programmes.Programmes[editedIndex()]; }
+const workspace::Workspace& ProgrammeEditor::ws() const { return owner_.state(); }
+int32_t ProgrammeEditor::editedIndex() const { return ws().programmeEditor.EditedProgramme; }
+QString ProgrammeEditor::programmeFolder() const { return ws().overlay.OverlayFolder; }
+
+void ProgrammeEditor::set_edited_index(int32_t n) {
+  owner_.change(workspace::Aspect::kProgrammes, [n](workspace::Workspace& w) { w.programmeEditor.EditedProgramme = n; });
+}
+
 const Programme& ProgrammeEditor::edited() const { return ws().programmes.Programmes[editedIndex()]; }
 
 int ProgrammeEditor::selected_entry() const {
@@ -37,12 +42,14 @@ int ProgrammeEditor::selected_entry() const {
   return k >= 1 && k <= edited().Entries.count() ? k : 0;
 }
 
-ProgrammeEntry* ProgrammeEditor::entry(int k) {
+const ProgrammeEntry* ProgrammeEditor::entry(int k) const {
   return k >= 1 && k <= edited().Entries.count() ? &edited().Entries[k] : nullptr;
 }
 
 void ProgrammeEditor::change(const std::function<void(Programme&)>& edit) {
-  workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace&) { edit(edited()); });
+  owner_.change(workspace::Aspect::kProgrammes, [&edit](workspace::Workspace& w) {
+    edit(w.programmes.Programmes[w.programmeEditor.EditedProgramme]);
+  });
 }
 
 // Load.
@@ -99,7 +106,7 @@ void ProgrammeEditor::list_programme_files() {
 
 void ProgrammeEditor::show_programme() {
   const common::List<Programme>& all = ws().programmes.Programmes;
-  if (editedIndex() > all.count() || editedIndex() < 1) editedIndex() = 1;
+  if (editedIndex() > all.count() || editedIndex() < 1) set_edited_index(1);
   form_.programmeLines.clear();
   for (int i = 1; i <= all.count(); ++i) form_.programmeLines << QString::number(i) + QStringLiteral(". ") + all[i].Program;
   form_.programmeIndex = editedIndex() - 1;
@@ -117,7 +124,7 @@ void ProgrammeEditor::show_programme() {
 void ProgrammeEditor::lstPROGRAMS_Click(int index) {
   const int n = index + 1;
   if (n < 1 || n > ws().programmes.Programmes.count()) return;
-  editedIndex() = n;
+  set_edited_index(n);
   show_programme();
 }
 
@@ -152,8 +159,11 @@ void ProgrammeEditor::step_repeat_program(int step) {
 }
 
 void ProgrammeEditor::mark_programme_dirty() {
-  workspace::ProgrammesState& ps = ws().programmes;
-  form_.chain = chain_info(ps.Programmes, editedIndex());
+  // The chain's figures keep the programmes' one-pass durations up to date.
+  owner_.change(workspace::Aspect::kProgrammes, [this](workspace::Workspace& w) {
+    form_.chain = chain_info(w.programmes.Programmes, w.programmeEditor.EditedProgramme);
+  });
+  const workspace::ProgrammesState& ps = ws().programmes;
   form_.dirty = programmes_differ(ps.Programmes, ps.ProgrammesSaved);
 }
 
@@ -171,8 +181,10 @@ void ProgrammeEditor::show_preview(int index) {
   clear_preview();
   if (index < 1 || index > ws().FrameSets.count()) return;
   const workspace::FrameSet& set = ws().FrameSets[index];
-  ws().programmeEditor.CurrentImageWidth = set.frames.Width;
-  ws().programmeEditor.CurrentImageHeight = set.frames.Height;
+  owner_.change(workspace::Aspect::kProgrammes, [&set](workspace::Workspace& w) {
+    w.programmeEditor.CurrentImageWidth = set.frames.Width;
+    w.programmeEditor.CurrentImageHeight = set.frames.Height;
+  });
   form_.preview = frame_preview(programmeFolder(), set);
 }
 
@@ -207,8 +219,8 @@ void ProgrammeEditor::cmdRESTOREPROG_Click() {
 
 void ProgrammeEditor::cmdUNDO_Click() {
   if (!confirmed(workspace::msg::kUndoDiscardAllRecent, workspace::msg::kUndoLastSavedVersion)) return;
-  workspace::owner().change(workspace::Aspect::kProgrammes,
-                            [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
+  owner_.change(workspace::Aspect::kProgrammes,
+                [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
   workspace::Populate_Programme_from_Times();
   show_programme();
 }

@@ -19,6 +19,11 @@
 #include "setup/programmes/screen_layout.h"
 #include "setup/workspace/tables.h"
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
+
 namespace programmes {
 
 // Ranges of the entry values (as "programme.ini" keeps them).
@@ -82,7 +87,8 @@ struct EditorForm {
 
 class ProgrammeEditor {
  public:
-  ProgrammeEditor();
+  // On the state of `owner`: the current overlay's folder and programmes.
+  explicit ProgrammeEditor(workspace::StateOwner& owner);
 
   const EditorForm& form() const { return form_; }
   // The text the operator typed into a box, before its Validate.
@@ -151,9 +157,12 @@ class ProgrammeEditor {
  private:
   // Writes "programme.ini"; one that could not be written is said.
   void saveProgrammes();
-  workspace::Programme& edited();
+  const workspace::Workspace& ws() const;
+  int32_t editedIndex() const;
+  void set_edited_index(int32_t n);  // announced as kProgrammes
+  QString programmeFolder() const;
   const workspace::Programme& edited() const;
-  workspace::ProgrammeEntry* entry(int k);
+  const workspace::ProgrammeEntry* entry(int k) const;
   // Changes the edited programme (announced).
   void change(const std::function<void(workspace::Programme&)>& edit);
 
@@ -174,6 +183,7 @@ class ProgrammeEditor {
   void store_top();
   void step_delay_like(QString& text, void (ProgrammeEditor::*validate)(), double step);
 
+  workspace::StateOwner& owner_;
   EditorForm form_;
   int32_t currentX_ = 0;
   int32_t currentY_ = 0;

@@ -13,8 +13,6 @@ using workspace::ProgrammeEntry;
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-
 bool isPicture(const ProgrammeEntry& e) { return e.frames.Width > 0; }
 bool isAnimated(const ProgrammeEntry& e) { return isPicture(e) && e.frames.Duration != 0; }
 

@@ -7,12 +7,6 @@
 
 namespace programmes {
 
-namespace {
-
-workspace::Workspace& ws() { return workspace::workspace(); }
-
-}  // namespace
-
 void ProgrammeEditor::listRESOLUTION_Click(int index) {
   if (index < 0 || index >= form_.resolutionLines.size()) return;
   form_.resolutionIndex = index;
@@ -21,7 +15,7 @@ void ProgrammeEditor::listRESOLUTION_Click(int index) {
   int32_t w = r.Width;
   int32_t h = r.Height;
   if ((w < 1 || h < 1) && !resolution_of_line(form_.resolutionLines[index], w, h)) return;
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) {
+  owner_.change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) {
     s.startup.ScreenWidth = w;
     s.startup.ScreenHeight = h;
   });
@@ -34,7 +28,7 @@ void ProgrammeEditor::listFRAMERATE_Click(int index) {
   if (index < 0 || index >= form_.rateLines.size()) return;
   form_.rateIndex = index;
   const int32_t fps = common::RoundLong(common::LeadingNumber(form_.rateLines[index]));
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) { s.startup.ScreenFps = fps; });
+  owner_.change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) { s.startup.ScreenFps = fps; });
 }
 
 void ProgrammeEditor::draw_preview_layout() {

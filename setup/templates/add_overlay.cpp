@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
@@ -15,6 +16,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -28,16 +30,14 @@ namespace msg = workspace::msg;
 
 namespace {
 
-workspace::AddOverlayRequest& request() { return workspace::workspace().templates.addOverlay; }
-
 Answer box(const QString& text, int title, Buttons buttons, BoxIcon icon = BoxIcon::kExclamation) {
   return workspace::workspace().services.ask(text, MSG(title), buttons, icon);
 }
 
 // The labels folder's folder for a target path relative to it ("" = the
 // labels folder itself).
-QString targetPath(const QString& target) {
-  const QString labels = platform::withTrailingSeparator(workspace::settings().LabelsFolder);
+QString targetPath(const workspace::Workspace& w, const QString& target) {
+  const QString labels = platform::withTrailingSeparator(w.settings.LabelsFolder);
   return target.isEmpty() ? labels : platform::withTrailingSeparator(platform::joinPath(labels, target));
 }
 
@@ -49,10 +49,19 @@ QString first_template_id(const QString& templateFolder) {
   return ids.isEmpty() ? QString() : ids.first().toLower();
 }
 
+AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, std::function<void()> openWizard)
+    : owner_(owner), openWizard_(std::move(openWizard)), snapshot_(owner.state()) {}
+
+bool AddOverlayDialog::overlay_created() const { return owner_.state().templates.addOverlay.OverlayCreated == 1; }
+
+void AddOverlayDialog::change_request(const std::function<void(workspace::AddOverlayRequest&)>& edit) {
+  owner_.change(workspace::Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates.addOverlay); });
+}
+
 void AddOverlayDialog::Form_Load(const QRect& previewArea) {
-  request().OverlayCreated = 0;
+  change_request([](workspace::AddOverlayRequest& r) { r.OverlayCreated = 0; });
   previewArea_ = previewArea;
-  targetFolder_ = request().TargetFolder;
+  targetFolder_ = owner_.state().templates.addOverlay.TargetFolder;
   itemFolder_ = targetFolder_.isEmpty() ? QStringLiteral("/") : targetFolder_;
   fill_template_tree();
 }
@@ -60,7 +69,7 @@ void AddOverlayDialog::Form_Load(const QRect& previewArea) {
 // Only the folders on the way to a template get a node.
 void AddOverlayDialog::fill_template_tree() {
   tree_.reset(MSG(msg::kAllTemplates));
-  const QString root = workspace::settings().TemplatesFolder;
+  const QString root = owner_.state().settings.TemplatesFolder;
   common::FolderTree tree;
   tree.TreeMask = QStringLiteral("programme.ini");
   tree.scan(root, false, false);
@@ -91,7 +100,9 @@ void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
   if (n->tag == QLatin1Char('t')) {
     workspace::debug_log(QStringLiteral("node path ") + tree_.node_path(key));
     workspace::set_current_template(tree_.node_path(key));
-    workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
+    owner_.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
+      w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
+    });
     workspace::debug_log(QStringLiteral("show_template_preview "));
     show_template_info();
     workspace::debug_log(QStringLiteral("Generate_Unigue_Name "));
@@ -110,19 +121,19 @@ void AddOverlayDialog::TreeView1_KeyUp(const QString& key) {
 
 // The debug log follows the steps: picture, fields, readme.
 void AddOverlayDialog::show_template_info() {
-  workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString folder = o.TemplateFolder;
   workspace::debug_log(QStringLiteral("-- show_picture_preview "));
   if (!platform::existingFile(platform::joinPath(folder, QStringLiteral("sample.gif"))).isEmpty()) {
     workspace::debug_log(QStringLiteral("-- -- LoadPicture"));
   }
-  o.OverlayFolder = folder;
+  owner_.change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   workspace::debug_log(QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
   workspace::restore_fields_ini();
   QString readme = template_readme_path(folder);
   if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
   workspace::debug_log(QStringLiteral("-- Read_File_All_Body ") + readme);
-  preview_ = template_preview(folder, previewArea_, FitAlign::kWideAtTop);
+  preview_ = template_preview(owner_.state(), folder, previewArea_, FitAlign::kWideAtTop);
 }
 
 void AddOverlayDialog::clear_template_preview() {
@@ -131,7 +142,7 @@ void AddOverlayDialog::clear_template_preview() {
 }
 
 void AddOverlayDialog::generate_unique_name(const QString& name) {
-  const QString folder = targetPath(targetFolder_);
+  const QString folder = targetPath(owner_.state(), targetFolder_);
   name_ = first_free_name(name, [&](const QString& candidate) { return !folder_is_free(folder + candidate); });
   show_length_hint(name_);
 }
@@ -168,7 +179,7 @@ void AddOverlayDialog::cmdOK_Click() {
     name = safe;
     name_ = safe;
   }
-  const QString parent = targetPath(targetFolder_);
+  const QString parent = targetPath(owner_.state(), targetFolder_);
   const QString path = parent + name;
   if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
     box(MSG(msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
@@ -176,30 +187,34 @@ void AddOverlayDialog::cmdOK_Click() {
   }
   // Dots only would name the target folder or its parent.
   errno = 0;
-  const bool made = acceptable_name(name) && lies_inside(path, workspace::settings().LabelsFolder) && QDir(parent).mkdir(name);
+  const bool made = acceptable_name(name) && lies_inside(path, owner_.state().settings.LabelsFolder) && QDir(parent).mkdir(name);
   if (!made) {
     const int error = errno;
     const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Invalid name");
     box(MSG(msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
-  workspace::AddOverlayRequest& r = request();
-  r.OverlayCreated = 1;
-  r.Name = name;
-  r.Description = common::TrimBlanks(description_);
+  const QString description = common::TrimBlanks(description_);
+  change_request([&name, &description](workspace::AddOverlayRequest& r) {
+    r.OverlayCreated = 1;
+    r.Name = name;
+    r.Description = description;
+  });
   closed_ = true;
 }
 
 void AddOverlayDialog::cmdCANCEL_Click() {
-  request().OverlayCreated = 0;
-  snapshot_.restore();
+  change_request([](workspace::AddOverlayRequest& r) { r.OverlayCreated = 0; });
+  snapshot_.restore(owner_);
   closed_ = true;
 }
 
 void AddOverlayDialog::cmdWIZARD_Click() {
-  workspace::workspace().templates.wizard = workspace::TemplateWizardRequest();
-  workspace::workspace().templates.wizard.WizardMode = workspace::kWizardManage;
-  if (openWizard_) openWizard_();
+  owner_.change(workspace::Aspect::kTemplates, [](workspace::Workspace& w) {
+    w.templates.wizard = workspace::TemplateWizardRequest();
+    w.templates.wizard.WizardMode = workspace::kWizardManage;
+  });
+  openWizard_();
   clear_template_preview();
   name_.clear();
   okEnabled_ = false;

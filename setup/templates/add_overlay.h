@@ -3,7 +3,7 @@
 // as a tree, the chosen template's sample picture, screen, field count and
 // readme, a free overlay name proposed, and "CREATE", which checks the name
 // and makes the overlay folder in the target folder. The request and result
-// are workspace().templates.addOverlay; choosing a template makes it the
+// are the state's templates.addOverlay; choosing a template makes it the
 // current template. Cancel puts back the tables the dialog loaded
 // templates into (the overlay that was open keeps its data).
 
@@ -26,8 +26,9 @@ QString first_template_id(const QString& templateFolder);
 
 class AddOverlayDialog {
  public:
-  // `openWizard` shows the template wizard for managing the templates.
-  explicit AddOverlayDialog(std::function<void()> openWizard) : openWizard_(std::move(openWizard)) {}
+  // On the state of `owner`; `openWizard` shows the template wizard for
+  // managing the templates.
+  AddOverlayDialog(workspace::StateOwner& owner, std::function<void()> openWizard);
 
   // `previewArea`: the designed place of the sample picture.
   void Form_Load(const QRect& previewArea);
@@ -42,6 +43,8 @@ class AddOverlayDialog {
   const QString& info() const { return info_; }              // txtINFO
   bool okEnabled() const { return okEnabled_; }
   bool closed() const { return closed_; }
+  // True once "OK" made the overlay's folder.
+  bool overlay_created() const;
 
   void TreeView1_NodeClick(const QString& key);
   void TreeView1_KeyUp(const QString& key);
@@ -61,6 +64,10 @@ class AddOverlayDialog {
   void generate_unique_name(const QString& name);
   void show_length_hint(const QString& text);
 
+  // The request and its result in the state (announced as kTemplates).
+  void change_request(const std::function<void(workspace::AddOverlayRequest&)>& edit);
+
+  workspace::StateOwner& owner_;
   std::function<void()> openWizard_;
   WorkspaceSnapshot snapshot_;
   TemplateTree tree_;

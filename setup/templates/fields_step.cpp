@@ -2,12 +2,15 @@
 // settings list) with their options and user-friendly names, saved into
 // "fields.ini".
 
+#include <functional>
+
 #include "common/strings.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
@@ -22,7 +25,14 @@ namespace {
 
 constexpr int kFieldNameLength = 80;
 
-common::List<OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
+using FieldTable = common::List<OverlayField>;
+
+const FieldTable& table(const workspace::StateOwner& owner) { return owner.state().fields.OverlayFields; }
+
+// The field table changed through the owner (announced as kFields).
+void changeTable(workspace::StateOwner& owner, const std::function<void(FieldTable&)>& edit) {
+  owner.change(workspace::Aspect::kFields, [&edit](workspace::Workspace& w) { edit(w.fields.OverlayFields); });
+}
 
 // The list with `item` inserted at `position` (1-based); the later entries move up.
 template <typename T>
@@ -56,7 +66,7 @@ QStringList keysOf(const common::StringList& list) {
 void TemplateWizard::fill_fields_step() {
   fields_ = FieldsStep();
   if (templateHoldsPsd()) {
-    for (const OverlayField& f : table()) fields_.fields << f.Field;
+    for (const OverlayField& f : table(owner_)) fields_.fields << f.Field;
     fields_.setupVisible = true;
   }
   view_.refresh(WizardPart::kFields);
@@ -64,8 +74,8 @@ void TemplateWizard::fill_fields_step() {
 
 void TemplateWizard::show_field() {
   const int n = fields_.field;
-  if (n < 1 || n > table().upperBound()) return;
-  const OverlayField& f = table()[n];
+  if (n < 1 || n > table(owner_).upperBound()) return;
+  const OverlayField& f = table(owner_)[n];
   fields_.userName = f.Comment;
   fields_.options = keysOf(f.Texts);
   fields_.option = 0;
@@ -77,31 +87,32 @@ void TemplateWizard::show_field() {
 }
 
 void TemplateWizard::lstPSD_FIELDS_Click(int index) {
-  if (index < 1 || index > table().upperBound()) return;
+  if (index < 1 || index > table(owner_).upperBound()) return;
   fields_.field = index;
   show_field();
 }
 
 void TemplateWizard::optPSD_FIELD_TEXT_Click() {
-  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
-  table()[fields_.field].Type = 0;
+  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
+  changeTable(owner_, [this](FieldTable& t) { t[fields_.field].Type = 0; });
   show_field();
 }
 
 void TemplateWizard::optPSD_FIELD_LIST_Click() {
-  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
-  table()[fields_.field].Type = 2;
+  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
+  changeTable(owner_, [this](FieldTable& t) { t[fields_.field].Type = 2; });
   show_field();
 }
 
 void TemplateWizard::txtPSD_FIELD_USERNAME_Change(const QString& text) {
   fields_.userName = text;
-  if (fields_.field >= 1 && fields_.field <= table().upperBound()) table()[fields_.field].Comment = common::TrimBlanks(text);
+  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
+  changeTable(owner_, [this, &text](FieldTable& t) { t[fields_.field].Comment = common::TrimBlanks(text); });
 }
 
 void TemplateWizard::lstPSD_FIELD_OPTIONS_Click(int index) {
-  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
-  const OverlayField& f = table()[fields_.field];
+  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
+  const OverlayField& f = table(owner_)[fields_.field];
   if (index < 1 || index > f.Texts.upperBound()) return;
   fields_.option = index;
   fields_.optionName = index <= f.TextComments.upperBound() ? f.TextComments[index] : QString();
@@ -110,14 +121,15 @@ void TemplateWizard::lstPSD_FIELD_OPTIONS_Click(int index) {
 
 void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
   fields_.optionName = text;
-  if (fields_.field < 1 || fields_.field > table().upperBound()) return;
-  OverlayField& f = table()[fields_.field];
-  if (fields_.option < 1 || fields_.option > f.TextComments.upperBound()) return;
-  f.TextComments[fields_.option] = common::TrimBlanks(text);
+  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
+  if (fields_.option < 1 || fields_.option > table(owner_)[fields_.field].TextComments.upperBound()) return;
+  changeTable(owner_, [this, &text](FieldTable& t) {
+    t[fields_.field].TextComments[fields_.option] = common::TrimBlanks(text);
+  });
 }
 
 void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kAddNewFieldNameText), MSG(msg::kAddNewFieldName), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kAddNewFieldNameText), MSG(msg::kAddNewFieldName), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -125,84 +137,91 @@ void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
   f.Type = 0;
   f.Selected = 0;
   f.Count = 0;
-  const int position = fields_.field >= 1 && fields_.field <= table().upperBound() ? fields_.field + 1 : 1;
-  insertAt(table(), position, f);
+  const int position = fields_.field >= 1 && fields_.field <= table(owner_).upperBound() ? fields_.field + 1 : 1;
+  changeTable(owner_, [position, &f](FieldTable& t) { insertAt(t, position, f); });
   fill_fields_step();
   lstPSD_FIELDS_Click(position);
 }
 
 void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
   const int n = fields_.field;
-  if (n < 1 || n > table().upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kRenameFieldTextSetting), MSG(msg::kChangeFieldName), table()[n].Field, kFieldNameLength));
+  if (n < 1 || n > table(owner_).upperBound()) return;
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kRenameFieldTextSetting), MSG(msg::kChangeFieldName), table(owner_)[n].Field, kFieldNameLength));
   if (name.isEmpty()) return;
-  table()[n].Field = name;
+  changeTable(owner_, [n, &name](FieldTable& t) { t[n].Field = name; });
   fields_.fields[n - 1] = name;
   view_.refresh(WizardPart::kFields);
 }
 
 void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
   const int n = fields_.field;
-  if (n < 1 || n > table().upperBound()) return;
+  if (n < 1 || n > table(owner_).upperBound()) return;
   if (wizard_box(MSG(msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  removeAt(table(), n);
+  changeTable(owner_, [n](FieldTable& t) { removeAt(t, n); });
   fill_fields_step();
 }
 
 void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
   const int n = fields_.field;
-  if (n < 1 || n > table().upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kAddNewOptionSelected), MSG(msg::kAddNewOption), QString(), kFieldNameLength));
+  if (n < 1 || n > table(owner_).upperBound()) return;
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kAddNewOptionSelected), MSG(msg::kAddNewOption), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
-  OverlayField& f = table()[n];
-  f.TextComments.resize(f.Texts.upperBound());
-  const int position = fields_.option >= 1 && fields_.option <= f.Texts.upperBound() ? fields_.option + 1 : 1;
-  insertAt(f.Texts, position, name);
-  insertAt(f.TextComments, position, name);
-  f.Count = f.Texts.upperBound();
+  const int count = table(owner_)[n].Texts.upperBound();
+  const int position = fields_.option >= 1 && fields_.option <= count ? fields_.option + 1 : 1;
+  changeTable(owner_, [n, position, &name](FieldTable& t) {
+    OverlayField& f = t[n];
+    f.TextComments.resize(f.Texts.upperBound());
+    insertAt(f.Texts, position, name);
+    insertAt(f.TextComments, position, name);
+    f.Count = f.Texts.upperBound();
+  });
   show_field();
   lstPSD_FIELD_OPTIONS_Click(position);
 }
 
 void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
   const int n = fields_.field;
-  if (n < 1 || n > table().upperBound()) return;
-  OverlayField& f = table()[n];
+  if (n < 1 || n > table(owner_).upperBound()) return;
+  const OverlayField& f = table(owner_)[n];
   const int o = fields_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(services_.askText(MSG(msg::kChangeTextOption), MSG(msg::kChangeOption), f.Texts[o], kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kChangeTextOption), MSG(msg::kChangeOption), f.Texts[o], kFieldNameLength));
   if (name.isEmpty()) return;
-  f.Texts[o] = name;
+  changeTable(owner_, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
   fields_.options[o - 1] = name;
   view_.refresh(WizardPart::kFields);
 }
 
 void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
   const int n = fields_.field;
-  if (n < 1 || n > table().upperBound()) return;
-  OverlayField& f = table()[n];
+  if (n < 1 || n > table(owner_).upperBound()) return;
   const int o = fields_.option;
-  if (o < 1 || o > f.Texts.upperBound()) return;
+  if (o < 1 || o > table(owner_)[n].Texts.upperBound()) return;
   if (wizard_box(MSG(msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  f.TextComments.resize(f.Texts.upperBound());
-  removeAt(f.Texts, o);
-  removeAt(f.TextComments, o);
-  f.Count = f.Texts.upperBound();
+  changeTable(owner_, [n, o](FieldTable& t) {
+    OverlayField& f = t[n];
+    f.TextComments.resize(f.Texts.upperBound());
+    removeAt(f.Texts, o);
+    removeAt(f.TextComments, o);
+    f.Count = f.Texts.upperBound();
+  });
   show_field();
 }
 
 // "TEXTS/SETTINGS OK, NEXT>": every field with options starts on its first.
 void TemplateWizard::cmdNEXT_EDIT10_Click() {
-  for (OverlayField& f : table()) {
-    if (f.Texts.upperBound() >= 1) f.Selected = 1;
-  }
+  changeTable(owner_, [](FieldTable& t) {
+    for (OverlayField& f : t) {
+      if (f.Texts.upperBound() >= 1) f.Selected = 1;
+    }
+  });
   // A table that could not be written is said and stays on this step.
-  const QString fields = workspace::overlay().TemplateFolder + QStringLiteral("fields.ini");
+  const QString fields = owner_.state().overlay.TemplateFolder + QStringLiteral("fields.ini");
   if (!workspace::save_fields_ini(fields)) {
     workspace::report_unwritten_files({fields});
     return;
   }
-  workspace::owner().announce(workspace::Aspect::kFields);
+  owner_.announce(workspace::Aspect::kFields);
   show_wizard_step(kStepProgramme);
 }
 

@@ -26,6 +26,7 @@
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 #include "setup/workspace/programme_file.h"
 
 namespace templates {
@@ -36,10 +37,8 @@ namespace msg = workspace::msg;
 
 namespace {
 
-workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
-
-bool anyProgrammeEntry() {
-  for (const workspace::Programme& p : workspace::workspace().programmes.Programmes) {
+bool anyProgrammeEntry(const workspace::Workspace& w) {
+  for (const workspace::Programme& p : w.programmes.Programmes) {
     if (p.Entries.upperBound() >= 1) return true;
   }
   return false;
@@ -80,10 +79,10 @@ bool writeReadme(const QString& path, const QString& text) {
 // Step 21.
 
 void TemplateWizard::prepare_programme_step() {
-  workspace::CurrentOverlay& o = workspace::overlay();
-  const workspace::TemplatesState& t = wizardState();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
+  const workspace::TemplatesState& t = owner_.state().templates;
   const QString work = wizard_work_folder();
-  o.OverlayFolder = work;
+  set_overlay_folder(work);
   platform::makeFolders(work);
   if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
     const QString own = platform::existingFile(o.TemplateFolder + QStringLiteral("programme.ini"));
@@ -92,46 +91,55 @@ void TemplateWizard::prepare_programme_step() {
     }
   }
   workspace::restore_programme_ini(work);
-  if (!anyProgrammeEntry() && !t.TemplateGraphics.isEmpty()) writeProgrammeStub(work, t.TemplateGraphics[1].BaseName);
+  if (!anyProgrammeEntry(owner_.state()) && !t.TemplateGraphics.isEmpty()) writeProgrammeStub(work, t.TemplateGraphics[1].BaseName);
   removeTimesFiles(work);
   {
     const Wait wait(*this);
-    services_.renderTemplate(workspace::settings().TemplatesFolder, o.TemplateName, work);
+    services_.render_template(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  workspace::owner().announce(workspace::Aspect::kProgrammes);
+  owner_.announce(workspace::Aspect::kProgrammes);
 }
 
 void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
-  workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString work = wizard_work_folder();
-  o.OverlayFolder = work;
+  set_overlay_folder(work);
   {
     const Wait wait(*this);
-    services_.editProgramme(work);
+    services_.edit_programme(work);
   }
   const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
   if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
     workspace::report_unwritten_files({o.TemplateFolder + QStringLiteral("programme.ini")});
   }
-  o.OverlayFolder = o.TemplateFolder;
+  overlay_folder_is_template();
 }
 
 // Step 22.
 
 void TemplateWizard::prepare_finish_step() {
-  const QString folder = workspace::overlay().TemplateFolder;
-  const workspace::TemplatesState& t = wizardState();
+  const QString folder = owner_.state().overlay.TemplateFolder;
+  const workspace::TemplatesState& t = owner_.state().templates;
   readmeRead_ = template_readme_path(folder);
   finish_.description = read_template_readme(folder);
   if (platform::existingFile(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
-    make_sample_gif(folder + t.TemplateGraphics[1].FileName, folder);
+    make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
   show_finish_picture();
 }
 
+void TemplateWizard::make_sample(const QString& picture, const QString& folder) {
+  const SampleGif made = make_sample_gif(picture, folder);
+  if (made.source.isEmpty()) return;
+  change_templates([&made](workspace::TemplatesState& t) {
+    t.ImageWidth = made.source.width();
+    t.ImageHeight = made.source.height();
+  });
+}
+
 void TemplateWizard::show_finish_picture() {
-  const QString sample = platform::existingFile(workspace::overlay().TemplateFolder + QStringLiteral("sample.gif"));
+  const QString sample = platform::existingFile(owner_.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
   const QRect area(QPoint(0, 0), previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size());
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
@@ -147,33 +155,32 @@ void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.descri
 void TemplateWizard::cmdSELECT_IMAGE_Click() {
   {
     const Wait wait(*this);
-    services_.selectImage();
+    services_.select_image();
   }
-  const QString folder = workspace::overlay().TemplateFolder;
-  const workspace::ImageSelection& chosen = wizardState().selection;
+  const QString folder = owner_.state().overlay.TemplateFolder;
+  const workspace::ImageSelection& chosen = owner_.state().templates.selection;
   if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
-    make_sample_gif(folder + chosen.GraphicFile, folder);
+    make_sample(folder + chosen.GraphicFile, folder);
   } else if (!chosen.ImportFile.isEmpty()) {
-    make_sample_gif(chosen.ImportFile, folder);
+    make_sample(chosen.ImportFile, folder);
   }
   show_finish_picture();
 }
 
 void TemplateWizard::cmdEDIT_PICTURE_Click() {
-  const QString folder = workspace::overlay().TemplateFolder;
+  const QString folder = owner_.state().overlay.TemplateFolder;
   const QString sample = platform::existingFile(folder + QStringLiteral("sample.gif"));
-  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shellOpen(sample);
+  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shell_open(sample);
 }
 
 void TemplateWizard::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
 
 bool TemplateWizard::finish_template() {
-  workspace::CurrentOverlay& o = workspace::overlay();
-  const QString folder = o.TemplateFolder;
-  o.OverlayFolder = folder;
+  const QString folder = owner_.state().overlay.TemplateFolder;
+  overlay_folder_is_template();
   finish_.adding = true;
   view_.refresh(WizardPart::kFinish);
-  services_.processEvents();
+  services_.process_events();
 
   bool failed = false;
   // A failed copy has given its message already.
@@ -188,7 +195,7 @@ bool TemplateWizard::finish_template() {
       break;
     }
   }
-  services_.processEvents();
+  services_.process_events();
   QStringList unwritten;
   if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
@@ -212,7 +219,7 @@ bool TemplateWizard::finish_template() {
   treeNeedsRefresh_ = true;
   finish_.adding = false;
   view_.refresh(WizardPart::kFinish);
-  if (!failed) wizardState().wizard.Description = description;
+  if (!failed) change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
 }
 

@@ -9,7 +9,7 @@
 
 namespace templates {
 
-// Step 20. The table itself is workspace().fields.OverlayFields.
+// Step 20. The table itself is the state's fields.OverlayFields.
 struct FieldsStep {
   bool setupVisible = false;  // framePSD_FIELDS_SETUP (only with a PSD in the template)
   QStringList fields;         // lstPSD_FIELDS: the field keys

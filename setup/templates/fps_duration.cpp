@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/strings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -24,7 +25,6 @@ double leadingDigits(const QString& text, int count) {
   return common::LeadingNumber((text + QString(count, QLatin1Char('0'))).left(count));
 }
 
-workspace::FpsDurationRequest& request() { return workspace::workspace().templates.fps; }
 
 }  // namespace
 
@@ -67,8 +67,14 @@ double duration_text_value(const QString& text) {
   return minutes * 60000 + seconds * 1000 + leadingDigits(rest, 2) * 10;
 }
 
+const workspace::FpsDurationRequest& FpsDuration::request() const { return owner_->state().templates.fps; }
+
+void FpsDuration::change_request(const std::function<void(workspace::FpsDurationRequest&)>& edit) {
+  owner_->change(workspace::Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates.fps); });
+}
+
 void FpsDuration::Form_Load() {
-  const int rate = std::max(1, workspace::startup().ScreenFps);
+  const int rate = std::max(1, owner_->state().startup.ScreenFps);
   maxFps_ = rate > 30 ? rate / 2.0 : rate;
   txtMODE = QString::number(rate);
   if (maxFps_ != rate) txtMODE += QStringLiteral(" (") + format_fps_text(maxFps_) + QLatin1Char(')');
@@ -81,12 +87,14 @@ void FpsDuration::Form_Load() {
   maxDuration_ = frames_ / minFps_ * 1000;
   txtMINDUR = format_duration_text(minDuration_);
   txtMAXDUR = format_duration_text(maxDuration_);
-  request().FpsText.clear();
-  request().Duration = 0;
+  change_request([](workspace::FpsDurationRequest& r) {
+    r.FpsText.clear();
+    r.Duration = 0;
+  });
 
   updating_ = true;
   double total = 0;
-  for (const int32_t t : workspace::workspace().templates.FrameTimes) total += t;
+  for (const int32_t t : owner_->state().templates.FrameTimes) total += t;
   show_duration(total);
   updating_ = false;
   txtDURATION_Validate();
@@ -120,8 +128,10 @@ void FpsDuration::txtDURATION_Validate() {
   if (updating_) return;
   updating_ = true;
   const double ms = read_duration_text();
-  request().Duration = static_cast<int32_t>(std::min(std::nearbyint(ms), 2147483647.0));
-  request().FpsText.clear();
+  change_request([ms](workspace::FpsDurationRequest& r) {
+    r.Duration = static_cast<int32_t>(std::min(std::nearbyint(ms), 2147483647.0));
+    r.FpsText.clear();
+  });
   show_duration(ms);
   show_fps(frames_ / ms * 1000);
   updating_ = false;
@@ -129,7 +139,7 @@ void FpsDuration::txtDURATION_Validate() {
 
 void FpsDuration::txtFPS_Validate() {
   if (updating_) return;
-  request().Duration = 0;
+  change_request([](workspace::FpsDurationRequest& r) { r.Duration = 0; });
   const double v = read_fps_text();
   show_fps(v);
   updating_ = true;
@@ -179,18 +189,22 @@ void FpsDuration::step(int direction) {
 }
 
 void FpsDuration::cmdOK_Click() {
-  if (request().Duration == 0) {
-    request().FpsText = txtFPS;
-  } else {
-    request().FpsText.clear();
-  }
+  change_request([this](workspace::FpsDurationRequest& r) {
+    if (r.Duration == 0) {
+      r.FpsText = txtFPS;
+    } else {
+      r.FpsText.clear();
+    }
+  });
   closed_ = true;
 }
 
 void FpsDuration::cmdCANCEL_Click() {
-  request().FrameCount = 0;
-  request().Duration = 0;
-  request().FpsText.clear();
+  change_request([](workspace::FpsDurationRequest& r) {
+    r.FrameCount = 0;
+    r.Duration = 0;
+    r.FpsText.clear();
+  });
   closed_ = true;
 }
 

@@ -2,12 +2,19 @@
 // The frame-rate and duration dialog (frmFPS_DURATION) without its window:
 // one common frame time for a PNG sequence, typed as an overall duration or
 // as a frame rate, both kept within limits that follow from the template's
-// refresh rate. Input and result are workspace().templates.fps: the frame
+// refresh rate. Input and result are the state's templates.fps: the frame
 // count in, the duration (ms) out when it was confirmed last, else the rate
 // text; Cancel gives frame count 0 and no result.
 
 #include <QString>
 
+#include <functional>
+
+#include "setup/workspace/templates_tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace templates {
 
@@ -27,6 +34,9 @@ enum FpsArrow : int { kFpsUp = 1, kFpsDown = 2, kDurationUp = 3, kDurationDown =
 
 class FpsDuration {
  public:
+  // On the request in the state of `owner` (templates.fps).
+  explicit FpsDuration(workspace::StateOwner& owner) : owner_(&owner) {}
+
   // Form_Load: the limits from the frame count and the template's refresh
   // rate, the boxes from the current frame times (FrameTimes), the duration
   // confirmed.
@@ -64,11 +74,15 @@ class FpsDuration {
   double maximumFps() const { return maxFps_; }
 
  private:
+  const workspace::FpsDurationRequest& request() const;
+  // The request changed through the owner (announced as kTemplates).
+  void change_request(const std::function<void(workspace::FpsDurationRequest&)>& edit);
   double read_fps_text() const;
   double read_duration_text() const;
   void show_fps(double fps);
   void show_duration(double ms);
 
+  workspace::StateOwner* owner_;  // never null; a pointer so that a dialog can be made anew
   double maxFps_ = 25;
   double minFps_ = 0;
   double minDuration_ = 0;

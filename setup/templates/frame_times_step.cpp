@@ -12,10 +12,13 @@
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
 using workspace::Answer;
+using workspace::Aspect;
 using workspace::BoxIcon;
 using workspace::Buttons;
 using workspace::MSG;
@@ -26,14 +29,12 @@ namespace {
 constexpr int kSequenceSuffix = 9;  // ".0000.png"
 constexpr int kStep = 10;           // ms per arrow step
 
-workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
-
 QString frameLine(int32_t ms, const QString& name) { return frame_time_text(ms) + QStringLiteral(" - ") + name; }
 
 }  // namespace
 
 void TemplateWizard::fill_frame_times_list() {
-  const workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   workTimes_ = t.FrameTimes;
   frameTimes_ = FrameTimesStep();
   for (int i = 1; i <= workTimes_.upperBound(); ++i) {
@@ -53,7 +54,8 @@ void TemplateWizard::lstPNG_SEQ_Click(int index) {
   if (index < 1 || index > workTimes_.upperBound()) return;
   frameTimes_.selected = index;
   frameTimes_.time = frame_time_text(workTimes_[index]);
-  const QString name = index <= wizardState().FrameNames.upperBound() ? wizardState().FrameNames[index] : QString();
+  const common::List<QString>& names = owner_.state().templates.FrameNames;
+  const QString name = index <= names.upperBound() ? names[index] : QString();
   frameTimes_.lines[index - 1] = frameLine(workTimes_[index], name);
   frameTimes_.timeEnabled = true;
   view_.refresh(WizardPart::kFrameTimes);
@@ -91,51 +93,55 @@ void TemplateWizard::cmdPNG_SEQ_TIME_Step(int direction) {
 }
 
 void TemplateWizard::cmdFPS_Click() {
-  workspace::TemplatesState& t = wizardState();
-  t.FrameTimes = workTimes_;
-  t.fps.FrameCount = workTimes_.upperBound();
-  const int frames = t.fps.FrameCount;
+  const int frames = workTimes_.upperBound();
+  owner_.change(Aspect::kTemplates, [this, frames](workspace::Workspace& w) {
+    w.templates.FrameTimes = workTimes_;
+    w.templates.fps.FrameCount = frames;
+  });
   {
     const Wait wait(*this);
-    services_.askFpsDuration();
+    services_.ask_fps_duration();
   }
-  if (t.fps.FrameCount == 0) return;  // Cancel
-  const int32_t each = common_frame_time(t.fps, frames);
+  const workspace::FpsDurationRequest& fps = owner_.state().templates.fps;
+  if (fps.FrameCount == 0) return;  // Cancel
+  const int32_t each = common_frame_time(fps, frames);
   if (each == 0) return;
-  for (int32_t& ms : t.FrameTimes) ms = each;
+  owner_.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
+    for (int32_t& ms : w.templates.FrameTimes) ms = each;
+  });
   fill_frame_times_list();
 }
 
 void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
-  const workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   const int n = frameTimes_.selected;
   if (n < 1 || n > t.FrameNames.upperBound()) return;
   const QString folder =
-      addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : workspace::overlay().TemplateFolder;
+      addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : owner_.state().overlay.TemplateFolder;
   const QString file = platform::resolveCase(folder + t.FrameNames[n]);
-  if (!file.isEmpty() && plain_file_in(folder, file)) services_.shellOpen(file);
+  if (!file.isEmpty() && plain_file_in(folder, file)) services_.shell_open(file);
 }
 
 // The times file of the sequence, the list rebuilt on step 7.
 void TemplateWizard::save_frame_times() {
-  workspace::TemplatesState& t = wizardState();
-  t.FrameTimes = workTimes_;
+  owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  const workspace::TemplatesState& t = owner_.state().templates;
   const QString base = common::CutRight(t.FrameNames[1], kSequenceSuffix).toLower();
-  const QString times = workspace::overlay().TemplateFolder + base + QStringLiteral(".times");
+  const QString times = owner_.state().overlay.TemplateFolder + base + QStringLiteral(".times");
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files({times});
   treeNeedsRefresh_ = true;
   show_wizard_step(kStepGraphics);
 }
 
 void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
-  if (wizardState().FrameNames.isEmpty()) return;
+  if (owner_.state().templates.FrameNames.isEmpty()) return;
   save_frame_times();
 }
 
 // The frames come into the template under lower-case names; a sequence of
 // that name already there is replaced only when the operator says so.
 void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
-  const workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   if (t.FrameNames.isEmpty()) return;
   for (const QString& frame : t.FrameNames) {
     if (!acceptable_name(frame)) {
@@ -143,7 +149,7 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
       return;
     }
   }
-  const QString folder = workspace::overlay().TemplateFolder;
+  const QString folder = owner_.state().overlay.TemplateFolder;
   const QString first = t.FrameNames[1].toLower();
   const QString times = common::CutRight(first, kSequenceSuffix) + QStringLiteral(".times");
   if (!platform::resolveCase(folder + first).isEmpty() || !platform::resolveCase(folder + times).isEmpty()) {

@@ -23,6 +23,7 @@
 #include "setup/templates/wizard_fonts.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
@@ -38,18 +39,15 @@ namespace {
 constexpr int kShortPath = 30;
 const QString kCrLf = QStringLiteral("\r\n");
 
-workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
-
 // The scratch template: the temp folder's "test".
-QString scratch_template() { return workspace::settings().TempFolder + QStringLiteral("test"); }
+QString scratch_template(const workspace::Workspace& w) { return w.settings.TempFolder + QStringLiteral("test"); }
 
 void removeInFolder(const QString& folder, const QString& name) {
   const QString real = platform::resolveCase(platform::joinPath(folder, name));
   if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
 }
 
-void setCurrentGraphic(const pipeline::FrameFiles& frames) {
-  workspace::TemplatesState& t = wizardState();
+void setCurrentGraphic(workspace::TemplatesState& t, const pipeline::FrameFiles& frames) {
   t.FrameNames = frames.names;
   t.FrameTimes = frames.delays;
   t.FrameCount = frames.count;
@@ -65,30 +63,30 @@ QString wizard_work_folder() { return workspace::settings().TempFolder + QString
 // Step 7.
 
 void TemplateWizard::build_graphics_list() {
-  workspace::CurrentOverlay& o = workspace::overlay();
-  workspace::TemplatesState& t = wizardState();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
   graphics_ = GraphicsStep();
   graphics_.ready = false;
-  t.TemplateGraphics.clear();
+  change_templates([](workspace::TemplatesState& t) { t.TemplateGraphics.clear(); });
   view_.refresh(WizardPart::kGraphics);
 
   const QString work = wizard_work_folder();
-  o.OverlayFolder = work;
+  set_overlay_folder(work);
   {
     const Wait wait(*this);
-    services_.renderTemplatePreview(workspace::settings().TemplatesFolder, o.TemplateName, work);
+    services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   graphics_.fontLines = graphics_font_lines(fonts_, o.TemplateFolder);
-  t.TemplateGraphics = list_graphics(o.TemplateFolder, work);
-  o.OverlayFolder = o.TemplateFolder;
+  const common::List<workspace::TemplateGraphic> graphics = list_graphics(o.TemplateFolder, work);
+  change_templates([&graphics](workspace::TemplatesState& t) { t.TemplateGraphics = graphics; });
+  overlay_folder_is_template();
 
   graphics_.ready = true;
   view_.refresh(WizardPart::kGraphics);
 }
 
 void TemplateWizard::lstGRAPHIC_Click(int index) {
-  const workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
   graphics_.selected = index;
   graphics_.info = graphic_info(t.TemplateGraphics[index]);
@@ -96,18 +94,22 @@ void TemplateWizard::lstGRAPHIC_Click(int index) {
 }
 
 void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
-  workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
-  workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
   if (g.Kind != workspace::kGraphicPngSequence) {
     const QString file = platform::resolveCase(o.TemplateFolder + g.FileName);
-    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shellOpen(file);
+    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shell_open(file);
     return;
   }
-  o.OverlayFolder = o.TemplateFolder;
-  t.TimesFileName = g.BaseName + QStringLiteral(".times");
-  setCurrentGraphic(pipeline::frame_file_names(o.OverlayFolder, t.TimesFileName));
+  overlay_folder_is_template();
+  const QString timesFile = g.BaseName + QStringLiteral(".times");
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, timesFile);
+  change_templates([&](workspace::TemplatesState& s) {
+    s.TimesFileName = timesFile;
+    setCurrentGraphic(s, frames);
+  });
   chosen_[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
   chosen_[1].properties = MSG(msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
                           QString::number(t.ImageHeight) + kCrLf + animation_frames_text(t.FrameCount);
@@ -118,20 +120,20 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
 }
 
 void TemplateWizard::cmdGRAPHIC_DEL_Click() {
-  const workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
   const QString prompt = MSG(msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(msg::kAreYouSure);
   if (wizard_box(prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  wizardState().TimesFileName = g.BaseName + QStringLiteral(".times");
-  delete_graphic(workspace::overlay().TemplateFolder, g);
+  change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + QStringLiteral(".times"); });
+  delete_graphic(owner_.state().overlay.TemplateFolder, g);
   build_graphics_list();
 }
 
 // Step 8.
 
 void TemplateWizard::enter_add_graphic_step() {
-  const int code = workspace::startup().LastFileTypeToAdd;
+  const int code = owner_.state().startup.LastFileTypeToAdd;
   addGraphic_.format = code >= workspace::kAddGif && code <= workspace::kAddJpg ? code : workspace::kAddPsd;
   addGraphic_.hourglass = false;
   suppressEvents_ = true;
@@ -141,17 +143,17 @@ void TemplateWizard::enter_add_graphic_step() {
 
 void TemplateWizard::optFORMAT_Click(int code) {
   if (suppressEvents_) return;
-  workspace::startup().LastFileTypeToAdd = code;
-  workspace::owner().announce(Aspect::kStartup);
+  owner_.change(Aspect::kStartup, [code](workspace::Workspace& w) { w.startup.LastFileTypeToAdd = code; });
   enter_add_graphic_step();
 }
 
 void TemplateWizard::cmdNEXT_EDIT2_Click() {
-  workspace::TemplatesState& t = wizardState();
-  workspace::StartupSettings& s = workspace::startup();
+  const workspace::TemplatesState& t = owner_.state().templates;
   const GraphicFormat& format = graphic_format(addGraphic_.format);
-  t.ChosenFile.clear();
-  t.ChosenFile = services_.askOpenFile(MSG(format.title), QString::fromLatin1(format.filter), s.LastFolderTemplates);
+  change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
+  const QString chosen = services_.ask_open_file(MSG(format.title), QString::fromLatin1(format.filter),
+                                                 owner_.state().startup.LastFolderTemplates);
+  change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
     show_wizard_step(kStepAddGraphic);
     return;
@@ -159,18 +161,21 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
   addGraphic_.analysing = common::ShortenPath(t.ChosenFile, kShortPath);
   addGraphic_.hourglass = true;
   view_.refresh(WizardPart::kAddGraphic);
-  services_.processEvents();
-  s.LastFolderTemplates = common::AddSlash(common::GetFolder(t.ChosenFile));
-  workspace::owner().announce(Aspect::kStartup);
+  services_.process_events();
+  owner_.change(Aspect::kStartup, [](workspace::Workspace& w) {
+    w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(w.templates.ChosenFile));
+  });
 
-  t.ImageWidth = 0;
-  t.ImageHeight = 0;
-  t.FrameNames.clear();
-  t.FrameNames.append(common::GetFileName(t.ChosenFile));
-  t.FrameTimes.clear();
-  t.FrameTimes.append(0);
-  t.TotalFrameTime = 0;
-  t.FrameCount = 1;
+  change_templates([](workspace::TemplatesState& s) {
+    s.ImageWidth = 0;
+    s.ImageHeight = 0;
+    s.FrameNames.clear();
+    s.FrameNames.append(common::GetFileName(s.ChosenFile));
+    s.FrameTimes.clear();
+    s.FrameTimes.append(0);
+    s.TotalFrameTime = 0;
+    s.FrameCount = 1;
+  });
 
   const bool psdOrGif = format.code == workspace::kAddPsd || format.code == workspace::kAddGif;
   const bool usable = psdOrGif ? analyse_in_scratch() : measure_chosen_image();
@@ -194,61 +199,66 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
 }
 
 bool TemplateWizard::analyse_in_scratch() {
-  workspace::TemplatesState& t = wizardState();
-  workspace::CurrentOverlay& o = workspace::overlay();
-  const QString temp = workspace::settings().TempFolder;
-  const QString scratch = scratch_template();
-  const QString name = common::GetFileName(t.ChosenFile);
+  const QString chosen = owner_.state().templates.ChosenFile;
+  const QString temp = owner_.state().settings.TempFolder;
+  const QString scratch = scratch_template(owner_.state());
+  const QString name = common::GetFileName(chosen);
   if (temp.isEmpty() || !lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false)) return false;
-  if (!copy_into_folder(t.ChosenFile, scratch, name)) return false;
-  services_.processEvents();
+  if (!copy_into_folder(chosen, scratch, name)) return false;
+  services_.process_events();
 
   const QString work = wizard_work_folder();
-  o.OverlayFolder = work;
+  set_overlay_folder(work);
   {
     const Wait wait(*this);
-    services_.renderTemplatePreview(temp, QStringLiteral("test"), work);
+    services_.render_template_preview(temp, QStringLiteral("test"), work);
   }
-  t.TimesFileName = common::CutRight(name, 4) + QStringLiteral(".times");
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, t.TimesFileName);
-  o.OverlayFolder = o.TemplateFolder;
+  const QString timesFile = common::CutRight(name, 4) + QStringLiteral(".times");
+  change_templates([&timesFile](workspace::TemplatesState& s) { s.TimesFileName = timesFile; });
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(owner_.state().overlay.OverlayFolder, timesFile);
+  overlay_folder_is_template();
   if (!frames.readable) return false;
-  setCurrentGraphic(frames);
+  change_templates([&frames](workspace::TemplatesState& s) { setCurrentGraphic(s, frames); });
   return true;
 }
 
 bool TemplateWizard::measure_chosen_image() {
-  workspace::TemplatesState& t = wizardState();
+  const QString chosen = owner_.state().templates.ChosenFile;
   if (addGraphic_.format == workspace::kAddPngSequence) {
-    const Bitmap first = load_image(kImagePng, t.ChosenFile);
-    const SequenceFrames frames = collect_png_sequence(t.ChosenFile);
+    const Bitmap first = load_image(kImagePng, chosen);
+    const SequenceFrames frames = collect_png_sequence(chosen);
     if (!first || frames.count == 0) return false;
-    t.ImageWidth = first.width();
-    t.ImageHeight = first.height();
-    t.FrameNames = frames.names;
-    t.FrameTimes = frames.times;
-    t.TotalFrameTime = frames.total;
-    t.FrameCount = frames.count;
+    change_templates([&](workspace::TemplatesState& t) {
+      t.ImageWidth = first.width();
+      t.ImageHeight = first.height();
+      t.FrameNames = frames.names;
+      t.FrameTimes = frames.times;
+      t.TotalFrameTime = frames.total;
+      t.FrameCount = frames.count;
+    });
     return true;
   }
-  const Bitmap image = load_image(t.ChosenFile);
+  const Bitmap image = load_image(chosen);
   if (!image) return false;
-  t.ImageWidth = image.width();
-  t.ImageHeight = image.height();
-  workspace::ImageEditSettings& e = t.edit;
-  e = workspace::ImageEditSettings();
-  e.CropWidth = e.ViewWidth = t.ImageWidth;
-  e.CropHeight = e.ViewHeight = t.ImageHeight;
+  change_templates([&image](workspace::TemplatesState& t) {
+    t.ImageWidth = image.width();
+    t.ImageHeight = image.height();
+    workspace::ImageEditSettings& e = t.edit;
+    e = workspace::ImageEditSettings();
+    e.CropWidth = e.ViewWidth = t.ImageWidth;
+    e.CropHeight = e.ViewHeight = t.ImageHeight;
+  });
   return true;
 }
 
 // A file that cannot be used: message 138 in the analysis line, nothing of
 // it left in the scratch template, the import step shown again.
 void TemplateWizard::refuse_chosen_file() {
-  const QString temp = workspace::settings().TempFolder;
-  if (!temp.isEmpty() && lies_inside(scratch_template(), temp)) {
+  const QString temp = owner_.state().settings.TempFolder;
+  const QString scratch = scratch_template(owner_.state());
+  if (!temp.isEmpty() && lies_inside(scratch, temp)) {
     common::FolderTree tree;
-    tree.deleteTree(scratch_template(), false, false);
+    tree.deleteTree(scratch, false, false);
   }
   addGraphic_.analysing = MSG(msg::kFileTooBigErratic);
   addGraphic_.hourglass = false;
@@ -257,7 +267,7 @@ void TemplateWizard::refuse_chosen_file() {
 
 void TemplateWizard::show_chosen_file(const QString& info) {
   for (ChosenFileText& c : chosen_) {
-    c.file = common::ShortenPath(wizardState().ChosenFile, kShortPath);
+    c.file = common::ShortenPath(owner_.state().templates.ChosenFile, kShortPath);
     c.properties = info;
   }
   view_.refresh(WizardPart::kChosenFile);
@@ -266,13 +276,13 @@ void TemplateWizard::show_chosen_file(const QString& info) {
 // Step 9.
 
 void TemplateWizard::enter_name_fonts_step() {
-  const QString chosen = wizardState().ChosenFile;
+  const QString chosen = owner_.state().templates.ChosenFile;
   nameFonts_ = NameFontsStep();
   nameFonts_.name = common::GetBaseName(chosen).toLower();
   nameFonts_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
   fonts_.clear();
   if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) {
-    restore_template_fonts(scratch_template() + QStringLiteral("/fonts-dic.used"));
+    restore_template_fonts(scratch_template(owner_.state()) + QStringLiteral("/fonts-dic.used"));
     nameFonts_.fontLines = name_step_font_lines(fonts_, nameFonts_.missing);
     nameFonts_.fontsVisible = true;
   }
@@ -287,7 +297,7 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
   const bool accepted = accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
   view_.refresh(WizardPart::kNameFonts);
   if (!accepted) return;
-  if (!copy_into_folder(wizardState().ChosenFile, workspace::overlay().TemplateFolder, fileName)) return;
+  if (!copy_into_folder(owner_.state().templates.ChosenFile, owner_.state().overlay.TemplateFolder, fileName)) return;
   if (nameFonts_.extension == QLatin1String(".psd")) copy_template_fonts();
   show_wizard_step(kStepGraphics);
 }
@@ -295,7 +305,7 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
 bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
   if (common::TrimBlanks(name).isEmpty()) {
     wizard_box(MSG(msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
-    name = common::GetBaseName(wizardState().ChosenFile).toLower();
+    name = common::GetBaseName(owner_.state().templates.ChosenFile).toLower();
     return false;
   }
   if (!acceptable_name(name + suffix)) {
@@ -304,7 +314,7 @@ bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, Q
     return false;
   }
   fileName = (name + suffix).toLower();
-  if (!platform::resolveCase(workspace::overlay().TemplateFolder + fileName).isEmpty()) {
+  if (!platform::resolveCase(owner_.state().overlay.TemplateFolder + fileName).isEmpty()) {
     QString question = MSG(msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
     if (wizard_box(question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
@@ -312,16 +322,16 @@ bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, Q
   return true;
 }
 
-void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.readTemplateFonts(path); }
+void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.read_template_fonts(path); }
 
 bool TemplateWizard::copy_template_fonts() {
-  const workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString folder = o.TemplateFolder;
-  const TemplateFontList earlier = services_.readTemplateFonts(folder + QStringLiteral("fonts-dic.ini"));
+  const TemplateFontList earlier = services_.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
   removeInFolder(folder, QStringLiteral("fonts-dic.ini"));
   {
     const Wait wait(*this);
-    services_.renderTemplatePreview(workspace::settings().TemplatesFolder, o.TemplateName, wizard_work_folder());
+    services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder());
   }
   restore_template_fonts(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);
@@ -359,7 +369,7 @@ bool TemplateWizard::copy_template_fonts() {
     }
     f.FontPath = fileName;
   }
-  services_.saveTemplateFonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
+  services_.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
   removeInFolder(folder, QStringLiteral("fonts-dic.used"));
   return true;
 }

@@ -62,7 +62,7 @@ struct WizardProgress {
   int percent = 0;
 };
 
-// Step 11 (the settings themselves are workspace().templates.edit).
+// Step 11 (the settings themselves are the state's templates.edit).
 struct ImageEditStep {
   QString previewFile;   // pictPREVIEWJ
   QRect preview;         // pictPREVIEWJ and the checkerboard under it

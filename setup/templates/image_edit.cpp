@@ -190,20 +190,20 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
   return b;
 }
 
-bool make_sample_gif(const QString& picture, const QString& templateFolder) {
+SampleGif make_sample_gif(const QString& picture, const QString& templateFolder) {
   const QString sample = platform::joinPath(templateFolder, QStringLiteral("sample.gif"));
   const int type = image_file_type(picture);
+  SampleGif made;
   if (type == kImageUnknown) {
     const QString existing = platform::resolveCase(sample);
     if (!existing.isEmpty()) QFile::remove(existing);
-    return false;
+    return made;
   }
   Bitmap b = load_image_24(type, picture);
-  if (!b) return false;
+  if (!b) return made;
   const int w = b.width();
   const int h = b.height();
-  workspace::workspace().templates.ImageWidth = w;
-  workspace::workspace().templates.ImageHeight = h;
+  made.source = QSize(w, h);
   int newW = 400;
   int newH = 400;
   // The factor is a single-precision value.
@@ -214,10 +214,11 @@ bool make_sample_gif(const QString& picture, const QString& templateFolder) {
     const float factor = 400.0f / static_cast<float>(h);
     newW = common::RoundLong(static_cast<double>(factor * static_cast<float>(w)));
   }
-  if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return false;
+  if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return made;
   FreeImage_SetTransparent(b.get(), b.bitsPerPixel() < 32 ? FALSE : TRUE);
-  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return false;
-  return save_image(kImageGif, b, sample);
+  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return made;
+  made.written = save_image(kImageGif, b, sample);
+  return made;
 }
 
 void turn_crop_clockwise(ImageEditSettings& e) {

@@ -72,8 +72,12 @@ Bitmap make_template_picture(const QString& source, const workspace::ImageEditSe
 // scaled to exactly 400 pixels (Catmull-Rom), quantised to 256 colours and
 // written as "sample.gif" into the template folder. A picture of no known
 // type removes an existing "sample.gif"; one that cannot be read or written
-// leaves it as it was. True when a new one was written.
-bool make_sample_gif(const QString& picture, const QString& templateFolder);
+// leaves it as it was.
+struct SampleGif {
+  bool written = false;  // a new one was written
+  QSize source;          // the picture's size; empty when it could not be read
+};
+SampleGif make_sample_gif(const QString& picture, const QString& templateFolder);
 
 // "Rotate": the crop rectangle and the view size turn with the picture.
 void turn_crop_clockwise(workspace::ImageEditSettings& e);

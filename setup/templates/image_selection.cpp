@@ -3,28 +3,28 @@
 #include "common/pathnames.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
-namespace {
-
-workspace::ImageSelection& result() { return workspace::workspace().templates.selection; }
-
-}  // namespace
+void ImageSelectionDialog::set_result(const workspace::ImageSelection& chosen) {
+  owner_.change(workspace::Aspect::kTemplates, [&chosen](workspace::Workspace& w) { w.templates.selection = chosen; });
+}
 
 void ImageSelectionDialog::Form_Load() {
-  result() = workspace::ImageSelection();
+  set_result(workspace::ImageSelection());
   items_.clear();
-  for (const workspace::TemplateGraphic& g : workspace::workspace().templates.TemplateGraphics) {
+  for (const workspace::TemplateGraphic& g : owner_.state().templates.TemplateGraphics) {
     items_.push_back(SelectionItem{g.FileName, g.BaseName, g.Kind});
   }
 }
 
 void ImageSelectionDialog::lstGRAPHIC_Click(int index) {
-  const auto& graphics = workspace::workspace().templates.TemplateGraphics;
+  const auto& graphics = owner_.state().templates.TemplateGraphics;
   if (index < 1 || index > graphics.upperBound()) return;
-  result().GraphicFile = graphics[index].FileName;
-  result().ImportFile.clear();
+  workspace::ImageSelection chosen;
+  chosen.GraphicFile = graphics[index].FileName;
+  set_result(chosen);
 }
 
 void ImageSelectionDialog::lstGRAPHIC_DblClick() { cmdOK_Click(); }
@@ -32,17 +32,20 @@ void ImageSelectionDialog::lstGRAPHIC_DblClick() { cmdOK_Click(); }
 void ImageSelectionDialog::cmdOK_Click() { closed_ = true; }
 
 void ImageSelectionDialog::cmdCANCEL_Click() {
-  result() = workspace::ImageSelection();
+  set_result(workspace::ImageSelection());
   closed_ = true;
 }
 
 void ImageSelectionDialog::cmdIMPORT_Click() {
-  result().GraphicFile.clear();
-  workspace::StartupSettings& s = workspace::startup();
-  result().ImportFile = services_.askOpenFile(workspace::MSG(workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"), s.LastFolderTemplates);
-  if (result().ImportFile.isEmpty()) return;
-  s.LastFolderTemplates = common::AddSlash(common::GetFolder(result().ImportFile));
-  workspace::owner().announce(workspace::Aspect::kStartup);
+  set_result(workspace::ImageSelection());
+  workspace::ImageSelection chosen;
+  chosen.ImportFile = services_.ask_open_file(workspace::MSG(workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"),
+                                              owner_.state().startup.LastFolderTemplates);
+  set_result(chosen);
+  if (chosen.ImportFile.isEmpty()) return;
+  owner_.change(workspace::Aspect::kStartup, [&chosen](workspace::Workspace& w) {
+    w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(chosen.ImportFile));
+  });
   closed_ = true;
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 // The image selection dialog (frmSEL_IMAGE) without its window: the picture
 // for the template's sample is one of its graphics, clicked in a list, or any
-// file picked with "Import...". The result is workspace().templates.selection;
+// file picked with "Import...". The result is the state's templates.selection;
 // it is emptied when the dialog opens, so "OK" without a choice chooses
 // nothing.
 
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 #include "setup/templates/wizard_services.h"
+#include "setup/workspace/templates_tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace templates {
 
@@ -22,7 +26,7 @@ struct SelectionItem {
 
 class ImageSelectionDialog {
  public:
-  explicit ImageSelectionDialog(WizardServices services) : services_(std::move(services)) {}
+  ImageSelectionDialog(workspace::StateOwner& owner, WizardServices& services) : owner_(owner), services_(services) {}
 
   void Form_Load();
   const std::vector<SelectionItem>& items() const { return items_; }
@@ -38,7 +42,11 @@ class ImageSelectionDialog {
   void cmdIMPORT_Click();
 
  private:
-  WizardServices services_;
+  // The dialog's result in the state (announced as kTemplates).
+  void set_result(const workspace::ImageSelection& chosen);
+
+  workspace::StateOwner& owner_;
+  WizardServices& services_;
   std::vector<SelectionItem> items_;
   bool closed_ = false;
 };

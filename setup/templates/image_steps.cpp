@@ -12,6 +12,8 @@
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
@@ -23,9 +25,6 @@ namespace msg = workspace::msg;
 namespace {
 
 constexpr int kHandleRoom = 16;  // room for the crop handles above and left of the preview
-
-workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
-workspace::ImageEditSettings& edit() { return workspace::workspace().templates.edit; }
 
 QString sizeText(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
 
@@ -41,7 +40,7 @@ void TemplateWizard::show_wizard_progress(bool visible) {
 void TemplateWizard::set_wizard_progress(int percent) {
   progress_.percent = std::clamp(percent, 0, 100);
   view_.refresh(WizardPart::kProgress);
-  services_.processEvents();
+  services_.process_events();
 }
 
 // Step 11.
@@ -52,7 +51,7 @@ QRect TemplateWizard::editPreviewArea() const {
 }
 
 void TemplateWizard::build_edit_preview() {
-  workspace::TemplatesState& t = wizardState();
+  const workspace::TemplatesState& t = owner_.state().templates;
   const Wait wait(*this);
   suppressEvents_ = true;
   crop_.show(false);
@@ -64,7 +63,7 @@ void TemplateWizard::build_edit_preview() {
   show_wizard_progress(true);
 
   const QString previewFile =
-      workspace::settings().TempFolder + common::GetBaseName(t.ChosenFile) + QStringLiteral(".gif");
+      owner_.state().settings.TempFolder + common::GetBaseName(t.ChosenFile) + QStringLiteral(".gif");
   const EditPreview p =
       make_edit_preview(t.ChosenFile, t.edit, previewFile, [this](int percent) { set_wizard_progress(percent); });
   imageEdit_.keyGroupVisible = p.jpeg;
@@ -79,13 +78,15 @@ void TemplateWizard::build_edit_preview() {
     fail_edit_preview();
     return;
   }
-  t.ImageWidth = p.width;
-  t.ImageHeight = p.height;
   imageEdit_.previewFile = previewFile;
   imageEdit_.preview = fit_picture(QSize(p.width, p.height), editPreviewArea(), FitAlign::kWideAtTop);
   imageEdit_.previewVisible = true;
   crop_.setPreview(imageEdit_.preview, cropHandleSize());
-  crop_.layout(t.edit);
+  change_templates([this, &p](workspace::TemplatesState& s) {
+    s.ImageWidth = p.width;
+    s.ImageHeight = p.height;
+    crop_.layout(s.edit);
+  });
   imageEdit_.nextEnabled = true;
   view_.refresh(WizardPart::kImageEdit);
   view_.refresh(WizardPart::kCropFrame);
@@ -101,33 +102,37 @@ void TemplateWizard::fail_edit_preview() {
 }
 
 void TemplateWizard::cmdEDIT_IMG_ROT_Click() {
-  turn_crop_clockwise(edit());
+  change_templates([](workspace::TemplatesState& t) { turn_crop_clockwise(t.edit); });
   build_edit_preview();
 }
 
 void TemplateWizard::cmdEDIT_IMG_MIRROR_Click() {
-  edit().MirrorMode = (edit().MirrorMode + 1) % 3;
+  change_templates([](workspace::TemplatesState& t) { t.edit.MirrorMode = (t.edit.MirrorMode + 1) % 3; });
   build_edit_preview();
 }
 
 void TemplateWizard::chkUSE_TRANSP_Click(bool checked) {
-  edit().UseTransparency = checked ? 1 : 0;
+  change_templates([checked](workspace::TemplatesState& t) { t.edit.UseTransparency = checked ? 1 : 0; });
   view_.refresh(WizardPart::kImageEdit);
   if (!suppressEvents_) build_edit_preview();
 }
 
 void TemplateWizard::scrollTRANSP_FUZZ_Change(int value) {
   if (suppressEvents_) return;
-  edit().KeyFuzz = std::clamp(value, 0, 100);
+  change_templates([value](workspace::TemplatesState& t) { t.edit.KeyFuzz = std::clamp(value, 0, 100); });
   build_edit_preview();
 }
 
 void TemplateWizard::pictPREVIEWJ_MouseDown(int x, int y) {
   if (!imageEdit_.keyGroupVisible || imageEdit_.preview.isEmpty()) return;
-  workspace::ImageEditSettings& e = edit();
+  const workspace::ImageEditSettings& e = owner_.state().templates.edit;
   const int dx = common::RoundLong(static_cast<double>(x) * e.ViewWidth / imageEdit_.preview.width());
   const int dy = common::RoundLong(static_cast<double>(y) * e.ViewHeight / imageEdit_.preview.height());
-  if (!pick_key_colour(wizardState().ChosenFile, e, QPoint(dx, dy))) return;
+  bool picked = false;
+  change_templates([&picked, dx, dy](workspace::TemplatesState& t) {
+    picked = pick_key_colour(t.ChosenFile, t.edit, QPoint(dx, dy));
+  });
+  if (!picked) return;
   view_.refresh(WizardPart::kImageEdit);
   if (e.UseTransparency != 0) build_edit_preview();
 }
@@ -135,9 +140,11 @@ void TemplateWizard::pictPREVIEWJ_MouseDown(int x, int y) {
 // "Reset" selects the whole picture as it is shown; the turns and the
 // mirror stay as their status pictures show them.
 void TemplateWizard::cmdNO_CROP_Click() {
-  workspace::ImageEditSettings& e = edit();
-  e.CropLeft = e.CropTop = e.CropWidth = e.CropHeight = 0;
-  crop_.layout(e);
+  change_templates([this](workspace::TemplatesState& t) {
+    workspace::ImageEditSettings& e = t.edit;
+    e.CropLeft = e.CropTop = e.CropWidth = e.CropHeight = 0;
+    crop_.layout(e);
+  });
   view_.refresh(WizardPart::kCropFrame);
 }
 
@@ -149,14 +156,16 @@ void TemplateWizard::imgHANDLE_MouseMove(CropHandle h, bool leftButton, double p
 }
 
 void TemplateWizard::imgHANDLE_MouseUp(CropHandle h) {
-  crop_.mouseUp(h, edit());
+  change_templates([this, h](workspace::TemplatesState& t) { crop_.mouseUp(h, t.edit); });
   view_.refresh(WizardPart::kCropFrame);
 }
 
 void TemplateWizard::cmdNEXT_EDIT5_Click() {
-  const workspace::StartupSettings& s = workspace::startup();
+  const workspace::StartupSettings& s = owner_.state().startup;
   suppressEvents_ = true;
-  resize_.maximum = resize_slider_maximum(edit(), s.PreviewWidth, s.PreviewHeight);
+  change_templates([this, &s](workspace::TemplatesState& t) {
+    resize_.maximum = resize_slider_maximum(t.edit, s.PreviewWidth, s.PreviewHeight);
+  });
   suppressEvents_ = false;
   show_resize_step();
   show_wizard_step(kStepResize);
@@ -166,8 +175,8 @@ void TemplateWizard::cmdNEXT_EDIT5_Click() {
 
 void TemplateWizard::show_resize_step() {
   suppressEvents_ = true;
-  const workspace::ImageEditSettings& e = edit();
-  const workspace::StartupSettings& s = workspace::startup();
+  const workspace::ImageEditSettings& e = owner_.state().templates.edit;
+  const workspace::StartupSettings& s = owner_.state().startup;
   const QSize size = resized_size(e);
   const QSize box = screenOutline_;
   const int w = s.PreviewWidth > 0 ? common::RoundLong(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
@@ -188,7 +197,8 @@ void TemplateWizard::show_resize_step() {
 
 void TemplateWizard::scrollRESIZE_Change(int value) {
   if (suppressEvents_) return;
-  edit().ResizePercent = std::clamp(value, 1, resize_.maximum);
+  const int percent = std::clamp(value, 1, resize_.maximum);
+  change_templates([percent](workspace::TemplatesState& t) { t.edit.ResizePercent = percent; });
   show_resize_step();
 }
 
@@ -203,8 +213,8 @@ void TemplateWizard::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { resiz
 // "ADD THIS FILE>": the whole edit on the source, the picture and its times
 // file in the template.
 void TemplateWizard::cmdNEXT_EDIT6_Click() {
-  workspace::TemplatesState& t = wizardState();
-  workspace::ImageEditSettings& e = t.edit;
+  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::ImageEditSettings& e = t.edit;
   QString fileName;
   const bool accepted = accept_graphic_name(resize_.name, QStringLiteral(".0000.png"), fileName);
   view_.refresh(WizardPart::kResize);
@@ -223,9 +233,9 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
     const Wait wait(*this);
     bool keyed = false;
     picture = make_template_picture(t.ChosenFile, e, [this](int percent) { set_wizard_progress(percent); }, keyed);
-    e.UseTransparency = keyed ? 1 : 0;
+    change_templates([keyed](workspace::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
   }
-  const QString folder = workspace::overlay().TemplateFolder;
+  const QString folder = owner_.state().overlay.TemplateFolder;
   const bool saved = picture && save_image(kImagePng, picture, folder + fileName);
   show_wizard_progress(false);
   resize_.busy = false;
@@ -235,12 +245,14 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
     if (!picture) cmdBACK_EDIT5_Click();  // the picture could not be made: back to the import
     return;
   }
-  t.FrameNames.clear();
-  t.FrameNames.append(fileName);
-  t.FrameTimes.clear();
-  t.FrameTimes.append(0);
-  t.ImageWidth = picture.width();
-  t.ImageHeight = picture.height();
+  change_templates([&fileName, &picture](workspace::TemplatesState& s) {
+    s.FrameNames.clear();
+    s.FrameNames.append(fileName);
+    s.FrameTimes.clear();
+    s.FrameTimes.append(0);
+    s.ImageWidth = picture.width();
+    s.ImageHeight = picture.height();
+  });
   const QString times = folder + common::CutRight(fileName, 9) + QStringLiteral(".times");
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files({times});
   show_wizard_step(kStepGraphics);

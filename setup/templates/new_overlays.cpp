@@ -25,10 +25,11 @@ namespace msg = workspace::msg;
 
 namespace {
 
-QString labelsFolder() { return platform::withTrailingSeparator(workspace::settings().LabelsFolder); }
+QString labelsFolder(const workspace::Workspace& w) { return platform::withTrailingSeparator(w.settings.LabelsFolder); }
 
-QString targetPath(const QString& target) {
-  return target.isEmpty() ? labelsFolder() : platform::withTrailingSeparator(platform::joinPath(labelsFolder(), target));
+QString targetPath(const workspace::Workspace& w, const QString& target) {
+  return target.isEmpty() ? labelsFolder(w)
+                          : platform::withTrailingSeparator(platform::joinPath(labelsFolder(w), target));
 }
 
 // A file the template has that could not be copied goes into `unwritten`.
@@ -38,8 +39,7 @@ void copyFromTemplate(const QString& templateFolder, const QString& overlayFolde
   if (!source.isEmpty() && !copy_into_folder(source, overlayFolder, file)) unwritten << overlayFolder + file;
 }
 
-bool writeDescriptorStub(const QString& folder) {
-  const workspace::CurrentOverlay& o = workspace::overlay();
+bool writeDescriptorStub(const workspace::CurrentOverlay& o, const QString& folder) {
   const QString text = workspace::ini_header_line(QStringLiteral("Product description stub")) + QStringLiteral("\r\n") +
                        QStringLiteral("[DATA]\r\n") + QStringLiteral("TemplateTID = ") + o.TemplateTID +
                        QStringLiteral("\r\n") + QStringLiteral("Template = ") + o.TemplateName + QStringLiteral("\r\n");
@@ -49,70 +49,80 @@ bool writeDescriptorStub(const QString& folder) {
 
 }  // namespace
 
-QString write_overlay_stubs(const QString& targetFolder, const QString& name, const QString& comment) {
-  const QString parent = targetPath(targetFolder);
-  if (!acceptable_name(name) || !lies_inside(parent + name, labelsFolder())) return QString();
-  workspace::Workspace& w = workspace::workspace();
-  workspace::CurrentOverlay& o = w.overlay;
+QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
+                            const QString& comment) {
+  const QString parent = targetPath(owner.state(), targetFolder);
+  if (!acceptable_name(name) || !lies_inside(parent + name, labelsFolder(owner.state()))) return QString();
+  const workspace::CurrentOverlay& o = owner.state().overlay;
   const QString folder = parent + name + QLatin1Char('/');
-  o.OverlayName = name;
-  o.OverlayFolder = folder;
+  owner.change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = name;
+    w.overlay.OverlayFolder = folder;
+  });
   platform::makeFolders(folder);
   QStringList unwritten;
   copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
   copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
   workspace::restore_fields_ini();
-  w.fields.OverlayComment = comment;
+  owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
   if (!workspace::save_fields_ini(folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
-  if (!writeDescriptorStub(folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
+  if (!writeDescriptorStub(o, folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
   // The overlay is there all the same; what it misses is said.
   workspace::report_unwritten_files(unwritten);
-  workspace::owner().announce(workspace::Aspect::kOverlay);
-  workspace::owner().announce(workspace::Aspect::kFields);
+  owner.announce(workspace::Aspect::kOverlay);
+  owner.announce(workspace::Aspect::kFields);
   return folder;
 }
 
-QString add_overlay_from_template(const QString& targetFolder, const NewOverlayServices& services) {
-  workspace::AddOverlayRequest& r = workspace::workspace().templates.addOverlay;
-  r = workspace::AddOverlayRequest();
-  r.TargetFolder = targetFolder;
-  if (services.addOverlayDialog) services.addOverlayDialog();
+QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
+                                  NewOverlayServices& services) {
+  owner.change(workspace::Aspect::kTemplates, [&targetFolder](workspace::Workspace& w) {
+    w.templates.addOverlay = workspace::AddOverlayRequest();
+    w.templates.addOverlay.TargetFolder = targetFolder;
+  });
+  services.add_overlay_dialog();
+  const workspace::AddOverlayRequest r = owner.state().templates.addOverlay;
   if (r.OverlayCreated != 1) return QString();
   const QString name = r.Name;
-  if (write_overlay_stubs(targetFolder, name, r.Description).isEmpty()) return QString();
+  if (write_overlay_stubs(owner, targetFolder, name, r.Description).isEmpty()) return QString();
   workspace::scan_templates();
   return name;
 }
 
-QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlayServices& services) {
+QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
+                                 NewOverlayServices& services) {
   const QString shown = targetFolder.isEmpty() ? MSG(msg::kAllOverlays) : targetFolder;
-  const QString typed = services.askText ? services.askText(MSG(msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown, MSG(msg::kCreateNewOverlay), QString(),
-                                                            kOverlayTextLength)
-                                         : QString();
+  const QString typed = services.ask_text(MSG(msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
+                                          MSG(msg::kCreateNewOverlay), QString(), kOverlayTextLength);
   const QString name = common::TrimBlanks(typed);
   if (name.isEmpty()) return QString();
   workspace::Services& ui = workspace::workspace().services;
   // Never an existing folder: its files would be mixed with the new ones.
-  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(targetPath(targetFolder) + name)) {
+  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(targetPath(owner.state(), targetFolder) + name)) {
     ui.ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
     return QString();
   }
-  const WorkspaceSnapshot before;
-  workspace::TemplateWizardRequest& r = workspace::workspace().templates.wizard;
-  r = workspace::TemplateWizardRequest();
-  r.TemplatePath = name;
-  r.WizardMode = workspace::kWizardNewForOverlay;
-  r.OpenExisting = 0;
-  if (services.templateWizard) services.templateWizard();
+  const WorkspaceSnapshot before(owner.state());
+  owner.change(workspace::Aspect::kTemplates, [&name](workspace::Workspace& w) {
+    workspace::TemplateWizardRequest& r = w.templates.wizard;
+    r = workspace::TemplateWizardRequest();
+    r.TemplatePath = name;
+    r.WizardMode = workspace::kWizardNewForOverlay;
+    r.OpenExisting = 0;
+  });
+  services.template_wizard();
   workspace::scan_templates();
+  const workspace::TemplateWizardRequest& r = owner.state().templates.wizard;
   if (r.TemplatePath.isEmpty()) {
-    before.restore();
+    before.restore(owner);
     ui.ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), Buttons::kOk, workspace::BoxIcon::kInformation);
     return QString();
   }
-  workspace::CurrentOverlay& o = workspace::overlay();
-  o.TemplateTID = first_template_id(o.TemplateFolder);
-  if (write_overlay_stubs(targetFolder, name, r.Description.left(kOverlayTextLength)).isEmpty()) return QString();
+  owner.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
+    w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
+  });
+  const QString description = r.Description.left(kOverlayTextLength);
+  if (write_overlay_stubs(owner, targetFolder, name, description).isEmpty()) return QString();
   return name;
 }
 

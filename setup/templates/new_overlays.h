@@ -8,7 +8,9 @@
 
 #include <QString>
 
-#include <functional>
+namespace workspace {
+class StateOwner;
+}
 
 namespace templates {
 
@@ -17,26 +19,33 @@ namespace templates {
 // "fields.ini", the latter then rewritten with `comment` as the overlay's
 // description, and the "tv_descr.ini" stub naming the template. Returns the
 // overlay folder ("" when `name` is no plain name inside the labels folder).
-QString write_overlay_stubs(const QString& targetFolder, const QString& name, const QString& comment);
+QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
+                            const QString& comment);
 
-struct NewOverlayServices {
-  // The add-overlay dialog, modal, on workspace().templates.addOverlay.
-  std::function<void()> addOverlayDialog;
+// The windows new overlays open (widgets/open_new_overlay.h); tests give
+// their fake.
+class NewOverlayServices {
+ public:
+  virtual ~NewOverlayServices() = default;
+  // The add-overlay dialog, modal, on the state's templates.addOverlay.
+  virtual void add_overlay_dialog() = 0;
   // The text-input box (prompt, title, default text, maximum length); ""
   // after Cancel.
-  std::function<QString(const QString&, const QString&, const QString&, int)> askText;
-  // The template wizard, modal, on workspace().templates.wizard.
-  std::function<void()> templateWizard;
+  virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;
+  // The template wizard, modal, on the state's templates.wizard.
+  virtual void template_wizard() = 0;
 };
 
 // "+": the add-overlay dialog on `targetFolder` (relative to the labels
 // folder, "" for the root). Returns the new overlay's name, "" when none was
 // made.
-QString add_overlay_from_template(const QString& targetFolder, const NewOverlayServices& services);
+QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
+                                  NewOverlayServices& services);
 
 // "++": asks for the name, runs the wizard in its mode for a new template of
 // that name and makes the overlay from it. Returns the new overlay's name,
 // "" when none was made (the tables of the open overlay are then as before).
-QString add_overlay_from_scratch(const QString& targetFolder, const NewOverlayServices& services);
+QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
+                                 NewOverlayServices& services);
 
 }  // namespace templates

@@ -2,13 +2,14 @@
 
 #include "common/strings.h"
 #include "setup/workspace/startup_settings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
 
-ResolutionChoices resolution_choices() {
-  const workspace::VideoModes& v = workspace::workspace().video;
-  const workspace::StartupSettings& s = workspace::startup();
+ResolutionChoices resolution_choices(const workspace::Workspace& w) {
+  const workspace::VideoModes& v = w.video;
+  const workspace::StartupSettings& s = w.startup;
   ResolutionChoices c;
   for (int i = 1; i <= v.TvResolutions.upperBound(); ++i) {
     const workspace::TvResolution& r = v.TvResolutions[i];
@@ -54,8 +55,8 @@ QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designH
                common::RoundLong(box.height() * static_cast<double>(h) / 1080.0));
 }
 
-bool store_screen_choice(int resolutionRow, int rateRow) {
-  const workspace::VideoModes& v = workspace::workspace().video;
+bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int rateRow) {
+  const workspace::VideoModes& v = owner.state().video;
   if (resolutionRow < 0 || resolutionRow >= v.TvResolutions.upperBound()) return false;
   if (rateRow < 0 || rateRow >= v.TvFrameRates.upperBound()) return false;
   // The name gives the size ("1920x1080 ..."); a name without one takes the
@@ -70,7 +71,9 @@ bool store_screen_choice(int resolutionRow, int rateRow) {
   int32_t rate = parse_rate_name(v.TvFrameRates[rateRow + 1].Text);
   if (rate <= 0) rate = v.TvFrameRates[rateRow + 1].Fps;
   if (width <= 0 || height <= 0 || rate <= 0) return false;
-  workspace::set_screen_format(workspace::startup(), width, height, rate);
+  owner.change(workspace::Aspect::kStartup, [width, height, rate](workspace::Workspace& w) {
+    workspace::set_screen_format(w.startup, width, height, rate);
+  });
   return true;
 }
 

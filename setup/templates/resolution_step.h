@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
+
 namespace templates {
 
 struct ResolutionChoices {
@@ -20,7 +25,7 @@ struct ResolutionChoices {
 
 // The names of the video-mode tables with the last entry matching the
 // screen format of the start-up settings selected, else the table's default.
-ResolutionChoices resolution_choices();
+ResolutionChoices resolution_choices(const workspace::Workspace& w);
 
 // "1920x1080 Full HD": the width and height before the first blank; false
 // when either is not above 0.
@@ -35,7 +40,8 @@ QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designH
 // Stores the chosen resolution and rate (rows from 0) as the screen format
 // of the start-up settings (with its design size). The size and rate come
 // from the names, else from the table's values. False, storing nothing, when
-// a row is out of range or no size or rate comes out.
-bool store_screen_choice(int resolutionRow, int rateRow);
+// a row is out of range or no size or rate comes out. Announced as
+// kStartup.
+bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int rateRow);
 
 }  // namespace templates

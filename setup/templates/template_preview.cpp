@@ -56,10 +56,10 @@ QImage brand_logo(int maxHeight) {
   return logo.scaledToHeight(maxHeight, Qt::SmoothTransformation);
 }
 
-QString template_properties_text() {
-  const workspace::StartupSettings& s = workspace::startup();
+QString template_properties_text(const workspace::Workspace& w) {
+  const workspace::StartupSettings& s = w.startup;
   QString text = workspace::MSG(workspace::msg::kOptimalScreen) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
-  const int fields = workspace::workspace().fields.OverlayFields.upperBound();
+  const int fields = w.fields.OverlayFields.upperBound();
   if (fields >= 1) {
     QString line = workspace::MSG(workspace::msg::kUsereditableTextsSettings);
     line.replace(QLatin1Char('$'), QString::number(fields));
@@ -85,10 +85,11 @@ QString read_template_readme(const QString& templateFolder) {
   return common::AnsiText(bytes);
 }
 
-TemplatePreview template_preview(const QString& templateFolder, const QRect& area, FitAlign align) {
+TemplatePreview template_preview(const workspace::Workspace& w, const QString& templateFolder, const QRect& area,
+                                 FitAlign align) {
   TemplatePreview p;
   p.rect = area;
-  p.properties = template_properties_text();
+  p.properties = template_properties_text(w);
   if (templateFolder.isEmpty()) return p;
   const QString sample = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("sample.gif")));
   QImageReader reader(sample);

@@ -9,6 +9,10 @@
 #include <QSize>
 #include <QString>
 
+namespace workspace {
+struct Workspace;
+}
+
 namespace templates {
 
 // How a picture sits in its area: a relatively wider picture fills the
@@ -31,7 +35,7 @@ QImage brand_logo(int maxHeight = 48);
 
 // MSG 96, the screen format of the start-up settings ("W x H /R") and, when
 // the field table has entries, a line with MSG 97 and their number.
-QString template_properties_text();
+QString template_properties_text(const workspace::Workspace& w);
 
 // The readme file of the template folder: "readme_" + Tongue + ".txt", else
 // "readme.txt"; "" when neither exists.
@@ -51,6 +55,7 @@ struct TemplatePreview {
 
 // The template's "sample.gif" fitted into the area, the properties text of
 // the current tables and the readme.
-TemplatePreview template_preview(const QString& templateFolder, const QRect& area, FitAlign align);
+TemplatePreview template_preview(const workspace::Workspace& w, const QString& templateFolder, const QRect& area,
+                                 FitAlign align);
 
 }  // namespace templates

@@ -32,8 +32,7 @@ void refuse(int message, int title) {
 }  // namespace
 
 QString TemplateWizard::askName(const QString& prompt, const QString& title, const QString& text) {
-  if (!services_.askText) return QString();
-  return common::TrimBlanks(services_.askText(prompt, title, text, kNameLength));
+  return common::TrimBlanks(services_.ask_text(prompt, title, text, kNameLength));
 }
 
 void TemplateWizard::fill_template_tree(const QString& key) {
@@ -63,7 +62,7 @@ void TemplateWizard::TreeView1_NodeClick(const QString& key) {
   selectedNode_ = key;
   if (node->tag == QLatin1Char('t')) {
     workspace::set_current_template(tree_.node_path(key));
-    workspace::owner().announce(Aspect::kOverlay);
+    owner_.announce(Aspect::kOverlay);
     show_template_preview();
   } else {
     clear_template_preview();
@@ -72,11 +71,11 @@ void TemplateWizard::TreeView1_NodeClick(const QString& key) {
 }
 
 void TemplateWizard::show_template_preview() {
-  workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayFolder = o.TemplateFolder;
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
+  overlay_folder_is_template();
   workspace::restore_fields_ini();
-  workspace::owner().announce(Aspect::kFields);
-  preview_ = template_preview(o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
+  owner_.announce(Aspect::kFields);
+  preview_ = template_preview(owner_.state(), o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
   view_.refresh(WizardPart::kPreview);
 }
 
@@ -138,7 +137,7 @@ void TemplateWizard::mnuCOPY_Click() {
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
   listInfo_ = MSG(msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
-  if (services_.setClipboard) services_.setClipboard(node->text);
+  services_.set_clipboard(node->text);
   view_.refresh(WizardPart::kTreeState);
 }
 
@@ -170,7 +169,7 @@ void TemplateWizard::mnuMKDIR_Click() {
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
   const QString folder = platform::joinPath(templates_path(parent), name);
-  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, workspace::settings().TemplatesFolder)) {
+  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder)) {
     refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
@@ -192,7 +191,7 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   const QString name = askName(MSG(msg::kCreateNewTemplateScratch), MSG(msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
   const QString folder = platform::joinPath(templates_path(parent), name);
-  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, workspace::settings().TemplatesFolder) ||
+  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder) ||
       !platform::makeFolders(folder) || !write_programme_stub(folder)) {
     refuse(msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
@@ -202,7 +201,7 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   selectedNode_ = parentKey + name + QLatin1Char('/');
   view_.refresh(WizardPart::kTreeState);
   workspace::set_current_template(tree_.node_path(selectedNode_));
-  workspace::owner().announce(Aspect::kOverlay);
+  owner_.announce(Aspect::kOverlay);
   show_wizard_step(kStepResolution);
 }
 
@@ -212,7 +211,7 @@ void TemplateWizard::mnuEDITTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   workspace::set_current_template(tree_.node_path(node->key));
-  workspace::owner().announce(Aspect::kOverlay);
+  owner_.announce(Aspect::kOverlay);
   show_wizard_step(kStepResolution);
 }
 

@@ -26,10 +26,8 @@ namespace msg = workspace::msg;
 
 namespace {
 
-workspace::TemplatesState& wizardState() { return workspace::workspace().templates; }
-
-int wizardMode() {
-  const int32_t mode = wizardState().wizard.WizardMode;
+int wizardMode(const workspace::Workspace& w) {
+  const int32_t mode = w.templates.wizard.WizardMode;
   return mode == workspace::kWizardNewForOverlay || mode == workspace::kWizardEditTemplate ? mode
                                                                                           : workspace::kWizardManage;
 }
@@ -81,13 +79,15 @@ bool acceptable_path(const QString& path) {
 
 }  // namespace
 
-TemplateWizard::TemplateWizard(WizardView& view, WizardServices services)
-    : view_(view), services_(std::move(services)) {
+TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
+    : view_(view), owner_(owner), services_(services) {
   tree_.reset(MSG(msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }
 
 TemplateWizard::~TemplateWizard() = default;
+
+const workspace::Workspace& TemplateWizard::state() const { return owner_.state(); }
 
 void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox) {
   suppressEvents_ = false;
@@ -96,7 +96,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
   preview_.rect = previewArea;
   screenBox_ = screenBox;
   screenOutline_ = screenBox;
-  if (wizardMode() == workspace::kWizardManage) {
+  if (wizardMode(owner_.state()) == workspace::kWizardManage) {
     startMode1();
   } else {
     startWithTemplate();
@@ -111,9 +111,9 @@ void TemplateWizard::startMode1() {
 // Modes 2 and 3: the named template, or a new one below "Automatic
 // Templates" (only the last component of a path names it).
 void TemplateWizard::startWithTemplate() {
-  workspace::TemplateWizardRequest& request = wizardState().wizard;
+  const workspace::TemplateWizardRequest& request = owner_.state().templates.wizard;
   const QString name = platform::nativeSeparators(request.TemplatePath);
-  const QString templatesFolder = workspace::settings().TemplatesFolder;
+  const QString templatesFolder = owner_.state().settings.TemplatesFolder;
   const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
                         lies_inside(templates_path(name), templatesFolder) &&
                         is_template_folder(templates_path(name));
@@ -138,13 +138,13 @@ void TemplateWizard::startWithTemplate() {
     }
     if (folder.isEmpty()) {
       // Nothing to edit: the wizard ends as if closed.
-      request.TemplatePath.clear();
+      clear_template_path();
       close();
       return;
     }
   }
-  workspace::owner().announce(Aspect::kOverlay);
-  request.TemplatePath.clear();
+  owner_.announce(Aspect::kOverlay);
+  clear_template_path();
   show_wizard_step(kStepResolution);
 }
 
@@ -172,6 +172,10 @@ void TemplateWizard::enterStep(int step) {
   }
 }
 
+void TemplateWizard::clear_template_path() {
+  change_templates([](workspace::TemplatesState& t) { t.wizard.TemplatePath.clear(); });
+}
+
 void TemplateWizard::close() {
   if (closed_) return;
   closed_ = true;
@@ -179,7 +183,7 @@ void TemplateWizard::close() {
 }
 
 void TemplateWizard::deleteCreatedTemplate() {
-  const QString automatic = workspace::settings().TemplatesFolder + QLatin1String(kAutomaticTemplates);
+  const QString automatic = owner_.state().settings.TemplatesFolder + QLatin1String(kAutomaticTemplates);
   if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
   common::FolderTree tree;
   tree.deleteTree(createdTemplate_, false, false);
@@ -189,8 +193,9 @@ void TemplateWizard::deleteCreatedTemplate() {
 // "TEMPLATE DONE" once the finish has written the template.
 void TemplateWizard::finishWithTemplate() {
   treeNeedsRefresh_ = true;
-  if (wizardMode() != workspace::kWizardManage) {
-    wizardState().wizard.TemplatePath = workspace::overlay().TemplateFolder;
+  if (wizardMode(owner_.state()) != workspace::kWizardManage) {
+    owner_.change(Aspect::kTemplates,
+                  [](workspace::Workspace& w) { w.templates.wizard.TemplatePath = w.overlay.TemplateFolder; });
     createdTemplate_.clear();
     close();
     return;
@@ -200,7 +205,7 @@ void TemplateWizard::finishWithTemplate() {
 
 QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
-  const bool created = wizardMode() == workspace::kWizardNewForOverlay;
+  const bool created = wizardMode(owner_.state()) == workspace::kWizardNewForOverlay;
   if (created && holdsMoreThanTheStub(createdTemplate_)) {
     return QString::fromLatin1(kCloseNewTemplateQuestion).arg(editingName_);
   }
@@ -216,29 +221,30 @@ void TemplateWizard::cmdCANCEL_Click() {
                                  workspace::Answer::kOk) {
     return;
   }
-  if (wizardMode() == workspace::kWizardNewForOverlay) {
-    wizardState().wizard.TemplatePath.clear();
+  if (wizardMode(owner_.state()) == workspace::kWizardNewForOverlay) {
+    clear_template_path();
     deleteCreatedTemplate();
   }
   close();
 }
 
 bool TemplateWizard::templateHoldsPsd() const {
-  const QString folder = workspace::overlay().TemplateFolder;
+  const QString folder = owner_.state().overlay.TemplateFolder;
   return !folder.isEmpty() && !platform::listFolder(folder, QStringLiteral("*.psd")).isEmpty();
 }
 
 // Step 6.
 
 void TemplateWizard::enter_resolution_step() {
-  workspace::CurrentOverlay& o = workspace::overlay();
-  editingName_ = o.TemplateName;
+  editingName_ = owner_.state().overlay.TemplateName;
   view_.refresh(WizardPart::kEditingName);
-  workspace::workspace().programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
-  o.OverlayFolder = o.TemplateFolder;
+  owner_.change(Aspect::kProgrammes, [](workspace::Workspace& w) {
+    w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
+  });
+  overlay_folder_is_template();
   workspace::restore_fields_ini();
-  workspace::owner().announce(Aspect::kFields);
-  resolution_ = resolution_choices();
+  owner_.announce(Aspect::kFields);
+  resolution_ = resolution_choices(owner_.state());
   view_.refresh(WizardPart::kResolution);
 }
 
@@ -247,12 +253,12 @@ void TemplateWizard::listRESOLUTION_Click(int row) { resolution_.resolution = ro
 void TemplateWizard::listFRAMERATE_Click(int row) { resolution_.rate = row; }
 
 void TemplateWizard::cmdBACK_EDIT0_Click() {
-  switch (wizardMode()) {
+  switch (wizardMode(owner_.state())) {
     case workspace::kWizardNewForOverlay:
       cmdCANCEL_Click();
       break;
     case workspace::kWizardEditTemplate:
-      wizardState().wizard.TemplatePath.clear();
+      clear_template_path();
       close();
       break;
     default:
@@ -262,9 +268,8 @@ void TemplateWizard::cmdBACK_EDIT0_Click() {
 }
 
 void TemplateWizard::cmdNEXT_EDIT0_Click() {
-  if (!store_screen_choice(resolution_.resolution, resolution_.rate)) return;
-  workspace::owner().announce(Aspect::kStartup);
-  const workspace::StartupSettings& s = workspace::startup();
+  if (!store_screen_choice(owner_, resolution_.resolution, resolution_.rate)) return;
+  const workspace::StartupSettings& s = owner_.state().startup;
   screenOutline_ = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
   view_.refresh(WizardPart::kScreenOutline);
   show_wizard_step(kStepGraphics);
@@ -275,7 +280,7 @@ void TemplateWizard::cmdNEXT_EDIT0_Click() {
 void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); }
 
 void TemplateWizard::cmdNEXT_EDIT1_Click() {
-  if (wizardState().TemplateGraphics.isEmpty()) {
+  if (owner_.state().templates.TemplateGraphics.isEmpty()) {
     workspace::workspace().services.ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
@@ -314,13 +319,25 @@ void TemplateWizard::cmdBACK_EDIT5_Click() {
 void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
 void TemplateWizard::cmdBACK_EDIT10_Click() { show_wizard_step(kStepGraphics); }
 
+void TemplateWizard::change_templates(const std::function<void(workspace::TemplatesState&)>& edit) {
+  owner_.change(Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates); });
+}
+
+void TemplateWizard::overlay_folder_is_template() {
+  owner_.change(Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.OverlayFolder = w.overlay.TemplateFolder; });
+}
+
+void TemplateWizard::set_overlay_folder(const QString& folder) {
+  owner_.change(Aspect::kOverlay, [&folder](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
+}
+
 void TemplateWizard::cmdBACK_EDIT11_Click() {
-  workspace::overlay().OverlayFolder = workspace::overlay().TemplateFolder;
+  overlay_folder_is_template();
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepGraphics);
 }
 
 void TemplateWizard::cmdNEXT_EDIT11_Click() {
-  workspace::overlay().OverlayFolder = workspace::overlay().TemplateFolder;
+  overlay_folder_is_template();
   show_wizard_step(kStepFinish);
 }
 

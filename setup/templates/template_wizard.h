@@ -6,13 +6,15 @@
 // shows the models below and forwards its controls' events to the handlers;
 // it learns what changed through WizardView.
 //
-// Program-wide data: workspace().templates (the launch request and the
-// working state), the current overlay's template, the field table and the
-// screen format of the start-up settings.
+// The state it works on, through the owner it is made with: templates (the
+// launch request and the working state), the current overlay's template,
+// the field table and the screen format of the start-up settings.
 
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 #include "setup/templates/crop_frame.h"
 #include "setup/templates/finish_steps.h"
@@ -21,6 +23,12 @@
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
 #include "setup/templates/wizard_services.h"
+
+namespace workspace {
+class StateOwner;
+struct TemplatesState;
+struct Workspace;
+}
 
 namespace templates {
 
@@ -93,7 +101,7 @@ struct TreeMenu {
 
 class TemplateWizard {
  public:
-  TemplateWizard(WizardView& view, WizardServices services);
+  TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services);
   ~TemplateWizard();
   TemplateWizard(const TemplateWizard&) = delete;
   TemplateWizard& operator=(const TemplateWizard&) = delete;
@@ -105,6 +113,7 @@ class TemplateWizard {
   void show_wizard_step(int step);
 
   // The state the window shows.
+  const workspace::Workspace& state() const;
   int step() const { return step_; }
   bool closed() const { return closed_; }
   // True inside a wait that lets the message loop run: the window then
@@ -201,7 +210,7 @@ class TemplateWizard {
   const WizardProgress& progress() const { return progress_; }
 
   // Step 11: the editing of a still image (its settings are
-  // workspace().templates.edit).
+  // the state's templates.edit).
   const ImageEditStep& imageEditStep() const { return imageEdit_; }
   const CropFrame& cropFrame() const { return crop_; }
   void cmdEDIT_IMG_ROT_Click();
@@ -227,7 +236,7 @@ class TemplateWizard {
   void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
   void cmdNEXT_EDIT6_Click();
 
-  // Step 20: the template's fields (workspace().fields.OverlayFields).
+  // Step 20: the template's fields (the state's fields.OverlayFields).
   const FieldsStep& fieldsStep() const { return fields_; }
   // index: the field or option clicked, from 1.
   void lstPSD_FIELDS_Click(int index);
@@ -282,6 +291,15 @@ class TemplateWizard {
   void startWithTemplate();
   void finishWithTemplate();
   void close();
+  // The request's TemplatePath emptied: the wizard made no template.
+  void clear_template_path();
+  // The wizard's working state changed through the owner (announced as
+  // kTemplates).
+  void change_templates(const std::function<void(workspace::TemplatesState&)>& edit);
+  // The overlay folder the field and programme files are read from and
+  // written to: the template's own, or `folder` (announced as kOverlay).
+  void overlay_folder_is_template();
+  void set_overlay_folder(const QString& folder);
   void deleteCreatedTemplate();
   void enterStep(int step);
   void enter_resolution_step();
@@ -323,6 +341,9 @@ class TemplateWizard {
   void prepare_programme_step();
   void prepare_finish_step();
   void show_finish_picture();
+  // The template's sample picture from `picture`; the picture's size goes
+  // into the image size of the working state.
+  void make_sample(const QString& picture, const QString& folder);
   // Writes the template's files; false when a font is not in the template.
   bool finish_template();
 
@@ -331,7 +352,8 @@ class TemplateWizard {
   bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
   WizardView& view_;
-  WizardServices services_;
+  workspace::StateOwner& owner_;
+  WizardServices& services_;
   int step_ = 0;
   bool closed_ = false;
   int waitDepth_ = 0;

@@ -6,16 +6,15 @@ namespace templates {
 
 using workspace::Aspect;
 
-UserActiveScope::UserActiveScope() {
-  if (workspace::workspace().control.AppState != workspace::kAppReady) return;
+UserActiveScope::UserActiveScope(workspace::StateOwner& owner) : owner_(owner) {
+  if (owner_.state().control.AppState != workspace::kAppReady) return;
   raised_ = true;
-  workspace::owner().change(Aspect::kAppState,
-                            [](workspace::Workspace& w) { w.control.AppState = workspace::kAppUserActive; });
+  owner_.change(Aspect::kAppState, [](workspace::Workspace& w) { w.control.AppState = workspace::kAppUserActive; });
 }
 
 UserActiveScope::~UserActiveScope() {
-  if (!raised_ || workspace::workspace().control.AppState != workspace::kAppUserActive) return;
-  workspace::owner().change(Aspect::kAppState, [](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
+  if (!raised_ || owner_.state().control.AppState != workspace::kAppUserActive) return;
+  owner_.change(Aspect::kAppState, [](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
 }
 
 }  // namespace templates

@@ -4,12 +4,16 @@
 
 #include <cstdint>
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
 class UserActiveScope {
  public:
-  // Sets the app state to kAppUserActive when it is kAppReady.
-  UserActiveScope();
+  // Sets the app state of `owner` to kAppUserActive when it is kAppReady.
+  explicit UserActiveScope(workspace::StateOwner& owner);
   // Puts kAppReady back when this scope raised the state and it is still
   // kAppUserActive.
   ~UserActiveScope();
@@ -17,6 +21,7 @@ class UserActiveScope {
   UserActiveScope& operator=(const UserActiveScope&) = delete;
 
  private:
+  workspace::StateOwner& owner_;
   bool raised_ = false;
 };
 

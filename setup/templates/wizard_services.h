@@ -2,15 +2,18 @@
 // What the template wizard needs of the rest of the program beyond the
 // workspace's message boxes: the text-input box, the file dialog, the
 // desktop's "open", the clipboard, the analysis render of the pipeline, the
-// programme editor and the message loop. The wizard's window puts the real
-// ones in place (widgets/wizard_widget_services.h); tests put fakes.
+// programme editor and the message loop. The program gives the real ones
+// (widgets/wizard_widget_services.h) when it makes the windows that open the
+// wizard; tests give their fake.
 
 #include <QString>
 
-#include <functional>
-
 #include "common/lists.h"
 #include "setup/workspace/pipeline_tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace templates {
 
@@ -19,42 +22,44 @@ namespace templates {
 using TemplateFont = workspace::TemplateFont;
 using TemplateFontList = common::List<TemplateFont>;
 
-struct WizardServices {
+class WizardServices {
+ public:
+  virtual ~WizardServices() = default;
   // The text-input box: the text typed, or "" on Cancel.
-  std::function<QString(const QString& prompt, const QString& title, const QString& text, int maxLength)> askText;
+  virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;
   // The file-open dialog opened in the folder part of `startPath` with its
   // file part proposed; `filter` as "description|pattern" ("*.jpg;*.jpeg|
   // *.jpg;*.jpeg"). The path chosen, or "" when cancelled.
-  std::function<QString(const QString& title, const QString& filter, const QString& startPath)> askOpenFile;
+  virtual QString ask_open_file(const QString& title, const QString& filter, const QString& startPath) = 0;
   // The desktop's "open" of a file; never waits.
-  std::function<void(const QString& file)> shellOpen;
+  virtual void shell_open(const QString& file) = 0;
   // The system clipboard's plain text.
-  std::function<void(const QString& text)> setClipboard;
+  virtual void set_clipboard(const QString& text) = 0;
   // The analysis render of a template into a fresh target folder (the
   // target emptied, a preview descriptor written, then the times files of
   // every graphic brought up to date there).
-  std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplatePreview;
+  virtual void render_template_preview(const QString& root, const QString& name, const QString& target) = 0;
   // The same without emptying the target first.
-  std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplate;
+  virtual void render_template(const QString& root, const QString& name, const QString& target) = 0;
   // The fonts of a key-value font file ("fonts-dic.used", "fonts-dic.ini");
   // an empty list for a missing file.
-  std::function<TemplateFontList(const QString& path)> readTemplateFonts;
+  virtual TemplateFontList read_template_fonts(const QString& path) = 0;
   // Writes the fonts as the template's own font dictionary; true when written.
-  std::function<bool(const QString& path, const TemplateFontList& fonts)> saveTemplateFonts;
+  virtual bool save_template_fonts(const QString& path, const TemplateFontList& fonts) = 0;
   // The frame-rate and duration dialog, modal, on
-  // workspace().templates.fps.
-  std::function<void()> askFpsDuration;
-  // The image selection dialog, modal, on workspace().templates.selection.
-  std::function<void()> selectImage;
+  // the state's templates.fps.
+  virtual void ask_fps_duration() = 0;
+  // The image selection dialog, modal, on the state's templates.selection.
+  virtual void select_image() = 0;
   // The programme editor on the programme of `folder`, for a template.
-  std::function<void(const QString& folder)> editProgramme;
+  virtual void edit_programme(const QString& folder) = 0;
   // One pass of the message loop (the window repaints).
-  std::function<void()> processEvents;
+  virtual void process_events() = 0;
 };
 
-// Services that show nothing: inputs answer as cancelled, the analysis goes
-// to the workspace's render service, the fonts are read and written as the
-// pipeline reads and writes font dictionaries (TemplateFonts).
-WizardServices quietWizardServices();
+// The pipeline's side of the services, for every implementation of them:
+// the fonts are written as the pipeline writes font
+// dictionaries (its TemplateFonts table, changed through `owner`).
+bool save_wizard_fonts(workspace::StateOwner& owner, const QString& path, const TemplateFontList& fonts);
 
 }  // namespace templates

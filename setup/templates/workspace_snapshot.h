@@ -7,13 +7,17 @@
 
 #include "setup/workspace/state.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
 class WorkspaceSnapshot {
  public:
-  WorkspaceSnapshot();
-  // Puts the kept tables back and announces them.
-  void restore() const;
+  explicit WorkspaceSnapshot(const workspace::Workspace& w);
+  // Puts the kept tables back through `owner`, announcing each.
+  void restore(workspace::StateOwner& owner) const;
 
  private:
   workspace::CurrentOverlay overlay_;

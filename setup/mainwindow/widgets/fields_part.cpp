@@ -8,6 +8,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -36,6 +37,6 @@ void FieldsPart::fields_edited() {
   w_.show_settings_changed();
 }
 
-void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, workspace::kEditOverlayProgramme); }
+void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, workspace::owner(), workspace::kEditOverlayProgramme); }
 
 }  // namespace mainwindow

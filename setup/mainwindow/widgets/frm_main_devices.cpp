@@ -31,7 +31,7 @@ void show_machine_wizard_over(QWidget* parent) {
 }
 
 bool open_setup_machine_over(QWidget* parent) {
-  const templates::UserActiveScope active;
+  const templates::UserActiveScope active(workspace::owner());
   devices::frmSETUP_MACHINE window(parent);
   window.exec();
   return workspace::workspace().devices.DialogOK != 0;  // 0 after a failed replay
@@ -45,7 +45,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   {
     // The external controller sees the operator at work while the wizard
     // is open; a scheduling run keeps its own state.
-    const templates::UserActiveScope active;
+    const templates::UserActiveScope active(workspace::owner());
     parts_.devices->show_machine_wizard();
   }
   // A list that could not be written is said and stays as the wizard left

@@ -23,6 +23,7 @@
 #include "setup/templates/widgets/open_template_wizard.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/state.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -329,7 +330,7 @@ class WindowFieldServices : public FieldEditorServices {
   }
   void programme_editor() override { w_.parts().fields->show_programme_editor(); }
   void bind_dialog() override { bind_current_overlay(&w_); }
-  bool template_info() override { return templates::open_template_info(&w_) == workspace::kTemplateInfoEdit; }
+  bool template_info() override { return templates::open_template_info(&w_, workspace::owner()) == workspace::kTemplateInfoEdit; }
   void edit_template() override { w_.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }
   void show_load_results() override { w_.parts().tree->show_load_results(); }

@@ -10,6 +10,7 @@
 #include "setup/templates/new_overlays.h"
 #include "setup/templates/widgets/open_new_overlay.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -52,7 +53,8 @@ void frmMAIN::cmdADD_ITEM_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(target, templates::new_overlay_window_services(this)));
+  templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(workspace::owner(), target, windows));
 }
 
 void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
@@ -60,7 +62,8 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(target, templates::new_overlay_window_services(this)));
+  templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(workspace::owner(), target, windows));
 }
 
 NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {

@@ -14,6 +14,7 @@
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/widgets/open_template_wizard.h"
+#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
@@ -61,7 +62,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     request.WizardMode = workspace::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_);
+    templates::open_template_wizard(request, &w_, workspace::owner(), *w_.parts().wizard);
   }
   void addOverlay() override { w_.cmdADD_ITEM_Click(); }
   void addOverlayFromScratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }

@@ -4,6 +4,7 @@
 #include "setup/packages/widgets/frm_export_usb.h"
 #include "setup/packages/widgets/frm_setup_import_auto.h"
 #include "setup/templates/user_active.h"
+#include "setup/workspace/owner.h"
 
 namespace packages {
 
@@ -31,7 +32,7 @@ class OpenWindow {
 bool open_export_import_wizard(QWidget* parent, PackageServices services) {
   const OpenWindow open;
   if (open.refused()) return false;
-  const templates::UserActiveScope active;
+  const templates::UserActiveScope active(workspace::owner());
   frmEXPORT_IMPORT_WIZARD window(parent, std::move(services));
   window.exec();
   return window.wizard().import_started();
@@ -40,7 +41,7 @@ bool open_export_import_wizard(QWidget* parent, PackageServices services) {
 void open_export_usb(QWidget* parent, PackageServices services) {
   const OpenWindow open;
   if (open.refused()) return;
-  const templates::UserActiveScope active;
+  const templates::UserActiveScope active(workspace::owner());
   frmEXPORT_USB window(parent, std::move(services));
   window.exec();
 }
@@ -48,7 +49,7 @@ void open_export_usb(QWidget* parent, PackageServices services) {
 void open_import_auto_settings(QWidget* parent, PackageServices services) {
   const OpenWindow open;
   if (open.refused()) return;
-  const templates::UserActiveScope active;
+  const templates::UserActiveScope active(workspace::owner());
   frmSETUP_IMPORT_AUTO window(parent, std::move(services));
   window.exec();
 }

@@ -10,7 +10,8 @@
 
 namespace programmes {
 
-frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent) : QDialog(parent), dialogs_(this), logic_(dialogs_) {
+frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent, workspace::StateOwner& owner)
+    : QDialog(parent), dialogs_(this), logic_(owner, dialogs_) {
   using mainwindow::make_button;
   using mainwindow::set_tooltip;
   setObjectName(QStringLiteral("frmMANAGE_PROGRAMS"));

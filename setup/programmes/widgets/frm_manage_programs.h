@@ -15,7 +15,7 @@ namespace programmes {
 
 class frmMANAGE_PROGRAMS : public QDialog {
  public:
-  explicit frmMANAGE_PROGRAMS(QWidget* parent = nullptr);
+  frmMANAGE_PROGRAMS(QWidget* parent, workspace::StateOwner& owner);
 
   QListWidget* lstPROGRAMS = nullptr;
   QPushButton* cmdNEW = nullptr;

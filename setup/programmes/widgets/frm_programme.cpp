@@ -21,6 +21,7 @@
 #include "setup/workspace/viewer_launch.h"
 #include "setup/forms/widgets/auto_repeat.h"
 #include "setup/workspace/widgets/language_widgets.h"
+#include "setup/workspace/owner.h"
 
 namespace programmes {
 
@@ -86,7 +87,8 @@ QString colourSheet(uint32_t rgb) {
 
 }  // namespace
 
-frmPROGRAMME::frmPROGRAMME(QWidget* parent) : QDialog(parent) {
+frmPROGRAMME::frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner)
+    : QDialog(parent), owner_(owner), editor_(owner) {
   setObjectName(QStringLiteral("frmPROGRAMME"));
   setWindowTitle(QStringLiteral("Program editor"));
   setModal(true);
@@ -416,7 +418,7 @@ void frmPROGRAMME::connectHandlers() {
 
 void frmPROGRAMME::cmdMANAGE_PROGRAMS_Click() {
   {
-    frmMANAGE_PROGRAMS dialog(this);
+    frmMANAGE_PROGRAMS dialog(this, owner_);
     dialog.exec();
   }
   run([this] { editor_.show_programme(); });
@@ -612,9 +614,10 @@ void frmPROGRAMME::refreshInformation() {
   show(txtPROG_CHAIN_THIS_START, format_duration(c.thisStart));
 }
 
-void show_programme_editor(QWidget* parent, int32_t mode) {
-  workspace::workspace().programmeEditor.ProgrammeEditorMode = mode;
-  frmPROGRAMME window(parent);
+void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, int32_t mode) {
+  owner.change(workspace::Aspect::kProgrammes,
+               [mode](workspace::Workspace& w) { w.programmeEditor.ProgrammeEditorMode = mode; });
+  frmPROGRAMME window(parent, owner);
   window.exec();
 }
 

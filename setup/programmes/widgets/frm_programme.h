@@ -28,8 +28,8 @@ namespace programmes {
 
 class frmPROGRAMME : public QDialog {
  public:
-  // Builds the controls and runs the load.
-  explicit frmPROGRAMME(QWidget* parent = nullptr);
+  // Builds the controls and runs the load, on the state of `owner`.
+  frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner);
   ~frmPROGRAMME() override;
 
   ProgrammeEditor& editor() { return editor_; }
@@ -140,6 +140,7 @@ class frmPROGRAMME : public QDialog {
   void cmdMANAGE_PROGRAMS_Click();
   void cmdFULLVIEW_Click();
 
+  workspace::StateOwner& owner_;
   ProgrammeEditor editor_;
   std::unique_ptr<workspace::AutoRepeat> repeat_;
   QList<QLabel*> information_;  // the sixteen labels of the information
@@ -150,6 +151,6 @@ class frmPROGRAMME : public QDialog {
 };
 
 // Shows the editor modally on the current overlay folder in the mode.
-void show_programme_editor(QWidget* parent, int32_t mode);
+void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, int32_t mode);
 
 }  // namespace programmes

@@ -36,8 +36,8 @@ QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, std::function<void()> openWizard)
-    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(std::move(openWizard))) {
+frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, std::function<void()> openWizard)
+    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, std::move(openWizard))) {
   setObjectName(QStringLiteral("frmADD_OVERLAY"));
   setWindowTitle(QStringLiteral("Add new Overlay"));
   setModal(true);
@@ -196,7 +196,7 @@ void frmADD_OVERLAY::refresh() {
 
 void frmADD_OVERLAY::endIfClosed() {
   if (!dialog_->closed()) return;
-  if (workspace::workspace().templates.addOverlay.OverlayCreated == 1) {
+  if (dialog_->overlay_created()) {
     QDialog::accept();
   } else {
     QDialog::reject();

@@ -1,7 +1,7 @@
 #pragma once
 // The add-overlay dialog's window: a thin view over AddOverlayDialog
 // (add_overlay.h). The request and result are
-// workspace().templates.addOverlay.
+// templates.addOverlay of the state.
 
 #include <QDialog>
 #include <QHash>
@@ -22,8 +22,9 @@ namespace templates {
 
 class frmADD_OVERLAY : public QDialog {
  public:
-  // `openWizard` shows the template wizard for managing the templates.
-  explicit frmADD_OVERLAY(QWidget* parent, std::function<void()> openWizard);
+  // On the state of `owner`; `openWizard` shows the template wizard for
+  // managing the templates.
+  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, std::function<void()> openWizard);
   ~frmADD_OVERLAY() override;
 
   AddOverlayDialog& dialog() { return *dialog_; }

@@ -32,7 +32,8 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& tip) {
 
 }  // namespace
 
-frmFPS_DURATION::frmFPS_DURATION(QWidget* parent) : QDialog(parent) {
+frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, workspace::StateOwner& owner)
+    : QDialog(parent), dialog_(owner) {
   setObjectName(QStringLiteral("frmFPS_DURATION"));
   setWindowTitle(QStringLiteral("Animation duration and FPS"));
   setModal(true);
@@ -151,8 +152,8 @@ void frmFPS_DURATION::finish(void (FpsDuration::*handler)()) {
 
 void frmFPS_DURATION::reject() { finish(&FpsDuration::cmdCANCEL_Click); }
 
-void open_fps_duration(QWidget* parent) {
-  frmFPS_DURATION dialog(parent);
+void open_fps_duration(QWidget* parent, workspace::StateOwner& owner) {
+  frmFPS_DURATION dialog(parent, owner);
   dialog.exec();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame-rate and duration dialog: a thin window over
 // templates::FpsDuration; the request and result are
-// workspace().templates.fps.
+// templates.fps of the state.
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ namespace templates {
 
 class frmFPS_DURATION : public QDialog {
  public:
-  explicit frmFPS_DURATION(QWidget* parent = nullptr);
+  frmFPS_DURATION(QWidget* parent, workspace::StateOwner& owner);
 
   FpsDuration& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"
@@ -51,7 +51,8 @@ class frmFPS_DURATION : public QDialog {
   FpsDuration dialog_;
 };
 
-// Shows the dialog modally for workspace().templates.fps.
-void open_fps_duration(QWidget* parent = nullptr);
+// Shows the dialog modally for the request in the state of `owner`
+// (templates.fps).
+void open_fps_duration(QWidget* parent, workspace::StateOwner& owner);
 
 }  // namespace templates

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
@@ -24,8 +23,8 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text
 
 }  // namespace
 
-frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, WizardServices services)
-    : QDialog(parent), dialog_(complete_wizard_services(std::move(services), this)) {
+frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
+    : QDialog(parent), dialog_(owner, services) {
   setObjectName(QStringLiteral("frmSEL_IMAGE"));
   setWindowTitle(QStringLiteral("Select a graphic for preview"));
   setModal(true);

@@ -2,7 +2,7 @@
 // The image selection dialog: a graphic of the template from the list, or
 // any file through "Import...", for the template's sample picture. A thin
 // window over templates::ImageSelectionDialog; the result is
-// workspace().templates.selection.
+// the state's templates.selection.
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ namespace templates {
 
 class frmSEL_IMAGE : public QDialog {
  public:
-  explicit frmSEL_IMAGE(QWidget* parent = nullptr, WizardServices services = WizardServices());
+  frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
 
   ImageSelectionDialog& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"

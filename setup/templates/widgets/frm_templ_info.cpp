@@ -10,10 +10,11 @@
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
+#include "setup/workspace/owner.h"
 
 namespace templates {
 
-frmTEMPL_INFO::frmTEMPL_INFO(QWidget* parent) : QDialog(parent) {
+frmTEMPL_INFO::frmTEMPL_INFO(QWidget* parent, workspace::StateOwner& owner) : QDialog(parent), owner_(owner) {
   setObjectName(QStringLiteral("frmTEMPL_INFO"));
   setWindowTitle(QStringLiteral("Template details"));
   setModal(true);
@@ -61,23 +62,27 @@ void frmTEMPL_INFO::Form_Load() {
   workspace::translate_form(this);
   area_ = pictPREVIEWT->geometry();
   show_template_info_text();
-  workspace::workspace().templates.info.Result = workspace::kTemplateInfoOk;
+  set_result(workspace::kTemplateInfoOk);
+}
+
+void frmTEMPL_INFO::set_result(int32_t result) {
+  owner_.change(workspace::Aspect::kTemplates, [result](workspace::Workspace& w) { w.templates.info.Result = result; });
 }
 
 void frmTEMPL_INFO::show_template_info_text() {
-  const TemplatePreview p = template_preview(workspace::overlay().TemplateFolder, area_, FitAlign::kCentred);
+  const TemplatePreview p = template_preview(owner_.state(), owner_.state().overlay.TemplateFolder, area_, FitAlign::kCentred);
   show_picture(pictPREVIEWT, p.picture, p.rect);
   txtTEMPLPROPERTIES->setText(p.properties);
   txtTEMPLDESCR->setPlainText(p.description);
 }
 
 void frmTEMPL_INFO::cmdOK_Click() {
-  workspace::workspace().templates.info.Result = workspace::kTemplateInfoOk;
+  set_result(workspace::kTemplateInfoOk);
   QDialog::accept();
 }
 
 void frmTEMPL_INFO::cmdEDIT_Click() {
-  workspace::workspace().templates.info.Result = workspace::kTemplateInfoEdit;
+  set_result(workspace::kTemplateInfoEdit);
   QDialog::accept();
 }
 

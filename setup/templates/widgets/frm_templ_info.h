@@ -2,20 +2,26 @@
 // The template information dialog: the current template's sample picture,
 // the screen and field count of the tables as the caller loaded them, and
 // its readme; "Edit this template" asks the caller to open the wizard on it.
-// The result is workspace().templates.info.Result.
+// The result is templates.info.Result of the state.
 
 #include <QDialog>
 #include <QRect>
+
+#include <cstdint>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
 class frmTEMPL_INFO : public QDialog {
  public:
-  explicit frmTEMPL_INFO(QWidget* parent = nullptr);
+  frmTEMPL_INFO(QWidget* parent, workspace::StateOwner& owner);
 
   void cmdOK_Click();
   void cmdEDIT_Click();
@@ -32,7 +38,9 @@ class frmTEMPL_INFO : public QDialog {
  private:
   void Form_Load();
   void show_template_info_text();
+  void set_result(int32_t result);
 
+  workspace::StateOwner& owner_;
   QRect area_;
 };
 

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "setup/templates/template_preview.h"
-#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -41,14 +40,15 @@ constexpr FrameDesign kFrames[] = {
 
 }  // namespace
 
-frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, WizardServices services) : QDialog(parent) {
+frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("frmTEMPL_WIZARD"));
   setWindowTitle(QStringLiteral("Template Wizard"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(900, 640);
 
-  wizard_ = std::make_unique<TemplateWizard>(*this, complete_wizard_services(std::move(services), this));
+  wizard_ = std::make_unique<TemplateWizard>(*this, owner, services);
 
   stack_ = new QStackedWidget(this);
   for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));

@@ -44,9 +44,9 @@ namespace templates {
 // No Q_OBJECT: the handlers are connected through lambdas.
 class frmTEMPL_WIZARD : public QDialog, public WizardView {
  public:
-  // Builds the controls and runs Form_Load. Services left empty are the
-  // window's own (wizard_widget_services.h).
-  explicit frmTEMPL_WIZARD(QWidget* parent = nullptr, WizardServices services = WizardServices());
+  // Builds the controls and runs Form_Load; the wizard works on the state
+  // of `owner` with `services` (the program's are wizard_widget_services.h).
+  frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
   ~frmTEMPL_WIZARD() override;
 
   TemplateWizard& wizard() { return *wizard_; }

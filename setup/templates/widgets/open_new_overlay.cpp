@@ -1,25 +1,27 @@
 #include "setup/templates/widgets/open_new_overlay.h"
 
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/frm_add_overlay.h"
 #include "setup/templates/widgets/open_template_wizard.h"
-#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
 
-NewOverlayServices new_overlay_window_services(QWidget* parent, const WizardServices& wizard) {
-  NewOverlayServices s;
-  auto runWizard = [parent, wizard] {
-    workspace::TemplatesState& t = workspace::workspace().templates;
-    t.wizard = open_template_wizard(t.wizard, parent, wizard);
-  };
-  s.templateWizard = runWizard;
-  s.addOverlayDialog = [parent, runWizard] {
-    frmADD_OVERLAY dialog(parent, runWizard);
-    dialog.exec();
-  };
-  s.askText = complete_wizard_services(WizardServices(), parent).askText;
-  return s;
+void WindowNewOverlayServices::add_overlay_dialog() {
+  frmADD_OVERLAY dialog(parent_, owner_, [this] { template_wizard(); });
+  dialog.exec();
+}
+
+QString WindowNewOverlayServices::ask_text(const QString& prompt, const QString& title, const QString& text,
+                                           int maxLength) {
+  return mainwindow::show_input_box(parent_, {title, prompt, text, maxLength}).value_or(QString());
+}
+
+void WindowNewOverlayServices::template_wizard() {
+  const workspace::TemplateWizardRequest done =
+      open_template_wizard(owner_.state().templates.wizard, parent_, owner_, wizard_);
+  owner_.change(workspace::Aspect::kTemplates, [&done](workspace::Workspace& w) { w.templates.wizard = done; });
 }
 
 }  // namespace templates

@@ -7,11 +7,28 @@
 
 class QWidget;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
 // The services of add_overlay_from_template and add_overlay_from_scratch
-// with the windows owned by `parent`; `wizard` are the services the
-// template wizard gets (empty ones are the windows' own).
-NewOverlayServices new_overlay_window_services(QWidget* parent, const WizardServices& wizard = WizardServices());
+// with the windows owned by `parent`; the template wizard works on the
+// state of `owner` with `wizard`.
+class WindowNewOverlayServices : public NewOverlayServices {
+ public:
+  WindowNewOverlayServices(QWidget* parent, workspace::StateOwner& owner, WizardServices& wizard)
+      : parent_(parent), owner_(owner), wizard_(wizard) {}
+
+  void add_overlay_dialog() override;
+  QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
+  void template_wizard() override;
+
+ private:
+  QWidget* parent_;
+  workspace::StateOwner& owner_;
+  WizardServices& wizard_;
+};
 
 }  // namespace templates

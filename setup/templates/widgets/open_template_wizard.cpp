@@ -3,6 +3,7 @@
 #include "setup/templates/user_active.h"
 #include "setup/templates/widgets/frm_templ_info.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -14,30 +15,32 @@ bool g_wizardOpen = false;
 }  // namespace
 
 workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
-                                                      QWidget* parent, WizardServices services) {
-  workspace::TemplateWizardRequest& shared = workspace::workspace().templates.wizard;
+                                                      QWidget* parent, workspace::StateOwner& owner,
+                                                      WizardServices& services) {
   if (g_wizardOpen) {
     workspace::TemplateWizardRequest refused = request;
     refused.TemplatePath.clear();
     return refused;
   }
   g_wizardOpen = true;
-  const UserActiveScope active;
-  shared = request;
-  shared.Description.clear();
+  const UserActiveScope active(owner);
+  owner.change(workspace::Aspect::kTemplates, [&request](workspace::Workspace& w) {
+    w.templates.wizard = request;
+    w.templates.wizard.Description.clear();
+  });
   {
-    frmTEMPL_WIZARD window(parent, std::move(services));
+    frmTEMPL_WIZARD window(parent, owner, services);
     if (!window.wizard().closed()) window.exec();
   }
   g_wizardOpen = false;
-  return shared;
+  return owner.state().templates.wizard;
 }
 
-int32_t open_template_info(QWidget* parent) {
-  const UserActiveScope active;
-  frmTEMPL_INFO dialog(parent);
+int32_t open_template_info(QWidget* parent, workspace::StateOwner& owner) {
+  const UserActiveScope active(owner);
+  frmTEMPL_INFO dialog(parent, owner);
   dialog.exec();
-  return workspace::workspace().templates.info.Result;
+  return owner.state().templates.info.Result;
 }
 
 }  // namespace templates

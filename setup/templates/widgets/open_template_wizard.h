@@ -11,24 +11,28 @@
 
 class QWidget;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
-// Shows the template wizard modally for `request` (it becomes
-// workspace().templates.wizard) and returns the request as the wizard left
+// Shows the template wizard modally for `request` (it becomes the request
+// in the state of `owner`, templates.wizard) and returns the request as the wizard left
 // it: in modes 2 and 3 TemplatePath holds the template folder after
 // "TEMPLATE DONE" and is empty after any other end; Description holds the
 // template's description. The current template of the current overlay is
 // the one the wizard worked on last (the caller reopens its overlay). While
 // the wizard is open the app state is "user is active". A call while a
-// wizard is open returns at once with TemplatePath empty. Services left
-// empty are the windows' own.
+// wizard is open returns at once with TemplatePath empty. The wizard works
+// with `services`.
 workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
-                                                      QWidget* parent = nullptr,
-                                                      WizardServices services = WizardServices());
+                                                      QWidget* parent, workspace::StateOwner& owner,
+                                                      WizardServices& services);
 
 // Shows the template information dialog for the current template and
 // returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this
 // template"; the caller then opens the wizard in mode 3).
-int32_t open_template_info(QWidget* parent = nullptr);
+int32_t open_template_info(QWidget* parent, workspace::StateOwner& owner);
 
 }  // namespace templates

@@ -126,7 +126,7 @@ void frmTEMPL_WIZARD::refreshGraphics() {
   lstGRAPHIC->clear();
   lstFONTS->clear();
   if (!g.ready) return;
-  for (const workspace::TemplateGraphic& graphic : workspace::workspace().templates.TemplateGraphics) {
+  for (const workspace::TemplateGraphic& graphic : wizard_->state().templates.TemplateGraphics) {
     auto* item = new QListWidgetItem(graphic_kind_icon(graphic.Kind), graphic.BaseName, lstGRAPHIC);
     item->setData(Qt::UserRole, graphic.FileName);
     item->setToolTip(graphic_tooltip(graphic));

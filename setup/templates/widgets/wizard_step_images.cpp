@@ -302,7 +302,7 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
 
 void frmTEMPL_WIZARD::refreshImageEdit() {
   const ImageEditStep& s = wizard_->imageEditStep();
-  const workspace::ImageEditSettings& e = workspace::workspace().templates.edit;
+  const workspace::ImageEditSettings& e = wizard_->state().templates.edit;
   show_picture(pictPREVIEWJ, s.previewFile, s.preview);
   pictPREVIEWJ_BACK->setGeometry(s.preview);
   pictPREVIEWJ->setVisible(s.previewVisible);
@@ -448,7 +448,7 @@ void frmTEMPL_WIZARD::refreshResize() {
   {
     const QSignalBlocker blocker(scrollRESIZE);
     scrollRESIZE->setMaximum(r.maximum);
-    scrollRESIZE->setValue(workspace::workspace().templates.edit.ResizePercent);
+    scrollRESIZE->setValue(wizard_->state().templates.edit.ResizePercent);
   }
   {
     const QSignalBlocker blocker(txtEDIT6_CHOOSEN_RENAME);

@@ -1,9 +1,8 @@
 #include "setup/templates/widgets/wizard_widget_services.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -11,31 +10,68 @@
 #include "common/pathnames.h"
 #include "platform/process.h"
 #include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/pipeline/template_fonts.h"
+#include "setup/pipeline/template_render.h"
 #include "setup/templates/widgets/frm_fps_duration.h"
 #include "setup/templates/widgets/frm_sel_image.h"
-#include "setup/workspace/owner.h"
 
 namespace templates {
 
-namespace {
-
-// The programme editor the wizard opens. Transitional: it lives with the
-// current state owner (none until a part puts it in place).
-struct ProgrammeEditorSlot {
-  std::function<void(QWidget*, const QString&)> editor;
-};
-
-std::function<void(QWidget*, const QString&)>& programmeEditor() {
-  return workspace::owner().attached<ProgrammeEditorSlot>().editor;
+WindowWizardServices::WindowWizardServices(QWidget* window, workspace::StateOwner& owner,
+                                           TemplateProgrammeEditor editProgramme)
+    : QObject(window), window_(window), owner_(owner), editProgramme_(std::move(editProgramme)) {
+  setObjectName(QStringLiteral("WindowWizardServices"));
 }
 
-}  // namespace
-
-void set_wizard_programme_editor(std::function<void(QWidget* owner, const QString& folder)> editor) {
-  programmeEditor() = std::move(editor);
+QWidget* WindowWizardServices::dialog_parent() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr ? modal : window_.data();
 }
 
-bool wizard_programme_editor_set() { return static_cast<bool>(programmeEditor()); }
+QString WindowWizardServices::ask_text(const QString& prompt, const QString& title, const QString& text,
+                                       int maxLength) {
+  return mainwindow::show_input_box(dialog_parent(), {title, prompt, text, maxLength}).value_or(QString());
+}
+
+QString WindowWizardServices::ask_open_file(const QString& title, const QString& filter, const QString& startPath) {
+  return ask_existing_file(dialog_parent(), title, filter, startPath);
+}
+
+void WindowWizardServices::shell_open(const QString& file) { platform::openWithDesktop(file); }
+
+void WindowWizardServices::set_clipboard(const QString& text) {
+  if (QClipboard* c = QGuiApplication::clipboard()) {
+    c->clear();
+    c->setText(text);
+  }
+}
+
+void WindowWizardServices::render_template_preview(const QString& root, const QString& name, const QString& target) {
+  pipeline::render_template_preview(root, name, target);
+}
+
+void WindowWizardServices::render_template(const QString& root, const QString& name, const QString& target) {
+  pipeline::render_template(root, name, target);
+}
+
+TemplateFontList WindowWizardServices::read_template_fonts(const QString& path) {
+  return pipeline::read_template_fonts(path);
+}
+
+bool WindowWizardServices::save_template_fonts(const QString& path, const TemplateFontList& fonts) {
+  return save_wizard_fonts(owner_, path, fonts);
+}
+
+void WindowWizardServices::ask_fps_duration() { open_fps_duration(dialog_parent(), owner_); }
+
+void WindowWizardServices::select_image() {
+  frmSEL_IMAGE dialog(dialog_parent(), owner_, *this);
+  dialog.exec();
+}
+
+void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_(dialog_parent(), folder); }
+
+void WindowWizardServices::process_events() { QCoreApplication::processEvents(); }
 
 QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath) {
   QString file = startPath;
@@ -54,48 +90,6 @@ QString dialog_filter(const QString& filter) {
   QString patterns = bar < 0 ? filter : filter.mid(bar + 1);
   patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
   return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
-}
-
-WizardServices complete_wizard_services(WizardServices services, QWidget* owner) {
-  const WizardServices quiet = quietWizardServices();
-  QPointer<QWidget> parent(owner);
-  if (!services.askText) {
-    services.askText = [parent](const QString& prompt, const QString& title, const QString& text, int maxLength) {
-      return mainwindow::show_input_box(parent, {title, prompt, text, maxLength}).value_or(QString());
-    };
-  }
-  if (!services.askOpenFile) {
-    services.askOpenFile = [parent](const QString& title, const QString& filter, const QString& startPath) {
-      return ask_existing_file(parent, title, filter, startPath);
-    };
-  }
-  if (!services.shellOpen) services.shellOpen = [](const QString& file) { platform::openWithDesktop(file); };
-  if (!services.setClipboard) {
-    services.setClipboard = [](const QString& text) {
-      if (QClipboard* c = QGuiApplication::clipboard()) {
-        c->clear();
-        c->setText(text);
-      }
-    };
-  }
-  if (!services.renderTemplatePreview) services.renderTemplatePreview = quiet.renderTemplatePreview;
-  if (!services.renderTemplate) services.renderTemplate = quiet.renderTemplate;
-  if (!services.askFpsDuration) services.askFpsDuration = [parent] { open_fps_duration(parent); };
-  if (!services.selectImage) {
-    // The dialog gets the services completed so far.
-    services.selectImage = [parent, services] {
-      frmSEL_IMAGE dialog(parent, services);
-      dialog.exec();
-    };
-  }
-  if (!services.readTemplateFonts) services.readTemplateFonts = quiet.readTemplateFonts;
-  if (!services.saveTemplateFonts) services.saveTemplateFonts = quiet.saveTemplateFonts;
-  if (!services.editProgramme && programmeEditor()) {
-    services.editProgramme = [parent, editor = programmeEditor()](const QString& folder) { editor(parent, folder); };
-  }
-  if (!services.editProgramme) services.editProgramme = quiet.editProgramme;
-  if (!services.processEvents) services.processEvents = quiet.processEvents;
-  return services;
 }
 
 }  // namespace templates

@@ -1,6 +1,11 @@
 #pragma once
 // The wizard's services on real windows: the text-input box, the file
-// dialog, the desktop's "open" and the clipboard.
+// dialog, the desktop's "open", the clipboard, the frame-rate and image
+// selection dialogs, the pipeline's analysis render and fonts, and the
+// programme editor the program gives.
+
+#include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -8,17 +13,44 @@
 
 class QWidget;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace templates {
 
-// `services` with every empty member filled: the windows' own for the
-// dialogs, the quiet services' for the rest.
-WizardServices complete_wizard_services(WizardServices services, QWidget* owner);
+// The programme editor on a template's folder, over `parent`.
+using TemplateProgrammeEditor = std::function<void(QWidget* parent, const QString& folder)>;
 
-// The programme editor that the wizard's windows open on a folder (the
-// programme editor's part puts it in place; without one, nothing opens).
-void set_wizard_programme_editor(std::function<void(QWidget* owner, const QString& folder)> editor);
-// True once a programme editor is in place.
-bool wizard_programme_editor_set();
+// The program's services of the template wizard, made once as a child of
+// `window`. Their dialogs open over the modal window that is up (the wizard,
+// or a dialog it opened), else over `window`.
+class WindowWizardServices : public QObject, public WizardServices {
+  Q_OBJECT
+
+ public:
+  WindowWizardServices(QWidget* window, workspace::StateOwner& owner, TemplateProgrammeEditor editProgramme);
+
+  QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
+  QString ask_open_file(const QString& title, const QString& filter, const QString& startPath) override;
+  void shell_open(const QString& file) override;
+  void set_clipboard(const QString& text) override;
+  void render_template_preview(const QString& root, const QString& name, const QString& target) override;
+  void render_template(const QString& root, const QString& name, const QString& target) override;
+  TemplateFontList read_template_fonts(const QString& path) override;
+  bool save_template_fonts(const QString& path, const TemplateFontList& fonts) override;
+  void ask_fps_duration() override;
+  void select_image() override;
+  void edit_programme(const QString& folder) override;
+  void process_events() override;
+
+ private:
+  QWidget* dialog_parent() const;
+
+  QPointer<QWidget> window_;
+  workspace::StateOwner& owner_;
+  TemplateProgrammeEditor editProgramme_;
+};
 
 // The file dialog for one existing file, opened at `startPath` (a file or a
 // folder) with the filter below; an empty text when cancelled.

@@ -12,6 +12,7 @@
 #include "setup/mainwindow/main_parts.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/setup/templates/fake_wizard_services.h"
 
 namespace mainwindow_test {
 
@@ -41,8 +42,12 @@ class FakeParts : public mainwindow::TreeOps,
     p.scheduling = this;
     p.pipeline = this;
     p.control = this;
+    p.wizard = &wizard;
     return p;
   }
+
+  // What the template wizard opened from the window works with.
+  templates_test::FakeWizardServices wizard;
 
   std::function<void(const QString&)> fillTree = [](const QString&) {};
   std::function<void()> selectCurrentNode = [] {};

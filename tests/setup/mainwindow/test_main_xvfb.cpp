@@ -289,7 +289,7 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "");
   EXPECT_EQ(window->parts().missing().toStdString(), "");
-  EXPECT_TRUE(templates::wizard_programme_editor_set());
+  EXPECT_NE(window->parts().wizard, nullptr);
 }
 
 // An overlay that was never rendered, opened from the workspace tree, gets

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "setup/programmes/programme_editor.h"
 #include "tests/setup/programmes/programme_fixture.h"
@@ -25,17 +26,24 @@ class EditorTest : public ProgrammeTest {
  public:  // the cases' steps drive the editor
   void open(workspace::ProgrammeEditorModeCode mode = workspace::kEditOverlayProgramme) {
     workspace().programmeEditor.ProgrammeEditorMode = mode;
-    editor.load();
+    editor().load();
   }
-  const EditorForm& f() const { return editor.form(); }
+  const EditorForm& f() const { return editor().form(); }
   // Types into a box and leaves it.
   void type(QString EditorForm::*box, const QString& text, void (ProgrammeEditor::*validate)()) {
-    editor.input().*box = text;
-    (editor.*validate)();
+    editor().input().*box = text;
+    (editor().*validate)();
   }
   QByteArray file() { return read(folder + "programme.ini"); }
 
-  ProgrammeEditor editor;
+  void SetUp() override {
+    ProgrammeTest::SetUp();
+    made.emplace(*stateOwner);
+  }
+
+  std::optional<ProgrammeEditor> made;  // on the test's state owner
+  ProgrammeEditor& editor() { return *made; }
+  const ProgrammeEditor& editor() const { return *made; }
 };
 
 const QStringList kTwoEntries = {"Program=Main", "ProgramID=4", "ProgramRepeat=0", "File=logo.times", "Delay=1000",
@@ -64,13 +72,13 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
        kTwoEntries + QStringList{"Program=Late", "ProgramID=9", "File=card.times", "Delay=250", "Program=End",
                                  "ProgramID=5", "File=<blank>", "Delay=100"},
        [](EditorTest& t) {
-         t.editor.lstPROGRAMS_Click(1);
-         t.editor.chkLIMIT_PROGRAM_Click(true);
+         t.editor().lstPROGRAMS_Click(1);
+         t.editor().chkLIMIT_PROGRAM_Click(true);
          t.type(&EditorForm::repeatProgramText, "3", &ProgrammeEditor::txtREPEAT_PROGRAM_Validate);
-         t.editor.lstPROGRAMS_Click(0);
-         t.editor.chkLIMIT_PROGRAM_Click(true);
-         t.editor.autorepeat_step(kProgRepeatUp);
-         t.editor.lstPROGRAMS_Click(1);
+         t.editor().lstPROGRAMS_Click(0);
+         t.editor().chkLIMIT_PROGRAM_Click(true);
+         t.editor().autorepeat_step(kProgRepeatUp);
+         t.editor().lstPROGRAMS_Click(1);
          EXPECT_TRUE(t.f().chain.chained);
          EXPECT_EQ(t.f().chain.start, 1);
          EXPECT_EQ(t.f().chain.end, 3);
@@ -85,19 +93,19 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
       {"blanks and movements",
        kTwoEntries,
        [](EditorTest& t) {
-         t.editor.cmdINSBLANK_Click();  // after the first
+         t.editor().cmdINSBLANK_Click();  // after the first
          EXPECT_EQ(t.f().entryIndex, 1);
          EXPECT_FALSE(t.f().paramFrameShown);
          EXPECT_EQ(t.f().delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
          t.type(&EditorForm::delayText, "0.75", &ProgrammeEditor::txtDELAY_Validate);
-         t.editor.lstPROGR_Click(2);
-         t.editor.chkMOVE_Click(true);  // 1 s when it had no duration
-         t.editor.autorepeat_step(kDurUp);
-         t.editor.lstPROGR_Click(0);
-         t.editor.cmdDUP_Click();
+         t.editor().lstPROGR_Click(2);
+         t.editor().chkMOVE_Click(true);  // 1 s when it had no duration
+         t.editor().autorepeat_step(kDurUp);
+         t.editor().lstPROGR_Click(0);
+         t.editor().cmdDUP_Click();
          EXPECT_EQ(t.f().entryIndex, 1);
-         t.editor.chkREPEAT_Click(true);
-         t.editor.autorepeat_step(kReptUp);
+         t.editor().chkREPEAT_Click(true);
+         t.editor().autorepeat_step(kReptUp);
        },
        head("Main", 4, 0) + entry(E{"logo.times", 1000, 0, false, 0, false, 1, false, 20, 30}) +
            entry(E{"logo.times", 1000, 0, false, 0, false, 3, false, 20, 30}) +
@@ -109,19 +117,19 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
        [](EditorTest& t) {
          t.type(&EditorForm::delayText, "99999", &ProgrammeEditor::txtDELAY_Validate);
          t.type(&EditorForm::transpText, "150", &ProgrammeEditor::txtTRANSP_Validate);
-         t.editor.chkMOVE_Click(true);
+         t.editor().chkMOVE_Click(true);
          t.type(&EditorForm::moveDurText, "5000", &ProgrammeEditor::txtMOVEDUR_Validate);
-         t.editor.chkREPEAT_Click(true);
+         t.editor().chkREPEAT_Click(true);
          t.type(&EditorForm::repeatText, "40000", &ProgrammeEditor::txtREPEAT_Validate);
-         t.editor.chkNOANIMMOVE_Click(true);
+         t.editor().chkNOANIMMOVE_Click(true);
          t.type(&EditorForm::leftText, "5000", &ProgrammeEditor::txtLEFT_Validate);
          t.type(&EditorForm::topText, "-5000", &ProgrammeEditor::txtTOP_Validate);
-         t.editor.lstPROGR_Click(1);
+         t.editor().lstPROGR_Click(1);
          t.type(&EditorForm::delayText, "-3", &ProgrammeEditor::txtDELAY_Validate);
          t.type(&EditorForm::transpText, "full", &ProgrammeEditor::txtTRANSP_Validate);
-         t.editor.chkMOVE_Click(true);
+         t.editor().chkMOVE_Click(true);
          t.type(&EditorForm::moveDurText, "0", &ProgrammeEditor::txtMOVEDUR_Validate);
-         t.editor.chkLIMIT_PROGRAM_Click(true);
+         t.editor().chkLIMIT_PROGRAM_Click(true);
          t.type(&EditorForm::repeatProgramText, "300", &ProgrammeEditor::txtREPEAT_PROGRAM_Validate);
        },
        head("Main", 4, 255) +
@@ -133,12 +141,12 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
     SCOPED_TRACE(c.what);
     workspace().programmeEditor.EditedProgramme = 1;
     programmeFile(c.input);
-    editor = ProgrammeEditor();
+    made.emplace(*stateOwner);
     open();
     EXPECT_FALSE(f().dirty);
     c.edit(*this);
     EXPECT_TRUE(f().dirty);
-    editor.cmdSAVEPROGR_Click();
+    editor().cmdSAVEPROGR_Click();
     EXPECT_FALSE(f().dirty);
     EXPECT_EQ(QString::fromUtf8(file()), QString::fromUtf8(savedFile(c.expected)));
     if (!c.pass.isEmpty()) {
@@ -161,29 +169,29 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   EXPECT_FALSE(f().repeatEnabled);
   EXPECT_TRUE(f().noRepeatStaticShown);
   EXPECT_FALSE(f().animChecksShown);
-  for (int i : {1, 2, 0, 2}) editor.lstPROGR_Click(i);
+  for (int i : {1, 2, 0, 2}) editor().lstPROGR_Click(i);
   EXPECT_FALSE(f().dirty);
   EXPECT_FALSE(f().paramFrameShown);  // a missing frame set
   EXPECT_EQ(entryOf(1, 1).Repeat, 3);
 
-  editor.lstPROGR_Click(1);
+  editor().lstPROGR_Click(1);
   EXPECT_EQ(f().fileIndex, 1);  // its frame set previewed
   EXPECT_TRUE(f().animChecksShown);
   EXPECT_TRUE(f().noRepeatOffShown);
   EXPECT_EQ(f().layout.caption, "ANIM\r\n2.4 s\r\n[60 f]");
-  editor.cmdDOWN_Click();
+  editor().cmdDOWN_Click();
   EXPECT_TRUE(f().dirty);
   EXPECT_EQ(f().entryIndex, 2);
-  editor.cmdUP_Click();
+  editor().cmdUP_Click();
   EXPECT_FALSE(f().dirty);
-  editor.chkNOANIM_Click(true);
+  editor().chkNOANIM_Click(true);
   EXPECT_EQ(f().layout.caption, "STAT");
   EXPECT_TRUE(f().noRepeatStaticShown);
-  editor.chkNOANIM_Click(false);
+  editor().chkNOANIM_Click(false);
   EXPECT_FALSE(f().dirty);
   // The id alone is not a change.
   workspace().programmes.Programmes[1].ProgramID = 77;
-  editor.lstPROGR_Click(0);
+  editor().lstPROGR_Click(0);
   EXPECT_FALSE(f().dirty);
 }
 
@@ -220,7 +228,7 @@ TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
     EXPECT_EQ(c.field(entryOf(1, 1)), c.stored) << qPrintable(c.typed);
   }
   // Programme repetitions.
-  editor.chkLIMIT_PROGRAM_Click(true);
+  editor().chkLIMIT_PROGRAM_Click(true);
   EXPECT_EQ(f().repeatProgramText, "1");
   for (const auto& [typed, stored] : std::vector<std::pair<QString, int>>{
            {"300", 255}, {"0", 1}, {"-5", 1}, {"2.5", 2}, {"3.5", 4}, {"many", 4}}) {
@@ -228,29 +236,29 @@ TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
     EXPECT_EQ(programme(1).ProgramRepeat, stored) << qPrintable(typed);
   }
   type(&EditorForm::repeatProgramText, "254", &ProgrammeEditor::txtREPEAT_PROGRAM_Validate);
-  editor.autorepeat_step(kProgRepeatUp);
-  editor.autorepeat_step(kProgRepeatUp);
+  editor().autorepeat_step(kProgRepeatUp);
+  editor().autorepeat_step(kProgRepeatUp);
   EXPECT_EQ(f().repeatProgramText, "255");
-  editor.chkLIMIT_PROGRAM_Click(false);
+  editor().chkLIMIT_PROGRAM_Click(false);
   EXPECT_EQ(programme(1).ProgramRepeat, 0);
   EXPECT_FALSE(f().limitTicked);
   // Steps on the delay: tenths, up to the limit; nothing on a word.
   type(&EditorForm::delayText, "0", &ProgrammeEditor::txtDELAY_Validate);
-  editor.autorepeat_step(kDelayUp);
-  editor.autorepeat_step(kDelayUp);
+  editor().autorepeat_step(kDelayUp);
+  editor().autorepeat_step(kDelayUp);
   EXPECT_EQ(f().delayText, "0.20");
   EXPECT_EQ(entryOf(1, 1).Delay, 200);
-  editor.input().delayText = "later";
-  editor.autorepeat_step(kDelayUp);
+  editor().input().delayText = "later";
+  editor().autorepeat_step(kDelayUp);
   EXPECT_EQ(f().delayText, "later");
   EXPECT_EQ(entryOf(1, 1).Delay, 200);
   // The full-transparency button recolours the rectangle at once.
-  editor.cmdFULL_TRANSP_Click();
+  editor().cmdFULL_TRANSP_Click();
   EXPECT_EQ(f().layout.colour, 0x808080u);
   // Switching repetition off stores one; on again for a count of 1 gives 2.
-  editor.chkREPEAT_Click(false);
+  editor().chkREPEAT_Click(false);
   EXPECT_EQ(entryOf(1, 1).Repeat, 1);
-  editor.chkREPEAT_Click(true);
+  editor().chkREPEAT_Click(true);
   EXPECT_EQ(entryOf(1, 1).Repeat, 2);
 }
 
@@ -259,7 +267,7 @@ TEST_F(EditorTest, EntryCommands) {
     QStringList lines = {"Program=Main"};
     for (const QString& e : list) lines << "File=" + e;
     programmeFile(lines);
-    editor = ProgrammeEditor();
+    made.emplace(*stateOwner);
     open();
   };
   struct Case {
@@ -275,18 +283,18 @@ TEST_F(EditorTest, EntryCommands) {
            {{"logo.times"}, 0, {}, -1},
        }) {
     entries(c.before);
-    editor.lstPROGR_Click(c.selected);
-    editor.cmdREMOVE_Click();
+    editor().lstPROGR_Click(c.selected);
+    editor().cmdREMOVE_Click();
     EXPECT_EQ(files(1), c.after) << qPrintable(c.before.join(','));
     EXPECT_EQ(f().entryIndex, c.selectedAfter) << qPrintable(c.before.join(','));
   }
 
   // Replace gives a missing entry the frame set and keeps its values.
   programmeFile({"Program=Main", "File=gone.times", "Delay=1500", "X=7", "Transparency=30"});
-  editor = ProgrammeEditor();
+  made.emplace(*stateOwner);
   open();
-  editor.lstFILES_Click(0);  // card
-  editor.cmdREPLACE_Click();
+  editor().lstFILES_Click(0);  // card
+  editor().cmdREPLACE_Click();
   EXPECT_EQ(f().entryLines, QStringList({"card"}));
   EXPECT_EQ(entryOf(1, 1).Delay, 1500);
   EXPECT_EQ(entryOf(1, 1).X, 7);
@@ -296,9 +304,9 @@ TEST_F(EditorTest, EntryCommands) {
   type(&EditorForm::delayText, "1.5", &ProgrammeEditor::txtDELAY_Validate);
   type(&EditorForm::transpText, "20", &ProgrammeEditor::txtTRANSP_Validate);
   type(&EditorForm::leftText, "300", &ProgrammeEditor::txtLEFT_Validate);
-  editor.chkMOVE_Click(true);
-  editor.lstFILES_Click(1);  // logo
-  editor.cmdADDIMAGE_Click();
+  editor().chkMOVE_Click(true);
+  editor().lstFILES_Click(1);  // logo
+  editor().cmdADDIMAGE_Click();
   ASSERT_EQ(programme(1).Entries.count(), 2);
   const workspace::ProgrammeEntry& added = entryOf(1, 2);
   EXPECT_EQ(added.File, "logo.times");
@@ -309,15 +317,15 @@ TEST_F(EditorTest, EntryCommands) {
   EXPECT_EQ(f().entryIndex, 1);
 
   // Nothing on an empty selection; Insert blank and Replace on a blank.
-  editor.lstPROGR_Click(-1);
+  editor().lstPROGR_Click(-1);
   for (auto command : {&ProgrammeEditor::cmdUP_Click, &ProgrammeEditor::cmdDOWN_Click, &ProgrammeEditor::cmdDUP_Click,
                        &ProgrammeEditor::cmdINSBLANK_Click, &ProgrammeEditor::cmdREMOVE_Click}) {
-    (editor.*command)();
+    (editor().*command)();
   }
   EXPECT_EQ(programme(1).Entries.count(), 2);
-  editor.lstPROGR_Click(1);
-  editor.cmdINSBLANK_Click();
-  editor.cmdREPLACE_Click();
+  editor().lstPROGR_Click(1);
+  editor().cmdINSBLANK_Click();
+  editor().cmdREPLACE_Click();
   EXPECT_EQ(files(1), QStringList({"card.times", "logo.times", "<blank>"}));
 }
 
@@ -337,9 +345,9 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   // neither saving nor undoing them: the file stays as it was.
   const QByteArray before = file();
   answers = {workspace::Answer::kCancel};
-  EXPECT_FALSE(editor.may_close());
+  EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(programme(1).Entries.count(), 1);
-  EXPECT_TRUE(editor.may_close());
+  EXPECT_TRUE(editor().may_close());
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet), workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_EQ(file(), before);
@@ -347,12 +355,12 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
 
   // Undo goes back to the last save.
   programmeFile(kTwoEntries);
-  editor = ProgrammeEditor();
+  made.emplace(*stateOwner);
   open();
-  EXPECT_TRUE(editor.may_close());  // nothing unsaved: no question
+  EXPECT_TRUE(editor().may_close());  // nothing unsaved: no question
   EXPECT_TRUE(asked.isEmpty());
   type(&EditorForm::delayText, "9", &ProgrammeEditor::txtDELAY_Validate);
-  editor.cmdUNDO_Click();
+  editor().cmdUNDO_Click();
   EXPECT_EQ(entryOf(1, 1).Delay, 1000);
   EXPECT_EQ(entryOf(1, 1).frames.Width, 200);
   EXPECT_FALSE(f().dirty);
@@ -362,9 +370,9 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   programmeFile({"Program=Template", "ProgramID=1", "File=card.times", "Delay=3000"}, templ);
   const QByteArray own = file();
   answers = {workspace::Answer::kCancel};
-  editor.cmdRESTOREPROG_Click();
+  editor().cmdRESTOREPROG_Click();
   EXPECT_EQ(programme(1).Program, "Main");
-  editor.cmdRESTOREPROG_Click();
+  editor().cmdRESTOREPROG_Click();
   EXPECT_EQ(asked.last(), workspace::MSG(workspace::msg::kRestoringProgrammeTemplateDiscard));
   EXPECT_EQ(programme(1).Program, "Template");
   EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
@@ -374,16 +382,16 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_EQ(file(), own);
   type(&EditorForm::delayText, "1", &ProgrammeEditor::txtDELAY_Validate);
   answers = {workspace::Answer::kOk};
-  editor.cmdUNDO_Click();  // back to the restored programmes
+  editor().cmdUNDO_Click();  // back to the restored programmes
   EXPECT_EQ(entryOf(1, 1).Delay, 3000);
-  EXPECT_TRUE(editor.may_close());
+  EXPECT_TRUE(editor().may_close());
   EXPECT_EQ(file(), own);
-  editor.cmdSAVEPROGR_Click();
+  editor().cmdSAVEPROGR_Click();
   workspace::restore_programme_ini(folder);
   EXPECT_EQ(programme(1).Program, "Template");
 
   // The template's own mode: no restore, the screen lists fixed.
-  editor = ProgrammeEditor();
+  made.emplace(*stateOwner);
   open(workspace::kEditTemplateProgramme);
   EXPECT_FALSE(f().restoreShown);
   EXPECT_FALSE(f().screenListsEnabled);
@@ -395,17 +403,17 @@ TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
   open();
   type(&EditorForm::delayText, "4", &ProgrammeEditor::txtDELAY_Validate);
   ASSERT_TRUE(QDir(folder).removeRecursively());
-  editor.cmdSAVEPROGR_Click();
+  editor().cmdSAVEPROGR_Click();
   EXPECT_TRUE(f().dirty);
   answers = {workspace::Answer::kCancel};
-  EXPECT_FALSE(editor.may_close());
+  EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
 }
 
 TEST_F(EditorTest, PreviewOfFrameSets) {
   programmeFile(kTwoEntries);
   open();
-  editor.lstFILES_Click(1);  // logo
+  editor().lstFILES_Click(1);  // logo
   EXPECT_EQ(f().preview.size, "200 x 100");
   EXPECT_EQ(f().preview.info, "animation = 2.4 s\r\n60 frames");
   ASSERT_FALSE(f().preview.picture.isEmpty());
@@ -416,12 +424,12 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   EXPECT_EQ(f().preview.pictureRect.width(), kPreviewBoxWidth);
   EXPECT_EQ(f().preview.pictureRect.height(), kPreviewBoxWidth / 2);
   EXPECT_EQ(workspace().programmeEditor.CurrentImageWidth, 200);
-  EXPECT_EQ(editor.full_view_file(), folder + "logo.0000.png");
+  EXPECT_EQ(editor().full_view_file(), folder + "logo.0000.png");
 
   // A GIF not older than its PNG is kept; a touched PNG makes a new one.
   const QString gif = folder + "logo.gif";
   ASSERT_TRUE(write(gif, "not a picture"));
-  editor.lstFILES_Click(1);
+  editor().lstFILES_Click(1);
   EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_FALSE(f().preview.fullView);
   EXPECT_EQ(f().preview.size, "200 x 100");
@@ -429,7 +437,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   ASSERT_TRUE(png.open(QIODevice::ReadWrite));
   ASSERT_TRUE(png.setFileTime(QFileInfo(gif).lastModified().addSecs(5), QFileDevice::FileModificationTime));
   png.close();
-  editor.lstFILES_Click(1);
+  editor().lstFILES_Click(1);
   EXPECT_TRUE(f().preview.error.isEmpty());
   // A GIF older than its PNG that cannot be made anew is not shown.
   QFile older(gif);
@@ -437,27 +445,27 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   ASSERT_TRUE(older.setFileTime(QFileInfo(png).lastModified().addSecs(-5), QFileDevice::FileModificationTime));
   older.close();
   ASSERT_TRUE(QDir().mkpath(folder + ".logo.gif.part/blocked"));  // the writer's way is barred
-  editor.lstFILES_Click(1);
+  editor().lstFILES_Click(1);
   EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
   EXPECT_TRUE(f().preview.picture.isEmpty());
   ASSERT_TRUE(QDir(folder + ".logo.gif.part").removeRecursively());
 
-  editor.lstFILES_Click(0);  // card: still
+  editor().lstFILES_Click(0);  // card: still
   EXPECT_EQ(f().preview.info, "static image");
   // Too large a picture; a missing first frame.
   ASSERT_TRUE(write(folder + "huge.times", workspace_test::crlf({"4097 0100", "0"})));
   ASSERT_TRUE(write(folder + "huge.0000.png", testsupport::pngOfSize(8, 8)));
   ASSERT_TRUE(write(folder + "bare.times", workspace_test::crlf({"0100 0100", "0"})));
-  editor = ProgrammeEditor();
+  made.emplace(*stateOwner);
   open();
   ASSERT_EQ(f().fileLines, QStringList({"bare", "card", "huge", "logo"}));
-  editor.lstFILES_Click(2);
+  editor().lstFILES_Click(2);
   EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kPictureSizeInvalid));
   EXPECT_EQ(f().preview.size, "4097 x 100");
   EXPECT_TRUE(f().preview.picture.isEmpty());
-  editor.lstFILES_Click(0);
+  editor().lstFILES_Click(0);
   EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
-  EXPECT_TRUE(editor.full_view_file().isEmpty());
+  EXPECT_TRUE(editor().full_view_file().isEmpty());
 }
 
 TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
@@ -474,51 +482,51 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
 
   // Dragged so that its corner lies at the middle of the box.
   const QRect box = f().layout.box;
-  editor.image_dropped(box.topLeft() + QPoint(box.width() / 2, box.height() / 2));
+  editor().image_dropped(box.topLeft() + QPoint(box.width() / 2, box.height() / 2));
   EXPECT_EQ(entryOf(1, 1).X, 1024);
   EXPECT_EQ(entryOf(1, 1).Y, 540);
   EXPECT_TRUE(f().summary.contains("x,y=1024,540"));
-  EXPECT_EQ(editor.current_x(), 1024);
+  EXPECT_EQ(editor().current_x(), 1024);
   // Beyond what "programme.ini" can hold, a position stops at 2047.
   type(&EditorForm::leftText, "5000", &ProgrammeEditor::txtLEFT_Validate);
   EXPECT_EQ(entryOf(1, 1).X, 2047);
   EXPECT_EQ(f().leftText, "2047");
 
   // Steps and zero buttons.
-  editor.autorepeat_step(kTopUp);
+  editor().autorepeat_step(kTopUp);
   EXPECT_EQ(entryOf(1, 1).Y, 541);
-  editor.cmdZERO_X_Click();
+  editor().cmdZERO_X_Click();
   EXPECT_EQ(entryOf(1, 1).X, 0);
 
   // Another screen: the target screen of the application.
-  editor.listRESOLUTION_Click(3);
+  editor().listRESOLUTION_Click(3);
   EXPECT_EQ(workspace::startup().ScreenWidth, 1280);
   EXPECT_EQ(workspace::startup().ScreenHeight, 1024);
   EXPECT_EQ(f().layout.box.size(), QSize(3512, 2805));
-  editor.listRESOLUTION_Click(4);  // a line without a size changes nothing
+  editor().listRESOLUTION_Click(4);  // a line without a size changes nothing
   EXPECT_EQ(workspace::startup().ScreenWidth, 1280);
   // A line whose name is not "WxH" takes the size of its record.
   workspace().video.TvResolutions[5].Width = 2560;
   workspace().video.TvResolutions[5].Height = 1440;
-  editor.listRESOLUTION_Click(4);
+  editor().listRESOLUTION_Click(4);
   EXPECT_EQ(workspace::startup().ScreenWidth, 2560);
   EXPECT_EQ(workspace::startup().ScreenHeight, 1440);
   EXPECT_EQ(f().design.width, 1280);
-  editor.listRESOLUTION_Click(3);
-  editor.listFRAMERATE_Click(0);
+  editor().listRESOLUTION_Click(3);
+  editor().listFRAMERATE_Click(0);
   EXPECT_EQ(workspace::startup().ScreenFps, 60);
 
   // The movement mark: the second entry moves from the first.
-  editor.lstPROGR_Click(1);
-  editor.chkMOVE_Click(true);
+  editor().lstPROGR_Click(1);
+  editor().chkMOVE_Click(true);
   EXPECT_TRUE(f().layout.moveShown);
   EXPECT_EQ(f().layout.lineFrom, image_rect(f().layout.box, f().design, 0, 541, 0, 0).topLeft());
   // With nothing selected the position changes only the boxes.
-  editor.lstPROGR_Click(-1);
+  editor().lstPROGR_Click(-1);
   EXPECT_FALSE(f().layout.imageShown);
-  editor.input().leftText = "33";
-  editor.txtLEFT_Validate();
-  EXPECT_EQ(editor.current_x(), 33);
+  editor().input().leftText = "33";
+  editor().txtLEFT_Validate();
+  EXPECT_EQ(editor().current_x(), 33);
   EXPECT_EQ(entryOf(1, 2).X, 0);
 }
 

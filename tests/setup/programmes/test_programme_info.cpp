@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "setup/programmes/manage_programmes.h"
 #include "setup/programmes/programme_info.h"
@@ -309,74 +310,80 @@ class ManageTest : public programme_test::ProgrammeTest {
     for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.ProgramID;
     return out;
   }
+  void SetUp() override {
+    ProgrammeTest::SetUp();
+    made.emplace(*stateOwner, dialogs);
+  }
+  ManageProgrammes& dialog() { return *made; }
+
   testsupport::ScriptedDialogs dialogs;
-  ManageProgrammes dialog{dialogs};
+  std::optional<ManageProgrammes> made;  // on the test's state owner
 };
 
 TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   table(3);
-  dialog.load();
-  EXPECT_EQ(dialog.lines(), QStringList({"1. P1", "2. P2", "3. P3"}));
-  dialog.select(1);
-  dialog.cmdDUP_Click();
+  dialog().load();
+  EXPECT_EQ(dialog().lines(), QStringList({"1. P1", "2. P2", "3. P3"}));
+  dialog().select(1);
+  dialog().cmdDUP_Click();
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P2", "P3"}));
-  EXPECT_EQ(dialog.selected(), 2);
+  EXPECT_EQ(dialog().selected(), 2);
   EXPECT_EQ(programme(3).Entries[1].frames.Duration, 200);
   EXPECT_EQ(ids(), (QList<int>{1, 2, 2, 3}));  // an exact copy, its id included
 
-  dialog.select(0);
-  dialog.cmdUP_Click();  // the first stays
-  dialog.select(3);
-  dialog.cmdDOWN_Click();  // the last stays
+  dialog().select(0);
+  dialog().cmdUP_Click();  // the first stays
+  dialog().select(3);
+  dialog().cmdDOWN_Click();  // the last stays
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P2", "P3"}));
-  dialog.cmdUP_Click();
+  dialog().cmdUP_Click();
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P3", "P2"}));
-  EXPECT_EQ(dialog.selected(), 2);
+  EXPECT_EQ(dialog().selected(), 2);
 
   dialogs.texts = {QString(" Late show ")};
-  dialog.cmdRENAME_Click();
+  dialog().cmdRENAME_Click();
   EXPECT_EQ(programme(3).Program, " Late show ");
-  dialog.cmdRENAME_Click();  // Cancel
+  dialog().cmdRENAME_Click();  // Cancel
   EXPECT_EQ(programme(3).Program, " Late show ");
 
-  dialog.cmdNEW_Click();
-  EXPECT_EQ(dialog.lines().last(), "5. ");
-  EXPECT_EQ(dialog.selected(), 4);
+  dialog().cmdNEW_Click();
+  EXPECT_EQ(dialog().lines().last(), "5. ");
+  EXPECT_EQ(dialog().selected(), 4);
   EXPECT_TRUE(programme(5).Entries.isEmpty());
   EXPECT_EQ(programme(5).ProgramRepeat, 0);
   EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 2, 0}));
 
   answers = {workspace::Answer::kCancel};
-  dialog.cmdDELETE_Click();
+  dialog().cmdDELETE_Click();
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 5);
-  dialog.select(0);
-  dialog.cmdDELETE_Click();
+  dialog().select(0);
+  dialog().cmdDELETE_Click();
   EXPECT_EQ(names().first(), "P2");
-  EXPECT_EQ(dialog.selected(), -1);
+  EXPECT_EQ(dialog().selected(), -1);
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeleteProgram)}));
 
   // Cancel gives back the table of the opening, entries included.
-  dialog.cmdCANCEL_Click();
+  dialog().cmdCANCEL_Click();
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P3"}));
   EXPECT_EQ(programme(2).Entries[1].frames.Duration, 200);
 }
 
 TEST_F(ManageTest, LimitsOfTheTable) {
   table(1);
-  dialog.load();
-  dialog.select(0);
-  dialog.cmdDELETE_Click();
+  dialog().load();
+  dialog().select(0);
+  dialog().cmdDELETE_Click();
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kCantDeleteSingleProgram)}));
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 1);
 
   table(kMaxProgrammes - 1);
-  dialog.load();
-  dialog.select(0);
-  dialog.cmdDUP_Click();
+  dialog().load();
+  dialog().select(0);
+  dialog().cmdDUP_Click();
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), kMaxProgrammes);
   asked.clear();
-  dialog.cmdDUP_Click();
-  dialog.cmdNEW_Click();
+  dialog().cmdDUP_Click();
+  dialog().cmdNEW_Click();
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), kMaxProgrammes);
   const QString full = "Can't add: too many programs (maximum number is 2047).";
   EXPECT_EQ(asked, QStringList({full, full}));

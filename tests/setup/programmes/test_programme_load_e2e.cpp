@@ -80,7 +80,7 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
 
   // The editor on the overlay, as the main window opens it.
   workspace().programmeEditor.ProgrammeEditorMode = workspace::kEditOverlayProgramme;
-  programmes::ProgrammeEditor editor;
+  programmes::ProgrammeEditor editor(*stateOwner);
   editor.load();
   ASSERT_EQ(editor.form().entryLines, QStringList({"label"}));
   editor.input().leftText = "300";

@@ -28,7 +28,7 @@ using ProgrammeWindows = programme_test::ProgrammeTest;
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  programmes::install_programme_part();
+  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner));
   bool shown = false;
   testsupport::onNextModal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
@@ -48,7 +48,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
     w->cmdSAVEPROGR_EXIT->click();
     shown = true;
   });
-  templates::complete_wizard_services(templates::WizardServices(), &main).editProgramme(folder);
+  services.edit_programme(folder);
   EXPECT_TRUE(shown);
   EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
@@ -64,7 +64,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(folder);
-  programmes::frmPROGRAMME w;
+  programmes::frmPROGRAMME w(nullptr, *stateOwner);
   w.show();
   ASSERT_EQ(w.lstPROGR->count(), 4);
   EXPECT_EQ(w.lstPROGR->item(3)->text(), "<not found>lower third.times");
@@ -93,7 +93,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
     EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << qPrintable(screens->currentText());
   }
 
-  programmes::frmMANAGE_PROGRAMS dialog;
+  programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   dialog.show();
   EXPECT_EQ(testsupport::clipped_captions(&dialog).join(" | ").toStdString(), "");
 }
@@ -101,7 +101,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
   programmeFile({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
   workspace::restore_programme_ini(folder);
-  programmes::frmMANAGE_PROGRAMS dialog;
+  programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   ASSERT_EQ(dialog.lstPROGRAMS->count(), 2);
   dialog.lstPROGRAMS->setCurrentRow(1);
   dialog.cmdDELETE->click();

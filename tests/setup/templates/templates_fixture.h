@@ -15,6 +15,7 @@
 #include "setup/templates/template_wizard.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/video_modes.h"
+#include "tests/setup/templates/fake_wizard_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 
 namespace templates_test {
@@ -68,7 +69,6 @@ class WizardTest : public workspace_test::WorkspaceTest {
       answers.pop_front();
       return a;
     };
-    services = templates::quietWizardServices();
     services.askText = [this](const QString& prompt, const QString& title, const QString& text, int maxLength) {
       prompts.push_back(Prompt{prompt, title, text, maxLength});
       if (typed.empty()) return QString();
@@ -113,13 +113,13 @@ class WizardTest : public workspace_test::WorkspaceTest {
     r.WizardMode = mode;
     r.TemplatePath = path;
     r.OpenExisting = openExisting;
-    wizard = std::make_unique<templates::TemplateWizard>(view, services);
+    wizard = std::make_unique<templates::TemplateWizard>(view, *stateOwner, services);
     wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
     return *wizard;
   }
 
   QString templatesFolder;
-  templates::WizardServices services;
+  FakeWizardServices services;
   RecordingView view;
   std::unique_ptr<templates::TemplateWizard> wizard;
   std::vector<Box> boxes;

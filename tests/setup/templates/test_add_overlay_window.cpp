@@ -34,7 +34,7 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
   workspace::workspace().templates.addOverlay = workspace::AddOverlayRequest();
   workspace::workspace().templates.addOverlay.TargetFolder = "Studio";
   int wizards = 0;
-  frmADD_OVERLAY w(nullptr, [&] { ++wizards; });
+  frmADD_OVERLAY w(nullptr, *stateOwner, [&] { ++wizards; });
   w.show();
   EXPECT_EQ(w.txtITEM_FOLDER->text(), "Studio");
   EXPECT_FALSE(w.cmdOK->isEnabled());

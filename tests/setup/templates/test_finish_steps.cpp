@@ -208,7 +208,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   w.cmdNEXT_EDIT11_Click();
   w.cmdBACK_EDIT12_Click();
   EXPECT_EQ(linesAfterHeader(read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
-  wizard = std::make_unique<TemplateWizard>(view, services);  // the editor service is the wizard's own copy
+  wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
   wizard->TreeView1_NodeClick("All Templates/Sport/");
   wizard->mnuEDITTEMPL_Click();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include "setup/templates/fps_duration.h"
 #include "setup/templates/frame_times.h"
 #include "tests/setup/templates/graphics_fixture.h"
@@ -81,12 +83,12 @@ class FpsTest : public GraphicsTest {
     t.fps = workspace::FpsDurationRequest();
     t.fps.FrameCount = frames;
     t.fps.FpsText = "stale";
-    dialog = FpsDuration();
-    dialog.Form_Load();
-    return dialog;
+    dialog = FpsDuration(*stateOwner);
+    dialog->Form_Load();
+    return *dialog;
   }
   const workspace::FpsDurationRequest& result() { return workspace::workspace().templates.fps; }
-  FpsDuration dialog;
+  std::optional<FpsDuration> dialog;
 };
 
 TEST_F(FpsTest, LimitsFollowTheFrameCountAndTheRefreshRate) {

@@ -323,7 +323,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   workspace::ImageSelection& result = workspace::workspace().templates.selection;
   result.GraphicFile = "stale.png";  // a result left from before
 
-  ImageSelectionDialog okWithoutClick(services);
+  ImageSelectionDialog okWithoutClick(*stateOwner, services);
   okWithoutClick.Form_Load();
   EXPECT_FALSE(okWithoutClick.warningVisible());
   ASSERT_EQ(okWithoutClick.items().size(), 2u);
@@ -333,7 +333,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_TRUE(result.GraphicFile.isEmpty());
   EXPECT_TRUE(result.ImportFile.isEmpty());
 
-  ImageSelectionDialog d(services);
+  ImageSelectionDialog d(*stateOwner, services);
   d.Form_Load();
   d.lstGRAPHIC_Click(2);
   d.cmdOK_Click();
@@ -341,7 +341,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_TRUE(result.ImportFile.isEmpty());
 
   // Import after a click: the file, and the next dialog opens in its folder.
-  ImageSelectionDialog imp(services);
+  ImageSelectionDialog imp(*stateOwner, services);
   imp.Form_Load();
   imp.lstGRAPHIC_Click(1);
   imp.cmdIMPORT_Click();  // cancelled: stays open
@@ -356,7 +356,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_EQ(result.ImportFile, picture);
   EXPECT_EQ(workspace::startup().LastFolderTemplates, sources + "pick/");
 
-  ImageSelectionDialog cancel(services);
+  ImageSelectionDialog cancel(*stateOwner, services);
   cancel.Form_Load();
   cancel.lstGRAPHIC_Click(1);
   cancel.cmdCANCEL_Click();
@@ -364,7 +364,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_TRUE(result.ImportFile.isEmpty());
 
   workspace::workspace().templates.TemplateGraphics.clear();
-  ImageSelectionDialog none(services);
+  ImageSelectionDialog none(*stateOwner, services);
   none.Form_Load();
   EXPECT_TRUE(none.items().empty());
   EXPECT_TRUE(none.warningVisible());

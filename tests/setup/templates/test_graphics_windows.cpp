@@ -63,7 +63,7 @@ class GraphicsWindowTest : public GraphicsTest {
 
 TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   makeGraphics();
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");
@@ -86,7 +86,7 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
 
 TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   makeTemplate("Sport");
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");
@@ -139,10 +139,10 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
 
 TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClickedOne) {
   makeGraphics();
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   openOn(w, "Sport");
   workspace::workspace().templates.selection.GraphicFile = "stale";
-  frmSEL_IMAGE dialog(nullptr, services);
+  frmSEL_IMAGE dialog(nullptr, *stateOwner, services);
   EXPECT_EQ(dialog.windowTitle(), "Select a graphic for preview");
   EXPECT_EQ(workspace::workspace().templates.selection.GraphicFile, QString());
   ASSERT_EQ(dialog.lstGRAPHIC->count(), 3);
@@ -155,7 +155,7 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   EXPECT_EQ(workspace::workspace().templates.selection.GraphicFile, "ticker.gif");
 
   workspace::workspace().templates.TemplateGraphics.clear();
-  frmSEL_IMAGE empty(nullptr, services);
+  frmSEL_IMAGE empty(nullptr, *stateOwner, services);
   EXPECT_TRUE(empty.labWARNING->isVisibleTo(&empty));
   empty.reject();
   EXPECT_TRUE(workspace::workspace().templates.selection.GraphicFile.isEmpty());
@@ -179,7 +179,7 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
     return y < 64 ? (x < 80 ? QColor(250, 250, 250) : QColor(200, 40, 40))
                   : (x < 80 ? QColor(40, 200, 40) : QColor(40, 40, 200));
   };
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");
@@ -238,8 +238,8 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
 TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   makeTemplate("Sport");
   for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
-  services.askFpsDuration = {};  // the window's own dialog
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  services.askFpsDuration = [this, &w] { templates::open_fps_duration(&w, *stateOwner); };  // the window's own dialog
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");
@@ -312,7 +312,7 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   write(templatesFolder + "Sport/logo.times", "100 50\r\n0\r\n");
   analysis.fontsUsed.clear();  // a font without a file would keep the finish open
   typed = {"score", "home"};
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");

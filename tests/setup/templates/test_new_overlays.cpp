@@ -50,7 +50,7 @@ class NewOverlayTest : public WizardTest {
   AddOverlayDialog& openDialog(const QString& target) {
     workspace::workspace().templates.addOverlay = workspace::AddOverlayRequest();
     workspace::workspace().templates.addOverlay.TargetFolder = target;
-    dialog = std::make_unique<AddOverlayDialog>([this] { ++wizardRuns; });
+    dialog = std::make_unique<AddOverlayDialog>(*stateOwner, [this] { ++wizardRuns; });
     dialog->Form_Load(QRect(0, 0, 400, 200));
     return *dialog;
   }
@@ -235,7 +235,7 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     workspace::set_current_template(QString("Set/") + c.name);
     workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
     ASSERT_FALSE(workspace::overlay().TemplateTID.isEmpty());
-    const QString folder = write_overlay_stubs("Studio", QString("Show ") + c.name, "my show");
+    const QString folder = write_overlay_stubs(*stateOwner, "Studio", QString("Show ") + c.name, "my show");
     EXPECT_EQ(folder, labels + "Studio/Show " + c.name + "/");
     EXPECT_EQ(read(folder + "programme.ini"), c.programme);
     EXPECT_EQ(linesAfterHeader(read(folder + "fields.ini"), "fields configuration"), c.fieldLines);
@@ -245,32 +245,32 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     EXPECT_FALSE(read(folder + "tv_descr.ini").startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
   }
-  for (const char* bad : {"", ".", "..", "a/b"}) EXPECT_TRUE(write_overlay_stubs("", bad, "x").isEmpty()) << bad;
-  EXPECT_TRUE(write_overlay_stubs("..", "outside", "x").isEmpty());
+  for (const char* bad : {"", ".", "..", "a/b"}) EXPECT_TRUE(write_overlay_stubs(*stateOwner, "", bad, "x").isEmpty()) << bad;
+  EXPECT_TRUE(write_overlay_stubs(*stateOwner, "..", "outside", "x").isEmpty());
   EXPECT_FALSE(QDir(labels + "../outside").exists());
 }
 
 TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::scan_templates();
-  NewOverlayServices s;
+  templates_test::FakeNewOverlayServices s;
   s.addOverlayDialog = [this] {
-    AddOverlayDialog d([] {});
+    AddOverlayDialog d(*stateOwner, [] {});
     d.Form_Load(QRect(0, 0, 400, 200));
     d.TreeView1_NodeClick("All Templates/Sport/");
     d.txtDESCR_Change("Evening scores");
     d.cmdOK_Click();
   };
-  EXPECT_EQ(add_overlay_from_template("", s), "Sport");
+  EXPECT_EQ(add_overlay_from_template(*stateOwner, "", s), "Sport");
   EXPECT_TRUE(QFile::exists(labels + "Sport/tv_descr.ini"));
   EXPECT_EQ(workspace::workspace().fields.OverlayComment, "Evening scores");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels + "Sport/");
   s.addOverlayDialog = [] {};  // cancelled
-  EXPECT_TRUE(add_overlay_from_template("", s).isEmpty());
+  EXPECT_TRUE(add_overlay_from_template(*stateOwner, "", s).isEmpty());
 }
 
 TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither) {
-  NewOverlayServices s;
+  templates_test::FakeNewOverlayServices s;
   std::vector<templates_test::Prompt> asked;
   QString answer;
   s.askText = [&](const QString& prompt, const QString& title, const QString& text, int max) {
@@ -280,7 +280,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   int wizards = 0;
   s.templateWizard = [&] {
     ++wizards;
-    TemplateWizard w(view, services);
+    TemplateWizard w(view, *stateOwner, services);
     w.Form_Load(QRect(0, 0, 400, 200), QSize(320, 180));
     w.cmdCANCEL_Click();
   };
@@ -290,7 +290,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     SCOPED_TRACE(bad);
     boxes.clear();
     answer = bad;
-    EXPECT_TRUE(add_overlay_from_scratch("", s).isEmpty());
+    EXPECT_TRUE(add_overlay_from_scratch(*stateOwner, "", s).isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, MSG(msg::kCantCreateFolderName));
   }
@@ -300,13 +300,13 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   EXPECT_EQ(asked.back().maxLength, 60);
   answer = "  ";
   boxes.clear();
-  EXPECT_TRUE(add_overlay_from_scratch("", s).isEmpty());
+  EXPECT_TRUE(add_overlay_from_scratch(*stateOwner, "", s).isEmpty());
   EXPECT_TRUE(boxes.empty());
 
   // Cancelled in the wizard: no template, no overlay, the tables as before.
   workspace::set_current_template("Open");
   answer = "News";
-  EXPECT_TRUE(add_overlay_from_scratch("Studio", s).isEmpty());
+  EXPECT_TRUE(add_overlay_from_scratch(*stateOwner, "Studio", s).isEmpty());
   EXPECT_EQ(asked.back().prompt, MSG(msg::kEnterNameNewOverlayCreated) + "\r\nStudio");
   EXPECT_EQ(wizards, 1);
   ASSERT_EQ(boxes.size(), 1u);
@@ -326,7 +326,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     r.Description = QString(70, 'd');
   };
   boxes.clear();
-  EXPECT_EQ(add_overlay_from_scratch("Studio", s), "News");
+  EXPECT_EQ(add_overlay_from_scratch(*stateOwner, "Studio", s), "News");
   EXPECT_TRUE(boxes.empty());
   const QString folder = labels + "Studio/News/";
   EXPECT_EQ(workspace::workspace().fields.OverlayComment, QString(60, 'd'));

@@ -50,7 +50,7 @@ class WindowTest : public WizardTest {
 
 TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   makeTemplate("Sport");
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0", "frameEDIT1", "frameEDIT2", "frameEDIT3", "frameEDIT4",
                                "frameEDIT5", "frameEDIT6", "frameEDIT10", "frameEDIT11", "frameEDIT12"};
   for (int i = 0; i < 11; ++i) {
@@ -94,7 +94,7 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   workspace::TemplateWizardRequest request;
   request.WizardMode = workspace::kWizardNewForOverlay;
   request.TemplatePath = "Evening News";
-  const workspace::TemplateWizardRequest out = open_template_wizard(request, nullptr, services);
+  const workspace::TemplateWizardRequest out = open_template_wizard(request, nullptr, *stateOwner, services);
   EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
   EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppReady);
   EXPECT_TRUE(out.TemplatePath.isEmpty());
@@ -102,12 +102,12 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
 
   // A name that can name no template ends the wizard before it shows.
   request.TemplatePath = "..";
-  EXPECT_TRUE(open_template_wizard(request, nullptr, services).TemplatePath.isEmpty());
+  EXPECT_TRUE(open_template_wizard(request, nullptr, *stateOwner, services).TemplatePath.isEmpty());
   EXPECT_TRUE(QDir(templatesFolder).exists());
 }
 
 TEST_F(WindowTest, EscapeActsAsCloseWizard) {
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.reject();
   EXPECT_TRUE(w.wizard().closed());
 }
@@ -120,7 +120,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   workspace::set_screen_format(workspace::startup(), 1280, 720, 50);
   workspace::workspace().templates.info.Result = 7;
   {
-    frmTEMPL_INFO dialog;
+    frmTEMPL_INFO dialog(nullptr, *stateOwner);
     EXPECT_EQ(dialog.windowTitle(), "Template details");
     EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoOk);
     EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(), "Optimal for screen: 1280 x 720 /50");
@@ -132,13 +132,13 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   makeTemplate("Tall", {{"sample.gif", testsupport::pngOfSize(100, 450)}});
   workspace::set_current_template("Tall");
   workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
-  frmTEMPL_INFO dialog;
+  frmTEMPL_INFO dialog(nullptr, *stateOwner);
   EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred
   EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(),
             "Optimal for screen: 1280 x 720 /50\r\nHas 1 user-editable texts and/or settings");
   EXPECT_TRUE(dialog.txtTEMPLDESCR->toPlainText().isEmpty());
   whenModal([](QWidget* w) { static_cast<frmTEMPL_INFO*>(w)->cmdOK->click(); });
-  EXPECT_EQ(open_template_info(), workspace::kTemplateInfoOk);
+  EXPECT_EQ(open_template_info(nullptr, *stateOwner), workspace::kTemplateInfoOk);
 }
 
 TEST(DialogFilter, TheCommonFilterFormBecomesQts) {
@@ -154,7 +154,7 @@ namespace {
 TEST_F(WindowTest, ScreenshotsOfTheSteps) {
   makeTemplate("Sport", {{"sample.gif", testsupport::pngOfSize(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
   makeTemplate("News/Evening");
-  frmTEMPL_WIZARD w(nullptr, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.show();
   w.wizard().TreeView1_NodeClick("All Templates/Sport/");
   w.TreeView1->expandAll();

@@ -1,0 +1,98 @@
+#pragma once
+// The template wizard's services for tests: each call does what its member
+// below holds, which a test replaces with what it scripts. As made, inputs
+// answer as cancelled (an empty text, an empty file name, the frame-rate
+// dialog and the image selection as after Cancel), the desktop's "open",
+// the clipboard, the programme editor and the full render do nothing, and
+// the preview render and the fonts go to the pipeline.
+
+#include <QCoreApplication>
+
+#include <functional>
+
+#include "setup/pipeline/template_fonts.h"
+#include "setup/pipeline/template_render.h"
+#include "setup/templates/new_overlays.h"
+#include "setup/templates/wizard_services.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace templates_test {
+
+class FakeWizardServices : public templates::WizardServices {
+ public:
+  std::function<QString(const QString& prompt, const QString& title, const QString& text, int maxLength)> askText =
+      [](const QString&, const QString&, const QString&, int) { return QString(); };
+  std::function<QString(const QString& title, const QString& filter, const QString& startPath)> askOpenFile =
+      [](const QString&, const QString&, const QString&) { return QString(); };
+  std::function<void(const QString& file)> shellOpen = [](const QString&) {};
+  std::function<void(const QString& text)> setClipboard = [](const QString&) {};
+  std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplatePreview =
+      [](const QString& root, const QString& name, const QString& target) {
+        pipeline::render_template_preview(root, name, target);
+      };
+  std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplate =
+      [](const QString&, const QString&, const QString&) {};
+  std::function<templates::TemplateFontList(const QString& path)> readTemplateFonts = [](const QString& path) {
+    return pipeline::read_template_fonts(path);
+  };
+  std::function<bool(const QString& path, const templates::TemplateFontList& fonts)> saveTemplateFonts =
+      [](const QString& path, const templates::TemplateFontList& fonts) {
+        return templates::save_wizard_fonts(workspace::owner(), path, fonts);
+      };
+  std::function<void()> askFpsDuration = [] {
+    workspace::owner().change(workspace::Aspect::kTemplates, [](workspace::Workspace& w) {
+      w.templates.fps.FrameCount = 0;  // as cancelled
+      w.templates.fps.Duration = 0;
+      w.templates.fps.FpsText.clear();
+    });
+  };
+  std::function<void()> selectImage = [] {
+    workspace::owner().change(workspace::Aspect::kTemplates,
+                              [](workspace::Workspace& w) { w.templates.selection = workspace::ImageSelection(); });
+  };
+  std::function<void(const QString& folder)> editProgramme = [](const QString&) {};
+  std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
+
+  QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
+    return askText(prompt, title, text, maxLength);
+  }
+  QString ask_open_file(const QString& title, const QString& filter, const QString& startPath) override {
+    return askOpenFile(title, filter, startPath);
+  }
+  void shell_open(const QString& file) override { shellOpen(file); }
+  void set_clipboard(const QString& text) override { setClipboard(text); }
+  void render_template_preview(const QString& root, const QString& name, const QString& target) override {
+    renderTemplatePreview(root, name, target);
+  }
+  void render_template(const QString& root, const QString& name, const QString& target) override {
+    renderTemplate(root, name, target);
+  }
+  templates::TemplateFontList read_template_fonts(const QString& path) override { return readTemplateFonts(path); }
+  bool save_template_fonts(const QString& path, const templates::TemplateFontList& fonts) override {
+    return saveTemplateFonts(path, fonts);
+  }
+  void ask_fps_duration() override { askFpsDuration(); }
+  void select_image() override { selectImage(); }
+  void edit_programme(const QString& folder) override { editProgramme(folder); }
+  void process_events() override { processEvents(); }
+};
+
+// The services of new overlays for tests: the dialog and the wizard do
+// nothing, the text-input box answers as cancelled, unless a test scripts
+// them.
+class FakeNewOverlayServices : public templates::NewOverlayServices {
+ public:
+  std::function<void()> addOverlayDialog = [] {};
+  std::function<QString(const QString&, const QString&, const QString&, int)> askText =
+      [](const QString&, const QString&, const QString&, int) { return QString(); };
+  std::function<void()> templateWizard = [] {};
+
+  void add_overlay_dialog() override { addOverlayDialog(); }
+  QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
+    return askText(prompt, title, text, maxLength);
+  }
+  void template_wizard() override { templateWizard(); }
+};
+
+}  // namespace templates_test
