@@ -17,7 +17,7 @@ const int kCommentMaxLength = 36;
 common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
 
 bool askOkCancel(const QString& text, const QString& title) {
-  return workspace::workspace().services.ask(text, title, workspace::Buttons::kOkCancel,
+  return workspace::owner().services().ask(text, title, workspace::Buttons::kOkCancel,
                                              workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 

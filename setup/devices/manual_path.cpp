@@ -10,6 +10,7 @@
 #include "setup/devices/machine_types.h"
 #include "setup/devices/scan_range_page.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace devices {
@@ -49,7 +50,7 @@ bool highPart(const QString& text) {
 }
 
 bool askOkCancel(const QString& text, const QString& title) {
-  return workspace::workspace().services.ask(text, title, workspace::Buttons::kOkCancel,
+  return workspace::owner().services().ask(text, title, workspace::Buttons::kOkCancel,
                                              workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 

@@ -37,7 +37,7 @@ constexpr int32_t kShellStarted = 32;
 
 void tell(int message) {
   if (!interactive_run()) return;
-  workspace::workspace().services.ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+  workspace::owner().services().ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
 int64_t sizeOf(const QString& path) {
@@ -68,7 +68,7 @@ void LoadCommand::pause(int32_t ms) {
 }
 
 bool LoadCommand::askStop(int message) {
-  const Answer a = workspace::workspace().services.ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel,
+  const Answer a = workspace::owner().services().ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel,
                                                        BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.runFlags().stop_flag = true;
   return true;
@@ -79,7 +79,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run() && workspace::workspace().services.ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
+  if (interactive_run() && workspace::owner().services().ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
                                                            Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }

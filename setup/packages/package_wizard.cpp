@@ -127,7 +127,7 @@ void PackageWizard::cmdEXPORT_Click() {
   if (!platform::resolveCase(path).isEmpty()) {
     QString text = workspace::MSG(workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
-    const workspace::Answer answer = workspace::workspace().services.ask(
+    const workspace::Answer answer = workspace::owner().services().ask(
         text, workspace::MSG(workspace::msg::kFileOverwrite), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
     if (answer != workspace::Answer::kOk) return;
   }

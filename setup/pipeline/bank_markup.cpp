@@ -15,6 +15,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -57,7 +58,7 @@ int64_t sizeOf(const QString& path) {
 
 void tell(int text, const QString& detail, int title) {
   if (!interactive_run()) return;
-  workspace::workspace().services.ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
+  workspace::owner().services().ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
                                       workspace::BoxIcon::kExclamation);
 }
 

@@ -21,7 +21,7 @@ int32_t& editedIndex() { return ws().programmeEditor.EditedProgramme; }
 QString programmeFolder() { return ws().overlay.OverlayFolder; }
 
 bool confirmed(int text, int title) {
-  return ws().services.ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
+  return workspace::owner().services().ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
                            workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 

@@ -98,15 +98,13 @@ bool Scheduling::unattended() { return workspace::workspace().options.Unattended
 
 void Scheduling::inform(const QString& text, const QString& title) {
   if (unattended()) return;
-  workspace::Services& services = workspace::workspace().services;
-  if (services.inform) services.inform(text, title);
+  workspace::owner().services().inform(text, title);
 }
 
 workspace::Answer Scheduling::ask(const QString& text, const QString& title, workspace::Buttons buttons,
                                   workspace::BoxIcon icon) {
   if (unattended()) return workspace::cancelAnswer(buttons);
-  workspace::Services& services = workspace::workspace().services;
-  return services.ask ? services.ask(text, title, buttons, icon) : workspace::cancelAnswer(buttons);
+  return workspace::owner().services().ask(text, title, buttons, icon);
 }
 
 }  // namespace schedule

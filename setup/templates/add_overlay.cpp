@@ -15,6 +15,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -31,7 +32,7 @@ namespace {
 workspace::AddOverlayRequest& request() { return workspace::workspace().templates.addOverlay; }
 
 Answer box(const QString& text, int title, Buttons buttons, BoxIcon icon = BoxIcon::kExclamation) {
-  return workspace::workspace().services.ask(text, MSG(title), buttons, icon);
+  return workspace::owner().services().ask(text, MSG(title), buttons, icon);
 }
 
 // The labels folder's folder for a target path relative to it ("" = the

@@ -276,7 +276,7 @@ void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); 
 
 void TemplateWizard::cmdNEXT_EDIT1_Click() {
   if (wizardState().TemplateGraphics.isEmpty()) {
-    workspace::workspace().services.ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    workspace::owner().services().ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);

@@ -12,7 +12,7 @@ namespace templates {
 namespace {
 
 void renderThroughWorkspace(const QString& root, const QString& name, const QString& target) {
-  if (workspace::workspace().services.renderTemplate) workspace::workspace().services.renderTemplate(root, name, target);
+  workspace::owner().services().render_template(root, name, target);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/fake_services.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {
@@ -52,7 +53,8 @@ void checkBankImage(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1024 * 1024) return 0;
-  const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per input
+  testsupport::FakeServices services;
+  const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
   checkBankIndex(data, size);
   checkBankImage(data, size);
   return 0;

@@ -8,6 +8,7 @@
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
     calls << "info";
     return edit;
   };
-  workspace::workspace().services.renderTemplate = [&](const QString&, const QString& name, const QString& target) {
+  testsupport::fake_services().on_render = [&](const QString&, const QString& name, const QString& target) {
     calls << "render " + name + " " + (target == folder ? "overlay" : target);
     return 0;
   };
