@@ -3,7 +3,8 @@
 // imports it into a fresh one, as the wizard does (7z through the batch
 // runner, the archive listed and checked, the items deployed); then packs
 // the same folders with 7z alone and unpacks them into a fresh folder. The
-// last line is "ratio: X" (our export + import / 7z alone).
+// last line is "ratio: X" (our export + import / 7z alone), the fastest of
+// three rounds of each.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ namespace {
 constexpr int kItems = 50;
 constexpr int kFilesPerTemplate = 4;
 constexpr int kFileBytes = 1 << 20;  // 50 x 4 x 1 MiB
+constexpr int kRounds = 3;
 
 // 7z's own messages (the batch runner passes them on) go nowhere while it lives.
 class SilentOutput {
@@ -193,39 +195,61 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "package-bench: cannot write the workspace\n");
     return 1;
   }
-  QDir().mkpath(base + "out");
 
-  std::optional<SilentOutput> silent;
-  silent.emplace();
-  QElapsedTimer clock;
-  clock.start();
-  if (!exportPackage(base + "out/")) {
-    std::fprintf(stderr, "package-bench: the export failed\n");
-    return 1;
+  // Ours and 7z alone take turns, three rounds, each into fresh folders;
+  // the fastest run of each counts (other work on the machine only ever
+  // slows a run down).
+  qint64 exportMs = -1, importMs = -1, aloneMs = -1;
+  qint64 packageBytes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const QString r = QString::number(round);
+    std::optional<SilentOutput> silent;
+    silent.emplace();
+    useWorkspace(source);
+    QDir().mkpath(base + "out" + r);
+    QElapsedTimer clock;
+    clock.start();
+    if (!exportPackage(base + "out" + r + "/")) {
+      silent.reset();
+      std::fprintf(stderr, "package-bench: the export failed\n");
+      return 1;
+    }
+    const qint64 ex = clock.elapsed();
+    const QString package = base + "out" + r + "/Everything.peot.zeb";
+    useWorkspace(base + "B" + r + "/");
+    clock.restart();
+    if (!importPackage(package)) {
+      silent.reset();
+      std::fprintf(stderr, "package-bench: the import failed\n");
+      return 1;
+    }
+    const qint64 im = clock.elapsed();
+    if (!QFile::exists(workspace::settings().TemplatesFolder + "Template 50/frame.0002.png")) return 1;
+    packageBytes = QFileInfo(package).size();
+
+    // 7z alone: the same folders packed from the workspace, unpacked afresh.
+    const QString alone = base + "alone" + r + ".zip";
+    clock.restart();
+    if (!run7z(sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source)) return 1;
+    QDir().mkpath(base + "C" + r);
+    if (!run7z(sevenZip, {"x", alone, "-o" + base + "C" + r, "-y"}, base)) return 1;
+    const qint64 al = clock.elapsed();
+    silent.reset();
+    std::printf("round %d: export %lld ms, import %lld ms, 7z alone %lld ms\n", round + 1, static_cast<long long>(ex),
+                static_cast<long long>(im), static_cast<long long>(al));
+    if (exportMs < 0 || ex + im < exportMs + importMs) {
+      exportMs = ex;
+      importMs = im;
+    }
+    if (aloneMs < 0 || al < aloneMs) aloneMs = al;
+    for (const QString& folder : {"out" + r, "B" + r, "C" + r}) QDir(base + folder).removeRecursively();
+    QFile::remove(alone);
   }
-  const qint64 exportMs = clock.elapsed();
-  const QString package = base + "out/Everything.peot.zeb";
-  useWorkspace(base + "B/");
-  clock.restart();
-  if (!importPackage(package)) {
-    std::fprintf(stderr, "package-bench: the import failed\n");
-    return 1;
-  }
-  const qint64 importMs = clock.elapsed();
-  if (!QFile::exists(workspace::settings().TemplatesFolder + "Template 50/frame.0002.png")) return 1;
 
-  // 7z alone: the same folders packed from the workspace, unpacked afresh.
-  const QString alone = base + "alone.zip";
-  clock.restart();
-  if (!run7z(sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source)) return 1;
-  QDir().mkpath(base + "C");
-  if (!run7z(sevenZip, {"x", alone, "-o" + base + "C", "-y"}, base)) return 1;
-  const qint64 aloneMs = clock.elapsed();
-  silent.reset();
-
-  std::printf("package: %lld bytes\n", static_cast<long long>(QFileInfo(package).size()));
-  std::printf("export: %lld ms\nimport: %lld ms\n7z alone (pack + unpack): %lld ms\n", static_cast<long long>(exportMs),
-              static_cast<long long>(importMs), static_cast<long long>(aloneMs));
+  std::printf("package: %lld bytes\n", static_cast<long long>(packageBytes));
+  std::printf("export: %lld ms\nimport: %lld ms\n7z alone (pack + unpack): %lld ms (the fastest of %d rounds each)\n",
+              static_cast<long long>(exportMs), static_cast<long long>(importMs), static_cast<long long>(aloneMs),
+              kRounds);
   std::printf("ratio: %.3f\n", aloneMs > 0 ? double(exportMs + importMs) / double(aloneMs) : 0.0);
   return 0;
 }

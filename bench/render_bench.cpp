@@ -4,7 +4,8 @@
 // does the floor of the same work: one ImageMagick decode of the file and 30
 // PNG writes of a 1920x1080 RGBA frame, one after the other. KX-Pictor makes
 // its frames on the machine's cores (KX_THREADS sets how many). The last
-// line is "ratio: X" (render time / floor) and the cores each side used.
+// line is "ratio: X" (render time / floor, the fastest of three rounds of
+// each) and the cores each side used.
 
 #include <Magick++.h>
 
@@ -15,17 +16,22 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "bench/bench_machine.h"
 #include "bench/bench_template.h"
 #include "common/entangle.h"
+#include "pictor/png_encoder.h"
 #include "pictor/raster.h"
 #include "platform/work_pool.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 namespace {
+
+constexpr int kRounds = 3;
 
 psdwriter::Document renderTemplate() {
   constexpr int kFrames = 30;
@@ -40,6 +46,40 @@ psdwriter::Document renderTemplate() {
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// One run of KX-Pictor over the overlay's template; its time in ms, -1 when
+// it failed.
+double renderOnce(const QString& overlay) {
+  for (const QString& frame : QDir(overlay).entryList({"bench.*.png"})) QFile::remove(overlay + "/" + frame);
+  QElapsedTimer timer;
+  timer.start();
+  QProcess pictor;
+  pictor.setWorkingDirectory(overlay);
+  pictor.start(QCoreApplication::applicationDirPath() + "/KX-Pictor", {"/c", "pictor.bin"});
+  if (!pictor.waitForFinished(600000) || pictor.exitCode() != 0 || !QFile::exists(overlay + "/bench.0029.png")) return -1;
+  return static_cast<double>(timer.elapsed());
+}
+
+// The floor: one decode of the file and 30 PNG writes of the first frame,
+// one after the other, by the fastest encoder we have; its time in ms.
+double floorOnce(const QString& psd, const QString& overlay, const QDir& dir) {
+  QElapsedTimer timer;
+  timer.start();
+  QFile file(psd);
+  file.open(QIODevice::ReadOnly);
+  const QByteArray bytes = file.readAll();
+  std::vector<Magick::Image> images;
+  Magick::readImages(&images, Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const Magick::Image first(overlay.toStdString() + "/bench.0000.png");
+  Magick::Image frame = pictor::makeCanvas(static_cast<int>(first.columns()), static_cast<int>(first.rows()));
+  frame.composite(first, 0, 0, MagickCore::CopyCompositeOp);
+  for (int i = 0; i < 30; ++i) {
+    const std::optional<std::string> own = pictor::encodeCanvasPng32(frame);
+    const std::string png = own ? *own : pictor::encodePng32(frame);
+    writeFile(dir.filePath(QString("floor.%1.png").arg(i)), QByteArray(png.data(), static_cast<int>(png.size())));
+  }
+  return static_cast<double>(timer.elapsed());
 }
 
 }  // namespace
@@ -67,29 +107,21 @@ int main(int argc, char** argv) {
 
   bench::printMachine();
   const int threads = platform::machineThreads();
-  QElapsedTimer timer;
-  timer.start();
-  QProcess pictor;
-  pictor.setWorkingDirectory(overlay);
-  pictor.start(QCoreApplication::applicationDirPath() + "/KX-Pictor", {"/c", "pictor.bin"});
-  if (!pictor.waitForFinished(600000) || pictor.exitCode() != 0 || !QFile::exists(overlay + "/bench.0029.png")) {
-    std::cerr << "the render failed\n";
-    return 1;
+  // KX-Pictor and the floor take turns, three rounds; the fastest run of
+  // each counts (other work on the machine only ever slows a run down).
+  double render = 0;
+  double floor = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const double r = renderOnce(overlay);
+    if (r < 0) {
+      std::cerr << "the render failed\n";
+      return 1;
+    }
+    const double f = floorOnce(psd, overlay, dir);
+    std::printf("round %d: render %.0f ms, floor %.0f ms\n", round + 1, r, f);
+    render = round == 0 ? r : std::min(render, r);
+    floor = round == 0 ? f : std::min(floor, f);
   }
-  const double render = static_cast<double>(timer.elapsed());
-
-  timer.restart();
-  QFile file(psd);
-  file.open(QIODevice::ReadOnly);
-  const QByteArray bytes = file.readAll();
-  std::vector<Magick::Image> images;
-  Magick::readImages(&images, Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  Magick::Image frame(overlay.toStdString() + "/bench.0000.png");
-  for (int i = 0; i < 30; ++i) {
-    const std::string png = pictor::encodePng32(frame);
-    writeFile(dir.filePath(QString("floor.%1.png").arg(i)), QByteArray(png.data(), static_cast<int>(png.size())));
-  }
-  const double floor = static_cast<double>(timer.elapsed());
 
   std::printf("render: %.0f ms (1920x1080, 20 pixel layers, 3 type layers, 30 frames; %d threads)\n", render,
               threads);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "setup/devices/machine_wizard.h"
+#include "setup/forms/dialogs.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
 #include "setup/workspace/messages.h"
@@ -31,6 +32,25 @@ const int kLast = 254;
 const std::vector<std::string> kAnswering = {"127.0.0.50", "127.0.0.120", "127.0.0.200"};
 const int kQueriesPerMachine = 3;
 
+// A scan opens no dialog: one that opens all the same spoils the figure, so
+// it is counted and the benchmark fails.
+class NoDialogs : public mainwindow::Dialogs {
+ public:
+  int opened = 0;
+  std::optional<QString> input_box(const mainwindow::InputBoxArgs&) override { return none<QString>(); }
+  std::optional<QDate> pick_date(const QDate&) override { return none<QDate>(); }
+  void show_info(const mainwindow::InfoBoxArgs&) override { ++opened; }
+
+ private:
+  template <typename T>
+  std::optional<T> none() {
+    ++opened;
+    return std::nullopt;
+  }
+};
+
+NoDialogs dialogs;
+
 double budgetSeconds(int tries) {
   const int addresses = kLast - kFirst + 1;
   return addresses * (tries + 1) * devices::kConnectPollMs / 1000.0 +
@@ -39,7 +59,7 @@ double budgetSeconds(int tries) {
 
 // One scan; its time in seconds, -1 when it did not find the three machines.
 double scan(bool slow) {
-  devices::MachineWizard wizard;
+  devices::MachineWizard wizard(dialogs);
   wizard.load();
   devices::FormModel& f = wizard.form();
   wizard.range().txtLOOKUP1_Change(QStringLiteral("127.0.0.%1").arg(kFirst));
@@ -51,7 +71,8 @@ double scan(bool slow) {
   t.start();
   wizard.handle([&] { wizard.show_wizard_step(devices::kStepScan); });
   const double seconds = t.elapsed() / 1000.0;
-  return f.list(QStringLiteral("lstFOUND")).count() == int(kAnswering.size()) ? seconds : -1;
+  const bool found = f.list(QStringLiteral("lstFOUND")).count() == int(kAnswering.size());
+  return found && dialogs.opened == 0 ? seconds : -1;
 }
 
 }  // namespace

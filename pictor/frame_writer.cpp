@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "pictor/png_encoder.h"
 #include "pictor/png_time.h"
 
 namespace pictor {
@@ -22,7 +23,11 @@ int threadsFor(int threads, int width, int height) {
 }  // namespace
 
 FrameWriter::FrameWriter(int threads, int width, int height, Write write)
-    : threads_(threadsFor(threads, width, height)), width_(width), height_(height), write_(std::move(write)) {
+    : threads_(threadsFor(threads, width, height)),
+      ownEncoder_(canvasEncoderAgrees()),
+      width_(width),
+      height_(height),
+      write_(std::move(write)) {
   if (threads_ == 1) return;
   // The library loads its coders and fills its tables on first use, which
   // is not safe on several threads at once: one small frame is made here
@@ -98,7 +103,8 @@ void FrameWriter::make(const Job& job) {
   // drawn. A canvas that fails midway is dropped: what it shows is unknown.
   if (!canvas.showing) canvas.shown.assign(job.plan.size(), LayerDraw{});
   drawFrame(*canvas.image, job.plan, &canvas.shown);
-  const std::string bytes = encodePng32WithoutTime(*canvas.image);
+  std::optional<std::string> own = ownEncoder_ ? encodeCanvasPng32(*canvas.image) : std::nullopt;
+  const std::string bytes = own ? std::move(*own) : encodePng32WithoutTime(*canvas.image);
   canvas.shown = job.plan;
   canvas.showing = true;
   giveBack(std::move(canvas));

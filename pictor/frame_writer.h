@@ -69,6 +69,7 @@ class FrameWriter {
   void giveBack(Canvas canvas);
 
   int threads_;
+  bool ownEncoder_;  // frames encoded by encodeCanvasPng32 where it can
   int width_;
   int height_;
   Write write_;

@@ -8,10 +8,6 @@ namespace pictor {
 
 namespace {
 
-void put32(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
-}
-
 // The offset of the first IDAT chunk, or npos.
 std::size_t firstImageData(const std::string& png) {
   std::size_t at = 8;
@@ -32,18 +28,28 @@ std::string withTimeChunk(const std::string& png, std::time_t when) {
   if (at == std::string::npos) return png;
   std::tm utc{};
   gmtime_r(&when, &utc);
-  std::string chunk = "tIME";
+  std::string data;
   const int year = utc.tm_year + 1900;
-  chunk += static_cast<char>(year >> 8 & 0xFF);
-  chunk += static_cast<char>(year & 0xFF);
-  for (const int v : {utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec}) chunk += static_cast<char>(v);
+  data += static_cast<char>(year >> 8 & 0xFF);
+  data += static_cast<char>(year & 0xFF);
+  for (const int v : {utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec}) data += static_cast<char>(v);
   std::string out = png.substr(0, at);
-  put32(out, 7);
-  out += chunk;
-  put32(out, static_cast<std::uint32_t>(
-                 crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()))));
+  appendPngChunk(out, "tIME", data);
   out.append(png, at, std::string::npos);
   return out;
+}
+
+void appendPngNumber(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
+}
+
+void appendPngChunk(std::string& out, const char* type, const std::string& data) {
+  appendPngNumber(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.append(type, 4);
+  out += data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start));
+  appendPngNumber(out, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace pictor

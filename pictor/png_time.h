@@ -1,9 +1,11 @@
 #pragma once
-// The chunk of a PNG file that tells when the file was written (tIME).
+// The chunk of a PNG file that tells when the file was written (tIME), and
+// the writing of a chunk.
 // The image library fills it through a clock that is not safe to call on
 // several threads at once, so frames made on threads are encoded without it
 // and get it here.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -12,5 +14,11 @@ namespace pictor {
 // The PNG with a tIME chunk of `when` (UTC) before its first image data
 // chunk, where the library places it; unchanged when it has no image data.
 std::string withTimeChunk(const std::string& png, std::time_t when);
+
+// Appends `v` as PNG writes numbers (four bytes, the highest first).
+void appendPngNumber(std::string& out, std::uint32_t v);
+
+// Appends a whole chunk: its length, type, data and check sum.
+void appendPngChunk(std::string& out, const char* type, const std::string& data);
 
 }  // namespace pictor

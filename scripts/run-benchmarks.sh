@@ -19,11 +19,11 @@ only=("$@")
 # The whole run takes about 8 minutes on a quiet machine.
 benchmarks=(
   "psd-load-bench       60"
-  "render-bench         90"
+  "render-bench         180"
   "render-command-bench 120"
   "pellam-bench         60"
   "scan-bench           60"
-  "package-bench        150"
+  "package-bench        300"
   "control-bench        300"
   "load-bench           120"
   "tree-bench           60"

@@ -113,7 +113,7 @@ case "$mode" in
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     export QT_QPA_PLATFORM=offscreen
     cd "$here/build-tsan"
-    ctest --output-on-failure -j "$jobs" --timeout 600 -R "WorkPool|Psd|FramePlans|KxPictor"
+    ctest --output-on-failure -j "$jobs" --timeout 600 -R "WorkPool|Psd|FramePlans|PngEncoder|KxPictor"
     ;;
   bench)
     install_packages
