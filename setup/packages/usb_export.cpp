@@ -150,8 +150,8 @@ constexpr int kShownFolderLength = 40;
 
 }  // namespace
 
-UsbExportDialog::UsbExportDialog(UsbExportView& view, PackageServices services)
-    : view_(view), services_(completed(std::move(services), quietPackageServices())) {}
+UsbExportDialog::UsbExportDialog(UsbExportView& view, PackageServices& services)
+    : view_(view), services_(services) {}
 
 void UsbExportDialog::Form_Load() {
   view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
@@ -169,7 +169,7 @@ void UsbExportDialog::Form_Load() {
 
 void UsbExportDialog::cmdFOLDER_Click() {
   if (busy_) return;
-  const QString chosen = services_.pickFolder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start());
+  const QString chosen = services_.pick_folder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start());
   if (chosen.isEmpty()) return;
   set_usb_folder(chosen);
   view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
