@@ -138,7 +138,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   view_.setLoadCaption(keptCaption);
   workspace::Discover_Template();
   workspace::restore_pellam_results();
-  check_render_result();
+  check_render_result(workspace::owner());
   workspace::owner().announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
   view_.showCurrentNode();
@@ -152,7 +152,7 @@ void LoadCommand::prepare_raster() {
   const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
-  if (write_raster_cmd(overlay_screen(folder)) < 0 ||
+  if (write_raster_cmd(workspace::owner(), overlay_screen(folder)) < 0 ||
       common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
     tell(msg::kCannotRenderDataError);
     flags.stop_flag = true;

@@ -92,7 +92,7 @@ std::vector<ListFrame> frameList(const QString& folder, const QString& file, con
 }
 
 void putRecord(QByteArray& out, const QString& frame, int32_t x, int32_t y, int32_t transparency, int32_t hold) {
-  const int32_t number = lookup_pair(frame);
+  const int32_t number = lookup_pair(workspace::owner().state(), frame);
   const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
   const uint32_t y12 = static_cast<uint32_t>(y) & 0xFFF;
   out += static_cast<char>(number & 0xFF);
@@ -289,7 +289,7 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
     tell(msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
-  read_bank_map(folder);
+  read_bank_map(workspace::owner(), folder);
   std::vector<int32_t> indexes;
   const QByteArray markup = markup_bytes(folder, screen, indexes);
   QStringList unwritten;

@@ -167,7 +167,7 @@ void RenderCommand::finish() {
   show_progress(view_, false);
   view_.runFlags().render_or_load_active = false;
   workspace::Discover_Template();
-  check_render_result();
+  check_render_result(workspace::owner());
   workspace::restore_pellam_results();
   workspace::owner().announce(workspace::Aspect::kOverlay);
   workspace::owner().announce(workspace::Aspect::kResults);
