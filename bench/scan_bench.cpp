@@ -57,21 +57,29 @@ double budgetSeconds(int tries) {
          double(kAnswering.size()) * kQueriesPerMachine * devices::kScanReplySeconds;
 }
 
+// The wizard's window: nothing to show.
+class NoWindow : public devices::WizardView {
+ public:
+  void show_form() override {}
+  void open_setup_machine() override {}
+};
+
 // One scan; its time in seconds, -1 when it did not find the three machines.
-double scan(bool slow) {
-  devices::MachineWizard wizard(dialogs);
+double scan(workspace::StateOwner& owner, bool slow) {
+  NoWindow window;
+  devices::MachineWizard wizard(owner, window, dialogs);
   wizard.load();
-  devices::FormModel& f = wizard.form();
+  devices::WizardForm& f = wizard.form();
   wizard.range().txtLOOKUP1_Change(QStringLiteral("127.0.0.%1").arg(kFirst));
   wizard.range().chkLOOKUP2_Click(true);
   wizard.range().txtLOOKUP2_Change(QStringLiteral("127.0.0.%1").arg(kLast));
-  f["selLAN_SLOW"].checked = slow;
-  f["selLAN_FAST"].checked = !slow;
+  f.selLAN_SLOW.checked = slow;
+  f.selLAN_FAST.checked = !slow;
   QElapsedTimer t;
   t.start();
   wizard.handle([&] { wizard.show_wizard_step(devices::kStepScan); });
   const double seconds = t.elapsed() / 1000.0;
-  const bool found = f.list(QStringLiteral("lstFOUND")).count() == int(kAnswering.size());
+  const bool found = f.lstFOUND.count() == int(kAnswering.size());
   return found && dialogs.opened == 0 ? seconds : -1;
 }
 
@@ -86,7 +94,7 @@ int main(int argc, char** argv) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = program;
   testsupport::FakeServices services;
-  const workspace::StateOwner owner(env, services);
+  workspace::StateOwner owner(env, services);
   workspace::load_default_MSG();
 
   kxsim::Options options;
@@ -104,8 +112,8 @@ int main(int argc, char** argv) {
   }
   workspace::settings().DevicePort = sim.port();
 
-  const double fast = scan(false);
-  const double slow = scan(true);
+  const double fast = scan(owner, false);
+  const double slow = scan(owner, true);
   sim.stop();
   if (fast < 0 || slow < 0) {
     std::fprintf(stderr, "scan-bench: the scan did not find the three machines\n");

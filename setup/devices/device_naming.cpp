@@ -11,10 +11,8 @@ namespace devices {
 
 namespace {
 
-const common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
-
-bool deviceNameUsed(const QString& name) {
-  for (const workspace::KXmach& m : machs()) {
+bool deviceNameUsed(const common::List<workspace::KXmach>& machs, const QString& name) {
+  for (const workspace::KXmach& m : machs) {
     if (common::CutRight(m.Machine, 2) == name) return true;
   }
   return false;
@@ -40,24 +38,24 @@ int DeviceNaming::outputs() const {
 }
 
 void DeviceNaming::cmdSETRECOMMENDED_Click() {
-  ip_to_parts(w_.form["txtIPSELECTED"].text, w_.address_parts);
+  ip_to_parts(w_.form.txtIPSELECTED.text, w_.address_parts);
   const QString base = QStringLiteral("%1").arg(w_.address_parts[3], 3, 10, QLatin1Char('0'));
   QString name = base;
-  for (int counter = 0; deviceNameUsed(name); ++counter) name = QString::number(counter) + base;
+  for (int counter = 0; deviceNameUsed(owner_.state().machines.KXmachs, name); ++counter) name = QString::number(counter) + base;
   txtLOGICALNAME_Change(name);
 }
 
 void DeviceNaming::txtLOGICALNAME_Change(const QString& text) {
-  w_.form["txtLOGICALNAME"].text = text;
+  w_.form.txtLOGICALNAME.text = text;
   show_logical_names();
 }
 
-void DeviceNaming::txtCOMMENT_Change(const QString& text) { w_.form["txtCOMMENT"].text = text; }
+void DeviceNaming::txtCOMMENT_Change(const QString& text) { w_.form.txtCOMMENT.text = text; }
 
 bool DeviceNaming::nameTaken(const QString& name, int count) const {
   for (int k = 1; k <= count; ++k) {
     const QString output = name + two_digits(k);
-    for (const workspace::KXmach& m : machs()) {
+    for (const workspace::KXmach& m : owner_.state().machines.KXmachs) {
       if (m.Machine == output) return true;
     }
   }
@@ -65,39 +63,39 @@ bool DeviceNaming::nameTaken(const QString& name, int count) const {
 }
 
 void DeviceNaming::show_logical_names() {
-  FormModel& f = w_.form;
-  w_.logical_name = f["txtLOGICALNAME"].text;
+  WizardForm& f = w_.form;
+  w_.logical_name = f.txtLOGICALNAME.text;
   const QString& name = w_.logical_name;
   if (name.isEmpty()) {
-    f["txtLOGICALNAMERESULT"].text = workspace::MSG(workspace::msg::kInvalidName);
-    f["cmdNEXT7"].enabled = false;
+    f.txtLOGICALNAMERESULT.text = workspace::MSG(workspace::msg::kInvalidName);
+    f.cmdNEXT7.enabled = false;
     return;
   }
   const int n = outputs();
   QString result = name + QStringLiteral("01");
   if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
   const bool taken = nameTaken(name, n);
-  f["txtLOGICALNAMERESULT"].text = taken ? result + QStringLiteral(" - ") + workspace::MSG(workspace::msg::kNameAlreadyUse) : result;
-  f["cmdNEXT7"].enabled = !taken;
+  f.txtLOGICALNAMERESULT.text = taken ? result + QStringLiteral(" - ") + workspace::MSG(workspace::msg::kNameAlreadyUse) : result;
+  f.cmdNEXT7.enabled = !taken;
 }
 
 void DeviceNaming::cmdNEXT7_Click() {
   show_logical_names();
   const workspace::KXmachType* type = machine_type(w_.selected_type);
-  if (!w_.form["cmdNEXT7"].enabled || type == nullptr) return;
+  if (!w_.form.cmdNEXT7.enabled || type == nullptr) return;
   QString rest = type->internal_name;
   QString first;
   common::TakeToken(rest, first, QStringLiteral(";"));
   const QString typeKey = common::TrimBlanks(first.toLower()).toUpper();
   const QString name = w_.logical_name;
   const QString group = typeKey + QLatin1Char('_') + name +
-                        workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
-  const QString comment = w_.form["txtCOMMENT"].text;
+                        owner_.state().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  const QString comment = w_.form.txtCOMMENT.text;
   // A known address typed with blanks around it is the address without them
   // (a leading blank would leave the record without an address).
-  const QString address = common::TrimBlanks(w_.form["txtRESULTIP"].text);
-  const int port = workspace::settings().DevicePort;
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+  const QString address = common::TrimBlanks(w_.form.txtRESULTIP.text);
+  const int port = owner_.state().settings.DevicePort;
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     for (int n = 1; n <= type->noutputs; ++n) {
       workspace::KXmach m;
       m.Machine = name + two_digits(n);
@@ -108,9 +106,9 @@ void DeviceNaming::cmdNEXT7_Click() {
       ws.machines.KXmachs.append(m);
     }
   });
-  w_.showStep(kStepMachines);
+  w_.steps->show_wizard_step(kStepMachines);
 }
 
-void DeviceNaming::cmdBACK7_Click() { w_.showStep(kStepTest); }
+void DeviceNaming::cmdBACK7_Click() { w_.steps->show_wizard_step(kStepTest); }
 
 }  // namespace devices

@@ -8,11 +8,15 @@
 
 #include "setup/devices/wizard_state.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace devices {
 
 class DeviceNaming {
  public:
-  explicit DeviceNaming(WizardState& w) : w_(w) {}
+  DeviceNaming(workspace::StateOwner& owner, WizardState& w) : owner_(owner), w_(w) {}
 
   // Entry of step 10 and "Set recommended name".
   void cmdSETRECOMMENDED_Click();
@@ -27,6 +31,7 @@ class DeviceNaming {
   bool nameTaken(const QString& name, int outputs) const;
   int outputs() const;
 
+  workspace::StateOwner& owner_;
   WizardState& w_;
 };
 

@@ -25,7 +25,6 @@ const int kQuerySeconds = 2;
 const int kModelPauseMs = 200;
 const int kNoInputSignal = 101;
 
-workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
 
 QString line(int message, const QString& value) { return MSG(message) + QStringLiteral(": ") + value + kCrLf; }
 
@@ -43,26 +42,26 @@ QString displayText(const QString& value) {
 }  // namespace
 
 void DeviceTest::show_test_step() {
-  FormModel& f = w_.form;
+  WizardForm& f = w_.form;
   AddressParts p = w_.address_parts;
-  const bool parsed = ip_to_parts(f["txtIPSELECTED"].text, p);
+  const bool parsed = ip_to_parts(f.txtIPSELECTED.text, p);
   if (parsed) {
     p[3] = p[3] == 1 ? 2 : 1;
-    f["txtPC_ADR2"].text = parts_to_ip(p);
+    f.txtPC_ADR2.text = parts_to_ip(p);
   }
-  f["frameTEST_STEP2"].visible = parsed;
-  f["txtPC_MASK2"].text = kProposedMask;
-  f["txtREAD0"].text = QStringLiteral("-");
-  for (const char* box : {"txtREAD1", "txtREAD2", "txtREAD3", "txtREAD4"}) {
-    f[QLatin1String(box)].text.clear();
-    f[QLatin1String(box)].visible = false;
+  f.frameTEST_STEP2.visible = parsed;
+  f.txtPC_MASK2.text = kProposedMask;
+  f.txtREAD0.text = QStringLiteral("-");
+  for (ControlState* box : {&f.txtREAD1, &f.txtREAD2, &f.txtREAD3, &f.txtREAD4}) {
+    box->text.clear();
+    box->visible = false;
   }
-  f["txtIPTESTED"].text = QStringLiteral("-");
-  for (const char* hidden : {"cmdCONFIGURE", "imageSHOW_CONN_OK", "imageSHOW_CONN_BAD", "imageSHOW_OK",
-                             "imageSHOW_BAD", "lineTEST", "labMODE", "labSETTINGS"})
-    f[QLatin1String(hidden)].visible = false;
-  f["cmdNEXT6"].visible = w_.test_origin != kFromMachineList;
-  f["labDEFAULT"].visible = f["txtIPSELECTED"].text == default_device_address();
+  f.txtIPTESTED.text = QStringLiteral("-");
+  for (ControlState* hidden : {&f.cmdCONFIGURE, &f.imageSHOW_CONN_OK, &f.imageSHOW_CONN_BAD, &f.imageSHOW_OK,
+                                &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
+    hidden->visible = false;
+  f.cmdNEXT6.visible = w_.test_origin != kFromMachineList;
+  f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address();
 }
 
 bool DeviceTest::ask(const QString& command, const QString& prefix, QString& value) {
@@ -73,60 +72,60 @@ bool DeviceTest::ask(const QString& command, const QString& prefix, QString& val
 void DeviceTest::cmdTEST_Click() {
   if (running_ || w_.closing || w_.link->waiting()) return;
   running_ = true;
-  FormModel& f = w_.form;
-  f["cmdTEST"].enabled = false;
-  workspace::owner().change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
+  WizardForm& f = w_.form;
+  f.cmdTEST.enabled = false;
+  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
     workspace::DeviceReadout& r = ws.devices.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = -1;
-    r.Address = f["txtIPSELECTED"].text;
+    r.Address = f.txtIPSELECTED.text;
   });
   show_test_step();
-  w_.refresh();
+  w_.view->show_form();
   DeviceConnection& link = *w_.link;
   link.clearAbort();
-  if (!link.connectTo(readout().Address, workspace::settings().DevicePort, kDeviceTries)) {
-    f["txtIPTESTED"].text = MSG(msg::kNoConnection);
-    f["imageSHOW_CONN_BAD"].visible = true;
+  workspace::DeviceReadout r = owner_.state().devices.readout;
+  if (!link.connectTo(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
+    f.txtIPTESTED.text = MSG(msg::kNoConnection);
+    f.imageSHOW_CONN_BAD.visible = true;
   } else {
-    query_machine_info();
+    query_machine_info(r);
     const bool lost = link.status() != kLinkOk;
     bool connectionOk = true;
     bool configure = true;
     if (lost && w_.query_outcome == kQueryComplete) {
-      f["txtIPTESTED"].text = MSG(msg::kConnectionSuddenlyLost);
+      f.txtIPTESTED.text = MSG(msg::kConnectionSuddenlyLost);
       connectionOk = configure = false;
     } else if (lost && w_.query_outcome == kQuerySettingUnread) {
-      f["txtIPTESTED"].text = MSG(msg::kFirmwareMismatch);
+      f.txtIPTESTED.text = MSG(msg::kFirmwareMismatch);
     } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
-      f["txtIPTESTED"].text = MSG(msg::kUnknownDevice);
+      f.txtIPTESTED.text = MSG(msg::kUnknownDevice);
       connectionOk = configure = false;
     } else {
-      f["txtIPTESTED"].text = QStringLiteral("ok");
+      f.txtIPTESTED.text = QStringLiteral("ok");
     }
-    f["imageSHOW_CONN_OK"].visible = connectionOk;
-    f["imageSHOW_CONN_BAD"].visible = !connectionOk && lost;
-    f["cmdCONFIGURE"].visible = configure;
+    f.imageSHOW_CONN_OK.visible = connectionOk;
+    f.imageSHOW_CONN_BAD.visible = !connectionOk && lost;
+    f.cmdCONFIGURE.visible = configure;
   }
   link.close();
-  f["cmdTEST"].enabled = true;
-  workspace::owner().announce(workspace::Aspect::kDevices);
+  f.cmdTEST.enabled = true;
+  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) { ws.devices.readout = r; });
   running_ = false;
-  w_.refresh();
+  w_.view->show_form();
 }
 
-void DeviceTest::query_machine_info() {
-  FormModel& f = w_.form;
-  workspace::DeviceReadout& r = readout();
+void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
+  WizardForm& f = w_.form;
   w_.query_outcome = kQueryComplete;
   QString value;
   if (!ask(identity_query(QStringLiteral("MODEL")), identity_prefix(QStringLiteral("MODEL ")), value)) return;
-  f["txtREAD0"].text = value;
-  f["txtREAD1"].visible = true;
+  f.txtREAD0.text = value;
+  f.txtREAD1.visible = true;
   r.Model = value.toLower();
   const int type = type_for_model(r.Model);
-  f["imageSHOW_OK"].visible = type == w_.selected_type;
-  f["imageSHOW_BAD"].visible = type != w_.selected_type;
+  f.imageSHOW_OK.visible = type == w_.selected_type;
+  f.imageSHOW_BAD.visible = type != w_.selected_type;
   if (type == 0) {
     w_.query_outcome = kQueryUnknownModel;
     return;
@@ -135,8 +134,8 @@ void DeviceTest::query_machine_info() {
   w_.link->pause(kModelPauseMs);
 
   if (!ask(identity_query(QStringLiteral("VERSION")), identity_prefix(QStringLiteral("VERSION ")), value)) return;
-  f["txtREAD1"].text = MSG(msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
-  f["txtREAD2"].visible = true;
+  f.txtREAD1.text = MSG(msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
+  f.txtREAD2.visible = true;
   struct Identity {
     const char* word;
     QString before;
@@ -155,23 +154,23 @@ void DeviceTest::query_machine_info() {
     if (!ask(identity_query(word), identity_prefix(word + QLatin1Char(' ')), value)) return;
     t += id.before + value + id.after;
   }
-  f["txtREAD2"].text = t;
-  f["txtREAD2"].visible = true;
-  f["lineTEST"].visible = true;
-  f["labMODE"].visible = true;
+  f.txtREAD2.text = t;
+  f.txtREAD2.visible = true;
+  f.lineTEST.visible = true;
+  f.labMODE.visible = true;
 
   bool note = false;
   bool stop = false;
   t = readInputMode(note, stop);
   if (stop) return;
   t += readDisplays(machine_type(type)->noutputs, note);
-  f["txtREAD4"].text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
-  f["txtREAD4"].visible = true;
-  f["labSETTINGS"].visible = true;
-  t = readSettings(type, note);
-  t += readOutputModes(machine_type(type)->noutputs, note);
-  f["txtREAD3"].text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
-  f["txtREAD3"].visible = true;
+  f.txtREAD4.text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
+  f.txtREAD4.visible = true;
+  f.labSETTINGS.visible = true;
+  t = readSettings(type, note, r);
+  t += readOutputModes(machine_type(type)->noutputs, note, r);
+  f.txtREAD3.text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
+  f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
 }
 
@@ -191,7 +190,7 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
       return QString();
     }
     const int k = number_value(value) + 1;
-    const common::StringList& names = workspace::workspace().video.InputResolutions;
+    const common::StringList& names = owner_.state().video.InputResolutions;
     if (k >= 1 && k <= names.upperBound()) {
       mode = names[k];
     } else {
@@ -216,8 +215,7 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
   return t;
 }
 
-QString DeviceTest::readSettings(int type, bool& note) {
-  workspace::DeviceReadout& r = readout();
+QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout& r) {
   const workspace::KXmachType& kind = *machine_type(type);
   const QString unread = MSG(msg::kCantReadValue);
   QString t;
@@ -278,8 +276,7 @@ QString DeviceTest::readSettings(int type, bool& note) {
   return t;
 }
 
-QString DeviceTest::readOutputModes(int outputs, bool& note) {
-  workspace::DeviceReadout& r = readout();
+QString DeviceTest::readOutputModes(int outputs, bool& note, workspace::DeviceReadout& r) {
   r.OutputModes.clear();
   for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);
   int state = msg::kDefault;  // all default
@@ -298,9 +295,9 @@ QString DeviceTest::readOutputModes(int outputs, bool& note) {
 
 void DeviceTest::cmdCONFIGURE_Click() {
   if (running_ || w_.closing) return;
-  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
-  w_.openSetupMachine();
-  if (workspace::workspace().options.QuilloMode && !workspace::save_quillo_ini()) {
+  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  w_.view->open_setup_machine();
+  if (owner_.state().options.QuilloMode && !workspace::save_quillo_ini()) {
     workspace::report_unwritten_files({workspace::quillo_ini_path()});
   }
   cmdTEST_Click();
@@ -308,16 +305,16 @@ void DeviceTest::cmdCONFIGURE_Click() {
 
 void DeviceTest::cmdNEXT6_Click() {
   naming_.show_logical_names();
-  w_.showStep(kStepFinish);
+  w_.steps->show_wizard_step(kStepFinish);
 }
 
 void DeviceTest::cmdBACK6_Click() {
   if (w_.test_origin == kFromKnownAddress) {
-    w_.showStep(kStepMethod);
+    w_.steps->show_wizard_step(kStepMethod);
   } else if (w_.test_origin == kFromManualPath) {
-    w_.showStep(kStepDefaultAddress);
+    w_.steps->show_wizard_step(kStepDefaultAddress);
   } else {
-    w_.showStep(kStepMachines);
+    w_.steps->show_wizard_step(kStepMachines);
   }
 }
 

@@ -8,20 +8,27 @@
 
 #include "setup/devices/wizard_state.h"
 
+namespace workspace {
+class StateOwner;
+struct DeviceReadout;
+}  // namespace workspace
+
 namespace devices {
 
 class DeviceNaming;
 
 class DeviceTest {
  public:
-  DeviceTest(WizardState& w, DeviceNaming& naming) : w_(w), naming_(naming) {}
+  DeviceTest(workspace::StateOwner& owner, WizardState& w, DeviceNaming& naming)
+      : owner_(owner), w_(w), naming_(naming) {}
 
   // Entry of step 9 (also the start of every test).
   void show_test_step();
   // "&Do test!".
   void cmdTEST_Click();
-  // The requests of a test over the open connection.
-  void query_machine_info();
+  // The requests of a test over the open connection; what the device tells
+  // goes into `r`.
+  void query_machine_info(workspace::DeviceReadout& r);
   // "Configure...": the device settings window, then the test again.
   void cmdCONFIGURE_Click();
   void cmdNEXT6_Click();
@@ -34,9 +41,10 @@ class DeviceTest {
   bool ask(const QString& command, const QString& prefix, QString& value);
   QString readInputMode(bool& note, bool& stop);
   QString readDisplays(int outputs, bool& note);
-  QString readSettings(int type, bool& note);
-  QString readOutputModes(int outputs, bool& note);
+  QString readSettings(int type, bool& note, workspace::DeviceReadout& r);
+  QString readOutputModes(int outputs, bool& note, workspace::DeviceReadout& r);
 
+  workspace::StateOwner& owner_;
   WizardState& w_;
   DeviceNaming& naming_;
   bool running_ = false;

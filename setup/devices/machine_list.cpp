@@ -14,14 +14,12 @@ namespace {
 
 const int kCommentMaxLength = 36;
 
-common::List<workspace::KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
-
-bool askOkCancel(const QString& text, const QString& title) {
-  return workspace::owner().services().ask(text, title, workspace::Buttons::kOkCancel,
-                                             workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
-}
-
 }  // namespace
+
+bool MachineList::askOkCancel(const QString& text, const QString& title) const {
+  return owner_.services().ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
+         workspace::Answer::kOk;
+}
 
 QString record_address(const QString& ipSettings) { return workspace::split_ip_settings(ipSettings).Address; }
 
@@ -39,10 +37,10 @@ int MachineList::outputsOf(const DeviceEntry& e) const {
 }
 
 void MachineList::fill_machine_list() {
-  w_.form["frameSELECTED_MACHINE"].visible = false;
-  w_.form["cmdMACHINE_DEL"].visible = false;
+  w_.form.frameSELECTED_MACHINE.visible = false;
+  w_.form.cmdMACHINE_DEL.visible = false;
   w_.device_list.clear();
-  const common::List<workspace::KXmach>& table = machs();
+  const common::List<workspace::KXmach>& table = owner_.state().machines.KXmachs;
   for (int i = 1; i <= table.upperBound(); ++i) {
     const workspace::KXmach& m = table[i];
     const QString key = common::CutRight(m.Machine, 2);
@@ -63,7 +61,7 @@ void MachineList::fill_machine_list() {
     common::AddString(w_.device_list[found].comments, m.Comment);
     w_.device_list[found].outputs.append(i);
   }
-  ListState& list = w_.form.list(QStringLiteral("lstMACHINES"));
+  ListState& list = w_.form.lstMACHINES;
   list.clear();
   for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
     const DeviceEntry& e = w_.device_list[d];
@@ -82,7 +80,7 @@ void MachineList::fill_machine_list() {
 }
 
 void MachineList::lstMACHINES_Click(int line) {
-  ListState& list = w_.form.list(QStringLiteral("lstMACHINES"));
+  ListState& list = w_.form.lstMACHINES;
   if (line < 0 || line >= list.count()) return;
   list.selected = line;
   w_.selected_position = line + 1;
@@ -92,35 +90,35 @@ void MachineList::lstMACHINES_Click(int line) {
 void MachineList::showDevice(int d) {
   const DeviceEntry& e = w_.device_list[d];
   const workspace::KXmachType* t = machine_type(e.type_index);
-  w_.form["txtMODEL0"].text = t != nullptr ? t->machinename : QString();
-  w_.form["txtBRIEF0"].text = t != nullptr ? t->brief : QString();
+  w_.form.txtMODEL0.text = t != nullptr ? t->machinename : QString();
+  w_.form.txtBRIEF0.text = t != nullptr ? t->brief : QString();
   w_.selected_type = e.type_index;
-  w_.form["txtIP_ADDR0"].text = e.address;
-  ListState& outputs = w_.form.list(QStringLiteral("lstOUT_NAMES"));
+  w_.form.txtIP_ADDR0.text = e.address;
+  ListState& outputs = w_.form.lstOUT_NAMES;
   outputs.clear();
   for (int k = 1; k <= e.comments.upperBound(); ++k) outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
-  w_.form["txtSYNC_GROUP"].text = QString::number(e.sync_group);
-  w_.form["frameSELECTED_MACHINE"].visible = true;
-  w_.form["cmdMACHINE_DEL"].visible = true;
+  w_.form.txtSYNC_GROUP.text = QString::number(e.sync_group);
+  w_.form.frameSELECTED_MACHINE.visible = true;
+  w_.form.cmdMACHINE_DEL.visible = true;
 }
 
 DeviceEntry& MachineList::selected() {
-  return w_.device_list[w_.form.list(QStringLiteral("lstMACHINES")).selectedData()];
+  return w_.device_list[w_.form.lstMACHINES.selectedData()];
 }
 
 void MachineList::cmdSYNC_GROUP_Click() {
-  if (w_.form.list(QStringLiteral("lstMACHINES")).selected < 0) return;
+  if (w_.form.lstMACHINES.selected < 0) return;
   DeviceEntry& e = selected();
-  const int32_t value = number_value(w_.form["txtSYNC_GROUP"].text);
+  const int32_t value = number_value(w_.form.txtSYNC_GROUP.text);
   e.sync_group = value;
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
-    for (const int32_t i : e.outputs) machs()[i].Sync_Group = value;
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    for (const int32_t i : e.outputs) ws.machines.KXmachs[i].Sync_Group = value;
   });
 }
 
 void MachineList::cmdCHANGE_OUT_NAME0_Click() {
-  const ListState& devices = w_.form.list(QStringLiteral("lstMACHINES"));
-  const int line = w_.form.list(QStringLiteral("lstOUT_NAMES")).selected;
+  const ListState& devices = w_.form.lstMACHINES;
+  const int line = w_.form.lstOUT_NAMES.selected;
   if (devices.selected < 0 || line < 0) return;
   const int d = devices.selectedData();
   DeviceEntry& e = w_.device_list[d];
@@ -132,14 +130,14 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
                             .value_or(QString());
   if (common::TrimBlanks(typed).isEmpty()) return;
   e.comments[k] = typed;
-  workspace::owner().change(workspace::Aspect::kMachines,
-                            [&](workspace::Workspace&) { machs()[e.outputs[k]].Comment = typed; });
+  owner_.change(workspace::Aspect::kMachines,
+                [&](workspace::Workspace& ws) { ws.machines.KXmachs[e.outputs[k]].Comment = typed; });
   showDevice(d);
-  w_.form.list(QStringLiteral("lstOUT_NAMES")).selected = line;
+  w_.form.lstOUT_NAMES.selected = line;
 }
 
 void MachineList::cmdMACHINE_DEL_Click() {
-  if (w_.form.list(QStringLiteral("lstMACHINES")).selected < 0) return;
+  if (w_.form.lstMACHINES.selected < 0) return;
   const DeviceEntry& e = selected();
   if (!askOkCancel(workspace::MSG(workspace::msg::kKillSelectedMachine), workspace::MSG(workspace::msg::kCrucialOperation))) return;
   if (e.outputs.count() > 1 &&
@@ -147,8 +145,8 @@ void MachineList::cmdMACHINE_DEL_Click() {
                    workspace::MSG(workspace::msg::kCrucialOperation))) {
     return;
   }
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
-    for (const int32_t i : e.outputs) machs()[i].Machine.clear();
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    for (const int32_t i : e.outputs) ws.machines.KXmachs[i].Machine.clear();
     common::List<workspace::KXmach> kept;
     for (const workspace::KXmach& m : ws.machines.KXmachs) {
       if (!m.Machine.isEmpty()) kept.append(m);
@@ -159,10 +157,10 @@ void MachineList::cmdMACHINE_DEL_Click() {
 }
 
 void MachineList::cmdTEST_CONNECTION0_Click() {
-  w_.form["txtTYPESELECTED"].text = w_.form["txtMODEL0"].text;
-  w_.form["txtIPSELECTED"].text = w_.form["txtIP_ADDR0"].text;
+  w_.form.txtTYPESELECTED.text = w_.form.txtMODEL0.text;
+  w_.form.txtIPSELECTED.text = w_.form.txtIP_ADDR0.text;
   w_.test_origin = kFromMachineList;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 QString MachineList::device_display_name(int d) const {

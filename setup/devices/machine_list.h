@@ -9,11 +9,16 @@
 #include "setup/devices/wizard_state.h"
 #include "setup/forms/dialogs.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace devices {
 
 class MachineList {
  public:
-  MachineList(WizardState& w, mainwindow::Dialogs& dialogs) : w_(w), dialogs_(dialogs) {}
+  MachineList(workspace::StateOwner& owner, WizardState& w, mainwindow::Dialogs& dialogs)
+      : owner_(owner), w_(w), dialogs_(dialogs) {}
 
   // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
   void fill_machine_list();
@@ -35,6 +40,9 @@ class MachineList {
   void showDevice(int d);
   int outputsOf(const DeviceEntry& e) const;
 
+  bool askOkCancel(const QString& text, const QString& title) const;
+
+  workspace::StateOwner& owner_;
   WizardState& w_;
   mainwindow::Dialogs& dialogs_;
 };

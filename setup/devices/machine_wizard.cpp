@@ -8,6 +8,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace devices {
@@ -17,14 +18,21 @@ namespace {
 struct Page {
   int32_t step;
   const char* frame;
+  ControlState WizardForm::*control;
 };
 const Page kPages[] = {
-    {kStepMachines, "frameMACHINES"},       {kStepSelectAdd, "frameSELECT_ADD"},
-    {kStepType, "frameSELMACH"},            {kStepDipAddress, "frameSETIP"},
-    {kStepMethod, "frameMANUAL_METHOD"},    {kStepDefaultAddress, "frameDEFAULTIP"},
-    {kStepHighPrepare, "frameSETIPHIGH1"},  {kStepHighPart, "frameSETIPHIGH2"},
-    {kStepTest, "frameTEST"},               {kStepFinish, "frameFINISH"},
-    {kStepScanPrepare, "frameSCAN_PREPARE"}, {kStepScan, "frameSCAN"},
+    {kStepMachines, "frameMACHINES", &WizardForm::frameMACHINES},
+    {kStepSelectAdd, "frameSELECT_ADD", &WizardForm::frameSELECT_ADD},
+    {kStepType, "frameSELMACH", &WizardForm::frameSELMACH},
+    {kStepDipAddress, "frameSETIP", &WizardForm::frameSETIP},
+    {kStepMethod, "frameMANUAL_METHOD", &WizardForm::frameMANUAL_METHOD},
+    {kStepDefaultAddress, "frameDEFAULTIP", &WizardForm::frameDEFAULTIP},
+    {kStepHighPrepare, "frameSETIPHIGH1", &WizardForm::frameSETIPHIGH1},
+    {kStepHighPart, "frameSETIPHIGH2", &WizardForm::frameSETIPHIGH2},
+    {kStepTest, "frameTEST", &WizardForm::frameTEST},
+    {kStepFinish, "frameFINISH", &WizardForm::frameFINISH},
+    {kStepScanPrepare, "frameSCAN_PREPARE", &WizardForm::frameSCAN_PREPARE},
+    {kStepScan, "frameSCAN", &WizardForm::frameSCAN},
 };
 
 }  // namespace
@@ -36,43 +44,52 @@ QString step_frame(int32_t step) {
   return QString();
 }
 
-MachineWizard::MachineWizard(mainwindow::Dialogs& dialogs, QObject* parent)
+bool page_shown(const WizardForm& form, int32_t step) {
+  for (const Page& p : kPages) {
+    if (p.step == step) return (form.*p.control).visible;
+  }
+  return false;
+}
+
+MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, mainwindow::Dialogs& dialogs,
+                             QObject* parent)
     : QObject(parent),
+      owner_(owner),
       link_(this, ReplyRule::kWizardLines),
-      machines_(std::make_unique<MachineList>(w_, dialogs)),
+      machines_(std::make_unique<MachineList>(owner, w_, dialogs)),
       range_(std::make_unique<ScanRangePage>(w_)),
-      scan_(std::make_unique<NetworkScan>(w_, *machines_)),
-      manual_(std::make_unique<ManualPath>(w_)),
-      naming_(std::make_unique<DeviceNaming>(w_)),
-      test_(std::make_unique<DeviceTest>(w_, *naming_)) {
+      scan_(std::make_unique<NetworkScan>(owner, w_, *machines_)),
+      manual_(std::make_unique<ManualPath>(owner, w_)),
+      naming_(std::make_unique<DeviceNaming>(owner, w_)),
+      test_(std::make_unique<DeviceTest>(owner, w_, *naming_)) {
   w_.link = &link_;
-  w_.showStep = [this](int32_t step) { show_wizard_step(step); };
-  w_.refresh = [this] { emit changed(); };
+  w_.view = &view;
+  w_.steps = this;
 }
 
 MachineWizard::~MachineWizard() = default;
 
 void MachineWizard::load() {
-  const workspace::Workspace& ws = workspace::workspace();
+  const workspace::Workspace& ws = owner_.state();
   w_.selected_type = 0;
   w_.selected_position = 0;
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
-  for (const char* name : {"labSYNC_GROUP", "txtSYNC_GROUP", "cmdSYNC_GROUP"}) w_.form[QLatin1String(name)].visible = syncGroup;
-  w_.form["imgLOGO"].text = platform::joinPath(
+  for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
+  w_.form.imgLOGO.text = platform::joinPath(
       ws.env.programFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
   restore_KXmachs();
   manual_->load();
   range_->load();
   range_->check_scan_range();
-  w_.form["txtAUTO"].text = QStringLiteral("Scanning...");
-  w_.form["cmdADD_FOUND"].enabled = false;
-  w_.form["cmdSTOP_SCAN"].visible = false;
+  w_.form.txtAUTO.text = QStringLiteral("Scanning...");
+  w_.form.cmdADD_FOUND.enabled = false;
+  w_.form.cmdSTOP_SCAN.visible = false;
   show_wizard_step(kStepMachines);
   emit changed();
 }
 
 void MachineWizard::show_wizard_step(int32_t step) {
-  for (const Page& p : kPages) w_.form[QLatin1String(p.frame)].visible = p.step == step;
+  for (const Page& p : kPages) (w_.form.*p.control).visible = p.step == step;
   switch (step) {
     case kStepMachines: machines_->fill_machine_list(); break;
     case kStepDipAddress:
@@ -81,7 +98,7 @@ void MachineWizard::show_wizard_step(int32_t step) {
     case kStepFinish: naming_->cmdSETRECOMMENDED_Click(); break;
     case kStepScanPrepare: range_->propose_pc_address(); break;
     case kStepScan:
-      w_.refresh();
+      w_.view->show_form();
       scan_->scan_machines();
       break;
     default: break;

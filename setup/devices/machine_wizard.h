@@ -19,6 +19,10 @@
 #include "setup/devices/wizard_state.h"
 #include "setup/forms/dialogs.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace devices {
 
 class MachineList;
@@ -28,16 +32,18 @@ class ManualPath;
 class DeviceTest;
 class DeviceNaming;
 
-class MachineWizard : public QObject {
+class MachineWizard : public QObject, public WizardSteps {
   Q_OBJECT
 
  public:
-  // The input box of the machine list comes from `dialogs`.
-  explicit MachineWizard(mainwindow::Dialogs& dialogs, QObject* parent = nullptr);
+  // Works on the state of `owner`; the window is `view`; the input box of
+  // the machine list comes from `dialogs`.
+  MachineWizard(workspace::StateOwner& owner, WizardView& view, mainwindow::Dialogs& dialogs,
+                QObject* parent = nullptr);
   ~MachineWizard() override;
 
   WizardState& state() { return w_; }
-  FormModel& form() { return w_.form; }
+  WizardForm& form() { return w_.form; }
   DeviceConnection& link() { return link_; }
   MachineList& machines() { return *machines_; }
   ScanRangePage& range() { return *range_; }
@@ -49,7 +55,7 @@ class MachineWizard : public QObject {
   // Form_Load: the catalogue, the fields of every page, step 1.
   void load();
   // Shows the page of a step and runs its entry action.
-  void show_wizard_step(int32_t step);
+  void show_wizard_step(int32_t step) override;
 
   // Buttons whose only action is a page change.
   void cmdADD_NEW_MACHINE_Click() { show_wizard_step(kStepSelectAdd); }
@@ -85,6 +91,7 @@ class MachineWizard : public QObject {
  private:
   void finished();
 
+  workspace::StateOwner& owner_;
   WizardState w_;
   DeviceConnection link_;
   std::unique_ptr<MachineList> machines_;
@@ -98,5 +105,7 @@ class MachineWizard : public QObject {
 
 // The frame of a step's page; "" for a number that names no page.
 QString step_frame(int32_t step);
+// True when the page of `step` is the one shown.
+bool page_shown(const WizardForm& form, int32_t step);
 
 }  // namespace devices

@@ -49,12 +49,12 @@ bool highPart(const QString& text) {
   return ip_to_parts(parts.join(QLatin1Char('.')) + QStringLiteral(".1"), p);
 }
 
-bool askOkCancel(const QString& text, const QString& title) {
-  return workspace::owner().services().ask(text, title, workspace::Buttons::kOkCancel,
-                                             workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
-}
-
 }  // namespace
+
+bool ManualPath::askOkCancel(const QString& text, const QString& title) const {
+  return owner_.services().ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
+         workspace::Answer::kOk;
+}
 
 QRect fit_picture(const QSize& picture, const QRect& box) {
   if (picture.width() <= 0 || picture.height() <= 0 || box.width() <= 0 || box.height() <= 0) return box;
@@ -69,97 +69,97 @@ QRect fit_picture(const QSize& picture, const QRect& box) {
 }
 
 void ManualPath::load() {
-  FormModel& f = w_.form;
+  WizardForm& f = w_.form;
   w_.dip_updating = false;
   ip_to_parts(default_device_address(), w_.address_parts);
-  f["txtRESULTIP"].text = default_device_address();
-  f["txtIPSELECTED"].text = default_device_address();
-  f["labDEFAULT"].visible = true;
-  f["txtSTEP0_IP"].text = default_device_address();
-  f["txtSETIPHIGH"].text = default_address_prefix();
-  f["txtSETIP_DIP"].text = QString::number(defaultDip());
-  f["scrSETIP_DIP"].value = defaultDip();
-  f["labIPLOWSET"].text = f["labIPLOWSET2"].text = QString::number(defaultDip());
-  f[element("selSTEP0", 0)].checked = true;
-  f[element("selSTEP0", 1)].checked = false;
+  f.txtRESULTIP.text = default_device_address();
+  f.txtIPSELECTED.text = default_device_address();
+  f.labDEFAULT.visible = true;
+  f.txtSTEP0_IP.text = default_device_address();
+  f.txtSETIPHIGH.text = default_address_prefix();
+  f.txtSETIP_DIP.text = QString::number(defaultDip());
+  f.scrSETIP_DIP.value = defaultDip();
+  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(defaultDip());
+  f.selSTEP0[0].checked = true;
+  f.selSTEP0[1].checked = false;
   selSTEP0_Click(0);
-  f["cmdNEXT1"].enabled = false;
-  f["labSETUPBAD"].visible = false;
-  ListState& types = f.list(QStringLiteral("lstTYPES"));
+  f.cmdNEXT1.enabled = false;
+  f.labSETUPBAD.visible = false;
+  ListState& types = f.lstTYPES;
   types.clear();
-  for (const workspace::KXmachType& t : workspace::workspace().devices.KXmachTypes) types.add(t.machinename);
+  for (const workspace::KXmachType& t : owner_.state().devices.KXmachTypes) types.add(t.machinename);
 }
 
 void ManualPath::lstTYPES_Click(int line) {
   const workspace::KXmachType* t = machine_type(line + 1);
   if (t == nullptr) return;
-  FormModel& f = w_.form;
-  f.list(QStringLiteral("lstTYPES")).selected = line;
+  WizardForm& f = w_.form;
+  f.lstTYPES.selected = line;
   w_.selected_type = line + 1;
-  f["labDESCR"].text = t->description;
+  f.labDESCR.text = t->description;
   const QString picture =
       t->picture.isEmpty() ? QString()
-                           : platform::resolveCase(platform::joinPath(workspace::workspace().env.programFolder, t->picture));
-  f["pictPREVIEWT"].text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
-  f["cmdNEXT1"].enabled = true;
-  f["txtTYPESELECTED"].text = t->machinename;
+                           : platform::resolveCase(platform::joinPath(owner_.state().env.programFolder, t->picture));
+  f.pictPREVIEWT.text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
+  f.cmdNEXT1.enabled = true;
+  f.txtTYPESELECTED.text = t->machinename;
 }
 
 void ManualPath::cmdNEXT1_Click() {
-  FormModel& f = w_.form;
-  f["txtCHEKING_IP"].text.clear();
-  f["txtIPSELECTED"].text = default_device_address();
-  ip_to_parts(f["txtIPSELECTED"].text, w_.address_parts);
-  f["labRESULTTYPE"].text = f["txtTYPESELECTED"].text;
-  w_.showStep(kStepMethod);
+  WizardForm& f = w_.form;
+  f.txtCHEKING_IP.text.clear();
+  f.txtIPSELECTED.text = default_device_address();
+  ip_to_parts(f.txtIPSELECTED.text, w_.address_parts);
+  f.labRESULTTYPE.text = f.txtTYPESELECTED.text;
+  w_.steps->show_wizard_step(kStepMethod);
 }
 
 void ManualPath::selSTEP0_Click(int index) {
-  FormModel& f = w_.form;
-  f[element("selSTEP0", 0)].checked = index == 0;
-  f[element("selSTEP0", 1)].checked = index == 1;
+  WizardForm& f = w_.form;
+  f.selSTEP0[0].checked = index == 0;
+  f.selSTEP0[1].checked = index == 1;
   const bool known = index == 1;
-  for (const char* name : {"txtSTEP0_IP", "cmdSTEP0_DEFAULT"}) f[QLatin1String(name)].visible = known;
-  f[element("labIP", 37)].visible = known;
+  for (ControlState* c : {&f.txtSTEP0_IP, &f.cmdSTEP0_DEFAULT}) c->visible = known;
+  f.labIP[37].visible = known;
   if (known) {
-    txtSTEP0_IP_Change(f["txtSTEP0_IP"].text);
+    txtSTEP0_IP_Change(f.txtSTEP0_IP.text);
   } else {
-    f["labSTEP0_WRONG"].visible = false;
-    f["cmdNEXT0"].enabled = true;
+    f.labSTEP0_WRONG.visible = false;
+    f.cmdNEXT0.enabled = true;
   }
 }
 
 void ManualPath::txtSTEP0_IP_Change(const QString& text) {
-  FormModel& f = w_.form;
-  f["txtSTEP0_IP"].text = text;
+  WizardForm& f = w_.form;
+  f.txtSTEP0_IP.text = text;
   const bool ok = ip_to_parts(text, w_.address_parts);
   const bool wrong = !ok || w_.address_parts[3] < kDipLow || w_.address_parts[3] > kDipHigh;
-  f["labSTEP0_WRONG"].visible = wrong;
-  f["cmdNEXT0"].enabled = !wrong;
+  f.labSTEP0_WRONG.visible = wrong;
+  f.cmdNEXT0.enabled = !wrong;
 }
 
 void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_address()); }
 
 void ManualPath::cmdNEXT0_Click() {
-  FormModel& f = w_.form;
-  if (!f[element("selSTEP0", 1)].checked) {
-    w_.showStep(kStepDefaultAddress);
+  WizardForm& f = w_.form;
+  if (!f.selSTEP0[1].checked) {
+    w_.steps->show_wizard_step(kStepDefaultAddress);
     return;
   }
   w_.test_origin = kFromKnownAddress;
-  f["txtRESULTIP"].text = f["txtSTEP0_IP"].text;
-  f["txtIPSELECTED"].text = f["txtRESULTIP"].text;
-  w_.showStep(kStepTest);
+  f.txtRESULTIP.text = f.txtSTEP0_IP.text;
+  f.txtIPSELECTED.text = f.txtRESULTIP.text;
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 void ManualPath::cmdNEXT2_Click() {
   cmdSETIPDEFAULT_Click();
-  if (w_.form["chkWANTCHANGEIP"].checked) {
-    w_.showStep(kStepDipAddress);
+  if (w_.form.chkWANTCHANGEIP.checked) {
+    w_.steps->show_wizard_step(kStepDipAddress);
     return;
   }
   w_.test_origin = kFromManualPath;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 void ManualPath::cmdSETIPDEFAULT_Click() {
@@ -172,111 +172,111 @@ void ManualPath::cmdSETIPDEFAULT_Click() {
 }
 
 void ManualPath::scrSETIP_DIP_Change(int value) {
-  w_.form["scrSETIP_DIP"].value = value;
+  w_.form.scrSETIP_DIP.value = value;
   if (!w_.dip_updating) txtSETIP_DIP_Change(QString::number(value));
 }
 
 bool ManualPath::check_dip_value() {
   int32_t v = 0;
-  const bool valid = dipNumber(w_.form["txtSETIP_DIP"].text, v) && v >= kDipLow && v <= kDipHigh;
-  w_.form["labERR_IP_LOW"].visible = !valid;
-  w_.form["cmdNEXT3"].enabled = valid;
+  const bool valid = dipNumber(w_.form.txtSETIP_DIP.text, v) && v >= kDipLow && v <= kDipHigh;
+  w_.form.labERR_IP_LOW.visible = !valid;
+  w_.form.cmdNEXT3.enabled = valid;
   return valid;
 }
 
 void ManualPath::txtSETIP_DIP_Change(const QString& text) {
-  FormModel& f = w_.form;
-  f["txtSETIP_DIP"].text = text;
+  WizardForm& f = w_.form;
+  f.txtSETIP_DIP.text = text;
   if (w_.dip_updating || !check_dip_value()) return;
   int32_t v = 0;
   dipNumber(text, v);
   const int32_t limited = common::ClampLong(kDipLow, kDipHigh, v);
   w_.dip_updating = true;
-  if (limited != v) f["txtSETIP_DIP"].text = QString::number(limited);
-  f["scrSETIP_DIP"].value = limited;
+  if (limited != v) f.txtSETIP_DIP.text = QString::number(limited);
+  f.scrSETIP_DIP.value = limited;
   w_.dip_updating = false;
   showSwitches(limited);
   w_.address_parts[3] = limited;
-  f["labIPLOWSET"].text = f["labIPLOWSET2"].text = QString::number(limited);
+  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(limited);
   show_default_address();
-  f["txtFROMIP"].text = parts_to_ip(w_.address_parts);
+  f.txtFROMIP.text = parts_to_ip(w_.address_parts);
 }
 
 void ManualPath::showSwitches(int32_t value) {
   for (int i = 0; i < 8; ++i) {
     const bool down = (value & (1 << i)) != 0;
-    w_.form[element("imdDIP", i)].checked = down;
-    w_.form[element("labDIP", i)].text = down ? QStringLiteral("1") : QStringLiteral("0");
+    w_.form.imdDIP[i].checked = down;
+    w_.form.labDIP[i].text = down ? QStringLiteral("1") : QStringLiteral("0");
   }
 }
 
 void ManualPath::cmdNEXT3_Click() {
-  FormModel& f = w_.form;
-  if (!f["chkWANTCHANGEIPHIGH"].checked) {
+  WizardForm& f = w_.form;
+  if (!f.chkWANTCHANGEIPHIGH.checked) {
     w_.test_origin = kFromManualPath;
-    w_.showStep(kStepTest);
+    w_.steps->show_wizard_step(kStepTest);
     return;
   }
   const int32_t d = w_.address_parts[3];
-  f["labIP_PCSET"].text = default_address_prefix() + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
-  f["labIPLOWSET"].text = f["labIPLOWSET2"].text = QString::number(d);
-  w_.showStep(kStepHighPrepare);
+  f.labIP_PCSET.text = default_address_prefix() + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
+  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(d);
+  w_.steps->show_wizard_step(kStepHighPrepare);
 }
 
 bool ManualPath::check_high_address() {
-  FormModel& f = w_.form;
-  const QString high = common::TrimBlanks(f["txtSETIPHIGH"].text);
-  const bool parsed = ip_to_parts(high + QLatin1Char('.') + f["labIPLOWSET2"].text, w_.address_parts);
+  WizardForm& f = w_.form;
+  const QString high = common::TrimBlanks(f.txtSETIPHIGH.text);
+  const bool parsed = ip_to_parts(high + QLatin1Char('.') + f.labIPLOWSET2.text, w_.address_parts);
   const bool valid = parsed && highPart(high);
-  f["labERR_IP_HIGH"].visible = !valid;
-  f["cmdNEXT5"].enabled = valid;
+  f.labERR_IP_HIGH.visible = !valid;
+  f.cmdNEXT5.enabled = valid;
   return valid;
 }
 
 void ManualPath::txtSETIPHIGH_Change(const QString& text) {
-  w_.form["txtSETIPHIGH"].text = text;
+  w_.form.txtSETIPHIGH.text = text;
   if (check_high_address()) show_default_address();
 }
 
 void ManualPath::cmdDEFAULTIPHIGH_Click() { txtSETIPHIGH_Change(default_address_prefix()); }
 
 void ManualPath::show_default_address() {
-  FormModel& f = w_.form;
+  WizardForm& f = w_.form;
   const QString ip = parts_to_ip(w_.address_parts);
-  f["txtRESULTIP"].text = ip;
-  f["txtIPSELECTED"].text = ip;
-  f["labDEFAULT"].visible = ip == default_device_address();
+  f.txtRESULTIP.text = ip;
+  f.txtIPSELECTED.text = ip;
+  f.labDEFAULT.visible = ip == default_device_address();
 }
 
 void ManualPath::cmdNEXT5_Click() {
   if (w_.closing || w_.link->waiting()) return;
   if (!askOkCancel(workspace::MSG(workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(workspace::msg::kChangingIpAddress))) return;
-  FormModel& f = w_.form;
+  WizardForm& f = w_.form;
   DeviceConnection& link = *w_.link;
-  f["labSETUPBAD"].visible = false;
-  f["txtIPSELECTED"].text = f["txtFROMIP"].text;
-  f["cmdNEXT5"].enabled = false;
-  w_.refresh();
+  f.labSETUPBAD.visible = false;
+  f.txtIPSELECTED.text = f.txtFROMIP.text;
+  f.cmdNEXT5.enabled = false;
+  w_.view->show_form();
   link.clearAbort();
-  const bool answered = link.connectTo(f["txtIPSELECTED"].text, workspace::settings().DevicePort, kDeviceTries) &&
+  const bool answered = link.connectTo(f.txtIPSELECTED.text, owner_.state().settings.DevicePort, kDeviceTries) &&
                         link.send(probe_request()) && link.waitReply(kProbeSeconds, QString());
-  f["cmdNEXT5"].enabled = true;
+  f.cmdNEXT5.enabled = true;
   if (!answered) {
     // Not reached, or no answer to the probe: the operator goes back and
     // resets the device. A connection that answered nothing stays open
     // until the next connect.
     if (link.status() == kLinkNoConnection) link.close();
-    f["labSETUPBAD"].visible = true;
-    w_.refresh();
+    f.labSETUPBAD.visible = true;
+    w_.view->show_form();
     return;
   }
   // The reply is not examined: the test step shows whether the device moved.
-  link.sendCommand(set_address_command(f["txtRESULTIP"].text));
+  link.sendCommand(set_address_command(f.txtRESULTIP.text));
   link.waitReply(kSetAddressSeconds, QString());
-  f["txtIPSELECTED"].text = f["txtRESULTIP"].text;
+  f.txtIPSELECTED.text = f.txtRESULTIP.text;
   link.close();
   w_.test_origin = kFromManualPath;
-  w_.showStep(kStepTest);
+  w_.steps->show_wizard_step(kStepTest);
 }
 
 }  // namespace devices

@@ -9,11 +9,15 @@
 
 #include "setup/devices/wizard_state.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace devices {
 
 class ManualPath {
  public:
-  explicit ManualPath(WizardState& w) : w_(w) {}
+  ManualPath(workspace::StateOwner& owner, WizardState& w) : owner_(owner), w_(w) {}
 
   // The fields as the window's load leaves them; the type list from the
   // catalogue.
@@ -49,6 +53,9 @@ class ManualPath {
  private:
   void showSwitches(int32_t value);
 
+  bool askOkCancel(const QString& text, const QString& title) const;
+
+  workspace::StateOwner& owner_;
   WizardState& w_;
 };
 

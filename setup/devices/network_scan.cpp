@@ -17,12 +17,10 @@ namespace devices {
 
 namespace {
 
-const QString kFoundList = QStringLiteral("lstFOUND");
 
-int devicePort() { return workspace::settings().DevicePort; }
+int devicePort(const workspace::Workspace& w) { return w.settings.DevicePort; }
 
-bool controlServerOn() {
-  const workspace::Workspace& w = workspace::workspace();
+bool controlServerOn(const workspace::Workspace& w) {
   const int32_t over = w.options.ControlEnabledOverride;
   return over >= 0 ? over != 0 : w.startup.ControlEnabled;
 }
@@ -35,8 +33,8 @@ int32_t progressPercent(int32_t n, int32_t s, int32_t e) {
 
 }  // namespace
 
-bool own_control_endpoint(const QString& ip) {
-  if (!controlServerOn() || workspace::startup().ControlPort != devicePort()) return false;
+bool own_control_endpoint(const workspace::Workspace& ws, const QString& ip) {
+  if (!controlServerOn(ws) || ws.startup.ControlPort != devicePort(ws)) return false;
   const QHostAddress address(ip);
   return address.isLoopback() || QNetworkInterface::allAddresses().contains(address);
 }
@@ -51,30 +49,30 @@ int NetworkScan::installedAt(const QString& address) const {
 void NetworkScan::scan_machines() {
   if (running_ || w_.closing) return;
   running_ = true;
-  FormModel& f = w_.form;
-  f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanning);
-  f["cmdADD_FOUND"].enabled = false;
-  f["cmdBACK21"].enabled = false;
-  f["lstFOUND"].enabled = false;
-  f["cmdSTOP_SCAN"].visible = true;
+  WizardForm& f = w_.form;
+  f.txtAUTO.text = workspace::MSG(workspace::msg::kScanning);
+  f.cmdADD_FOUND.enabled = false;
+  f.cmdBACK21.enabled = false;
+  f.lstFOUND.enabled = false;
+  f.cmdSTOP_SCAN.visible = true;
 
   AddressParts parts = w_.address_parts;
-  ip_to_parts(f["txtLOOKUP2"].text, parts);
+  ip_to_parts(f.txtLOOKUP2.text, parts);
   const int32_t e = common::ClampLong(1, 254, parts[3]);
-  ip_to_parts(f["txtLOOKUP1"].text, parts);
+  ip_to_parts(f.txtLOOKUP1.text, parts);
   const int32_t s = parts[3];
-  f.list(kFoundList).clear();
+  f.lstFOUND.clear();
   w_.found_list.clear();
   w_.stop_requested = false;
   w_.link->clearAbort();
-  const bool range = f["chkLOOKUP2"].checked;
+  const bool range = f.chkLOOKUP2.checked;
   do {
     w_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
-    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
+    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
                               QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
-    f["txtIPSELECTED"].text = ip;
-    w_.refresh();
+    f.txtIPSELECTED.text = ip;
+    w_.view->show_form();
     QCoreApplication::processEvents();
     if (w_.stop_requested || w_.closing || !checkAddress(ip)) break;
     ++parts[3];
@@ -82,32 +80,32 @@ void NetworkScan::scan_machines() {
 
   w_.link->close();
   enable_add_found();
-  if (f["cmdADD_FOUND"].enabled) {
-    f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanningOverCheckDevices);
-    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kCheckingAlreadyInstalledDevices);
+  if (f.cmdADD_FOUND.enabled) {
+    f.txtAUTO.text = workspace::MSG(workspace::msg::kScanningOverCheckDevices);
+    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingAlreadyInstalledDevices);
   } else {
-    f["txtAUTO"].text = workspace::MSG(workspace::msg::kScanningOverNoNew);
-    f["txtCHEKING_IP"].text = workspace::MSG(workspace::msg::kScanningOverNoNew);
+    f.txtAUTO.text = workspace::MSG(workspace::msg::kScanningOverNoNew);
+    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kScanningOverNoNew);
   }
-  f["cmdBACK21"].enabled = true;
-  f["lstFOUND"].enabled = true;
-  f["cmdSTOP_SCAN"].visible = false;
+  f.cmdBACK21.enabled = true;
+  f.lstFOUND.enabled = true;
+  f.cmdSTOP_SCAN.visible = false;
   running_ = false;
-  w_.refresh();
+  w_.view->show_form();
 }
 
 bool NetworkScan::checkAddress(const QString& ip) {
   DeviceConnection& link = *w_.link;
   const int installed = installedAt(ip);
   if (installed > 0) {
-    w_.form.list(kFoundList).add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
+    w_.form.lstFOUND.add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
                                      machines_.device_display_name(installed),
                                  0, false);
     return true;
   }
-  if (own_control_endpoint(ip)) return true;
-  const int tries = w_.form["selLAN_SLOW"].checked ? kScanTriesSlow : kScanTriesFast;
-  if (!link.connectTo(ip, devicePort(), tries)) return !link.aborted();
+  if (own_control_endpoint(owner_.state(), ip)) return true;
+  const int tries = w_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
+  if (!link.connectTo(ip, devicePort(owner_.state()), tries)) return !link.aborted();
   link.sendCommand(identity_query(QStringLiteral("MODEL")));
   if (!link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
   const QString model = link.lastReply().mid(10).toUpper();
@@ -129,7 +127,7 @@ bool NetworkScan::checkAddress(const QString& ip) {
 }
 
 void NetworkScan::listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name) {
-  ListState& list = w_.form.list(kFoundList);
+  ListState& list = w_.form.lstFOUND;
   FoundDevice found;
   found.type_index = type;
   found.model = model;
@@ -158,7 +156,7 @@ void NetworkScan::cmdSTOP_SCAN_Click() {
 }
 
 void NetworkScan::lstFOUND_Click(int line, bool ticked) {
-  ListState& list = w_.form.list(kFoundList);
+  ListState& list = w_.form.lstFOUND;
   if (line >= 0 && line < list.count()) {
     list.selected = line;
     list.ticked[line] = ticked;
@@ -167,10 +165,10 @@ void NetworkScan::lstFOUND_Click(int line, bool ticked) {
 }
 
 void NetworkScan::enable_add_found() {
-  const ListState& list = w_.form.list(kFoundList);
+  const ListState& list = w_.form.lstFOUND;
   bool any = false;
   for (int i = 0; i < list.count() && !any; ++i) any = list.ticked.at(i) && list.data.at(i) > 0;
-  w_.form["cmdADD_FOUND"].enabled = any;
+  w_.form.cmdADD_FOUND.enabled = any;
 }
 
 QString NetworkScan::freeName(const QString& base, const QStringList& taken) const {
@@ -179,8 +177,8 @@ QString NetworkScan::freeName(const QString& base, const QStringList& taken) con
   return name;
 }
 
-void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
-  common::List<workspace::KXmach>& table = workspace::workspace().machines.KXmachs;
+void NetworkScan::addDevice(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const {
+  common::List<workspace::KXmach>& table = ws.machines.KXmachs;
   QString base;
   if (f.dhcp != 0) {
     base = QStringLiteral("D") + f.address.right(6);
@@ -193,7 +191,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
   taken << name;
   const QString model = common::TrimBlanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
-                        workspace::workspace().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+                        ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const workspace::KXmachType* type = machine_type(f.type_index);
   const int outputs = type != nullptr ? type->noutputs : 1;
   for (int o = 1; o <= outputs; ++o) {
@@ -201,7 +199,7 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
     m.Machine = name + two_digits(o);
     m.Comment = QStringLiteral("out") + two_digits(o);
     m.Group = group;
-    m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort()) + QStringLiteral(" TCP ") +
+    m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort(ws)) + QStringLiteral(" TCP ") +
                    QString::number(o - 1);
     m.TypeKey = model;
     table.append(m);
@@ -209,25 +207,25 @@ void NetworkScan::addDevice(const FoundDevice& f, QStringList& taken) {
 }
 
 void NetworkScan::add_found_devices() {
-  ListState& list = w_.form.list(kFoundList);
+  ListState& list = w_.form.lstFOUND;
   for (int i = 0; i < list.count(); ++i) {
     if (list.data.at(i) == 0) list.ticked[i] = false;
   }
-  w_.refresh();
+  w_.view->show_form();
   QCoreApplication::processEvents();
   // Logical names are kept unique against the list shown, the whole table
   // and the devices of this click.
   QStringList taken;
   for (const DeviceEntry& d : w_.device_list) taken << d.name;
-  for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
-    const ListState& l = w_.form.list(kFoundList);
+  for (const workspace::KXmach& m : owner_.state().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
+  owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
+    const ListState& l = w_.form.lstFOUND;
     for (int i = 0; i < l.count(); ++i) {
       const int index = l.data.at(i);
-      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(w_.found_list[index], taken);
+      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(ws, w_.found_list[index], taken);
     }
   });
-  w_.showStep(kStepMachines);
+  w_.steps->show_wizard_step(kStepMachines);
 }
 
 }  // namespace devices

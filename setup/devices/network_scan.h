@@ -8,13 +8,19 @@
 
 #include "setup/devices/wizard_state.h"
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}  // namespace workspace
+
 namespace devices {
 
 class MachineList;
 
 class NetworkScan {
  public:
-  NetworkScan(WizardState& w, MachineList& machines) : w_(w), machines_(machines) {}
+  NetworkScan(workspace::StateOwner& owner, WizardState& w, MachineList& machines)
+      : owner_(owner), w_(w), machines_(machines) {}
 
   // Entry of step 21: scans the range of the method page (txtLOOKUP1,
   // chkLOOKUP2, txtLOOKUP2) fast or slow (selLAN_SLOW). Returns when the
@@ -36,8 +42,9 @@ class NetworkScan {
   void listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name);
   int installedAt(const QString& address) const;
   QString freeName(const QString& base, const QStringList& taken) const;
-  void addDevice(const FoundDevice& f, QStringList& taken);
+  void addDevice(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
 
+  workspace::StateOwner& owner_;
   WizardState& w_;
   MachineList& machines_;
   bool running_ = false;
@@ -46,7 +53,7 @@ class NetworkScan {
 // True when ZEB-Setup's own external-control server listens on the device
 // port of this computer's address `ip`: the scan leaves such an address out
 // so that it never drops the operator's controller.
-bool own_control_endpoint(const QString& ip);
+bool own_control_endpoint(const workspace::Workspace& ws, const QString& ip);
 
 // Connect tries of the scan for a fast and a slow network.
 inline constexpr int kScanTriesFast = 2;

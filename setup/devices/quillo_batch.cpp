@@ -9,36 +9,29 @@ namespace devices {
 namespace {
 
 using workspace::Aspect;
-using workspace::owner;
+using workspace::StateOwner;
 
-bool call(const std::function<bool()>& hook) { return hook && hook(); }
-
-void show(const QuilloBatchHooks& hooks, QuilloLight light) {
-  if (hooks.showLight) hooks.showLight(light);
+void markRunning(StateOwner& owner, bool running) {
+  owner.change(Aspect::kOptions, [running](workspace::Workspace& ws) { ws.options.QuilloBatchRunning = running; });
 }
 
-void markRunning(bool running) {
-  owner().change(Aspect::kOptions, [running](workspace::Workspace& ws) { ws.options.QuilloBatchRunning = running; });
-}
-
-void setUnattended(int32_t state) {
-  owner().change(Aspect::kAppState, [state](workspace::Workspace& ws) { ws.options.Unattended = state; });
+void setUnattended(StateOwner& owner, int32_t state) {
+  owner.change(Aspect::kAppState, [state](workspace::Workspace& ws) { ws.options.Unattended = state; });
 }
 
 // The load with no question or message box shown; the unattended state as
 // it was afterwards.
-bool loadUnattended(const QuilloBatchHooks& hooks) {
-  const int32_t kept = owner().state().options.Unattended;
-  setUnattended(workspace::kAutomatic);
-  const bool loaded = call(hooks.load);
-  setUnattended(kept);
+bool loadUnattended(StateOwner& owner, QuilloBatchHost& host) {
+  const int32_t kept = owner.state().options.Unattended;
+  setUnattended(owner, workspace::kAutomatic);
+  const bool loaded = host.run_load();
+  setUnattended(owner, kept);
   return loaded;
 }
 
 }  // namespace
 
-QString quillo_device_address() {
-  const workspace::Workspace& ws = owner().state();
+QString quillo_device_address(const workspace::Workspace& ws) {
   const common::LongList& bound = ws.machines.BoundMachines;
   if (bound.count() > 0) {
     const int index = bound[1];
@@ -50,9 +43,9 @@ QString quillo_device_address() {
   return ws.machines.Address.Address;
 }
 
-void prepare_quillo_readout() {
-  const QString address = quillo_device_address();
-  owner().change(Aspect::kDevices, [&address](workspace::Workspace& ws) {
+void prepare_quillo_readout(StateOwner& owner) {
+  const QString address = quillo_device_address(owner.state());
+  owner.change(Aspect::kDevices, [&address](workspace::Workspace& ws) {
     workspace::DeviceReadout& r = ws.devices.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = -1;
@@ -63,7 +56,7 @@ void prepare_quillo_readout() {
 }
 
 bool every_bound_machine_loaded() {
-  const common::LongList& bound = owner().state().machines.BoundMachines;
+  const common::LongList& bound = workspace::owner().state().machines.BoundMachines;
   if (bound.count() < 1) return false;
   for (int i = 1; i <= bound.count(); ++i) {
     if (workspace::machine_loaded_ok(bound[i]) == 0) return false;
@@ -71,20 +64,20 @@ bool every_bound_machine_loaded() {
   return true;
 }
 
-bool cmdQUILLO_Click(const QuilloBatchHooks& hooks) {
-  if (owner().state().options.QuilloBatchRunning || call(hooks.runActive)) return false;
-  markRunning(true);
-  prepare_quillo_readout();
-  show(hooks, QuilloLight::kYellow);
-  owner().change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
-  const bool confirmed = call(hooks.openSetupMachine);
+bool cmdQUILLO_Click(StateOwner& owner, QuilloBatchHost& host) {
+  if (owner.state().options.QuilloBatchRunning || host.run_active()) return false;
+  markRunning(owner, true);
+  prepare_quillo_readout(owner);
+  host.show_light(QuilloLight::kYellow);
+  owner.change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
+  const bool confirmed = host.open_setup_machine();
   // A window that closed before its replay ended leaves no replay behind
   // for the next time it opens.
-  owner().change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  owner.change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   bool ok = confirmed;
-  if (confirmed && call(hooks.loadTicked) && hooks.load) ok = loadUnattended(hooks);
-  show(hooks, ok ? QuilloLight::kGreen : QuilloLight::kRed);
-  markRunning(false);
+  if (confirmed && host.load_wanted()) ok = loadUnattended(owner, host);
+  host.show_light(ok ? QuilloLight::kGreen : QuilloLight::kRed);
+  markRunning(owner, false);
   return true;
 }
 

@@ -8,34 +8,40 @@
 
 #include <QString>
 
-#include <functional>
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}  // namespace workspace
 
 namespace devices {
 
 enum class QuilloLight { kYellow, kGreen, kRed };  // ledQUILLO
 
-struct QuilloBatchHooks {
-  std::function<void(QuilloLight)> showLight;
+class QuilloBatchHost {
+ public:
+  virtual ~QuilloBatchHost() = default;
+  virtual void show_light(QuilloLight light) = 0;  // ledQUILLO
   // frmSETUP_MACHINE shown modally; true when it closed confirmed (DialogOK
   // not 0).
-  std::function<bool()> openSetupMachine;
-  std::function<bool()> loadTicked;  // chkQUILLO_LOAD
+  virtual bool open_setup_machine() = 0;
+  // The load is to follow: chkQUILLO_LOAD ticked and the load command there.
+  virtual bool load_wanted() const = 0;
   // A render or load run is going on.
-  std::function<bool()> runActive;
+  virtual bool run_active() const = 0;
   // The load command as a fresh run (cmdLOAD_Click); true when every bound
-  // machine was loaded. Empty while the load command is not there.
-  std::function<bool()> load;
+  // machine was loaded.
+  virtual bool run_load() = 0;
 };
 
 // The device the replay configures: the first machine bound to the open
 // overlay (the one the load then goes to), else the device last addressed
 // (MachAddress).
-QString quillo_device_address();
+QString quillo_device_address(const workspace::Workspace& ws);
 
 // DeviceReadout as after a device query, for the replay: no model, HDCP,
 // stacking and EDID not read, one output mode (0) per recorded "DVI_MODE",
 // the address of quillo_device_address().
-void prepare_quillo_readout();
+void prepare_quillo_readout(workspace::StateOwner& owner);
 
 // Every machine bound to the open overlay has a load result without an
 // error (false when none is bound).
@@ -43,6 +49,6 @@ bool every_bound_machine_loaded();
 
 // cmdQUILLO_Click. False when it did nothing: a run is going on, or the
 // button's run has not ended yet (a second press through ALT+A).
-bool cmdQUILLO_Click(const QuilloBatchHooks& hooks);
+bool cmdQUILLO_Click(workspace::StateOwner& owner, QuilloBatchHost& host);
 
 }  // namespace devices

@@ -13,76 +13,76 @@ QString default_address_prefix() {
 }
 
 void ScanRangePage::load() {
-  FormModel& f = w_.form;
-  f[element("selADD", 0)].checked = true;
-  f[element("selADD", 1)].checked = false;
-  f["frameDETECT_RANGE"].visible = true;
-  f["txtLOOKUP1"].text = default_device_address();
-  f["chkLOOKUP2"].checked = false;
-  f["txtLOOKUP2"].text = default_address_prefix() + QStringLiteral(".254");
-  f["txtLOOKUP2"].enabled = false;
-  f["cmdLOOKUP2_DEFAULT"].enabled = false;
-  for (const char* hint : {"labIP1_WRONG", "labIP2_WRONG", "labIP2_WRONG2", "labIP2_WRONG3", "labIP2_WRONG4"})
-    f[QLatin1String(hint)].visible = false;
-  f["selLAN_SLOW"].checked = true;
-  f["selLAN_FAST"].checked = false;
-  f["txtPC_MASK"].text = kProposedMask;
+  WizardForm& f = w_.form;
+  f.selADD[0].checked = true;
+  f.selADD[1].checked = false;
+  f.frameDETECT_RANGE.visible = true;
+  f.txtLOOKUP1.text = default_device_address();
+  f.chkLOOKUP2.checked = false;
+  f.txtLOOKUP2.text = default_address_prefix() + QStringLiteral(".254");
+  f.txtLOOKUP2.enabled = false;
+  f.cmdLOOKUP2_DEFAULT.enabled = false;
+  for (ControlState* hint : {&f.labIP1_WRONG, &f.labIP2_WRONG, &f.labIP2_WRONG2, &f.labIP2_WRONG3, &f.labIP2_WRONG4})
+    hint->visible = false;
+  f.selLAN_SLOW.checked = true;
+  f.selLAN_FAST.checked = false;
+  f.txtPC_MASK.text = kProposedMask;
 }
 
-bool ScanRangePage::manualChosen() const { return w_.form.at(element("selADD", 1)).checked; }
+bool ScanRangePage::manualChosen() const { return w_.form.selADD[1].checked; }
 
 void ScanRangePage::selADD_Click(int index) {
-  w_.form[element("selADD", 0)].checked = index == 0;
-  w_.form[element("selADD", 1)].checked = index == 1;
-  w_.form["frameDETECT_RANGE"].visible = index == 0;
+  w_.form.selADD[0].checked = index == 0;
+  w_.form.selADD[1].checked = index == 1;
+  w_.form.frameDETECT_RANGE.visible = index == 0;
   check_scan_range();
 }
 
 void ScanRangePage::txtLOOKUP1_Change(const QString& text) {
-  FormModel& f = w_.form;
-  f["txtLOOKUP1"].text = text;
-  f["txtLOOKUP2"].text = end_after_start_change(text, f["txtLOOKUP2"].text, w_.address_parts);
+  WizardForm& f = w_.form;
+  f.txtLOOKUP1.text = text;
+  f.txtLOOKUP2.text = end_after_start_change(text, f.txtLOOKUP2.text, w_.address_parts);
   check_scan_range();
 }
 
 void ScanRangePage::txtLOOKUP2_Change(const QString& text) {
-  w_.form["txtLOOKUP2"].text = text;
+  w_.form.txtLOOKUP2.text = text;
   check_scan_range();
 }
 
 void ScanRangePage::cmdLOOKUP1_DEFAULT_Click() { txtLOOKUP1_Change(default_device_address()); }
 
 void ScanRangePage::cmdLOOKUP2_DEFAULT_Click() {
-  txtLOOKUP2_Change(default_end_address(w_.form["txtLOOKUP1"].text, w_.address_parts));
+  txtLOOKUP2_Change(default_end_address(w_.form.txtLOOKUP1.text, w_.address_parts));
 }
 
 void ScanRangePage::chkLOOKUP2_Click(bool ticked) {
-  FormModel& f = w_.form;
-  f["chkLOOKUP2"].checked = ticked;
+  WizardForm& f = w_.form;
+  f.chkLOOKUP2.checked = ticked;
   if (ticked) cmdLOOKUP2_DEFAULT_Click();
-  f["txtLOOKUP2"].enabled = ticked;
-  f["cmdLOOKUP2_DEFAULT"].enabled = ticked;
+  f.txtLOOKUP2.enabled = ticked;
+  f.cmdLOOKUP2_DEFAULT.enabled = ticked;
   check_scan_range();
 }
 
 void ScanRangePage::check_scan_range() {
-  FormModel& f = w_.form;
-  const RangeHints h = scan_range_hints(manualChosen(), f["txtLOOKUP1"].text, f["chkLOOKUP2"].checked,
-                                              f["txtLOOKUP2"].text, w_.address_parts);
+  WizardForm& f = w_.form;
+  const RangeHints h = scan_range_hints(manualChosen(), f.txtLOOKUP1.text, f.chkLOOKUP2.checked,
+                                              f.txtLOOKUP2.text, w_.address_parts);
   if (!manualChosen()) {
-    f["labIP1_WRONG"].visible = h.startWrong;
-    f["labIP2_WRONG"].visible = h.endWrong;
+    f.labIP1_WRONG.visible = h.startWrong;
+    f.labIP2_WRONG.visible = h.endWrong;
   }
-  f["labIP2_WRONG2"].visible = h.notHigher;
-  f["labIP2_WRONG3"].visible = h.otherSubnet;
-  f["labIP2_WRONG4"].visible = h.lastNumber;
-  f["cmdNEXT_ADD"].enabled = h.nextEnabled;
+  f.labIP2_WRONG2.visible = h.notHigher;
+  f.labIP2_WRONG3.visible = h.otherSubnet;
+  f.labIP2_WRONG4.visible = h.lastNumber;
+  f.cmdNEXT_ADD.enabled = h.nextEnabled;
 }
 
-void ScanRangePage::cmdNEXT_ADD_Click() { w_.showStep(manualChosen() ? kStepType : kStepScanPrepare); }
+void ScanRangePage::cmdNEXT_ADD_Click() { w_.steps->show_wizard_step(manualChosen() ? kStepType : kStepScanPrepare); }
 
 void ScanRangePage::propose_pc_address() {
-  w_.form["txtADD_AUTO_PC_IP"].text = devices::propose_pc_address(w_.form["txtLOOKUP1"].text, w_.address_parts);
+  w_.form.txtADD_AUTO_PC_IP.text = devices::propose_pc_address(w_.form.txtLOOKUP1.text, w_.address_parts);
 }
 
 }  // namespace devices

@@ -69,12 +69,13 @@ int SetupMachine::outputs() const {
 }
 
 void SetupMachine::load() {
-  FormModel& f = form_;
+  SetupMachineForm& f = form_;
   s_ = SetupState();
-  s_.setup_error_caption = f["labERROR"].text;
-  f["txtQUILLO"].visible = workspace::workspace().options.QuilloMode;
-  for (const char* hidden : {"lstEMITTED", "labOK", "labERROR", "FrameOUTSTACK"}) f[QLatin1String(hidden)].visible = false;
-  f["cmdEDID_TYPE"].enabled = false;
+  s_.setup_error_caption = f.labERROR.text;
+  f.txtQUILLO.visible = workspace::workspace().options.QuilloMode;
+  for (ControlState* hidden : std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
+    hidden->visible = false;
+  f.cmdEDID_TYPE.enabled = false;
   workspace::workspace().devices.DialogOK = -1;
   fillLists();
   timer1_->start();
@@ -82,14 +83,14 @@ void SetupMachine::load() {
 }
 
 void SetupMachine::fillLists() {
-  FormModel& f = form_;
-  ListState& modes = f.list(QStringLiteral("lstOUT_TYPE"));
+  SetupMachineForm& f = form_;
+  ListState& modes = f.lstOUT_TYPE;
   modes.clear();
   for (const int m : kOutputModeMessages) modes.add(MSG(m), m + 1);
-  ListState& noSignal = f.list(QStringLiteral("lstOUT_NOSIGNAL"));
+  ListState& noSignal = f.lstOUT_NOSIGNAL;
   noSignal.clear();
   for (int c = 0; c < kNoSignalChoices; ++c) noSignal.add(MSG(kNoSignalFirst + c), c);
-  ListState& edid = f.list(QStringLiteral("lstEDID_TYPE"));
+  ListState& edid = f.lstEDID_TYPE;
   edid.clear();
   const workspace::KXmachType* t = type();
   if (t != nullptr) {
@@ -99,8 +100,8 @@ void SetupMachine::fillLists() {
     }
   }
   lstEDID_TYPE_Click(edid.selected);
-  for (const char* name : {"lstOUTPUT", "lstOUTPUT2"}) {
-    ListState& list = f.list(QLatin1String(name));
+  for (ListState* shown : {&f.lstOUTPUT, &f.lstOUTPUT2}) {
+    ListState& list = *shown;
     list.clear();
     for (int o = 1; o <= outputs(); ++o) list.add(QString::number(o), o);
     list.selected = list.count() > 0 ? 0 : -1;
@@ -128,16 +129,16 @@ void SetupMachine::Timer1_Timer() {
 // ---- Showing the device's values ----
 
 void SetupMachine::show_device_values() {
-  FormModel& f = form_;
+  SetupMachineForm& f = form_;
   workspace::DeviceReadout& r = readout();
   s_.setup_suppress = true;
-  f["selINHDCP_OFF"].checked = r.InputHdcp > 0;
-  f["selINHDCP_ON"].checked = !(r.InputHdcp > 0);
-  f.list(QStringLiteral("lstOUT_NOSIGNAL")).selected =
+  f.selINHDCP_OFF.checked = r.InputHdcp > 0;
+  f.selINHDCP_ON.checked = !(r.InputHdcp > 0);
+  f.lstOUT_NOSIGNAL.selected =
       r.NoSignalMode < 0 ? -1 : common::ClampLong(0, kNoSignalChoices - 1, r.NoSignalMode);
   const workspace::KXmachType* t = type();
   if (t != nullptr && t->output_stacking != 0) {
-    f["FrameOUTSTACK"].visible = true;
+    f.FrameOUTSTACK.visible = true;
     if (r.Stacking < 0) r.Stacking = 0;
     for (int i = 2; i <= kStackOutputs; ++i) {
       if (stackBit(i) != 0) show_stacking_boxes(i, stackBit(i));
@@ -145,46 +146,46 @@ void SetupMachine::show_device_values() {
     colourStacking();
   }
   s_.setup_suppress = false;
-  lstOUTPUT2_Click(f.list(QStringLiteral("lstOUTPUT2")).selected);
+  lstOUTPUT2_Click(f.lstOUTPUT2.selected);
 }
 
 void SetupMachine::show_stacking_boxes(int output, int32_t bit) {
-  FormModel& f = form_;
+  SetupMachineForm& f = form_;
   const bool offered = (type()->output_stacking & bit) != 0;
   const bool ticked = offered && (readout().Stacking & bit) != 0;
-  f[element("chkOUTSTACK", output)].visible = offered;
-  f[element("chkOUTSTACK", output)].checked = ticked;
-  f[element("boxSTACK", output)].visible = ticked;
+  f.chkOUTSTACK[output].visible = offered;
+  f.chkOUTSTACK[output].checked = ticked;
+  f.boxSTACK[output].visible = ticked;
 }
 
 void SetupMachine::colourStacking() {
-  FormModel& f = form_;
+  SetupMachineForm& f = form_;
   // Outputs 1 and 9 have no box of their own: they show beside the outputs
   // that can stack on them.
   for (const int first : {1, 9}) {
-    ControlState& box = f[element("chkOUTSTACK", first)];
-    box.visible = f[element("chkOUTSTACK", first + 1)].visible;
+    ControlState& box = f.chkOUTSTACK[first];
+    box.visible = f.chkOUTSTACK[first + 1].visible;
     box.enabled = false;
     box.checked = false;
   }
   for (int i = 2; i <= kStackOutputs; ++i) {
     if (stackBit(i) == 0) continue;
-    ControlState& box = f[element("chkOUTSTACK", i)];
-    ControlState& below = f[element("chkOUTSTACK", i - 1)];
+    ControlState& box = f.chkOUTSTACK[i];
+    ControlState& below = f.chkOUTSTACK[i - 1];
     if (box.checked) {
       box.colour = below.colour = stack_marker_colour(i);
     } else {
       box.colour = -1;
       if (!below.checked) below.colour = -1;
     }
-    f[element("boxSTACK", i)].colour = stack_marker_colour(i);
+    f.boxSTACK[i].colour = stack_marker_colour(i);
   }
 }
 
 int32_t SetupMachine::stacking_mask() const {
   int32_t mask = 0;
   for (int i = 2; i <= kStackOutputs; ++i) {
-    const ControlState box = form_.at(element("chkOUTSTACK", i));
+    const ControlState box = form_.chkOUTSTACK[i];
     if (stackBit(i) != 0 && box.visible && box.checked) mask += stackBit(i);
   }
   return mask;
@@ -194,8 +195,8 @@ int32_t SetupMachine::stacking_mask() const {
 
 void SetupMachine::selINHDCP_ON_Click() {
   readout().InputHdcp = 0;
-  form_["selINHDCP_ON"].checked = true;
-  form_["selINHDCP_OFF"].checked = false;
+  form_.selINHDCP_ON.checked = true;
+  form_.selINHDCP_OFF.checked = false;
   if (s_.setup_suppress) return;
   send_setting_logged(write_register(kParamInputHdcp, 0, 0), write_reply_prefix(kParamInputHdcp));
   record(quillo().HdcpIn, quillo().HdcpInReply);
@@ -203,15 +204,15 @@ void SetupMachine::selINHDCP_ON_Click() {
 
 void SetupMachine::selINHDCP_OFF_Click() {
   readout().InputHdcp = 1;
-  form_["selINHDCP_ON"].checked = false;
-  form_["selINHDCP_OFF"].checked = true;
+  form_.selINHDCP_ON.checked = false;
+  form_.selINHDCP_OFF.checked = true;
   if (s_.setup_suppress) return;
   send_setting_logged(write_register(kParamInputHdcp, 1, 0), write_reply_prefix(kParamInputHdcp));
   record(quillo().HdcpIn, quillo().HdcpInReply);
 }
 
 void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
-  ListState& list = form_.list(QStringLiteral("lstOUT_NOSIGNAL"));
+  ListState& list = form_.lstOUT_NOSIGNAL;
   if (line < 0 || line >= list.count()) return;
   list.selected = line;
   const int32_t choice = list.data.at(line);
@@ -223,14 +224,14 @@ void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
 }
 
 void SetupMachine::lstOUT_TYPE_Click(int line) {
-  FormModel& f = form_;
-  ListState& list = f.list(QStringLiteral("lstOUT_TYPE"));
+  SetupMachineForm& f = form_;
+  ListState& list = f.lstOUT_TYPE;
   if (line < 0 || line >= list.count()) return;
-  const int n = f.list(QStringLiteral("lstOUTPUT2")).selected + 1;
+  const int n = f.lstOUTPUT2.selected + 1;
   common::LongList& modes = readout().OutputModes;
   if (n < 1 || n > modes.count()) return;
   list.selected = line;
-  f["lstOUT_TYPE"].toolTip = MSG(list.data.at(line));
+  f.lstOUT_TYPE.toolTip = MSG(list.data.at(line));
   const int32_t mode = line;
   if (!s_.setup_suppress) {
     const QString command = write_register(kParamOutputMode, mode, n - 1);
@@ -247,13 +248,13 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
 }
 
 void SetupMachine::lstOUTPUT_Click(int line) {
-  ListState& list = form_.list(QStringLiteral("lstOUTPUT"));
+  ListState& list = form_.lstOUTPUT;
   if (line >= 0 && line < list.count()) list.selected = line;
 }
 
 void SetupMachine::lstOUTPUT2_Click(int line) {
-  FormModel& f = form_;
-  ListState& outputsList = f.list(QStringLiteral("lstOUTPUT2"));
+  SetupMachineForm& f = form_;
+  ListState& outputsList = f.lstOUTPUT2;
   if (line < 0 || line >= outputsList.count()) return;
   outputsList.selected = line;
   const common::LongList& modes = readout().OutputModes;
@@ -262,7 +263,7 @@ void SetupMachine::lstOUTPUT2_Click(int line) {
   const bool suppressed = s_.setup_suppress;
   s_.setup_suppress = true;
   if (modes[n] < 0) {
-    f.list(QStringLiteral("lstOUT_TYPE")).selected = -1;
+    f.lstOUT_TYPE.selected = -1;
   } else {
     lstOUT_TYPE_Click(modes[n] & 3);
   }
@@ -270,16 +271,16 @@ void SetupMachine::lstOUTPUT2_Click(int line) {
 }
 
 void SetupMachine::lstEDID_TYPE_Click(int line) {
-  ListState& list = form_.list(QStringLiteral("lstEDID_TYPE"));
+  ListState& list = form_.lstEDID_TYPE;
   const bool chosen = line >= 0 && line < list.count();
   list.selected = chosen ? line : -1;
-  form_["cmdEDID_TYPE"].enabled = chosen;
-  form_["lstEDID_TYPE"].toolTip = chosen ? list.lines.at(line) : QString();
+  form_.cmdEDID_TYPE.enabled = chosen;
+  form_.lstEDID_TYPE.toolTip = chosen ? list.lines.at(line) : QString();
 }
 
 void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
   if (s_.setup_suppress || stackBit(output) == 0) return;
-  form_[element("chkOUTSTACK", output)].checked = ticked;
+  form_.chkOUTSTACK[output].checked = ticked;
   readout().Stacking = stacking_mask();
   send_setting_logged(write_register(kParamStacking, readout().Stacking), write_reply_prefix(kParamStacking));
   record(quillo().OutputStacking, quillo().OutputStackingReply);
@@ -289,7 +290,7 @@ void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
 
 void SetupMachine::cmdEDID_TYPE_Click() {
   if (s_.setup_suppress) return;
-  const ListState& list = form_.list(QStringLiteral("lstEDID_TYPE"));
+  const ListState& list = form_.lstEDID_TYPE;
   if (list.selected < 0) return;
   send_setting_logged(write_register(kParamEdidType, list.selectedData()), write_reply_prefix(kParamEdidType));
   record(quillo().EdidMode, quillo().EdidModeReply);
@@ -298,7 +299,7 @@ void SetupMachine::cmdEDID_TYPE_Click() {
 
 void SetupMachine::cmdEDID_READ_Click() {
   if (s_.setup_suppress) return;
-  const int output = form_.list(QStringLiteral("lstOUTPUT")).selected;
+  const int output = form_.lstOUTPUT.selected;
   if (output < 0) return;
   const QString command = copy_edid_command(output);
   QString result = send_setting_logged(command, kReplyStart + command.mid(1) + QLatin1Char(','));
@@ -310,26 +311,26 @@ void SetupMachine::cmdEDID_READ_Click() {
     showError(is_refusal(s_.setup_last_reply) ? error_text(s_.setup_last_reply) : result);
     return;
   }
-  const ListState& edid = form_.list(QStringLiteral("lstEDID_TYPE"));
+  const ListState& edid = form_.lstEDID_TYPE;
   const int copied = edid.data.indexOf(kEdidCopied);
   if (copied >= 0) lstEDID_TYPE_Click(copied);
 }
 
 void SetupMachine::cmdRESETSTACKING_Click() {
   s_.setup_suppress = true;
-  for (int i = 1; i <= kStackOutputs; ++i) form_[element("chkOUTSTACK", i)].checked = false;
+  for (int i = 1; i <= kStackOutputs; ++i) form_.chkOUTSTACK[i].checked = false;
   s_.setup_suppress = false;
   chkOUTSTACK_Click(2, false);
 }
 
 void SetupMachine::cmdDEFAULT_Click() {
-  FormModel& f = form_;
+  SetupMachineForm& f = form_;
   enable_setup_frames(false);
   s_.setup_keep_open = false;
   connect_setup_link();
   s_.setup_keep_open = true;
   selINHDCP_ON_Click();
-  if (!closing_ && f.list(QStringLiteral("lstEDID_TYPE")).count() > 0) {
+  if (!closing_ && f.lstEDID_TYPE.count() > 0) {
     lstEDID_TYPE_Click(0);
     cmdEDID_TYPE_Click();
   }

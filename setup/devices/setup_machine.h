@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "setup/devices/device_connection.h"
-#include "setup/devices/form_model.h"
+#include "setup/devices/setup_machine_form.h"
 
 class QTimer;
 
@@ -54,7 +54,6 @@ inline constexpr int kSetupTickMs = 300;      // Timer1
 inline constexpr int kSetupReplySeconds = 14;  // each command's wait
 inline constexpr int kSetupLogMax = 100;       // lines of lstEMITTED
 inline constexpr int kSetupResetPauseMs = 300; // after each output's mode in a reset
-inline constexpr int kStackOutputs = 16;       // chkOUTSTACK(1) to (16)
 // The EDID type number that follows a copy of a display's EDID.
 inline constexpr int kEdidCopied = 255;
 
@@ -78,7 +77,7 @@ class SetupMachine : public QObject {
   explicit SetupMachine(QObject* parent = nullptr);
   ~SetupMachine() override;
 
-  FormModel& form() { return form_; }
+  SetupMachineForm& form() { return form_; }
   SetupState& state() { return s_; }
   DeviceConnection& link() { return link_; }
   QTimer& timer() { return *timer1_; }  // Timer1
@@ -150,7 +149,7 @@ class SetupMachine : public QObject {
   const workspace::KXmachType* type() const;
   int outputs() const;
 
-  FormModel form_;
+  SetupMachineForm form_;
   SetupState s_;
   DeviceConnection link_;
   QTimer* timer1_;

@@ -52,28 +52,28 @@ bool SetupMachine::connect_setup_link() {
 }
 
 void SetupMachine::enable_setup_frames(bool enable) {
-  for (const char* name : {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK", "cmdDEFAULT", "cmdOK"})
-    form_[QLatin1String(name)].enabled = enable;
+  for (ControlState* c : {&form_.FrameINHDCP, &form_.FrameEDID, &form_.FrameOUT, &form_.FrameOUTSTACK, &form_.cmdDEFAULT, &form_.cmdOK})
+    c->enabled = enable;
 }
 
 void SetupMachine::showError(const QString& extra) {
-  FormModel& f = form_;
-  f["labERROR"].text += kCrLf + extra;
-  f["labERROR"].visible = true;
-  f["labOK"].visible = false;
+  SetupMachineForm& f = form_;
+  f.labERROR.text += kCrLf + extra;
+  f.labERROR.visible = true;
+  f.labOK.visible = false;
 }
 
 QString SetupMachine::send_setting_logged(const QString& command, const QString& prefix) {
   if (s_.setup_suppress) return QString();
-  FormModel& f = form_;
+  SetupMachineForm& f = form_;
   s_.setup_last_command = command;
   s_.setup_last_prefix = prefix;
-  f["labOK"].visible = false;
-  f["labERROR"].visible = false;
+  f.labOK.visible = false;
+  f.labERROR.visible = false;
   enable_setup_frames(false);
   s_.setup_failed = false;
 
-  ListState& log = f.list(QStringLiteral("lstEMITTED"));
+  ListState& log = f.lstEMITTED;
   log.add(QStringLiteral("Sent: ") + command);
   while (log.count() > kSetupLogMax) {
     log.lines.removeFirst();
@@ -81,7 +81,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
     log.ticked.removeFirst();
   }
   log.selected = log.count() - 1;
-  f["lstEMITTED"].visible = true;
+  f.lstEMITTED.visible = true;
   emit changed();
 
   QString result;
@@ -102,12 +102,12 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
   }
   if (ok) {
     result = after_prefix(s_.setup_last_reply, prefix);
-    f["labOK"].visible = true;
+    f.labOK.visible = true;
   } else {
     s_.setup_failed = true;
-    f["labERROR"].text = s_.setup_error_caption + kCrLf + MSG(msg::kConsiderFirmwareUpgrade);
-    f["labERROR"].visible = true;
-    f["labOK"].visible = false;
+    f.labERROR.text = s_.setup_error_caption + kCrLf + MSG(msg::kConsiderFirmwareUpgrade);
+    f.labERROR.visible = true;
+    f.labOK.visible = false;
   }
   logReply(ok);
   if (!s_.setup_keep_open) link_.close();
@@ -116,7 +116,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
 }
 
 void SetupMachine::logReply(bool ok) {
-  ListState& log = form_.list(QStringLiteral("lstEMITTED"));
+  ListState& log = form_.lstEMITTED;
   if (log.count() == 0) return;
   QString& line = log.lines.last();
   line += ok ? QStringLiteral("   reply: ") + s_.setup_last_reply

@@ -7,12 +7,11 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 #include "common/lists.h"
 #include "setup/devices/address_entry.h"
 #include "setup/devices/device_connection.h"
-#include "setup/devices/form_model.h"
+#include "setup/devices/wizard_form.h"
 
 namespace devices {
 
@@ -65,6 +64,24 @@ struct FoundDevice {
   QString address;  // the network name with DHCP, else the scanned address
 };
 
+// What the wizard's window does for the logic of its pages.
+class WizardView {
+ public:
+  virtual ~WizardView() = default;
+  // Shows the form now (before the message loop runs during a long operation).
+  virtual void show_form() = 0;
+  // Opens the device settings window modally for DeviceReadout.
+  virtual void open_setup_machine() = 0;
+};
+
+// The wizard as the logic of its pages sees it.
+class WizardSteps {
+ public:
+  virtual ~WizardSteps() = default;
+  // Shows the page of a step and runs its entry action.
+  virtual void show_wizard_step(int32_t step) = 0;
+};
+
 struct WizardState {
   int32_t current_step = 0;
   int32_t selected_position = 0;
@@ -79,14 +96,10 @@ struct WizardState {
   bool closing = false;  // the window is going: no new device operation starts
   QString logical_name;
 
-  FormModel form;
+  WizardForm form;
   DeviceConnection* link = nullptr;  // Winsock1 of the wizard
-  // Shows the form now (before the message loop runs during a long operation).
-  std::function<void()> refresh = [] {};
-  // Shows a page (show_wizard_step).
-  std::function<void(int32_t step)> showStep = [](int32_t) {};
-  // Opens the device settings window modally for DeviceReadout.
-  std::function<void()> openSetupMachine = [] {};
+  WizardView* view = nullptr;        // the wizard's window
+  WizardSteps* steps = nullptr;      // the wizard: its pages
 };
 
 }  // namespace devices

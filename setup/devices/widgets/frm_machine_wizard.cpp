@@ -26,8 +26,8 @@ const QSize kLogoSize(200, 48);
 
 }  // namespace
 
-frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialogs)
-    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>(dialogs)) {
+frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs)
+    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
@@ -61,7 +61,8 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialo
 
   // Form_Load: the language, then the logic over the controls as built.
   workspace::translate_form(this);
-  binding_ = std::make_unique<FormBinding>(this);
+  binding_ = std::make_unique<ControlBinding<WizardForm>>(this);
+  KX_BIND_FORM(*binding_, KX_WIZARD_CONTROLS);
   binding_->seed(wizard_->form());
   connect(wizard_.get(), &MachineWizard::changed, this, &frmMACHINE_WIZARD::refresh);
   connect(wizard_.get(), &MachineWizard::closeReady, this, [this] { closeNow(QDialog::Rejected); });
@@ -113,12 +114,12 @@ void frmMACHINE_WIZARD::click(const char* name, const std::function<void()>& han
   connect(b, &QAbstractButton::clicked, this, [this, handler, evenWhenBusy] { run(handler, evenWhenBusy); });
 }
 
-void frmMACHINE_WIZARD::keepChecked(const QString& key) {
-  auto* b = binding_->get<QAbstractButton>(key);
+void frmMACHINE_WIZARD::keepChecked(const char* name, ControlState WizardForm::*field) {
+  auto* b = binding_->get<QAbstractButton>(QLatin1String(name));
   if (b == nullptr) return;
-  connect(b, &QAbstractButton::toggled, this, [this, key](bool on) {
+  connect(b, &QAbstractButton::toggled, this, [this, field](bool on) {
     if (wizard_->busy()) return;
-    wizard_->form()[key].checked = on;
+    (wizard_->form().*field).checked = on;
   });
 }
 
@@ -128,18 +129,16 @@ void frmMACHINE_WIZARD::onText(const char* name, const std::function<void(const 
   connect(e, &QLineEdit::textEdited, this, [this, handler](const QString& text) { run([&] { handler(text); }); });
 }
 
-void frmMACHINE_WIZARD::keepText(const char* name) {
-  const QString key = QLatin1String(name);
-  onText(name, [this, key](const QString& text) { wizard_->form()[key].text = text; });
+void frmMACHINE_WIZARD::keepText(const char* name, ControlState WizardForm::*field) {
+  onText(name, [this, field](const QString& text) { (wizard_->form().*field).text = text; });
 }
 
-void frmMACHINE_WIZARD::onList(const char* name, const std::function<void(int)>& handler) {
+void frmMACHINE_WIZARD::onList(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler) {
   auto* l = binding_->get<QListWidget>(QLatin1String(name));
   if (l == nullptr) return;
-  const QString key = QLatin1String(name);
-  connect(l, &QListWidget::currentRowChanged, this, [this, key, handler](int line) {
+  connect(l, &QListWidget::currentRowChanged, this, [this, field, handler](int line) {
     run([&] {
-      wizard_->form().list(key).selected = line;
+      (wizard_->form().*field).selected = line;
       if (handler) handler(line);
     });
   });
@@ -153,7 +152,7 @@ void frmMACHINE_WIZARD::onOption(const char* name, int count, const std::functio
   }
 }
 
-void frmMACHINE_WIZARD::openSetupMachine() {
+void frmMACHINE_WIZARD::open_setup_machine() {
   frmSETUP_MACHINE window(this);
   window.exec();
 }
@@ -186,14 +185,14 @@ void frmMACHINE_WIZARD::refresh() {
 }
 
 void frmMACHINE_WIZARD::showPictures() {
-  const FormModel& f = wizard_->form();
-  const QString logo = f.at(QStringLiteral("imgLOGO")).text;
+  const WizardForm& f = wizard_->form();
+  const QString logo = f.imgLOGO.text;
   if (logo != shownLogo_) {
     shownLogo_ = logo;
     const QPixmap p = read_scaled_picture(logo, kLogoSize);
     if (!p.isNull()) imgLOGO->setPixmap(p);  // a logo that cannot be read leaves the box as it was
   }
-  const QString type = f.at(QStringLiteral("pictPREVIEWT")).text;
+  const QString type = f.pictPREVIEWT.text;
   if (QLabel* box = binding_->get<QLabel>(QStringLiteral("pictPREVIEWT")); box != nullptr && type != shownType_) {
     shownType_ = type;
     const QPixmap p = read_scaled_picture(type, box->size());
@@ -205,7 +204,7 @@ void frmMACHINE_WIZARD::showPictures() {
   }
   for (int i = 0; i < 8; ++i) {
     if (QLabel* sw = binding_->get<QLabel>(element(QStringLiteral("imdDIP"), i)))
-      sw->setPixmap(dip_switch_picture(f.at(element(QStringLiteral("imdDIP"), i)).checked));
+      sw->setPixmap(dip_switch_picture(f.imdDIP[i].checked));
   }
 }
 

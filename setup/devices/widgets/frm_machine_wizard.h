@@ -10,7 +10,7 @@
 
 #include "setup/devices/machine_wizard.h"
 #include "setup/devices/widgets/device_window.h"
-#include "setup/devices/widgets/form_binding.h"
+#include "setup/devices/widgets/control_binding.h"
 
 class QGridLayout;
 class QGroupBox;
@@ -19,15 +19,15 @@ class QVBoxLayout;
 
 namespace devices {
 
-class frmMACHINE_WIZARD : public DeviceWindow {
+class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
  public:
-  // Builds the pages and runs the wizard's load (step 1). The machine
-  // list's input box comes from `dialogs`.
-  frmMACHINE_WIZARD(QWidget* parent, mainwindow::Dialogs& dialogs);
+  // Builds the pages and runs the wizard's load (step 1) on the state of
+  // `owner`. The machine list's input box comes from `dialogs`.
+  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs);
   ~frmMACHINE_WIZARD() override;
 
   MachineWizard& wizard() { return *wizard_; }
-  const FormBinding& binding() const { return *binding_; }
+  const ControlBinding<WizardForm>& binding() const { return *binding_; }
 
   // "Close Wizard"; Escape and the close box do the same.
   void cmdCLOSE_Click() { tryClose(); }
@@ -61,22 +61,24 @@ class frmMACHINE_WIZARD : public DeviceWindow {
   void run(const std::function<void()>& handler, bool evenWhenBusy = false);
   void click(const char* button, const std::function<void()>& handler, bool evenWhenBusy = false);
   // A box whose state only the form keeps (the logic reads it).
-  void keepChecked(const QString& key);
+  void keepChecked(const char* name, ControlState WizardForm::*field);
   // Text typed into a box: `handler` gets it (or the form keeps it).
   void onText(const char* name, const std::function<void(const QString&)>& handler);
-  void keepText(const char* name);
+  void keepText(const char* name, ControlState WizardForm::*field);
   // The line chosen in a list: the form keeps it, then `handler` runs.
-  void onList(const char* name, const std::function<void(int)>& handler = {});
+  void onList(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler = {});
   // The option buttons of a control array: `handler` gets the index clicked.
   void onOption(const char* name, int count, const std::function<void(int)>& handler);
   void refresh();
   void showPictures();
 
-  // The settings window for DeviceReadout, modal (the test's configure).
-  void openSetupMachine();
+  // WizardView: the form shown now; the settings window for DeviceReadout,
+  // modal (the test's configure).
+  void show_form() override { refresh(); }
+  void open_setup_machine() override;
 
   std::unique_ptr<MachineWizard> wizard_;
-  std::unique_ptr<FormBinding> binding_;
+  std::unique_ptr<ControlBinding<WizardForm>> binding_;
   QGridLayout* pages_ = nullptr;
   QLabel* imgLOGO = nullptr;
   QString shownLogo_;

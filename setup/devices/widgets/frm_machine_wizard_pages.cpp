@@ -434,9 +434,9 @@ void frmMACHINE_WIZARD::buildScanPages() {
 
 void frmMACHINE_WIZARD::wireMachinesPages() {
   MachineWizard* w = wizard_.get();
-  onList("lstMACHINES", [w](int line) { w->machines().lstMACHINES_Click(line); });
-  onList("lstOUT_NAMES");
-  keepText("txtSYNC_GROUP");
+  onList("lstMACHINES", &WizardForm::lstMACHINES, [w](int line) { w->machines().lstMACHINES_Click(line); });
+  onList("lstOUT_NAMES", &WizardForm::lstOUT_NAMES);
+  keepText("txtSYNC_GROUP", &WizardForm::txtSYNC_GROUP);
   click("cmdSYNC_GROUP", [w] { w->machines().cmdSYNC_GROUP_Click(); });
   click("cmdCHANGE_OUT_NAME0", [w] { w->machines().cmdCHANGE_OUT_NAME0_Click(); });
   click("cmdMACHINE_DEL", [w] { w->machines().cmdMACHINE_DEL_Click(); });
@@ -457,7 +457,7 @@ void frmMACHINE_WIZARD::wireMachinesPages() {
 
 void frmMACHINE_WIZARD::wireManualPages() {
   MachineWizard* w = wizard_.get();
-  onList("lstTYPES", [w](int line) { w->manual().lstTYPES_Click(line); });
+  onList("lstTYPES", &WizardForm::lstTYPES, [w](int line) { w->manual().lstTYPES_Click(line); });
   click("cmdBACK1", [w] { w->cmdBACK1_Click(); });
   click("cmdNEXT1", [w] { w->manual().cmdNEXT1_Click(); });
   onOption("selSTEP0", 2, [w](int index) { w->manual().selSTEP0_Click(index); });
@@ -465,7 +465,7 @@ void frmMACHINE_WIZARD::wireManualPages() {
   click("cmdSTEP0_DEFAULT", [w] { w->manual().cmdSTEP0_DEFAULT_Click(); });
   click("cmdBACK0", [w] { w->cmdBACK0_Click(); });
   click("cmdNEXT0", [w] { w->manual().cmdNEXT0_Click(); });
-  keepChecked(QStringLiteral("chkWANTCHANGEIP"));
+  keepChecked("chkWANTCHANGEIP", &WizardForm::chkWANTCHANGEIP);
   click("cmdBACK2", [w] { w->cmdBACK2_Click(); });
   click("cmdNEXT2", [w] { w->manual().cmdNEXT2_Click(); });
   if (auto* s = binding_->get<QScrollBar>(QStringLiteral("scrSETIP_DIP"))) {
@@ -473,7 +473,7 @@ void frmMACHINE_WIZARD::wireManualPages() {
   }
   onText("txtSETIP_DIP", [w](const QString& t) { w->manual().txtSETIP_DIP_Change(t); });
   click("cmdSETIPDEFAULT", [w] { w->manual().cmdSETIPDEFAULT_Click(); });
-  keepChecked(QStringLiteral("chkWANTCHANGEIPHIGH"));
+  keepChecked("chkWANTCHANGEIPHIGH", &WizardForm::chkWANTCHANGEIPHIGH);
   click("cmdBACK3", [w] { w->cmdBACK3_Click(); });
   click("cmdNEXT3", [w] { w->manual().cmdNEXT3_Click(); });
   click("cmdBACK4", [w] { w->cmdBACK4_Click(); });
@@ -486,7 +486,6 @@ void frmMACHINE_WIZARD::wireManualPages() {
 
 void frmMACHINE_WIZARD::wireTestPages() {
   MachineWizard* w = wizard_.get();
-  w->state().openSetupMachine = [this] { openSetupMachine(); };
   click("cmdTEST", [w] { w->test().cmdTEST_Click(); });
   click("cmdCONFIGURE", [w] { w->test().cmdCONFIGURE_Click(); });
   click("cmdBACK6", [w] { w->test().cmdBACK6_Click(); });
@@ -500,8 +499,8 @@ void frmMACHINE_WIZARD::wireTestPages() {
 
 void frmMACHINE_WIZARD::wireScanPages() {
   MachineWizard* w = wizard_.get();
-  keepChecked(QStringLiteral("selLAN_FAST"));
-  keepChecked(QStringLiteral("selLAN_SLOW"));
+  keepChecked("selLAN_FAST", &WizardForm::selLAN_FAST);
+  keepChecked("selLAN_SLOW", &WizardForm::selLAN_SLOW);
   click("cmdBACK20", [w] { w->cmdBACK20_Click(); });
   click("cmdNEXT20", [w] { w->cmdNEXT20_Click(); });
   click("cmdSTOP_SCAN", [w] { w->scan().cmdSTOP_SCAN_Click(); }, true);

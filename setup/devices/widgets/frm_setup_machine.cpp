@@ -70,7 +70,8 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : DeviceWindow(parent), setu
 
   // Form_Load: the language, then the logic over the controls as built.
   workspace::translate_form(this);
-  binding_ = std::make_unique<FormBinding>(this);
+  binding_ = std::make_unique<ControlBinding<SetupMachineForm>>(this);
+  KX_BIND_FORM(*binding_, KX_SETUP_MACHINE_CONTROLS);
   binding_->seed(setup_->form());
   connect(setup_.get(), &SetupMachine::changed, this, &frmSETUP_MACHINE::refresh);
   connect(setup_.get(), &SetupMachine::closeNow, this, &frmSETUP_MACHINE::finish);

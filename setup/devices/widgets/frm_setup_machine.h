@@ -10,7 +10,7 @@
 
 #include "setup/devices/setup_machine.h"
 #include "setup/devices/widgets/device_window.h"
-#include "setup/devices/widgets/form_binding.h"
+#include "setup/devices/widgets/control_binding.h"
 
 class QGroupBox;
 
@@ -23,7 +23,7 @@ class frmSETUP_MACHINE : public DeviceWindow {
   ~frmSETUP_MACHINE() override;
 
   SetupMachine& setup() { return *setup_; }
-  const FormBinding& binding() const { return *binding_; }
+  const ControlBinding<SetupMachineForm>& binding() const { return *binding_; }
 
  protected:
   // Escape and the close box close it once no command waits.
@@ -45,7 +45,7 @@ class frmSETUP_MACHINE : public DeviceWindow {
   void finish();
 
   std::unique_ptr<SetupMachine> setup_;
-  std::unique_ptr<FormBinding> binding_;
+  std::unique_ptr<ControlBinding<SetupMachineForm>> binding_;
 };
 
 }  // namespace devices

@@ -16,6 +16,7 @@
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/machines_file.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -24,7 +25,7 @@ namespace {
 
 void show_machine_wizard_over(QWidget* parent) {
   WidgetDialogs dialogs(parent);
-  devices::frmMACHINE_WIZARD wizard(parent, dialogs);
+  devices::frmMACHINE_WIZARD wizard(parent, workspace::owner(), dialogs);
   dialogs.open_over(&wizard);
   wizard.exec();
 }

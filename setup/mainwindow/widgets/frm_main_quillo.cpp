@@ -62,26 +62,22 @@ QuilloPart::QuilloPart(frmMAIN& window, LoadPart* load) : QObject(&window), w_(w
 
 workspace::AutoRepeat& QuilloPart::autoRepeat() { return *w_.arrowRepeat; }
 
-bool QuilloPart::cmdQUILLO_Click() {
-  devices::QuilloBatchHooks hooks;
-  hooks.showLight = [this](devices::QuilloLight light) { showLight(light); };
-  hooks.openSetupMachine = [this] { return openSetupMachine && openSetupMachine(); };
-  hooks.loadTicked = [this] { return chkQUILLO_LOAD->isChecked(); };
-  hooks.runActive = [this] { return w_.run_active(); };
-  if (load_ != nullptr) hooks.load = [this] { return load(); };
-  return devices::cmdQUILLO_Click(hooks);
-}
+bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(workspace::owner(), *this); }
 
-void QuilloPart::showLight(devices::QuilloLight light) {
+void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;
   lit_ = true;
   ledQUILLO->setPixmap(led_picture(ledColour(light), kLedSize));
 }
 
+bool QuilloPart::load_wanted() const { return load_ != nullptr && chkQUILLO_LOAD->isChecked(); }
+
+bool QuilloPart::run_active() const { return w_.run_active(); }
+
 // The load command as a fresh run: the button refuses while a run goes on,
 // so no run flag is left to clear. Green only when every bound machine
 // took the load.
-bool QuilloPart::load() {
+bool QuilloPart::run_load() {
   if (load_ == nullptr) return false;
   return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded();
 }

@@ -26,7 +26,7 @@ class LoadPart;
 
 // The window's child. `load` (none in a window without the load part) loads
 // after the replay.
-class QuilloPart : public QObject {
+class QuilloPart : public QObject, private devices::QuilloBatchHost {
  public:
   QuilloPart(frmMAIN& window, LoadPart* load);
 
@@ -52,8 +52,13 @@ class QuilloPart : public QObject {
   QLabel* labQUILLO = nullptr;
 
  private:
-  void showLight(devices::QuilloLight light);
-  bool load();
+  // QuilloBatchHost: the light, the settings window, the tick box, the run
+  // going on and the load.
+  void show_light(devices::QuilloLight light) override;
+  bool open_setup_machine() override { return openSetupMachine && openSetupMachine(); }
+  bool load_wanted() const override;
+  bool run_active() const override;
+  bool run_load() override;
 
   frmMAIN& w_;
   LoadPart* load_;

@@ -24,15 +24,15 @@ class DeviceQueryTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    wizard.load();
+    wizard->load();
   }
   // Tests the device at the address for the selected type.
   void runTest(const QString& address, int selectedType) {
     state().selected_type = selectedType;
     state().test_origin = kFromKnownAddress;
-    form()["txtIPSELECTED"].text = address;
-    wizard.show_wizard_step(kStepTest);
-    wizard.handle([&] { wizard.test().cmdTEST_Click(); });
+    form().txtIPSELECTED.text = address;
+    wizard->show_wizard_step(kStepTest);
+    wizard->handle([&] { wizard->test().cmdTEST_Click(); });
   }
   const workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
   QString inputMode(int k) { return workspace::workspace().video.InputResolutions[k]; }
@@ -46,22 +46,25 @@ TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
     m.profile.params[key] = value;
   startSim({m});
   runTest("127.0.0.2", 3);
-  EXPECT_EQ(text("txtIPTESTED"), "ok");
-  EXPECT_EQ(text("txtREAD0"), "KX-400");
-  EXPECT_EQ(text("txtREAD1"), "firmware: 3.12");
-  EXPECT_EQ(text("txtREAD2"),
+  EXPECT_EQ(form().txtIPTESTED.text, "ok");
+  EXPECT_EQ(form().txtREAD0.text, "KX-400");
+  EXPECT_EQ(form().txtREAD1.text, "firmware: 3.12");
+  EXPECT_EQ(form().txtREAD2.text,
             "s/n: KX0000001\r\nMAC:00-1D-56-00-00-01; DNS name: KX-DEVICE\r\nmask: 255.0.0.0; gateway: 127.0.0.1\r\n");
-  EXPECT_EQ(text("txtREAD4"), "Video at input: " + inputMode(11) +
+  EXPECT_EQ(form().txtREAD4.text, "Video at input: " + inputMode(11) +
                                   ", HDCP is present\r\nDisplay at out1: KX-MON 24\r\nDisplay at out2: KX-MON 24\r\n"
                                   "Display at out3: KX-MON 24\r\nDisplay at out4: NONE\r\n");
-  EXPECT_EQ(text("txtREAD3"),
+  EXPECT_EQ(form().txtREAD3.text,
             "DHCP mode: No\r\nInput HDCP: Disabled\r\nOutput stacking: In use (13)\r\nEDID type: HD\r\n"
             "No signal mode: 2\r\nOutput(s) type: modified\r\n\r\n");
-  for (const char* box : {"txtREAD1", "txtREAD2", "txtREAD3", "txtREAD4", "imageSHOW_CONN_OK", "imageSHOW_OK",
-                          "cmdCONFIGURE", "labMODE", "labSETTINGS"})
-    EXPECT_TRUE(shown(box)) << box;
-  EXPECT_FALSE(shown("imageSHOW_CONN_BAD") || shown("imageSHOW_BAD"));
-  EXPECT_TRUE(enabled("cmdTEST"));
+  const WizardForm& f = form();
+  const std::pair<const char*, const ControlState*> shownBoxes[] = {
+      {"txtREAD1", &f.txtREAD1},        {"txtREAD2", &f.txtREAD2},          {"txtREAD3", &f.txtREAD3},
+      {"txtREAD4", &f.txtREAD4},        {"imageSHOW_CONN_OK", &f.imageSHOW_CONN_OK}, {"imageSHOW_OK", &f.imageSHOW_OK},
+      {"cmdCONFIGURE", &f.cmdCONFIGURE}, {"labMODE", &f.labMODE},            {"labSETTINGS", &f.labSETTINGS}};
+  for (const auto& [box, control] : shownBoxes) EXPECT_TRUE(control->visible) << box;
+  EXPECT_FALSE(form().imageSHOW_CONN_BAD.visible || form().imageSHOW_BAD.visible);
+  EXPECT_TRUE(form().cmdTEST.enabled);
   EXPECT_EQ(readout().Model, "kx-400");
   EXPECT_EQ(readout().Address, "127.0.0.2");
   EXPECT_EQ(readout().TypeIndex, 3);
@@ -72,7 +75,7 @@ TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   ASSERT_EQ(readout().OutputModes.count(), 4);
   EXPECT_EQ(readout().OutputModes[2], 3);
   EXPECT_EQ(readout().OutputModes[4], 0);
-  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(wizard->link().isConnected());
   EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 1);
   EXPECT_EQ(received("127.0.0.2", "#MON_TYPE? 3"), 1);
 }
@@ -85,25 +88,25 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
     const char* result;
     std::function<void()> check;
   };
-  wizard.link().setClock(devices_test::fastClock(10));
+  wizard->link().setClock(devices_test::fastClock(10));
   const std::vector<Case> cases = {
       {"a model no type lists", [](kxsim::MachineOptions& m) { m.profile.model = "KX-999"; }, 3, "Unknown device",
        [&] {
-         EXPECT_TRUE(shown("imageSHOW_BAD"));
-         EXPECT_FALSE(shown("imageSHOW_CONN_OK") || shown("imageSHOW_CONN_BAD") || shown("cmdCONFIGURE"));
+         EXPECT_TRUE(form().imageSHOW_BAD.visible);
+         EXPECT_FALSE(form().imageSHOW_CONN_OK.visible || form().imageSHOW_CONN_BAD.visible || form().cmdCONFIGURE.visible);
          EXPECT_EQ(received("127.0.0.2", "#VERSION?"), 0);
        }},
       {"the other name of a type, in capitals, another type chosen",
        [](kxsim::MachineOptions& m) { m.profile.model = "KX200"; m.profile.outputs = 2; }, 1, "ok",
        [&] {
          EXPECT_EQ(readout().TypeIndex, 2);
-         EXPECT_TRUE(shown("imageSHOW_BAD"));
+         EXPECT_TRUE(form().imageSHOW_BAD.visible);
        }},
       {"the version unanswered", [](kxsim::MachineOptions& m) { m.faults.noReply = {"VERSION?"}; }, 3,
        "CONNECTION SUDDENLY LOST",
        [&] {
-         EXPECT_TRUE(shown("imageSHOW_CONN_BAD"));
-         EXPECT_FALSE(shown("cmdCONFIGURE"));
+         EXPECT_TRUE(form().imageSHOW_CONN_BAD.visible);
+         EXPECT_FALSE(form().cmdCONFIGURE.visible);
        }},
       {"the last request unanswered",
        [](kxsim::MachineOptions& m) { m.profile.model = "KX-200"; m.profile.outputs = 2; m.faults.noReply = {"Y 1,202,1"}; },
@@ -111,33 +114,33 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
        [&] {
          EXPECT_EQ(readout().OutputModes[1], 0);
          EXPECT_EQ(readout().OutputModes[2], -1);
-         EXPECT_TRUE(text("txtREAD3").endsWith("Output(s) type: can't read\r\n\r\n(consider firmware upgrade)"));
-         EXPECT_TRUE(shown("cmdCONFIGURE"));
+         EXPECT_TRUE(form().txtREAD3.text.endsWith("Output(s) type: can't read\r\n\r\n(consider firmware upgrade)"));
+         EXPECT_TRUE(form().cmdCONFIGURE.visible);
        }},
       {"a setting unanswered", [](kxsim::MachineOptions& m) { m.faults.noReply = {"Y 1,201"}; }, 3, "ok",
        [&] {
          EXPECT_EQ(readout().EdidType, -1);
-         EXPECT_TRUE(text("txtREAD3").contains("EDID type: can't read\r\n"));
-         EXPECT_TRUE(text("txtREAD3").endsWith("(consider firmware upgrade)"));
+         EXPECT_TRUE(form().txtREAD3.text.contains("EDID type: can't read\r\n"));
+         EXPECT_TRUE(form().txtREAD3.text.endsWith("(consider firmware upgrade)"));
        }},
       {"a test pattern at the input", [](kxsim::MachineOptions& m) { m.profile.params["334"] = 3; }, 3, "ok",
        [&] {
-         EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: Test pattern 3\r\n"));
+         EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: Test pattern 3\r\n"));
          EXPECT_EQ(received("127.0.0.2", "#Y 1,301,0") + received("127.0.0.2", "#Y 1,335,0"), 0);
        }},
       {"no input signal", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 100; }, 3, "ok",
-       [&] { EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: No input signal, no HDCP\r\n")); }},
+       [&] { EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: No input signal, no HDCP\r\n")); }},
       {"an unknown input signal", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 200; }, 3, "ok",
-       [&] { EXPECT_TRUE(text("txtREAD4").startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
+       [&] { EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
       {"a type without stacking", [](kxsim::MachineOptions& m) { m.profile.model = "KX-100"; m.profile.outputs = 1; }, 1,
        "ok",
        [&] {
-         EXPECT_FALSE(text("txtREAD3").contains("Output stacking"));
+         EXPECT_FALSE(form().txtREAD3.text.contains("Output stacking"));
          EXPECT_EQ(readout().Stacking, -1);
          EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 0);
        }},
       {"an EDID type the type does not list", [](kxsim::MachineOptions& m) { m.profile.params["201"] = 7; }, 3, "ok",
-       [&] { EXPECT_TRUE(text("txtREAD3").contains("\r\nEDID type unknown\r\n")); }},
+       [&] { EXPECT_TRUE(form().txtREAD3.text.contains("\r\nEDID type unknown\r\n")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,22 +148,22 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
     c.setUp(m);
     startSim({m});
     runTest("127.0.0.2", c.selectedType);
-    EXPECT_EQ(text("txtIPTESTED"), c.result);
+    EXPECT_EQ(form().txtIPTESTED.text, c.result);
     c.check();
     sim->stop();
   }
   runTest("127.0.0.3", 1);  // nothing listens there
-  EXPECT_EQ(text("txtIPTESTED"), "NO CONNECTION");
-  EXPECT_TRUE(shown("imageSHOW_CONN_BAD"));
+  EXPECT_EQ(form().txtIPTESTED.text, "NO CONNECTION");
+  EXPECT_TRUE(form().imageSHOW_CONN_BAD.visible);
 }
 
 TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   startSim({machine("127.0.0.2", "KX-400", 4)});
   int opened = 0;
-  state().openSetupMachine = [&] { ++opened; };
+  view.opening = [&] { ++opened; };
   runTest("127.0.0.2", 3);
   workspace::workspace().devices.QuilloBatch = true;
-  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
@@ -171,11 +174,11 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   QStringList told;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { told << text; };
   const QString file = workspace::settings().LabelsFolder + "quillo.ini";
-  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_TRUE(QFileInfo(file).isFile());
   EXPECT_TRUE(told.isEmpty());
   ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
-  wizard.handle([&] { wizard.test().cmdCONFIGURE_Click(); });
+  wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_EQ(told, QStringList{workspace::MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + file});
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
@@ -184,21 +187,21 @@ class AddressChangeTest : public DeviceQueryTest {
  protected:
   // The high-part page with the device moving from 127.0.0.250 to high.250.
   void toHighPart(const QString& high) {
-    form()["chkWANTCHANGEIPHIGH"].checked = true;
-    wizard.show_wizard_step(kStepDipAddress);
-    wizard.manual().cmdNEXT3_Click();
-    wizard.cmdNEXT4_Click();
-    wizard.manual().txtSETIPHIGH_Change(high);
+    form().chkWANTCHANGEIPHIGH.checked = true;
+    wizard->show_wizard_step(kStepDipAddress);
+    wizard->manual().cmdNEXT3_Click();
+    wizard->cmdNEXT4_Click();
+    wizard->manual().txtSETIPHIGH_Change(high);
     answers = {workspace::Answer::kOk};
   }
-  void change() { wizard.handle([&] { wizard.manual().cmdNEXT5_Click(); }); }
+  void change() { wizard->handle([&] { wizard->manual().cmdNEXT5_Click(); }); }
 };
 
 // The device is probed at its present address and told the new one; its
 // reply is not examined: the test step, which connects to the new address,
 // shows whether the change worked.
 TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
-  wizard.link().setClock(devices_test::fastClock(10));
+  wizard->link().setClock(devices_test::fastClock(10));
   struct Case {
     const char* what;
     std::function<void(kxsim::Faults&)> fault;
@@ -215,26 +218,26 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
     c.fault(m.faults);
     startSim({m});
     toHighPart("127.0.1");
-    EXPECT_EQ(text("txtFROMIP"), "127.0.0.250");
+    EXPECT_EQ(form().txtFROMIP.text, "127.0.0.250");
     change();
     EXPECT_EQ(state().current_step, kStepTest);
     EXPECT_EQ(state().test_origin, kFromManualPath);
-    EXPECT_EQ(text("txtIPSELECTED"), "127.0.1.250");
-    EXPECT_FALSE(shown("labSETUPBAD"));
-    EXPECT_FALSE(wizard.link().isConnected());
+    EXPECT_EQ(form().txtIPSELECTED.text, "127.0.1.250");
+    EXPECT_FALSE(form().labSETUPBAD.visible);
+    EXPECT_FALSE(wizard->link().isConnected());
     const std::vector<kxsim::Request> r = sim->requests("127.0.0.250");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].raw, std::string("# \r\n\0", 5));
     EXPECT_EQ(r[1].raw, "#NET-IP 127.0.1.250\r\n");
     EXPECT_EQ(r[1].connection, r[0].connection);
-    wizard.handle([&] { wizard.test().cmdTEST_Click(); });
-    EXPECT_EQ(text("txtIPTESTED"), c.testResult);
+    wizard->handle([&] { wizard->test().cmdTEST_Click(); });
+    EXPECT_EQ(form().txtIPTESTED.text, c.testResult);
     sim->stop();
   }
 }
 
 TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
-  wizard.link().setClock(devices_test::fastClock(10));
+  wizard->link().setClock(devices_test::fastClock(10));
   struct Case {
     const char* what;
     bool listening;
@@ -249,12 +252,12 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
     toHighPart("127.0.1");
     change();
     EXPECT_EQ(state().current_step, kStepHighPart);
-    EXPECT_TRUE(shown("labSETUPBAD"));
-    EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.250");
-    EXPECT_EQ(wizard.link().isConnected(), c.leftOpen);
+    EXPECT_TRUE(form().labSETUPBAD.visible);
+    EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
+    EXPECT_EQ(wizard->link().isConnected(), c.leftOpen);
     EXPECT_EQ(sim->requests().size(), c.listening ? 1u : 0u);  // the probe only
     sim->stop();
-    wizard.link().close();
+    wizard->link().close();
   }
   answers = {workspace::Answer::kCancel};
   startSim({machine("127.0.0.250")});
@@ -264,36 +267,36 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
 }
 
 TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
-  DeviceNaming& naming = wizard.naming();
-  form()["txtIPSELECTED"].text = "127.0.0.7";
-  form()["txtRESULTIP"].text = "127.0.0.7";
+  DeviceNaming& naming = wizard->naming();
+  form().txtIPSELECTED.text = "127.0.0.7";
+  form().txtRESULTIP.text = "127.0.0.7";
   state().selected_type = 3;  // four outputs
-  wizard.show_wizard_step(kStepFinish);
-  EXPECT_EQ(text("txtLOGICALNAME"), "007");
-  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "00701 ... 00704");
+  wizard->show_wizard_step(kStepFinish);
+  EXPECT_EQ(form().txtLOGICALNAME.text, "007");
+  EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "00701 ... 00704");
   addRecord("00701", "", "x", "g");
   naming.cmdSETRECOMMENDED_Click();
-  EXPECT_EQ(text("txtLOGICALNAME"), "0007");
+  EXPECT_EQ(form().txtLOGICALNAME.text, "0007");
   addRecord("000701", "", "x", "g");
   naming.cmdSETRECOMMENDED_Click();
-  EXPECT_EQ(text("txtLOGICALNAME"), "1007");
+  EXPECT_EQ(form().txtLOGICALNAME.text, "1007");
 
   naming.txtLOGICALNAME_Change("");
-  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "invalid name");
-  EXPECT_FALSE(enabled("cmdNEXT7"));
+  EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "invalid name");
+  EXPECT_FALSE(form().cmdNEXT7.enabled);
   addRecord("CAM03", "", "x", "g");
   naming.txtLOGICALNAME_Change("CAM");
-  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "CAM01 ... CAM04 - NAME ALREADY IN USE");
-  EXPECT_FALSE(enabled("cmdNEXT7"));
+  EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "CAM01 ... CAM04 - NAME ALREADY IN USE");
+  EXPECT_FALSE(form().cmdNEXT7.enabled);
   state().selected_type = 1;  // one output: CAM01 is free
   naming.txtLOGICALNAME_Change("CAM");
-  EXPECT_EQ(text("txtLOGICALNAMERESULT"), "CAM01");
-  EXPECT_TRUE(enabled("cmdNEXT7"));
+  EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "CAM01");
+  EXPECT_TRUE(form().cmdNEXT7.enabled);
 
   state().selected_type = 3;
   naming.txtLOGICALNAME_Change("LOBBY");
   naming.txtCOMMENT_Change("hall");
-  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  wizard->handle([&] { naming.cmdNEXT7_Click(); });
   EXPECT_EQ(state().current_step, kStepMachines);
   const auto& table = workspace::workspace().machines.KXmachs;
   const QString p = QString::number(workspace::settings().DevicePort);
@@ -310,9 +313,9 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   // address typed with blanks around it is taken without them.
   naming.txtLOGICALNAME_Change("BAR");
   naming.txtCOMMENT_Change("");
-  form()["txtRESULTIP"].text = " 127.0.0.8 ";
+  form().txtRESULTIP.text = " 127.0.0.8 ";
   state().selected_type = 2;
-  wizard.handle([&] { naming.cmdNEXT7_Click(); });
+  wizard->handle([&] { naming.cmdNEXT7_Click(); });
   EXPECT_EQ(table[table.upperBound()].Comment, "out02 ");
   EXPECT_EQ(table[table.upperBound()].IPSettings, QString("127.0.0.8:%1 TCP 1").arg(p));
   EXPECT_EQ(table[table.upperBound()].Group, "KX-200_BAR20170305070409");

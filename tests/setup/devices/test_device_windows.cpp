@@ -28,14 +28,10 @@ using devices_test::machine;
 using devices_test::pumpUntil;
 using devices_test::WizardTest;
 
-// The names every window may hold in its form without a control: the
-// logic's timers.
-bool notAControl(const QString& key) { return key == QLatin1String("Timer1"); }
-
 // Controls of a window by their design names.
 class Controls {
  public:
-  Controls(QWidget* window, const FormBinding& binding) : window_(window), binding_(binding) {}
+  Controls(QWidget* window, const NamedControls& binding) : window_(window), binding_(binding) {}
   QWidget* operator()(const QString& key) const {
     QWidget* w = binding_.widget(key);
     EXPECT_NE(w, nullptr) << key.toStdString();
@@ -80,25 +76,19 @@ class Controls {
 
  private:
   QWidget* window_;
-  const FormBinding& binding_;
+  const NamedControls& binding_;
 };
 
-void expectEveryControl(const FormModel& form, const FormBinding& binding) {
-  for (const auto& [key, state] : form.controls()) {
-    if (!notAControl(key)) {
-      EXPECT_NE(binding.widget(key), nullptr) << "no control " << key.toStdString();
-    }
-  }
-  for (const auto& [key, list] : form.lists()) {
-    EXPECT_NE(binding.get<QListWidget>(key), nullptr) << "no list " << key.toStdString();
-  }
+template <typename Form>
+void expectEveryControl(const ControlBinding<Form>& binding) {
+  EXPECT_EQ(binding.unbound().join(' ').toStdString(), "") << "fields without their control";
 }
 
 class WizardWindowTest : public WizardTest {
  protected:
   // `speed`: how much faster than real time the device waits run.
   void open(int speed = 10) {
-    window = std::make_unique<frmMACHINE_WIZARD>(nullptr, dialogs);
+    window = std::make_unique<frmMACHINE_WIZARD>(nullptr, *stateOwner, dialogs);
     window->wizard().link().setClock(devices_test::fastClock(speed));
     window->show();
     ui = std::make_unique<Controls>(window.get(), window->binding());
@@ -121,7 +111,7 @@ TEST_F(WizardWindowTest, EveryControlOfTheLogicIsOnTheWindowUnderItsDesignName) 
   open();
   EXPECT_EQ(window->objectName(), "frmMACHINE_WIZARD");
   EXPECT_EQ(window->windowTitle(), "Machine Wizard");
-  expectEveryControl(window->wizard().form(), window->binding());
+  expectEveryControl(window->binding());
   EXPECT_EQ(page(), "frameMACHINES");
   EXPECT_TRUE(ui->shown("txtSYNC_GROUP") == false);  // inside the hidden details box
   EXPECT_EQ(ui->get<QListWidget>("lstTYPES")->count(), 4);
@@ -314,7 +304,7 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   open();
   window->show();
   EXPECT_EQ(window->windowTitle(), "Set up");
-  expectEveryControl(window->setup().form(), window->binding());
+  expectEveryControl(window->binding());
   ASSERT_TRUE(pumpUntil([&] { return !window->setup().timer().isActive(); }));  // the first tick
   EXPECT_TRUE(ui->get<QAbstractButton>("selINHDCP_ON")->isChecked());
   EXPECT_TRUE(ui->shown("FrameOUTSTACK"));

@@ -22,10 +22,10 @@ class MachineListTest : public WizardTest {
     addRecord("AB01", "", "127.0.0.7:5000 TCP 0", "UNKNOWN_AB_20170305070409");
     addRecord("ab01", "", "127.0.0.8:5000 TCP 0", "KX-100_ab_20170305070409");
     addRecord("CAM01", "roof", "127.0.0.9:5000 TCP 0", "CAM_PRO_CAM_20170305070409");
-    wizard.load();
+    wizard->load();
   }
-  const ListState& list() { return form().list("lstMACHINES"); }
-  MachineList& machines() { return wizard.machines(); }
+  const ListState& list() { return form().lstMACHINES; }
+  MachineList& machines() { return wizard->machines(); }
 };
 
 TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
@@ -33,24 +33,24 @@ TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
   EXPECT_EQ(list().lines,
             (QStringList{"LOBBY01 ... LOBBY02", "BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   EXPECT_EQ(list().data, (QList<int>{1, 2, 3, 4, 5}));
-  EXPECT_FALSE(shown("frameSELECTED_MACHINE"));
-  EXPECT_FALSE(shown("cmdMACHINE_DEL"));
-  EXPECT_FALSE(shown("txtSYNC_GROUP"));  // only in the machine-list run
+  EXPECT_FALSE(form().frameSELECTED_MACHINE.visible);
+  EXPECT_FALSE(form().cmdMACHINE_DEL.visible);
+  EXPECT_FALSE(form().txtSYNC_GROUP.visible);  // only in the machine-list run
 
   machines().lstMACHINES_Click(0);
-  EXPECT_EQ(text("txtMODEL0"), "KX-200 two");
-  EXPECT_EQ(text("txtBRIEF0"), "two outputs");
-  EXPECT_EQ(text("txtIP_ADDR0"), "127.0.0.5");
-  EXPECT_EQ(form().list("lstOUT_NAMES").lines, (QStringList{"1.  entrance", "2.  exit"}));
-  EXPECT_EQ(text("txtSYNC_GROUP"), "0");
+  EXPECT_EQ(form().txtMODEL0.text, "KX-200 two");
+  EXPECT_EQ(form().txtBRIEF0.text, "two outputs");
+  EXPECT_EQ(form().txtIP_ADDR0.text, "127.0.0.5");
+  EXPECT_EQ(form().lstOUT_NAMES.lines, (QStringList{"1.  entrance", "2.  exit"}));
+  EXPECT_EQ(form().txtSYNC_GROUP.text, "0");
   EXPECT_EQ(state().selected_type, 2);
   EXPECT_EQ(state().selected_position, 1);
-  EXPECT_TRUE(shown("frameSELECTED_MACHINE") && shown("cmdMACHINE_DEL"));
+  EXPECT_TRUE(form().frameSELECTED_MACHINE.visible && form().cmdMACHINE_DEL.visible);
 
   machines().lstMACHINES_Click(2);  // a type key that names no type: type 1
-  EXPECT_EQ(text("txtMODEL0"), "KX-100 one");
+  EXPECT_EQ(form().txtMODEL0.text, "KX-100 one");
   machines().lstMACHINES_Click(4);  // a model with "_" keeps its type
-  EXPECT_EQ(text("txtMODEL0"), "Camera");
+  EXPECT_EQ(form().txtMODEL0.text, "Camera");
   EXPECT_EQ(machines().device_display_name(1), "LOBBY01...02 - KX-200 two");
   EXPECT_EQ(machines().device_display_name(3), "AB01 - KX-100 one");
 }
@@ -59,16 +59,16 @@ TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
   ASSERT_TRUE(workspace::save_machines_ini());
   workspace::restore_machines_ini();
   EXPECT_EQ(workspace::workspace().machines.KXmachs[6].TypeKey, "cam");  // as the file format gives it
-  wizard.show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(4);
-  EXPECT_EQ(text("txtMODEL0"), "Camera");
+  EXPECT_EQ(form().txtMODEL0.text, "Camera");
 }
 
 TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
   machines().lstMACHINES_Click(0);
   machines().cmdCHANGE_OUT_NAME0_Click();  // no output line selected: nothing
   EXPECT_TRUE(inputs().isEmpty());
-  form().list("lstOUT_NAMES").selected = 1;
+  form().lstOUT_NAMES.selected = 1;
   dialogs.texts = {QString("   ")};
   machines().cmdCHANGE_OUT_NAME0_Click();
   EXPECT_EQ(inputs().last(), "Please enter your comment to this output|Enter your comment|exit|36");
@@ -76,10 +76,10 @@ TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
   dialogs.texts = {QString("back door")};
   machines().cmdCHANGE_OUT_NAME0_Click();
   EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Comment, "back door");
-  EXPECT_EQ(form().list("lstOUT_NAMES").lines.at(1), "2.  back door");
-  EXPECT_EQ(form().list("lstOUT_NAMES").selected, 1);
+  EXPECT_EQ(form().lstOUT_NAMES.lines.at(1), "2.  back door");
+  EXPECT_EQ(form().lstOUT_NAMES.selected, 1);
 
-  form()["txtSYNC_GROUP"].text = "3.5 apples";
+  form().txtSYNC_GROUP.text = "3.5 apples";
   machines().cmdSYNC_GROUP_Click();
   EXPECT_EQ(workspace::workspace().machines.KXmachs[1].Sync_Group, 4);
   EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Sync_Group, 4);
@@ -88,7 +88,7 @@ TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
 
 TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   addRecord("", "nameless", "127.0.0.99:5000 TCP 0", "X");
-  wizard.show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(0);
   answers = {workspace::Answer::kOk, workspace::Answer::kCancel};
   machines().cmdMACHINE_DEL_Click();
@@ -101,7 +101,7 @@ TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   machines().cmdMACHINE_DEL_Click();
   EXPECT_EQ(machineNames(), (QStringList{"BAR01", "AB01", "ab01", "CAM01"}));
   EXPECT_EQ(list().selected, 0);  // the device now at that position
-  EXPECT_EQ(text("txtMODEL0"), "KX-400 four");
+  EXPECT_EQ(form().txtMODEL0.text, "KX-400 four");
 
   questions.clear();
   machines().lstMACHINES_Click(3);
@@ -110,15 +110,15 @@ TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   EXPECT_EQ(questions.size(), 1);
   EXPECT_EQ(machineNames(), (QStringList{"BAR01", "AB01", "ab01"}));
   EXPECT_EQ(state().selected_position, 0);  // past the end
-  EXPECT_FALSE(shown("frameSELECTED_MACHINE"));
+  EXPECT_FALSE(form().frameSELECTED_MACHINE.visible);
 }
 
 TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
   machines().lstMACHINES_Click(1);
-  form().list("lstOUT_NAMES").selected = 0;
+  form().lstOUT_NAMES.selected = 0;
   dialogs.texts = {QString("main bar")};
   machines().cmdCHANGE_OUT_NAME0_Click();
-  form()["txtSYNC_GROUP"].text = "7";
+  form().txtSYNC_GROUP.text = "7";
   machines().cmdSYNC_GROUP_Click();
   machines().lstMACHINES_Click(0);
   answers = {workspace::Answer::kOk, workspace::Answer::kOk};
@@ -133,24 +133,24 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
                   "Group=CAM_PRO_CAM_20170305070409", ""},
                  true));
   workspace::restore_machines_ini();
-  wizard.show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(kStepMachines);
   EXPECT_EQ(list().lines, (QStringList{"BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   machines().lstMACHINES_Click(0);
-  EXPECT_EQ(text("txtSYNC_GROUP"), "7");
-  EXPECT_EQ(form().list("lstOUT_NAMES").lines, (QStringList{"1.  main bar"}));
+  EXPECT_EQ(form().txtSYNC_GROUP.text, "7");
+  EXPECT_EQ(form().lstOUT_NAMES.lines, (QStringList{"1.  main bar"}));
 }
 
 TEST_F(MachineListTest, TestingTheSelectedDeviceAndBack) {
   machines().lstMACHINES_Click(1);
   machines().cmdTEST_CONNECTION0_Click();
   EXPECT_EQ(state().current_step, kStepTest);
-  EXPECT_TRUE(shown("frameTEST"));
-  EXPECT_FALSE(shown("frameMACHINES"));
-  EXPECT_EQ(text("txtTYPESELECTED"), "KX-400 four");
-  EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.6");
+  EXPECT_TRUE(form().frameTEST.visible);
+  EXPECT_FALSE(form().frameMACHINES.visible);
+  EXPECT_EQ(form().txtTYPESELECTED.text, "KX-400 four");
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.6");
   EXPECT_EQ(state().test_origin, kFromMachineList);
-  EXPECT_FALSE(shown("cmdNEXT6"));
-  wizard.test().cmdBACK6_Click();
+  EXPECT_FALSE(form().cmdNEXT6.visible);
+  wizard->test().cmdBACK6_Click();
   EXPECT_EQ(state().current_step, kStepMachines);
 }
 

@@ -33,22 +33,22 @@ class NetworkScanTest : public WizardTest {
               machine("127.0.0.7", "KX-200", 2), nameless});
     addRecord("HALL01", "", ipSettings("127.0.0.7", 0), "KX-200_HALL_20170305070409");
     addRecord("HALL02", "", ipSettings("127.0.0.7", 1), "KX-200_HALL_20170305070409");
-    wizard.link().setClock(devices_test::fastClock(5));
-    state().refresh = [this] { progress << text("txtCHEKING_IP"); };
-    wizard.load();
+    wizard->link().setClock(devices_test::fastClock(5));
+    view.shown = [this] { progress << form().txtCHEKING_IP.text; };
+    wizard->load();
     range().txtLOOKUP1_Change("127.0.0.2");
     range().chkLOOKUP2_Click(true);
     range().txtLOOKUP2_Change("127.0.0.9");
-    form()["selLAN_FAST"].checked = true;
-    form()["selLAN_SLOW"].checked = false;
+    form().selLAN_FAST.checked = true;
+    form().selLAN_SLOW.checked = false;
   }
-  ScanRangePage& range() { return wizard.range(); }
-  NetworkScan& scan() { return wizard.scan(); }
-  const ListState& found() { return form().list("lstFOUND"); }
+  ScanRangePage& range() { return wizard->range(); }
+  NetworkScan& scan() { return wizard->scan(); }
+  const ListState& found() { return form().lstFOUND; }
   void runScan() {
-    wizard.cmdADD_NEW_MACHINE_Click();
+    wizard->cmdADD_NEW_MACHINE_Click();
     range().cmdNEXT_ADD_Click();
-    wizard.handle([&] { wizard.cmdNEXT20_Click(); });
+    wizard->handle([&] { wizard->cmdNEXT20_Click(); });
   }
   QString record(int i) {
     const workspace::KXmach& m = workspace::workspace().machines.KXmachs[i];
@@ -68,25 +68,25 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   EXPECT_EQ(sim->connections("127.0.0.7"), 0);  // installed: not even connected to
   EXPECT_EQ(received("127.0.0.5", "#NET-DHCP?"), 0);  // not in the catalogue
   EXPECT_EQ(received("127.0.0.2", "#NAME?"), 0);      // static: no name asked
-  EXPECT_EQ(text("txtAUTO"), "Scanning is over. Check the devices to install");
-  EXPECT_EQ(text("txtCHEKING_IP"), "Checking the <already installed> devices will not be re-install them.");
-  EXPECT_TRUE(enabled("cmdADD_FOUND") && enabled("cmdBACK21") && enabled("lstFOUND"));
-  EXPECT_FALSE(shown("cmdSTOP_SCAN"));
+  EXPECT_EQ(form().txtAUTO.text, "Scanning is over. Check the devices to install");
+  EXPECT_EQ(form().txtCHEKING_IP.text, "Checking the <already installed> devices will not be re-install them.");
+  EXPECT_TRUE(form().cmdADD_FOUND.enabled && form().cmdBACK21.enabled && form().lstFOUND.enabled);
+  EXPECT_FALSE(form().cmdSTOP_SCAN.visible);
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.2 (0%)"));
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.4 (29%)"));
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.9 (100%)"));
-  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(wizard->link().isConnected());
 
   // Ticking the installed one does not enable adding; unticking the rest disables it.
   scan().lstFOUND_Click(0, false);
   scan().lstFOUND_Click(1, false);
   scan().lstFOUND_Click(3, false);
   scan().lstFOUND_Click(2, true);
-  EXPECT_FALSE(enabled("cmdADD_FOUND"));
+  EXPECT_FALSE(form().cmdADD_FOUND.enabled);
   scan().lstFOUND_Click(0, true);
   scan().lstFOUND_Click(1, true);
   scan().lstFOUND_Click(3, true);
-  wizard.handle([&] { scan().add_found_devices(); });
+  wizard->handle([&] { scan().add_found_devices(); });
   EXPECT_FALSE(found().ticked.at(2));
   EXPECT_EQ(state().current_step, kStepMachines);
   const QString p = QString::number(port());
@@ -95,7 +95,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   EXPECT_EQ(record(6), "00204|out04|127.0.0.2:" + p + " TCP 3|KX-400_002_20170305070409|KX-400");
   EXPECT_EQ(record(7), "Dalhost01|out01|localhost:" + p + " TCP 0|KX-200_Dalhost_20170305070409|KX-200");
   EXPECT_EQ(record(9), "00801|out01|127.0.0.8:" + p + " TCP 0|KX-100_008_20170305070409|KX-100");
-  EXPECT_EQ(form().list("lstMACHINES").lines,
+  EXPECT_EQ(form().lstMACHINES.lines,
             (QStringList{"HALL01 ... HALL02", "00201 ... 00204", "Dalhost01 ... Dalhost02", "00801"}));
 
   // Scanning again: everything is installed now.
@@ -106,9 +106,9 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
                                         "<already installed> localhost - 127.0.0.4 (DHCP): Dalhost01...02 - KX-200 two",
                                         "<already installed> 127.0.0.7:  HALL01...02 - KX-200 two",
                                         "<already installed> 127.0.0.8:  00801 - KX-100 one"}));
-  EXPECT_FALSE(enabled("cmdADD_FOUND"));
-  EXPECT_EQ(text("txtAUTO"), "Scanning is over. No new devices were found");
-  EXPECT_EQ(text("txtCHEKING_IP"), "Scanning is over. No new devices were found");
+  EXPECT_FALSE(form().cmdADD_FOUND.enabled);
+  EXPECT_EQ(form().txtAUTO.text, "Scanning is over. No new devices were found");
+  EXPECT_EQ(form().txtCHEKING_IP.text, "Scanning is over. No new devices were found");
 }
 
 TEST_F(NetworkScanTest, NamesStayUniqueAgainstTheList) {
@@ -118,7 +118,7 @@ TEST_F(NetworkScanTest, NamesStayUniqueAgainstTheList) {
   range().chkLOOKUP2_Click(true);
   range().txtLOOKUP2_Change("127.0.0.4");
   runScan();
-  wizard.handle([&] { scan().add_found_devices(); });
+  wizard->handle([&] { scan().add_found_devices(); });
   QStringList names = machineNames();
   EXPECT_TRUE(names.contains("100201") && names.contains("100204")) << names.join(' ').toStdString();
   EXPECT_TRUE(names.contains("0Dalhost01") && names.contains("0Dalhost02")) << names.join(' ').toStdString();
@@ -126,32 +126,32 @@ TEST_F(NetworkScanTest, NamesStayUniqueAgainstTheList) {
 
 TEST_F(NetworkScanTest, StopEndsTheScanWithoutTryingFurther) {
   // Stop pressed while the fifth address (127.0.0.6, which never answers) is checked.
-  state().refresh = [this] {
-    if (text("txtCHEKING_IP").contains("127.0.0.6 ")) {
-      QTimer::singleShot(50, &wizard, [this] { wizard.handle([this] { scan().cmdSTOP_SCAN_Click(); }); });
+  view.shown = [this] {
+    if (form().txtCHEKING_IP.text.contains("127.0.0.6 ")) {
+      QTimer::singleShot(50, wizard.get(), [this] { wizard->handle([this] { scan().cmdSTOP_SCAN_Click(); }); });
     }
   };
   runScan();
   EXPECT_EQ(found().lines, (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200"}));
   EXPECT_EQ(sim->connections("127.0.0.7") + sim->connections("127.0.0.8"), 0);
   EXPECT_FALSE(scan().running());
-  EXPECT_TRUE(enabled("cmdBACK21"));
-  wizard.cmdBACK21_Click();
+  EXPECT_TRUE(form().cmdBACK21.enabled);
+  wizard->cmdBACK21_Click();
   EXPECT_EQ(state().current_step, kStepSelectAdd);
 }
 
 TEST_F(NetworkScanTest, ClosingTheWizardDuringAScanEndsItFirst) {
   bool ready = false;
-  QObject::connect(&wizard, &MachineWizard::closeReady, [&] { ready = true; });
-  state().refresh = [this] {
-    if (text("txtCHEKING_IP").contains("127.0.0.6 ")) {
-      QTimer::singleShot(50, &wizard, [this] { EXPECT_FALSE(wizard.requestClose()); });
+  QObject::connect(wizard.get(), &MachineWizard::closeReady, [&] { ready = true; });
+  view.shown = [this] {
+    if (form().txtCHEKING_IP.text.contains("127.0.0.6 ")) {
+      QTimer::singleShot(50, wizard.get(), [this] { EXPECT_FALSE(wizard->requestClose()); });
     }
   };
   runScan();
   EXPECT_TRUE(ready);
   EXPECT_EQ(sim->connections("127.0.0.8"), 0);
-  EXPECT_FALSE(wizard.link().isConnected());
+  EXPECT_FALSE(wizard->link().isConnected());
 }
 
 TEST_F(NetworkScanTest, TheComputersOwnControlPortIsLeftOut) {

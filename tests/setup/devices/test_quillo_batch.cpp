@@ -7,6 +7,7 @@
 #include "setup/devices/machine_types.h"
 #include "setup/devices/quillo_batch.h"
 #include "setup/devices/setup_machine.h"
+#include "tests/setup/devices/fake_quillo_host.h"
 #include "tests/setup/devices/wizard_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ class QuilloBatchTest : public WizardTest {
     };
   }
 
-  QuilloBatchHooks hooks;
+  devices_test::FakeQuilloHost hooks;
   std::vector<QuilloLight> lights;
   bool loadTicked = true;
   bool confirmed = true;
@@ -57,7 +58,7 @@ TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
   r.Model = "kx-400";
   r.InputHdcp = r.Stacking = r.EdidType = 1;
   r.OutputModes.append(3);
-  prepare_quillo_readout();
+  prepare_quillo_readout(*stateOwner);
   EXPECT_TRUE(r.Model.isEmpty());
   EXPECT_EQ(r.InputHdcp, -1);
   EXPECT_EQ(r.Stacking, -1);
@@ -89,8 +90,8 @@ TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedD
     common::LongList& bound = workspace::workspace().machines.BoundMachines;
     bound.clear();
     for (int32_t b : c.bound) bound.append(b);
-    EXPECT_EQ(quillo_device_address(), c.address) << c.what;
-    prepare_quillo_readout();
+    EXPECT_EQ(quillo_device_address(stateOwner->state()), c.address) << c.what;
+    prepare_quillo_readout(*stateOwner);
     EXPECT_EQ(workspace::workspace().devices.readout.Address, c.address) << c.what;
   }
 }
@@ -117,7 +118,7 @@ TEST_F(QuilloBatchTest, EveryBoundMachineMustHaveLoadedWithoutAnError) {
 TEST_F(QuilloBatchTest, NoReplayIsLeftBehindWhenTheWindowClosedBeforeIt) {
   // The window shut at once: it never cleared the flag itself.
   hooks.openSetupMachine = [] { return false; };
-  EXPECT_TRUE(cmdQUILLO_Click(hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
   EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
   EXPECT_EQ(lights.back(), QuilloLight::kRed);
 }
@@ -142,7 +143,7 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     loadTicked = c.loadTicked;
     loaded = c.loaded;
     workspace::workspace().options.Unattended = workspace::kInteractive;
-    EXPECT_TRUE(cmdQUILLO_Click(hooks)) << c.what;
+    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks)) << c.what;
     EXPECT_TRUE(batchWhenOpened) << c.what;
     EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
     EXPECT_EQ(loads, c.loads) << c.what;
@@ -155,7 +156,7 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
 
 TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   hooks.runActive = [] { return true; };
-  EXPECT_FALSE(cmdQUILLO_Click(hooks));
+  EXPECT_FALSE(cmdQUILLO_Click(*stateOwner, hooks));
   EXPECT_TRUE(lights.empty());
   EXPECT_FALSE(batchWhenOpened);
 
@@ -165,10 +166,10 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   bool markedRunning = false;
   hooks.openSetupMachine = [&] {
     markedRunning = workspace::workspace().options.QuilloBatchRunning;
-    second = cmdQUILLO_Click(hooks);
+    second = cmdQUILLO_Click(*stateOwner, hooks);
     return true;
   };
-  EXPECT_TRUE(cmdQUILLO_Click(hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
   EXPECT_FALSE(second);
   EXPECT_TRUE(markedRunning);
   EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
@@ -187,7 +188,7 @@ TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
     for (int tick = 0; tick < 40 && !closed; ++tick) window.Timer1_Timer();
     return workspace::workspace().devices.DialogOK != 0;
   };
-  EXPECT_TRUE(cmdQUILLO_Click(hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
   EXPECT_EQ(requests("127.0.0.31"), (std::vector<std::string>{"#Y 0,105,1,0", "#Y 0,202,2,0", "#Y 0,202,3,1"}));
   EXPECT_EQ(sim->param("127.0.0.31", 105), 1);
   EXPECT_EQ(sim->param("127.0.0.31", 202, 1), 3);

@@ -44,7 +44,7 @@ class SetupMachineTest : public WizardTest {
     for (int o = 1; o <= outputs; ++o) r.OutputModes.append(0);
   }
   void open() {
-    setup.form()["labERROR"].text = kCaption;
+    setup.form().labERROR.text = kCaption;
     setup.load();
   }
   void run(const std::function<void()>& handler) { setup.handle(handler); }
@@ -54,9 +54,7 @@ class SetupMachineTest : public WizardTest {
 
   workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
   workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
-  ControlState& control(const QString& name) { return setup.form()[name]; }
-  ListState& list(const char* name) { return setup.form().list(QLatin1String(name)); }
-  QString lastLog() { return list("lstEMITTED").lines.last(); }
+  QString lastLog() { return setup.form().lstEMITTED.lines.last(); }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
 
   SetupMachine setup;
@@ -74,34 +72,37 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
   open();
   EXPECT_TRUE(setup.timer().isActive());
   EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
-  EXPECT_EQ(list("lstEDID_TYPE").lines, (QStringList{"Full HD", "HD", "Copied"}));
-  EXPECT_EQ(list("lstEDID_TYPE").selected, 1);
-  EXPECT_TRUE(control("cmdEDID_TYPE").enabled);
-  EXPECT_EQ(list("lstOUTPUT").lines, (QStringList{"1", "2", "3", "4"}));
-  EXPECT_EQ(list("lstOUT_TYPE").lines,
+  EXPECT_EQ(setup.form().lstEDID_TYPE.lines, (QStringList{"Full HD", "HD", "Copied"}));
+  EXPECT_EQ(setup.form().lstEDID_TYPE.selected, 1);
+  EXPECT_TRUE(setup.form().cmdEDID_TYPE.enabled);
+  EXPECT_EQ(setup.form().lstOUTPUT.lines, (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(setup.form().lstOUT_TYPE.lines,
             (QStringList{"Auto(HDMI)(Default)", "Auto(DVI)", "Forced HDMI", "Forced DVI"}));
-  EXPECT_EQ(list("lstOUT_NOSIGNAL").count(), 11);
-  for (const char* hidden : {"lstEMITTED", "labOK", "labERROR", "FrameOUTSTACK", "txtQUILLO"})
-    EXPECT_FALSE(control(hidden).visible) << hidden;
+  EXPECT_EQ(setup.form().lstOUT_NOSIGNAL.count(), 11);
+  const SetupMachineForm& f = setup.form();
+  const std::pair<const char*, const ControlState*> hidden[] = {
+      {"lstEMITTED", &f.lstEMITTED}, {"labOK", &f.labOK}, {"labERROR", &f.labERROR},
+      {"FrameOUTSTACK", &f.FrameOUTSTACK}, {"txtQUILLO", &f.txtQUILLO}};
+  for (const auto& [name, control] : hidden) EXPECT_FALSE(control->visible) << name;
 
   setup.Timer1_Timer();  // the first tick shows the values and stops
   EXPECT_FALSE(setup.timer().isActive());
-  EXPECT_TRUE(control("selINHDCP_ON").checked);
-  EXPECT_EQ(list("lstOUT_NOSIGNAL").selected, 10);
-  EXPECT_TRUE(control("FrameOUTSTACK").visible);
+  EXPECT_TRUE(setup.form().selINHDCP_ON.checked);
+  EXPECT_EQ(setup.form().lstOUT_NOSIGNAL.selected, 10);
+  EXPECT_TRUE(setup.form().FrameOUTSTACK.visible);
   // Mask 7: boxes 2 to 4 (and output 1 beside them); box 3 ticked joins 2 and 3.
   for (int i = 1; i <= kStackOutputs; ++i)
-    EXPECT_EQ(control(element("chkOUTSTACK", i)).visible, i <= 4) << i;
-  EXPECT_TRUE(control(element("chkOUTSTACK", 3)).checked);
-  EXPECT_TRUE(control(element("boxSTACK", 3)).visible);
-  EXPECT_FALSE(control(element("boxSTACK", 2)).visible);
-  EXPECT_EQ(control(element("chkOUTSTACK", 2)).colour, stack_marker_colour(3));
-  EXPECT_EQ(control(element("chkOUTSTACK", 3)).colour, stack_marker_colour(3));
-  EXPECT_EQ(control(element("chkOUTSTACK", 4)).colour, -1);
+    EXPECT_EQ(setup.form().chkOUTSTACK[i].visible, i <= 4) << i;
+  EXPECT_TRUE(setup.form().chkOUTSTACK[3].checked);
+  EXPECT_TRUE(setup.form().boxSTACK[3].visible);
+  EXPECT_FALSE(setup.form().boxSTACK[2].visible);
+  EXPECT_EQ(setup.form().chkOUTSTACK[2].colour, stack_marker_colour(3));
+  EXPECT_EQ(setup.form().chkOUTSTACK[3].colour, stack_marker_colour(3));
+  EXPECT_EQ(setup.form().chkOUTSTACK[4].colour, -1);
 
   run([&] { setup.lstOUTPUT2_Click(1); });  // output 2 shows its mode
-  EXPECT_EQ(list("lstOUT_TYPE").selected, 3);
-  EXPECT_EQ(control("lstOUT_TYPE").toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
+  EXPECT_EQ(setup.form().lstOUT_TYPE.selected, 3);
+  EXPECT_EQ(setup.form().lstOUT_TYPE.toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_EQ(sim->connections(), 0);
 }
@@ -159,8 +160,8 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
     EXPECT_EQ(requests("127.0.0.21").back(), c.request.toStdString()) << c.what;
     EXPECT_EQ(c.machineValue(), c.expected) << c.what;
     EXPECT_EQ(c.recorded(), c.request) << c.what;
-    EXPECT_TRUE(control("labOK").visible) << c.what;
-    EXPECT_FALSE(control("labERROR").visible) << c.what;
+    EXPECT_TRUE(setup.form().labOK.visible) << c.what;
+    EXPECT_FALSE(setup.form().labERROR.visible) << c.what;
     EXPECT_TRUE(lastLog().startsWith("Sent: " + c.request + "   reply: ~01@")) << c.what << lastLog().toStdString();
     EXPECT_EQ(sim->connections(), ++connections) << c.what << ": one connection per setting";
   }
@@ -173,10 +174,10 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
   EXPECT_EQ(readout().OutputModes[3], 2);
   EXPECT_EQ(readout().Stacking, 0);
   // The copy chose the "copied" EDID entry without sending the type again.
-  EXPECT_EQ(list("lstEDID_TYPE").selected, 2);
+  EXPECT_EQ(setup.form().lstEDID_TYPE.selected, 2);
   EXPECT_EQ(received("127.0.0.21", "#Y 0,201,255"), 0);
-  EXPECT_TRUE(control("lstEMITTED").visible);
-  EXPECT_TRUE(control("FrameEDID").enabled && control("cmdOK").enabled);
+  EXPECT_TRUE(setup.form().lstEMITTED.visible);
+  EXPECT_TRUE(setup.form().FrameEDID.enabled && setup.form().cmdOK.enabled);
 }
 
 TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
@@ -213,7 +214,7 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
     c.fault(faults);
     sim->setFaults("127.0.0.21", faults);
     run([&] { setup.lstOUT_NOSIGNAL_Click(3); });
-    EXPECT_TRUE(control("labOK").visible) << c.what << " " << lastLog().toStdString();
+    EXPECT_TRUE(setup.form().labOK.visible) << c.what << " " << lastLog().toStdString();
     EXPECT_FALSE(setup.state().setup_failed) << c.what;
     EXPECT_EQ(lastLog(), QStringLiteral("Sent: #Y 0,343,3   reply: ") + c.reply) << c.what;
   }
@@ -275,15 +276,15 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
     readFrom(c.address);
     SetupMachine s;
     s.link().setClock(fastClock(50));
-    s.form()["labERROR"].text = kCaption;
+    s.form().labERROR.text = kCaption;
     s.load();
     s.handle([&] { c.handler(s); });
-    EXPECT_TRUE(s.form()["labERROR"].visible) << c.what;
-    EXPECT_FALSE(s.form()["labOK"].visible) << c.what;
-    EXPECT_EQ(s.form()["labERROR"].text, c.errorText) << c.what;
-    EXPECT_TRUE(s.form().list("lstEMITTED").lines.last().endsWith(c.logEnd)) << c.what;
+    EXPECT_TRUE(s.form().labERROR.visible) << c.what;
+    EXPECT_FALSE(s.form().labOK.visible) << c.what;
+    EXPECT_EQ(s.form().labERROR.text, c.errorText) << c.what;
+    EXPECT_TRUE(s.form().lstEMITTED.lines.last().endsWith(c.logEnd)) << c.what;
     EXPECT_TRUE(s.state().setup_failed) << c.what;
-    EXPECT_TRUE(s.form()["cmdOK"].enabled) << c.what;
+    EXPECT_TRUE(s.form().cmdOK.enabled) << c.what;
     sim->stop();
   }
 }
@@ -292,7 +293,7 @@ TEST_F(SetupMachineTest, TheLogKeepsTheNewestHundredLines) {
   readFrom("127.0.0.99");
   open();
   for (int i = 0; i < 105; ++i) setup.send_setting_logged("#Y 0,343," + QString::number(i % 11), "~01@Y 0,343,");
-  const ListState& log = list("lstEMITTED");
+  const ListState& log = setup.form().lstEMITTED;
   EXPECT_EQ(log.count(), kSetupLogMax);
   EXPECT_EQ(log.lines.first(), "Sent: #Y 0,343,5   port error: 1");
   EXPECT_EQ(log.selected, kSetupLogMax - 1);
@@ -314,8 +315,8 @@ TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
   EXPECT_EQ(param(202, 3), 0);
   EXPECT_EQ(quillo().DviModes.count(), 4);
   EXPECT_EQ(quillo().EdidMode, "#Y 0,201,0");
-  EXPECT_EQ(list("lstOUTPUT2").selected, 0);
-  EXPECT_TRUE(control("FrameOUT").enabled && control("cmdDEFAULT").enabled);
+  EXPECT_EQ(setup.form().lstOUTPUT2.selected, 0);
+  EXPECT_TRUE(setup.form().FrameOUT.enabled && setup.form().cmdDEFAULT.enabled);
   EXPECT_FALSE(setup.state().setup_keep_open);
 }
 
@@ -396,7 +397,7 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     bool done = false;
     QObject::connect(&s, &SetupMachine::closeNow, [&] { done = true; });
     workspace::workspace().devices.QuilloBatch = true;
-    s.form()["labERROR"].text = kCaption;
+    s.form().labERROR.text = kCaption;
     s.load();
     for (int tick = 0; tick < 40 && !done; ++tick) s.Timer1_Timer();
     EXPECT_TRUE(done) << c.what;
@@ -404,7 +405,7 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
     if (c.dialogOk == 0) {
       EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kOperationFailure) + ": " + workspace::MSG(workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
-      EXPECT_TRUE(s.form()["labERROR"].visible) << c.what;
+      EXPECT_TRUE(s.form().labERROR.visible) << c.what;
     } else {
       EXPECT_TRUE(questions.isEmpty()) << c.what;
     }

@@ -16,198 +16,198 @@ class WizardStepsTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    wizard.load();
+    wizard->load();
   }
   // Exactly one page is visible: the step's.
   void expectPage(int32_t step) {
     EXPECT_EQ(state().current_step, step);
     for (const int32_t s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21}) {
-      EXPECT_EQ(form()[step_frame(s)].visible, s == step) << "page " << s << " at step " << step;
+      EXPECT_EQ(page_shown(form(), s), s == step) << "page " << s << " at step " << step;
     }
   }
-  ManualPath& manual() { return wizard.manual(); }
-  ScanRangePage& range() { return wizard.range(); }
+  ManualPath& manual() { return wizard->manual(); }
+  ScanRangePage& range() { return wizard->range(); }
   QString switches() {
     QString s;
-    for (int i = 0; i < 8; ++i) s += form()[element("labDIP", i)].text;
+    for (int i = 0; i < 8; ++i) s += form().labDIP[i].text;
     return s;
   }
 };
 
 TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
   expectPage(kStepMachines);
-  EXPECT_EQ(form().list("lstTYPES").lines, (QStringList{"KX-100 one", "KX-200 two", "KX-400 four", "Camera"}));
-  EXPECT_EQ(text("txtLOOKUP1"), "127.0.0.250");
-  EXPECT_EQ(text("txtLOOKUP2"), "127.0.0.254");
-  EXPECT_FALSE(enabled("txtLOOKUP2"));
-  EXPECT_FALSE(form()["chkLOOKUP2"].checked);
-  EXPECT_TRUE(form()["selLAN_SLOW"].checked);
-  EXPECT_TRUE(form()[element("selADD", 0)].checked);
-  EXPECT_TRUE(shown("frameDETECT_RANGE"));
-  EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.250");
-  EXPECT_EQ(text("imgLOGO"), programFolder() + "logo-T97.gif");
-  EXPECT_FALSE(shown("labSYNC_GROUP"));
-  EXPECT_TRUE(wizard.requestClose());  // nothing runs: closes at once
+  EXPECT_EQ(form().lstTYPES.lines, (QStringList{"KX-100 one", "KX-200 two", "KX-400 four", "Camera"}));
+  EXPECT_EQ(form().txtLOOKUP1.text, "127.0.0.250");
+  EXPECT_EQ(form().txtLOOKUP2.text, "127.0.0.254");
+  EXPECT_FALSE(form().txtLOOKUP2.enabled);
+  EXPECT_FALSE(form().chkLOOKUP2.checked);
+  EXPECT_TRUE(form().selLAN_SLOW.checked);
+  EXPECT_TRUE(form().selADD[0].checked);
+  EXPECT_TRUE(form().frameDETECT_RANGE.visible);
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
+  EXPECT_EQ(form().imgLOGO.text, programFolder() + "logo-T97.gif");
+  EXPECT_FALSE(form().labSYNC_GROUP.visible);
+  EXPECT_TRUE(wizard->requestClose());  // nothing runs: closes at once
 
   workspace::workspace().options.MachinesFileRun = "stub";
   workspace::settings().Brand = 1;
-  wizard.load();
-  EXPECT_TRUE(shown("labSYNC_GROUP") && shown("txtSYNC_GROUP") && shown("cmdSYNC_GROUP"));
-  EXPECT_EQ(text("imgLOGO"), programFolder() + "vero-ZA97.zar");
+  wizard->load();
+  EXPECT_TRUE(form().labSYNC_GROUP.visible && form().txtSYNC_GROUP.visible && form().cmdSYNC_GROUP.visible);
+  EXPECT_EQ(form().imgLOGO.text, programFolder() + "vero-ZA97.zar");
 }
 
 TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
-  wizard.cmdADD_NEW_MACHINE_Click();
+  wizard->cmdADD_NEW_MACHINE_Click();
   expectPage(kStepSelectAdd);
-  EXPECT_TRUE(enabled("cmdNEXT_ADD"));
+  EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().txtLOOKUP1_Change("127.0.0.255");
-  EXPECT_TRUE(shown("labIP1_WRONG"));
-  EXPECT_FALSE(enabled("cmdNEXT_ADD"));
+  EXPECT_TRUE(form().labIP1_WRONG.visible);
+  EXPECT_FALSE(form().cmdNEXT_ADD.enabled);
   range().selADD_Click(1);  // manual: the range does not matter
-  EXPECT_FALSE(shown("frameDETECT_RANGE"));
-  EXPECT_TRUE(enabled("cmdNEXT_ADD"));
+  EXPECT_FALSE(form().frameDETECT_RANGE.visible);
+  EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().selADD_Click(0);
-  EXPECT_FALSE(enabled("cmdNEXT_ADD"));
+  EXPECT_FALSE(form().cmdNEXT_ADD.enabled);
   range().txtLOOKUP1_Change("127.0.3.9");
-  EXPECT_EQ(text("txtLOOKUP2"), "127.0.3.10");  // the end followed the start
+  EXPECT_EQ(form().txtLOOKUP2.text, "127.0.3.10");  // the end followed the start
   range().chkLOOKUP2_Click(true);
-  EXPECT_TRUE(enabled("txtLOOKUP2") && enabled("cmdLOOKUP2_DEFAULT"));
+  EXPECT_TRUE(form().txtLOOKUP2.enabled && form().cmdLOOKUP2_DEFAULT.enabled);
   range().txtLOOKUP2_Change("127.0.4.20");
-  EXPECT_TRUE(shown("labIP2_WRONG") && shown("labIP2_WRONG3"));
-  EXPECT_FALSE(enabled("cmdNEXT_ADD"));
+  EXPECT_TRUE(form().labIP2_WRONG.visible && form().labIP2_WRONG3.visible);
+  EXPECT_FALSE(form().cmdNEXT_ADD.enabled);
   range().txtLOOKUP1_Change("127.0.3.30");  // the end follows the start
-  EXPECT_EQ(text("txtLOOKUP2"), "127.0.3.31");
-  EXPECT_TRUE(enabled("cmdNEXT_ADD"));
+  EXPECT_EQ(form().txtLOOKUP2.text, "127.0.3.31");
+  EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().chkLOOKUP2_Click(false);
   range().txtLOOKUP2_Change("garbage");  // unticked: no effect
-  EXPECT_TRUE(enabled("cmdNEXT_ADD"));
+  EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().cmdLOOKUP1_DEFAULT_Click();
-  EXPECT_EQ(text("txtLOOKUP1"), "127.0.0.250");
+  EXPECT_EQ(form().txtLOOKUP1.text, "127.0.0.250");
 
   range().cmdNEXT_ADD_Click();
   expectPage(kStepScanPrepare);
-  EXPECT_EQ(text("txtADD_AUTO_PC_IP"), "127.0.0.1");
-  wizard.cmdBACK20_Click();
+  EXPECT_EQ(form().txtADD_AUTO_PC_IP.text, "127.0.0.1");
+  wizard->cmdBACK20_Click();
   range().txtLOOKUP1_Change("127.0.0.1");
   range().cmdNEXT_ADD_Click();
-  EXPECT_EQ(text("txtADD_AUTO_PC_IP"), "127.0.0.2");
+  EXPECT_EQ(form().txtADD_AUTO_PC_IP.text, "127.0.0.2");
 }
 
 TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
-  wizard.cmdADD_NEW_MACHINE_Click();
+  wizard->cmdADD_NEW_MACHINE_Click();
   range().selADD_Click(1);
   range().cmdNEXT_ADD_Click();
   expectPage(kStepType);
-  EXPECT_FALSE(enabled("cmdNEXT1"));
+  EXPECT_FALSE(form().cmdNEXT1.enabled);
   manual().lstTYPES_Click(2);
   EXPECT_EQ(state().selected_type, 3);
-  EXPECT_EQ(text("txtTYPESELECTED"), "KX-400 four");
-  EXPECT_TRUE(enabled("cmdNEXT1"));
+  EXPECT_EQ(form().txtTYPESELECTED.text, "KX-400 four");
+  EXPECT_TRUE(form().cmdNEXT1.enabled);
   manual().cmdNEXT1_Click();
   expectPage(kStepMethod);
-  EXPECT_EQ(text("labRESULTTYPE"), "KX-400 four");
-  EXPECT_FALSE(shown("txtSTEP0_IP"));
+  EXPECT_EQ(form().labRESULTTYPE.text, "KX-400 four");
+  EXPECT_FALSE(form().txtSTEP0_IP.visible);
   manual().selSTEP0_Click(1);
-  EXPECT_TRUE(shown("txtSTEP0_IP") && shown("cmdSTEP0_DEFAULT") && shown("labIP(37)"));
+  EXPECT_TRUE(form().txtSTEP0_IP.visible && form().cmdSTEP0_DEFAULT.visible && form().labIP[37].visible);
   for (const char* wrong : {"127.0.0.0", "127.0.0.255", "127.0.0", "x"}) {
     manual().txtSTEP0_IP_Change(wrong);
-    EXPECT_TRUE(shown("labSTEP0_WRONG")) << wrong;
-    EXPECT_FALSE(enabled("cmdNEXT0")) << wrong;
+    EXPECT_TRUE(form().labSTEP0_WRONG.visible) << wrong;
+    EXPECT_FALSE(form().cmdNEXT0.enabled) << wrong;
   }
   manual().selSTEP0_Click(0);  // from scratch: the field hides, NEXT works
-  EXPECT_FALSE(shown("txtSTEP0_IP"));
-  EXPECT_TRUE(enabled("cmdNEXT0"));
+  EXPECT_FALSE(form().txtSTEP0_IP.visible);
+  EXPECT_TRUE(form().cmdNEXT0.enabled);
   manual().selSTEP0_Click(1);
   manual().txtSTEP0_IP_Change("127.0.0.7");
-  EXPECT_TRUE(enabled("cmdNEXT0"));
+  EXPECT_TRUE(form().cmdNEXT0.enabled);
   manual().cmdNEXT0_Click();
   expectPage(kStepTest);
   EXPECT_EQ(state().test_origin, kFromKnownAddress);
-  EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.7");
-  EXPECT_EQ(text("txtRESULTIP"), "127.0.0.7");
-  EXPECT_TRUE(shown("cmdNEXT6"));
-  EXPECT_EQ(text("txtPC_ADR2"), "127.0.0.1");
-  wizard.test().cmdBACK6_Click();
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.7");
+  EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.7");
+  EXPECT_TRUE(form().cmdNEXT6.visible);
+  EXPECT_EQ(form().txtPC_ADR2.text, "127.0.0.1");
+  wizard->test().cmdBACK6_Click();
   expectPage(kStepMethod);
-  wizard.cmdBACK0_Click();
+  wizard->cmdBACK0_Click();
   expectPage(kStepType);
-  wizard.cmdBACK1_Click();
+  wizard->cmdBACK1_Click();
   expectPage(kStepSelectAdd);
 }
 
 TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
-  wizard.show_wizard_step(kStepMethod);
+  wizard->show_wizard_step(kStepMethod);
   manual().selSTEP0_Click(0);
   manual().cmdNEXT0_Click();
   expectPage(kStepDefaultAddress);
   manual().cmdNEXT2_Click();  // no change wanted: test the default address
   expectPage(kStepTest);
   EXPECT_EQ(state().test_origin, kFromManualPath);
-  EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.250");
-  EXPECT_TRUE(shown("labDEFAULT"));
-  wizard.test().cmdBACK6_Click();
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
+  EXPECT_TRUE(form().labDEFAULT.visible);
+  wizard->test().cmdBACK6_Click();
   expectPage(kStepDefaultAddress);
 
-  form()["chkWANTCHANGEIP"].checked = true;
+  form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
   expectPage(kStepDipAddress);
-  EXPECT_EQ(text("txtSETIP_DIP"), "250");
+  EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(switches(), "01011111");  // 250: switches 2, 4 to 8 down
   manual().txtSETIP_DIP_Change("5");
   EXPECT_EQ(switches(), "10100000");
-  EXPECT_TRUE(form()[element("imdDIP", 0)].checked && form()[element("imdDIP", 2)].checked);
-  EXPECT_FALSE(form()[element("imdDIP", 1)].checked);
-  EXPECT_EQ(text("txtFROMIP"), "127.0.0.5");
-  EXPECT_EQ(text("txtRESULTIP"), "127.0.0.5");
-  EXPECT_FALSE(shown("labDEFAULT"));
+  EXPECT_TRUE(form().imdDIP[0].checked && form().imdDIP[2].checked);
+  EXPECT_FALSE(form().imdDIP[1].checked);
+  EXPECT_EQ(form().txtFROMIP.text, "127.0.0.5");
+  EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.5");
+  EXPECT_FALSE(form().labDEFAULT.visible);
   for (const char* wrong : {"0", "255", "abc", ""}) {
     manual().txtSETIP_DIP_Change(wrong);
-    EXPECT_TRUE(shown("labERR_IP_LOW")) << wrong;
-    EXPECT_FALSE(enabled("cmdNEXT3")) << wrong;
+    EXPECT_TRUE(form().labERR_IP_LOW.visible) << wrong;
+    EXPECT_FALSE(form().cmdNEXT3.enabled) << wrong;
     EXPECT_EQ(switches(), "10100000") << wrong;  // the switches keep their state
   }
   manual().txtSETIP_DIP_Change(" 9.4 ");
   EXPECT_EQ(switches(), "10010000");
-  EXPECT_EQ(form()["scrSETIP_DIP"].value, 9);
+  EXPECT_EQ(form().scrSETIP_DIP.value, 9);
   manual().scrSETIP_DIP_Change(12);
-  EXPECT_EQ(text("txtSETIP_DIP"), "12");
-  EXPECT_EQ(text("txtFROMIP"), "127.0.0.12");
+  EXPECT_EQ(form().txtSETIP_DIP.text, "12");
+  EXPECT_EQ(form().txtFROMIP.text, "127.0.0.12");
   EXPECT_EQ(switches(), "00110000");
 
   manual().cmdNEXT3_Click();  // no high part wanted
   expectPage(kStepTest);
-  EXPECT_EQ(text("txtIPSELECTED"), "127.0.0.12");
-  wizard.test().cmdBACK6_Click();
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.12");
+  wizard->test().cmdBACK6_Click();
   expectPage(kStepDefaultAddress);
-  form()["chkWANTCHANGEIP"].checked = true;
+  form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
-  EXPECT_EQ(text("txtSETIP_DIP"), "250");  // back to the default
+  EXPECT_EQ(form().txtSETIP_DIP.text, "250");  // back to the default
   manual().txtSETIP_DIP_Change("1");
-  form()["chkWANTCHANGEIPHIGH"].checked = true;
+  form().chkWANTCHANGEIPHIGH.checked = true;
   manual().cmdNEXT3_Click();
   expectPage(kStepHighPrepare);
-  EXPECT_EQ(text("labIP_PCSET"), "127.0.0.2");
-  EXPECT_EQ(text("labIPLOWSET"), "1");
-  wizard.cmdNEXT4_Click();
+  EXPECT_EQ(form().labIP_PCSET.text, "127.0.0.2");
+  EXPECT_EQ(form().labIPLOWSET.text, "1");
+  wizard->cmdNEXT4_Click();
   expectPage(kStepHighPart);
   for (const char* wrong : {"127.0", "127.0.0.1", "0.0.1", "127.256.0", "a.b.c"}) {
     manual().txtSETIPHIGH_Change(wrong);
-    EXPECT_TRUE(shown("labERR_IP_HIGH")) << wrong;
-    EXPECT_FALSE(enabled("cmdNEXT5")) << wrong;
+    EXPECT_TRUE(form().labERR_IP_HIGH.visible) << wrong;
+    EXPECT_FALSE(form().cmdNEXT5.enabled) << wrong;
   }
   manual().txtSETIPHIGH_Change("127.0.9");
-  EXPECT_TRUE(enabled("cmdNEXT5"));
-  EXPECT_EQ(text("txtRESULTIP"), "127.0.9.1");
-  EXPECT_EQ(text("txtFROMIP"), "127.0.0.1");
+  EXPECT_TRUE(form().cmdNEXT5.enabled);
+  EXPECT_EQ(form().txtRESULTIP.text, "127.0.9.1");
+  EXPECT_EQ(form().txtFROMIP.text, "127.0.0.1");
   answers = {workspace::Answer::kCancel};
   manual().cmdNEXT5_Click();  // Cancel: nothing sent, the page stays
   EXPECT_EQ(questions.size(), 1);
   expectPage(kStepHighPart);
-  wizard.cmdBACK5_Click();  // back to the DIP page, which starts again from the defaults
+  wizard->cmdBACK5_Click();  // back to the DIP page, which starts again from the defaults
   expectPage(kStepDipAddress);
-  EXPECT_EQ(text("txtSETIP_DIP"), "250");
-  EXPECT_EQ(text("txtSETIPHIGH"), "127.0.0");
-  EXPECT_EQ(text("txtRESULTIP"), "127.0.0.250");
+  EXPECT_EQ(form().txtSETIP_DIP.text, "250");
+  EXPECT_EQ(form().txtSETIPHIGH.text, "127.0.0");
+  EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.250");
 }
 
 TEST(FitPicture, KeepsTheProportionsAndCentres) {

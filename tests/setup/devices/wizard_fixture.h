@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 
 #include "setup/devices/machine_wizard.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
+#include "tests/setup/devices/fake_wizard_view.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -40,6 +42,7 @@ class WizardTest : public DevicesTest {
       answers.pop_front();
       return a;
     };
+    wizard = std::make_unique<devices::MachineWizard>(*stateOwner, view, dialogs);
   }
 
   void addRecord(const QString& name, const QString& comment, const QString& settings, const QString& group,
@@ -58,11 +61,8 @@ class WizardTest : public DevicesTest {
     return names;
   }
 
-  devices::FormModel& form() { return wizard.form(); }
-  devices::WizardState& state() { return wizard.state(); }
-  bool shown(const char* name) { return form()[QLatin1String(name)].visible; }
-  bool enabled(const char* name) { return form()[QLatin1String(name)].enabled; }
-  QString text(const char* name) { return form()[QLatin1String(name)].text; }
+  devices::WizardForm& form() { return wizard->form(); }
+  devices::WizardState& state() { return wizard->state(); }
 
   // The input box's questions as "title|prompt|text|max".
   QStringList inputs() const {
@@ -73,7 +73,8 @@ class WizardTest : public DevicesTest {
   }
 
   testsupport::ScriptedDialogs dialogs;
-  devices::MachineWizard wizard{dialogs};
+  FakeWizardView view;
+  std::unique_ptr<devices::MachineWizard> wizard;  // made on the test's owner
   std::deque<workspace::Answer> answers;
   QStringList questions;
 };

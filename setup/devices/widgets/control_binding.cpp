@@ -1,4 +1,4 @@
-#include "setup/devices/widgets/form_binding.h"
+#include "setup/devices/widgets/control_binding.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -65,7 +65,7 @@ void setColour(QWidget* w, int colour) {
   w->setAutoFillBackground(true);
 }
 
-void showList(QListWidget* w, const ListState& list) {
+void showListLines(QListWidget* w, const ListState& list) {
   bool same = w->count() == list.count();
   for (int i = 0; same && i < list.count(); ++i) same = w->item(i)->text() == list.lines.at(i);
   const bool ticks = w->property("ticks").toBool();
@@ -91,72 +91,66 @@ void showList(QListWidget* w, const ListState& list) {
 
 }  // namespace
 
+QString element(const QString& name, int index) {
+  return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
 QString control_key(const QWidget* widget) {
   const QVariant index = widget->property("index");
   return index.isValid() ? element(widget->objectName(), index.toInt()) : widget->objectName();
 }
 
-FormBinding::FormBinding(QWidget* window) {
+void seed_control(const QWidget* w, ControlState& s) {
+  s.visible = !w->isHidden();
+  s.enabled = !w->testAttribute(Qt::WA_ForceDisabled);
+  s.toolTip = w->toolTip();
+  textOf(w, s.text);
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) s.checked = b->isChecked();
+  if (const auto* slider = qobject_cast<const QAbstractSlider*>(w)) s.value = slider->value();
+}
+
+void seed_list(const QListWidget* w, ListState& l) {
+  l.clear();
+  for (int i = 0; i < w->count(); ++i) l.add(w->item(i)->text());
+  l.selected = w->currentRow();
+}
+
+void show_control(QWidget* w, const ControlState& s) {
+  const QSignalBlocker block(w);
+  setText(w, s.text);
+  if (w->toolTip() != s.toolTip) w->setToolTip(s.toolTip);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (b->isCheckable() && b->isChecked() != s.checked) {
+      // Option buttons of one group: untick without the group's help.
+      const bool exclusive = b->autoExclusive();
+      b->setAutoExclusive(false);
+      b->setChecked(s.checked);
+      b->setAutoExclusive(exclusive);
+    }
+  }
+  if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
+    if (slider->value() != s.value) slider->setValue(s.value);
+  }
+  setColour(w, s.colour);
+  if (w->testAttribute(Qt::WA_ForceDisabled) == s.enabled) w->setEnabled(s.enabled);
+  if (w->isHidden() == s.visible) w->setVisible(s.visible);
+}
+
+void show_list(QListWidget* w, const ListState& list) {
+  const QSignalBlocker block(w);
+  showListLines(w, list);
+}
+
+NamedControls::NamedControls(QWidget* window) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
     widgets_.emplace(control_key(w), w);
   }
 }
 
-QWidget* FormBinding::widget(const QString& key) const {
+QWidget* NamedControls::widget(const QString& key) const {
   const auto it = widgets_.find(key);
   return it == widgets_.end() ? nullptr : it->second;
-}
-
-void FormBinding::seed(FormModel& model) const {
-  for (const auto& [key, w] : widgets_) {
-    if (model.controls().count(key) == 0) {
-      ControlState& s = model[key];
-      s.visible = !w->isHidden();
-      s.enabled = !w->testAttribute(Qt::WA_ForceDisabled);
-      s.toolTip = w->toolTip();
-      textOf(w, s.text);
-      if (const auto* b = qobject_cast<const QAbstractButton*>(w)) s.checked = b->isChecked();
-      if (const auto* slider = qobject_cast<const QAbstractSlider*>(w)) s.value = slider->value();
-    }
-    const auto* list = qobject_cast<const QListWidget*>(w);
-    if (list != nullptr && model.lists().count(key) == 0) {
-      ListState& l = model.list(key);
-      for (int i = 0; i < list->count(); ++i) l.add(list->item(i)->text());
-      l.selected = list->currentRow();
-    }
-  }
-}
-
-void FormBinding::show(const FormModel& model) const {
-  for (const auto& [key, s] : model.controls()) {
-    QWidget* w = widget(key);
-    if (w == nullptr) continue;
-    const QSignalBlocker block(w);
-    setText(w, s.text);
-    if (w->toolTip() != s.toolTip) w->setToolTip(s.toolTip);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      if (b->isCheckable() && b->isChecked() != s.checked) {
-        // Option buttons of one group: untick without the group's help.
-        const bool exclusive = b->autoExclusive();
-        b->setAutoExclusive(false);
-        b->setChecked(s.checked);
-        b->setAutoExclusive(exclusive);
-      }
-    }
-    if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
-      if (slider->value() != s.value) slider->setValue(s.value);
-    }
-    setColour(w, s.colour);
-    if (w->testAttribute(Qt::WA_ForceDisabled) == s.enabled) w->setEnabled(s.enabled);
-    if (w->isHidden() == s.visible) w->setVisible(s.visible);
-  }
-  for (const auto& [key, list] : model.lists()) {
-    auto* w = qobject_cast<QListWidget*>(widget(key));
-    if (w == nullptr) continue;
-    const QSignalBlocker block(w);
-    showList(w, list);
-  }
 }
 
 }  // namespace devices
