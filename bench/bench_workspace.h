@@ -17,14 +17,22 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/fake_services.h"
 
 namespace bench {
+
+// The services of a benchmark's owners: no box is shown (each question
+// gets the answer of a closed box), nothing is rendered, the end is counted.
+inline testsupport::FakeServices& quietServices() {
+  static testsupport::FakeServices services;
+  return services;
+}
 
 // The state's owner is the caller's to keep for the run.
 inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  auto owner = std::make_unique<workspace::StateOwner>(env);
+  auto owner = std::make_unique<workspace::StateOwner>(env, quietServices());
   workspace::load_default_MSG();
   workspace::WorkspaceSettings& s = workspace::settings();
   s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");

@@ -22,6 +22,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
   QTemporaryDir tmp;
   workspace::Environment env;
   env.programFolder = tmp.path() + QStringLiteral("/");
-  workspace::StateOwner owner(env);
+  testsupport::FakeServices services;
+  workspace::StateOwner owner(env, services);
   workspace::load_default_MSG();
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);

@@ -33,6 +33,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ int main(int argc, char** argv) {
   platform::setBatchRunnerPath(bin + "cmdrun");
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = bin;
-  const workspace::StateOwner owner(env);
+  testsupport::FakeServices services;
+  const workspace::StateOwner owner(env, services);
   workspace::load_default_MSG();
   const QString sevenZip = packages::seven_zip_program(bin);
   if (sevenZip.isEmpty()) {

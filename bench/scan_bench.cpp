@@ -22,6 +22,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/fake_services.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
               program + QStringLiteral("KX-Machines-Setup.ini"));
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = program;
-  workspace::StateOwner owner(env);
+  testsupport::FakeServices services;
+  workspace::StateOwner owner(env, services);
   workspace::load_default_MSG();
 
   kxsim::Options options;

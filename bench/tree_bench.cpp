@@ -21,8 +21,10 @@
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/workspace/messages.h"
 #include "setup/program/program.h"
+#include "setup/program/program_services.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -105,7 +107,10 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const workspace::StateOwner owner(workspace::systemEnvironment());
+  // The program's services (its render), no box shown.
+  testsupport::FakeServices boxes;
+  mainwindow::ProgramServices services(boxes, mainwindow::end_process_at_once);
+  const workspace::StateOwner owner(workspace::systemEnvironment(), services);
   workspace::load_default_MSG();
   mainwindow::frmMAIN window;
   window.set_parts(mainwindow::make_main_parts(window));

@@ -17,7 +17,7 @@ const int kCommentMaxLength = 36;
 }  // namespace
 
 bool MachineList::askOkCancel(const QString& text, const QString& title) const {
-  return owner_.state().services.ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
+  return owner_.services().ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
          workspace::Answer::kOk;
 }
 

@@ -52,7 +52,7 @@ bool highPart(const QString& text) {
 }  // namespace
 
 bool ManualPath::askOkCancel(const QString& text, const QString& title) const {
-  return owner_.state().services.ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
+  return owner_.services().ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
          workspace::Answer::kOk;
 }
 

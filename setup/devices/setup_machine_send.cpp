@@ -178,7 +178,7 @@ void SetupMachine::endReplay(bool ok) {
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();
-    workspace::workspace().services.ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
+    workspace::owner().services().ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
   }
   emit closeNow();
 }

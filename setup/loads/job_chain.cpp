@@ -202,7 +202,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder();
   deleteInFolder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
   ++tally().RastersQueued;
-  if (write_raster_cmd(overlay_screen(folder)) < 0) {
+  if (write_raster_cmd(workspace::owner(), overlay_screen(folder)) < 0) {
     ++tally().RastersFinished;
     ++tally().RasterErrors;
     tally().RasterErrorLines += line(msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));

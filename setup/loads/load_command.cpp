@@ -35,9 +35,9 @@ namespace msg = workspace::msg;
 
 constexpr int32_t kShellStarted = 32;
 
-void tell(const workspace::Workspace& w, int message) {
+void tell(workspace::StateOwner& owner, int message) {
   if (!interactive_run()) return;
-  w.services.ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+  owner.services().ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
 int64_t sizeOf(const QString& path) {
@@ -69,7 +69,7 @@ void LoadCommand::pause(int32_t ms) {
 
 bool LoadCommand::askStop(int message) {
   const Answer a =
-      owner_.state().services.ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
+      owner_.services().ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.runFlags().stop_flag = true;
   return true;
 }
@@ -79,7 +79,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run() && owner_.state().services.ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
+  if (interactive_run() && owner_.services().ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
                                                        Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }
@@ -137,7 +137,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   view_.setLoadCaption(keptCaption);
   workspace::Discover_Template();
   workspace::restore_pellam_results();
-  check_render_result();
+  check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
   view_.showCurrentNode();
@@ -151,9 +151,9 @@ void LoadCommand::prepare_raster() {
   const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
-  if (write_raster_cmd(overlay_screen(folder)) < 0 ||
+  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0 ||
       common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
-    tell(owner_.state(), msg::kCannotRenderDataError);
+    tell(owner_, msg::kCannotRenderDataError);
     flags.stop_flag = true;
     return;
   }
@@ -166,18 +166,18 @@ void LoadCommand::prepare_raster() {
   const bool stopped = flags.stop_flag;
   flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
-    tell(owner_.state(), msg::kCannotRenderDataError);
+    tell(owner_, msg::kCannotRenderDataError);
     return;
   }
   if (sizeOf(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
-    tell(owner_.state(), msg::kCannotRenderFilesProgramme);
+    tell(owner_, msg::kCannotRenderFilesProgramme);
     flags.stop_flag = true;
     return;
   }
   build_temp_files(overlay_screen(folder));
   const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
-  if (flags.stop_flag) tell(owner_.state(), msg::kCannotLoadNotReady);
+  if (flags.stop_flag) tell(owner_, msg::kCannotLoadNotReady);
   if (stopped) flags.stop_flag = true;
 }
 

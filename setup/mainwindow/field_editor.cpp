@@ -232,9 +232,8 @@ bool edit_description(FieldEditor& editor, FieldEditorServices& services) {
 void edit_movement(FieldEditor& editor, FieldEditorServices& services) {
   if (!editor.overlay_open()) return;
   workspace::Workspace& w = workspace::workspace();
-  if (w.services.renderTemplate) {
-    w.services.renderTemplate(w.settings.TemplatesFolder, w.overlay.TemplateName, w.overlay.OverlayFolder);
-  }
+  workspace::owner().services().render_template(w.settings.TemplatesFolder, w.overlay.TemplateName,
+                                                 w.overlay.OverlayFolder);
   const workspace::StartupSettings before = w.startup;
   services.programme_editor();
   const workspace::StartupSettings& after = workspace::workspace().startup;

@@ -61,7 +61,7 @@ void machine_list_run(const std::function<void()>& showMachineWizard) {
 
 bool confirm_close(bool somethingUnsaved) {
   if (!somethingUnsaved) return true;
-  const workspace::Answer a = workspace::workspace().services.ask(
+  const workspace::Answer a = workspace::owner().services().ask(
       workspace::MSG(workspace::msg::kChangedButNotSaved), workspace::MSG(workspace::msg::kDataNotSaved), workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
   return a == workspace::Answer::kOk;
 }

@@ -8,6 +8,7 @@
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
@@ -103,7 +104,7 @@ bool TreeCommands::shortcut(Shortcut key) {
 }
 
 void TreeCommands::refuseName() {
-  workspace::workspace().services.ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  workspace::owner().services().ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
 }
 
 void TreeCommands::addAndOpen(const QString& name, bool overlay) {
@@ -139,7 +140,7 @@ void TreeCommands::delete_item() {
   const TreeNode node = normalised(host_.currentNode());
   if (node.root) return;
   if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
-  workspace::Services& services = workspace::workspace().services;
+  workspace::Services& services = workspace::owner().services();
   if (services.ask(MSG(msg::kDeleteOverlayAllFiles), MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
       workspace::Answer::kOk) {
     return;
@@ -228,7 +229,7 @@ void TreeCommands::edit_template() {
   if (!guard) return;
   const QString templateName = workspace::overlay().TemplateName;
   if (templateName.isEmpty()) {
-    workspace::workspace().services.ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    workspace::owner().services().ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   host_.editTemplateWizard(templateName);

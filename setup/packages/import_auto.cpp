@@ -125,19 +125,18 @@ QString validate_daily_time(const QString& text) {
   return value;
 }
 
-QString choose_import_auto_file(const PackageServices& services) {
-  if (!services.pickFile) return QString();
+QString choose_import_auto_file(PackageServices& services) {
   const QString chosen = common::TrimBlanks(
-      services.pickFile(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), workspace::startup().ImportAutoFile));
+      services.pick_file(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), workspace::startup().ImportAutoFile));
   if (!chosen.isEmpty()) set_import_auto_text(ImportAutoText::kFile, chosen);
   return chosen;
 }
 
-void open_import_auto_help(const PackageServices& services) {
+void open_import_auto_help(PackageServices& services) {
   const QString folder = workspace::workspace().env.programFolder;
   const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
   const QString file = import_auto_help_file(folder, tongue);
-  if (!file.isEmpty() && services.shellOpen) services.shellOpen(file, folder);
+  if (!file.isEmpty()) services.shell_open(file, folder);
 }
 
 }  // namespace packages

@@ -55,10 +55,10 @@ QString validate_daily_time(const QString& text);
 
 // "Browse": the package file chosen (it becomes the file value), or "" when
 // the dialog was cancelled.
-QString choose_import_auto_file(const PackageServices& services);
+QString choose_import_auto_file(PackageServices& services);
 
 // "Help": opens the help file of the interface language, else the English
 // one, in the program folder; nothing when neither exists.
-void open_import_auto_help(const PackageServices& services);
+void open_import_auto_help(PackageServices& services);
 
 }  // namespace packages

@@ -61,7 +61,7 @@ struct ImportListView {
 
 class PackageWizard {
  public:
-  PackageWizard(PackageWizardView& view, PackageServices services);
+  PackageWizard(PackageWizardView& view, PackageServices& services);
   ~PackageWizard();
   PackageWizard(const PackageWizard&) = delete;
   PackageWizard& operator=(const PackageWizard&) = delete;
@@ -127,7 +127,7 @@ class PackageWizard {
   void read_catalogue();
 
   PackageWizardView& view_;
-  PackageServices services_;
+  PackageServices& services_;
   ExportSelectionModel selection_;
   ExportWorker export_;
   ImportSession import_;

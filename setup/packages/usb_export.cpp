@@ -117,7 +117,7 @@ UsbExportResult export_usb_files() {
   for (int i = 1; i <= boundCount(); ++i) {
     const QString image = folder + usb_image_name(i);
     if (anyTargetExists(folder, i)) {
-      const workspace::Answer answer = workspace::workspace().services.ask(
+      const workspace::Answer answer = workspace::owner().services().ask(
           workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
       if (answer != workspace::Answer::kOk) {
         result.outcome = UsbExportResult::kCancelled;
@@ -150,8 +150,8 @@ constexpr int kShownFolderLength = 40;
 
 }  // namespace
 
-UsbExportDialog::UsbExportDialog(UsbExportView& view, PackageServices services)
-    : view_(view), services_(completed(std::move(services), quietPackageServices())) {}
+UsbExportDialog::UsbExportDialog(UsbExportView& view, PackageServices& services)
+    : view_(view), services_(services) {}
 
 void UsbExportDialog::Form_Load() {
   view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
@@ -159,7 +159,7 @@ void UsbExportDialog::Form_Load() {
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kNone);
   if (boundCount() == 0) {
-    workspace::workspace().services.ask(workspace::MSG(workspace::msg::kCannotExportFilesNo), workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk,
+    workspace::owner().services().ask(workspace::MSG(workspace::msg::kCannotExportFilesNo), workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk,
                                         workspace::BoxIcon::kExclamation);
     view_.closeSoon();
     return;
@@ -169,7 +169,7 @@ void UsbExportDialog::Form_Load() {
 
 void UsbExportDialog::cmdFOLDER_Click() {
   if (busy_) return;
-  const QString chosen = services_.pickFolder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start());
+  const QString chosen = services_.pick_folder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start());
   if (chosen.isEmpty()) return;
   set_usb_folder(chosen);
   view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
@@ -187,7 +187,7 @@ void UsbExportDialog::cmdEXPORT_Click() {
   view_.pump();
   const UsbExportResult result = export_usb_files();
   const auto failed = [this](const QString& text) {
-    workspace::workspace().services.ask(text, workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    workspace::owner().services().ask(text, workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     view_.showDone(workspace::MSG(workspace::msg::kExportError));
     view_.showPicture(UsbPicture::kBad);
   };

@@ -74,7 +74,7 @@ class UsbExportView {
 
 class UsbExportDialog {
  public:
-  UsbExportDialog(UsbExportView& view, PackageServices services);
+  UsbExportDialog(UsbExportView& view, PackageServices& services);
 
   // The folder and the file list; without a bound machine message 53 and
   // the dialog closes by itself.
@@ -88,7 +88,7 @@ class UsbExportDialog {
 
  private:
   UsbExportView& view_;
-  PackageServices services_;
+  PackageServices& services_;
   bool busy_ = false;
 };
 

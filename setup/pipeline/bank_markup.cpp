@@ -15,6 +15,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -57,7 +58,7 @@ int64_t sizeOf(const QString& path) {
 
 void tell(int text, const QString& detail, int title) {
   if (!interactive_run()) return;
-  workspace::workspace().services.ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
+  workspace::owner().services().ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
                                       workspace::BoxIcon::kExclamation);
 }
 
@@ -91,7 +92,7 @@ std::vector<ListFrame> frameList(const QString& folder, const QString& file, con
 }
 
 void putRecord(QByteArray& out, const QString& frame, int32_t x, int32_t y, int32_t transparency, int32_t hold) {
-  const int32_t number = lookup_pair(frame);
+  const int32_t number = lookup_pair(workspace::owner().state(), frame);
   const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
   const uint32_t y12 = static_cast<uint32_t>(y) & 0xFFF;
   out += static_cast<char>(number & 0xFF);
@@ -288,7 +289,7 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
     tell(msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
-  read_bank_map(folder);
+  read_bank_map(workspace::owner(), folder);
   std::vector<int32_t> indexes;
   const QByteArray markup = markup_bytes(folder, screen, indexes);
   QStringList unwritten;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/linefiles.h"
 #include "common/pathnames.h"
@@ -14,6 +15,7 @@
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -80,17 +82,20 @@ bool rendered_frames_complete(const QString& overlayFolder) {
   return true;
 }
 
-void check_render_result() {
-  workspace::RenderResult& r = workspace::workspace().pipeline.render;
-  r = workspace::RenderResult();
-  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
-  if (workspace::overlay().OverlayFolder.isEmpty()) return;
+namespace {
+
+// The render result of the overlay folder (empty for none) from its
+// "pictor1.end.state" (its lines put into the state) and "temp/temp.image".
+workspace::RenderResult render_result_of(const QString& overlayFolder) {
+  workspace::RenderResult r;
+  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  if (overlayFolder.isEmpty()) return r;
   const QString endState = platform::existingFile(folder + QStringLiteral("pictor1.end.state"));
-  if (endState.isEmpty()) return;
+  if (endState.isEmpty()) return r;
 
   r.RenderTime = QFileInfo(endState).lastModified();
   if (!restore_state_log(endState).isEmpty()) {
-    const common::StringList errors = workspace::workspace().pipeline.state.StateErrors;
+    const common::StringList errors = workspace::owner().state().pipeline.state.StateErrors;
     bool complete = true;
     bool completeKnown = false;
     for (const QString& e : errors) {
@@ -103,14 +108,22 @@ void check_render_result() {
       }
     }
   }
-  if (!r.RenderErrors.isEmpty()) return;
+  if (!r.RenderErrors.isEmpty()) return r;
   const int64_t size = fileSize(folder + QStringLiteral("temp/temp.image"));
   if (size == 0) {
     r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorPostprocessingFailed));
-    return;
+    return r;
   }
   r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
   if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorOverflow));
+  return r;
+}
+
+}  // namespace
+
+void check_render_result(workspace::StateOwner& owner) {
+  workspace::RenderResult r = render_result_of(owner.state().overlay.OverlayFolder);
+  owner.change(workspace::Aspect::kResults, [&r](workspace::Workspace& w) { w.pipeline.render = std::move(r); });
 }
 
 }  // namespace pipeline

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "setup/workspace/owner.h"
+
 namespace pipeline {
 
 // Sizes of the bank files.
@@ -42,7 +44,7 @@ bool rendered_frames_complete(const QString& overlayFolder);
 
 // Fills RenderResult for the current overlay from its "pictor1.end.state"
 // and "temp/temp.image". Unreadable fonts are warnings when the render's
-// frames are complete, errors otherwise.
-void check_render_result();
+// frames are complete, errors otherwise. Announces kResults.
+void check_render_result(workspace::StateOwner& owner);
 
 }  // namespace pipeline

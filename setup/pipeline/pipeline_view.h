@@ -2,7 +2,7 @@
 // What the render and load commands need of the main window: its run flags,
 // the progress bar, the step label and the controls a run locks. The window
 // implements it and only wires its controls to the commands; tests put a
-// recorder in its place. Message boxes go through workspace().services.
+// recorder in its place. Message boxes go through the owner's services.
 
 #include <QString>
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
@@ -11,6 +13,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -26,19 +29,22 @@ constexpr int32_t kMaxFrameNumber = 32767;
 // index of ours and is not read.
 constexpr qint64 kBankMapLimit = qint64(kMaxFrameNumber + 1) * 1024;
 
-common::List<BankFrame>& bankMap() { return workspace::workspace().pipeline.BankFrameMap; }
-
-bool listed(const QString& lowerName) {
-  for (const BankFrame& f : bankMap()) {
+bool listed(const common::List<BankFrame>& map, const QString& lowerName) {
+  for (const BankFrame& f : map) {
     if (f.Name == lowerName) return true;
   }
   return false;
 }
 
-void remember(const QString& lowerName) {
+void remember(common::List<BankFrame>& map, const QString& lowerName) {
   BankFrame f;
   f.Name = lowerName;
-  bankMap().append(f);
+  map.append(f);
+}
+
+void setBankMap(workspace::StateOwner& owner, common::List<BankFrame> map) {
+  owner.change(workspace::Aspect::kResults,
+               [&map](workspace::Workspace& w) { w.pipeline.BankFrameMap = std::move(map); });
 }
 
 // A graphic's name as the programme gives it may name a file of the overlay
@@ -51,35 +57,36 @@ bool leavesPreview(int32_t x, int32_t y, int32_t width, const ScreenValues& scre
   return x < 0 || y < 0 || x + width > screen.PreviewWidth;
 }
 
-QString rleLine(const QString& file, const ScreenValues& screen) {
-  return rle_allowed(file, screen) ? QStringLiteral("RLE=1") : QStringLiteral("RLE=0");
+QString rleLine(const workspace::Workspace& w, const QString& file, const ScreenValues& screen) {
+  return rle_allowed(w, file, screen) ? QStringLiteral("RLE=1") : QStringLiteral("RLE=0");
 }
 
-void entryLines(const QString& folder, const ProgrammeEntry& entry, const ScreenValues& screen, QStringList& lines,
-                int32_t& fileCount) {
+// The lines of one entry; the graphics listed go into `map`.
+void entryLines(const workspace::Workspace& w, const QString& folder, const ProgrammeEntry& entry,
+                const ScreenValues& screen, QStringList& lines, int32_t& fileCount, common::List<BankFrame>& map) {
   const QString& file = entry.File;
   const QString lower = file.toLower();
   if (entry.frames.Width < 1) {
     lines << QStringLiteral(";Skipped = ") + file + QStringLiteral("  width = ") + QString::number(entry.frames.Width);
     return;
   }
-  if (listed(lower)) {
+  if (listed(map, lower)) {
     lines << QStringLiteral(";Cached = ") + file;
     return;
   }
   if (lower.endsWith(QLatin1String(".png")) && plainName(file)) {
-    lines << QStringLiteral("File=") + file << rleLine(file, screen);
+    lines << QStringLiteral("File=") + file << rleLine(w, file, screen);
     ++fileCount;
   } else if (lower.endsWith(QLatin1String(".times")) && plainName(file)) {
     const QString pattern = common::CutRight(file, 5) + QStringLiteral("????.png");
     lines << QStringLiteral(";Looking = ") + folder + pattern;
-    const QString rle = rleLine(file, screen);
+    const QString rle = rleLine(w, file, screen);
     for (const QString& name : platform::listFolder(folder, pattern)) {
       lines << QStringLiteral("File= ..\\") + name << rle;
       ++fileCount;
     }
   }
-  remember(lower);
+  remember(map, lower);
 }
 
 }  // namespace
@@ -101,37 +108,38 @@ QStringList raster_cmd_lines() {
           QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>raster.end.state")};
 }
 
-QStringList raster_ini_lines(const ScreenValues& screen, int32_t& fileCount) {
-  const workspace::Workspace& w = workspace::workspace();
+QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {
+  const workspace::Workspace& w = owner.state();
   const QString folder = platform::withTrailingSeparator(w.overlay.OverlayFolder);
   const common::List<Programme>& programmes = w.programmes.Programmes;
-  bankMap().clear();
+  common::List<BankFrame> map;
   fileCount = 0;
   QStringList lines{QStringLiteral(";Folder = ") + folder,
                     QStringLiteral(";Programmes total = ") + QString::number(programmes.count())};
   for (const Programme& p : programmes) {
     lines << QStringLiteral(";Programme = ") + QString::number(p.Entries.count()) + QLatin1Char(',') + p.Program;
-    for (const ProgrammeEntry& entry : p.Entries) entryLines(folder, entry, screen, lines, fileCount);
+    for (const ProgrammeEntry& entry : p.Entries) entryLines(w, folder, entry, screen, lines, fileCount, map);
   }
   lines << QStringLiteral(";Total files = ") + QString::number(fileCount);
+  setBankMap(owner, std::move(map));
   return lines;
 }
 
-int32_t write_raster_cmd(const ScreenValues& screen) {
-  const QString overlayFolder = workspace::overlay().OverlayFolder;
+int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& screen) {
+  const QString overlayFolder = owner.state().overlay.OverlayFolder;
   if (!recreate_temp_folder(overlayFolder)) return -1;
   const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
   QByteArray batch;
   for (const QString& line : raster_cmd_lines()) batch += common::AnsiBytes(line) + "\r\n";
   if (platform::writeFileReplacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
   int32_t count = 0;
-  const QStringList lines = raster_ini_lines(screen, count);
+  const QStringList lines = raster_ini_lines(owner, screen, count);
   if (!workspace::writeLineFile(temp + QStringLiteral("raster.ini"), lines)) return -1;
   return count;
 }
 
-bool rle_allowed(const QString& file, const ScreenValues& screen) {
-  for (const Programme& p : workspace::workspace().programmes.Programmes) {
+bool rle_allowed(const workspace::Workspace& w, const QString& file, const ScreenValues& screen) {
+  for (const Programme& p : w.programmes.Programmes) {
     const int n = p.Entries.count();
     for (int i = 1; i <= n; ++i) {
       const ProgrammeEntry& e = p.Entries[i];
@@ -147,11 +155,14 @@ bool rle_allowed(const QString& file, const ScreenValues& screen) {
   return true;
 }
 
-void read_bank_map(const QString& overlayFolder) {
-  bankMap().clear();
+void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
+  common::List<BankFrame> map;
   const QString path =
       platform::existingFile(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/temp.bank"));
-  if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) return;
+  if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) {
+    setBankMap(owner, std::move(map));
+    return;
+  }
   QByteArray bytes = common::ReadFileText(path);
   const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
@@ -164,12 +175,13 @@ void read_bank_map(const QString& overlayFolder) {
     BankFrame f;
     f.Name = line.mid(slash + 1).toLower();
     f.Number = common::ClampLong(0, kMaxFrameNumber, common::RoundLong(common::LeadingNumber(number)));
-    bankMap().append(f);
+    map.append(f);
   }
+  setBankMap(owner, std::move(map));
 }
 
-int32_t lookup_pair(const QString& name) {
-  for (const BankFrame& f : bankMap()) {
+int32_t lookup_pair(const workspace::Workspace& w, const QString& name) {
+  for (const BankFrame& f : w.pipeline.BankFrameMap) {
     if (f.Name == name) return f.Number;
   }
   return 0;

@@ -61,7 +61,7 @@ RenderOutcome RenderCommand::run() {
 
   if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(templateFolder)) {
     if (interactive_run()) {
-      workspace::workspace().services.ask(MSG(msg::kCantRenderOverlayImages), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
+      workspace::owner().services().ask(MSG(msg::kCantRenderOverlayImages), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
     return last_ = RenderOutcome::kOrphan;
@@ -90,7 +90,7 @@ RenderOutcome RenderCommand::run() {
 
 bool RenderCommand::confirmed() {
   if (!interactive_run()) return true;
-  return workspace::workspace().services.ask(MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
+  return workspace::owner().services().ask(MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
                                              BoxIcon::kQuestion) == Answer::kOk;
 }
 
@@ -167,7 +167,7 @@ void RenderCommand::finish() {
   show_progress(view_, false);
   view_.runFlags().render_or_load_active = false;
   workspace::Discover_Template();
-  check_render_result();
+  check_render_result(workspace::owner());
   workspace::restore_pellam_results();
   workspace::owner().announce(workspace::Aspect::kOverlay);
   workspace::owner().announce(workspace::Aspect::kResults);

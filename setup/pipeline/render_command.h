@@ -4,7 +4,7 @@
 // KX-Pictor and the batch's post-processing through their state files with
 // the progress bar, and on success reloads the programmes and runs the
 // raster step. The window wires its controls to it through PipelineView;
-// questions go through workspace().services.ask (only while the unattended
+// questions go through the owner's services (ask) (only while the unattended
 // state is kInteractive).
 
 #include <cstdint>

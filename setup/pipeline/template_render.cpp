@@ -174,12 +174,4 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
   return render_template(templateRoot, templateName, folder);
 }
 
-void install_render_service() {
-  workspace::workspace().services.renderTemplate = [](const QString& root, const QString& name,
-                                                      const QString& target) {
-    render_template(root, name, target);
-    return 0;
-  };
-}
-
 }  // namespace pipeline

@@ -44,7 +44,4 @@ QByteArray preview_descriptor(const QString& templateName);
 TemplateRenderRun render_template_preview(const QString& templateRoot, const QString& templateName,
                                           const QString& target);
 
-// Puts render_template in place as the workspace's render service.
-void install_render_service();
-
 }  // namespace pipeline

@@ -20,18 +20,16 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
-#include "setup/pipeline/template_render.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/program/program_services.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
 
 MainParts make_main_parts(frmMAIN& window) {
-  // An opened overlay's times files follow its template's graphics.
-  pipeline::install_render_service();
   // The parts that show the state follow its owner's announcements.
   workspace::StateOwner& owner = workspace::owner();
   MainParts parts;
@@ -71,8 +69,11 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
 
 int zeb_setup_main(int argc, char** argv) {
   const std::unique_ptr<QApplication> app = make_application(argc, argv);
-  workspace::StateOwner owner(workspace::systemEnvironment());
-  install_message_boxes();
+  // An opened overlay's times files follow its template's graphics (the
+  // services' render); questions and messages are Qt message boxes.
+  QtMessageBoxes boxes;
+  ProgramServices services(boxes, end_process_at_once);
+  workspace::StateOwner owner(workspace::systemEnvironment(), services);
   const std::unique_ptr<frmMAIN> window = open_main_window(make_main_parts);
   // Ended at once, or already during its start-up.
   if (!window || window->ended()) return 0;

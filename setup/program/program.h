@@ -18,8 +18,9 @@ namespace mainwindow {
 // job lanes, the pipeline's start-up steps), the devices, the packages, the
 // Scheduling mode (driven by the load part's job chain), the external
 // control, Quillo, and the small launchers (new overlays, the font
-// work-around); the template wizard's services with the programme editor;
-// and the pipeline's analysis render as the workspace's render service.
+// work-around); the template wizard's services with the programme editor.
+// The pipeline's analysis render comes with the owner's services
+// (ProgramServices).
 MainParts make_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the workspace state as it stands
@@ -35,8 +36,10 @@ std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&
 // nothing unsaved is lost with it. `argc` must outlive the application.
 std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 
-// The program's entry: the application, the machine's own environment, the
-// Qt message boxes, the main window; the event loop until the program ends.
+// The program's entry: the application, the program's services (the Qt
+// message boxes, the analysis render, the end at once), the machine's own
+// environment and the state's owner made with them, the main window; the
+// event loop until the program ends.
 int zeb_setup_main(int argc, char** argv);
 
 }  // namespace mainwindow

@@ -17,7 +17,7 @@ using workspace::ProgrammeEntry;
 namespace {
 
 bool confirmed(int text, int title) {
-  return workspace::workspace().services.ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
+  return workspace::owner().services().ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
                            workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 

@@ -98,15 +98,13 @@ bool Scheduling::unattended() const { return state().options.Unattended != works
 
 void Scheduling::inform(const QString& text, const QString& title) {
   if (unattended()) return;
-  const workspace::Services& services = state().services;
-  if (services.inform) services.inform(text, title);
+  owner_.services().inform(text, title);
 }
 
 workspace::Answer Scheduling::ask(const QString& text, const QString& title, workspace::Buttons buttons,
                                   workspace::BoxIcon icon) {
   if (unattended()) return workspace::cancelAnswer(buttons);
-  const workspace::Services& services = state().services;
-  return services.ask ? services.ask(text, title, buttons, icon) : workspace::cancelAnswer(buttons);
+  return owner_.services().ask(text, title, buttons, icon);
 }
 
 }  // namespace schedule

@@ -31,7 +31,7 @@ namespace msg = workspace::msg;
 namespace {
 
 Answer box(const QString& text, int title, Buttons buttons, BoxIcon icon = BoxIcon::kExclamation) {
-  return workspace::workspace().services.ask(text, MSG(title), buttons, icon);
+  return workspace::owner().services().ask(text, MSG(title), buttons, icon);
 }
 
 // The labels folder's folder for a target path relative to it ("" = the

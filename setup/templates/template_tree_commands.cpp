@@ -26,7 +26,7 @@ namespace {
 constexpr int kNameLength = 80;
 
 void refuse(int message, int title) {
-  workspace::workspace().services.ask(MSG(message), MSG(title), Buttons::kOk, BoxIcon::kExclamation);
+  workspace::owner().services().ask(MSG(message), MSG(title), Buttons::kOk, BoxIcon::kExclamation);
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ void TemplateWizard::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
-  if (workspace::workspace().services.ask(MSG(msg::kDeleteTemplateAllFiles), MSG(msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (workspace::owner().services().ask(MSG(msg::kDeleteTemplateAllFiles), MSG(msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;

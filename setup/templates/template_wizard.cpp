@@ -281,7 +281,7 @@ void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); 
 
 void TemplateWizard::cmdNEXT_EDIT1_Click() {
   if (owner_.state().templates.TemplateGraphics.isEmpty()) {
-    workspace::workspace().services.ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);

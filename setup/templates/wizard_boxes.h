@@ -5,13 +5,14 @@
 #include <QString>
 
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
 
 inline workspace::Answer wizard_box(const QString& text, int title, workspace::Buttons buttons,
                                     workspace::BoxIcon icon = workspace::BoxIcon::kExclamation) {
-  return workspace::workspace().services.ask(text, workspace::MSG(title), buttons, icon);
+  return workspace::owner().services().ask(text, workspace::MSG(title), buttons, icon);
 }
 
 }  // namespace templates

@@ -298,8 +298,8 @@ QString save_language_messages() {
              (second.isEmpty() ? QString() : QStringLiteral("\r\nnor as:\r\n") + second);
     }
   }
-  if (workspace().services.inform) workspace().services.inform(text, title);
-  if (workspace().services.endProgram) workspace().services.endProgram();
+  owner().services().inform(text, title);
+  owner().services().end_program();
   return written;
 }
 

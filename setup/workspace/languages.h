@@ -121,7 +121,7 @@ void save_language_chapter(LanguageWindow& window);
 // Collects the default messages, finishes the template and writes it: into
 // the program folder, or into RootFolder when the program folder cannot be
 // written; the operator is told where (or that it failed). Then the program
-// ends (services.endProgram). The path written, "" on failure or when no
+// ends (the services' end_program). The path written, "" on failure or when no
 // template was started.
 QString save_language_messages();
 

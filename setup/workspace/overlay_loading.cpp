@@ -58,9 +58,7 @@ void load_overlay() {
   restore_programme_ini(ws.overlay.OverlayFolder);
   restore_fields_ini();
   Discover_Template();
-  if (ws.services.renderTemplate) {
-    ws.services.renderTemplate(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
-  }
+  owner().services().render_template(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
   Populate_Programme_from_Times();
   restore_bind_ini();
   restore_pellam_results();

@@ -17,9 +17,8 @@ std::vector<StateOwner*>& alive() {
 
 }  // namespace
 
-StateOwner::StateOwner(Environment env) {
+StateOwner::StateOwner(Environment env, Services& services) : services_(services) {
   state_.env = std::move(env);
-  state_.services = defaultServices();
   alive().push_back(this);
 }
 

@@ -16,6 +16,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -46,14 +47,16 @@ class StateOwner : public QObject {
   Q_OBJECT
 
  public:
-  // A fresh state with the given environment and the default services. The
-  // new owner is the current one (see owner()) until it goes or a newer one
-  // is made.
-  explicit StateOwner(Environment env);
+  // A fresh state with the given environment, and the services of the run
+  // (kept by the caller, alive as long as the owner). The new owner is the
+  // current one (see owner()) until it goes or a newer one is made.
+  StateOwner(Environment env, Services& services);
   ~StateOwner() override;
 
   const Workspace& state() const { return state_; }
   const Environment& env() const { return state_.env; }
+  // The services the owner was made with.
+  Services& services() const { return services_; }
 
   // Runs `edit` on the state and announces `aspect` once it has returned.
   template <typename Edit>
@@ -87,6 +90,7 @@ class StateOwner : public QObject {
  private:
   friend Workspace& workspace();
 
+  Services& services_;
   Workspace state_;
   std::map<std::type_index, std::shared_ptr<void>> attached_;  // dropped before the state
 };

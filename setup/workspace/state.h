@@ -10,7 +10,6 @@
 #include "setup/workspace/pipeline_tables.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/schedule_tables.h"
-#include "setup/workspace/services.h"
 #include "setup/workspace/tables.h"
 #include "setup/workspace/templates_tables.h"
 
@@ -18,7 +17,6 @@ namespace workspace {
 
 struct Workspace {
   Environment env;
-  Services services;
 
   CommandLineOptions options;
   ExternalControlState control;

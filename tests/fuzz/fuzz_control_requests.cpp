@@ -15,6 +15,7 @@
 #include "setup/workspace/state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/setup/control/overlay_field.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void addField(int32_t type, const QStringList& texts) {
 std::unique_ptr<workspace::StateOwner> setUp() {
   workspace::Environment env;
   env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
-  auto owner = std::make_unique<workspace::StateOwner>(env);
+  static testsupport::FakeServices services;
+  auto owner = std::make_unique<workspace::StateOwner>(env, services);
   workspace::load_default_MSG();
   const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
   for (const char* folder : {"News", "Sport/Scores"}) {

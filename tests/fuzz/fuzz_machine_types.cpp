@@ -5,10 +5,12 @@
 #include "setup/devices/machine_types.h"
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/fake_services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
-  const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per input
+  testsupport::FakeServices services;
+  const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
   const QString path = fuzz::inputFile(QStringLiteral("KX-Machines-Setup.ini"), data, size);
   common::List<workspace::KXmachType> types = devices::read_KXmachs(path);
   for (const workspace::KXmachType& t : types) {

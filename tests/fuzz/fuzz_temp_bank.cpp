@@ -11,6 +11,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/fake_services.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {
@@ -19,12 +20,12 @@ void checkBankIndex(const std::uint8_t* data, std::size_t size) {
   const QString overlay = fuzz::scratchFolder() + QStringLiteral("overlay/");
   QDir().mkpath(overlay + QStringLiteral("temp"));
   fuzz::inputFile(QStringLiteral("overlay/temp/temp.bank"), data, size);
-  pipeline::read_bank_map(overlay);
+  pipeline::read_bank_map(workspace::owner(), overlay);
   for (const workspace::BankFrame& f : workspace::workspace().pipeline.BankFrameMap) {
     fuzz::require(f.Number >= 0 && f.Number <= 32767, "frame numbers 0-32767");
     fuzz::require(!f.Name.contains(QLatin1Char('/')) && !f.Name.contains(QLatin1Char('\\')), "names without folders");
     fuzz::require(f.Name == f.Name.toLower(), "names in lower case");
-    fuzz::require(pipeline::lookup_pair(f.Name) >= 0, "a listed name is found");
+    fuzz::require(pipeline::lookup_pair(workspace::workspace(), f.Name) >= 0, "a listed name is found");
   }
 }
 
@@ -52,7 +53,8 @@ void checkBankImage(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1024 * 1024) return 0;
-  const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per input
+  testsupport::FakeServices services;
+  const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
   checkBankIndex(data, size);
   checkBankImage(data, size);
   return 0;

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "setup/workspace/state.h"
 
 namespace mainwindow {
 
@@ -69,12 +68,12 @@ Answer showBox(const QString& text, const QString& title, Buttons buttons, BoxIc
 
 }  // namespace
 
-void install_message_boxes() {
-  workspace::Services& s = workspace::workspace().services;
-  s.ask = showBox;
-  s.inform = [](const QString& text, const QString& title) {
-    showBox(text, title, Buttons::kOk, BoxIcon::kInformation);
-  };
+void QtMessageBoxes::inform(const QString& text, const QString& title) {
+  showBox(text, title, Buttons::kOk, BoxIcon::kInformation);
+}
+
+Answer QtMessageBoxes::ask(const QString& text, const QString& title, Buttons buttons, BoxIcon icon) {
+  return showBox(text, title, buttons, icon);
 }
 
 }  // namespace mainwindow

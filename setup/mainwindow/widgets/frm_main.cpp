@@ -253,7 +253,7 @@ void frmMAIN::end_program() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
   instance_.release();
-  ws().services.endProgram();
+  workspace::owner().services().end_program();
 }
 
 void frmMAIN::closeEvent(QCloseEvent* event) {

@@ -157,7 +157,7 @@ void frmMAIN::show_overlay_properties() {
 void frmMAIN::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
-  pipeline::check_render_result();
+  pipeline::check_render_result(workspace::owner());
   const pipeline::RenderedPanel panel = pipeline::rendered_panel(ws().pipeline.render);
   lstRENDERED->addItems(panel.lines);
   if (panel.memoryVisible) {

@@ -81,7 +81,7 @@ bool frmMAIN::Form_Load() {
   // The image library's message waits for the operator: never in an
   // unattended start.
   if (!imageLibraryFound && ws().options.Unattended == workspace::kInteractive)
-    ws().services.inform(imageLibraryError, windowTitle());
+    workspace::owner().services().inform(imageLibraryError, windowTitle());
   if (!ws().options.ImportAutoAllowed) {
     chkIMPORT_AUTO_ENABLE->hide();
     cmdIMPORT_AUTO->hide();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "setup/packages/package_wizard.h"
+#include "setup/packages/widgets/package_widget_services.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -32,9 +33,11 @@ class WizardRows;
 // No Q_OBJECT: the handlers are connected through lambdas.
 class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
  public:
-  // Builds the controls and runs Form_Load. Services left empty are the
-  // window's own (package_widget_services.h).
-  explicit frmEXPORT_IMPORT_WIZARD(QWidget* parent = nullptr, PackageServices services = PackageServices());
+  // Builds the controls and runs Form_Load. With the window's own services
+  // (package_widget_services.h: the pickers over this window).
+  explicit frmEXPORT_IMPORT_WIZARD(QWidget* parent = nullptr);
+  // With the given services (kept by the caller, alive as long as the window).
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, PackageServices& services);
   ~frmEXPORT_IMPORT_WIZARD() override;
 
   PackageWizard& wizard() { return *wizard_; }
@@ -68,7 +71,9 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
   void refreshImportList();
   void refreshImportOption();
   QTreeWidget* shownTree() const;
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, PackageServices* given);
 
+  WindowPackageServices ownServices_{this};
   std::unique_ptr<WizardRows> exportRows_;
   std::unique_ptr<WizardRows> importRows_;
   std::unique_ptr<PackageWizard> wizard_;

@@ -41,7 +41,13 @@ QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap) {
 
 }  // namespace
 
-frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices services) : QDialog(parent) {
+frmEXPORT_USB::frmEXPORT_USB(QWidget* parent)
+    : frmEXPORT_USB(parent, static_cast<PackageServices*>(nullptr)) {}
+
+frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices& services)
+    : frmEXPORT_USB(parent, &services) {}
+
+frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices* given) : QDialog(parent) {
   setObjectName(QStringLiteral("frmEXPORT_USB"));
   setWindowTitle(QStringLiteral("Export for USB Drive"));
   setModal(true);
@@ -106,7 +112,7 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices services) : QDialo
   doneRow->addWidget(cmdOK);
   column->addLayout(doneRow);
 
-  dialog_ = std::make_unique<UsbExportDialog>(*this, complete_package_services(std::move(services), this));
+  dialog_ = std::make_unique<UsbExportDialog>(*this, given != nullptr ? *given : ownServices_);
   connect(cmdFOLDER, &QPushButton::clicked, this, [this] { dialog_->cmdFOLDER_Click(); });
   connect(cmdEXPORT, &QPushButton::clicked, this, [this] { dialog_->cmdEXPORT_Click(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "setup/packages/usb_export.h"
+#include "setup/packages/widgets/package_widget_services.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,9 +22,11 @@ namespace packages {
 // No Q_OBJECT: the handlers are connected through lambdas.
 class frmEXPORT_USB : public QDialog, public UsbExportView {
  public:
-  // Builds the controls and runs Form_Load. Services left empty are the
-  // window's own (package_widget_services.h).
-  explicit frmEXPORT_USB(QWidget* parent = nullptr, PackageServices services = PackageServices());
+  // Builds the controls and runs Form_Load. With the window's own services
+  // (package_widget_services.h: the pickers over this window).
+  explicit frmEXPORT_USB(QWidget* parent = nullptr);
+  // With the given services (kept by the caller, alive as long as the window).
+  frmEXPORT_USB(QWidget* parent, PackageServices& services);
   ~frmEXPORT_USB() override;
 
   UsbExportDialog& dialog() { return *dialog_; }
@@ -41,6 +44,9 @@ class frmEXPORT_USB : public QDialog, public UsbExportView {
   void reject() override;
 
  private:
+  frmEXPORT_USB(QWidget* parent, PackageServices* given);
+
+  WindowPackageServices ownServices_{this};
   std::unique_ptr<UsbExportDialog> dialog_;
 
  public:

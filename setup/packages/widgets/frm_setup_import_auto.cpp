@@ -39,8 +39,14 @@ QLineEdit* field(QWidget* parent, const char* name, const QString& tip = QString
 
 }  // namespace
 
-frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices services)
-    : QDialog(parent), services_(complete_package_services(std::move(services), this)) {
+frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent)
+    : frmSETUP_IMPORT_AUTO(parent, static_cast<PackageServices*>(nullptr)) {}
+
+frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices& services)
+    : frmSETUP_IMPORT_AUTO(parent, &services) {}
+
+frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* given)
+    : QDialog(parent), services_(given != nullptr ? *given : ownServices_) {
   setObjectName(QStringLiteral("frmSETUP_IMPORT_AUTO"));
   setWindowTitle(QStringLiteral("Automatic import setup"));
   setModal(true);

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "setup/packages/package_services.h"
+#include "setup/packages/widgets/package_widget_services.h"
 
 class QGroupBox;
 class QLabel;
@@ -21,7 +22,11 @@ namespace packages {
 // No Q_OBJECT: the handlers are connected through lambdas.
 class frmSETUP_IMPORT_AUTO : public QDialog {
  public:
-  explicit frmSETUP_IMPORT_AUTO(QWidget* parent = nullptr, PackageServices services = PackageServices());
+  // With the window's own services (package_widget_services.h: the
+  // pickers over this window).
+  explicit frmSETUP_IMPORT_AUTO(QWidget* parent = nullptr);
+  // With the given services (kept by the caller, alive as long as the window).
+  frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices& services);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,8 +36,10 @@ class frmSETUP_IMPORT_AUTO : public QDialog {
   void show_schedule_type();
   void show_source_type();
   void validateTime(QLineEdit* field);
+  frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* given);
 
-  PackageServices services_;
+  WindowPackageServices ownServices_{this};
+  PackageServices& services_;
   QStackedLayout* sources_ = nullptr;  // shows one of the three source frames
   bool loading_ = false;
 

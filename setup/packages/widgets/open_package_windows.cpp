@@ -1,5 +1,7 @@
 #include "setup/packages/widgets/open_package_windows.h"
 
+#include <functional>
+
 #include "setup/packages/widgets/frm_export_import_wizard.h"
 #include "setup/packages/widgets/frm_export_usb.h"
 #include "setup/packages/widgets/frm_setup_import_auto.h"
@@ -27,31 +29,50 @@ class OpenWindow {
   bool refused_;
 };
 
-}  // namespace
-
-bool open_export_import_wizard(QWidget* parent, PackageServices services) {
+// Shows the window made with `services` (none: its own) modally; false
+// when another package window is open.
+template <typename Window, typename... Services>
+bool show_package_window(QWidget* parent, const std::function<void(Window&)>& shown, Services&... services) {
   const OpenWindow open;
   if (open.refused()) return false;
   const templates::UserActiveScope active(workspace::owner());
-  frmEXPORT_IMPORT_WIZARD window(parent, std::move(services));
+  Window window(parent, services...);
   window.exec();
-  return window.wizard().import_started();
+  if (shown) shown(window);
+  return true;
 }
 
-void open_export_usb(QWidget* parent, PackageServices services) {
-  const OpenWindow open;
-  if (open.refused()) return;
-  const templates::UserActiveScope active(workspace::owner());
-  frmEXPORT_USB window(parent, std::move(services));
-  window.exec();
+bool import_started(QWidget* parent, PackageServices* services) {
+  bool started = false;
+  const std::function<void(frmEXPORT_IMPORT_WIZARD&)> shown = [&started](frmEXPORT_IMPORT_WIZARD& w) {
+    started = w.wizard().import_started();
+  };
+  if (services != nullptr) {
+    show_package_window(parent, shown, *services);
+  } else {
+    show_package_window(parent, shown);
+  }
+  return started;
 }
 
-void open_import_auto_settings(QWidget* parent, PackageServices services) {
-  const OpenWindow open;
-  if (open.refused()) return;
-  const templates::UserActiveScope active(workspace::owner());
-  frmSETUP_IMPORT_AUTO window(parent, std::move(services));
-  window.exec();
+}  // namespace
+
+bool open_export_import_wizard(QWidget* parent) { return import_started(parent, nullptr); }
+
+bool open_export_import_wizard(QWidget* parent, PackageServices& services) {
+  return import_started(parent, &services);
+}
+
+void open_export_usb(QWidget* parent) { show_package_window<frmEXPORT_USB>(parent, {}); }
+
+void open_export_usb(QWidget* parent, PackageServices& services) {
+  show_package_window<frmEXPORT_USB>(parent, {}, services);
+}
+
+void open_import_auto_settings(QWidget* parent) { show_package_window<frmSETUP_IMPORT_AUTO>(parent, {}); }
+
+void open_import_auto_settings(QWidget* parent, PackageServices& services) {
+  show_package_window<frmSETUP_IMPORT_AUTO>(parent, {}, services);
 }
 
 }  // namespace packages

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -34,15 +33,16 @@ QString pickFolderDialog(QWidget* owner, const QString& title, const QString& st
 
 }  // namespace
 
-PackageServices complete_package_services(PackageServices services, QWidget* owner) {
-  QPointer<QWidget> parent(owner);
-  PackageServices windows;
-  windows.pickFolder = [parent](const QString& title, const QString& start) { return pickFolderDialog(parent, title, start); };
-  windows.pickFile = [parent](const QString& title, const QString& filter, const QString& startPath) {
-    return templates::ask_existing_file(parent, title, filter, startPath);
-  };
-  windows.shellOpen = [](const QString& file, const QString&) { platform::openWithDesktop(file); };
-  return completed(std::move(services), windows);
+WindowPackageServices::WindowPackageServices(QWidget* owner) : owner_(owner) {}
+
+QString WindowPackageServices::pick_folder(const QString& title, const QString& start) {
+  return pickFolderDialog(owner_, title, start);
 }
+
+QString WindowPackageServices::pick_file(const QString& title, const QString& filter, const QString& startPath) {
+  return templates::ask_existing_file(owner_, title, filter, startPath);
+}
+
+void WindowPackageServices::shell_open(const QString& file, const QString&) { platform::openWithDesktop(file); }
 
 }  // namespace packages

@@ -3,13 +3,26 @@
 // the drives' mount points at hand), the open-file dialog and the desktop's
 // "open".
 
+#include <QPointer>
+#include <QString>
+
 #include "setup/packages/package_services.h"
 
 class QWidget;
 
 namespace packages {
 
-// `services` with every empty member filled by the windows' own.
-PackageServices complete_package_services(PackageServices services, QWidget* owner);
+class WindowPackageServices final : public PackageServices {
+ public:
+  // The pickers open over `owner` (a window of the caller's, alive or gone).
+  explicit WindowPackageServices(QWidget* owner);
+
+  QString pick_folder(const QString& title, const QString& start) override;
+  QString pick_file(const QString& title, const QString& filter, const QString& startPath) override;
+  void shell_open(const QString& file, const QString& folder) override;
+
+ private:
+  QPointer<QWidget> owner_;
+};
 
 }  // namespace packages

@@ -1,3 +1,4 @@
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/frm_preparing.h"
 
 #include <QGroupBox>
@@ -123,8 +124,8 @@ void frmPREPARING::timerSTART_Timer() {
     if (isVisible()) repaint();
   });
   if (flow_.stage() != FirstRunFlow::Stage::Closed) return;
-  if (!flow_.result().ok() && workspace().options.Unattended == 0 && workspace().services.inform) {
-    workspace().services.inform(QStringLiteral("Some working files could not be copied from this installation."),
+  if (!flow_.result().ok() && workspace().options.Unattended == 0) {
+    workspace::owner().services().inform(QStringLiteral("Some working files could not be copied from this installation."),
                                 windowTitle());
   }
   accept();

@@ -12,6 +12,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/devices/wizard_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   workspace::workspace().options.QuilloMode = true;
   workspace::workspace().quillo.HdcpIn = "#Y 0,105,1,0";
   QStringList told;
-  workspace::workspace().services.inform = [&](const QString& text, const QString&) { told << text; };
+  testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { told << text; };
   const QString file = workspace::settings().LabelsFolder + "quillo.ini";
   wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_TRUE(QFileInfo(file).isFile());

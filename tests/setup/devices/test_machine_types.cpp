@@ -12,6 +12,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   ASSERT_TRUE(QFile::exists(path));
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QStringLiteral(KX_BIN_DIR) + "/";
-  const workspace::StateOwner owner(env);
+  testsupport::FakeServices services;
+  const workspace::StateOwner owner(env, services);
   restore_KXmachs();
   const auto& types = workspace::workspace().devices.KXmachTypes;
   ASSERT_GE(types.count(), 4);

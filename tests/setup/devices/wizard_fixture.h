@@ -13,6 +13,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
 #include "tests/setup/devices/fake_wizard_view.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace devices_test {
@@ -33,7 +34,7 @@ class WizardTest : public DevicesTest {
                                 "noutputs = 4", "output_stacking = 7", "edid_type = 0 Full HD", "edid_type = 1 HD",
                                 "edid_type = 255 Copied", "machinename = Camera", "internal_name = CAM_PRO",
                                 "noutputs = 1"}));
-    workspace::workspace().services.ask = [this](const QString& text, const QString& title, workspace::Buttons,
+    testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons,
                                                  workspace::BoxIcon) {
       questions << title + ": " + text;
       if (answers.empty()) return workspace::Answer::kCancel;

@@ -2,8 +2,9 @@
 // A fresh workspace for main-window tests: the build's program folder (its
 // installation data: first-run data, logos, texts, language file), the
 // test's own Documents folder and registry store; stand-ins for the
-// window's parts; message boxes answered by the test; the program's end
-// recorded instead of carried out.
+// window's parts; the program's services (its render) with message boxes
+// answered by the test and the program's end recorded instead of carried
+// out.
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -13,6 +14,7 @@
 
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/program/program.h"
+#include "setup/program/program_services.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/mainwindow/fake_parts.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -33,6 +35,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     window.reset();
     WorkspaceTest::TearDown();
   }
+  workspace::Services& servicesOfOwner() override { return programServices; }
 
   // The workspace state anew with the given command line (the services
   // of the test again).
@@ -78,14 +81,15 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
 
  private:
   void installServices() {
-    workspace::Services& s = workspace::workspace().services;
-    s.ask = [this](const QString& text, const QString&, workspace::Buttons, workspace::BoxIcon) {
+    fakeServices.on_ask = [this](const QString& text, const QString&, workspace::Buttons, workspace::BoxIcon) {
       asked << text;
       return answer;
     };
-    s.inform = [this](const QString& text, const QString&) { asked << text; };
-    s.endProgram = [this] { ++ended; };
+    fakeServices.on_inform = [this](const QString& text, const QString&) { asked << text; };
+    fakeServices.on_end = [this] { ++ended; };
   }
+  // The program's own services, answering and ending through the fake.
+  mainwindow::ProgramServices programServices{fakeServices, [this] { fakeServices.end_program(); }};
 };
 
 }  // namespace mainwindow_test

@@ -296,7 +296,7 @@ TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {
 }
 
 TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonPressed) {
-  install_message_boxes();
+  QtMessageBoxes boxes;
   struct Case {
     workspace::Buttons buttons;
     int key;
@@ -317,8 +317,7 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonPressed) {
       QTest::keyClick(box, static_cast<Qt::Key>(c.key));
     });
     const workspace::Answer a =
-        workspace().services.ask(QStringLiteral("line 1\r\nline 2"), QStringLiteral("Title"), c.buttons,
-                                 workspace::BoxIcon::kQuestion);
+        boxes.ask(QStringLiteral("line 1\r\nline 2"), QStringLiteral("Title"), c.buttons, workspace::BoxIcon::kQuestion);
     EXPECT_EQ(a, c.answer) << static_cast<int>(c.buttons);
     EXPECT_EQ(shownText, "line 1\nline 2");
   }

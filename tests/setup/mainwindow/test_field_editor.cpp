@@ -9,6 +9,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/mainwindow/fake_field_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -338,7 +339,7 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
   mainwindow_test::FakeFieldServices s;
   QStringList& calls = s.calls;
   s.answer = "A much longer description than sixty characters would ever allow here";
-  workspace::workspace().services.renderTemplate = [&](const QString&, const QString& name, const QString& target) {
+  testsupport::fake_services().on_render = [&](const QString&, const QString& name, const QString& target) {
     calls << "render " + name + " " + (target == folder ? "overlay" : target);
     return 0;
   };

@@ -18,6 +18,7 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
   int asked = 0;
   workspace::Buttons buttons = workspace::Buttons::kOk;
   workspace::Answer answer = workspace::Answer::kCancel;
-  workspace().services.ask = [&](const QString& text, const QString& title, workspace::Buttons b, workspace::BoxIcon) {
+  testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons b, workspace::BoxIcon) {
     ++asked;
     buttons = b;
     EXPECT_EQ(text, workspace::MSG(workspace::msg::kChangedButNotSaved));

@@ -20,6 +20,7 @@
 
 #include <QListWidget>
 #include <QTimer>
+#include <type_traits>
 
 
 
@@ -266,28 +267,17 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 }
 
 
-// The program put together as its entry does it (the Qt message boxes,
-// then the main window with every part it hosts): no service of the
-// workspace and no operation of the hosted parts is left at its do-nothing
-// default, and the template wizard's windows have the programme editor.
+// The program put together as its entry does it (the program's services,
+// here over the test's message boxes, then the main window with every part
+// it hosts): the owner hands out the program's services, complete (a
+// service left out does not compile), no operation of the hosted parts is
+// left at its do-nothing default, and the template wizard's windows have
+// the programme editor.
 TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
-  // The bare defaults report themselves (the program's end stays the
-  // test's own: the real one would end the test run).
-  workspace::Services& services = workspace().services;
-  const workspace::Services scripted = services;
-  const workspace::Services defaults = workspace::defaultServices();
-  services.renderTemplate = defaults.renderTemplate;
-  services.inform = defaults.inform;
-  services.ask = defaults.ask;
-  EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "renderTemplate,inform,ask");
-
-  mainwindow::install_message_boxes();
-  EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "renderTemplate");
-  services.ask = scripted.ask;  // the test answers the questions of the start
-  services.inform = scripted.inform;
+  static_assert(!std::is_abstract<mainwindow::ProgramServices>::value, "the program gives every service");
   window = mainwindow::open_main_window(mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(workspace::unset_services(services).join(',').toStdString(), "");
+  EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
   EXPECT_EQ(window->parts().missing().toStdString(), "");
   EXPECT_NE(window->parts().wizard, nullptr);
 }

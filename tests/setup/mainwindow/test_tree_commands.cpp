@@ -9,6 +9,7 @@
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     labels = base + "labels/";
     workspace::settings().LabelsFolder = labels;
-    workspace::workspace().services.ask = [this](const QString& text, const QString& title, workspace::Buttons,
+    testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons,
                                                  workspace::BoxIcon) {
       asked << title + ": " + text;
       return answer;

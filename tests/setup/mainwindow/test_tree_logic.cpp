@@ -20,6 +20,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -284,7 +285,8 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
   } cases[] = {{0, 0, false}, {3, 3, false}, {8, 8, false}, {9, 8, true}, {10, 8, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
-    const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per case
+    testsupport::FakeServices services;
+    const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
     workspace::load_default_MSG();
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
@@ -404,7 +406,8 @@ TEST_F(PanelLogicTest, LoadSummary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const workspace::StateOwner owner(workspace::systemEnvironment());  // a fresh state per case
+    testsupport::FakeServices services;
+    const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
     workspace::load_default_MSG();
     machines(3);
     for (int b : c.bound) bind({b});

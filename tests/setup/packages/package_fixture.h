@@ -27,6 +27,7 @@
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/workspace_folders.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace packages_test {
 
@@ -154,7 +155,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
 
   // Answers every question with `answer` and counts them.
   void answerQuestions(workspace::Answer answer) {
-    workspace::workspace().services.ask = [this, answer](const QString& text, const QString&, workspace::Buttons,
+    testsupport::fake_services().on_ask = [this, answer](const QString& text, const QString&, workspace::Buttons,
                                                          workspace::BoxIcon) {
       questions << text;
       return answer;

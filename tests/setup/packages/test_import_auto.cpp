@@ -10,6 +10,7 @@
 #include "setup/packages/import_auto.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/startup_settings.h"
+#include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_fixture.h"
 
 namespace {
@@ -105,8 +106,8 @@ TEST_F(ImportAutoTest, OptionsShowOneScheduleFieldAndOneSourceFrame) {
 
 TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
   QStringList opened;
-  packages::PackageServices services;
-  services.shellOpen = [&](const QString& file, const QString& folder) {
+  packages_test::FakePackageServices services;
+  services.on_shell_open = [&](const QString& file, const QString& folder) {
     opened << file;
     EXPECT_EQ(folder, programFolder());
   };
@@ -125,12 +126,12 @@ TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
 }
 
 TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
-  packages::PackageServices services;
+  packages_test::FakePackageServices services;
   QString title;
   QString filter;
   QString start;
   QString answer = "  /picked/news.zeb ";
-  services.pickFile = [&](const QString& t, const QString& f, const QString& st) {
+  services.on_pick_file = [&](const QString& t, const QString& f, const QString& st) {
     title = t;
     filter = f;
     start = st;

@@ -25,6 +25,7 @@
 #include "setup/packages/widgets/frm_setup_import_auto.h"
 #include "setup/packages/widgets/open_package_windows.h"
 #include "setup/workspace/messages.h"
+#include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_runs.h"
 
 namespace {
@@ -93,7 +94,7 @@ class PackageWindowTest : public packages_test::PackageTest {
     return w;
   }
 
-  packages::PackageServices services;
+  packages_test::FakePackageServices services;
   QString out;
 };
 
@@ -308,7 +309,7 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
   write(labels() + "News/temp/temp.markup", "MARKUP");
   const QString usb = base + "media/USB STICK/";
   QDir().mkpath(usb);
-  services.pickFolder = [usb](const QString&, const QString&) { return usb; };
+  services.on_pick_folder = [usb](const QString&, const QString&) { return usb; };
 
   packages::frmEXPORT_USB w(nullptr, services);
   w.show();

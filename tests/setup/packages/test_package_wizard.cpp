@@ -9,6 +9,7 @@
 
 #include "setup/packages/package_wizard.h"
 #include "setup/workspace/messages.h"
+#include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_runs.h"
 
 namespace {
@@ -45,11 +46,11 @@ class PackageWizardTest : public packages_test::PackageTest {
     workspace::scan_templates();
     out = base + "out/";
     QDir().mkpath(out);
-    services.pickFolder = [this](const QString& title, const QString& start) {
+    services.on_pick_folder = [this](const QString& title, const QString& start) {
       picked << title + "|" + start;
       return folderAnswer;
     };
-    services.pickFile = [this](const QString& title, const QString& filter, const QString& start) {
+    services.on_pick_file = [this](const QString& title, const QString& filter, const QString& start) {
       picked << title + "|" + filter + "|" + start;
       return fileAnswer;
     };
@@ -67,7 +68,7 @@ class PackageWizardTest : public packages_test::PackageTest {
   QString rootKey() const { return wizard->tree().nodes[0].key; }
 
   FakeWizardView view;
-  packages::PackageServices services;
+  packages_test::FakePackageServices services;
   std::unique_ptr<PackageWizard> wizard;
   QStringList picked;
   QString folderAnswer;

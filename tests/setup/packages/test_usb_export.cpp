@@ -8,6 +8,7 @@
 
 #include "setup/packages/usb_export.h"
 #include "setup/workspace/messages.h"
+#include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_fixture.h"
 
 namespace {
@@ -153,8 +154,8 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   QString pickerTitle;
   QString pickerStart;
   QString chosen;
-  packages::PackageServices services;
-  services.pickFolder = [&](const QString& title, const QString& start) {
+  packages_test::FakePackageServices services;
+  services.on_pick_folder = [&](const QString& title, const QString& start) {
     pickerTitle = title;
     pickerStart = start;
     return chosen;

@@ -19,6 +19,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/test_support.h"
 
 namespace pipeline_test {
@@ -93,7 +94,7 @@ class PipelineTest : public workspace_test::WorkspaceTest {
     o.OverlayFolder = folder;
     o.TemplateName = QStringLiteral("Shop Front");
     o.TemplateFolder = templ;
-    workspace::workspace().services.ask = [this](const QString& text, const QString& title,
+    testsupport::fake_services().on_ask = [this](const QString& text, const QString& title,
                                                  workspace::Buttons buttons, workspace::BoxIcon) {
       asked.push_back({text, title, buttons});
       return answer;

@@ -70,7 +70,7 @@ class BankFilesTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(image.resize(imageSize));
   }
   QByteArray markup(const ScreenValues& s) {
-    pipeline::read_bank_map(folder);
+    pipeline::read_bank_map(*stateOwner, folder);
     std::vector<int32_t> indexes;
     return pipeline::markup_bytes(folder, s, indexes);
   }
@@ -91,7 +91,7 @@ TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
   moved.MoveFromPrevious = true;
   programmes({{entry("seq.times", 100, 5, 5), entry("<blank>", -1), entry("SEQ.times", 100),
                entry("gone.times", 0), entry("logo.times", 50, -10, 0), moved}});
-  ASSERT_EQ(pipeline::write_raster_cmd(screen(1920, 25)), 15);
+  ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 25)), 15);
   EXPECT_EQ(read(folder + "temp/raster.cmd"),
             "Del /q raster.*.state\r\nEcho Raster start>raster.0.state\r\n" + bin + "/PNG-to-KX.exe /i raster.ini "
                        "/o temp.image /s temp.bank\r\nDel /q raster.*.state\r\nEcho Raster end>raster.end.state\r\n");
@@ -108,21 +108,21 @@ TEST_F(BankFilesTest, RleFollowsThePreviewWidthAndMoves) {
   ProgrammeEntry moveFromLast = entry("b.times", 100, 0, 0);
   moveFromLast.MoveFromPrevious = true;
   programmes({{moveFromLast, entry("a.times", 100, 1800, 0), entry("c.times", 100, 1821, 5)}});
-  EXPECT_TRUE(pipeline::rle_allowed("a.times", screen(1920, 30)));
-  EXPECT_FALSE(pipeline::rle_allowed("c.times", screen(1920, 30)));      // 1821 + 100 > 1920
-  EXPECT_FALSE(pipeline::rle_allowed("b.times", screen(1920, 30)));      // moves from the last entry at 1821
-  EXPECT_TRUE(pipeline::rle_allowed("a.times", screen(3840, 30)));       // preview 1920
-  EXPECT_FALSE(pipeline::rle_allowed("a.times", screen(1800, 30)));      // preview 1800
+  EXPECT_TRUE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(1920, 30)));
+  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "c.times", screen(1920, 30)));      // 1821 + 100 > 1920
+  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "b.times", screen(1920, 30)));      // moves from the last entry at 1821
+  EXPECT_TRUE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(3840, 30)));       // preview 1920
+  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(1800, 30)));      // preview 1800
 }
 
 TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
   ASSERT_TRUE(QDir().mkpath(workspace::settings().RootFolder + "outside/temp"));
   ASSERT_TRUE(write(workspace::settings().RootFolder + "outside/temp/keep", "k"));
   workspace::overlay().OverlayFolder = workspace::settings().RootFolder + "outside/";
-  EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), -1);
+  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), -1);
   EXPECT_TRUE(QFile::exists(workspace::settings().RootFolder + "outside/temp/keep"));
   workspace::overlay().OverlayFolder = "";
-  EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), -1);
+  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), -1);
 }
 
 // The overlay's "temp" replaced by a link to a folder outside: the raster
@@ -135,7 +135,7 @@ TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder)
   QDir(folder + "temp").removeRecursively();
   ASSERT_TRUE(QFile::link(outside, folder + "temp"));
   programmes({{}});
-  EXPECT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), 0);
+  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 0);
   EXPECT_FALSE(QFileInfo(folder + "temp").isSymLink());
   EXPECT_TRUE(QFileInfo::exists(folder + "temp/raster.cmd"));
   EXPECT_EQ(read(outside + "keep.png"), "k");
@@ -145,17 +145,17 @@ TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder)
 
 TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
   bankFiles("\xEF\xBB\xBF" "0 ..\\Seq.0000.PNG\r\n1 ..\\seq.0001.png\r\nlonely\r\n99999 dir/Über.png\r\n");
-  pipeline::read_bank_map(folder);
-  EXPECT_EQ(pipeline::lookup_pair("seq.0000.png"), 0);
-  EXPECT_EQ(pipeline::lookup_pair("seq.0001.png"), 1);
-  EXPECT_EQ(pipeline::lookup_pair(QString::fromUtf8("über.png")), 32767);
-  EXPECT_EQ(pipeline::lookup_pair("Seq.0000.PNG"), 0);
+  pipeline::read_bank_map(*stateOwner, folder);
+  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0000.png"), 0);
+  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
+  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), QString::fromUtf8("über.png")), 32767);
+  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "Seq.0000.PNG"), 0);
   EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 3);
   // An index far beyond what PNG-to-KX writes for the most frames is not
   // read at all.
   QFile big(folder + "temp/temp.bank");
   ASSERT_TRUE(big.resize(qint64(33) << 20));
-  pipeline::read_bank_map(folder);
+  pipeline::read_bank_map(*stateOwner, folder);
   EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(BankFilesTest, MarkupRecords) {
   // The still case's file and its indexes.
   programmes({{still}});
   std::vector<int32_t> indexes;
-  pipeline::read_bank_map(folder);
+  pipeline::read_bank_map(*stateOwner, folder);
   EXPECT_EQ(pipeline::markup_bytes(folder, screen(1920, 25), indexes).size(), 24);
   EXPECT_EQ(indexes, (std::vector<int32_t>{0, 2}));
 }
@@ -405,7 +405,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   ASSERT_TRUE(write(folder + "seq.times", "5 3\r\n100\r\n100\r\n"));
   workspace::restore_programme_ini(folder);
   programmes({{entry("seq.times", 5, 0, 0)}, {entry("seq.times", 5, -4, 0)}});
-  ASSERT_EQ(pipeline::write_raster_cmd(screen(1920, 30)), 2);
+  ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 2);
   ASSERT_GT(common::ShellOpen("raster.cmd", folder + "temp/"), 32);
   pipeline_test::FakeWaitHooks hooks(true);
   ASSERT_EQ(pipeline::wait_state_end(folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
@@ -419,8 +419,8 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   EXPECT_FALSE(frames[0].rle);  // used at X = -4 too
   EXPECT_EQ(frames[1].pixels[5 + 1], qRgba(1, 2, 3, 4));
   EXPECT_GT(bytes.size(), pipeline::kEmptyBankImageSize);
-  pipeline::read_bank_map(folder);
-  EXPECT_EQ(pipeline::lookup_pair("seq.0001.png"), 1);
+  pipeline::read_bank_map(*stateOwner, folder);
+  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
   // The simulator's program reports the stored frames.
   QProcess sim;
   sim.start(testsupport::binDir() + "/kx-sim", {"--decode", folder + "temp/temp.image"});

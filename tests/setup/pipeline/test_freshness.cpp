@@ -94,7 +94,7 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
 
 TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
   workspace().pipeline.render.RenderErrors.append("old");
-  pipeline::check_render_result();
+  pipeline::check_render_result(*stateOwner);
   EXPECT_TRUE(result().RenderTime.isNull());
   EXPECT_TRUE(result().RenderErrors.isEmpty());
   const pipeline::RenderedPanel panel = pipeline::rendered_panel(result());
@@ -139,7 +139,7 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
     if (!c.completeFrames) QFile::remove(folder + "label.0001.png");
     if (c.image >= 0) bankImage(c.image);
     file(folder + "pictor1.end.state", kT0, c.endState);
-    pipeline::check_render_result();
+    pipeline::check_render_result(*stateOwner);
     EXPECT_EQ(result().RenderTime, kT0) << c.name;
     EXPECT_EQ(list(result().RenderErrors), c.errors) << c.name;
     EXPECT_EQ(list(result().RenderWarnings), c.warnings) << c.name;

@@ -115,13 +115,6 @@ TEST_F(TemplateRenderTest, ThePreviewEmptiesItsScratchFolderFirst) {
   EXPECT_TRUE(QFile::exists(folder + "keep.txt"));
 }
 
-TEST_F(TemplateRenderTest, TheServiceIsInstalledForOpeningOverlays) {
-  file(templ + "a.psd", kSource);
-  pipeline::install_render_service();
-  workspace::workspace().services.renderTemplate(settings().TemplatesFolder, "Shop Front", folder);
-  EXPECT_EQ(calls(folder), QStringList({"KX-Pictor\t/c\tpictor.bin"}));
-}
-
 TEST(PngSize, HeaderOnly) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/x.png";

@@ -13,6 +13,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/image_fixture.h"
 
 namespace programme_test {
@@ -53,7 +54,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
     }
     v.DefaultTvFrameRate = 1;
     workspace::startup().ScreenFps = 50;
-    workspace::workspace().services.ask = [this](const QString& text, const QString&, workspace::Buttons,
+    testsupport::fake_services().on_ask = [this](const QString& text, const QString&, workspace::Buttons,
                                                  workspace::BoxIcon) {
       asked << text;
       if (answers.empty()) return workspace::Answer::kOk;

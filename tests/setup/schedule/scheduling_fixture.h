@@ -20,6 +20,7 @@
 #include "setup/schedule/schedule_evaluator.h"
 #include "setup/schedule/scheduling.h"
 #include "tests/setup/schedule/schedule_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace schedule_test {
 
@@ -178,9 +179,9 @@ class SchedulingTest : public ScheduleTest {
  protected:
   void SetUp() override {
     ScheduleTest::SetUp();
-    workspace::Services& services = workspace::workspace().services;
-    services.inform = [this](const QString& text, const QString& title) { boxes << title + "|" + text; };
-    services.ask = [this](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
+    testsupport::FakeServices& services = testsupport::fake_services();
+    services.on_inform = [this](const QString& text, const QString& title) { boxes << title + "|" + text; };
+    services.on_ask = [this](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
       boxes << title + "|" + text;
       if (replies.empty()) return workspace::Answer::kCancel;
       const workspace::Answer a = replies.front();

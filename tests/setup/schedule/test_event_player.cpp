@@ -8,6 +8,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/owner.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -190,7 +191,8 @@ TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
 }
 
 TEST(EventTally, ProgressAndSummaries) {
-  const workspace::StateOwner owner(workspace::Environment{});
+  testsupport::FakeServices services;
+  const workspace::StateOwner owner(workspace::Environment{}, services);
   workspace::load_default_MSG();
   JobChainTally t;
   t.RendersQueued = 3, t.RastersQueued = 3, t.LoadsQueued = 3;

@@ -17,6 +17,7 @@
 #include "setup/workspace/video_modes.h"
 #include "tests/setup/templates/fake_wizard_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace templates_test {
 
@@ -61,7 +62,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
     ASSERT_FALSE(templatesFolder.isEmpty());
     QDir().mkpath(templatesFolder);
     QDir().mkpath(workspace::settings().TempFolder);
-    workspace::workspace().services.ask = [this](const QString& text, const QString& title, workspace::Buttons buttons,
+    testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons buttons,
                                                  workspace::BoxIcon) {
       boxes.push_back(Box{text, title, buttons});
       if (answers.empty()) return workspace::cancelAnswer(buttons);

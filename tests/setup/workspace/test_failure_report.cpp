@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/workspace/failure_report.h"
+#include "tests/support/fake_services.h"
 #include "workspace_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ class FailureReportTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     loadSettings();
     QDir().mkpath(root());
-    workspace().services.inform = [this](const QString& text, const QString& title) {
+    testsupport::fake_services().on_inform = [this](const QString& text, const QString& title) {
       shown << title + "|" + text;
     };
   }

@@ -14,6 +14,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/widgets/frm_preparing.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ class FirstRunTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     loadSettings();
     workspace::load_default_MSG();
-    workspace::workspace().services.inform = [this](const QString& text, const QString&) {
+    testsupport::fake_services().on_inform = [this](const QString& text, const QString&) {
       informed.append(text);
     };
   }

@@ -17,6 +17,7 @@
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class LanguageWidgetsTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::workspace().services.inform = [](const QString&, const QString&) {};
-    workspace::workspace().services.endProgram = [] {};
+    testsupport::fake_services().on_inform = [](const QString&, const QString&) {};
+    testsupport::fake_services().on_end = [] {};
     dialog.setObjectName(QStringLiteral("frmTEST"));
     dialog.setWindowTitle(QStringLiteral("Test"));
     label = new QLabel(QStringLiteral("Label"), &dialog);

@@ -10,6 +10,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/message_golden.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ class LanguagesTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::workspace().services.inform = [this](const QString& text, const QString&) { informed << text; };
-    workspace::workspace().services.endProgram = [this] { ++ended; };
+    testsupport::fake_services().on_inform = [this](const QString& text, const QString&) { informed << text; };
+    testsupport::fake_services().on_end = [this] { ++ended; };
     workspace::settings().RootFolder = root();
     QDir().mkpath(root());
   }

@@ -13,6 +13,7 @@
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/templates_register.h"
+#include "tests/support/fake_services.h"
 #include "workspace_fixture.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   workspace::scan_templates();
 
   QStringList calls;
-  workspace().services.renderTemplate = [&](const QString& t, const QString& p, const QString& target) {
+  testsupport::fake_services().on_render = [&](const QString& t, const QString& p, const QString& target) {
     calls << t << p << target;
     // The render service brings the times files up to date.
     write(target + "logo.times", crlf({"320 200", "40", "60"}));
@@ -261,7 +262,7 @@ TEST_F(LoadOverlayTest, OverlayWithoutTemplateOrFiles) {
   const QString folder = workspace::settings().LabelsFolder + "Empty/";
   QDir().mkpath(folder);
   QStringList calls;
-  workspace().services.renderTemplate = [&](const QString& t, const QString& p, const QString& target) {
+  testsupport::fake_services().on_render = [&](const QString& t, const QString& p, const QString& target) {
     calls << t << p << target;
     return 0;
   };

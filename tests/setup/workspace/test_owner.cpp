@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -78,7 +76,7 @@ TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   // once it is gone the first one is current again, its state as it was.
   workspace::StateOwner* const first = &owner();
   {
-    workspace::StateOwner second(env);
+    workspace::StateOwner second(env, fakeServices);
     EXPECT_EQ(&owner(), &second);
     EXPECT_EQ(workspace().fields.OverlayComment, "");
     owner().change(Aspect::kFields, [](Workspace& w) { w.fields.OverlayComment = "other"; });
@@ -211,16 +209,3 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
 }
 
 }  // namespace
-
-// The default endProgram ends the process there and then: the caller's next
-// step (a save, a message) never runs.
-TEST(ServicesDeathTest, EndProgramEndsAtOnce) {
-  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(
-      {
-        workspace::defaultServices().endProgram();
-        std::fputs("the caller went on\n", stderr);
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
-}

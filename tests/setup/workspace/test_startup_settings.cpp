@@ -10,6 +10,7 @@
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -460,7 +461,7 @@ TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
 // A password that cannot be written keeps the one saved before, and says so.
 TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   QStringList shown;
-  workspace::workspace().services.inform = [&](const QString& text, const QString&) { shown << text; };
+  testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { shown << text; };
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("old-pw");
   EXPECT_TRUE(workspace::save_startup_ini());
   ASSERT_TRUE(shown.isEmpty());
@@ -486,7 +487,7 @@ namespace {
 // allowed-controllers line) are left alone and nothing is said.
 TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSavedOver) {
   QStringList told;
-  workspace::workspace().services.inform = [&told](const QString& text, const QString&) { told << text; };
+  testsupport::fake_services().on_inform = [&told](const QString& text, const QString&) { told << text; };
   QStringList allowed = defaultLines();
   allowed[13] = QStringLiteral("ControlPort=6123");
   allowed[28] = QStringLiteral("ControlAllowed=127.0.0.1");

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "setup/workspace/workspace_folders.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
   write(base + "outside/keep.txt", "k");
   write(base + "outside/sub/deep.txt", "d");
   QStringList told;
-  workspace::workspace().services.inform = [&told](const QString& text, const QString&) { told << text; };
+  testsupport::fake_services().on_inform = [&told](const QString& text, const QString&) { told << text; };
   for (const QString& target : {base + "outside", base + "missing"}) {
     SCOPED_TRACE(target.toStdString());
     QDir(temp).removeRecursively();

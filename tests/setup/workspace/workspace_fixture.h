@@ -19,6 +19,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/test_support.h"
 
 namespace workspace_test {
@@ -61,11 +62,15 @@ class WorkspaceTest : public ::testing::Test {
     env.programFolder = programFolder();
     renewOwner();
   }
-  // A fresh state owner with `env` as it stands.
+  // A fresh state owner with `env` as it stands, made with the services of
+  // the test (servicesOfOwner).
   void renewOwner() {
     stateOwner.reset();
-    stateOwner = std::make_unique<workspace::StateOwner>(env);
+    stateOwner = std::make_unique<workspace::StateOwner>(env, servicesOfOwner());
   }
+  // The services every owner of the test is made with: the fake, unless a
+  // fixture gives others.
+  virtual workspace::Services& servicesOfOwner() { return fakeServices; }
   // The application settings with the given argument text
   // (parse_command_line is the caller's).
   void loadSettings() { workspace::restore_settings_ini(); }
@@ -89,6 +94,9 @@ class WorkspaceTest : public ::testing::Test {
   QDateTime now = fixedClock();
   QHash<QString, QString> variables;
   workspace::Environment env;
+  // Answers and records of every owner the test makes (what the test set
+  // stays over a renewal).
+  testsupport::FakeServices fakeServices;
   std::unique_ptr<workspace::StateOwner> stateOwner;
 };
 

@@ -24,6 +24,7 @@
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/control/control_fixture.h"
+#include "tests/setup/packages/fake_package_services.h"
 #include "tests/support/test_support.h"
 #include "tools/installdata/help_pdf.h"
 
@@ -128,7 +129,7 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
 // the fact that nothing polls yet stand in the automatic-import document.
 TEST_F(HelpTextTest, ImportAutoDocumentNamesEverySetting) {
   const QString doc = readerText(kImport);
-  packages::frmSETUP_IMPORT_AUTO window(nullptr, packages::PackageServices{});
+  packages::frmSETUP_IMPORT_AUTO window(nullptr);
   QStringList captions;
   for (const QRadioButton* b : window.findChildren<QRadioButton*>()) captions << b->text();
   for (const QLabel* l : window.findChildren<QLabel*>()) captions << l->text();
@@ -200,8 +201,8 @@ TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
     workspace::workspace().env.programFolder = folder;
     control::frmSETUP_EXT_CONTROL control(workspace::owner(), nullptr, record);
     control.findChild<QPushButton*>("cmdCONTROL_PDF")->click();
-    packages::PackageServices services;
-    services.shellOpen = record;
+    packages_test::FakePackageServices services;
+    services.on_shell_open = record;
     packages::frmSETUP_IMPORT_AUTO import(nullptr, services);
     import.cmdIMPORTAUTO_PDF->click();
     if (folder == bin) {

@@ -1,0 +1,38 @@
+#pragma once
+// The services of the running program: the pipeline's analysis render for
+// the times files of an opened overlay, the questions and messages through
+// the message boxes it is given (the Qt ones; a test's scripted ones), and
+// the end of the run it is given.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "setup/workspace/services.h"
+
+namespace mainwindow {
+
+// Ends the process at once: no caller goes on, nothing is saved after the
+// decision to end (the program's end).
+[[noreturn]] void end_process_at_once();
+
+class ProgramServices final : public workspace::Services {
+ public:
+  // `boxes` must outlive the services; `end` ends the run (the program's
+  // is end_process_at_once).
+  ProgramServices(workspace::MessageBoxes& boxes, std::function<void()> end);
+
+  int32_t render_template(const QString& templatesFolder, const QString& templatePath,
+                          const QString& target) override;
+  void inform(const QString& text, const QString& title) override;
+  workspace::Answer ask(const QString& text, const QString& title, workspace::Buttons buttons,
+                        workspace::BoxIcon icon) override;
+  void end_program() override;
+
+ private:
+  workspace::MessageBoxes& boxes_;
+  std::function<void()> end_;
+};
+
+}  // namespace mainwindow
