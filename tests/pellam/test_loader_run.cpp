@@ -482,6 +482,13 @@ qint64 threadCpuMs() {
   return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// How often this thread has gone to sleep and been woken.
+qint64 threadWakeups() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_nvcsw;
+}
+
 // What the run shows, as the window would get it.
 struct RecordingView : LoaderView {
   QStringList debug, counts, fileRead, osInfo;
@@ -532,18 +539,24 @@ TEST(LoaderRun, AbortDuringAWaitFullOfOtherLines) {
 }
 
 // A wait for a machine that does not answer sleeps on the socket and a
-// timer instead of turning every millisecond.
+// timer instead of turning every millisecond. Counted in the times the
+// thread went to sleep, which other work on the machine does not change
+// (its processor time, which such work and the sanitizers inflate, is shown
+// beside them).
 TEST(LoaderRun, AQuietWaitCostsLittleTime) {
   LoadRun r;
   r.secondMs = kSecondMs;
   r.simOptions.faults.silentAt = {"probe"};
   r.file("a.bin", pattern(100));
   const qint64 cpu = threadCpuMs();
+  const qint64 sleeps = threadWakeups();
   r.go("/a /e /s /f:a.bin /b:0");
   const qint64 used = threadCpuMs() - cpu;
+  const qint64 woken = threadWakeups() - sleeps;
   EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:02 communication error"}));
   EXPECT_GE(r.elapsedMs, 10 * kSecondMs);
-  EXPECT_LT(used * 5, r.elapsedMs) << used << " ms of processor time in " << r.elapsedMs << " ms";
+  EXPECT_LT(woken * 4, r.elapsedMs) << woken << " sleeps (" << used << " ms of processor time) in " << r.elapsedMs
+                                    << " ms";
 }
 
 // No reply to the start request after a good load: the load stays good and
