@@ -12,6 +12,7 @@
 #include "pictor/frame_plan.h"
 #include "pictor/png_time.h"
 #include "tests/pictor/png_chunks.h"
+#include "tests/pictor/random_text.h"
 
 using pictor::FramePlan;
 using pictor::LayerDraw;
@@ -28,16 +29,6 @@ pictor::LayerPixels pixels(int w, int h, std::mt19937& gen) {
     p.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4 % 3 == 0 ? 0 : i / 4 % 3 == 1 ? 255 : gen() % 256) : gen() % 256);
   }
   return p;
-}
-
-pictor::TextImage text(int w, int h, std::mt19937& gen) {
-  pictor::TextImage t;
-  t.width = w;
-  t.height = h;
-  t.empty = false;
-  t.rgba.resize(static_cast<std::size_t>(w * h * 4));
-  for (auto& v : t.rgba) v = static_cast<std::uint16_t>(gen() % 65536);
-  return t;
 }
 
 std::vector<std::uint16_t> samples(Magick::Image& canvas) {
@@ -70,7 +61,7 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
   const pictor::LayerPixels back = pixels(w, h, gen);
   const pictor::LayerPixels box = pixels(12, 9, gen);
   const pictor::LayerPixels wide = pixels(90, 6, gen);
-  const pictor::TextImage label = text(14, 7, gen);
+  const pictor::TextImage label = pictortest::randomText(14, 7, gen);
   // Frames as templates make them: a still background, a box that moves
   // (also off the canvas), a fading strip, text that moves under and over
   // the box, still text the box passes, layers that come and go, a frame

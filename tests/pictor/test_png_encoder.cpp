@@ -13,6 +13,7 @@
 #include "pictor/raster.h"
 #include "pictor/text_layer.h"
 #include "tests/pictor/png_chunks.h"
+#include "tests/pictor/random_text.h"
 
 using MagickCore::Quantum;
 
@@ -47,16 +48,6 @@ void noise(Magick::Image& canvas, std::mt19937& gen) {
   canvas.syncPixels();
 }
 
-pictor::TextImage text(int w, int h, std::mt19937& gen) {
-  pictor::TextImage t;
-  t.width = w;
-  t.height = h;
-  t.empty = false;
-  t.rgba.resize(static_cast<std::size_t>(w * h * 4));
-  for (auto& v : t.rgba) v = static_cast<std::uint16_t>(gen() % 65536);
-  return t;
-}
-
 TEST(PngEncoder, WritesTheLibrarysBytesForEveryKindOfCanvas) {
   Magick::InitializeMagick(nullptr);
   std::mt19937 gen(7);
@@ -75,7 +66,7 @@ TEST(PngEncoder, WritesTheLibrarysBytesForEveryKindOfCanvas) {
       {"text over a layer", 400, 300,
        [&](Magick::Image& c) {
          pictor::compositeOver(c, layer(400, 300, gen), 0, 0, 255, pictor::Area{0, 0, 400, 300});
-         pictor::compositeText(c, text(200, 80, gen), 50, 60);
+         pictor::compositeText(c, pictortest::randomText(200, 80, gen), 50, 60);
        }},
       {"16-bit noise", 257, 131, [&](Magick::Image& c) { noise(c, gen); }},
       {"one column", 1, 6000, [&](Magick::Image& c) { noise(c, gen); }},
