@@ -21,8 +21,7 @@ class QuilloBatchHost {
  public:
   virtual ~QuilloBatchHost() = default;
   virtual void show_light(QuilloLight light) = 0;  // ledQUILLO
-  // frmSETUP_MACHINE shown modally; true when it closed confirmed (DialogOK
-  // not 0).
+  // frmSETUP_MACHINE shown modally; true when it closed confirmed.
   virtual bool open_setup_machine() = 0;
   // The load is to follow: chkQUILLO_LOAD ticked and the load command there.
   virtual bool load_wanted() const = 0;

@@ -76,7 +76,6 @@ void SetupMachine::load() {
   for (ControlState* hidden : std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
     hidden->visible = false;
   f.cmdEDID_TYPE.enabled = false;
-  workspace::workspace().devices.DialogOK = -1;
   fillLists();
   timer1_->start();
   emit changed();
@@ -356,7 +355,7 @@ bool SetupMachine::requestClose() {
   // A replay broken off before its end has not configured the device.
   if (replaying() && s_.setup_replay_step < kReplayDone) {
     timer1_->stop();
-    workspace::workspace().devices.DialogOK = 0;
+    s_.setup_confirmed = false;
   }
   if (depth_ == 0 && !link_.waiting()) {
     timer1_->stop();

@@ -68,6 +68,9 @@ struct SetupState {
   QString setup_last_prefix;
   int32_t setup_replay_step = kReplayConnect;
   int32_t setup_replay_output = 0;
+  // The window's answer: confirmed from its opening on and after a replay
+  // that succeeded; not after a replay that failed or was broken off.
+  bool setup_confirmed = true;
 };
 
 class SetupMachine : public QObject {
@@ -123,6 +126,9 @@ class SetupMachine : public QObject {
   // True when the window may close now; otherwise the command in progress
   // is ended and closeReady() follows when its handler has returned.
   bool requestClose();
+
+  // True when the window closes confirmed (see SetupState::setup_confirmed).
+  bool confirmed() const { return s_.setup_confirmed; }
 
   // The stacking mask of the boxes shown and ticked.
   int32_t stacking_mask() const;

@@ -173,8 +173,7 @@ void SetupMachine::endReplay(bool ok) {
   link_.close();
   s_.setup_keep_open = false;
   // QuilloBatch stays set: the caller clears it when the window has closed.
-  workspace::owner().change(workspace::Aspect::kDevices,
-                            [ok](workspace::Workspace& ws) { ws.devices.DialogOK = ok ? -1 : 0; });
+  s_.setup_confirmed = ok;
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();

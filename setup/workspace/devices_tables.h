@@ -81,9 +81,6 @@ struct DevicesState {
   DeviceReadout readout;
   DeviceLinkState link;
   bool QuilloBatch = false;  // the device settings window replays quillo.ini
-  // The device settings window's result: -1 from its opening on and after a
-  // replay that succeeded, 0 after a replay that failed or was broken off.
-  int32_t DialogOK = 0;
 };
 
 }  // namespace workspace

@@ -152,10 +152,7 @@ void frmMACHINE_WIZARD::onOption(const char* name, int count, const std::functio
   }
 }
 
-void frmMACHINE_WIZARD::open_setup_machine() {
-  frmSETUP_MACHINE window(this);
-  window.exec();
-}
+void frmMACHINE_WIZARD::open_setup_machine() { devices::open_setup_machine(this); }
 
 bool frmMACHINE_WIZARD::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);

@@ -190,12 +190,17 @@ void frmSETUP_MACHINE::refresh() {
 bool frmSETUP_MACHINE::requestClose() { return setup_->requestClose(); }
 
 int frmSETUP_MACHINE::closeResult() const {
-  return workspace::workspace().devices.DialogOK != 0 ? QDialog::Accepted : QDialog::Rejected;
+  return setup_->confirmed() ? QDialog::Accepted : QDialog::Rejected;
 }
 
 void frmSETUP_MACHINE::finish() {
   setup_->timer().stop();
   closeNow(closeResult());
+}
+
+bool open_setup_machine(QWidget* parent) {
+  frmSETUP_MACHINE window(parent);
+  return window.exec() == QDialog::Accepted;
 }
 
 }  // namespace devices

@@ -28,7 +28,7 @@ class frmSETUP_MACHINE : public DeviceWindow {
  protected:
   // Escape and the close box close it once no command waits.
   bool requestClose() override;
-  // Accepted when the replay (or nothing) left DialogOK set.
+  // Accepted when the logic closes confirmed.
   int closeResult() const override;
 
  private:
@@ -47,5 +47,9 @@ class frmSETUP_MACHINE : public DeviceWindow {
   std::unique_ptr<SetupMachine> setup_;
   std::unique_ptr<ControlBinding<SetupMachineForm>> binding_;
 };
+
+// frmSETUP_MACHINE shown modally over `parent`; true when it closed
+// confirmed, false after a replay that failed or was broken off.
+bool open_setup_machine(QWidget* parent);
 
 }  // namespace devices

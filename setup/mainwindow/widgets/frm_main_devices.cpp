@@ -32,9 +32,7 @@ void show_machine_wizard_over(QWidget* parent) {
 
 bool open_setup_machine_over(QWidget* parent) {
   const templates::UserActiveScope active(workspace::owner());
-  devices::frmSETUP_MACHINE window(parent);
-  window.exec();
-  return workspace::workspace().devices.DialogOK != 0;  // 0 after a failed replay
+  return devices::open_setup_machine(parent);
 }
 
 }  // namespace

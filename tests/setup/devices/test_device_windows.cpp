@@ -356,7 +356,7 @@ TEST_F(SetupWindowTest, AReplayConfiguresTheMachineAndClosesTheWindow) {
   open();
   QTimer::singleShot(20000, window.get(), [this] { window->reject(); });  // a bound on a broken replay
   EXPECT_EQ(window->exec(), QDialog::Accepted);
-  EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
+  EXPECT_TRUE(window->setup().confirmed());
   EXPECT_EQ(param(105), 1);
   EXPECT_EQ(param(202, 0), 2);
 }

@@ -186,7 +186,7 @@ TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
     QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });
     window.load();
     for (int tick = 0; tick < 40 && !closed; ++tick) window.Timer1_Timer();
-    return workspace::workspace().devices.DialogOK != 0;
+    return window.confirmed();
   };
   EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
   EXPECT_EQ(requests("127.0.0.31"), (std::vector<std::string>{"#Y 0,105,1,0", "#Y 0,202,2,0", "#Y 0,202,3,1"}));

@@ -71,7 +71,7 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
   readout().OutputModes[2] = 3;
   open();
   EXPECT_TRUE(setup.timer().isActive());
-  EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
+  EXPECT_TRUE(setup.confirmed());
   EXPECT_EQ(setup.form().lstEDID_TYPE.lines, (QStringList{"Full HD", "HD", "Copied"}));
   EXPECT_EQ(setup.form().lstEDID_TYPE.selected, 1);
   EXPECT_TRUE(setup.form().cmdEDID_TYPE.enabled);
@@ -357,7 +357,7 @@ TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
   EXPECT_EQ(sim->connections(), 1);
   EXPECT_EQ(param(343), 2);
   EXPECT_EQ(param(202, 2), 3);
-  EXPECT_EQ(workspace::workspace().devices.DialogOK, -1);
+  EXPECT_TRUE(setup.confirmed());
   EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
   EXPECT_FALSE(setup.timer().isActive());
   EXPECT_TRUE(questions.isEmpty());
@@ -373,15 +373,15 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     bool recorded;
     QString address;
     std::function<void(kxsim::MachineOptions&)> fault;
-    int dialogOk;
+    bool confirmed;
     std::vector<std::string> sent;
   };
   const std::vector<Case> cases = {
-      {"nothing recorded, device there", false, "127.0.0.21", [](kxsim::MachineOptions&) {}, -1, {}},
-      {"nothing recorded, no device", false, "127.0.0.99", [](kxsim::MachineOptions&) {}, 0, {}},
-      {"no device", true, "127.0.0.99", [](kxsim::MachineOptions&) {}, 0, {}},
+      {"nothing recorded, device there", false, "127.0.0.21", [](kxsim::MachineOptions&) {}, true, {}},
+      {"nothing recorded, no device", false, "127.0.0.99", [](kxsim::MachineOptions&) {}, false, {}},
+      {"no device", true, "127.0.0.99", [](kxsim::MachineOptions&) {}, false, {}},
       {"refused on the way", true, "127.0.0.21",
-       [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,201"}; }, 0,
+       [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,201"}; }, false,
        {"#Y 0,105,1,0", "#CPEDID 0", "#Y 0,201,1"}},
   };
   for (const Case& c : cases) {
@@ -401,9 +401,9 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     s.load();
     for (int tick = 0; tick < 40 && !done; ++tick) s.Timer1_Timer();
     EXPECT_TRUE(done) << c.what;
-    EXPECT_EQ(workspace::workspace().devices.DialogOK, c.dialogOk) << c.what;
+    EXPECT_EQ(s.confirmed(), c.confirmed) << c.what;
     EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
-    if (c.dialogOk == 0) {
+    if (!c.confirmed) {
       EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kOperationFailure) + ": " + workspace::MSG(workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
       EXPECT_TRUE(s.form().labERROR.visible) << c.what;
     } else {
@@ -424,7 +424,7 @@ TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
   setup.handle([&] { ran = true; });
   EXPECT_FALSE(ran);
   EXPECT_TRUE(setup.requestClose());
-  EXPECT_EQ(workspace::workspace().devices.DialogOK, 0);
+  EXPECT_FALSE(setup.confirmed());
   EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
   EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0"}));
 }

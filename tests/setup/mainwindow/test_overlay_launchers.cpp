@@ -173,7 +173,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
 }
 
 // The device settings window for the parts that replay settings: modal,
-// with the operator at work, and its result is the window's own flag.
+// with the operator at work, and its result is the window's own answer.
 TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) {
   QString name;
   int32_t state = -1;
@@ -181,10 +181,11 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
     if (modal == nullptr) return;
     name = modal->objectName();
     state = workspace().control.AppState;
-    workspace().devices.DialogOK = 0;  // as a failed replay leaves it
-    modal->close();
+    modal->close();  // before the replay's first step: not confirmed
   });
+  workspace().devices.QuilloBatch = true;
   EXPECT_FALSE(window->parts().devices->open_setup_machine());
+  workspace().devices.QuilloBatch = false;
   EXPECT_EQ(name, "frmSETUP_MACHINE");
   EXPECT_EQ(state, workspace::kAppUserActive);
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
