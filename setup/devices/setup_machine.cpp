@@ -14,6 +14,7 @@ namespace devices {
 namespace {
 
 using workspace::MSG;
+using workspace::QuilloSettings;
 namespace msg = workspace::msg;
 
 const int kOutputModeMessages[] = {msg::kAutoHdmiDefault, msg::kAutoDvi, msg::kForcedHdmi, msg::kForcedDvi};  // each followed by its description
@@ -22,7 +23,6 @@ const int kNoSignalChoices = 11;  // 0 to 10
 const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"};
 
 workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
-workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
 bool replaying() { return workspace::workspace().devices.QuilloBatch; }
 
 // The stacking bit of box `output` (2 to 8 and 10 to 16); 0 for 1, 9 and
@@ -198,7 +198,7 @@ void SetupMachine::selINHDCP_ON_Click() {
   form_.selINHDCP_OFF.checked = false;
   if (s_.setup_suppress) return;
   send_setting_logged(write_register(kParamInputHdcp, 0, 0), write_reply_prefix(kParamInputHdcp));
-  record(quillo().HdcpIn, quillo().HdcpInReply);
+  record(&QuilloSettings::HdcpIn, &QuilloSettings::HdcpInReply);
 }
 
 void SetupMachine::selINHDCP_OFF_Click() {
@@ -207,7 +207,7 @@ void SetupMachine::selINHDCP_OFF_Click() {
   form_.selINHDCP_OFF.checked = true;
   if (s_.setup_suppress) return;
   send_setting_logged(write_register(kParamInputHdcp, 1, 0), write_reply_prefix(kParamInputHdcp));
-  record(quillo().HdcpIn, quillo().HdcpInReply);
+  record(&QuilloSettings::HdcpIn, &QuilloSettings::HdcpInReply);
 }
 
 void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
@@ -217,7 +217,7 @@ void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
   const int32_t choice = list.data.at(line);
   if (!s_.setup_suppress) {
     send_setting_logged(write_register(kParamNoSignal, choice), write_reply_prefix(kParamNoSignal));
-    record(quillo().NoSignalOut, quillo().NoSignalOutReply);
+    record(&QuilloSettings::NoSignalOut, &QuilloSettings::NoSignalOutReply);
   }
   readout().NoSignalMode = choice;
 }
@@ -235,13 +235,7 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
   if (!s_.setup_suppress) {
     const QString command = write_register(kParamOutputMode, mode, n - 1);
     send_setting_logged(command, kReplyStart + command.mid(1));
-    if (!replaying()) {
-      workspace::QuilloSettings& q = quillo();
-      if (q.DviModes.count() < n) q.DviModes.resize(n);
-      if (q.DviModeReplies.count() < n) q.DviModeReplies.resize(n);
-      q.DviModes[n] = s_.setup_last_command;
-      q.DviModeReplies[n] = s_.setup_last_prefix;
-    }
+    recordOutputMode(n);
   }
   modes[n] = mode;
 }
@@ -282,7 +276,7 @@ void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
   form_.chkOUTSTACK[output].checked = ticked;
   readout().Stacking = stacking_mask();
   send_setting_logged(write_register(kParamStacking, readout().Stacking), write_reply_prefix(kParamStacking));
-  record(quillo().OutputStacking, quillo().OutputStackingReply);
+  record(&QuilloSettings::OutputStacking, &QuilloSettings::OutputStackingReply);
   if (s_.setup_failed) showError(s_.setup_last_reply);
   show_device_values();
 }
@@ -292,7 +286,7 @@ void SetupMachine::cmdEDID_TYPE_Click() {
   const ListState& list = form_.lstEDID_TYPE;
   if (list.selected < 0) return;
   send_setting_logged(write_register(kParamEdidType, list.selectedData()), write_reply_prefix(kParamEdidType));
-  record(quillo().EdidMode, quillo().EdidModeReply);
+  record(&QuilloSettings::EdidMode, &QuilloSettings::EdidModeReply);
   if (s_.setup_failed && is_refusal(s_.setup_last_reply)) showError(error_text(s_.setup_last_reply));
 }
 
@@ -302,7 +296,7 @@ void SetupMachine::cmdEDID_READ_Click() {
   if (output < 0) return;
   const QString command = copy_edid_command(output);
   QString result = send_setting_logged(command, kReplyStart + command.mid(1) + QLatin1Char(','));
-  record(quillo().CpEdid, quillo().CpEdidReply);
+  record(&QuilloSettings::CpEdid, &QuilloSettings::CpEdidReply);
   result.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   result = common::TrimBlanks(result);
   if (s_.setup_failed || result != QLatin1String("OK")) {

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace workspace {
 struct KXmachType;
+struct QuilloSettings;
 }
 
 namespace devices {
@@ -139,8 +140,12 @@ class SetupMachine : public QObject {
   void closeReady();
 
  private:
-  // Outside a replay: the last command and its prefix into a recorded pair.
-  void record(QString& command, QString& reply) const;
+  // Outside a replay: the last command and its prefix into a recorded pair
+  // of workspace().quillo, through the owner.
+  using RecordedText = QString workspace::QuilloSettings::*;
+  void record(RecordedText command, RecordedText reply) const;
+  // Outside a replay: the last command and its prefix as output n's mode.
+  void recordOutputMode(int n) const;
   bool connect_setup_link();
   void logReply(bool ok);
   void enable_setup_frames(bool enable);

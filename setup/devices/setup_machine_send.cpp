@@ -31,10 +31,23 @@ bool SetupMachine::replayRunning() const {
   return workspace::workspace().devices.QuilloBatch && timer1_->isActive();
 }
 
-void SetupMachine::record(QString& command, QString& reply) const {
+void SetupMachine::record(RecordedText command, RecordedText reply) const {
   if (workspace::workspace().devices.QuilloBatch) return;
-  command = s_.setup_last_command;
-  reply = s_.setup_last_prefix;
+  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
+    ws.quillo.*command = s_.setup_last_command;
+    ws.quillo.*reply = s_.setup_last_prefix;
+  });
+}
+
+void SetupMachine::recordOutputMode(int n) const {
+  if (workspace::workspace().devices.QuilloBatch) return;
+  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
+    workspace::QuilloSettings& q = ws.quillo;
+    if (q.DviModes.count() < n) q.DviModes.resize(n);
+    if (q.DviModeReplies.count() < n) q.DviModeReplies.resize(n);
+    q.DviModes[n] = s_.setup_last_command;
+    q.DviModeReplies[n] = s_.setup_last_prefix;
+  });
 }
 
 bool SetupMachine::connect_setup_link() {

@@ -155,8 +155,14 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
        [&] { return param(201); }, 255, [&] { return quillo().CpEdid; }, "~01@CPEDID 1,"},
   };
   int connections = sim->connections();
+  int recordings = 0;
+  QObject::connect(stateOwner.get(), &workspace::StateOwner::changed, [&](workspace::Aspect a) {
+    if (a == workspace::Aspect::kQuillo) ++recordings;
+  });
   for (const Case& c : cases) {
+    recordings = 0;
     run(c.handler);
+    EXPECT_EQ(recordings, 1) << c.what << ": the recording announced";
     EXPECT_EQ(requests("127.0.0.21").back(), c.request.toStdString()) << c.what;
     EXPECT_EQ(c.machineValue(), c.expected) << c.what;
     EXPECT_EQ(c.recorded(), c.request) << c.what;
