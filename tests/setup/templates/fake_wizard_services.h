@@ -40,12 +40,8 @@ class FakeWizardServices : public templates::WizardServices {
       [](const QString& path, const templates::TemplateFontList& fonts) {
         return templates::save_wizard_fonts(workspace::owner(), path, fonts);
       };
-  std::function<void()> askFpsDuration = [] {
-    workspace::owner().change(workspace::Aspect::kTemplates, [](workspace::Workspace& w) {
-      w.templates.fps.FrameCount = 0;  // as cancelled
-      w.templates.fps.Duration = 0;
-      w.templates.fps.FpsText.clear();
-    });
+  std::function<std::optional<templates::FpsDurationResult>(int frameCount)> askFpsDuration = [](int) {
+    return std::optional<templates::FpsDurationResult>();  // as cancelled
   };
   std::function<void()> selectImage = [] {
     workspace::owner().change(workspace::Aspect::kTemplates,
@@ -72,7 +68,9 @@ class FakeWizardServices : public templates::WizardServices {
   bool save_template_fonts(const QString& path, const templates::TemplateFontList& fonts) override {
     return saveTemplateFonts(path, fonts);
   }
-  void ask_fps_duration() override { askFpsDuration(); }
+  std::optional<templates::FpsDurationResult> ask_fps_duration(int frameCount) override {
+    return askFpsDuration(frameCount);
+  }
   void select_image() override { selectImage(); }
   void edit_programme(const QString& folder) override { editProgramme(folder); }
   void process_events() override { processEvents(); }

@@ -239,7 +239,9 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   makeTemplate("Sport");
   for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
-  services.askFpsDuration = [this, &w] { templates::open_fps_duration(&w, *stateOwner); };  // the window's own dialog
+  services.askFpsDuration = [this, &w](int frames) {  // the window's own dialog
+    return templates::open_fps_duration(&w, *stateOwner, frames);
+  };  // the window's own dialog
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");
