@@ -25,6 +25,13 @@ namespace templates {
 using TemplateFont = workspace::TemplateFont;
 using TemplateFontList = common::List<TemplateFont>;
 
+// The image selection dialog's answer: a graphic of the template (its file
+// name) or any file (its full path); both empty when nothing was chosen.
+struct ImageSelection {
+  QString GraphicFile;
+  QString ImportFile;
+};
+
 class WizardServices {
  public:
   virtual ~WizardServices() = default;
@@ -52,8 +59,9 @@ class WizardServices {
   // The frame-rate and duration dialog, modal, for `frameCount` frames (their
   // times in the state's FrameTimes); nothing after Cancel.
   virtual std::optional<FpsDurationResult> ask_fps_duration(int frameCount) = 0;
-  // The image selection dialog, modal, on the state's templates.selection.
-  virtual void select_image() = 0;
+  // The image selection dialog, modal: the choice after OK (or an imported
+  // file), nothing after Cancel.
+  virtual std::optional<ImageSelection> select_image() = 0;
   // The programme editor on the programme of `folder`, for a template.
   virtual void edit_programme(const QString& folder) = 0;
   // One pass of the message loop (the window repaints).

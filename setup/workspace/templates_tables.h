@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide data of the template wizard and its dialogs: the launch
 // request, the working state the steps share, and the request values of the
-// dialogs (template information, image selection, add overlay). Held by Workspace::templates; the logic lives in
+// dialogs (template information, add overlay). Held by Workspace::templates; the logic lives in
 // setup/templates/.
 //
 // The target screen of the wizard is the screen format of the start-up
@@ -94,13 +94,6 @@ struct TemplateEditRequest {
   int32_t Result = kTemplateInfoOk;
 };
 
-// The image selection dialog's result: a graphic of the template (its file
-// name) or any file (its full path); both empty when nothing was chosen.
-struct ImageSelection {
-  QString GraphicFile;
-  QString ImportFile;
-};
-
 // The add-overlay dialog: the target folder in (relative to the labels
 // folder, empty for the labels folder itself); out the new overlay's name and
 // description, and OverlayCreated = 1 when its folder was made.
@@ -128,7 +121,6 @@ struct TemplatesState {
   ImageEditSettings edit;
 
   TemplateEditRequest info;
-  ImageSelection selection;
   AddOverlayRequest addOverlay;
 };
 

@@ -40,7 +40,7 @@ class WindowWizardServices : public QObject, public WizardServices {
   TemplateFontList read_template_fonts(const QString& path) override;
   bool save_template_fonts(const QString& path, const TemplateFontList& fonts) override;
   std::optional<FpsDurationResult> ask_fps_duration(int frameCount) override;
-  void select_image() override;
+  std::optional<ImageSelection> select_image() override;
   void edit_programme(const QString& folder) override;
   void process_events() override;
 

@@ -43,9 +43,8 @@ class FakeWizardServices : public templates::WizardServices {
   std::function<std::optional<templates::FpsDurationResult>(int frameCount)> askFpsDuration = [](int) {
     return std::optional<templates::FpsDurationResult>();  // as cancelled
   };
-  std::function<void()> selectImage = [] {
-    workspace::owner().change(workspace::Aspect::kTemplates,
-                              [](workspace::Workspace& w) { w.templates.selection = workspace::ImageSelection(); });
+  std::function<std::optional<templates::ImageSelection>()> selectImage = [] {
+    return std::optional<templates::ImageSelection>();  // as cancelled
   };
   std::function<void(const QString& folder)> editProgramme = [](const QString&) {};
   std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
@@ -71,7 +70,7 @@ class FakeWizardServices : public templates::WizardServices {
   std::optional<templates::FpsDurationResult> ask_fps_duration(int frameCount) override {
     return askFpsDuration(frameCount);
   }
-  void select_image() override { selectImage(); }
+  std::optional<templates::ImageSelection> select_image() override { return selectImage(); }
   void edit_programme(const QString& folder) override { editProgramme(folder); }
   void process_events() override { processEvents(); }
 };
