@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide data of the template wizard and its dialogs: the launch
-// request, the working state the steps share, and the request values of the
-// dialogs (template information, add overlay). Held by Workspace::templates; the logic lives in
+// request, the working state the steps share, and the request value of the
+// template information dialog. Held by Workspace::templates; the logic lives in
 // setup/templates/.
 //
 // The target screen of the wizard is the screen format of the start-up
@@ -94,16 +94,6 @@ struct TemplateEditRequest {
   int32_t Result = kTemplateInfoOk;
 };
 
-// The add-overlay dialog: the target folder in (relative to the labels
-// folder, empty for the labels folder itself); out the new overlay's name and
-// description, and OverlayCreated = 1 when its folder was made.
-struct AddOverlayRequest {
-  QString TargetFolder;
-  QString Name;
-  QString Description;
-  int32_t OverlayCreated = 0;
-};
-
 struct TemplatesState {
   TemplateWizardRequest wizard;
 
@@ -121,7 +111,6 @@ struct TemplatesState {
   ImageEditSettings edit;
 
   TemplateEditRequest info;
-  AddOverlayRequest addOverlay;
 };
 
 }  // namespace workspace

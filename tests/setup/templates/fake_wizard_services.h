@@ -80,12 +80,15 @@ class FakeWizardServices : public templates::WizardServices {
 // them.
 class FakeNewOverlayServices : public templates::NewOverlayServices {
  public:
-  std::function<void()> addOverlayDialog = [] {};
+  std::function<std::optional<templates::AddedOverlay>(const QString& targetFolder)> addOverlayDialog =
+      [](const QString&) { return std::optional<templates::AddedOverlay>(); };
   std::function<QString(const QString&, const QString&, const QString&, int)> askText =
       [](const QString&, const QString&, const QString&, int) { return QString(); };
   std::function<void()> templateWizard = [] {};
 
-  void add_overlay_dialog() override { addOverlayDialog(); }
+  std::optional<templates::AddedOverlay> add_overlay_dialog(const QString& targetFolder) override {
+    return addOverlayDialog(targetFolder);
+  }
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
     return askText(prompt, title, text, maxLength);
   }
