@@ -49,19 +49,13 @@ QString first_template_id(const QString& templateFolder) {
   return ids.isEmpty() ? QString() : ids.first().toLower();
 }
 
-AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, std::function<void()> openWizard)
-    : owner_(owner), openWizard_(std::move(openWizard)), snapshot_(owner.state()) {}
-
-bool AddOverlayDialog::overlay_created() const { return owner_.state().templates.addOverlay.OverlayCreated == 1; }
-
-void AddOverlayDialog::change_request(const std::function<void(workspace::AddOverlayRequest&)>& edit) {
-  owner_.change(workspace::Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates.addOverlay); });
-}
+AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, const QString& targetFolder,
+                                   std::function<void()> openWizard)
+    : owner_(owner), openWizard_(std::move(openWizard)), snapshot_(owner.state()), targetFolder_(targetFolder) {}
 
 void AddOverlayDialog::Form_Load(const QRect& previewArea) {
-  change_request([](workspace::AddOverlayRequest& r) { r.OverlayCreated = 0; });
+  result_.reset();
   previewArea_ = previewArea;
-  targetFolder_ = owner_.state().templates.addOverlay.TargetFolder;
   itemFolder_ = targetFolder_.isEmpty() ? QStringLiteral("/") : targetFolder_;
   fill_template_tree();
 }
@@ -195,16 +189,12 @@ void AddOverlayDialog::cmdOK_Click() {
     return;
   }
   const QString description = common::TrimBlanks(description_);
-  change_request([&name, &description](workspace::AddOverlayRequest& r) {
-    r.OverlayCreated = 1;
-    r.Name = name;
-    r.Description = description;
-  });
+  result_ = AddedOverlay{name, description};
   closed_ = true;
 }
 
 void AddOverlayDialog::cmdCANCEL_Click() {
-  change_request([](workspace::AddOverlayRequest& r) { r.OverlayCreated = 0; });
+  result_.reset();
   snapshot_.restore(owner_);
   closed_ = true;
 }

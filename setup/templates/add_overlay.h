@@ -2,8 +2,8 @@
 // The add-overlay dialog (frmADD_OVERLAY) without its window: the templates
 // as a tree, the chosen template's sample picture, screen, field count and
 // readme, a free overlay name proposed, and "CREATE", which checks the name
-// and makes the overlay folder in the target folder. The request and result
-// are the state's templates.addOverlay; choosing a template makes it the
+// and makes the overlay folder in the target folder, whose name and
+// description are then its result; choosing a template makes it the
 // current template. Cancel puts back the tables the dialog loaded
 // templates into (the overlay that was open keeps its data).
 
@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "setup/templates/new_overlays.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
 #include "setup/templates/workspace_snapshot.h"
@@ -26,9 +28,10 @@ QString first_template_id(const QString& templateFolder);
 
 class AddOverlayDialog {
  public:
-  // On the state of `owner`; `openWizard` shows the template wizard for
-  // managing the templates.
-  AddOverlayDialog(workspace::StateOwner& owner, std::function<void()> openWizard);
+  // On the state of `owner`, for a new overlay in `targetFolder` (relative
+  // to the labels folder, "" for the labels folder itself); `openWizard`
+  // shows the template wizard for managing the templates.
+  AddOverlayDialog(workspace::StateOwner& owner, const QString& targetFolder, std::function<void()> openWizard);
 
   // `previewArea`: the designed place of the sample picture.
   void Form_Load(const QRect& previewArea);
@@ -37,6 +40,7 @@ class AddOverlayDialog {
   const TemplateTree& tree() const { return tree_; }
   const QString& selectedNode() const { return selectedNode_; }
   const TemplatePreview& preview() const { return preview_; }
+  const QString& targetFolder() const { return targetFolder_; }
   const QString& itemFolder() const { return itemFolder_; }  // txtITEM_FOLDER
   const QString& name() const { return name_; }              // txtNAME
   const QString& description() const { return description_; }  // txtDESCR
@@ -44,7 +48,9 @@ class AddOverlayDialog {
   bool okEnabled() const { return okEnabled_; }
   bool closed() const { return closed_; }
   // True once "OK" made the overlay's folder.
-  bool overlay_created() const;
+  bool overlay_created() const { return result_.has_value(); }
+  // The overlay made by "OK"; nothing before or after Cancel.
+  const std::optional<AddedOverlay>& result() const { return result_; }
 
   void TreeView1_NodeClick(const QString& key);
   void TreeView1_KeyUp(const QString& key);
@@ -64,9 +70,6 @@ class AddOverlayDialog {
   void generate_unique_name(const QString& name);
   void show_length_hint(const QString& text);
 
-  // The request and its result in the state (announced as kTemplates).
-  void change_request(const std::function<void(workspace::AddOverlayRequest&)>& edit);
-
   workspace::StateOwner& owner_;
   std::function<void()> openWizard_;
   WorkspaceSnapshot snapshot_;
@@ -81,6 +84,7 @@ class AddOverlayDialog {
   QString description_;
   QString info_;
   bool okEnabled_ = false;
+  std::optional<AddedOverlay> result_;
   bool closed_ = false;
 };
 

@@ -153,12 +153,13 @@ void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.descri
 
 // The description typed so far stays; only the picture is made anew.
 void TemplateWizard::cmdSELECT_IMAGE_Click() {
+  std::optional<ImageSelection> selection;
   {
     const Wait wait(*this);
-    services_.select_image();
+    selection = services_.select_image();
   }
   const QString folder = owner_.state().overlay.TemplateFolder;
-  const workspace::ImageSelection& chosen = owner_.state().templates.selection;
+  const ImageSelection chosen = selection.value_or(ImageSelection());
   if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
     make_sample(folder + chosen.GraphicFile, folder);
   } else if (!chosen.ImportFile.isEmpty()) {

@@ -67,18 +67,12 @@ double duration_text_value(const QString& text) {
   return minutes * 60000 + seconds * 1000 + leadingDigits(rest, 2) * 10;
 }
 
-const workspace::FpsDurationRequest& FpsDuration::request() const { return owner_->state().templates.fps; }
-
-void FpsDuration::change_request(const std::function<void(workspace::FpsDurationRequest&)>& edit) {
-  owner_->change(workspace::Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates.fps); });
-}
-
 void FpsDuration::Form_Load() {
   const int rate = std::max(1, owner_->state().startup.ScreenFps);
   maxFps_ = rate > 30 ? rate / 2.0 : rate;
   txtMODE = QString::number(rate);
   if (maxFps_ != rate) txtMODE += QStringLiteral(" (") + format_fps_text(maxFps_) + QLatin1Char(')');
-  frames_ = std::max(1, request().FrameCount);
+  frames_ = std::max(1, frameCount_);
   txtFRAMES = QString::number(frames_);
   minFps_ = frames_ / kMaxFrameRatio;
   txtMINFPS = format_fps_text(minFps_);
@@ -87,10 +81,8 @@ void FpsDuration::Form_Load() {
   maxDuration_ = frames_ / minFps_ * 1000;
   txtMINDUR = format_duration_text(minDuration_);
   txtMAXDUR = format_duration_text(maxDuration_);
-  change_request([](workspace::FpsDurationRequest& r) {
-    r.FpsText.clear();
-    r.Duration = 0;
-  });
+  confirmed_ = FpsDurationResult();
+  result_.reset();
 
   updating_ = true;
   double total = 0;
@@ -128,10 +120,8 @@ void FpsDuration::txtDURATION_Validate() {
   if (updating_) return;
   updating_ = true;
   const double ms = read_duration_text();
-  change_request([ms](workspace::FpsDurationRequest& r) {
-    r.Duration = static_cast<int32_t>(std::min(std::nearbyint(ms), 2147483647.0));
-    r.FpsText.clear();
-  });
+  confirmed_.Duration = static_cast<int32_t>(std::min(std::nearbyint(ms), 2147483647.0));
+  confirmed_.FpsText.clear();
   show_duration(ms);
   show_fps(frames_ / ms * 1000);
   updating_ = false;
@@ -139,7 +129,7 @@ void FpsDuration::txtDURATION_Validate() {
 
 void FpsDuration::txtFPS_Validate() {
   if (updating_) return;
-  change_request([](workspace::FpsDurationRequest& r) { r.Duration = 0; });
+  confirmed_.Duration = 0;
   const double v = read_fps_text();
   show_fps(v);
   updating_ = true;
@@ -189,22 +179,18 @@ void FpsDuration::step(int direction) {
 }
 
 void FpsDuration::cmdOK_Click() {
-  change_request([this](workspace::FpsDurationRequest& r) {
-    if (r.Duration == 0) {
-      r.FpsText = txtFPS;
-    } else {
-      r.FpsText.clear();
-    }
-  });
+  if (confirmed_.Duration == 0) {
+    confirmed_.FpsText = txtFPS;
+  } else {
+    confirmed_.FpsText.clear();
+  }
+  result_ = confirmed_;
   closed_ = true;
 }
 
 void FpsDuration::cmdCANCEL_Click() {
-  change_request([](workspace::FpsDurationRequest& r) {
-    r.FrameCount = 0;
-    r.Duration = 0;
-    r.FpsText.clear();
-  });
+  confirmed_ = FpsDurationResult();
+  result_.reset();
   closed_ = true;
 }
 

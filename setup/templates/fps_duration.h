@@ -2,13 +2,13 @@
 // The frame-rate and duration dialog (frmFPS_DURATION) without its window:
 // one common frame time for a PNG sequence, typed as an overall duration or
 // as a frame rate, both kept within limits that follow from the template's
-// refresh rate. Input and result are the state's templates.fps: the frame
-// count in, the duration (ms) out when it was confirmed last, else the rate
-// text; Cancel gives frame count 0 and no result.
+// refresh rate. The frame count comes in; OK gives the duration (ms) when it
+// was confirmed last, else the rate text; Cancel gives nothing.
 
 #include <QString>
 
-#include <functional>
+#include <cstdint>
+#include <optional>
 
 #include "setup/workspace/templates_tables.h"
 
@@ -17,6 +17,13 @@ class StateOwner;
 }
 
 namespace templates {
+
+// The dialog's answer: the duration (ms; 0 when the rate was confirmed last)
+// and the rate text (empty unless the rate was confirmed last).
+struct FpsDurationResult {
+  int32_t Duration = 0;
+  QString FpsText;
+};
 
 // "w.ddd": the whole part, "." and three decimals (25 -> "25.000").
 QString format_fps_text(double fps);
@@ -34,8 +41,9 @@ enum FpsArrow : int { kFpsUp = 1, kFpsDown = 2, kDurationUp = 3, kDurationDown =
 
 class FpsDuration {
  public:
-  // On the request in the state of `owner` (templates.fps).
-  explicit FpsDuration(workspace::StateOwner& owner) : owner_(&owner) {}
+  // For `frameCount` frames (at least 1 is taken), on the refresh rate and
+  // frame times (FrameTimes) in the state of `owner`.
+  FpsDuration(const workspace::StateOwner& owner, int frameCount) : owner_(&owner), frameCount_(frameCount) {}
 
   // Form_Load: the limits from the frame count and the template's refresh
   // rate, the boxes from the current frame times (FrameTimes), the duration
@@ -69,20 +77,24 @@ class FpsDuration {
   void cmdOK_Click();
   void cmdCANCEL_Click();
   bool closed() const { return closed_; }
+  // The value confirmed so far.
+  const FpsDurationResult& confirmed() const { return confirmed_; }
+  // After OK the value confirmed last; empty after Cancel or while open.
+  const std::optional<FpsDurationResult>& result() const { return result_; }
 
   double minimumFps() const { return minFps_; }
   double maximumFps() const { return maxFps_; }
 
  private:
-  const workspace::FpsDurationRequest& request() const;
-  // The request changed through the owner (announced as kTemplates).
-  void change_request(const std::function<void(workspace::FpsDurationRequest&)>& edit);
   double read_fps_text() const;
   double read_duration_text() const;
   void show_fps(double fps);
   void show_duration(double ms);
 
-  workspace::StateOwner* owner_;  // never null; a pointer so that a dialog can be made anew
+  const workspace::StateOwner* owner_;  // never null; a pointer so that a dialog can be made anew
+  int frameCount_ = 0;
+  FpsDurationResult confirmed_;
+  std::optional<FpsDurationResult> result_;
   double maxFps_ = 25;
   double minFps_ = 0;
   double minDuration_ = 0;

@@ -22,7 +22,7 @@ int32_t read_frame_time(const QString& text) {
   return common::ClampLong(kMinFrameTime, kMaxFrameTime, common::RoundLong(bounded));
 }
 
-int32_t common_frame_time(const workspace::FpsDurationRequest& result, int frames) {
+int32_t common_frame_time(const FpsDurationResult& result, int frames) {
   if (frames < 1) return 0;
   if (result.Duration != 0) return common::RoundLong(static_cast<double>(result.Duration) / frames);
   if (result.FpsText.isEmpty()) return 0;

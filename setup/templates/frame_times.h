@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/templates/fps_duration.h"
 #include "setup/workspace/templates_tables.h"
 
 namespace templates {
@@ -24,8 +25,8 @@ int32_t read_frame_time(const QString& text);
 
 // The frame time the frame-rate dialog's result gives `frames` frames: the
 // duration divided among them, else 1000 / the confirmed rate; 0 for none
-// (Cancel, a rate of 0).
-int32_t common_frame_time(const workspace::FpsDurationRequest& result, int frames);
+// (a rate of 0, no value).
+int32_t common_frame_time(const FpsDurationResult& result, int frames);
 
 // The times file: "width height", then one line per time (CR LF, ANSI),
 // written as a whole through the atomic writer. True when written.

@@ -94,17 +94,14 @@ void TemplateWizard::cmdPNG_SEQ_TIME_Step(int direction) {
 
 void TemplateWizard::cmdFPS_Click() {
   const int frames = workTimes_.upperBound();
-  owner_.change(Aspect::kTemplates, [this, frames](workspace::Workspace& w) {
-    w.templates.FrameTimes = workTimes_;
-    w.templates.fps.FrameCount = frames;
-  });
+  owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  std::optional<FpsDurationResult> fps;
   {
     const Wait wait(*this);
-    services_.ask_fps_duration();
+    fps = services_.ask_fps_duration(frames);
   }
-  const workspace::FpsDurationRequest& fps = owner_.state().templates.fps;
-  if (fps.FrameCount == 0) return;  // Cancel
-  const int32_t each = common_frame_time(fps, frames);
+  if (!fps) return;  // Cancel
+  const int32_t each = common_frame_time(*fps, frames);
   if (each == 0) return;
   owner_.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
     for (int32_t& ms : w.templates.FrameTimes) ms = each;

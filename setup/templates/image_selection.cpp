@@ -7,12 +7,14 @@
 
 namespace templates {
 
-void ImageSelectionDialog::set_result(const workspace::ImageSelection& chosen) {
-  owner_.change(workspace::Aspect::kTemplates, [&chosen](workspace::Workspace& w) { w.templates.selection = chosen; });
+void ImageSelectionDialog::close_with(const std::optional<ImageSelection>& result) {
+  result_ = result;
+  closed_ = true;
 }
 
 void ImageSelectionDialog::Form_Load() {
-  set_result(workspace::ImageSelection());
+  chosen_ = ImageSelection();
+  result_.reset();
   items_.clear();
   for (const workspace::TemplateGraphic& g : owner_.state().templates.TemplateGraphics) {
     items_.push_back(SelectionItem{g.FileName, g.BaseName, g.Kind});
@@ -22,31 +24,29 @@ void ImageSelectionDialog::Form_Load() {
 void ImageSelectionDialog::lstGRAPHIC_Click(int index) {
   const auto& graphics = owner_.state().templates.TemplateGraphics;
   if (index < 1 || index > graphics.upperBound()) return;
-  workspace::ImageSelection chosen;
-  chosen.GraphicFile = graphics[index].FileName;
-  set_result(chosen);
+  chosen_ = ImageSelection();
+  chosen_.GraphicFile = graphics[index].FileName;
 }
 
 void ImageSelectionDialog::lstGRAPHIC_DblClick() { cmdOK_Click(); }
 
-void ImageSelectionDialog::cmdOK_Click() { closed_ = true; }
+void ImageSelectionDialog::cmdOK_Click() { close_with(chosen_); }
 
 void ImageSelectionDialog::cmdCANCEL_Click() {
-  set_result(workspace::ImageSelection());
-  closed_ = true;
+  chosen_ = ImageSelection();
+  close_with(std::nullopt);
 }
 
 void ImageSelectionDialog::cmdIMPORT_Click() {
-  set_result(workspace::ImageSelection());
-  workspace::ImageSelection chosen;
-  chosen.ImportFile = services_.ask_open_file(workspace::MSG(workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"),
-                                              owner_.state().startup.LastFolderTemplates);
-  set_result(chosen);
-  if (chosen.ImportFile.isEmpty()) return;
-  owner_.change(workspace::Aspect::kStartup, [&chosen](workspace::Workspace& w) {
-    w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(chosen.ImportFile));
+  chosen_ = ImageSelection();
+  const QString file = services_.ask_open_file(workspace::MSG(workspace::msg::kSelectGraphicFile),
+                                               QStringLiteral("*.*|*.*"), owner_.state().startup.LastFolderTemplates);
+  chosen_.ImportFile = file;
+  if (file.isEmpty()) return;
+  owner_.change(workspace::Aspect::kStartup, [&file](workspace::Workspace& w) {
+    w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(file));
   });
-  closed_ = true;
+  close_with(chosen_);
 }
 
 }  // namespace templates

@@ -1,12 +1,12 @@
 #pragma once
 // The image selection dialog (frmSEL_IMAGE) without its window: the picture
 // for the template's sample is one of its graphics, clicked in a list, or any
-// file picked with "Import...". The result is the state's templates.selection;
-// it is emptied when the dialog opens, so "OK" without a choice chooses
-// nothing.
+// file picked with "Import...". The choice starts empty when the dialog
+// opens, so "OK" without a choice chooses nothing; Cancel gives no result.
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "setup/templates/wizard_services.h"
@@ -33,6 +33,10 @@ class ImageSelectionDialog {
   // The hint shown when the template has no graphic.
   bool warningVisible() const { return items_.empty(); }
   bool closed() const { return closed_; }
+  // The choice so far.
+  const ImageSelection& chosen() const { return chosen_; }
+  // Once closed by OK or an import, the choice; empty after Cancel or while open.
+  const std::optional<ImageSelection>& result() const { return result_; }
 
   // index: the item clicked, from 1.
   void lstGRAPHIC_Click(int index);
@@ -42,12 +46,13 @@ class ImageSelectionDialog {
   void cmdIMPORT_Click();
 
  private:
-  // The dialog's result in the state (announced as kTemplates).
-  void set_result(const workspace::ImageSelection& chosen);
+  void close_with(const std::optional<ImageSelection>& result);
 
   workspace::StateOwner& owner_;
   WizardServices& services_;
   std::vector<SelectionItem> items_;
+  ImageSelection chosen_;
+  std::optional<ImageSelection> result_;
   bool closed_ = false;
 };
 

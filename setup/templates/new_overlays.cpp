@@ -76,15 +76,10 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetF
 
 QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
                                   NewOverlayServices& services) {
-  owner.change(workspace::Aspect::kTemplates, [&targetFolder](workspace::Workspace& w) {
-    w.templates.addOverlay = workspace::AddOverlayRequest();
-    w.templates.addOverlay.TargetFolder = targetFolder;
-  });
-  services.add_overlay_dialog();
-  const workspace::AddOverlayRequest r = owner.state().templates.addOverlay;
-  if (r.OverlayCreated != 1) return QString();
-  const QString name = r.Name;
-  if (write_overlay_stubs(owner, targetFolder, name, r.Description).isEmpty()) return QString();
+  const std::optional<AddedOverlay> added = services.add_overlay_dialog(targetFolder);
+  if (!added) return QString();
+  const QString name = added->Name;
+  if (write_overlay_stubs(owner, targetFolder, name, added->Description).isEmpty()) return QString();
   workspace::scan_templates();
   return name;
 }

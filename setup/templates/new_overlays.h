@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace workspace {
 class StateOwner;
 }
@@ -22,13 +24,22 @@ namespace templates {
 QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
                             const QString& comment);
 
+// The add-overlay dialog's answer once it made the overlay's folder: the
+// new overlay's name and description.
+struct AddedOverlay {
+  QString Name;
+  QString Description;
+};
+
 // The windows new overlays open (widgets/open_new_overlay.h); tests give
 // their fake.
 class NewOverlayServices {
  public:
   virtual ~NewOverlayServices() = default;
-  // The add-overlay dialog, modal, on the state's templates.addOverlay.
-  virtual void add_overlay_dialog() = 0;
+  // The add-overlay dialog, modal, on `targetFolder` (relative to the labels
+  // folder, "" for the labels folder itself); nothing when no overlay folder
+  // was made.
+  virtual std::optional<AddedOverlay> add_overlay_dialog(const QString& targetFolder) = 0;
   // The text-input box (prompt, title, default text, maximum length); ""
   // after Cancel.
   virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;

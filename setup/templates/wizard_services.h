@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "common/lists.h"
+#include "setup/templates/fps_duration.h"
 #include "setup/workspace/pipeline_tables.h"
 
 namespace workspace {
@@ -21,6 +24,13 @@ namespace templates {
 // TemplateFonts entry).
 using TemplateFont = workspace::TemplateFont;
 using TemplateFontList = common::List<TemplateFont>;
+
+// The image selection dialog's answer: a graphic of the template (its file
+// name) or any file (its full path); both empty when nothing was chosen.
+struct ImageSelection {
+  QString GraphicFile;
+  QString ImportFile;
+};
 
 class WizardServices {
  public:
@@ -46,11 +56,12 @@ class WizardServices {
   virtual TemplateFontList read_template_fonts(const QString& path) = 0;
   // Writes the fonts as the template's own font dictionary; true when written.
   virtual bool save_template_fonts(const QString& path, const TemplateFontList& fonts) = 0;
-  // The frame-rate and duration dialog, modal, on
-  // the state's templates.fps.
-  virtual void ask_fps_duration() = 0;
-  // The image selection dialog, modal, on the state's templates.selection.
-  virtual void select_image() = 0;
+  // The frame-rate and duration dialog, modal, for `frameCount` frames (their
+  // times in the state's FrameTimes); nothing after Cancel.
+  virtual std::optional<FpsDurationResult> ask_fps_duration(int frameCount) = 0;
+  // The image selection dialog, modal: the choice after OK (or an imported
+  // file), nothing after Cancel.
+  virtual std::optional<ImageSelection> select_image() = 0;
   // The programme editor on the programme of `folder`, for a template.
   virtual void edit_programme(const QString& folder) = 0;
   // One pass of the message loop (the window repaints).

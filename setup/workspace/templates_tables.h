@@ -1,8 +1,7 @@
 #pragma once
 // Program-wide data of the template wizard and its dialogs: the launch
-// request, the working state the steps share, and the request values of the
-// dialogs (template information, image selection, frame rate and duration,
-// add overlay). Held by Workspace::templates; the logic lives in
+// request, the working state the steps share, and the request value of the
+// template information dialog. Held by Workspace::templates; the logic lives in
 // setup/templates/.
 //
 // The target screen of the wizard is the screen format of the start-up
@@ -95,32 +94,6 @@ struct TemplateEditRequest {
   int32_t Result = kTemplateInfoOk;
 };
 
-// The image selection dialog's result: a graphic of the template (its file
-// name) or any file (its full path); both empty when nothing was chosen.
-struct ImageSelection {
-  QString GraphicFile;
-  QString ImportFile;
-};
-
-// The frame-rate and duration dialog: the frame count in (0 after Cancel),
-// the duration out (ms; 0 when the rate was confirmed last), the rate text
-// out (empty unless the rate was confirmed last).
-struct FpsDurationRequest {
-  int32_t FrameCount = 0;
-  int32_t Duration = 0;
-  QString FpsText;
-};
-
-// The add-overlay dialog: the target folder in (relative to the labels
-// folder, empty for the labels folder itself); out the new overlay's name and
-// description, and OverlayCreated = 1 when its folder was made.
-struct AddOverlayRequest {
-  QString TargetFolder;
-  QString Name;
-  QString Description;
-  int32_t OverlayCreated = 0;
-};
-
 struct TemplatesState {
   TemplateWizardRequest wizard;
 
@@ -138,9 +111,6 @@ struct TemplatesState {
   ImageEditSettings edit;
 
   TemplateEditRequest info;
-  ImageSelection selection;
-  FpsDurationRequest fps;
-  AddOverlayRequest addOverlay;
 };
 
 }  // namespace workspace

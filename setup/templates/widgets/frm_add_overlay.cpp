@@ -36,8 +36,9 @@ QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, std::function<void()> openWizard)
-    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, std::move(openWizard))) {
+frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& targetFolder,
+                               std::function<void()> openWizard)
+    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, targetFolder, std::move(openWizard))) {
   setObjectName(QStringLiteral("frmADD_OVERLAY"));
   setWindowTitle(QStringLiteral("Add new Overlay"));
   setModal(true);

@@ -1,7 +1,6 @@
 #pragma once
 // The add-overlay dialog's window: a thin view over AddOverlayDialog
-// (add_overlay.h). The request and result are
-// templates.addOverlay of the state.
+// (add_overlay.h).
 
 #include <QDialog>
 #include <QHash>
@@ -22,9 +21,10 @@ namespace templates {
 
 class frmADD_OVERLAY : public QDialog {
  public:
-  // On the state of `owner`; `openWizard` shows the template wizard for
-  // managing the templates.
-  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, std::function<void()> openWizard);
+  // On the state of `owner`, for a new overlay in `targetFolder`;
+  // `openWizard` shows the template wizard for managing the templates.
+  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& targetFolder,
+                 std::function<void()> openWizard);
   ~frmADD_OVERLAY() override;
 
   AddOverlayDialog& dialog() { return *dialog_; }

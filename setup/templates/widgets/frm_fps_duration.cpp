@@ -32,8 +32,8 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& tip) {
 
 }  // namespace
 
-frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, workspace::StateOwner& owner)
-    : QDialog(parent), dialog_(owner) {
+frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& owner, int frameCount)
+    : QDialog(parent), dialog_(owner, frameCount) {
   setObjectName(QStringLiteral("frmFPS_DURATION"));
   setWindowTitle(QStringLiteral("Animation duration and FPS"));
   setModal(true);
@@ -152,9 +152,11 @@ void frmFPS_DURATION::finish(void (FpsDuration::*handler)()) {
 
 void frmFPS_DURATION::reject() { finish(&FpsDuration::cmdCANCEL_Click); }
 
-void open_fps_duration(QWidget* parent, workspace::StateOwner& owner) {
-  frmFPS_DURATION dialog(parent, owner);
+std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner,
+                                                   int frameCount) {
+  frmFPS_DURATION dialog(parent, owner, frameCount);
   dialog.exec();
+  return dialog.dialog().result();
 }
 
 }  // namespace templates

@@ -1,7 +1,6 @@
 #pragma once
 // The frame-rate and duration dialog: a thin window over
-// templates::FpsDuration; the request and result are
-// templates.fps of the state.
+// templates::FpsDuration.
 
 #include <QDialog>
 
@@ -21,7 +20,7 @@ namespace templates {
 
 class frmFPS_DURATION : public QDialog {
  public:
-  frmFPS_DURATION(QWidget* parent, workspace::StateOwner& owner);
+  frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& owner, int frameCount);
 
   FpsDuration& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"
@@ -51,8 +50,9 @@ class frmFPS_DURATION : public QDialog {
   FpsDuration dialog_;
 };
 
-// Shows the dialog modally for the request in the state of `owner`
-// (templates.fps).
-void open_fps_duration(QWidget* parent, workspace::StateOwner& owner);
+// Shows the dialog modally for `frameCount` frames; the value confirmed last
+// after OK, nothing after Cancel.
+std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner,
+                                                   int frameCount);
 
 }  // namespace templates

@@ -84,4 +84,10 @@ void frmSEL_IMAGE::run(void (ImageSelectionDialog::*handler)()) {
 
 void frmSEL_IMAGE::reject() { run(&ImageSelectionDialog::cmdCANCEL_Click); }
 
+std::optional<ImageSelection> open_sel_image(QWidget* parent, workspace::StateOwner& owner, WizardServices& services) {
+  frmSEL_IMAGE dialog(parent, owner, services);
+  dialog.exec();
+  return dialog.dialog().result();
+}
+
 }  // namespace templates

@@ -1,8 +1,7 @@
 #pragma once
 // The image selection dialog: a graphic of the template from the list, or
 // any file through "Import...", for the template's sample picture. A thin
-// window over templates::ImageSelectionDialog; the result is
-// the state's templates.selection.
+// window over templates::ImageSelectionDialog.
 
 #include <QDialog>
 
@@ -32,5 +31,9 @@ class frmSEL_IMAGE : public QDialog {
 
   ImageSelectionDialog dialog_;
 };
+
+// Shows the dialog modally: the choice after OK or an import, nothing after
+// Cancel.
+std::optional<ImageSelection> open_sel_image(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
 
 }  // namespace templates

@@ -8,9 +8,10 @@
 
 namespace templates {
 
-void WindowNewOverlayServices::add_overlay_dialog() {
-  frmADD_OVERLAY dialog(parent_, owner_, [this] { template_wizard(); });
+std::optional<AddedOverlay> WindowNewOverlayServices::add_overlay_dialog(const QString& targetFolder) {
+  frmADD_OVERLAY dialog(parent_, owner_, targetFolder, [this] { template_wizard(); });
   dialog.exec();
+  return dialog.dialog().result();
 }
 
 QString WindowNewOverlayServices::ask_text(const QString& prompt, const QString& title, const QString& text,

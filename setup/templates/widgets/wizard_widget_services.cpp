@@ -62,11 +62,12 @@ bool WindowWizardServices::save_template_fonts(const QString& path, const Templa
   return save_wizard_fonts(owner_, path, fonts);
 }
 
-void WindowWizardServices::ask_fps_duration() { open_fps_duration(dialog_parent(), owner_); }
+std::optional<FpsDurationResult> WindowWizardServices::ask_fps_duration(int frameCount) {
+  return open_fps_duration(dialog_parent(), owner_, frameCount);
+}
 
-void WindowWizardServices::select_image() {
-  frmSEL_IMAGE dialog(dialog_parent(), owner_, *this);
-  dialog.exec();
+std::optional<ImageSelection> WindowWizardServices::select_image() {
+  return open_sel_image(dialog_parent(), owner_, *this);
 }
 
 void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_(dialog_parent(), folder); }

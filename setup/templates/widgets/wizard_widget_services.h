@@ -39,8 +39,8 @@ class WindowWizardServices : public QObject, public WizardServices {
   void render_template(const QString& root, const QString& name, const QString& target) override;
   TemplateFontList read_template_fonts(const QString& path) override;
   bool save_template_fonts(const QString& path, const TemplateFontList& fonts) override;
-  void ask_fps_duration() override;
-  void select_image() override;
+  std::optional<FpsDurationResult> ask_fps_duration(int frameCount) override;
+  std::optional<ImageSelection> select_image() override;
   void edit_programme(const QString& folder) override;
   void process_events() override;
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/templates/widgets/frm_add_overlay.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 
@@ -89,7 +90,9 @@ TEST_F(LaunchersTest, PlusOpensTheDialogOnTheFolderAroundTheSelectedOverlay) {
     testsupport::onNextModal([&](QWidget* modal) {
       ASSERT_NE(modal, nullptr);
       EXPECT_EQ(modal->objectName(), "frmADD_OVERLAY");
-      target = workspace().templates.addOverlay.TargetFolder;
+      auto* dialog = dynamic_cast<templates::frmADD_OVERLAY*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      target = dialog->dialog().targetFolder();
       modal->close();
     });
     window->cmdADD_ITEM->click();

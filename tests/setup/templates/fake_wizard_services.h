@@ -40,16 +40,11 @@ class FakeWizardServices : public templates::WizardServices {
       [](const QString& path, const templates::TemplateFontList& fonts) {
         return templates::save_wizard_fonts(workspace::owner(), path, fonts);
       };
-  std::function<void()> askFpsDuration = [] {
-    workspace::owner().change(workspace::Aspect::kTemplates, [](workspace::Workspace& w) {
-      w.templates.fps.FrameCount = 0;  // as cancelled
-      w.templates.fps.Duration = 0;
-      w.templates.fps.FpsText.clear();
-    });
+  std::function<std::optional<templates::FpsDurationResult>(int frameCount)> askFpsDuration = [](int) {
+    return std::optional<templates::FpsDurationResult>();  // as cancelled
   };
-  std::function<void()> selectImage = [] {
-    workspace::owner().change(workspace::Aspect::kTemplates,
-                              [](workspace::Workspace& w) { w.templates.selection = workspace::ImageSelection(); });
+  std::function<std::optional<templates::ImageSelection>()> selectImage = [] {
+    return std::optional<templates::ImageSelection>();  // as cancelled
   };
   std::function<void(const QString& folder)> editProgramme = [](const QString&) {};
   std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
@@ -72,8 +67,10 @@ class FakeWizardServices : public templates::WizardServices {
   bool save_template_fonts(const QString& path, const templates::TemplateFontList& fonts) override {
     return saveTemplateFonts(path, fonts);
   }
-  void ask_fps_duration() override { askFpsDuration(); }
-  void select_image() override { selectImage(); }
+  std::optional<templates::FpsDurationResult> ask_fps_duration(int frameCount) override {
+    return askFpsDuration(frameCount);
+  }
+  std::optional<templates::ImageSelection> select_image() override { return selectImage(); }
   void edit_programme(const QString& folder) override { editProgramme(folder); }
   void process_events() override { processEvents(); }
 };
@@ -83,12 +80,15 @@ class FakeWizardServices : public templates::WizardServices {
 // them.
 class FakeNewOverlayServices : public templates::NewOverlayServices {
  public:
-  std::function<void()> addOverlayDialog = [] {};
+  std::function<std::optional<templates::AddedOverlay>(const QString& targetFolder)> addOverlayDialog =
+      [](const QString&) { return std::optional<templates::AddedOverlay>(); };
   std::function<QString(const QString&, const QString&, const QString&, int)> askText =
       [](const QString&, const QString&, const QString&, int) { return QString(); };
   std::function<void()> templateWizard = [] {};
 
-  void add_overlay_dialog() override { addOverlayDialog(); }
+  std::optional<templates::AddedOverlay> add_overlay_dialog(const QString& targetFolder) override {
+    return addOverlayDialog(targetFolder);
+  }
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
     return askText(prompt, title, text, maxLength);
   }

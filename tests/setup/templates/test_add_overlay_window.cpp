@@ -31,10 +31,8 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
                          {"fields.ini", templates_test::crlf({"Screen = 1280 720 50", "Field = title"})}});
   const QString labels = platform::withTrailingSeparator(workspace::settings().LabelsFolder);
   QDir().mkpath(labels + "Studio");
-  workspace::workspace().templates.addOverlay = workspace::AddOverlayRequest();
-  workspace::workspace().templates.addOverlay.TargetFolder = "Studio";
   int wizards = 0;
-  frmADD_OVERLAY w(nullptr, *stateOwner, [&] { ++wizards; });
+  frmADD_OVERLAY w(nullptr, *stateOwner, "Studio", [&] { ++wizards; });
   w.show();
   EXPECT_EQ(w.txtITEM_FOLDER->text(), "Studio");
   EXPECT_FALSE(w.cmdOK->isEnabled());
@@ -72,7 +70,8 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
   w.cmdOK->click();
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_TRUE(QDir(labels + "Studio/Evening").exists());
-  EXPECT_EQ(workspace::workspace().templates.addOverlay.Name, "Evening");
+  ASSERT_TRUE(w.dialog().result().has_value());
+  EXPECT_EQ(w.dialog().result()->Name, "Evening");
 }
 
 }  // namespace

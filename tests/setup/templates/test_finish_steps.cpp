@@ -238,8 +238,8 @@ TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
 }
 
 TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
-  workspace::ImageSelection next;
-  services.selectImage = [&] { workspace::workspace().templates.selection = next; };
+  ImageSelection next;
+  services.selectImage = [&] { return std::optional<ImageSelection>(next); };
   TemplateWizard& again = editWithGraphics(false);
   toFinish(again);
   const QString sample = templateFolder() + "sample.gif";
@@ -249,11 +249,11 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   again.cmdSELECT_IMAGE_Click();
   EXPECT_EQ(gifSize(sample), QSize(200, 400));
   EXPECT_EQ(again.finishStep().description, "typed");
-  next = workspace::ImageSelection();
+  next = ImageSelection();
   next.GraphicFile = "logo.png";
   again.cmdSELECT_IMAGE_Click();
   EXPECT_EQ(gifSize(sample), QSize(400, 200));
-  next = workspace::ImageSelection();  // nothing chosen: the sample stays
+  next = ImageSelection();  // nothing chosen: the sample stays
   again.cmdSELECT_IMAGE_Click();
   EXPECT_TRUE(QFile::exists(sample));
   next.ImportFile = source("notes.txt", "no picture at all");
@@ -264,7 +264,7 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   write(sample, "kept");
   again.cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
   EXPECT_EQ(read(sample), QByteArray("kept"));
-  next = workspace::ImageSelection();
+  next = ImageSelection();
   next.GraphicFile = "../escape.png";  // never outside the template
   write(templatesFolder + "escape.png", templates_test::flatPng(8, 8));
   again.cmdSELECT_IMAGE_Click();

@@ -66,7 +66,7 @@ TEST(FrameTimes, TheDialogResultBecomesOneTimePerFrame) {
       {2, 0, "0.000", 0},  {10, 0, "", 0},         {4, 10, "", 2},  // halves to even: 2.5 -> 2
   };
   for (const Case& c : cases) {
-    workspace::FpsDurationRequest r;
+    FpsDurationResult r;
     r.Duration = c.duration;
     r.FpsText = c.fps;
     EXPECT_EQ(common_frame_time(r, c.frames), c.each) << c.frames << " " << c.duration << " " << c.fps;
@@ -80,14 +80,15 @@ class FpsTest : public GraphicsTest {
     workspace::TemplatesState& t = workspace::workspace().templates;
     t.FrameTimes.clear();
     for (int i = 0; i < frames; ++i) t.FrameTimes.append(each);
-    t.fps = workspace::FpsDurationRequest();
-    t.fps.FrameCount = frames;
-    t.fps.FpsText = "stale";
-    dialog = FpsDuration(*stateOwner);
+    dialog = FpsDuration(*stateOwner, frames);
     dialog->Form_Load();
     return *dialog;
   }
-  const workspace::FpsDurationRequest& result() { return workspace::workspace().templates.fps; }
+  const FpsDurationResult& confirmed() { return dialog->confirmed(); }
+  const FpsDurationResult& result() {
+    EXPECT_TRUE(dialog->result().has_value());
+    return dialog->result() ? *dialog->result() : dialog->confirmed();
+  }
   std::optional<FpsDuration> dialog;
 };
 
@@ -101,8 +102,9 @@ TEST_F(FpsTest, LimitsFollowTheFrameCountAndTheRefreshRate) {
   EXPECT_EQ(d.txtMAXDUR, "1092:15.00");
   EXPECT_EQ(d.txtDURATION, "0:10.00");
   EXPECT_EQ(d.txtFPS, "10.000");
-  EXPECT_EQ(result().Duration, 10000);
-  EXPECT_TRUE(result().FpsText.isEmpty());
+  EXPECT_EQ(confirmed().Duration, 10000);
+  EXPECT_TRUE(confirmed().FpsText.isEmpty());
+  EXPECT_FALSE(d.result().has_value());  // no answer while open
   EXPECT_EQ(open(10, 25, 100).txtMODE, "25");
   EXPECT_EQ(open(10, 75, 100).txtMAXFPS, "37.500");
 }
@@ -137,7 +139,7 @@ TEST_F(FpsTest, TypedValuesAreReadWithinTheLimits) {
     }
     EXPECT_EQ(d.txtDURATION, c.duration);
     EXPECT_EQ(d.txtFPS, c.fps);
-    EXPECT_EQ(result().Duration, c.result);
+    EXPECT_EQ(confirmed().Duration, c.result);
   }
   EXPECT_EQ(format_duration_text(95500), "1:35.50");
   EXPECT_EQ(format_fps_text(29.97), "29.970");
@@ -162,9 +164,8 @@ TEST_F(FpsTest, OkHandsOverTheValueConfirmedLastAndCancelNothing) {
   c.txtFPS = "20";
   c.txtFPS_Validate();
   c.cmdCANCEL_Click();
-  EXPECT_EQ(result().FrameCount, 0);
-  EXPECT_EQ(result().Duration, 0);
-  EXPECT_TRUE(result().FpsText.isEmpty());
+  EXPECT_TRUE(c.closed());
+  EXPECT_FALSE(c.result().has_value());
 }
 
 TEST_F(FpsTest, ArrowsStepWithinTheLimits) {
@@ -271,13 +272,13 @@ TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
 
 TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
   int asked = 0;
-  services.askFpsDuration = [&] {
+  services.askFpsDuration = [&](int frames) {
     ++asked;
-    workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
-    EXPECT_EQ(r.FrameCount, 4);
+    EXPECT_EQ(frames, 4);
     EXPECT_EQ(workspace::workspace().templates.FrameTimes[1], 2000);  // the edits so far
+    FpsDurationResult r;
     r.Duration = 1000;
-    r.FpsText.clear();
+    return std::optional<FpsDurationResult>(r);
   };
   TemplateWizard& w = addSequence(4);
   w.lstPNG_SEQ_Click(1);
@@ -303,10 +304,11 @@ TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
-    services.askFpsDuration = [&c] {
-      workspace::FpsDurationRequest& r = workspace::workspace().templates.fps;
+    services.askFpsDuration = [&c](int) {
+      FpsDurationResult r;
       r.Duration = c.duration;
       r.FpsText = c.fps;
+      return std::optional<FpsDurationResult>(r);
     };
     QDir(templatesFolder + "Sport").removeRecursively();
     TemplateWizard& w = addSequence(3);

@@ -320,9 +320,6 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   write(templateFolder() + "b.png", templates_test::flatPng(4, 4));
   w.cmdREFRESH_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
-  workspace::ImageSelection& result = workspace::workspace().templates.selection;
-  result.GraphicFile = "stale.png";  // a result left from before
-
   ImageSelectionDialog okWithoutClick(*stateOwner, services);
   okWithoutClick.Form_Load();
   EXPECT_FALSE(okWithoutClick.warningVisible());
@@ -330,15 +327,17 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_EQ(okWithoutClick.items()[1].key, "b.png");
   okWithoutClick.cmdOK_Click();
   EXPECT_TRUE(okWithoutClick.closed());
-  EXPECT_TRUE(result.GraphicFile.isEmpty());
-  EXPECT_TRUE(result.ImportFile.isEmpty());
+  ASSERT_TRUE(okWithoutClick.result().has_value());
+  EXPECT_TRUE(okWithoutClick.result()->GraphicFile.isEmpty());
+  EXPECT_TRUE(okWithoutClick.result()->ImportFile.isEmpty());
 
   ImageSelectionDialog d(*stateOwner, services);
   d.Form_Load();
   d.lstGRAPHIC_Click(2);
   d.cmdOK_Click();
-  EXPECT_EQ(result.GraphicFile, "b.png");
-  EXPECT_TRUE(result.ImportFile.isEmpty());
+  ASSERT_TRUE(d.result().has_value());
+  EXPECT_EQ(d.result()->GraphicFile, "b.png");
+  EXPECT_TRUE(d.result()->ImportFile.isEmpty());
 
   // Import after a click: the file, and the next dialog opens in its folder.
   ImageSelectionDialog imp(*stateOwner, services);
@@ -346,22 +345,25 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   imp.lstGRAPHIC_Click(1);
   imp.cmdIMPORT_Click();  // cancelled: stays open
   EXPECT_FALSE(imp.closed());
-  EXPECT_TRUE(result.GraphicFile.isEmpty());
+  EXPECT_FALSE(imp.result().has_value());
+  EXPECT_TRUE(imp.chosen().GraphicFile.isEmpty());
   EXPECT_EQ(dialogs.back().title, MSG(msg::kSelectGraphicFile));
   EXPECT_EQ(dialogs.back().filter, "*.*|*.*");
   const QString picture = source("pick/any.jpg", "x");
   chosen.push_back(picture);
   imp.cmdIMPORT_Click();
   EXPECT_TRUE(imp.closed());
-  EXPECT_EQ(result.ImportFile, picture);
+  ASSERT_TRUE(imp.result().has_value());
+  EXPECT_EQ(imp.result()->ImportFile, picture);
+  EXPECT_TRUE(imp.result()->GraphicFile.isEmpty());
   EXPECT_EQ(workspace::startup().LastFolderTemplates, sources + "pick/");
 
   ImageSelectionDialog cancel(*stateOwner, services);
   cancel.Form_Load();
   cancel.lstGRAPHIC_Click(1);
   cancel.cmdCANCEL_Click();
-  EXPECT_TRUE(result.GraphicFile.isEmpty());
-  EXPECT_TRUE(result.ImportFile.isEmpty());
+  EXPECT_TRUE(cancel.closed());
+  EXPECT_FALSE(cancel.result().has_value());
 
   workspace::workspace().templates.TemplateGraphics.clear();
   ImageSelectionDialog none(*stateOwner, services);

@@ -141,10 +141,9 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   makeGraphics();
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   openOn(w, "Sport");
-  workspace::workspace().templates.selection.GraphicFile = "stale";
   frmSEL_IMAGE dialog(nullptr, *stateOwner, services);
   EXPECT_EQ(dialog.windowTitle(), "Select a graphic for preview");
-  EXPECT_EQ(workspace::workspace().templates.selection.GraphicFile, QString());
+  EXPECT_EQ(dialog.dialog().chosen().GraphicFile, QString());
   ASSERT_EQ(dialog.lstGRAPHIC->count(), 3);
   EXPECT_FALSE(dialog.labWARNING->isVisibleTo(&dialog));
   emit dialog.lstGRAPHIC->itemClicked(dialog.lstGRAPHIC->item(1));
@@ -152,13 +151,15 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   shoot(dialog, "wizard-select-image");
   dialog.cmdOK->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(workspace::workspace().templates.selection.GraphicFile, "ticker.gif");
+  ASSERT_TRUE(dialog.dialog().result().has_value());
+  EXPECT_EQ(dialog.dialog().result()->GraphicFile, "ticker.gif");
 
   workspace::workspace().templates.TemplateGraphics.clear();
   frmSEL_IMAGE empty(nullptr, *stateOwner, services);
   EXPECT_TRUE(empty.labWARNING->isVisibleTo(&empty));
   empty.reject();
-  EXPECT_TRUE(workspace::workspace().templates.selection.GraphicFile.isEmpty());
+  EXPECT_TRUE(empty.dialog().closed());
+  EXPECT_FALSE(empty.dialog().result().has_value());
 }
 
 void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -239,7 +240,9 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   makeTemplate("Sport");
   for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
-  services.askFpsDuration = [this, &w] { templates::open_fps_duration(&w, *stateOwner); };  // the window's own dialog
+  services.askFpsDuration = [this, &w](int frames) {  // the window's own dialog
+    return templates::open_fps_duration(&w, *stateOwner, frames);
+  };  // the window's own dialog
   w.resize(900, 640);
   w.show();
   openOn(w, "Sport");

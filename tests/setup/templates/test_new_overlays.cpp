@@ -48,9 +48,7 @@ class NewOverlayTest : public WizardTest {
     }
   }
   AddOverlayDialog& openDialog(const QString& target) {
-    workspace::workspace().templates.addOverlay = workspace::AddOverlayRequest();
-    workspace::workspace().templates.addOverlay.TargetFolder = target;
-    dialog = std::make_unique<AddOverlayDialog>(*stateOwner, [this] { ++wizardRuns; });
+    dialog = std::make_unique<AddOverlayDialog>(*stateOwner, target, [this] { ++wizardRuns; });
     dialog->Form_Load(QRect(0, 0, 400, 200));
     return *dialog;
   }
@@ -142,16 +140,15 @@ TEST_F(NewOverlayTest, CreateChecksTheNameBeforeMakingTheFolder) {
     d.txtDESCR_Change("  my show  ");
     d.cmdOK_Click();
     EXPECT_EQ(boxes.empty() ? 0 : MSG(c.title) == boxes.back().title ? c.title : -1, c.title);
-    const workspace::AddOverlayRequest& r = workspace::workspace().templates.addOverlay;
     if (c.made.isEmpty()) {
       EXPECT_FALSE(d.closed());
-      EXPECT_EQ(r.OverlayCreated, 0);
+      EXPECT_FALSE(d.result().has_value());
       EXPECT_EQ(folders(labels), before);
     } else {
       EXPECT_TRUE(d.closed());
-      EXPECT_EQ(r.OverlayCreated, 1);
-      EXPECT_EQ(r.Name, c.made);
-      EXPECT_EQ(r.Description, "my show");
+      ASSERT_TRUE(d.result().has_value());
+      EXPECT_EQ(d.result()->Name, c.made);
+      EXPECT_EQ(d.result()->Description, "my show");
       EXPECT_TRUE(QDir(labels + "Studio/" + c.made).exists());
     }
   }
@@ -206,7 +203,7 @@ TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   EXPECT_FALSE(d.tree().nodes().empty());
   d.cmdCANCEL_Click();
   EXPECT_TRUE(d.closed());
-  EXPECT_EQ(workspace::workspace().templates.addOverlay.OverlayCreated, 0);
+  EXPECT_FALSE(d.result().has_value());
   EXPECT_EQ(workspace::overlay().TemplateName, "Open");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels + "Show/");
   EXPECT_EQ(workspace::workspace().fields.OverlayComment, "open overlay");
@@ -254,18 +251,19 @@ TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::scan_templates();
   templates_test::FakeNewOverlayServices s;
-  s.addOverlayDialog = [this] {
-    AddOverlayDialog d(*stateOwner, [] {});
+  s.addOverlayDialog = [this](const QString& target) {
+    AddOverlayDialog d(*stateOwner, target, [] {});
     d.Form_Load(QRect(0, 0, 400, 200));
     d.TreeView1_NodeClick("All Templates/Sport/");
     d.txtDESCR_Change("Evening scores");
     d.cmdOK_Click();
+    return d.result();
   };
   EXPECT_EQ(add_overlay_from_template(*stateOwner, "", s), "Sport");
   EXPECT_TRUE(QFile::exists(labels + "Sport/tv_descr.ini"));
   EXPECT_EQ(workspace::workspace().fields.OverlayComment, "Evening scores");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels + "Sport/");
-  s.addOverlayDialog = [] {};  // cancelled
+  s.addOverlayDialog = [](const QString&) { return std::optional<AddedOverlay>(); };  // cancelled
   EXPECT_TRUE(add_overlay_from_template(*stateOwner, "", s).isEmpty());
 }
 
