@@ -67,11 +67,17 @@ class SilentOutput {
   int saved_;
 };
 
+// Shows nothing but the result; no pause between the stages.
 struct QuietView : packages::WorkerView {
   QString result;
   void showStatus(int, packages::StatusPicture) override {}
   void showResult(const QString& text) override { result = text; }
+  void showFile(const QString&) override {}
+  void showFolder(const QString&) override {}
+  void appendProgress(const QString&) override {}
+  void clearProgress() override {}
   void enableButtons(bool) override {}
+  void pump(int) override {}
 };
 
 bool put(const QString& path, const QByteArray& bytes) {

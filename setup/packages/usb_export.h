@@ -73,7 +73,7 @@ class UsbExportView {
   // "Select", "Export files" and "Exit".
   virtual void enableButtons(bool enabled) = 0;
   // One pass of the message loop, so that what was shown is drawn.
-  virtual void pump() {}
+  virtual void pump() = 0;
   // Timer_UNLOAD: the dialog closes a moment later.
   virtual void closeSoon() = 0;
 };

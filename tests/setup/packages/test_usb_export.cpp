@@ -26,6 +26,7 @@ struct RecordingUsbView : packages::UsbExportView {
   void showPicture(packages::UsbPicture p) override { picture = p; }
   void enableButtons(bool on) override { buttons = on; }
   void closeSoon() override { closing = true; }
+  void pump() override {}
 };
 
 class UsbExportTest : public packages_test::PackageTest {
