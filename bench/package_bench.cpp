@@ -67,11 +67,17 @@ class SilentOutput {
   int saved_;
 };
 
+// Shows nothing but the result; no pause between the stages.
 struct QuietView : packages::WorkerView {
   QString result;
   void showStatus(int, packages::StatusPicture) override {}
   void showResult(const QString& text) override { result = text; }
+  void showFile(const QString&) override {}
+  void showFolder(const QString&) override {}
+  void appendProgress(const QString&) override {}
+  void clearProgress() override {}
   void enableButtons(bool) override {}
+  void pump(int) override {}
 };
 
 bool put(const QString& path, const QByteArray& bytes) {
@@ -97,20 +103,23 @@ QByteArray graphic(std::mt19937& random) {
   return bytes;
 }
 
-void useWorkspace(const QString& root) {
-  workspace::WorkspaceSettings& s = workspace::settings();
-  s.RootFolder = root;
-  s.RootBare = root.chopped(1);
-  s.TempFolder = root + "001/TEMP/";
-  s.LabelsFolder = root + "001/LABELS/";
-  s.PlaylistsFolder = root + "001/PLAYLISTS/";
-  s.TemplatesFolder = root + "_Templates_/";
+void useWorkspace(workspace::StateOwner& owner, const QString& root) {
+  owner.change(workspace::Aspect::kSettings, [&root](workspace::Workspace& w) {
+    workspace::WorkspaceSettings& s = w.settings;
+    s.RootFolder = root;
+    s.RootBare = root.chopped(1);
+    s.TempFolder = root + "001/TEMP/";
+    s.LabelsFolder = root + "001/LABELS/";
+    s.PlaylistsFolder = root + "001/PLAYLISTS/";
+    s.TemplatesFolder = root + "_Templates_/";
+  });
+  const workspace::WorkspaceSettings& s = owner.state().settings;
   for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
   workspace::scan_templates();
 }
 
-bool makeWorkspace() {
-  const workspace::WorkspaceSettings& s = workspace::settings();
+bool makeWorkspace(const workspace::StateOwner& owner) {
+  const workspace::WorkspaceSettings& s = owner.state().settings;
   std::mt19937 random(36);
   QStringList event{";event", QString(), "description = all of them", "enabled = -1"};
   for (int i = 1; i <= kItems; ++i) {
@@ -131,29 +140,29 @@ bool makeWorkspace() {
   return put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
 }
 
-bool exportPackage(const QString& folder) {
-  packages::ExportSelectionModel model;
+bool exportPackage(workspace::StateOwner& owner, const QString& folder) {
+  packages::ExportSelectionModel model(owner);
   model.enter_step(packages::kStepPlaylist);
   model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
-  workspace::startup().LastExportFolder = folder;
+  owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   if (!model.prepare_export(packages::kStepPlaylist)) return false;
   QuietView view;
-  packages::ExportWorker worker(view);
+  packages::ExportWorker worker(owner, view);
   worker.start();
   while (worker.tick()) {
   }
-  return workspace::workspace().packages.ExportState == workspace::kExportFinished;
+  return owner.state().packages.ExportState == workspace::kExportFinished;
 }
 
-bool importPackage(const QString& package) {
-  workspace::startup().LastImportFile = package;
+bool importPackage(workspace::StateOwner& owner, const QString& package) {
+  owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   QuietView view;
-  packages::ImportSession session(view);
+  packages::ImportSession session(owner, view);
   if (!session.read_package_catalogue().ok) return false;
   session.start_import();
   while (session.tick()) {
   }
-  if (workspace::workspace().packages.ImportState != workspace::kImportFinished) {
+  if (owner.state().packages.ImportState != workspace::kImportFinished) {
     std::fprintf(stderr, "import: %s\n", qPrintable(view.result));
     return false;
   }
@@ -181,7 +190,7 @@ int main(int argc, char** argv) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = bin;
   testsupport::FakeServices services;
-  const workspace::StateOwner owner(env, services);
+  workspace::StateOwner owner(env, services);
   workspace::load_default_MSG();
   const QString sevenZip = packages::seven_zip_program(bin);
   if (sevenZip.isEmpty()) {
@@ -190,8 +199,8 @@ int main(int argc, char** argv) {
   }
 
   const QString source = base + "A/";
-  useWorkspace(source);
-  if (!makeWorkspace()) {
+  useWorkspace(owner, source);
+  if (!makeWorkspace(owner)) {
     std::fprintf(stderr, "package-bench: cannot write the workspace\n");
     return 1;
   }
@@ -205,26 +214,26 @@ int main(int argc, char** argv) {
     const QString r = QString::number(round);
     std::optional<SilentOutput> silent;
     silent.emplace();
-    useWorkspace(source);
+    useWorkspace(owner, source);
     QDir().mkpath(base + "out" + r);
     QElapsedTimer clock;
     clock.start();
-    if (!exportPackage(base + "out" + r + "/")) {
+    if (!exportPackage(owner, base + "out" + r + "/")) {
       silent.reset();
       std::fprintf(stderr, "package-bench: the export failed\n");
       return 1;
     }
     const qint64 ex = clock.elapsed();
     const QString package = base + "out" + r + "/Everything.peot.zeb";
-    useWorkspace(base + "B" + r + "/");
+    useWorkspace(owner, base + "B" + r + "/");
     clock.restart();
-    if (!importPackage(package)) {
+    if (!importPackage(owner, package)) {
       silent.reset();
       std::fprintf(stderr, "package-bench: the import failed\n");
       return 1;
     }
     const qint64 im = clock.elapsed();
-    if (!QFile::exists(workspace::settings().TemplatesFolder + "Template 50/frame.0002.png")) return 1;
+    if (!QFile::exists(owner.state().settings.TemplatesFolder + "Template 50/frame.0002.png")) return 1;
     packageBytes = QFileInfo(package).size();
 
     // 7z alone: the same folders packed from the workspace, unpacked afresh.

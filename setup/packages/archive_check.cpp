@@ -12,7 +12,6 @@
 #include "setup/packages/package_layout.h"
 #include "setup/packages/zip_directory.h"
 #include "setup/workspace/catalogue.h"
-#include "setup/workspace/owner.h"
 
 namespace packages {
 
@@ -89,8 +88,6 @@ QString sizeText(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
 
 }  // namespace
 
-ArchiveLimits& archive_limits() { return workspace::owner().attached<ArchiveLimits>(); }
-
 ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
   ArchiveListing listing;
   const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
@@ -139,7 +136,7 @@ ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
   return listing;
 }
 
-ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archive) {
+ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archive, const ArchiveLimits& limits) {
   if (sevenZipProgram.isEmpty()) return ArchiveListing();
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -153,7 +150,7 @@ ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archi
   if (!process.waitForStarted(-1)) return ArchiveListing();
   QByteArray output;
   int waited = 0;
-  const qint64 limit = archive_limits().maxListingBytes;
+  const qint64 limit = limits.maxListingBytes;
   while (!process.waitForFinished(kListingWaitMs)) {
     output += process.readAllStandardOutput();
     process.readAllStandardError();

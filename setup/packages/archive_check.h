@@ -29,10 +29,6 @@ struct ArchiveLimits {
   qint64 maxListingBytes = qint64(256) << 20;  // 7z's listing output
 };
 
-// The limits in force (tests lower them). Transitional: they live with the
-// current state owner (fresh ones per owner, so per test).
-ArchiveLimits& archive_limits();
-
 struct ArchiveEntry {
   QString path;
   bool folder = false;
@@ -51,8 +47,9 @@ struct ArchiveListing {
 ArchiveListing parse_listing(const QByteArray& output, int exitCode);
 
 // Runs "7z l -slt" on the archive (7z's own process, no shell) and parses
-// it; not ok when 7z cannot be run, fails, or talks past the listing limit.
-ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archive);
+// it; not ok when 7z cannot be run, fails, or talks past the listing limit
+// of `limits`.
+ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archive, const ArchiveLimits& limits);
 
 // Why the listing refuses the package; empty when every entry is allowed.
 QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits);

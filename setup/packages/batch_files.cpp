@@ -15,8 +15,6 @@ namespace packages {
 namespace {
 
 constexpr int32_t kWaitInterval = 1000;
-// Parts named on one 7z line of "unzip2.cmd".
-constexpr int kPartsPerLine = 100;
 
 QStringList withErrorBranch(QStringList lines, const QString& batch, const QString& error) {
   lines << QStringLiteral("GOTO END") << QStringLiteral(":ERR") << QStringLiteral("COPY ") + batch + QLatin1Char(' ') + error
@@ -24,9 +22,9 @@ QStringList withErrorBranch(QStringList lines, const QString& batch, const QStri
   return lines;
 }
 
-QString extractLine(const QString& sevenZip, const QString& pattern) {
+QString extractLine(const QString& sevenZip, const QStringList& patterns) {
   return sevenZip + QStringLiteral(" x ") + QLatin1String(kPackageCopy) + QStringLiteral(" -o") +
-         QLatin1String(kUnpackFolder) + QLatin1Char(' ') + pattern + QStringLiteral(" -y -r");
+         QLatin1String(kUnpackFolder) + QLatin1Char(' ') + patterns.join(QLatin1Char(' ')) + QStringLiteral(" -y -r");
 }
 
 }  // namespace
@@ -70,13 +68,19 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
       patterns << numbered_folder(part.kind, part.number) + QLatin1Char('*');
     }
   }
-  // Each 7z run reads the archive's directory once: the parts go in as few
-  // runs as lines of a reasonable length allow.
+  // Each 7z run starts afresh and reads the archive's directory: the parts
+  // go in as few runs as lines of the longest allowed length hold.
   QStringList lines;
-  for (int i = 0; i < patterns.size(); i += kPartsPerLine) {
-    lines << extractLine(sevenZip, patterns.mid(i, kPartsPerLine).join(QLatin1Char(' ')))
-          << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
+  QStringList onLine;
+  const auto endLine = [&] {
+    lines << extractLine(sevenZip, onLine) << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
+    onLine.clear();
+  };
+  for (const QString& pattern : patterns) {
+    if (!onLine.isEmpty() && extractLine(sevenZip, QStringList(onLine) << pattern).size() > kMaxBatchLine) endLine();
+    onLine << pattern;
   }
+  if (!onLine.isEmpty()) endLine();
   return withErrorBranch(lines, QLatin1String(kUnzip2Batch), QLatin1String(kUnzip2Error));
 }
 

@@ -43,6 +43,10 @@ QStringList zip_batch_lines(const QString& sevenZip);
 // "unzip1.cmd": the catalogue alone, into the folder.
 QStringList unzip1_batch_lines(const QString& sevenZip);
 
+// The longest 7z line of a batch: below the 8191 characters a Windows
+// command line holds.
+inline constexpr int kMaxBatchLine = 8000;
+
 // One part to unpack: a kind (0 playlist, 2 overlay, 3 template) and its
 // package number. Events give no line.
 struct UnpackPart {
@@ -51,8 +55,9 @@ struct UnpackPart {
 };
 
 // "unzip2.cmd": for the first playlist part every playlist, for each
-// overlay and template part its numbered folder, into "unpacked/"; up to
-// 100 parts on one 7z line.
+// overlay and template part its numbered folder, into "unpacked/"; as many
+// parts on one 7z line as fit in kMaxBatchLine characters, so that a
+// package of a few hundred items is unpacked by one 7z run.
 QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<UnpackPart>& parts);
 
 // Writes the batch into `folder` and runs it there, waiting with the event

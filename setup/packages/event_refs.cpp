@@ -4,29 +4,29 @@
 
 #include "setup/schedule/event_file.h"
 #include "setup/workspace/ini_io.h"
-#include "setup/workspace/state.h"
+#include "setup/workspace/environment.h"
 
 namespace packages {
 
 namespace {
 
-schedule::EventFileRead readEvent(const QString& path) {
-  const auto& now = workspace::workspace().env.now;
-  return schedule::read_event_file(path, now ? now() : QDateTime::currentDateTime());
+schedule::EventFileRead readEvent(const workspace::Environment& env, const QString& path) {
+  return schedule::read_event_file(path, env.now ? env.now() : QDateTime::currentDateTime());
 }
 
 }  // namespace
 
-bool event_overlay_names(const QString& path, QStringList* overlays) {
-  const schedule::EventFileRead read = readEvent(path);
+bool event_overlay_names(const workspace::Environment& env, const QString& path, QStringList* overlays) {
+  const schedule::EventFileRead read = readEvent(env, path);
   if (!read.found || !read.readable) return false;
   overlays->clear();
   for (const workspace::EventOverlay& o : read.event.Overlays) overlays->append(o.Name);
   return true;
 }
 
-bool rename_event_overlays(const QString& path, const std::function<QString(const QString&)>& rename) {
-  schedule::EventFileRead read = readEvent(path);
+bool rename_event_overlays(const workspace::Environment& env, const QString& path,
+                           const std::function<QString(const QString&)>& rename) {
+  schedule::EventFileRead read = readEvent(env, path);
   if (!read.found || !read.readable || !read.badLines.isEmpty()) return false;
   bool changed = false;
   for (workspace::EventOverlay& o : read.event.Overlays) {

@@ -9,17 +9,24 @@
 
 #include <functional>
 
+namespace workspace {
+struct Environment;
+}
+
 namespace packages {
+
+// Both read the file over an event's defaults at the time of `env`'s clock.
 
 // The overlay names of the event file, in file order; false when the file
 // is missing or cannot be read whole.
-bool event_overlay_names(const QString& path, QStringList* overlays);
+bool event_overlay_names(const workspace::Environment& env, const QString& path, QStringList* overlays);
 
 // Writes the event file anew with every overlay name passed through
 // `rename`, replacing it only by a complete new file. False when nothing was
 // written: the file cannot be read, holds a line whose value could not be
 // taken (a rewrite would lose it), or cannot be written. A file whose names
 // all stay is left as it is (true).
-[[nodiscard]] bool rename_event_overlays(const QString& path, const std::function<QString(const QString&)>& rename);
+[[nodiscard]] bool rename_event_overlays(const workspace::Environment& env, const QString& path,
+                                          const std::function<QString(const QString&)>& rename);
 
 }  // namespace packages

@@ -97,13 +97,17 @@ QString WizardTree::node_path(const QString& key) const {
   return path;
 }
 
-WizardTree template_tree() { return folderTree(workspace::msg::kAllTemplates, workspace::settings().TemplatesFolder, false); }
+WizardTree template_tree(const workspace::WorkspaceSettings& settings) {
+  return folderTree(workspace::msg::kAllTemplates, settings.TemplatesFolder, false);
+}
 
-WizardTree overlay_tree() { return folderTree(workspace::msg::kAllOverlays, workspace::settings().LabelsFolder, true); }
+WizardTree overlay_tree(const workspace::WorkspaceSettings& settings) {
+  return folderTree(workspace::msg::kAllOverlays, settings.LabelsFolder, true);
+}
 
-WizardTree playlist_tree() {
+WizardTree playlist_tree(const workspace::WorkspaceSettings& settings) {
   WizardTree tree = rootOnly(workspace::msg::kAllPlaylists);
-  const QString root = workspace::settings().PlaylistsFolder;
+  const QString root = settings.PlaylistsFolder;
   if (root.isEmpty()) return tree;
   common::FolderTree scan;
   scan.scan(root, false, false);
@@ -119,20 +123,20 @@ WizardTree playlist_tree() {
   return tree;
 }
 
-TemplateLookup overlay_template(const QString& overlayPath) {
-  workspace::CurrentOverlay& current = workspace::overlay();
-  const workspace::CurrentOverlay kept = current;
-  current = workspace::CurrentOverlay();
-  current.OverlayFolder = workspace::settings().LabelsFolder + item_path(overlayPath) + QLatin1Char('/');
-  workspace::Discover_Template();
-  TemplateLookup found{current.TemplateName, current.TemplateFolder};
-  current = kept;
-  return found;
+TemplateLookup overlay_template(const workspace::Workspace& state, const QString& overlayPath) {
+  const QString folder = state.settings.LabelsFolder + item_path(overlayPath) + QLatin1Char('/');
+  const workspace::TemplateDiscovery found =
+      workspace::discover_template(folder, state.settings.TemplatesFolder, state.TemplateList);
+  return TemplateLookup{found.TemplateName, found.TemplateFolder};
 }
 
-ExportSelectionModel::ExportSelectionModel() = default;
+ExportSelectionModel::ExportSelectionModel(workspace::StateOwner& owner) : owner_(owner) {}
 
-workspace::ExportSelection& ExportSelectionModel::selection() { return workspace::workspace().packages.selection; }
+const workspace::ExportSelection& ExportSelectionModel::selection() const { return owner_.state().packages.selection; }
+
+void ExportSelectionModel::setSelection(const workspace::ExportSelection& selection) {
+  owner_.change(workspace::Aspect::kPackages, [&selection](workspace::Workspace& w) { w.packages.selection = selection; });
+}
 
 void ExportSelectionModel::enter_step(int step) {
   if (step == kStepTemplate) view_.extension = package_extension(PackageKind::kTemplate);
@@ -144,7 +148,7 @@ void ExportSelectionModel::enter_step(int step) {
 }
 
 void ExportSelectionModel::choose_node(int step, const QString& path, QChar marker, bool isRoot) {
-  workspace::ExportSelection& s = selection();
+  workspace::ExportSelection s = selection();
   const bool item = marker == QLatin1Char('t') && !isRoot;
   if (step == kStepTemplate) {
     if (item) check_package_name(proposedName(path));
@@ -156,7 +160,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
     s.SelTemplates.clear();
     if (item) {
       check_package_name(proposedName(path));
-      template_ = overlay_template(path);
+      template_ = overlay_template(owner_.state(), path);
       if (!template_.folder.isEmpty()) {
         s.SelOverlays.append(path);
         s.SelOverlayTemplates.append(1);
@@ -178,27 +182,28 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
       s.SelEvents.clear();
       common::FolderTree scan;
       scan.TreeMask = QStringLiteral("*.kxeve");
-      scan.scan(workspace::settings().PlaylistsFolder + path, true, false);
+      scan.scan(owner_.state().settings.PlaylistsFolder + path, true, false);
       const common::StringList files = scan.TreeFilesRel;
       for (const QString& file : files) s.SelEvents.append(path + QLatin1Char('/') + common::GetBaseName(file));
     }
-    collect_event_items();
   }
+  setSelection(s);
+  if (step == kStepPlaylist) collect_event_items();
   show_selection_info();
-  workspace::owner().announce(workspace::Aspect::kPackages);
 }
 
 void ExportSelectionModel::collect_event_items() {
-  workspace::ExportSelection& s = selection();
+  const workspace::Workspace& state = owner_.state();
+  workspace::ExportSelection s = selection();
   s.SelOverlays.clear();
   s.SelOverlayTemplates.clear();
   s.SelTemplates.clear();
-  const QString root = workspace::settings().PlaylistsFolder;
+  const QString root = state.settings.PlaylistsFolder;
   for (int e = 1; e <= s.SelEvents.upperBound(); ++e) {
     if (s.SelEvents[e].isEmpty()) continue;
     const QString file = platform::resolveCase(root + s.SelEvents[e] + QStringLiteral(".KXeve"));
     QStringList overlays;
-    if (file.isEmpty() || !event_overlay_names(file, &overlays)) continue;
+    if (file.isEmpty() || !event_overlay_names(state.env, file, &overlays)) continue;
     if (overlays.isEmpty()) {
       s.SelEvents[e].clear();
       continue;
@@ -207,7 +212,7 @@ void ExportSelectionModel::collect_event_items() {
       // A name that would leave the labels folder is never looked up.
       if (!valid_item_name(name)) continue;
       const QString path = item_path(name);
-      const TemplateLookup found = overlay_template(path);
+      const TemplateLookup found = overlay_template(state, path);
       if (found.folder.isEmpty()) continue;
       const int i = addUnique(s.SelOverlays, path);
       const int t = addUnique(s.SelTemplates, found.name);
@@ -215,6 +220,7 @@ void ExportSelectionModel::collect_event_items() {
       s.SelOverlayTemplates[i] = t;
     }
   }
+  setSelection(s);
 }
 
 void ExportSelectionModel::check_package_name(const QString& name) {
@@ -264,7 +270,7 @@ void ExportSelectionModel::show_selection_info() {
 
 bool ExportSelectionModel::prepare_export(int step) {
   if (!nameValid_) return false;
-  workspace::ExportSelection& s = selection();
+  workspace::ExportSelection s = selection();
   if (step == kStepTemplate) {
     s.SelPlaylists.clear();
     s.SelEvents.clear();
@@ -275,8 +281,8 @@ bool ExportSelectionModel::prepare_export(int step) {
     s.SelEvents.clear();
   }
   s.PackageName = common::TrimBlanks(view_.nameText) + view_.extension;
-  s.PackagePath = workspace::startup().LastExportFolder + s.PackageName;
-  workspace::owner().announce(workspace::Aspect::kPackages);
+  s.PackagePath = owner_.state().startup.LastExportFolder + s.PackageName;
+  setSelection(s);
   return true;
 }
 

@@ -10,6 +10,12 @@
 
 #include "setup/workspace/packages_tables.h"
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+struct WorkspaceSettings;
+}  // namespace workspace
+
 namespace packages {
 
 // The export steps of the wizard.
@@ -33,9 +39,9 @@ struct WizardTree {
 };
 
 // The trees of steps 2, 3 and 4 from the workspace folders.
-WizardTree template_tree();
-WizardTree overlay_tree();
-WizardTree playlist_tree();
+WizardTree template_tree(const workspace::WorkspaceSettings& settings);
+WizardTree overlay_tree(const workspace::WorkspaceSettings& settings);
+WizardTree playlist_tree(const workspace::WorkspaceSettings& settings);
 
 // The template of an overlay (a path below the labels folder) as the
 // overlay's descriptor names it; empty when none is found.
@@ -43,7 +49,7 @@ struct TemplateLookup {
   QString name;
   QString folder;
 };
-TemplateLookup overlay_template(const QString& overlayPath);
+TemplateLookup overlay_template(const workspace::Workspace& state, const QString& overlayPath);
 
 // The state of the export steps: one name, extension and error shared by
 // the three steps, an "EXPORT >" state and an info text per step.
@@ -59,7 +65,9 @@ struct ExportStepsView {
 
 class ExportSelectionModel {
  public:
-  ExportSelectionModel();
+  // On the export selection of the state of `owner`; it changes through the
+  // owner (announced as kPackages).
+  explicit ExportSelectionModel(workspace::StateOwner& owner);
 
   const ExportStepsView& view() const { return view_; }
   const TemplateLookup& current_template() const { return template_; }
@@ -87,7 +95,10 @@ class ExportSelectionModel {
   bool prepare_export(int step);
 
  private:
-  workspace::ExportSelection& selection();
+  const workspace::ExportSelection& selection() const;
+  void setSelection(const workspace::ExportSelection& selection);
+
+  workspace::StateOwner& owner_;
   bool nameValid_ = false;
   ExportStepsView view_;
   TemplateLookup template_;

@@ -33,8 +33,6 @@ constexpr int kStagePause = 10;
 constexpr qint64 kMinimumPackageBytes = 10;
 const QString kCrLf = QStringLiteral("\r\n");
 
-workspace::PackagesState& packagesState() { return workspace::workspace().packages; }
-
 bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::isFolder(path); }
 
 // A file of the work folder shares the source's bytes where the file system
@@ -90,12 +88,16 @@ QString file_error_text(int error) {
 }
 
 bool ExportWorker::running() const {
-  const int32_t s = packagesState().ExportState;
+  const int32_t s = owner_.state().packages.ExportState;
   return s >= workspace::kExportPreparing && s <= workspace::kExportWriting;
 }
 
 void ExportWorker::setState(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kPackages, [state](workspace::Workspace& w) { w.packages.ExportState = state; });
+  owner_.change(workspace::Aspect::kPackages, [state](workspace::Workspace& w) { w.packages.ExportState = state; });
+}
+
+void ExportWorker::setJobRunning(bool running) {
+  owner_.change(workspace::Aspect::kPackages, [running](workspace::Workspace& w) { w.packages.JobRunning = running; });
 }
 
 void ExportWorker::start() {
@@ -112,9 +114,9 @@ void ExportWorker::start() {
 bool ExportWorker::tick() {
   if (busy_) return true;
   busy_ = true;
-  packagesState().JobRunning = true;
+  setJobRunning(true);
   bool goOn = true;
-  switch (packagesState().ExportState) {
+  switch (owner_.state().packages.ExportState) {
     case workspace::kExportPreparing:
       setState(prepareData() ? workspace::kExportPacking : workspace::kExportFailed);
       break;
@@ -129,7 +131,7 @@ bool ExportWorker::tick() {
       goOn = false;
       break;
   }
-  packagesState().JobRunning = false;
+  setJobRunning(false);
   busy_ = false;
   return goOn;
 }
@@ -137,8 +139,8 @@ bool ExportWorker::tick() {
 bool ExportWorker::prepareData() {
   view_.showStatus(0, StatusPicture::kProgress);
   view_.pump(kStagePause);
-  const workspace::WorkspaceSettings& ws = workspace::settings();
-  const workspace::ExportSelection& s = packagesState().selection;
+  const workspace::WorkspaceSettings& ws = owner_.state().settings;
+  const workspace::ExportSelection& s = owner_.state().packages.selection;
   const QString temp = ws.TempFolder;
 
   const auto fail = [this] {
@@ -194,8 +196,8 @@ bool ExportWorker::prepareData() {
 }
 
 bool ExportWorker::packData() {
-  const workspace::ExportSelection& s = packagesState().selection;
-  const QString temp = workspace::settings().TempFolder;
+  const workspace::ExportSelection& s = owner_.state().packages.selection;
+  const QString temp = owner_.state().settings.TempFolder;
   view_.showStatus(1, StatusPicture::kProgress);
   view_.showFile(s.PackageName);
   view_.pump(kStagePause);
@@ -205,7 +207,7 @@ bool ExportWorker::packData() {
   QFile::remove(scratch);
   QFile::remove(package);
   const int32_t run = run_batch(temp, QLatin1String(kZipBatch),
-                                zip_batch_lines(seven_zip_batch_name(workspace::workspace().env.programFolder)));
+                                zip_batch_lines(seven_zip_batch_name(owner_.env().programFolder)));
   const bool packed = run == 0 && platform::resolveCase(temp + QLatin1String(kZipError)).isEmpty() &&
                       QFileInfo(scratch).isFile() && QFile::rename(scratch, package) &&
                       QFileInfo(package).size() >= kMinimumPackageBytes;
@@ -219,7 +221,7 @@ bool ExportWorker::packData() {
 }
 
 bool ExportWorker::writePackage() {
-  const workspace::ExportSelection& s = packagesState().selection;
+  const workspace::ExportSelection& s = owner_.state().packages.selection;
   view_.showStatus(2, StatusPicture::kProgress);
   view_.showFolder(s.PackagePath);
   view_.pump(kStagePause);
@@ -227,7 +229,7 @@ bool ExportWorker::writePackage() {
   // before the run started).
   // Without an output folder the path would name the program's own folder.
   const int error = QDir::isAbsolutePath(s.PackagePath)
-                        ? placePackage(workspace::settings().TempFolder + s.PackageName, s.PackagePath)
+                        ? placePackage(owner_.state().settings.TempFolder + s.PackageName, s.PackagePath)
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.showStatus(2, StatusPicture::kBad);

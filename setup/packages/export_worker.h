@@ -10,6 +10,10 @@
 
 #include "setup/packages/worker_view.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace packages {
 
 // The description of a file error (platform::FileError) for the result text.
@@ -17,7 +21,9 @@ QString file_error_text(int error);
 
 class ExportWorker {
  public:
-  explicit ExportWorker(WorkerView& view) : view_(view) {}
+  // Packs the selection of the state of `owner`; ExportState and JobRunning
+  // change through the owner (announced as kPackages).
+  ExportWorker(workspace::StateOwner& owner, WorkerView& view) : owner_(owner), view_(view) {}
 
   // Starts a run: first row in progress, the others cleared, texts emptied,
   // buttons locked, ExportState 1. The first stage runs at the next tick.
@@ -34,7 +40,9 @@ class ExportWorker {
   bool packData();
   [[nodiscard]] bool writePackage();
   void setState(int32_t state);
+  void setJobRunning(bool running);
 
+  workspace::StateOwner& owner_;
   WorkerView& view_;
   bool busy_ = false;
 };

@@ -67,7 +67,8 @@ QString import_auto_help_file(const QString& programFolder, const QString& tongu
 
 namespace {
 
-QString& textValue(workspace::StartupSettings& s, ImportAutoText field) {
+template <typename Startup>
+auto& textValue(Startup& s, ImportAutoText field) {
   switch (field) {
     case ImportAutoText::kFile: return s.ImportAutoFile;
     case ImportAutoText::kHttp: return s.ImportAutoHttp;
@@ -80,61 +81,61 @@ QString& textValue(workspace::StartupSettings& s, ImportAutoText field) {
 }
 
 template <typename Edit>
-void changeStartup(Edit&& edit) {
-  workspace::owner().change(workspace::Aspect::kStartup, [&edit](workspace::Workspace& w) { edit(w.startup); });
+void changeStartup(workspace::StateOwner& owner, Edit&& edit) {
+  owner.change(workspace::Aspect::kStartup, [&edit](workspace::Workspace& w) { edit(w.startup); });
 }
 
 }  // namespace
 
-void set_import_auto_text(ImportAutoText field, const QString& text) {
+void set_import_auto_text(workspace::StateOwner& owner, ImportAutoText field, const QString& text) {
   const QString value = common::TrimBlanks(text);
-  changeStartup([&](workspace::StartupSettings& s) { textValue(s, field) = value; });
+  changeStartup(owner, [&](workspace::StartupSettings& s) { textValue(s, field) = value; });
 }
 
-QString import_auto_text(ImportAutoText field) {
+QString import_auto_text(const workspace::Workspace& state, ImportAutoText field) {
   if (field == ImportAutoText::kFtpPassword) return QString();
-  return textValue(workspace::startup(), field);
+  return textValue(state.startup, field);
 }
 
-bool import_auto_password_kept() { return !workspace::startup().ImportAutoFtpPassword.isEmpty(); }
+bool import_auto_password_kept(const workspace::Workspace& state) { return !state.startup.ImportAutoFtpPassword.isEmpty(); }
 
-void set_import_auto_schedule_type(int32_t type) {
-  changeStartup([type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
+void set_import_auto_schedule_type(workspace::StateOwner& owner, int32_t type) {
+  changeStartup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
 }
 
-void set_import_auto_source_type(int32_t type) {
-  changeStartup([type](workspace::StartupSettings& s) { s.ImportAutoType = type; });
+void set_import_auto_source_type(workspace::StateOwner& owner, int32_t type) {
+  changeStartup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoType = type; });
 }
 
-bool daily_schedule_shown() { return workspace::startup().ImportAutoScheduleType == 2; }
+bool daily_schedule_shown(const workspace::Workspace& state) { return state.startup.ImportAutoScheduleType == 2; }
 
-int32_t shown_source_frame() {
-  const int32_t type = workspace::startup().ImportAutoType;
+int32_t shown_source_frame(const workspace::Workspace& state) {
+  const int32_t type = state.startup.ImportAutoType;
   return type == 2 || type == 3 ? type : 1;
 }
 
-QString validate_period(const QString& text) {
+QString validate_period(workspace::StateOwner& owner, const QString& text) {
   const QString value = normalize_period(text);
-  changeStartup([&value](workspace::StartupSettings& s) { s.ImportAutoPeriod = value; });
+  changeStartup(owner, [&value](workspace::StartupSettings& s) { s.ImportAutoPeriod = value; });
   return value;
 }
 
-QString validate_daily_time(const QString& text) {
+QString validate_daily_time(workspace::StateOwner& owner, const QString& text) {
   const QString value = normalize_daily_time(text);
-  changeStartup([&value](workspace::StartupSettings& s) { s.ImportAutoDailyAt = value; });
+  changeStartup(owner, [&value](workspace::StartupSettings& s) { s.ImportAutoDailyAt = value; });
   return value;
 }
 
-QString choose_import_auto_file(PackageServices& services) {
-  const QString chosen = common::TrimBlanks(
-      services.pick_file(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), workspace::startup().ImportAutoFile));
-  if (!chosen.isEmpty()) set_import_auto_text(ImportAutoText::kFile, chosen);
+QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services) {
+  const QString chosen = common::TrimBlanks(services.pick_file(workspace::MSG(workspace::msg::kSelectFileImport),
+                                                               QStringLiteral("*.zeb|*.zeb"), owner.state().startup.ImportAutoFile));
+  if (!chosen.isEmpty()) set_import_auto_text(owner, ImportAutoText::kFile, chosen);
   return chosen;
 }
 
-void open_import_auto_help(PackageServices& services) {
-  const QString folder = workspace::workspace().env.programFolder;
-  const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
+void open_import_auto_help(const workspace::Workspace& state, PackageServices& services) {
+  const QString folder = state.env.programFolder;
+  const QString tongue = state.startup.Tongue.isEmpty() ? QStringLiteral("EN") : state.startup.Tongue;
   const QString file = import_auto_help_file(folder, tongue);
   if (!file.isEmpty()) services.shell_open(file, folder);
 }

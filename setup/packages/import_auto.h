@@ -10,6 +10,11 @@
 
 #include "setup/packages/package_services.h"
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}  // namespace workspace
+
 namespace packages {
 
 // "h:mm:ss" with hours 0..999, minutes and seconds 0..59; a period shorter
@@ -28,37 +33,40 @@ bool accepts_character(int length, bool hasSelection, bool period);
 // ".pdf", else the "_EN" file; empty when neither exists.
 QString import_auto_help_file(const QString& programFolder, const QString& tongue);
 
+// The values live in the start-up settings of the state; the setters change
+// them through the owner (announced as kStartup).
+
 // The dialog's text fields and the value each one edits.
 enum class ImportAutoText { kFile, kHttp, kFtpServer, kFtpLogin, kFtpPassword, kFtpPathFile };
 
 // Stores the field's text, trimmed, as its own value (and only that one).
-void set_import_auto_text(ImportAutoText field, const QString& text);
+void set_import_auto_text(workspace::StateOwner& owner, ImportAutoText field, const QString& text);
 // The value a field shows when the dialog opens. The password is never
 // shown back: its field starts empty (see import_auto_password_kept).
-QString import_auto_text(ImportAutoText field);
-bool import_auto_password_kept();
+QString import_auto_text(const workspace::Workspace& state, ImportAutoText field);
+bool import_auto_password_kept(const workspace::Workspace& state);
 
 // The option buttons: schedule type 1 periodically, 2 once a day; source
 // type 1 file, 2 HTTP, 3 FTP.
-void set_import_auto_schedule_type(int32_t type);
-void set_import_auto_source_type(int32_t type);
+void set_import_auto_schedule_type(workspace::StateOwner& owner, int32_t type);
+void set_import_auto_source_type(workspace::StateOwner& owner, int32_t type);
 // show_schedule_type: true when "once a day" is on (only the daily time
 // enabled), false for "periodically" (only the period enabled).
-bool daily_schedule_shown();
+bool daily_schedule_shown(const workspace::Workspace& state);
 // show_source_type: the one frame shown, 1 file, 2 HTTP or 3 FTP.
-int32_t shown_source_frame();
+int32_t shown_source_frame(const workspace::Workspace& state);
 
 // The period's and the daily time's check (focus leaves the field, or
 // Enter): the text as normalised, which is also stored.
-QString validate_period(const QString& text);
-QString validate_daily_time(const QString& text);
+QString validate_period(workspace::StateOwner& owner, const QString& text);
+QString validate_daily_time(workspace::StateOwner& owner, const QString& text);
 
 // "Browse": the package file chosen (it becomes the file value), or "" when
 // the dialog was cancelled.
-QString choose_import_auto_file(PackageServices& services);
+QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services);
 
 // "Help": opens the help file of the interface language, else the English
 // one, in the program folder; nothing when neither exists.
-void open_import_auto_help(PackageServices& services);
+void open_import_auto_help(const workspace::Workspace& state, PackageServices& services);
 
 }  // namespace packages

@@ -38,11 +38,6 @@ constexpr char kBindFile[] = "bind.ini";
 
 using workspace::CatalogueItem;
 
-common::List<CatalogueItem>& catalogue() { return workspace::workspace().PackageCatalogue; }
-workspace::PackagesState& packagesState() { return workspace::workspace().packages; }
-
-QString temp() { return workspace::settings().TempFolder; }
-
 bool isPlainFile(const QString& path) {
   const QFileInfo info(path);
   return !path.isEmpty() && info.isFile() && !info.isSymLink();
@@ -64,17 +59,6 @@ QString entryBelow(const QString& root, const QString& relative) {
   return platform::noLinkBelow(base, platform::parentFolder(found)) ? found : QString();
 }
 
-QString recycleFolder(int32_t kind) {
-  const workspace::WorkspaceSettings& ws = workspace::settings();
-  if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
-  if (kind == workspace::kCatalogueTemplate) {
-    return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
-  }
-  // A recycle folder inside the playlists folder would be listed as a playlist.
-  if (!ws.RootFolder.isEmpty()) return ws.RootFolder + QLatin1String(kRecycleFolder) + QStringLiteral("/playlists/");
-  return ws.PlaylistsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
-}
-
 QString kindPrefix(int32_t kind) {
   switch (kind) {
     case workspace::kCataloguePlaylist: return QStringLiteral("(p) ");
@@ -85,25 +69,6 @@ QString kindPrefix(int32_t kind) {
 }
 
 bool deploysFolder(int32_t kind) { return kind != workspace::kCatalogueEvent; }
-
-// Why the catalogue cannot be imported as it stands; empty when it can.
-QString catalogueProblem(const ArchiveListing& listing) {
-  const auto listed = listed_items(listing);
-  std::set<std::pair<int32_t, int32_t>> numbers;
-  std::map<int32_t, std::set<QString>> names;
-  for (const CatalogueItem& item : catalogue()) {
-    if (!numbers.insert({item.Kind, item.Number}).second) {
-      return QStringLiteral("the catalogue names item %1 twice: %2").arg(item.Number).arg(item.Name);
-    }
-    if (!names[item.Kind].insert(item_path(item.Name).toLower()).second) {
-      return QStringLiteral("the catalogue holds names that differ only in case: %1").arg(item.Name);
-    }
-    if (deploysFolder(item.Kind) && listed.count({item.Kind, item.Number}) == 0) {
-      return QStringLiteral("the catalogue names an item the package does not hold: %1").arg(item.Name);
-    }
-  }
-  return QString();
-}
 
 QByteArray readBounded(const QString& path, qint64 limit, bool* ok) {
   QFile file(path);
@@ -136,8 +101,7 @@ QByteArray retargetDescriptor(const QByteArray& text, const QString& target) {
 
 }  // namespace
 
-QString item_root(int32_t kind) {
-  const workspace::WorkspaceSettings& ws = workspace::settings();
+QString item_root(const workspace::WorkspaceSettings& ws, int32_t kind) {
   switch (kind) {
     case workspace::kCatalogueOverlay: return ws.LabelsFolder;
     case workspace::kCatalogueTemplate: return ws.TemplatesFolder;
@@ -157,17 +121,55 @@ QString free_copy_name(const QString& root, const QString& name) {
   }
 }
 
+const common::List<CatalogueItem>& ImportSession::catalogue() const { return owner_.state().PackageCatalogue; }
+
+QString ImportSession::temp() const { return owner_.state().settings.TempFolder; }
+
+QString ImportSession::recycleFolder(int32_t kind) const {
+  const workspace::WorkspaceSettings& ws = owner_.state().settings;
+  if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  if (kind == workspace::kCatalogueTemplate) {
+    return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  }
+  // A recycle folder inside the playlists folder would be listed as a playlist.
+  if (!ws.RootFolder.isEmpty()) return ws.RootFolder + QLatin1String(kRecycleFolder) + QStringLiteral("/playlists/");
+  return ws.PlaylistsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+}
+
+// Why the catalogue cannot be imported as it stands; empty when it can.
+QString ImportSession::catalogueProblem(const ArchiveListing& listing) const {
+  const auto listed = listed_items(listing);
+  std::set<std::pair<int32_t, int32_t>> numbers;
+  std::map<int32_t, std::set<QString>> names;
+  for (const CatalogueItem& item : catalogue()) {
+    if (!numbers.insert({item.Kind, item.Number}).second) {
+      return QStringLiteral("the catalogue names item %1 twice: %2").arg(item.Number).arg(item.Name);
+    }
+    if (!names[item.Kind].insert(item_path(item.Name).toLower()).second) {
+      return QStringLiteral("the catalogue holds names that differ only in case: %1").arg(item.Name);
+    }
+    if (deploysFolder(item.Kind) && listed.count({item.Kind, item.Number}) == 0) {
+      return QStringLiteral("the catalogue names an item the package does not hold: %1").arg(item.Name);
+    }
+  }
+  return QString();
+}
+
+void ImportSession::setJobRunning(bool running) {
+  owner_.change(workspace::Aspect::kPackages, [running](workspace::Workspace& w) { w.packages.JobRunning = running; });
+}
+
 CatalogueRead ImportSession::read_package_catalogue() {
   CatalogueRead result;
   ticked_.clear();
-  workspace::owner().change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
+  owner_.change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
   const QString folder = temp();
   if (folder.isEmpty()) return result;
-  packagesState().JobRunning = true;
+  setJobRunning(true);
 
-  const auto refuse = [&result](const QString& reason) {
-    workspace::owner().change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
-    packagesState().JobRunning = false;
+  const auto refuse = [this, &result](const QString& reason) {
+    owner_.change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
+    setJobRunning(false);
     result.reason = reason;
     return result;
   };
@@ -175,7 +177,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
     return refuse(QStringLiteral("the work folder %1 cannot be made").arg(platform::nativeSeparators(folder)));
   }
 
-  const QString source = platform::resolveCase(common::TrimBlanks(workspace::startup().LastImportFile));
+  const QString source = platform::resolveCase(common::TrimBlanks(owner_.state().startup.LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
   // The work copy holds still while it is checked and unpacked; it is made
   // afresh by every import, so it need not reach the disk.
@@ -183,27 +185,24 @@ CatalogueRead ImportSession::read_package_catalogue() {
       platform::copyFileReplacing(source, copy, platform::Flush::kNone) != platform::kFileOk) {
     return refuse(QStringLiteral("the file cannot be read"));
   }
-  const QString programFolder = workspace::workspace().env.programFolder;
-  const ArchiveListing listing = list_archive(seven_zip_program(programFolder), copy);
-  QString problem = check_listing(listing, archive_limits());
-  if (problem.isEmpty()) problem = check_entry_modes(copy, archive_limits());
+  const QString programFolder = owner_.env().programFolder;
+  const ArchiveListing listing = list_archive(seven_zip_program(programFolder), copy, limits_);
+  QString problem = check_listing(listing, limits_);
+  if (problem.isEmpty()) problem = check_entry_modes(copy, limits_);
   if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
 
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
   const QString path = fileIn(folder, QLatin1String(kCatalogueFile));
   if (run != 0 || path.isEmpty() || QFileInfo(path).size() > kMaxCatalogueBytes) return refuse(QString());
 
-  workspace::owner().change(workspace::Aspect::kCatalogue, [&path](workspace::Workspace& w) {
-    workspace::restore_catalogue_ini(path);
-    common::List<CatalogueItem> valid;
-    for (const CatalogueItem& item : w.PackageCatalogue) {
-      if (valid_item_name(item.Name) && !reserved_item_name(item.Kind, item.Name)) valid.append(item);
-    }
-    w.PackageCatalogue = valid;
-  });
+  common::List<CatalogueItem> valid;
+  for (const CatalogueItem& item : workspace::read_catalogue_ini(path)) {
+    if (valid_item_name(item.Name) && !reserved_item_name(item.Kind, item.Name)) valid.append(item);
+  }
+  owner_.change(workspace::Aspect::kCatalogue, [&valid](workspace::Workspace& w) { w.PackageCatalogue = valid; });
   const QString wrong = catalogueProblem(listing);
   if (!wrong.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(wrong));
-  packagesState().JobRunning = false;
+  setJobRunning(false);
   ticked_.assign(static_cast<size_t>(catalogue().count()), true);
   result.ok = !catalogue().isEmpty();
   return result;
@@ -233,9 +232,9 @@ bool ImportSession::next_enabled() const {
 ItemLineState ImportSession::click_line(int line) {
   ItemLineState state;
   if (line < 0 || line >= catalogue().count() || !ticked(line)) return state;
-  CatalogueItem& item = catalogue()[line + 1];
+  const CatalogueItem& item = catalogue()[line + 1];
   const QString name = item_path(item.Name);
-  const QString root = item_root(item.Kind);
+  const QString root = item_root(owner_.state().settings, item.Kind);
   bool exists = false;
   int message = 0;
   switch (item.Kind) {
@@ -261,7 +260,7 @@ ItemLineState ImportSession::click_line(int line) {
   state.showOptions = true;
   state.optionsEnabled = exists;
   if (!exists) {
-    workspace::owner().change(workspace::Aspect::kCatalogue, [&item](workspace::Workspace&) { item.RenameOnConflict = 0; });
+    owner_.change(workspace::Aspect::kCatalogue, [line](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = 0; });
   }
   state.rename = item.RenameOnConflict == 1;
   state.stateText = workspace::MSG(exists ? message + 1 : message);
@@ -270,12 +269,12 @@ ItemLineState ImportSession::click_line(int line) {
 
 void ImportSession::set_rename(int line, bool rename) {
   if (line < 0 || line >= catalogue().count()) return;
-  workspace::owner().change(workspace::Aspect::kCatalogue,
-                            [line, rename](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = rename ? 1 : 0; });
+  owner_.change(workspace::Aspect::kCatalogue,
+                [line, rename](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = rename ? 1 : 0; });
 }
 
 bool ImportSession::running() const {
-  const int32_t s = packagesState().ImportState;
+  const int32_t s = owner_.state().packages.ImportState;
   return s == workspace::kImportUnpacking || s == workspace::kImportDeploying;
 }
 
@@ -285,7 +284,7 @@ void ImportSession::start_import() {
   view_.showResult(QString());
   view_.clearProgress();
   view_.enableButtons(false);
-  workspace::owner().change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
     w.packages.ImportStarted = true;
     w.packages.ImportState = workspace::kImportUnpacking;
   });
@@ -294,10 +293,10 @@ void ImportSession::start_import() {
 bool ImportSession::tick() {
   if (busy_) return true;
   busy_ = true;
-  packagesState().JobRunning = true;
+  setJobRunning(true);
   bool goOn = true;
-  int32_t next = packagesState().ImportState;
-  switch (packagesState().ImportState) {
+  int32_t next = owner_.state().packages.ImportState;
+  switch (next) {
     case workspace::kImportUnpacking:
       next = unpack() ? workspace::kImportDeploying : workspace::kImportFailed;
       break;
@@ -309,7 +308,7 @@ bool ImportSession::tick() {
       goOn = false;
       break;
   }
-  workspace::owner().change(workspace::Aspect::kPackages, [next](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kPackages, [next](workspace::Workspace& w) {
     w.packages.ImportState = next;
     w.packages.JobRunning = false;
   });
@@ -339,12 +338,12 @@ bool ImportSession::unpack() {
     return false;
   }
   const int32_t run = run_batch(folder, QLatin1String(kUnzip2Batch),
-                                unzip2_batch_lines(seven_zip_batch_name(workspace::workspace().env.programFolder), parts));
+                                unzip2_batch_lines(seven_zip_batch_name(owner_.env().programFolder), parts));
   if (run != 0 || !platform::resolveCase(folder + QLatin1String(kUnzip2Error)).isEmpty()) {
     fail(0, QString());
     return false;
   }
-  const QString problem = check_unpacked(unpacked, archive_limits());
+  const QString problem = check_unpacked(unpacked, limits_);
   if (!problem.isEmpty()) {
     fail(0, QStringLiteral("The package is refused: %1").arg(problem));
     return false;
@@ -377,14 +376,14 @@ QString ImportSession::rewriteReferences() {
     for (const QString& name : platform::listFolder(folder, QStringLiteral("*.kxeve"))) {
       const QString file = folder + name;
       QStringList named;
-      if (!event_overlay_names(file, &named)) continue;
+      if (!event_overlay_names(owner_.env(), file, &named)) continue;
       for (const QString& overlay : named) {
         if (!valid_item_name(overlay)) {
           return QStringLiteral("(p) %1: the event %2 names an overlay that is not allowed: %3")
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
-      const bool renamed = rename_event_overlays(file, [&](const QString& overlay) {
+      const bool renamed = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
         const CatalogueItem* item = targetOf(overlays, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });
@@ -424,12 +423,12 @@ bool ImportSession::deploy() {
   view_.appendProgress(workspace::MSG(workspace::msg::kPreparingData));
   view_.pump(kItemPause);
 
-  workspace::owner().change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
     for (int i = 1; i <= w.PackageCatalogue.upperBound(); ++i) {
       CatalogueItem& item = w.PackageCatalogue[i];
       if (!ticked(i - 1) || !deploysFolder(item.Kind)) continue;
       const QString name = item_path(item.Name);
-      item.TargetName = item.RenameOnConflict == 1 ? free_copy_name(item_root(item.Kind), name) : name;
+      item.TargetName = item.RenameOnConflict == 1 ? free_copy_name(item_root(w.settings, item.Kind), name) : name;
     }
   });
 
@@ -447,7 +446,7 @@ bool ImportSession::deploy() {
     if (!ticked(i - 1) || !deploysFolder(item.Kind)) continue;
     DeployItem d;
     d.source = unpacked + numbered_folder(item.Kind, item.Number);
-    d.root = item_root(item.Kind);
+    d.root = item_root(owner_.state().settings, item.Kind);
     d.target = item.TargetName;
     d.recycle = recycleFolder(item.Kind);
     d.overwrite = item.RenameOnConflict == 0;
@@ -476,7 +475,7 @@ bool ImportSession::deploy() {
     return false;
   }
   workspace::scan_templates();
-  workspace::owner().announce(workspace::Aspect::kTemplates);
+  owner_.announce(workspace::Aspect::kTemplates);
   view_.showStatus(1, StatusPicture::kGood);
   view_.showResult(workspace::MSG(workspace::msg::kImportedOk));
   return true;

@@ -13,7 +13,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "setup/packages/archive_check.h"
 #include "setup/packages/worker_view.h"
+#include "setup/workspace/tables.h"
+
+namespace workspace {
+class StateOwner;
+struct WorkspaceSettings;
+}  // namespace workspace
 
 namespace packages {
 
@@ -37,11 +44,16 @@ struct ItemLineState {
 QString free_copy_name(const QString& root, const QString& name);
 
 // The root folder of a catalogue kind (playlists for playlists and events).
-QString item_root(int32_t kind);
+QString item_root(const workspace::WorkspaceSettings& settings, int32_t kind);
 
 class ImportSession {
  public:
-  explicit ImportSession(WorkerView& view) : view_(view) {}
+  // Imports into the workspace folders of the state of `owner`: the package
+  // catalogue changes through the owner (kCatalogue), the worker's state as
+  // kPackages, the template register as kTemplates. A package past `limits`
+  // is refused.
+  ImportSession(workspace::StateOwner& owner, WorkerView& view, const ArchiveLimits& limits = ArchiveLimits())
+      : owner_(owner), view_(view), limits_(limits) {}
 
   // Step 6: empties the temp folder, copies the package at LastImportFile
   // into it, lists and checks it, extracts the catalogue and reads it.
@@ -78,8 +90,15 @@ class ImportSession {
   bool deploy();
   QString rewriteReferences();
   void fail(int row, const QString& reason);
+  const common::List<workspace::CatalogueItem>& catalogue() const;
+  QString temp() const;
+  QString recycleFolder(int32_t kind) const;
+  QString catalogueProblem(const ArchiveListing& listing) const;
+  void setJobRunning(bool running);
 
+  workspace::StateOwner& owner_;
   WorkerView& view_;
+  const ArchiveLimits limits_;
   std::vector<bool> ticked_;
   bool ignoreBindings_ = false;
   bool busy_ = false;

@@ -27,18 +27,20 @@ QString folderValue(const QString& text) {
 
 }  // namespace
 
-PackageWizard::PackageWizard(PackageWizardView& view, PackageServices& services)
-    : view_(view),
+PackageWizard::PackageWizard(workspace::StateOwner& owner, PackageWizardView& view, PackageServices& services)
+    : owner_(owner),
+      view_(view),
       services_(services),
-      export_(view.exportRows()),
-      import_(view.importRows()) {}
+      selection_(owner),
+      export_(owner, view.exportRows()),
+      import_(owner, view.importRows()) {}
 
 PackageWizard::~PackageWizard() = default;
 
 void PackageWizard::Form_Load() {
   updating_ = false;
   closed_ = false;
-  workspace::owner().change(Aspect::kPackages, [](workspace::Workspace& w) { w.packages = workspace::PackagesState(); });
+  owner_.change(Aspect::kPackages, [](workspace::Workspace& w) { w.packages = workspace::PackagesState(); });
   show_step(kStepAction);
 }
 
@@ -51,37 +53,40 @@ void PackageWizard::choose_action(WizardAction action) {
 
 bool PackageWizard::action_next_enabled() const {
   if (action_ == WizardAction::kNone) return false;
-  if (action_ == WizardAction::kImport) return workspace::startup().LastImportFile.size() >= kMinimumPackagePath;
+  if (action_ == WizardAction::kImport) return owner_.state().startup.LastImportFile.size() >= kMinimumPackagePath;
   return true;
 }
 
+QString PackageWizard::import_file() const { return owner_.state().startup.LastImportFile; }
+
 void PackageWizard::import_file_edited(const QString& text) {
   const QString file = common::TrimBlanks(text);
-  workspace::owner().change(Aspect::kStartup, [&file](workspace::Workspace& w) { w.startup.LastImportFile = file; });
+  owner_.change(Aspect::kStartup, [&file](workspace::Workspace& w) { w.startup.LastImportFile = file; });
   view_.refresh(WizardPart::kAction);
 }
 
 void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
   const QString chosen =
-      common::TrimBlanks(services_.pick_file(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), workspace::startup().LastImportFile));
+      common::TrimBlanks(services_.pick_file(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), owner_.state().startup.LastImportFile));
   if (!chosen.isEmpty()) {
-    workspace::owner().change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
+    owner_.change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
   }
   view_.refresh(WizardPart::kAction);
 }
 
 // ---- Steps 2, 3 and 4 ----
 
-QString PackageWizard::export_folder() const { return workspace::startup().LastExportFolder; }
+QString PackageWizard::export_folder() const { return owner_.state().startup.LastExportFolder; }
 
-bool PackageWizard::include_bindings() const { return workspace::workspace().packages.selection.IncludeBindings; }
+bool PackageWizard::include_bindings() const { return owner_.state().packages.selection.IncludeBindings; }
 
 void PackageWizard::fill_tree() {
   folder_edited(export_folder());
   selection_.enter_step(step_);
-  if (step_ == kStepTemplate) tree_ = template_tree();
-  if (step_ == kStepOverlay) tree_ = overlay_tree();
-  if (step_ == kStepPlaylist) tree_ = playlist_tree();
+  const workspace::WorkspaceSettings& settings = owner_.state().settings;
+  if (step_ == kStepTemplate) tree_ = template_tree(settings);
+  if (step_ == kStepOverlay) tree_ = overlay_tree(settings);
+  if (step_ == kStepPlaylist) tree_ = playlist_tree(settings);
   view_.refresh(WizardPart::kTree);
   view_.refresh(WizardPart::kExportFields);
 }
@@ -103,7 +108,7 @@ void PackageWizard::name_edited(const QString& text) {
 void PackageWizard::folder_edited(const QString& text) {
   if (updating_) return;
   const QString folder = folderValue(text);
-  workspace::owner().change(Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  owner_.change(Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   view_.refresh(WizardPart::kExportFields);
 }
 
@@ -116,18 +121,18 @@ void PackageWizard::cmdEXPORT_DIR_Click() {
 
 void PackageWizard::set_include_bindings(bool on) {
   if (updating_) return;
-  workspace::owner().change(Aspect::kPackages, [on](workspace::Workspace& w) { w.packages.selection.IncludeBindings = on; });
+  owner_.change(Aspect::kPackages, [on](workspace::Workspace& w) { w.packages.selection.IncludeBindings = on; });
   view_.refresh(WizardPart::kExportFields);
 }
 
 void PackageWizard::cmdEXPORT_Click() {
   if (!exportStep(step_) || worker_running() || !export_view().exportEnabled[step_ - kStepTemplate]) return;
   if (!selection_.prepare_export(step_)) return;
-  const QString path = workspace::workspace().packages.selection.PackagePath;
+  const QString path = owner_.state().packages.selection.PackagePath;
   if (!platform::resolveCase(path).isEmpty()) {
     QString text = workspace::MSG(workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
-    const workspace::Answer answer = workspace::owner().services().ask(
+    const workspace::Answer answer = owner_.services().ask(
         text, workspace::MSG(workspace::msg::kFileOverwrite), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
     if (answer != workspace::Answer::kOk) return;
   }
@@ -237,6 +242,6 @@ void PackageWizard::cmdCANCEL_Click() {
   view_.closeWizard();
 }
 
-bool PackageWizard::import_started() const { return workspace::workspace().packages.ImportStarted; }
+bool PackageWizard::import_started() const { return owner_.state().packages.ImportStarted; }
 
 }  // namespace packages

@@ -15,6 +15,10 @@
 #include "setup/packages/package_services.h"
 #include "setup/packages/worker_view.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace packages {
 
 // The other steps of the wizard (the export steps are in export_selection.h).
@@ -61,7 +65,10 @@ struct ImportListView {
 
 class PackageWizard {
  public:
-  PackageWizard(PackageWizardView& view, PackageServices& services);
+  // On the state of `owner` (the selection, the workers' states and the
+  // last folders change through it); questions through the owner's message
+  // boxes, pickers through `services`.
+  PackageWizard(workspace::StateOwner& owner, PackageWizardView& view, PackageServices& services);
   ~PackageWizard();
   PackageWizard(const PackageWizard&) = delete;
   PackageWizard& operator=(const PackageWizard&) = delete;
@@ -76,6 +83,8 @@ class PackageWizard {
   WizardAction action() const { return action_; }
   bool action_next_enabled() const;
   bool import_file_shown() const { return action_ == WizardAction::kImport; }
+  // The package to import (LastImportFile).
+  QString import_file() const;
   void import_file_edited(const QString& text);
   void cmdSELECT_IMPORT_FILE_Click();
 
@@ -126,6 +135,7 @@ class PackageWizard {
   void fill_tree();
   void read_catalogue();
 
+  workspace::StateOwner& owner_;
   PackageWizardView& view_;
   PackageServices& services_;
   ExportSelectionModel selection_;

@@ -20,11 +20,11 @@ QString bankFile(const QString& overlayFolder, const char* name) {
   return platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/") + QLatin1String(name);
 }
 
-int boundCount() { return workspace::workspace().machines.BoundMachines.count(); }
+int boundCount(const workspace::Workspace& state) { return state.machines.BoundMachines.count(); }
 
 // The IP Settings of bound output i, or "" when it names no machine.
-QString ipSettings(int i) {
-  const workspace::MachinesState& m = workspace::workspace().machines;
+QString ipSettings(const workspace::Workspace& state, int i) {
+  const workspace::MachinesState& m = state.machines;
   if (i < 1 || i > m.BoundMachines.upperBound()) return QString();
   const int index = m.BoundMachines[i];
   if (index < 1 || index > m.KXmachs.upperBound()) return QString();
@@ -32,8 +32,8 @@ QString ipSettings(int i) {
 }
 
 // The target's files of output i that exist already.
-bool anyTargetExists(const QString& folder, int i) {
-  for (const QString& name : {usb_image_name(i), usb_markup_name(i), usb_ppcat_name(i)}) {
+bool anyTargetExists(const workspace::Workspace& state, const QString& folder, int i) {
+  for (const QString& name : {usb_image_name(state, i), usb_markup_name(state, i), usb_ppcat_name(state, i)}) {
     if (!platform::resolveCase(folder + name).isEmpty()) return true;
   }
   return false;
@@ -49,8 +49,8 @@ QString bank_image_file(const QString& overlayFolder) { return bankFile(overlayF
 QString bank_markup_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.markup"); }
 QString bank_ppcat_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.ppcat"); }
 
-QString usb_base_name(int i) {
-  QString rest = ipSettings(i);
+QString usb_base_name(const workspace::Workspace& state, int i) {
+  QString rest = ipSettings(state, i);
   QString addressPort = common::GetToken(rest, QStringLiteral(" "));
   common::GetToken(rest, QStringLiteral(" "));  // the protocol word
   const QString channelField = common::GetToken(rest, QStringLiteral(" "));
@@ -61,24 +61,30 @@ QString usb_base_name(int i) {
   return QStringLiteral("%1-%2").arg(last, 3, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
 }
 
-QString usb_image_name(int i) { return QStringLiteral("im") + usb_base_name(i) + QStringLiteral(".image"); }
-QString usb_markup_name(int i) { return QStringLiteral("mk") + usb_base_name(i) + QStringLiteral(".markup"); }
-QString usb_ppcat_name(int i) { return QStringLiteral("pp") + usb_base_name(i) + QStringLiteral(".ppcat"); }
+QString usb_image_name(const workspace::Workspace& state, int i) {
+  return QStringLiteral("im") + usb_base_name(state, i) + QStringLiteral(".image");
+}
+QString usb_markup_name(const workspace::Workspace& state, int i) {
+  return QStringLiteral("mk") + usb_base_name(state, i) + QStringLiteral(".markup");
+}
+QString usb_ppcat_name(const workspace::Workspace& state, int i) {
+  return QStringLiteral("pp") + usb_base_name(state, i) + QStringLiteral(".ppcat");
+}
 
-bool usb_with_ppcat() { return workspace::workspace().programmes.Programmes.count() > 1; }
+bool usb_with_ppcat(const workspace::Workspace& state) { return state.programmes.Programmes.count() > 1; }
 
-QString usb_file_list() {
+QString usb_file_list(const workspace::Workspace& state) {
   QString text;
-  for (int i = 1; i <= boundCount(); ++i) {
-    text += usb_image_name(i) + QStringLiteral(", ") + usb_markup_name(i);
-    if (usb_with_ppcat()) text += QStringLiteral(", ") + usb_ppcat_name(i);
+  for (int i = 1; i <= boundCount(state); ++i) {
+    text += usb_image_name(state, i) + QStringLiteral(", ") + usb_markup_name(state, i);
+    if (usb_with_ppcat(state)) text += QStringLiteral(", ") + usb_ppcat_name(state, i);
     text += QStringLiteral("\r\n");
   }
   return text;
 }
 
-QStringList usb_mount_points() {
-  const auto& variable = workspace::workspace().env.variable;
+QStringList usb_mount_points(const workspace::Workspace& state) {
+  const auto& variable = state.env.variable;
   QString user = variable ? variable(QStringLiteral("USERNAME")) : QString();
   if (user.isEmpty()) user = QString::fromLocal8Bit(qgetenv("USER"));
   QStringList candidates;
@@ -93,31 +99,32 @@ QStringList usb_mount_points() {
   return found;
 }
 
-QString usb_picker_start() {
-  const QString last = workspace::startup().LastUSBDrive;
+QString usb_picker_start(const workspace::Workspace& state) {
+  const QString last = state.startup.LastUSBDrive;
   if (last.size() >= 3 && platform::isFolder(last)) return last;
-  const QStringList mounts = usb_mount_points();
+  const QStringList mounts = usb_mount_points(state);
   if (!mounts.isEmpty()) return mounts.first();
-  return workspace::settings().RootFolder;
+  return state.settings.RootFolder;
 }
 
-void set_usb_folder(const QString& folder) {
+void set_usb_folder(workspace::StateOwner& owner, const QString& folder) {
   const QString stored = platform::withTrailingSeparator(platform::nativeSeparators(folder));
-  workspace::owner().change(workspace::Aspect::kStartup, [&stored](workspace::Workspace& w) { w.startup.LastUSBDrive = stored; });
+  owner.change(workspace::Aspect::kStartup, [&stored](workspace::Workspace& w) { w.startup.LastUSBDrive = stored; });
 }
 
-UsbExportResult export_usb_files() {
+UsbExportResult export_usb_files(workspace::StateOwner& owner) {
+  const workspace::Workspace& state = owner.state();
   UsbExportResult result;
-  const QString folder = workspace::startup().LastUSBDrive;
-  const QString overlay = workspace::overlay().OverlayFolder;
+  const QString folder = state.startup.LastUSBDrive;
+  const QString overlay = state.overlay.OverlayFolder;
   if (folder.isEmpty()) {
     result.outcome = UsbExportResult::kNoFolder;
     return result;
   }
-  for (int i = 1; i <= boundCount(); ++i) {
-    const QString image = folder + usb_image_name(i);
-    if (anyTargetExists(folder, i)) {
-      const workspace::Answer answer = workspace::owner().services().ask(
+  for (int i = 1; i <= boundCount(state); ++i) {
+    const QString image = folder + usb_image_name(state, i);
+    if (anyTargetExists(state, folder, i)) {
+      const workspace::Answer answer = owner.services().ask(
           workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
       if (answer != workspace::Answer::kOk) {
         result.outcome = UsbExportResult::kCancelled;
@@ -125,12 +132,12 @@ UsbExportResult export_usb_files() {
       }
     }
     result.failedTarget = image;
-    if (!replaceFile(bank_image_file(overlay), image) || !replaceFile(bank_markup_file(overlay), folder + usb_markup_name(i))) {
+    if (!replaceFile(bank_image_file(overlay), image) || !replaceFile(bank_markup_file(overlay), folder + usb_markup_name(state, i))) {
       result.outcome = UsbExportResult::kFailed;
       return result;
     }
-    const QString ppcat = folder + usb_ppcat_name(i);
-    if (usb_with_ppcat()) {
+    const QString ppcat = folder + usb_ppcat_name(state, i);
+    if (usb_with_ppcat(state)) {
       if (!replaceFile(bank_ppcat_file(overlay), ppcat)) {
         result.outcome = UsbExportResult::kFailed;
         return result;
@@ -150,29 +157,29 @@ constexpr int kShownFolderLength = 40;
 
 }  // namespace
 
-UsbExportDialog::UsbExportDialog(UsbExportView& view, PackageServices& services)
-    : view_(view), services_(services) {}
+UsbExportDialog::UsbExportDialog(workspace::StateOwner& owner, UsbExportView& view, PackageServices& services)
+    : owner_(owner), view_(view), services_(services) {}
 
 void UsbExportDialog::Form_Load() {
-  view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
+  view_.showFolder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
   view_.showFiles(QString());
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kNone);
-  if (boundCount() == 0) {
-    workspace::owner().services().ask(workspace::MSG(workspace::msg::kCannotExportFilesNo), workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk,
+  if (boundCount(owner_.state()) == 0) {
+    owner_.services().ask(workspace::MSG(workspace::msg::kCannotExportFilesNo), workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk,
                                         workspace::BoxIcon::kExclamation);
     view_.closeSoon();
     return;
   }
-  view_.showFiles(usb_file_list());
+  view_.showFiles(usb_file_list(owner_.state()));
 }
 
 void UsbExportDialog::cmdFOLDER_Click() {
   if (busy_) return;
-  const QString chosen = services_.pick_folder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start());
+  const QString chosen = services_.pick_folder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start(owner_.state()));
   if (chosen.isEmpty()) return;
-  set_usb_folder(chosen);
-  view_.showFolder(common::ShortenPath(workspace::startup().LastUSBDrive, kShownFolderLength));
+  set_usb_folder(owner_, chosen);
+  view_.showFolder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kNone);
 }
@@ -185,9 +192,9 @@ void UsbExportDialog::cmdEXPORT_Click() {
   view_.enableButtons(false);
   view_.showDone(workspace::MSG(workspace::msg::kProgressWait));
   view_.pump();
-  const UsbExportResult result = export_usb_files();
+  const UsbExportResult result = export_usb_files(owner_);
   const auto failed = [this](const QString& text) {
-    workspace::owner().services().ask(text, workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(text, workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     view_.showDone(workspace::MSG(workspace::msg::kExportError));
     view_.showPicture(UsbPicture::kBad);
   };

@@ -9,6 +9,11 @@
 
 #include "setup/packages/package_services.h"
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}  // namespace workspace
+
 namespace packages {
 
 // The current overlay's bank files, as the render and load pipeline leaves
@@ -19,27 +24,27 @@ QString bank_ppcat_file(const QString& overlayFolder);
 
 // For element i (from 1) of BoundMachines: the address's last byte (0..255)
 // with three digits, "-", the channel (0..15) with two digits.
-QString usb_base_name(int i);
-QString usb_image_name(int i);   // "im" + base + ".image"
-QString usb_markup_name(int i);  // "mk" + base + ".markup"
-QString usb_ppcat_name(int i);   // "pp" + base + ".ppcat"
+QString usb_base_name(const workspace::Workspace& state, int i);
+QString usb_image_name(const workspace::Workspace& state, int i);   // "im" + base + ".image"
+QString usb_markup_name(const workspace::Workspace& state, int i);  // "mk" + base + ".markup"
+QString usb_ppcat_name(const workspace::Workspace& state, int i);   // "pp" + base + ".ppcat"
 
 // The overlay's programme catalogue travels when it has more than one programme.
-bool usb_with_ppcat();
+bool usb_with_ppcat(const workspace::Workspace& state);
 
 // The lines of the file list, one per bound output, each ending with CR LF.
-QString usb_file_list();
+QString usb_file_list(const workspace::Workspace& state);
 
 // The folders below which the system mounts removable drives, those of
 // them that exist: /media/USER, /run/media/USER, /media, /mnt.
-QStringList usb_mount_points();
+QStringList usb_mount_points(const workspace::Workspace& state);
 
 // Where the folder picker starts: LastUSBDrive when it is a folder, else
 // the first mount point, else the workspace root.
-QString usb_picker_start();
+QString usb_picker_start(const workspace::Workspace& state);
 
 // A chosen folder becomes LastUSBDrive, with a final separator.
-void set_usb_folder(const QString& folder);
+void set_usb_folder(workspace::StateOwner& owner, const QString& folder);
 
 struct UsbExportResult {
   enum Outcome { kDone, kCancelled, kFailed, kNoFolder };
@@ -50,8 +55,9 @@ struct UsbExportResult {
 // Copies the files of every bound output into LastUSBDrive, in order. For
 // an output whose files exist at the target, asks message 41 (title 66);
 // Cancel stops the export. Earlier outputs keep their files. Without a
-// target folder nothing is written (kNoFolder).
-UsbExportResult export_usb_files();
+// target folder nothing is written (kNoFolder). Asks through the owner's
+// message boxes.
+UsbExportResult export_usb_files(workspace::StateOwner& owner);
 
 // The dialog "Export for USB Drive" as its window shows it.
 enum class UsbPicture { kNone, kHourglass, kOk, kBad };
@@ -67,14 +73,16 @@ class UsbExportView {
   // "Select", "Export files" and "Exit".
   virtual void enableButtons(bool enabled) = 0;
   // One pass of the message loop, so that what was shown is drawn.
-  virtual void pump() {}
+  virtual void pump() = 0;
   // Timer_UNLOAD: the dialog closes a moment later.
   virtual void closeSoon() = 0;
 };
 
 class UsbExportDialog {
  public:
-  UsbExportDialog(UsbExportView& view, PackageServices& services);
+  // On the state of `owner` (LastUSBDrive changes through it); messages
+  // through the owner's message boxes, the picker through `services`.
+  UsbExportDialog(workspace::StateOwner& owner, UsbExportView& view, PackageServices& services);
 
   // The folder and the file list; without a bound machine message 53 and
   // the dialog closes by itself.
@@ -87,6 +95,7 @@ class UsbExportDialog {
   bool busy() const { return busy_; }
 
  private:
+  workspace::StateOwner& owner_;
   UsbExportView& view_;
   PackageServices& services_;
   bool busy_ = false;

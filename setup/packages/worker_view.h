@@ -17,14 +17,14 @@ class WorkerView {
   virtual void showStatus(int row, StatusPicture picture) = 0;
   virtual void showResult(const QString& text) = 0;
   // The export's package name and output path; the import's progress lines.
-  virtual void showFile(const QString& text) { (void)text; }
-  virtual void showFolder(const QString& text) { (void)text; }
-  virtual void appendProgress(const QString& line) { (void)line; }
-  virtual void clearProgress() {}
+  virtual void showFile(const QString& text) = 0;
+  virtual void showFolder(const QString& text) = 0;
+  virtual void appendProgress(const QString& line) = 0;
+  virtual void clearProgress() = 0;
   // "Done", "< BACK" and "Close Wizard".
   virtual void enableButtons(bool enabled) = 0;
   // Lets the window handle its pending messages, then waits `pauseMs`.
-  virtual void pump(int pauseMs) { (void)pauseMs; }
+  virtual void pump(int pauseMs) = 0;
 };
 
 }  // namespace packages

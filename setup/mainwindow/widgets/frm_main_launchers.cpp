@@ -16,12 +16,12 @@ void frmMAIN::cmdEXPORT_IMPORT_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  if (packages::open_export_import_wizard(this)) parts_.tree->fill_tree(QString());
+  if (packages::open_export_import_wizard(this, owner_)) parts_.tree->fill_tree(QString());
 }
 
 void frmMAIN::cmdIMPORT_AUTO_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) packages::open_import_auto_settings(this);
+  if (guard) packages::open_import_auto_settings(this, owner_);
 }
 
 PackagesPart::PackagesPart(frmMAIN& window) : QObject(&window), w_(window) {
@@ -30,6 +30,6 @@ PackagesPart::PackagesPart(frmMAIN& window) : QObject(&window), w_(window) {
   connect(window.cmdIMPORT_AUTO, &QPushButton::clicked, this, [this] { w_.cmdIMPORT_AUTO_Click(); });
 }
 
-void PackagesPart::show_export_usb() { packages::open_export_usb(&w_); }
+void PackagesPart::show_export_usb() { packages::open_export_usb(&w_, w_.state_owner()); }
 
 }  // namespace mainwindow

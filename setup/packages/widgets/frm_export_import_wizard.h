@@ -26,6 +26,10 @@ class QTimer;
 class QTreeWidget;
 class QVBoxLayout;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace packages {
 
 class WizardRows;
@@ -35,9 +39,9 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
  public:
   // Builds the controls and runs Form_Load. With the window's own services
   // (package_widget_services.h: the pickers over this window).
-  explicit frmEXPORT_IMPORT_WIZARD(QWidget* parent = nullptr);
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner);
   // With the given services (kept by the caller, alive as long as the window).
-  frmEXPORT_IMPORT_WIZARD(QWidget* parent, PackageServices& services);
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices& services);
   ~frmEXPORT_IMPORT_WIZARD() override;
 
   PackageWizard& wizard() { return *wizard_; }
@@ -71,9 +75,9 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
   void refreshImportList();
   void refreshImportOption();
   QTreeWidget* shownTree() const;
-  frmEXPORT_IMPORT_WIZARD(QWidget* parent, PackageServices* given);
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
 
-  WindowPackageServices ownServices_{this};
+  WindowPackageServices ownServices_;
   std::unique_ptr<WizardRows> exportRows_;
   std::unique_ptr<WizardRows> importRows_;
   std::unique_ptr<PackageWizard> wizard_;

@@ -41,13 +41,14 @@ QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap) {
 
 }  // namespace
 
-frmEXPORT_USB::frmEXPORT_USB(QWidget* parent)
-    : frmEXPORT_USB(parent, static_cast<PackageServices*>(nullptr)) {}
+frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner)
+    : frmEXPORT_USB(parent, owner, static_cast<PackageServices*>(nullptr)) {}
 
-frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices& services)
-    : frmEXPORT_USB(parent, &services) {}
+frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, PackageServices& services)
+    : frmEXPORT_USB(parent, owner, &services) {}
 
-frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices* given) : QDialog(parent) {
+frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, PackageServices* given)
+    : QDialog(parent), ownServices_(this, owner) {
   setObjectName(QStringLiteral("frmEXPORT_USB"));
   setWindowTitle(QStringLiteral("Export for USB Drive"));
   setModal(true);
@@ -112,7 +113,7 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices* given) : QDialog(
   doneRow->addWidget(cmdOK);
   column->addLayout(doneRow);
 
-  dialog_ = std::make_unique<UsbExportDialog>(*this, given != nullptr ? *given : ownServices_);
+  dialog_ = std::make_unique<UsbExportDialog>(owner, *this, given != nullptr ? *given : ownServices_);
   connect(cmdFOLDER, &QPushButton::clicked, this, [this] { dialog_->cmdFOLDER_Click(); });
   connect(cmdEXPORT, &QPushButton::clicked, this, [this] { dialog_->cmdEXPORT_Click(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {

@@ -17,6 +17,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace packages {
 
 // No Q_OBJECT: the handlers are connected through lambdas.
@@ -24,9 +28,9 @@ class frmEXPORT_USB : public QDialog, public UsbExportView {
  public:
   // Builds the controls and runs Form_Load. With the window's own services
   // (package_widget_services.h: the pickers over this window).
-  explicit frmEXPORT_USB(QWidget* parent = nullptr);
+  frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner);
   // With the given services (kept by the caller, alive as long as the window).
-  frmEXPORT_USB(QWidget* parent, PackageServices& services);
+  frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, PackageServices& services);
   ~frmEXPORT_USB() override;
 
   UsbExportDialog& dialog() { return *dialog_; }
@@ -44,9 +48,9 @@ class frmEXPORT_USB : public QDialog, public UsbExportView {
   void reject() override;
 
  private:
-  frmEXPORT_USB(QWidget* parent, PackageServices* given);
+  frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
 
-  WindowPackageServices ownServices_{this};
+  WindowPackageServices ownServices_;
   std::unique_ptr<UsbExportDialog> dialog_;
 
  public:

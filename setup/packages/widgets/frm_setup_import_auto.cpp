@@ -16,6 +16,7 @@
 #include "setup/packages/import_auto.h"
 #include "setup/packages/widgets/package_widget_services.h"
 #include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
@@ -39,14 +40,14 @@ QLineEdit* field(QWidget* parent, const char* name, const QString& tip = QString
 
 }  // namespace
 
-frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent)
-    : frmSETUP_IMPORT_AUTO(parent, static_cast<PackageServices*>(nullptr)) {}
+frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner)
+    : frmSETUP_IMPORT_AUTO(parent, owner, static_cast<PackageServices*>(nullptr)) {}
 
-frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices& services)
-    : frmSETUP_IMPORT_AUTO(parent, &services) {}
+frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner, PackageServices& services)
+    : frmSETUP_IMPORT_AUTO(parent, owner, &services) {}
 
-frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* given)
-    : QDialog(parent), services_(given != nullptr ? *given : ownServices_) {
+frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner, PackageServices* given)
+    : QDialog(parent), owner_(owner), ownServices_(this, owner), services_(given != nullptr ? *given : ownServices_) {
   setObjectName(QStringLiteral("frmSETUP_IMPORT_AUTO"));
   setWindowTitle(QStringLiteral("Automatic import setup"));
   setModal(true);
@@ -141,7 +142,7 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* giv
   for (const auto& [box, value] : texts) {
     const ImportAutoText which = value;
     connect(box, &QLineEdit::textEdited, this, [this, which](const QString& t) {
-      if (!loading_) set_import_auto_text(which, t);
+      if (!loading_) set_import_auto_text(owner_, which, t);
     });
   }
   const std::pair<QRadioButton*, int32_t> schedules[] = {{selPERIOD, 1}, {selDAILY, 2}};
@@ -149,7 +150,7 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* giv
     const int32_t t = type;
     connect(b, &QRadioButton::toggled, this, [this, t](bool on) {
       if (loading_ || !on) return;
-      set_import_auto_schedule_type(t);
+      set_import_auto_schedule_type(owner_, t);
       show_schedule_type();
     });
   }
@@ -158,17 +159,17 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* giv
     const int32_t t = type;
     connect(b, &QRadioButton::toggled, this, [this, t](bool on) {
       if (loading_ || !on) return;
-      set_import_auto_source_type(t);
+      set_import_auto_source_type(owner_, t);
       show_source_type();
     });
   }
   connect(txtPERIOD, &QLineEdit::editingFinished, this, [this] { validateTime(txtPERIOD); });
   connect(txtDAILY, &QLineEdit::editingFinished, this, [this] { validateTime(txtDAILY); });
   connect(cmdSELECT_FILE, &QPushButton::clicked, this, [this] {
-    const QString chosen = choose_import_auto_file(services_);
+    const QString chosen = choose_import_auto_file(owner_, services_);
     if (!chosen.isEmpty()) txtFILE->setText(chosen);
   });
-  connect(cmdIMPORTAUTO_PDF, &QPushButton::clicked, this, [this] { open_import_auto_help(services_); });
+  connect(cmdIMPORTAUTO_PDF, &QPushButton::clicked, this, [this] { open_import_auto_help(owner_.state(), services_); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
 
   Form_Load();
@@ -176,17 +177,18 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* giv
 
 void frmSETUP_IMPORT_AUTO::Form_Load() {
   workspace::translate_form(this);
-  const workspace::StartupSettings& s = workspace::startup();
+  const workspace::Workspace& state = owner_.state();
+  const workspace::StartupSettings& s = state.startup;
   loading_ = true;
   txtPERIOD->setText(s.ImportAutoPeriod);
   txtDAILY->setText(s.ImportAutoDailyAt);
-  txtFILE->setText(import_auto_text(ImportAutoText::kFile));
-  txtHTTP->setText(import_auto_text(ImportAutoText::kHttp));
-  txtFTP_SERVER->setText(import_auto_text(ImportAutoText::kFtpServer));
-  txtFTP_LOGIN->setText(import_auto_text(ImportAutoText::kFtpLogin));
+  txtFILE->setText(import_auto_text(state, ImportAutoText::kFile));
+  txtHTTP->setText(import_auto_text(state, ImportAutoText::kHttp));
+  txtFTP_SERVER->setText(import_auto_text(state, ImportAutoText::kFtpServer));
+  txtFTP_LOGIN->setText(import_auto_text(state, ImportAutoText::kFtpLogin));
   txtFTP_PASSWORD->clear();
-  txtFTP_PASSWORD->setPlaceholderText(import_auto_password_kept() ? kPasswordKept : QString());
-  txtFTP_PATHFILE->setText(import_auto_text(ImportAutoText::kFtpPathFile));
+  txtFTP_PASSWORD->setPlaceholderText(import_auto_password_kept(state) ? kPasswordKept : QString());
+  txtFTP_PATHFILE->setText(import_auto_text(state, ImportAutoText::kFtpPathFile));
   loading_ = false;
   show_schedule_type();
   show_source_type();
@@ -194,7 +196,7 @@ void frmSETUP_IMPORT_AUTO::Form_Load() {
 
 void frmSETUP_IMPORT_AUTO::show_schedule_type() {
   loading_ = true;
-  const bool daily = daily_schedule_shown();
+  const bool daily = daily_schedule_shown(owner_.state());
   (daily ? selDAILY : selPERIOD)->setChecked(true);
   txtDAILY->setEnabled(daily);
   txtPERIOD->setEnabled(!daily);
@@ -203,7 +205,7 @@ void frmSETUP_IMPORT_AUTO::show_schedule_type() {
 
 void frmSETUP_IMPORT_AUTO::show_source_type() {
   loading_ = true;
-  const int32_t frame = shown_source_frame();
+  const int32_t frame = shown_source_frame(owner_.state());
   QRadioButton* option = frame == 3 ? selFTP : frame == 2 ? selHTTP : selFILE;
   option->setChecked(true);
   QGroupBox* shown = frame == 3 ? frameFTP : frame == 2 ? frameHTTP : frameFILE;
@@ -212,7 +214,7 @@ void frmSETUP_IMPORT_AUTO::show_source_type() {
 }
 
 void frmSETUP_IMPORT_AUTO::validateTime(QLineEdit* box) {
-  const QString value = box == txtPERIOD ? validate_period(box->text()) : validate_daily_time(box->text());
+  const QString value = box == txtPERIOD ? validate_period(owner_, box->text()) : validate_daily_time(owner_, box->text());
   if (box->text() != value) box->setText(value);
 }
 

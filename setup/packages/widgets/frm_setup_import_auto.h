@@ -17,6 +17,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedLayout;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace packages {
 
 // No Q_OBJECT: the handlers are connected through lambdas.
@@ -24,9 +28,9 @@ class frmSETUP_IMPORT_AUTO : public QDialog {
  public:
   // With the window's own services (package_widget_services.h: the
   // pickers over this window).
-  explicit frmSETUP_IMPORT_AUTO(QWidget* parent = nullptr);
+  frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner);
   // With the given services (kept by the caller, alive as long as the window).
-  frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices& services);
+  frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner, PackageServices& services);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,9 +40,10 @@ class frmSETUP_IMPORT_AUTO : public QDialog {
   void show_schedule_type();
   void show_source_type();
   void validateTime(QLineEdit* field);
-  frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* given);
+  frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
 
-  WindowPackageServices ownServices_{this};
+  workspace::StateOwner& owner_;
+  WindowPackageServices ownServices_;
   PackageServices& services_;
   QStackedLayout* sources_ = nullptr;  // shows one of the three source frames
   bool loading_ = false;

@@ -32,47 +32,54 @@ class OpenWindow {
 // Shows the window made with `services` (none: its own) modally; false
 // when another package window is open.
 template <typename Window, typename... Services>
-bool show_package_window(QWidget* parent, const std::function<void(Window&)>& shown, Services&... services) {
+bool show_package_window(QWidget* parent, workspace::StateOwner& owner, const std::function<void(Window&)>& shown,
+                         Services&... services) {
   const OpenWindow open;
   if (open.refused()) return false;
-  const templates::UserActiveScope active(workspace::owner());
-  Window window(parent, services...);
+  const templates::UserActiveScope active(owner);
+  Window window(parent, owner, services...);
   window.exec();
   if (shown) shown(window);
   return true;
 }
 
-bool import_started(QWidget* parent, PackageServices* services) {
+bool import_started(QWidget* parent, workspace::StateOwner& owner, PackageServices* services) {
   bool started = false;
   const std::function<void(frmEXPORT_IMPORT_WIZARD&)> shown = [&started](frmEXPORT_IMPORT_WIZARD& w) {
     started = w.wizard().import_started();
   };
   if (services != nullptr) {
-    show_package_window(parent, shown, *services);
+    show_package_window(parent, owner, shown, *services);
   } else {
-    show_package_window(parent, shown);
+    show_package_window(parent, owner, shown);
   }
   return started;
 }
 
 }  // namespace
 
-bool open_export_import_wizard(QWidget* parent) { return import_started(parent, nullptr); }
-
-bool open_export_import_wizard(QWidget* parent, PackageServices& services) {
-  return import_started(parent, &services);
+bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner) {
+  return import_started(parent, owner, nullptr);
 }
 
-void open_export_usb(QWidget* parent) { show_package_window<frmEXPORT_USB>(parent, {}); }
-
-void open_export_usb(QWidget* parent, PackageServices& services) {
-  show_package_window<frmEXPORT_USB>(parent, {}, services);
+bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackageServices& services) {
+  return import_started(parent, owner, &services);
 }
 
-void open_import_auto_settings(QWidget* parent) { show_package_window<frmSETUP_IMPORT_AUTO>(parent, {}); }
+void open_export_usb(QWidget* parent, workspace::StateOwner& owner) {
+  show_package_window<frmEXPORT_USB>(parent, owner, {});
+}
 
-void open_import_auto_settings(QWidget* parent, PackageServices& services) {
-  show_package_window<frmSETUP_IMPORT_AUTO>(parent, {}, services);
+void open_export_usb(QWidget* parent, workspace::StateOwner& owner, PackageServices& services) {
+  show_package_window<frmEXPORT_USB>(parent, owner, {}, services);
+}
+
+void open_import_auto_settings(QWidget* parent, workspace::StateOwner& owner) {
+  show_package_window<frmSETUP_IMPORT_AUTO>(parent, owner, {});
+}
+
+void open_import_auto_settings(QWidget* parent, workspace::StateOwner& owner, PackageServices& services) {
+  show_package_window<frmSETUP_IMPORT_AUTO>(parent, owner, {}, services);
 }
 
 }  // namespace packages

@@ -8,22 +8,23 @@
 #include "platform/process.h"
 #include "setup/packages/usb_export.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace packages {
 
 namespace {
 
-QString pickFolderDialog(QWidget* owner, const QString& title, const QString& start) {
-  QFileDialog dialog(owner, title, start);
+QString pickFolderDialog(QWidget* window, const workspace::Workspace& state, const QString& title, const QString& start) {
+  QFileDialog dialog(window, title, start);
   dialog.setObjectName(QStringLiteral("DPDlg1"));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   // Removable drives are mounted below these folders; the workspace is at hand too.
   QList<QUrl> places;
-  for (const QString& folder : usb_mount_points()) places << QUrl::fromLocalFile(folder);
-  const QString root = workspace::settings().RootFolder;
+  for (const QString& folder : usb_mount_points(state)) places << QUrl::fromLocalFile(folder);
+  const QString root = state.settings.RootFolder;
   if (!root.isEmpty()) places << QUrl::fromLocalFile(root);
   places << QUrl::fromLocalFile(QDir::homePath());
   dialog.setSidebarUrls(places);
@@ -33,14 +34,15 @@ QString pickFolderDialog(QWidget* owner, const QString& title, const QString& st
 
 }  // namespace
 
-WindowPackageServices::WindowPackageServices(QWidget* owner) : owner_(owner) {}
+WindowPackageServices::WindowPackageServices(QWidget* window, const workspace::StateOwner& owner)
+    : window_(window), owner_(owner) {}
 
 QString WindowPackageServices::pick_folder(const QString& title, const QString& start) {
-  return pickFolderDialog(owner_, title, start);
+  return pickFolderDialog(window_, owner_.state(), title, start);
 }
 
 QString WindowPackageServices::pick_file(const QString& title, const QString& filter, const QString& startPath) {
-  return templates::ask_existing_file(owner_, title, filter, startPath);
+  return templates::ask_existing_file(window_, title, filter, startPath);
 }
 
 void WindowPackageServices::shell_open(const QString& file, const QString&) { platform::openWithDesktop(file); }

@@ -78,7 +78,7 @@ void frmEXPORT_IMPORT_WIZARD::refreshAction() {
   labSELECT_IMPORT_FILE->setVisible(import);
   txtSELECT_IMPORT_FILE->setEnabled(import);
   cmdSELECT_IMPORT_FILE->setEnabled(import);
-  const QString file = workspace::startup().LastImportFile;
+  const QString file = wizard_->import_file();
   // The box being typed in keeps what was typed (blanks included).
   if (!txtSELECT_IMPORT_FILE->hasFocus() && txtSELECT_IMPORT_FILE->text() != file) txtSELECT_IMPORT_FILE->setText(file);
   cmdNEXT_ACTION->setEnabled(wizard_->action_next_enabled());

@@ -53,6 +53,8 @@ struct RecordingView : packages::WorkerView {
   void appendProgress(const QString& line) override { progress << line; }
   void clearProgress() override { progress.clear(); }
   void enableButtons(bool on) override { buttons = on; }
+  // Nothing to draw: the run goes on at once.
+  void pump(int) override {}
 };
 
 class PackageTest : public workspace_test::WorkspaceTest {

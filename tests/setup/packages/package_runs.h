@@ -6,6 +6,7 @@
 #include "setup/packages/export_selection.h"
 #include "setup/packages/export_worker.h"
 #include "setup/packages/import_session.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/packages/package_fixture.h"
 
@@ -13,33 +14,36 @@ namespace packages_test {
 
 // Chooses one node of an export step's tree (by its path) and exports to
 // `folder`; true when the worker reports "Exported ok".
-inline bool exportNode(int step, const QString& path, const QString& folder, bool bindings, RecordingView& view,
+inline bool exportNode(workspace::StateOwner& owner, int step, const QString& path, const QString& folder, bool bindings, RecordingView& view,
                        const QString& name = QString()) {
-  packages::ExportSelectionModel model;
+  packages::ExportSelectionModel model(owner);
   model.enter_step(step);
-  const packages::WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree()
-                                    : step == packages::kStepOverlay ? packages::overlay_tree()
-                                                                     : packages::playlist_tree();
+  const workspace::WorkspaceSettings& settings = owner.state().settings;
+  const packages::WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(settings)
+                                    : step == packages::kStepOverlay ? packages::overlay_tree(settings)
+                                                                     : packages::playlist_tree(settings);
   const packages::WizardNode* node = tree.find(tree.nodes[0].key + path + QLatin1Char('/'));
   if (node == nullptr) return false;
   model.choose_node(step, path, node->marker, false);
   if (!name.isEmpty()) model.check_package_name(name);
-  workspace::startup().LastExportFolder = folder;
-  workspace::workspace().packages.selection.IncludeBindings = bindings;
+  owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  owner.change(workspace::Aspect::kPackages,
+               [bindings](workspace::Workspace& w) { w.packages.selection.IncludeBindings = bindings; });
   if (!model.prepare_export(step)) return false;
-  packages::ExportWorker worker(view);
+  packages::ExportWorker worker(owner, view);
   worker.start();
   while (worker.tick()) {
   }
-  return workspace::workspace().packages.ExportState == workspace::kExportFinished;
+  return owner.state().packages.ExportState == workspace::kExportFinished;
 }
 
 // Reads the package's catalogue; `choose` may untick lines and set options.
-inline bool importPackage(const QString& package, RecordingView& view,
+inline bool importPackage(workspace::StateOwner& owner, const QString& package, RecordingView& view,
                           const std::function<void(packages::ImportSession&)>& choose = nullptr,
-                          packages::CatalogueRead* read = nullptr) {
-  workspace::startup().LastImportFile = package;
-  packages::ImportSession session(view);
+                          packages::CatalogueRead* read = nullptr,
+                          const packages::ArchiveLimits& limits = packages::ArchiveLimits()) {
+  owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
+  packages::ImportSession session(owner, view, limits);
   const packages::CatalogueRead r = session.read_package_catalogue();
   if (read != nullptr) *read = r;
   if (!r.ok) return false;
@@ -47,7 +51,7 @@ inline bool importPackage(const QString& package, RecordingView& view,
   session.start_import();
   while (session.tick()) {
   }
-  return workspace::workspace().packages.ImportState == workspace::kImportFinished;
+  return owner.state().packages.ImportState == workspace::kImportFinished;
 }
 
 // The entry paths of an archive as 7z lists them, sorted.

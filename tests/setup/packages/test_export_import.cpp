@@ -53,7 +53,7 @@ class ExportImportTest : public packages_test::PackageTest {
 };
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
   EXPECT_EQ(archiveEntries(package),
@@ -78,14 +78,14 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   const QFileInfo before(graphic);
   write(out + QStringLiteral("Lower_Third.t.zeb"), "an older package");
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
   EXPECT_EQ(read(tempFolder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
   EXPECT_FALSE(QFileInfo::exists(tempFolder() + QStringLiteral("Lower_Third.t.zeb")));
   const QByteArray first = read(out + QStringLiteral("Lower_Third.t.zeb"));
   EXPECT_TRUE(first.startsWith("PK"));
   EXPECT_EQ(archiveEntries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
             QStringList{QStringLiteral("templates/1/label.psd")});
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(read(graphic), QByteArray(4096, 'L'));
   EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
   EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
@@ -93,12 +93,12 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
-  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, true, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
   EXPECT_TRUE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_FALSE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
   EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
             "Overlay=1,1,News\r\nTemplate=1,Lower Third\r\n");
-  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
   const QStringList entries = archiveEntries(out + QStringLiteral("NoBind.ot.zeb"));
   EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_TRUE(entries.contains(QStringLiteral("overlays/1/tv_descr.ini")));
@@ -106,21 +106,21 @@ TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
 
 TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
-  ASSERT_FALSE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
+  ASSERT_FALSE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
   EXPECT_TRUE(view.buttons);
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-  ASSERT_FALSE(exportNode(packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_FALSE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
 }
 
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
-  ASSERT_TRUE(exportNode(packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
   const QStringList entries = archiveEntries(package);
   EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Morning.KXeve")));
@@ -138,7 +138,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   useWorkspace(otherWorkspace());
   QDir().mkpath(labels() + QStringLiteral("Sport"));
   QDir().mkpath(templates() + QStringLiteral("Sub"));
-  ASSERT_TRUE(importPackage(package, view)) << view.result.toStdString();
+  ASSERT_TRUE(importPackage(*stateOwner, package, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kImportedOk));
   EXPECT_EQ(view.progress, (QStringList{workspace::MSG(workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
                                         QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
@@ -157,7 +157,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
 
   // Every name taken, rename mode: copies under free names, references follow them.
   write(labels() + QStringLiteral("News/bind.ini"), lines({QStringLiteral("machine=BAR01")}));
-  ASSERT_TRUE(importPackage(package, view)) << view.result.toStdString();
+  ASSERT_TRUE(importPackage(*stateOwner, package, view)) << view.result.toStdString();
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = News(1)\r\n")));
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores(1)\r\n")));
   // A name that differs in case is the same overlay.
@@ -178,7 +178,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
     }
     s.set_ignore_bindings(true);
   };
-  ASSERT_TRUE(importPackage(package, view, overwriteAll)) << view.result.toStdString();
+  ASSERT_TRUE(importPackage(*stateOwner, package, view, overwriteAll)) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo::exists(playlists() + QStringLiteral("Promo(2)")));
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News/label.0000.png")));
   EXPECT_EQ(read(labels() + QStringLiteral("_recycled_/News/label.0000.png")), QByteArray("rendered"));
@@ -192,20 +192,20 @@ TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines
         lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
                QStringLiteral("Template = lower third"), QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
                QStringLiteral("LATE = written after the template")}));
-  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
   useWorkspace(otherWorkspace());
   makeTemplate(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
-  ASSERT_TRUE(importPackage(out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(importPackage(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
 }
 
 TEST_F(ExportImportTest, LinesTicksAndStates) {
-  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   useWorkspace(otherWorkspace());
   makeTemplate(QStringLiteral("Sub/Big One"));
   workspace::startup().LastImportFile = out + QStringLiteral("Scores.ot.zeb");
-  packages::ImportSession s(view);
+  packages::ImportSession s(*stateOwner, view);
   ASSERT_TRUE(s.read_package_catalogue().ok);
   EXPECT_EQ(s.lines(), (QStringList{QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Sub/Big One")}));
   EXPECT_TRUE(s.next_enabled());
@@ -252,14 +252,14 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   psdwriter::Document pixelsOnly = psdwriter::exampleLowerThird();
   pixelsOnly.layers.pop_back();
   ASSERT_TRUE(psdwriter::writePsdFile(pixelsOnly, QFile::encodeName(graphic).toStdString()));
-  ASSERT_TRUE(exportNode(packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
 
   // Both names are taken; the workspace's own template holds no graphic.
   useWorkspace(otherWorkspace());
   makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
   write(templates() + QStringLiteral("Lower Third/programme.ini"), lines({QStringLiteral(";programme")}));
   workspace::scan_templates();
-  ASSERT_TRUE(importPackage(out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(importPackage(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
   workspace::workspace().env.programFolder = testsupport::binDir() + QLatin1Char('/');

@@ -36,9 +36,9 @@ class ExportSelectionTest : public packages_test::PackageTest {
 
   // Chooses the node of `path` (the root for "") on the step.
   void choose(packages::ExportSelectionModel& model, int step, const QString& path) {
-    const WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree()
-                            : step == packages::kStepOverlay ? packages::overlay_tree()
-                                                             : packages::playlist_tree();
+    const WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(stateOwner->state().settings)
+                            : step == packages::kStepOverlay ? packages::overlay_tree(stateOwner->state().settings)
+                                                             : packages::playlist_tree(stateOwner->state().settings);
     const packages::WizardNode* node = tree.find(path.isEmpty() ? tree.nodes[0].key : tree.nodes[0].key + path + '/');
     ASSERT_NE(node, nullptr) << path.toStdString();
     model.choose_node(step, path, node->marker, path.isEmpty());
@@ -62,7 +62,7 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
   write(playlists() + "Deep/sub/Late.KXeve", "x");           // too deep: not listed
   write(playlists() + "Promo/.KXeve", "x");                  // no base name
 
-  const WizardTree templatesTree = packages::template_tree();
+  const WizardTree templatesTree = packages::template_tree(stateOwner->state().settings);
   EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(workspace::msg::kAllTemplates));
   EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(workspace::msg::kAllTemplates) + '/');
   QStringList t = shape(templatesTree);
@@ -71,13 +71,13 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
                             "Sport/Goal/Replay/sub f", "Sport/Goal/sub f", "Sport/_recycled_ f", "Sport/_recycled_/Kept t",
                             "Sport/_recycled_/Kept/sub f"}));
 
-  const WizardTree overlays = packages::overlay_tree();
+  const WizardTree overlays = packages::overlay_tree(stateOwner->state().settings);
   EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(workspace::msg::kAllOverlays));
   QStringList o = shape(overlays);
   o.sort();
   EXPECT_EQ(o, (QStringList{"News t", "Odd f", "Odd/temp t", "Plain f", "Plain/temp f", "Plain/temp/deeper f"}));
 
-  const WizardTree lists = packages::playlist_tree();
+  const WizardTree lists = packages::playlist_tree(stateOwner->state().settings);
   EXPECT_EQ(lists.nodes[0].text, workspace::MSG(workspace::msg::kAllPlaylists));
   EXPECT_EQ(shape(lists), (QStringList{"Promo f", "Promo/Morning t"}));
   EXPECT_EQ(lists.node_path(lists.nodes[0].key), "");
@@ -88,7 +88,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   makeOverlay("Sport/Scores", "Sub/Big One");
   makeOverlay("Orphan", "No Such Template");
   workspace::scan_templates();
-  packages::ExportSelectionModel model;
+  packages::ExportSelectionModel model(*stateOwner);
 
   model.enter_step(packages::kStepTemplate);
   EXPECT_EQ(model.view().extension, ".t.zeb");
@@ -123,7 +123,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
 
 TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
   makeTemplate("T");
-  packages::ExportSelectionModel model;
+  packages::ExportSelectionModel model(*stateOwner);
   model.enter_step(packages::kStepTemplate);
   choose(model, packages::kStepTemplate, "T");
   const struct {
@@ -168,7 +168,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   schedule::events()[0].Name = "retry";
   const workspace::CurrentOverlay keptOverlay = workspace::overlay();
 
-  packages::ExportSelectionModel model;
+  packages::ExportSelectionModel model(*stateOwner);
   model.enter_step(packages::kStepPlaylist);
   EXPECT_EQ(model.view().extension, "");
   choose(model, packages::kStepPlaylist, "Promo");

@@ -39,7 +39,7 @@ class HostilePackageTest : public packages_test::PackageTest {
   QString refusal() {
     RecordingView view;
     packages::CatalogueRead read;
-    if (importPackage(package, view, nullptr, &read)) return QString();
+    if (importPackage(*stateOwner, package, view, nullptr, &read, limits)) return QString();
     if (!read.ok) return read.reason.isEmpty() ? QStringLiteral("no items") : read.reason;
     return view.result;
   }
@@ -51,12 +51,13 @@ class HostilePackageTest : public packages_test::PackageTest {
     EXPECT_TRUE(makeZip(package, body));
     RecordingView view;
     workspace::startup().LastImportFile = package;
-    packages::ImportSession session(view);
+    packages::ImportSession session(*stateOwner, view);
     return session.read_package_catalogue().ok ? session.lines() : QStringList();
   }
 
   QString canary;
   QString package;
+  packages::ArchiveLimits limits;  // what refusal() imports with
 };
 
 TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
@@ -90,17 +91,17 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
 
 TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
   // A zip bomb: 1 KiB that declares and expands to 1 MiB, past the limit.
-  packages::archive_limits().maxTotalBytes = 512 * 1024;
+  limits.maxTotalBytes = 512 * 1024;
   ASSERT_TRUE(makeZip(package, QLatin1String(kCatalogue) + QStringLiteral("z.writestr('templates/1/bomb.psd', bytes(1 << 20))")));
   EXPECT_LT(QFileInfo(package).size(), 4096);
   auto before = everything();
   EXPECT_TRUE(refusal().contains(QLatin1String("more than")));
   EXPECT_EQ(everything(), before);
-  packages::archive_limits() = packages::ArchiveLimits();
+  limits = packages::ArchiveLimits();
 
   // A real package cut short.
   RecordingView view;
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   const QByteArray whole = read(base + QStringLiteral("T.t.zeb"));
   ASSERT_TRUE(write(package, whole.left(whole.size() / 2)));
   before = everything();
@@ -155,7 +156,7 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
     const auto before = everything();
     RecordingView view;
     packages::CatalogueRead read;
-    EXPECT_FALSE(importPackage(package, view, nullptr, &read));
+    EXPECT_FALSE(importPackage(*stateOwner, package, view, nullptr, &read));
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.reason.contains(QLatin1String("a link: templates/1/passwd"))) << read.reason.toStdString();
     // Nothing of it was unpacked: the temp folder holds the package copy only.
@@ -251,7 +252,7 @@ TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverLis
 // write through the others; the folder the links point at stays as it was.
 TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   RecordingView view;
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   const QString exported = base + QStringLiteral("T.t.zeb");
   write(canary + QStringLiteral("sub/deep.psd"), "deep");
   const auto canaryBefore = fingerprint(canary);
@@ -264,7 +265,7 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
     s.click_line(0);
     s.set_rename(0, false);
   };
-  EXPECT_FALSE(importPackage(exported, view, overwrite));
+  EXPECT_FALSE(importPackage(*stateOwner, exported, view, overwrite));
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo(tempFolder()).isSymLink());
   EXPECT_EQ(fingerprint(canary), canaryBefore);
@@ -273,7 +274,7 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("L")));
   ASSERT_TRUE(makeZip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
                                               "z.writestr('templates/1/label.psd', 'x')")));
-  EXPECT_FALSE(importPackage(package, view));
+  EXPECT_FALSE(importPackage(*stateOwner, package, view));
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_EQ(fingerprint(canary), canaryBefore);
 }
@@ -306,12 +307,12 @@ TEST_F(HostilePackageTest, LinksLeftInTheTempFolderAreNotFollowed) {
   // the next import empties the folder.
   ASSERT_TRUE(QFile::link(platform::withoutTrailingSeparator(canary), tempFolder() + QStringLiteral("trap")));
   RecordingView view;
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_EQ(read(canary + QStringLiteral("secret.psd")), QByteArray("secret"));
   EXPECT_FALSE(QFileInfo(tempFolder() + QStringLiteral("trap")).isSymLink());
   // A link in a template folder is not packed.
   ASSERT_TRUE(QFile::link(canary + QStringLiteral("secret.psd"), templates() + QStringLiteral("T/leak.psd")));
-  ASSERT_TRUE(exportNode(packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_FALSE(packages_test::archiveEntries(base + QStringLiteral("T.t.zeb")).contains(QStringLiteral("templates/1/leak.psd")));
 }
 

@@ -64,44 +64,44 @@ TEST_F(ImportAutoTest, EachFieldStoresOnlyItsOwnValue) {
   s().ImportAutoFtpServer = "ftp.example";
   s().ImportAutoFtpLogin = "me";
   s().ImportAutoFtpPassword = "secret";
-  packages::set_import_auto_text(ImportAutoText::kFtpPathFile, "  /in/news.zeb  ");
+  packages::set_import_auto_text(*stateOwner, ImportAutoText::kFtpPathFile, "  /in/news.zeb  ");
   EXPECT_EQ(s().ImportAutoFtpPathFile, "/in/news.zeb");
   EXPECT_EQ(s().ImportAutoFtpServer, "ftp.example");
   EXPECT_EQ(s().ImportAutoFtpLogin, "me");
   EXPECT_EQ(s().ImportAutoFtpPassword, "secret");
-  packages::set_import_auto_text(ImportAutoText::kFile, " /data/p.zeb");
-  packages::set_import_auto_text(ImportAutoText::kHttp, "host/p.zeb ");
-  packages::set_import_auto_text(ImportAutoText::kFtpServer, "10.0.0.1");
-  packages::set_import_auto_text(ImportAutoText::kFtpLogin, "op");
+  packages::set_import_auto_text(*stateOwner, ImportAutoText::kFile, " /data/p.zeb");
+  packages::set_import_auto_text(*stateOwner, ImportAutoText::kHttp, "host/p.zeb ");
+  packages::set_import_auto_text(*stateOwner, ImportAutoText::kFtpServer, "10.0.0.1");
+  packages::set_import_auto_text(*stateOwner, ImportAutoText::kFtpLogin, "op");
   EXPECT_EQ(s().ImportAutoFile, "/data/p.zeb");
   EXPECT_EQ(s().ImportAutoHttp, "host/p.zeb");
   EXPECT_EQ(s().ImportAutoFtpServer, "10.0.0.1");
   EXPECT_EQ(s().ImportAutoFtpLogin, "op");
   EXPECT_EQ(s().ImportAutoFtpPathFile, "/in/news.zeb");
-  EXPECT_EQ(packages::import_auto_text(ImportAutoText::kHttp), "host/p.zeb");
+  EXPECT_EQ(packages::import_auto_text(stateOwner->state(), ImportAutoText::kHttp), "host/p.zeb");
 
   // The period and daily checks store what they show.
-  EXPECT_EQ(packages::validate_period("0:00:20"), "0:01:00");
+  EXPECT_EQ(packages::validate_period(*stateOwner, "0:00:20"), "0:01:00");
   EXPECT_EQ(s().ImportAutoPeriod, "0:01:00");
-  EXPECT_EQ(packages::validate_daily_time("25:70:99"), "23:59:59");
+  EXPECT_EQ(packages::validate_daily_time(*stateOwner, "25:70:99"), "23:59:59");
   EXPECT_EQ(s().ImportAutoDailyAt, "23:59:59");
 }
 
 TEST_F(ImportAutoTest, OptionsShowOneScheduleFieldAndOneSourceFrame) {
-  EXPECT_FALSE(packages::daily_schedule_shown());
-  EXPECT_EQ(packages::shown_source_frame(), 1);
-  packages::set_import_auto_schedule_type(2);
-  EXPECT_TRUE(packages::daily_schedule_shown());
+  EXPECT_FALSE(packages::daily_schedule_shown(stateOwner->state()));
+  EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), 1);
+  packages::set_import_auto_schedule_type(*stateOwner, 2);
+  EXPECT_TRUE(packages::daily_schedule_shown(stateOwner->state()));
   EXPECT_EQ(s().ImportAutoScheduleType, 2);
   s().ImportAutoScheduleType = 7;
-  EXPECT_FALSE(packages::daily_schedule_shown());
+  EXPECT_FALSE(packages::daily_schedule_shown(stateOwner->state()));
   for (const int type : {1, 2, 3}) {
-    packages::set_import_auto_source_type(type);
+    packages::set_import_auto_source_type(*stateOwner, type);
     EXPECT_EQ(s().ImportAutoType, type);
-    EXPECT_EQ(packages::shown_source_frame(), type);
+    EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), type);
   }
   s().ImportAutoType = 0;
-  EXPECT_EQ(packages::shown_source_frame(), 1);
+  EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), 1);
 }
 
 TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
@@ -112,16 +112,16 @@ TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
     EXPECT_EQ(folder, programFolder());
   };
   s().Tongue = "DE";
-  packages::open_import_auto_help(services);
+  packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_TRUE(opened.isEmpty());  // neither file: nothing opens
   write(programFolder() + "ZEB-Setup-ImportAuto_EN.pdf", "%PDF");
-  packages::open_import_auto_help(services);
+  packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_EQ(opened, QStringList{programFolder() + "ZEB-Setup-ImportAuto_EN.pdf"});
   write(programFolder() + "ZEB-Setup-ImportAuto_DE.pdf", "%PDF");
-  packages::open_import_auto_help(services);
+  packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_EQ(opened.last(), programFolder() + "ZEB-Setup-ImportAuto_DE.pdf");
   s().Tongue = "../DE";  // a code that would leave the folder is passed over
-  packages::open_import_auto_help(services);
+  packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_EQ(opened.last(), programFolder() + "ZEB-Setup-ImportAuto_EN.pdf");
 }
 
@@ -138,19 +138,19 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
     return answer;
   };
   s().ImportAutoFile = "/old/a.zeb";
-  EXPECT_EQ(packages::choose_import_auto_file(services), "/picked/news.zeb");
+  EXPECT_EQ(packages::choose_import_auto_file(*stateOwner, services), "/picked/news.zeb");
   EXPECT_EQ(title, workspace::MSG(workspace::msg::kSelectFileImport));
   EXPECT_EQ(filter, "*.zeb|*.zeb");
   EXPECT_EQ(start, "/old/a.zeb");
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
   answer.clear();
-  EXPECT_EQ(packages::choose_import_auto_file(services), "");
+  EXPECT_EQ(packages::choose_import_auto_file(*stateOwner, services), "");
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
 
-  EXPECT_FALSE(packages::import_auto_password_kept());
-  packages::set_import_auto_text(ImportAutoText::kFtpPassword, "p4ss-w0rd-unique");
-  EXPECT_TRUE(packages::import_auto_password_kept());
-  EXPECT_EQ(packages::import_auto_text(ImportAutoText::kFtpPassword), "");
+  EXPECT_FALSE(packages::import_auto_password_kept(stateOwner->state()));
+  packages::set_import_auto_text(*stateOwner, ImportAutoText::kFtpPassword, "p4ss-w0rd-unique");
+  EXPECT_TRUE(packages::import_auto_password_kept(stateOwner->state()));
+  EXPECT_EQ(packages::import_auto_text(stateOwner->state(), ImportAutoText::kFtpPassword), "");
   // Kept as the start-up settings keep it: only in the private store beside
   // the start-up file, readable by the user alone.
   ASSERT_TRUE(workspace::save_startup_ini());

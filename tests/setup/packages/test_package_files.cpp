@@ -136,14 +136,38 @@ TEST(BatchFiles, LinesByteForByte) {
                        ":ERR\r\n"
                        "COPY unzip2.cmd unzip2.err\r\n"
                        ":END\r\n"));
-  // A hundred parts to a line.
-  std::vector<packages::UnpackPart> many;
-  for (int n = 1; n <= 150; ++n) many.push_back({workspace::kCatalogueTemplate, n});
-  const QStringList lines = packages::unzip2_batch_lines(z, many);
-  ASSERT_EQ(lines.size(), 8);
-  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" templates/100/* -y -r")));
-  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("/opt/zeb/7z x package.zeb -ounpacked templates/101/* ")));
-  EXPECT_EQ(lines[2].count(QLatin1Char('*')), 50);
+  // A few hundred parts take one 7z line; more go on as many lines as the
+  // longest line allows, every part once and in order.
+  const auto parts_of = [](int count) {
+    std::vector<packages::UnpackPart> many;
+    for (int n = 1; n <= count; ++n) many.push_back({workspace::kCatalogueTemplate, n});
+    return many;
+  };
+  const QStringList one = packages::unzip2_batch_lines(z, parts_of(300));
+  ASSERT_EQ(one.size(), 6);
+  EXPECT_TRUE(one[0].startsWith(QStringLiteral("/opt/zeb/7z x package.zeb -ounpacked templates/1/* templates/2/* ")));
+  EXPECT_TRUE(one[0].endsWith(QStringLiteral(" templates/300/* -y -r")));
+  const QStringList lines = packages::unzip2_batch_lines(z, parts_of(1500));
+  ASSERT_EQ(lines.size() % 2, 0);
+  std::vector<QStringList> perLine;
+  for (int i = 0; i + 4 < lines.size(); i += 2) {
+    ASSERT_TRUE(lines[i].startsWith(QStringLiteral("/opt/zeb/7z x package.zeb -ounpacked templates/"))) << i;
+    ASSERT_TRUE(lines[i].endsWith(QStringLiteral(" -y -r"))) << i;
+    EXPECT_LE(lines[i].size(), packages::kMaxBatchLine);
+    EXPECT_EQ(lines[i + 1], QStringLiteral("IF ERRORLEVEL 1 GOTO ERR"));
+    perLine.push_back(lines[i].mid(37).chopped(6).split(QLatin1Char(' ')));
+  }
+  ASSERT_GT(perLine.size(), 1u);
+  QStringList named;
+  for (size_t l = 0; l < perLine.size(); ++l) {
+    // A line ends only where the next part would make it too long.
+    if (l + 1 < perLine.size()) {
+      EXPECT_GT(lines[int(2 * l)].size() + 1 + perLine[l + 1].first().size(), packages::kMaxBatchLine) << l;
+    }
+    named << perLine[l];
+  }
+  ASSERT_EQ(named.size(), 1500);
+  for (int n = 1; n <= 1500; ++n) EXPECT_EQ(named[n - 1], QStringLiteral("templates/%1/*").arg(n));
   // No part to unpack: only the branch lines.
   EXPECT_EQ(packages::unzip2_batch_lines(z, {{workspace::kCatalogueEvent, 1}}).size(), 4);
 }

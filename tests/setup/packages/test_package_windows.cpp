@@ -86,7 +86,7 @@ class PackageWindowTest : public packages_test::PackageTest {
 
   // A shown wizard whose workers tick every few milliseconds.
   std::unique_ptr<frmEXPORT_IMPORT_WIZARD> openWizard() {
-    auto w = std::make_unique<frmEXPORT_IMPORT_WIZARD>(nullptr, services);
+    auto w = std::make_unique<frmEXPORT_IMPORT_WIZARD>(nullptr, *stateOwner, services);
     w->timerEXPORT->setInterval(5);
     w->timer_IMPORT->setInterval(5);
     w->show();
@@ -200,7 +200,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
 
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::exportNode(packages::kStepPlaylist, "Promo", out, true, exportView));
+  ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepPlaylist, "Promo", out, true, exportView));
   useWorkspace(base + "B/Tolsey ZEB Setup/");
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
@@ -282,11 +282,11 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
     EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppUserActive);
     w->cmdCANCEL->click();
   });
-  EXPECT_FALSE(packages::open_export_import_wizard(nullptr, services));
+  EXPECT_FALSE(packages::open_export_import_wizard(nullptr, *stateOwner, services));
   EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppReady);
 
   // Without a bound machine the USB dialog tells so and closes by itself.
-  packages::open_export_usb(nullptr, services);
+  packages::open_export_usb(nullptr, *stateOwner, services);
   EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kCannotExportFilesNo)});
 
   QTimer::singleShot(0, [] {
@@ -294,7 +294,7 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
     ASSERT_NE(w, nullptr);
     w->cmdOK->click();
   });
-  packages::open_import_auto_settings(nullptr, services);
+  packages::open_import_auto_settings(nullptr, *stateOwner, services);
 }
 
 TEST_F(PackageWindowTest, UsbExportDialog) {
@@ -311,7 +311,7 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
   QDir().mkpath(usb);
   services.on_pick_folder = [usb](const QString&, const QString&) { return usb; };
 
-  packages::frmEXPORT_USB w(nullptr, services);
+  packages::frmEXPORT_USB w(nullptr, *stateOwner, services);
   w.show();
   EXPECT_EQ(w.windowTitle(), "Export for USB Drive");
   EXPECT_EQ(w.txtFILES->toPlainText(), "im012-00.image, mk012-00.markup\nim012-01.image, mk012-01.markup\n");
@@ -336,7 +336,7 @@ TEST_F(PackageWindowTest, AutomaticImportDialog) {
   s.ImportAutoType = 3;
   s.ImportAutoFtpServer = "ftp.example";
   s.ImportAutoFtpPassword = "kept-secret";
-  packages::frmSETUP_IMPORT_AUTO w(nullptr, services);
+  packages::frmSETUP_IMPORT_AUTO w(nullptr, *stateOwner, services);
   w.show();
   QApplication::processEvents();
   EXPECT_EQ(w.windowTitle(), "Automatic import setup");

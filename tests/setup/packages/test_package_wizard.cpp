@@ -54,7 +54,7 @@ class PackageWizardTest : public packages_test::PackageTest {
       picked << title + "|" + filter + "|" + start;
       return fileAnswer;
     };
-    wizard = std::make_unique<PackageWizard>(view, services);
+    wizard = std::make_unique<PackageWizard>(*stateOwner, view, services);
     wizard->Form_Load();
   }
 
@@ -211,7 +211,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::exportNode(packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
   useWorkspace(base + "B/Tolsey ZEB Setup/");
   makeTemplate("Lower Third");
   workspace::scan_templates();

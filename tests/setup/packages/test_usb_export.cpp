@@ -26,6 +26,7 @@ struct RecordingUsbView : packages::UsbExportView {
   void showPicture(packages::UsbPicture p) override { picture = p; }
   void enableButtons(bool on) override { buttons = on; }
   void closeSoon() override { closing = true; }
+  void pump() override {}
 };
 
 class UsbExportTest : public packages_test::PackageTest {
@@ -78,22 +79,22 @@ TEST_F(UsbExportTest, NamesTellTheDeviceAndOutput) {
   for (const auto& c : cases) bind({QString::fromLatin1(c.settings)});
   for (int i = 1; i <= 6; ++i) {
     const QString b = QString::fromLatin1(cases[i - 1].base);
-    EXPECT_EQ(packages::usb_base_name(i), b) << cases[i - 1].settings;
-    EXPECT_EQ(packages::usb_image_name(i), "im" + b + ".image");
-    EXPECT_EQ(packages::usb_markup_name(i), "mk" + b + ".markup");
-    EXPECT_EQ(packages::usb_ppcat_name(i), "pp" + b + ".ppcat");
+    EXPECT_EQ(packages::usb_base_name(stateOwner->state(), i), b) << cases[i - 1].settings;
+    EXPECT_EQ(packages::usb_image_name(stateOwner->state(), i), "im" + b + ".image");
+    EXPECT_EQ(packages::usb_markup_name(stateOwner->state(), i), "mk" + b + ".markup");
+    EXPECT_EQ(packages::usb_ppcat_name(stateOwner->state(), i), "pp" + b + ".ppcat");
   }
-  EXPECT_EQ(packages::usb_base_name(7), "000-00");  // no such output
+  EXPECT_EQ(packages::usb_base_name(stateOwner->state(), 7), "000-00");  // no such output
 }
 
 TEST_F(UsbExportTest, EveryBoundOutputGetsItsFiles) {
   bind({"192.168.1.12:5000 TCP 3", "192.168.1.12:5000 TCP 2"});
   programmes(2);
-  EXPECT_EQ(packages::usb_file_list(),
+  EXPECT_EQ(packages::usb_file_list(stateOwner->state()),
             "im012-03.image, mk012-03.markup, pp012-03.ppcat\r\nim012-02.image, mk012-02.markup, pp012-02.ppcat\r\n");
-  packages::set_usb_folder(usb.chopped(1));  // stored with a final separator
+  packages::set_usb_folder(*stateOwner, usb.chopped(1));  // stored with a final separator
   EXPECT_EQ(workspace::startup().LastUSBDrive, usb);
-  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kDone);
+  EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kDone);
   for (const char* b : {"012-03", "012-02"}) {
     EXPECT_EQ(read(usb + "im" + b + ".image"), "IMAGE");
     EXPECT_EQ(read(usb + "mk" + b + ".markup"), "MARKUP");
@@ -104,9 +105,9 @@ TEST_F(UsbExportTest, EveryBoundOutputGetsItsFiles) {
   // One programme: no catalogue listed or copied; the old one at the target
   // goes, after the question that covers the output's files.
   programmes(1);
-  EXPECT_EQ(packages::usb_file_list(), "im012-03.image, mk012-03.markup\r\nim012-02.image, mk012-02.markup\r\n");
+  EXPECT_EQ(packages::usb_file_list(stateOwner->state()), "im012-03.image, mk012-03.markup\r\nim012-02.image, mk012-02.markup\r\n");
   write(overlay + "temp/temp.image", "NEW");
-  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kDone);
+  EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kDone);
   EXPECT_EQ(questions, (QStringList{workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles)}));
   EXPECT_EQ(read(usb + "im012-03.image"), "NEW");
   EXPECT_FALSE(QFile::exists(usb + "pp012-03.ppcat"));
@@ -118,14 +119,14 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   programmes(1);
   // No folder chosen: nothing is written anywhere.
   const auto before = fingerprint(base);
-  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kNoFolder);
+  EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kNoFolder);
   EXPECT_EQ(fingerprint(base), before);
 
   // A file of an earlier export asks first even when it is not the image.
-  packages::set_usb_folder(usb);
+  packages::set_usb_folder(*stateOwner, usb);
   write(usb + "mk001-00.markup", "OLD");
   answerQuestions(workspace::Answer::kCancel);
-  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kCancelled);
+  EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kCancelled);
   EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles)});
   EXPECT_EQ(read(usb + "mk001-00.markup"), "OLD");
   EXPECT_FALSE(QFile::exists(usb + "im001-00.image"));
@@ -135,7 +136,7 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   // Cancel at the second output: the first keeps its files, the rest get none.
   write(usb + "im002-00.image", "OLD");
   answerQuestions(workspace::Answer::kCancel);
-  EXPECT_EQ(packages::export_usb_files().outcome, packages::UsbExportResult::kCancelled);
+  EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kCancelled);
   EXPECT_EQ(read(usb + "im001-00.image"), "IMAGE");
   EXPECT_EQ(read(usb + "im002-00.image"), "OLD");
   EXPECT_FALSE(QFile::exists(usb + "mk002-00.markup"));
@@ -144,7 +145,7 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   // A bank file missing (never rasterised): the output fails, with its image target.
   QFile::remove(overlay + "temp/temp.markup");
   answerQuestions(workspace::Answer::kOk);
-  const packages::UsbExportResult failed = packages::export_usb_files();
+  const packages::UsbExportResult failed = packages::export_usb_files(*stateOwner);
   EXPECT_EQ(failed.outcome, packages::UsbExportResult::kFailed);
   EXPECT_EQ(failed.failedTarget, usb + "im001-00.image");
 }
@@ -162,7 +163,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   };
   // No bound machine: message 53 and the dialog closes by itself.
   {
-    packages::UsbExportDialog dialog(view, services);
+    packages::UsbExportDialog dialog(*stateOwner, view, services);
     dialog.Form_Load();
     EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kCannotExportFilesNo)});
     EXPECT_TRUE(view.closing);
@@ -171,7 +172,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   view = RecordingUsbView();
   bind({"10.0.0.9:5000 TCP 1"});
   programmes(1);
-  packages::UsbExportDialog dialog(view, services);
+  packages::UsbExportDialog dialog(*stateOwner, view, services);
   dialog.Form_Load();
   EXPECT_FALSE(view.closing);
   EXPECT_EQ(view.files, "im009-01.image, mk009-01.markup\r\n");
@@ -188,7 +189,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   // picker changes nothing; a chosen folder is kept with its separator.
   dialog.cmdFOLDER_Click();
   EXPECT_EQ(pickerTitle, workspace::MSG(workspace::msg::kSelectRootFolderUsb));
-  const QStringList starts = packages::usb_mount_points() << workspace::settings().RootFolder;
+  const QStringList starts = packages::usb_mount_points(stateOwner->state()) << workspace::settings().RootFolder;
   EXPECT_TRUE(starts.contains(pickerStart)) << pickerStart.toStdString();
   EXPECT_EQ(workspace::startup().LastUSBDrive, "");
   chosen = usb.chopped(1);

@@ -129,7 +129,7 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
 // the fact that nothing polls yet stand in the automatic-import document.
 TEST_F(HelpTextTest, ImportAutoDocumentNamesEverySetting) {
   const QString doc = readerText(kImport);
-  packages::frmSETUP_IMPORT_AUTO window(nullptr);
+  packages::frmSETUP_IMPORT_AUTO window(nullptr, *stateOwner);
   QStringList captions;
   for (const QRadioButton* b : window.findChildren<QRadioButton*>()) captions << b->text();
   for (const QLabel* l : window.findChildren<QLabel*>()) captions << l->text();
@@ -203,7 +203,7 @@ TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
     control.findChild<QPushButton*>("cmdCONTROL_PDF")->click();
     packages_test::FakePackageServices services;
     services.on_shell_open = record;
-    packages::frmSETUP_IMPORT_AUTO import(nullptr, services);
+    packages::frmSETUP_IMPORT_AUTO import(nullptr, *stateOwner, services);
     import.cmdIMPORTAUTO_PDF->click();
     if (folder == bin) {
       EXPECT_EQ(opened, (QStringList{bin + kControl + ".pdf in " + bin, bin + kImport + ".pdf in " + bin}));
