@@ -106,7 +106,7 @@ void useWorkspace(const QString& root) {
   s.PlaylistsFolder = root + "001/PLAYLISTS/";
   s.TemplatesFolder = root + "_Templates_/";
   for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
 }
 
 bool makeWorkspace() {
@@ -127,7 +127,7 @@ bool makeWorkspace() {
     if (!ok) return false;
     event << "overlay = " + o;
   }
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   return put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
 }
 
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   env.programFolder = bin;
   testsupport::FakeServices services;
   const workspace::StateOwner owner(env, services);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
   const QString sevenZip = packages::seven_zip_program(bin);
   if (sevenZip.isEmpty()) {
     std::fprintf(stderr, "package-bench: no 7z\n");

@@ -124,7 +124,7 @@ TemplateLookup overlay_template(const QString& overlayPath) {
   const workspace::CurrentOverlay kept = current;
   current = workspace::CurrentOverlay();
   current.OverlayFolder = workspace::settings().LabelsFolder + item_path(overlayPath) + QLatin1Char('/');
-  workspace::Discover_Template();
+  workspace::Discover_Template(workspace::owner());
   TemplateLookup found{current.TemplateName, current.TemplateFolder};
   current = kept;
   return found;

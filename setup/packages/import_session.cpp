@@ -194,7 +194,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (run != 0 || path.isEmpty() || QFileInfo(path).size() > kMaxCatalogueBytes) return refuse(QString());
 
   workspace::owner().change(workspace::Aspect::kCatalogue, [&path](workspace::Workspace& w) {
-    workspace::restore_catalogue_ini(path);
+    workspace::restore_catalogue_ini(workspace::owner(), path);
     common::List<CatalogueItem> valid;
     for (const CatalogueItem& item : w.PackageCatalogue) {
       if (valid_item_name(item.Name) && !reserved_item_name(item.Kind, item.Name)) valid.append(item);
@@ -475,7 +475,7 @@ bool ImportSession::deploy() {
     fail(1, error);
     return false;
   }
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   workspace::owner().announce(workspace::Aspect::kTemplates);
   view_.showStatus(1, StatusPicture::kGood);
   view_.showResult(workspace::MSG(workspace::msg::kImportedOk));

@@ -31,7 +31,7 @@ workspace::Workspace& ws() { return workspace::workspace(); }
 
 void open_overlay_folder(frmMAIN& window, const QString& folder) {
   ws().overlay.OverlayFolder = platform::withTrailingSeparator(folder);
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   window.show_overlay_frames(true);
   window.programmeSelection().fill_program_list();
   window.show_overlay_properties();

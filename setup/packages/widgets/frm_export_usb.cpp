@@ -124,7 +124,7 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, PackageServices* given) : QDialog(
   });
 
   // Form_Load.
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   dialog_->Form_Load();
 }
 

@@ -175,7 +175,7 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, PackageServices* giv
 }
 
 void frmSETUP_IMPORT_AUTO::Form_Load() {
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   const workspace::StartupSettings& s = workspace::startup();
   loading_ = true;
   txtPERIOD->setText(s.ImportAutoPeriod);
