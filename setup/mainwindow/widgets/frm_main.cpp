@@ -230,7 +230,7 @@ bool frmMAIN::Form_Unload() {
   // A text still in its box counts as typed.
   commit_field_edit();
   show_settings_changed();
-  if (!confirm_close(parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved())) return false;
+  if (!confirm_close(owner_, parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved())) return false;
   const QPoint topLeft = frameGeometry().topLeft();
   owner_.change(workspace::Aspect::kStartup, [topLeft](workspace::Workspace& w) {
     w.startup.MainX = topLeft.x() * kTwipsPerPixel;

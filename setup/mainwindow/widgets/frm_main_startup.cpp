@@ -197,7 +197,7 @@ void frmMAIN::startup_branding() {
 void frmMAIN::startup_control_boxes() {
   const workspace::Workspace& w = owner_.state();
   chkCONTROL_ENABLE->setChecked(w.startup.ControlEnabled);
-  txtCONTOL_STATE->setText(control_state_text());
+  txtCONTOL_STATE->setText(control_state_text(owner_.state()));
   owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
     s.control.PeerAddress.clear();
     s.control.DataArrivals = 0;
