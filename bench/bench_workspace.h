@@ -33,7 +33,7 @@ inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
   auto owner = std::make_unique<workspace::StateOwner>(env, quietServices());
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
   workspace::WorkspaceSettings& s = workspace::settings();
   s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
   s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   env.programFolder = tmp.path() + QStringLiteral("/");
   testsupport::FakeServices services;
   workspace::StateOwner owner(env, services);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
   workspace::startup().ControlPort = probe.serverPort();

@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
   workspace::CurrentOverlay& o = workspace::overlay();
   o.OverlayName = QStringLiteral("bench overlay");
   o.OverlayFolder = folder;
-  workspace::restore_programme_ini(folder);
-  workspace::Populate_Programme_from_Times();
+  workspace::restore_programme_ini(workspace::owner(), folder);
+  workspace::Populate_Programme_from_Times(workspace::owner());
 
   kxsim::Options options;
   for (int i = 0; i < kMachines; ++i) {

@@ -115,7 +115,7 @@ void useWorkspace(workspace::StateOwner& owner, const QString& root) {
   });
   const workspace::WorkspaceSettings& s = owner.state().settings;
   for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
 }
 
 bool makeWorkspace(const workspace::StateOwner& owner) {
@@ -136,7 +136,7 @@ bool makeWorkspace(const workspace::StateOwner& owner) {
     if (!ok) return false;
     event << "overlay = " + o;
   }
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   return put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
 }
 
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
   env.programFolder = bin;
   testsupport::FakeServices services;
   workspace::StateOwner owner(env, services);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(owner);
   const QString sevenZip = packages::seven_zip_program(bin);
   if (sevenZip.isEmpty()) {
     std::fprintf(stderr, "package-bench: no 7z\n");

@@ -91,19 +91,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   pipeline::run_Typeready(s.RootFolder);
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   field(QStringLiteral("TITLE"), QStringLiteral("Evening news"));
   field(QStringLiteral("NAME"), QStringLiteral("Ada Lovelace"));
   field(QStringLiteral("ROLE"), QStringLiteral("Analyst"));
   workspace::CurrentOverlay& o = workspace::overlay();
   o.OverlayName = QStringLiteral("bench overlay");
   o.OverlayFolder = folder;
-  workspace::set_current_template(QStringLiteral("bench"));
+  workspace::set_current_template(workspace::owner(), QStringLiteral("bench"));
   if (!pipeline::save_overlay_settings().ok()) {
     std::fprintf(stderr, "cannot save the benchmark's overlay settings\n");
     return 1;
   }
-  workspace::Discover_Template();
+  workspace::Discover_Template(workspace::owner());
 
   // KX-Pictor alone: the same descriptor and options in a folder of its own.
   QFile::remove(alone + QStringLiteral("tv_descr.ini"));
@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
   int32_t needed = 0;
   int32_t outdated = 0;
   for (int i = 0; i < kChecks; ++i) {
-    workspace::restore_programme_ini(folder);
-    workspace::Populate_Programme_from_Times();
-    needed = workspace::render_needed();
+    workspace::restore_programme_ini(workspace::owner(), folder);
+    workspace::Populate_Programme_from_Times(workspace::owner());
+    needed = workspace::render_needed(workspace::owner().state());
     outdated = pipeline::render_outdated(folder);
   }
   const double freshness = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kChecks;

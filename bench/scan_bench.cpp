@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   env.programFolder = program;
   testsupport::FakeServices services;
   workspace::StateOwner owner(env, services);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
 
   kxsim::Options options;
   for (const std::string& address : kAnswering) {

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   testsupport::FakeServices boxes;
   mainwindow::ProgramServices services(boxes, mainwindow::end_process_at_once);
   const workspace::StateOwner owner(workspace::systemEnvironment(), services);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
   mainwindow::frmMAIN window;
   window.set_parts(mainwindow::make_main_parts(window));
 

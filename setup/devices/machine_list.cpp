@@ -21,7 +21,7 @@ bool MachineList::askOkCancel(const QString& text, const QString& title) const {
          workspace::Answer::kOk;
 }
 
-QString record_address(const QString& ipSettings) { return workspace::split_ip_settings(ipSettings).Address; }
+QString record_address(const QString& ipSettings) { return workspace::split_ip_settings(ipSettings, workspace::owner().state().settings.DevicePort).Address; }
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 

@@ -159,7 +159,7 @@ void OnlineLink::nextMachine() {
   if (m == nullptr) return;  // a stale binding: the next step takes the next machine
   online_query_countdown = kQuerySteps;
   link_.replies().clear();
-  const workspace::MachAddress a = workspace::address_machine(workspace::workspace().machines.BoundMachines[online_cursor]);
+  const workspace::MachAddress a = workspace::address_machine(workspace::owner(), workspace::workspace().machines.BoundMachines[online_cursor]);
   channel_ = a.Channel;
   if (a.Address != online_last_address) {
     bool portOk = false;

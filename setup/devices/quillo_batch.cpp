@@ -36,7 +36,7 @@ QString quillo_device_address(const workspace::Workspace& ws) {
   if (bound.count() > 0) {
     const int index = bound[1];
     if (index >= 1 && index <= ws.machines.KXmachs.upperBound()) {
-      const QString address = workspace::split_ip_settings(ws.machines.KXmachs[index].IPSettings).Address;
+      const QString address = workspace::split_ip_settings(ws.machines.KXmachs[index].IPSettings, ws.settings.DevicePort).Address;
       if (!address.isEmpty()) return address;
     }
   }
@@ -59,7 +59,7 @@ bool every_bound_machine_loaded() {
   const common::LongList& bound = workspace::owner().state().machines.BoundMachines;
   if (bound.count() < 1) return false;
   for (int i = 1; i <= bound.count(); ++i) {
-    if (workspace::machine_loaded_ok(bound[i]) == 0) return false;
+    if (workspace::machine_loaded_ok(workspace::owner().state().results, bound[i]) == 0) return false;
   }
   return true;
 }

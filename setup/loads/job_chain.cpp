@@ -105,7 +105,7 @@ bool pending(const workspace::JobLane& l) {
 }  // namespace
 
 bool queue_load_job(JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
-  const workspace::MachAddress a = workspace::address_machine(machineIndex);
+  const workspace::MachAddress a = workspace::address_machine(workspace::owner(), machineIndex);
   const common::List<workspace::KXmach>& machines = workspace::workspace().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
   const QString folder = overlayFolder();
@@ -170,7 +170,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
   Unattended unattended;
   const QString folder = overlayFolder();
   if (!overlay_folder_usable(folder)) return;
-  if (workspace::render_needed() != workspace::kRenderNotNeeded) {
+  if (workspace::render_needed(workspace::owner().state()) != workspace::kRenderNotNeeded) {
     deleteInFolder(folder, QStringLiteral("pictor.end.state"));
     deleteInFolder(folder, QStringLiteral("pictor1.end.state"));
     remove_abort_request(folder + QStringLiteral("pictor"));
@@ -259,8 +259,8 @@ bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = entry->Name;
   });
-  workspace::restore_programme_ini(folder);
-  workspace::Populate_Programme_from_Times();
+  workspace::restore_programme_ini(workspace::owner(), folder);
+  workspace::Populate_Programme_from_Times(workspace::owner());
   workspace::owner().announce(workspace::Aspect::kProgrammes);
   return true;
 }

@@ -46,9 +46,9 @@ int64_t sizeOf(const QString& path) {
 }
 
 void reloadProgrammes(workspace::StateOwner& owner) {
-  workspace::restore_programme_ini(owner.state().overlay.OverlayFolder);
-  workspace::Populate_Programme_from_Times();
-  workspace::Discover_Template();
+  workspace::restore_programme_ini(workspace::owner(), owner.state().overlay.OverlayFolder);
+  workspace::Populate_Programme_from_Times(workspace::owner());
+  workspace::Discover_Template(workspace::owner());
   owner.announce(workspace::Aspect::kProgrammes);
 }
 
@@ -135,8 +135,8 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   show_progress(view_, false);
   view_.enableMainControls(true);
   view_.setLoadCaption(keptCaption);
-  workspace::Discover_Template();
-  workspace::restore_pellam_results();
+  workspace::Discover_Template(workspace::owner());
+  workspace::restore_pellam_results(workspace::owner());
   check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
@@ -192,7 +192,7 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   int32_t queued = 0;
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
-    if (failedOnly && workspace::machine_loaded_ok(m) != 0) continue;
+    if (failedOnly && workspace::machine_loaded_ok(workspace::owner().state().results, m) != 0) continue;
     if (queue_load_job(lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
   }
   return queued;

@@ -10,37 +10,36 @@ namespace mainwindow {
 namespace {
 
 // The existing spelling of the program folder's file, or "" when it is missing.
-QString programFile(const QString& name) {
-  const QString path = platform::joinPath(workspace::workspace().env.programFolder, name);
+QString programFile(const QString& folder, const QString& name) {
+  const QString path = platform::joinPath(folder, name);
   const QString found = platform::resolveCase(path);
   return !found.isEmpty() && platform::isFile(found) ? found : QString();
 }
 
 // The language's own file when it exists, else the general one (also when
 // that is missing: the label names it all the same).
-QString languageFile(const QString& stem, const QString& tongue) {
-  const QString own = programFile(stem + QLatin1Char('_') + tongue + QStringLiteral(".txt"));
+QString languageFile(const QString& folder, const QString& stem, const QString& tongue) {
+  const QString own = programFile(folder, stem + QLatin1Char('_') + tongue + QStringLiteral(".txt"));
   if (!own.isEmpty()) return own;
-  const QString general = programFile(stem + QStringLiteral(".txt"));
-  return !general.isEmpty() ? general
-                            : platform::joinPath(workspace::workspace().env.programFolder, stem + QStringLiteral(".txt"));
+  const QString general = programFile(folder, stem + QStringLiteral(".txt"));
+  return !general.isEmpty() ? general : platform::joinPath(folder, stem + QStringLiteral(".txt"));
 }
 
 }  // namespace
 
-BrandFiles brand_files() {
-  const workspace::Workspace& w = workspace::workspace();
+BrandFiles brand_files(const workspace::Workspace& w) {
+  const QString& folder = w.env.programFolder;
   const QString tongue = w.startup.Tongue;
   BrandFiles f;
   if (w.settings.Brand == 1) {
-    f.logo = programFile(QStringLiteral("vero-ZA97.zar"));
+    f.logo = programFile(folder, QStringLiteral("vero-ZA97.zar"));
     f.urlCaption = QStringLiteral("Please visit our web site: ") + brand_web_address(1);
-    f.infoFile = languageFile(QStringLiteral("kx-labels-info"), tongue);
+    f.infoFile = languageFile(folder, QStringLiteral("kx-labels-info"), tongue);
   } else {
-    f.logo = programFile(QStringLiteral("logo-T97.gif"));
-    f.infoFile = languageFile(QStringLiteral("TolseyZEBSetup-info"), tongue);
+    f.logo = programFile(folder, QStringLiteral("logo-T97.gif"));
+    f.infoFile = languageFile(folder, QStringLiteral("TolseyZEBSetup-info"), tongue);
   }
-  f.eulaFile = languageFile(QStringLiteral("EULA"), tongue);
+  f.eulaFile = languageFile(folder, QStringLiteral("EULA"), tongue);
   return f;
 }
 
@@ -60,16 +59,16 @@ QString app_comments() {
   return QStringLiteral("Prepares graphic overlays and loads them into the KX overlay processors.");
 }
 
-QString folder_info_title() {
-  const workspace::AppVersion& v = workspace::workspace().env.version;
+QString folder_info_title(const workspace::Workspace& ws) {
+  const workspace::AppVersion& v = ws.env.version;
   return app_file_description() + QStringLiteral(" v") + QString::number(v.major) + QLatin1Char('.') +
          QString::number(v.revision);
 }
 
-QString folder_info_body() {
-  const workspace::WorkspaceSettings& s = workspace::settings();
+QString folder_info_body(const workspace::Workspace& ws) {
+  const workspace::WorkspaceSettings& s = ws.settings;
   const QString nl = QStringLiteral("\r\n");
-  return QStringLiteral("Paths:") + nl + QStringLiteral("App: ") + workspace::workspace().env.programFolder + nl +
+  return QStringLiteral("Paths:") + nl + QStringLiteral("App: ") + ws.env.programFolder + nl +
          QStringLiteral("Main Root: ") + s.RootFolder + nl + QStringLiteral("Temp: ") + s.TempFolder + nl +
          QStringLiteral("Labels: ") + s.LabelsFolder + nl + QStringLiteral("Playlists: ") + s.PlaylistsFolder + nl +
          QStringLiteral("Templates: ") + s.TemplatesFolder + nl +

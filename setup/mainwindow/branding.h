@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace workspace {
+struct Workspace;
+}
+
 namespace mainwindow {
 
 struct BrandFiles {
@@ -20,7 +24,7 @@ struct BrandFiles {
 // br 1: "vero-ZA97.zar", "kx-labels-info_<Tongue>.txt" or "kx-labels-info.txt";
 // else "logo-T97.gif", "TolseyZEBSetup-info_<Tongue>.txt" or
 // "TolseyZEBSetup-info.txt"; both: "EULA_<Tongue>.txt" or "EULA.txt".
-BrandFiles brand_files();
+BrandFiles brand_files(const workspace::Workspace& ws);
 
 // The brand's web address (one for br 1, one for every other value).
 QString brand_web_address(int32_t brand);
@@ -37,7 +41,7 @@ QString app_comments();
 // The folder information box (imgBRAND1_Click): its top line
 // ("<description> v<major>.<revision>"), and its body: the workspace folders
 // and limits, one per line, each ended by CR LF.
-QString folder_info_title();
-QString folder_info_body();
+QString folder_info_title(const workspace::Workspace& ws);
+QString folder_info_body(const workspace::Workspace& ws);
 
 }  // namespace mainwindow

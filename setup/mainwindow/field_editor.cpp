@@ -21,8 +21,6 @@ namespace {
 // The most texts a field keeps (the fields file reads no more).
 constexpr int kMaxTexts = 100;
 
-const common::List<OverlayField>& fields() { return workspace::workspace().fields.OverlayFields; }
-
 int textCount(const OverlayField& f) { return f.Texts.upperBound(); }
 
 QStringList entriesOf(const OverlayField& f) {
@@ -35,17 +33,21 @@ QString captionOf(int n, const OverlayField& f) {
   return QStringLiteral(" %1. ").arg(n) + (f.Comment.isEmpty() ? f.Field : f.Comment);
 }
 
-void setSelected(int field, int32_t selected) {
-  workspace::owner().change(workspace::Aspect::kFields,
-                            [&](workspace::Workspace& w) { w.fields.OverlayFields[field].Selected = selected; });
-}
-
 }  // namespace
 
-FieldEditor& field_editor() { return workspace::owner().attached<FieldEditor>(); }
+FieldEditor& field_editor() {
+  return workspace::owner().attached<FieldEditor>([] { return new FieldEditor(workspace::owner()); });
+}
+
+const common::List<OverlayField>& FieldEditor::fields() const { return owner_.state().fields.OverlayFields; }
+
+void FieldEditor::setSelected(int field, int32_t selected) {
+  owner_.change(workspace::Aspect::kFields,
+                [&](workspace::Workspace& w) { w.fields.OverlayFields[field].Selected = selected; });
+}
 
 void FieldEditor::open_overlay() {
-  opened_ = workspace::overlay().OverlayFolder;
+  opened_ = owner_.state().overlay.OverlayFolder;
   textsRead_.assign(static_cast<size_t>(field_count()) + 1, 0);
   for (int n = 1; n <= field_count(); ++n) textsRead_[static_cast<size_t>(n)] = textCount(fields()[n]);
   PageStart = 1;
@@ -59,7 +61,7 @@ void FieldEditor::close_overlay() {
 }
 
 bool FieldEditor::overlay_open() const {
-  return !opened_.isEmpty() && opened_ == workspace::overlay().OverlayFolder &&
+  return !opened_.isEmpty() && opened_ == owner_.state().overlay.OverlayFolder &&
          platform::isFile(platform::resolveCase(platform::joinPath(opened_, QStringLiteral("programme.ini"))));
 }
 
@@ -174,7 +176,7 @@ void FieldEditor::storeText(int field, const QString& text) {
   if (textCount(f) > read && textCount(f) >= 1) {
     // A text typed since the overlay was opened: it is replaced.
     const bool differs = f.Texts[1] != text || f.Selected != 1;
-    workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    owner_.change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
       OverlayField& g = w.fields.OverlayFields[field];
       g.Texts[1] = text;
       g.Selected = 1;
@@ -182,7 +184,7 @@ void FieldEditor::storeText(int field, const QString& text) {
     if (differs) mark_settings_changed();
     return;
   }
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
     OverlayField& g = w.fields.OverlayFields[field];
     common::StringList texts;
     common::StringList comments;
@@ -203,9 +205,8 @@ void FieldEditor::storeText(int field, const QString& text) {
 bool FieldEditor::set_description(const QString& text) {
   if (text.isEmpty()) return false;
   const QString comment = text.left(kDescriptionLength);
-  if (comment == workspace::workspace().fields.OverlayComment) return false;
-  workspace::owner().change(workspace::Aspect::kFields,
-                            [&](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
+  if (comment == owner_.state().fields.OverlayComment) return false;
+  owner_.change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
   mark_settings_changed();
   return true;
 }
@@ -222,21 +223,21 @@ bool FieldEditor::save() {
   return true;
 }
 
-bool edit_description(FieldEditor& editor, FieldEditorServices& services) {
+bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services) {
   if (!editor.overlay_open()) return false;
-  const QString text =
-      services.ask_text(MSG(msg::kEnterComment), MSG(msg::kEnterCommentOverlay), workspace::workspace().fields.OverlayComment, kDescriptionLength);
+  const workspace::Workspace& w = owner.state();
+  const QString text = services.ask_text(MSG(w.messages, msg::kEnterComment), MSG(w.messages, msg::kEnterCommentOverlay),
+                                         w.fields.OverlayComment, kDescriptionLength);
   return editor.set_description(text);
 }
 
-void edit_movement(FieldEditor& editor, FieldEditorServices& services) {
+void edit_movement(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services) {
   if (!editor.overlay_open()) return;
-  workspace::Workspace& w = workspace::workspace();
-  workspace::owner().services().render_template(w.settings.TemplatesFolder, w.overlay.TemplateName,
-                                                 w.overlay.OverlayFolder);
+  const workspace::Workspace& w = owner.state();
+  owner.services().render_template(w.settings.TemplatesFolder, w.overlay.TemplateName, w.overlay.OverlayFolder);
   const workspace::StartupSettings before = w.startup;
   services.programme_editor();
-  const workspace::StartupSettings& after = workspace::workspace().startup;
+  const workspace::StartupSettings& after = owner.state().startup;
   if (after.ScreenWidth != before.ScreenWidth || after.ScreenHeight != before.ScreenHeight ||
       after.ScreenFps != before.ScreenFps) {
     editor.mark_settings_changed();
@@ -244,10 +245,10 @@ void edit_movement(FieldEditor& editor, FieldEditorServices& services) {
   services.show_overlay_properties();
 }
 
-void edit_binding(FieldEditorServices& services) {
+void edit_binding(workspace::StateOwner& owner, FieldEditorServices& services) {
   services.bind_dialog();
   services.show_overlay_properties();
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(owner);
   services.show_load_results();
 }
 

@@ -19,6 +19,11 @@
 #include <vector>
 
 #include "setup/pipeline/descriptor.h"
+#include "setup/workspace/tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace mainwindow {
 
@@ -49,6 +54,9 @@ enum class FieldKey { kUp, kDown, kEnter, kOther };
 
 class FieldEditor {
  public:
+  // The editor of the owner's fields; it changes them through the owner.
+  explicit FieldEditor(workspace::StateOwner& owner) : owner_(owner) {}
+
   // The tree opened an overlay (its tables are loaded): the page starts at
   // field 1, the number of texts of every field is remembered as read, the
   // marker is hidden and saving is possible.
@@ -97,9 +105,13 @@ class FieldEditor {
   const pipeline::SettingsSave& last_save() const { return lastSave_; }
 
  private:
+  const common::List<workspace::OverlayField>& fields() const;
   // The field shown in row `row`, 0 when the row shows none.
   int rowField(int row) const;
+  void setSelected(int field, int32_t selected);
   void storeText(int field, const QString& text);
+
+  workspace::StateOwner& owner_;
 
   QString opened_;              // the open overlay's folder, "" none
   std::vector<int> textsRead_;  // by field number
@@ -128,12 +140,12 @@ class FieldEditorServices {
 };
 
 // cmdEDIT_DESRC_ITEM: asks for the description; true when it changed.
-bool edit_description(FieldEditor& editor, FieldEditorServices& services);
+bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services);
 // cmdMOVEMENT: the template's times files, the programme editor, the
 // marker when the screen values changed, the overlay panel.
-void edit_movement(FieldEditor& editor, FieldEditorServices& services);
+void edit_movement(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services);
 // cmdBIND: the bind dialog, then the overlay panel and the load results.
-void edit_binding(FieldEditorServices& services);
+void edit_binding(workspace::StateOwner& owner, FieldEditorServices& services);
 // cmdTEMPL_INFO: the template information, then edit_template when asked.
 void show_template_info(FieldEditorServices& services);
 

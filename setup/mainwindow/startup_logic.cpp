@@ -49,20 +49,23 @@ bool image_library_version(QString& version, QString& error) {
   return true;
 }
 
-void machine_list_run(const std::function<void()>& showMachineWizard) {
-  const QString value = workspace::workspace().options.MachinesFileRun;
+void machine_list_run(workspace::StateOwner& owner, const std::function<void()>& showMachineWizard) {
+  const QString value = owner.state().options.MachinesFileRun;
   const bool stub = value.toLower() == QLatin1String("stub");
-  if (!stub) workspace::restore_machines_ini(value);
-  workspace::owner().announce(workspace::Aspect::kMachines);
+  if (!stub) workspace::restore_machines_ini(owner, value);
+  owner.announce(workspace::Aspect::kMachines);
   if (showMachineWizard) showMachineWizard();
   const QString path = stub ? QString() : value;
-  if (!workspace::save_machines_ini(path)) workspace::report_unwritten_files({workspace::machines_ini_path(path)});
+  if (!workspace::save_machines_ini(owner.state(), path))
+    workspace::report_unwritten_files(owner, {workspace::machines_ini_path(owner.state().settings, path)});
 }
 
-bool confirm_close(bool somethingUnsaved) {
+bool confirm_close(workspace::StateOwner& owner, bool somethingUnsaved) {
   if (!somethingUnsaved) return true;
-  const workspace::Answer a = workspace::owner().services().ask(
-      workspace::MSG(workspace::msg::kChangedButNotSaved), workspace::MSG(workspace::msg::kDataNotSaved), workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
+  const workspace::MessageTable& messages = owner.state().messages;
+  const workspace::Answer a = owner.services().ask(
+      workspace::MSG(messages, workspace::msg::kChangedButNotSaved), workspace::MSG(messages, workspace::msg::kDataNotSaved),
+      workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
   return a == workspace::Answer::kOk;
 }
 
@@ -70,10 +73,12 @@ QString caption_with_file(const QString& caption, const QString& path) {
   return caption + QStringLiteral(" (") + QFileInfo(path).fileName() + QLatin1Char(')');
 }
 
-QString import_auto_state_text() {
-  return workspace::startup().ImportAutoEnabled ? QString() : workspace::MSG(workspace::msg::kAutomaticImportNotUsed);
+QString import_auto_state_text(const workspace::Workspace& ws) {
+  return ws.startup.ImportAutoEnabled ? QString() : workspace::MSG(ws.messages, workspace::msg::kAutomaticImportNotUsed);
 }
 
-QString control_state_text() { return workspace::startup().ControlEnabled ? workspace::MSG(workspace::msg::kControllerNotConnected) : QString(); }
+QString control_state_text(const workspace::Workspace& ws) {
+  return ws.startup.ControlEnabled ? workspace::MSG(ws.messages, workspace::msg::kControllerNotConnected) : QString();
+}
 
 }  // namespace mainwindow

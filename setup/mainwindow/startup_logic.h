@@ -10,6 +10,11 @@
 
 class QLockFile;
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
+
 namespace mainwindow {
 
 // Holds the lock that keeps a second ZEB-Setup of the same user from
@@ -39,20 +44,20 @@ bool image_library_version(QString& version, QString& error);
 // machine wizard is shown; the list is written back to that file, or for
 // "stub" to the labels folder's "machines.ini". The caller then closes the
 // main window.
-void machine_list_run(const std::function<void()>& showMachineWizard);
+void machine_list_run(workspace::StateOwner& owner, const std::function<void()>& showMachineWizard);
 
 // The closing question when something is unsaved (message 5 under title 4,
 // OK and Cancel, Cancel the default): true when the window may close.
-bool confirm_close(bool somethingUnsaved);
+bool confirm_close(workspace::StateOwner& owner, bool somethingUnsaved);
 
 // A label's design caption with " (" + the file's name + ")" appended.
 QString caption_with_file(const QString& caption, const QString& path);
 
 // The status label of the automatic import, set once at start-up: message
 // 252 while the automatic import is switched off, else "".
-QString import_auto_state_text();
+QString import_auto_state_text(const workspace::Workspace& ws);
 // The status label of the external control at start-up: message 250 while
 // the control is on, else "".
-QString control_state_text();
+QString control_state_text(const workspace::Workspace& ws);
 
 }  // namespace mainwindow

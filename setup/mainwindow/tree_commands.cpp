@@ -233,7 +233,7 @@ void TreeCommands::edit_template() {
     return;
   }
   host_.editTemplateWizard(templateName);
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   host_.reopenCurrentNode();
 }
 

@@ -13,15 +13,13 @@ const ModeControls kModeControls[3] = {
      "Application and Machines Settings."},
 };
 
-WorkMode initial_mode() {
-  const workspace::Workspace& w = workspace::workspace();
+WorkMode initial_mode(const workspace::Workspace& w) {
   if (w.options.Unattended != workspace::kInteractive) return workspace::kModeScheduling;
   if (w.machines.KXmachs.count() >= 1) return workspace::kModeOverlays;
   return workspace::kModeSetup;
 }
 
-bool main_controls_enabled(bool enable) {
-  const workspace::Workspace& w = workspace::workspace();
+bool main_controls_enabled(const workspace::Workspace& w, bool enable) {
   return enable && !w.startup.SchedulingEnabled && !w.EventRunning;
 }
 

@@ -8,6 +8,10 @@
 
 #include "setup/workspace/main_window_tables.h"
 
+namespace workspace {
+struct Workspace;
+}
+
 namespace mainwindow {
 
 using workspace::WorkMode;
@@ -31,11 +35,11 @@ inline constexpr uint32_t kModeNormalRgb = 0x808080;     // btnSETUP's design co
 
 // The mode the window opens in: Scheduling for an unattended start, else
 // Overlays when a machine is defined, else Setup & About.
-WorkMode initial_mode();
+WorkMode initial_mode(const workspace::Workspace& ws);
 
 // The value enable_main_controls gives the main controls: `enable`, forced
 // off while scheduled execution is on or an event runs.
-bool main_controls_enabled(bool enable);
+bool main_controls_enabled(const workspace::Workspace& ws, bool enable);
 
 // The controls enable_main_controls switches, by design name (the Quillo
 // frame among them: its button starts a load).

@@ -4,6 +4,7 @@
 
 #include "platform/cp1252.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 
 namespace packages {
 
@@ -25,7 +26,7 @@ bool fitsAnsi(const QString& text) {
 }  // namespace
 
 QString catalogue_header() {
-  return workspace::get_app_version() + QStringLiteral("exported data catalogue") + workspace::created_at_text();
+  return workspace::get_app_version(workspace::owner().env()) + QStringLiteral("exported data catalogue") + workspace::created_at_text(workspace::owner().env());
 }
 
 QString catalogue_text(const workspace::ExportSelection& s) {

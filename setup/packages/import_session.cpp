@@ -474,7 +474,7 @@ bool ImportSession::deploy() {
     fail(1, error);
     return false;
   }
-  workspace::scan_templates();
+  workspace::scan_templates(owner_);
   owner_.announce(workspace::Aspect::kTemplates);
   view_.showStatus(1, StatusPicture::kGood);
   view_.showResult(workspace::MSG(workspace::msg::kImportedOk));

@@ -13,6 +13,7 @@
 #include "setup/pipeline/product_table.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -80,7 +81,7 @@ SettingsSave save_overlay_settings() {
   const workspace::CurrentOverlay& o = workspace::overlay();
   if (o.OverlayFolder.isEmpty()) return result;
   const QString fields = o.OverlayFolder + QStringLiteral("fields.ini");
-  if (!workspace::save_fields_ini(fields)) result.unwritten << fields;
+  if (!workspace::save_fields_ini(workspace::owner().state(), fields)) result.unwritten << fields;
   prepare_product_entry();
   process_field_table();
   const QString descriptor = o.OverlayFolder + QStringLiteral("tv_descr.ini");

@@ -30,7 +30,7 @@ QString normalisedKey(const QString& key) {
 
 void parseKeys() {
   workspace::ProductFields& p = products();
-  if (p.ProductFieldTable.empty()) workspace::reset_field_table();
+  if (p.ProductFieldTable.empty()) workspace::reset_field_table(p, workspace::settings().UniqueIndexName);
   const int pairs = p.PairKeys.upperBound();
   p.PairColumns.clear();
   p.PairColumns.resize(pairs);
@@ -78,7 +78,7 @@ void parseValues() {
   workspace::ProductFields& p = products();
   if (p.UniquePosition < 0 || p.UniquePosition > p.PairKeys.upperBound() || p.ProductFieldTable.empty()) return;
   const int row = productRow(p.PairKeys[p.UniquePosition]);
-  workspace::reset_field_entry(row);
+  workspace::reset_field_entry(p, row);
   widen(entry(row));
   const int pairs = std::min(p.PairKeys.upperBound(), p.PairColumns.upperBound());
   for (int i = 1; i <= pairs; ++i) {
@@ -94,7 +94,7 @@ void init_ParseTVDB() {
   workspace::ProductFields& p = products();
   p.PairColumns.clear();
   p.UniquePosition = -1;
-  workspace::reset_field_table();
+  workspace::reset_field_table(p, workspace::settings().UniqueIndexName);
 }
 
 void clear_pairs() {
@@ -140,8 +140,8 @@ void process_field_table() {
 }
 
 void prepare_product_entry() {
-  workspace::reset_field_table();
-  workspace::reset_field_entry(1);
+  workspace::reset_field_table(products(), workspace::settings().UniqueIndexName);
+  workspace::reset_field_entry(products(), 1);
   products().CurrentProductEntry = 1;
   widen(entry(1));
 }

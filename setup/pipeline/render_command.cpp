@@ -155,8 +155,8 @@ RenderOutcome RenderCommand::decide(int32_t waitResult, const QString& folder) c
 }
 
 void RenderCommand::afterSuccess(const QString& folder) {
-  workspace::restore_programme_ini(folder);
-  workspace::Populate_Programme_from_Times();
+  workspace::restore_programme_ini(workspace::owner(), folder);
+  workspace::Populate_Programme_from_Times(workspace::owner());
   workspace::owner().announce(workspace::Aspect::kProgrammes);
   if (rasterStep_) rasterStep_();
 }
@@ -166,9 +166,9 @@ void RenderCommand::finish() {
   view_.enableMainControls(true);
   show_progress(view_, false);
   view_.runFlags().render_or_load_active = false;
-  workspace::Discover_Template();
+  workspace::Discover_Template(workspace::owner());
   check_render_result(workspace::owner());
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(workspace::owner());
   workspace::owner().announce(workspace::Aspect::kOverlay);
   workspace::owner().announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
@@ -176,7 +176,7 @@ void RenderCommand::finish() {
 }
 
 int32_t render_if_needed(RenderCommand& command) {
-  const int32_t reason = workspace::render_needed();
+  const int32_t reason = workspace::render_needed(workspace::owner().state());
   if (reason != workspace::kRenderNotNeeded) command.run();
   return reason;
 }

@@ -5,6 +5,7 @@
 #include "common/pathnames.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/viewer_launch.h"
 
 namespace pipeline {
@@ -14,7 +15,7 @@ bool show_rendered(const QString& overlayFolder) {
   const QString folder = platform::withTrailingSeparator(overlayFolder);
   const QStringList frames = platform::listFolder(folder, QStringLiteral("*.png"));
   if (frames.isEmpty()) return false;
-  workspace::show_in_viewer(common::ShortPath(folder + frames.first()), folder);
+  workspace::show_in_viewer(workspace::owner().env(), common::ShortPath(folder + frames.first()), folder);
   return true;
 }
 

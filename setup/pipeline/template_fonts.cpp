@@ -46,7 +46,7 @@ void restore_template_fonts(const QString& path) {
 }
 
 bool save_template_fonts(const QString& path) {
-  QStringList lines{workspace::ini_header_line(QStringLiteral("fonts used in this template"))};
+  QStringList lines{workspace::ini_header_line(workspace::owner().env(), QStringLiteral("fonts used in this template"))};
   for (const workspace::TemplateFont& font : workspace::workspace().pipeline.TemplateFonts) {
     lines << workspace::oneLineValue(font.FontName) + QLatin1Char('=') +
                  workspace::oneLineValue(afterLastBackslash(font.FontPath));

@@ -16,6 +16,7 @@
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -96,7 +97,7 @@ void copyTimes(const QString& templateFolder, const QString& target, TemplateRen
 }
 
 void logUnwritten(const TemplateRenderRun& run) {
-  for (const QString& path : run.unwritten) workspace::debug_log(QStringLiteral("Cannot write ") + path);
+  for (const QString& path : run.unwritten) workspace::debug_log(workspace::owner().state(), QStringLiteral("Cannot write ") + path);
 }
 
 bool nameStaysInRoot(const QString& name) {

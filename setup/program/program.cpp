@@ -63,7 +63,9 @@ std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
 
 std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
   auto app = std::make_unique<common::GuardedApplication>(argc, argv);
-  app->setFailureReport(workspace::report_handler_failure);
+  // The application is made before the state's owner: the report asks for
+  // the owner of the run when a failure comes.
+  app->setFailureReport([](const QString& text) { workspace::report_handler_failure(workspace::owner(), text); });
   QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
   return app;
 }

@@ -5,6 +5,7 @@
 #include "platform/names.h"
 #include "setup/schedule/event_table.h"
 #include "setup/workspace/machines_file.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -30,7 +31,7 @@ void readBindings(EventOverlay& o) {
     return;
   }
   workspace::overlay().OverlayFolder = folder;
-  workspace::restore_bind_ini();
+  workspace::restore_bind_ini(workspace::owner());
   o.Machines = workspace::workspace().machines.BoundMachines;
 }
 

@@ -15,6 +15,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -174,7 +175,7 @@ EventFileRead read_event_file(const QString& path, const QDateTime& now) {
 
 QStringList event_file_lines(const ScheduleEvent& e) {
   QStringList lines;
-  lines << workspace::ini_header_line(QStringLiteral("event"));
+  lines << workspace::ini_header_line(workspace::owner().env(), QStringLiteral("event"));
   lines << QString();
   lines << QStringLiteral("description = ") + workspace::oneLineValue(e.Description);
   lines << QStringLiteral("enabled = ") + flagText(e.Enabled);

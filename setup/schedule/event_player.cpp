@@ -147,7 +147,7 @@ void EventPlayer::log_event_line(const QString& text, const QString& details) {
   for (const QString& line : details.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
     entry += QStringLiteral("\r\n    ") + line;
   }
-  workspace::events_log(entry);
+  workspace::events_log(workspace::owner().state(), entry);
   log_.add(s_.model().lstEVENT_LOG, text, s_.state().env.now());
   lstEVENT_LOG_Click(s_.model().lstEVENT_LOG.selected);
 }

@@ -6,6 +6,7 @@
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_names.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -40,7 +41,7 @@ QString free_name(const QString& parentRelative, const QString& base) {
 
 bool write_programme_stub(const QString& folder) {
   return common::WriteFileText(platform::joinPath(folder, QStringLiteral("programme.ini")),
-                               workspace::ini_header_line(QStringLiteral("playback program stub")) +
+                               workspace::ini_header_line(workspace::owner().env(), QStringLiteral("playback program stub")) +
                                    QStringLiteral("\r\n")) == 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -51,7 +52,7 @@ QImage read_picture(const QString& path) {
 }
 
 QImage brand_logo(int maxHeight) {
-  const QImage logo = read_picture(workspace::first_run_logo_path());
+  const QImage logo = read_picture(workspace::first_run_logo_path(workspace::owner().state()));
   if (logo.isNull() || logo.height() <= maxHeight) return logo;
   return logo.scaledToHeight(maxHeight, Qt::SmoothTransformation);
 }

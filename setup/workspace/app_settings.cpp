@@ -25,8 +25,7 @@ namespace {
 const QString kShellFolders =
     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
 
-QString variable(const QString& name) {
-  const Environment& env = workspace().env;
+QString variable(const Environment& env, const QString& name) {
   return env.variable ? env.variable(name) : QString();
 }
 
@@ -50,25 +49,25 @@ void setRoot(WorkspaceSettings& s, const QString& root) {
   s.TemplatesFolder = below("_Templates_/");
 }
 
-QString documentsFolder(const QString& userName) {
+QString documentsFolder(const Environment& env, const QString& userName) {
   QString docs = common::GetRegValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"));
-  const QString profile = variable(QStringLiteral("USERPROFILE"));
+  const QString profile = variable(env, QStringLiteral("USERPROFILE"));
   if (!docs.isEmpty() && !profile.isEmpty()) docs.replace(QStringLiteral("%USERPROFILE%"), profile);
   if (docs.isEmpty()) docs = profile;
   docs = platform::nativeSeparators(docs);
   if (docs.isEmpty() || docs.startsWith(QLatin1String("//"))) {
     // No local Documents folder: a folder of our own under the user's home.
-    QString drive = variable(QStringLiteral("SystemDrive"));
+    QString drive = variable(env, QStringLiteral("SystemDrive"));
     if (drive.isEmpty()) drive = QDir::homePath();
     docs = platform::withoutTrailingSeparator(drive) + QStringLiteral("/Tolsey Electronics/") + userName;
   }
   return platform::withoutTrailingSeparator(docs);
 }
 
-QString expand(QString value, const WorkspaceSettings& s) {
+QString expand(QString value, const WorkspaceSettings& s, const Environment& env) {
   value.replace(QStringLiteral("%USER%"), s.DocumentsFolder);
   value.replace(QStringLiteral("%ROOT%"), s.RootBare);
-  value.replace(QStringLiteral("%APP%"), platform::withoutTrailingSeparator(workspace().env.programFolder));
+  value.replace(QStringLiteral("%APP%"), platform::withoutTrailingSeparator(env.programFolder));
   value.replace(QStringLiteral("%LABELS%"), s.LabelsFolder);
   return value;
 }
@@ -145,88 +144,88 @@ void applySetting(WorkspaceSettings& s, const QString& key, const QString& value
   }
 }
 
-void readSettingsFile(const QString& path, WorkspaceSettings& s,
+void readSettingsFile(const Environment& env, const QString& path, WorkspaceSettings& s,
                       const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
   readIniLines(path, common::kTextDetect,
-               [&](const QString& key, const QString& value) { apply(s, key, expand(value, s)); });
+               [&](const QString& key, const QString& value) { apply(s, key, expand(value, s, env)); });
 }
 
 // Every field at its default: the folders below the user's Documents folder.
-WorkspaceSettings defaultSettings() {
+WorkspaceSettings defaultSettings(const Environment& env) {
   WorkspaceSettings s;
-  s.UserName = variable(QStringLiteral("USERNAME"));
+  s.UserName = variable(env, QStringLiteral("USERNAME"));
   if (s.UserName.isEmpty()) s.UserName = QStringLiteral("default");
-  s.DocumentsFolder = documentsFolder(s.UserName);
+  s.DocumentsFolder = documentsFolder(env, s.UserName);
   setRoot(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
   return s;
 }
 
 }  // namespace
 
-QString get_app_version() {
-  const AppVersion& v = workspace().env.version;
+QString get_app_version(const Environment& env) {
+  const AppVersion& v = env.version;
   return QStringLiteral("Tolsey ZEB Setup v%1.%2.%3 ").arg(v.major).arg(v.minor).arg(v.revision);
 }
 
-QString created_at_text() {
-  return QStringLiteral("  - created automatically at ") + common::TimeStamp(workspace().env.now());
+QString created_at_text(const Environment& env) {
+  return QStringLiteral("  - created automatically at ") + common::TimeStamp(env.now());
 }
 
-QString ini_header_line(const QString& purpose) {
-  return QLatin1Char(';') + get_app_version() + purpose + created_at_text();
+QString ini_header_line(const Environment& env, const QString& purpose) {
+  return QLatin1Char(';') + get_app_version(env) + purpose + created_at_text(env);
 }
 
-QString settings_ini_path() {
-  const QString over = workspace().options.SettingsFileOverride;
+QString settings_ini_path(const Workspace& ws) {
+  const QString over = ws.options.SettingsFileOverride;
   if (!over.isEmpty()) return over;
-  return platform::joinPath(workspace().env.programFolder, QStringLiteral("KX-Labels.ini"));
+  return platform::joinPath(ws.env.programFolder, QStringLiteral("KX-Labels.ini"));
 }
 
-WorkspaceSettings read_settings_ini(const QString& path) {
-  WorkspaceSettings s = defaultSettings();
-  readSettingsFile(path, s, applySetting);
+WorkspaceSettings read_settings_ini(const Environment& env, const QString& path) {
+  WorkspaceSettings s = defaultSettings(env);
+  readSettingsFile(env, path, s, applySetting);
   return s;
 }
 
-WorkspaceSettings read_special_settings_ini(const QString& path, WorkspaceSettings base) {
-  readSettingsFile(path, base, [](WorkspaceSettings& s, const QString& key, const QString& value) {
+WorkspaceSettings read_special_settings_ini(const Environment& env, const QString& path, WorkspaceSettings base) {
+  readSettingsFile(env, path, base, [](WorkspaceSettings& s, const QString& key, const QString& value) {
     applyFolderOrLimit(s, key, value);
   });
   return base;
 }
 
-void restore_settings_ini() {
-  const WorkspaceSettings s = read_settings_ini(settings_ini_path());
-  owner().change(Aspect::kSettings, [&](Workspace& w) {
+void restore_settings_ini(StateOwner& owner) {
+  const WorkspaceSettings s = read_settings_ini(owner.env(), settings_ini_path(owner.state()));
+  owner.change(Aspect::kSettings, [&](Workspace& w) {
     w.settings = s;
     w.video.InputResolutions = input_resolutions();
   });
 }
 
-void restore_special_settings_ini(const QString& path) {
-  const WorkspaceSettings s = read_special_settings_ini(path, settings());
-  owner().change(Aspect::kSettings, [&](Workspace& w) { w.settings = s; });
+void restore_special_settings_ini(StateOwner& owner, const QString& path) {
+  const WorkspaceSettings s = read_special_settings_ini(owner.env(), path, owner.state().settings);
+  owner.change(Aspect::kSettings, [&](Workspace& w) { w.settings = s; });
 }
 
 namespace {
 
 // Appends "time text" and the line end to the log file of the workspace root.
-void appendLogEntry(const QString& fileName, const QString& text, const QString& lineEnd) {
-  const QString root = settings().RootFolder;
+void appendLogEntry(const Workspace& ws, const QString& fileName, const QString& text, const QString& lineEnd) {
+  const QString root = ws.settings.RootFolder;
   if (root.isEmpty()) return;
-  const QString entry = common::TimeStamp(workspace().env.now()) + QLatin1Char(' ') + text + lineEnd;
+  const QString entry = common::TimeStamp(ws.env.now()) + QLatin1Char(' ') + text + lineEnd;
   // A log line that cannot be written has nowhere else to go.
   (void)platform::appendToFile(root + fileName, common::AnsiBytes(entry));
 }
 
 }  // namespace
 
-void debug_log(const QString& text) {
-  appendLogEntry(QStringLiteral("KX-Labels_debug.log"), text, QStringLiteral("\r\n\r\n"));
+void debug_log(const Workspace& ws, const QString& text) {
+  appendLogEntry(ws, QStringLiteral("KX-Labels_debug.log"), text, QStringLiteral("\r\n\r\n"));
 }
 
-void events_log(const QString& text) {
-  const QString root = settings().RootFolder;
+void events_log(const Workspace& ws, const QString& text) {
+  const QString root = ws.settings.RootFolder;
   if (root.isEmpty()) return;
   const QString path = root + QStringLiteral("KX-Labels_events.log");
   if (QFileInfo(path).size() > kEventsLogBytes) {
@@ -234,7 +233,7 @@ void events_log(const QString& text) {
     QFile::remove(old);
     QFile::rename(path, old);
   }
-  appendLogEntry(QStringLiteral("KX-Labels_events.log"), text, QStringLiteral("\r\n"));
+  appendLogEntry(ws, QStringLiteral("KX-Labels_events.log"), text, QStringLiteral("\r\n"));
 }
 
 }  // namespace workspace

@@ -27,9 +27,9 @@ List<CatalogueItem> read_catalogue_ini(const QString& path) {
   return items;
 }
 
-void restore_catalogue_ini(const QString& path) {
+void restore_catalogue_ini(StateOwner& owner, const QString& path) {
   const List<CatalogueItem> items = read_catalogue_ini(path);
-  owner().change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue = items; });
+  owner.change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue = items; });
 }
 
 CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
@@ -43,24 +43,23 @@ CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecond
   return item;
 }
 
-void add_catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
+void add_catalogue_item(StateOwner& owner, int32_t kind, const QString& value, bool withSecondNumber) {
   const CatalogueItem item = catalogue_item(kind, value, withSecondNumber);
-  owner().change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue.append(item); });
+  owner.change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue.append(item); });
 }
 
-void reset_field_table() {
-  ProductFields& p = workspace().pipeline.products;
+void reset_field_table(ProductFields& p, const QString& uniqueIndexName) {
   p.ProductFieldTable.assign(1, ProductFieldEntry());
   p.CurrentProductEntry = 0;
-  reset_field_entry(0);
+  reset_field_entry(p, 0);
   p.ProductKeyCount = 1;
   p.UniqueKeyColumn = 1;
-  p.ProductFieldTable[0].Cells[1] = settings().UniqueIndexName;
+  p.ProductFieldTable[0].Cells[1] = uniqueIndexName;
 }
 
-void reset_field_entry(int n) {
+void reset_field_entry(ProductFields& p, int n) {
   if (n < 0) return;
-  auto& table = workspace().pipeline.products.ProductFieldTable;
+  auto& table = p.ProductFieldTable;
   if (static_cast<size_t>(n) >= table.size()) table.resize(static_cast<size_t>(n) + 1);
   ProductFieldEntry& entry = table[static_cast<size_t>(n)];
   entry.Cells.clear();

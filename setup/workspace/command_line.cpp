@@ -31,9 +31,9 @@ CommandLineOptions read_command_line(const QString& text) {
   return o;
 }
 
-void parse_command_line() {
-  const CommandLineOptions o = read_command_line(workspace().env.argumentText);
-  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options = o; });
+void parse_command_line(StateOwner& owner) {
+  const CommandLineOptions o = read_command_line(owner.env().argumentText);
+  owner.change(Aspect::kOptions, [&](Workspace& w) { w.options = o; });
 }
 
 }  // namespace workspace

@@ -7,20 +7,20 @@
 
 namespace workspace {
 
-void report_handler_failure(const QString& text) {
-  debug_log(text);
-  StateOwner& o = owner();
+void report_handler_failure(const StateOwner& o, const QString& text) {
+  debug_log(o.state(), text);
   if (o.state().options.Unattended != kInteractive) return;
-  o.services().inform(text, get_app_version().trimmed());
+  o.services().inform(text, get_app_version(o.env()).trimmed());
 }
 
-void report_unwritten_files(const QStringList& paths) {
+void report_unwritten_files(const StateOwner& o, const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString crlf = QStringLiteral("\r\n");
-  debug_log(MSG(msg::kDataNotSaved) + QStringLiteral(": ") + paths.join(QStringLiteral(", ")));
-  StateOwner& o = owner();
+  const MessageTable& messages = o.state().messages;
+  debug_log(o.state(), MSG(messages, msg::kDataNotSaved) + QStringLiteral(": ") + paths.join(QStringLiteral(", ")));
   if (o.state().options.Unattended != kInteractive) return;
-  o.services().inform(MSG(msg::kDiskFileReadWrite) + crlf + crlf + paths.join(crlf), MSG(msg::kDataNotSaved));
+  o.services().inform(MSG(messages, msg::kDiskFileReadWrite) + crlf + crlf + paths.join(crlf),
+                      MSG(messages, msg::kDataNotSaved));
 }
 
 }  // namespace workspace

@@ -8,14 +8,16 @@
 
 namespace workspace {
 
+class StateOwner;
+
 // Writes the text to the debug log and, unless the run is unattended, shows
 // it through the owner's services (inform).
-void report_handler_failure(const QString& text);
+void report_handler_failure(const StateOwner& owner, const QString& text);
 
 // Files that could not be written, told: message 42 ("Disk/file read/write
 // error"), an empty line and the paths, one a line, under the title message
 // 4 ("Your data is not saved"). Always in the debug log; through
 // the services' inform only while the run is interactive. Nothing for no path.
-void report_unwritten_files(const QStringList& paths);
+void report_unwritten_files(const StateOwner& owner, const QStringList& paths);
 
 }  // namespace workspace

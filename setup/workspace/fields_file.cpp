@@ -91,20 +91,19 @@ FieldsFile read_fields_ini(const QString& folder) {
   return out;
 }
 
-void restore_fields_ini() {
-  const FieldsFile read = read_fields_ini(overlay().OverlayFolder);
-  owner().change(Aspect::kFields, [&](Workspace& w) { w.fields = read.fields; });
-  owner().change(Aspect::kStartup, [&](Workspace& w) {
+void restore_fields_ini(StateOwner& owner) {
+  const FieldsFile read = read_fields_ini(owner.state().overlay.OverlayFolder);
+  owner.change(Aspect::kFields, [&](Workspace& w) { w.fields = read.fields; });
+  owner.change(Aspect::kStartup, [&](Workspace& w) {
     set_screen_format(w.startup, read.ScreenWidth, read.ScreenHeight, read.ScreenFps);
   });
 }
 
-bool save_fields_ini(const QString& path) {
-  const Workspace& w = workspace();
+bool save_fields_ini(const Workspace& w, const QString& path) {
   const FieldsState& f = w.fields;
   const StartupSettings& s = w.startup;
   QStringList lines;
-  lines << ini_header_line(QStringLiteral("fields configuration")) << QString();
+  lines << ini_header_line(w.env, QStringLiteral("fields configuration")) << QString();
   lines << QStringLiteral("Screen = %1 %2 %3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
   if (!f.OverlayComment.isEmpty()) {
     lines << QString() << QStringLiteral("OverlayComment = ") + oneLine(f.OverlayComment);

@@ -11,6 +11,9 @@
 
 namespace workspace {
 
+class StateOwner;
+struct Workspace;
+
 // What "fields.ini" holds: the fields, the description and the screen format.
 struct FieldsFile {
   FieldsState fields;
@@ -27,10 +30,11 @@ FieldsFile read_fields_ini(const QString& folder);
 
 // Replaces OverlayFields, OverlayComment and the screen format with
 // read_fields_ini of the current OverlayFolder; announces kFields and kStartup.
-void restore_fields_ini();
+void restore_fields_ini(StateOwner& owner);
 
-// Writes the table to `path` (UTF-8 with BOM, CR LF); the old file is
-// replaced only by a complete one. True when the file was written.
-[[nodiscard]] bool save_fields_ini(const QString& path);
+// Writes the fields and the screen format of `ws` to `path` (UTF-8 with
+// BOM, CR LF); the old file is replaced only by a complete one. True when
+// the file was written.
+[[nodiscard]] bool save_fields_ini(const Workspace& ws, const QString& path);
 
 }  // namespace workspace

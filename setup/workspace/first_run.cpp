@@ -22,25 +22,25 @@ QString comparable(const QString& folder) {
 }
 
 // The existing "_DATA" folder (any spelling), or "".
-QString existingDataFolder() {
-  const QString data = platform::resolveCase(first_run_data_folder());
+QString existingDataFolder(const Workspace& ws) {
+  const QString data = platform::resolveCase(first_run_data_folder(ws));
   return !data.isEmpty() && platform::isFolder(data) ? data : QString();
 }
 
 }  // namespace
 
-QString first_run_data_folder() {
-  return platform::joinPath(workspace().env.programFolder, QStringLiteral("_DATA"));
+QString first_run_data_folder(const Workspace& ws) {
+  return platform::joinPath(ws.env.programFolder, QStringLiteral("_DATA"));
 }
 
-QString first_run_logo_path() {
-  const QString name = settings().Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif");
-  return platform::joinPath(workspace().env.programFolder, name);
+QString first_run_logo_path(const Workspace& ws) {
+  const QString name = ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif");
+  return platform::joinPath(ws.env.programFolder, name);
 }
 
-bool first_run_would_replace() {
-  const QString data = existingDataFolder();
-  const QString root = settings().RootFolder;
+bool first_run_would_replace(const Workspace& ws) {
+  const QString data = existingDataFolder(ws);
+  const QString root = ws.settings.RootFolder;
   if (data.isEmpty() || root.isEmpty()) return false;
   common::FolderTree t;
   t.scan(data, false, false);
@@ -50,21 +50,21 @@ bool first_run_would_replace() {
   return false;
 }
 
-FirstRunDecision first_run_decision() {
+FirstRunDecision first_run_decision(const Workspace& ws) {
   common::FolderTree t;
-  t.scan(settings().TemplatesFolder, false, false);
+  t.scan(ws.settings.TemplatesFolder, false, false);
   const bool hasFiles = !t.TreeFiles.isEmpty();
   const bool hasFolders = !t.TreeDirs.isEmpty();
   if (hasFiles && hasFolders) return FirstRunDecision::Ask;
   // Overlays, playlists or settings of the operator that the installation
   // also carries are never replaced without a question.
-  return first_run_would_replace() ? FirstRunDecision::Ask : FirstRunDecision::CopyAtOnce;
+  return first_run_would_replace(ws) ? FirstRunDecision::Ask : FirstRunDecision::CopyAtOnce;
 }
 
-FirstRunCopyResult first_run_copy() {
+FirstRunCopyResult first_run_copy(const Workspace& ws) {
   FirstRunCopyResult result;
-  const QString data = existingDataFolder();
-  const QString root = settings().RootFolder;
+  const QString data = existingDataFolder(ws);
+  const QString root = ws.settings.RootFolder;
   if (data.isEmpty() || root.isEmpty()) return result;
   // A root inside the source would make the copy walk its own output.
   if (comparable(root).startsWith(comparable(data))) return result;
@@ -79,7 +79,7 @@ FirstRunCopyResult first_run_copy() {
 
 FirstRunFlow::Stage FirstRunFlow::load() {
   if (stage_ != Stage::NotLoaded) return stage_;
-  stage_ = first_run_decision() == FirstRunDecision::CopyAtOnce ? Stage::Armed : Stage::Question;
+  stage_ = first_run_decision(ws_) == FirstRunDecision::CopyAtOnce ? Stage::Armed : Stage::Question;
   return stage_;
 }
 
@@ -97,7 +97,7 @@ FirstRunFlow::Stage FirstRunFlow::timer(const std::function<void()>& beforeCopy)
   if (stage_ != Stage::Armed) return stage_;
   stage_ = Stage::Copying;
   if (beforeCopy) beforeCopy();
-  result_ = first_run_copy();
+  result_ = first_run_copy(ws_);
   copied_ = result_.dataFound;
   stage_ = Stage::Closed;
   return stage_;

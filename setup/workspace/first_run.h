@@ -10,12 +10,14 @@
 
 namespace workspace {
 
+struct Workspace;
+
 // Program folder + "_DATA" (without a final separator).
-QString first_run_data_folder();
+QString first_run_data_folder(const Workspace& ws);
 
 // The brand picture of the first-run window: program folder +
 // "vero-ZA97.zar" when Brand is 1, else + "logo-T97.gif".
-QString first_run_logo_path();
+QString first_run_logo_path(const Workspace& ws);
 
 enum class FirstRunDecision {
   CopyAtOnce,  // a fresh workspace: copy without a question
@@ -25,11 +27,11 @@ enum class FirstRunDecision {
 // Scans TemplatesFolder ("*.*", sub-folders included). Ask when it holds
 // files and sub-folders, or when the copy would replace any file that
 // already exists in the workspace; else CopyAtOnce.
-FirstRunDecision first_run_decision();
+FirstRunDecision first_run_decision(const Workspace& ws);
 
 // True when some file of "_DATA" already exists at its place under
 // RootFolder (names matched without regard to case).
-bool first_run_would_replace();
+bool first_run_would_replace(const Workspace& ws);
 
 struct FirstRunCopyResult {
   bool dataFound = false;  // "_DATA" was there and the copy ran
@@ -41,13 +43,16 @@ struct FirstRunCopyResult {
 // Copies the tree of "_DATA" into RootFolder ("*.*", sub-folders included):
 // same-name files are replaced, files only in the workspace stay. A missing
 // "_DATA" (or an empty RootFolder, or a root inside "_DATA") copies nothing.
-FirstRunCopyResult first_run_copy();
+FirstRunCopyResult first_run_copy(const Workspace& ws);
 
 // The window's course: load, then either the timer or the question; keep
 // closes with nothing copied; refresh arms the timer; the timer copies and
 // closes. Calls out of turn are ignored.
 class FirstRunFlow {
  public:
+  // The flow over the workspace it reads (its folders and settings).
+  explicit FirstRunFlow(const Workspace& ws) : ws_(ws) {}
+
   enum class Stage {
     NotLoaded,
     Question,  // frameFOUND shown, waiting for the operator
@@ -71,6 +76,7 @@ class FirstRunFlow {
   const FirstRunCopyResult& result() const { return result_; }
 
  private:
+  const Workspace& ws_;
   Stage stage_ = Stage::NotLoaded;
   bool copied_ = false;
   FirstRunCopyResult result_;

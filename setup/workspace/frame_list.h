@@ -8,6 +8,8 @@
 
 namespace workspace {
 
+class StateOwner;
+
 // One FrameSet per "*.times" file directly in the folder, in name order.
 List<FrameSet> read_frame_sets(const QString& folder);
 
@@ -18,6 +20,6 @@ void attach_frame_sets(List<Programme>& programmes, const List<FrameSet>& sets);
 
 // FrameSets = read_frame_sets of the current overlay's folder, attached to
 // Programmes; announces kProgrammes.
-void Populate_Programme_from_Times();
+void Populate_Programme_from_Times(StateOwner& owner);
 
 }  // namespace workspace

@@ -40,12 +40,6 @@ const QString kFileSuffix = QStringLiteral(".lng");
 const QString kTemplateName = QStringLiteral("ZEB-Setup_.lng");
 const QString kEmptyTag = QStringLiteral("empty");
 
-LanguageState& language() { return workspace().language; }
-
-// The template's lines while it is being put together; written at the end
-// all at once, so the windows loaded in between may use line files freely.
-QStringList& templateLines() { return language().TemplateLines; }
-
 QString withLineBreaks(QString text) { return text.replace(QLatin1Char('|'), QStringLiteral("\r\n")); }
 
 // A text on one template line: a caption's breaks as "|" (read back as
@@ -68,8 +62,9 @@ QString inFolder(const QString& folder, const QString& name) {
   return found.isEmpty() ? path : found;
 }
 
-const LanguageEntry* findEntry(const QString& chapter, const QString& name, int index) {
-  for (const LanguageEntry& e : language().LanguageEntries)
+const LanguageEntry* findEntry(const LanguageState& language, const QString& chapter, const QString& name,
+                               int index) {
+  for (const LanguageEntry& e : language.LanguageEntries)
     if (e.Chapter == chapter && e.Name == name && (e.Index == -1 || e.Index == index)) return &e;
   return nullptr;
 }
@@ -116,11 +111,11 @@ QString separatorLine() { return QString(38, QLatin1Char('_')); }
 
 }  // namespace
 
-QString language_file_path(const QString& code) {
-  return inFolder(workspace().env.programFolder, kFilePrefix + code + kFileSuffix);
+QString language_file_path(const Environment& env, const QString& code) {
+  return inFolder(env.programFolder, kFilePrefix + code + kFileSuffix);
 }
 
-QString language_template_path() { return inFolder(workspace().env.programFolder, kTemplateName); }
+QString language_template_path(const Environment& env) { return inFolder(env.programFolder, kTemplateName); }
 
 LanguageList read_language_list(const QString& folder) {
   LanguageList out;
@@ -143,9 +138,9 @@ LanguageList read_language_list(const QString& folder) {
   return out;
 }
 
-void list_languages() {
-  const LanguageList list = read_language_list(workspace().env.programFolder);
-  owner().change(Aspect::kSettings, [&](Workspace& w) {
+void list_languages(StateOwner& owner) {
+  const LanguageList list = read_language_list(owner.env().programFolder);
+  owner.change(Aspect::kSettings, [&](Workspace& w) {
     w.language.LanguageCodes = list.LanguageCodes;
     w.language.LanguageNames = list.LanguageNames;
   });
@@ -188,12 +183,12 @@ LanguageFile read_language_file(const QString& path) {
   return out;
 }
 
-void restore_language_file(const QString& code) {
+void restore_language_file(StateOwner& owner, const QString& code) {
   // The code comes from the start-up file: it names a file of the program
   // folder, never one elsewhere.
   const bool plain = !code.contains(QLatin1Char('/')) && !code.contains(QLatin1Char('\\'));
-  const LanguageFile file = plain ? read_language_file(language_file_path(code)) : LanguageFile();
-  owner().change(Aspect::kSettings, [&](Workspace& w) {
+  const LanguageFile file = plain ? read_language_file(language_file_path(owner.env(), code)) : LanguageFile();
+  owner.change(Aspect::kSettings, [&](Workspace& w) {
     LanguageState& l = w.language;
     l.LanguageTemplateMode = false;
     l.LanguageEntries = file.LanguageEntries;
@@ -201,15 +196,15 @@ void restore_language_file(const QString& code) {
   });
 }
 
-void set_MSG(int n, const QString& text) {
-  LanguageState& l = language();
+void set_MSG(Workspace& w, int n, const QString& text) {
+  LanguageState& l = w.language;
   const QString key = QStringLiteral("MSG(") + QString::number(n) + QLatin1Char(')');
   if (l.LanguageTemplateMode) {
     if (!text.isEmpty()) l.LanguageMessages.append(LanguageMessage{key, text});
     return;
   }
   if (n < 0 || n >= kMessageCount) return;
-  QString& slot = workspace().messages.text[n];
+  QString& slot = w.messages.text[n];
   for (const LanguageMessage& m : l.LanguageMessages) {
     if (m.Key == key) {
       slot = m.Text;
@@ -219,14 +214,14 @@ void set_MSG(int n, const QString& text) {
   slot = text;
 }
 
-void translate_form(LanguageWindow& window) {
+void translate_form(const LanguageState& language, LanguageWindow& window) {
   const QString chapter = window.name();
-  if (const LanguageEntry* e = findEntry(chapter, chapter, -1)) {
+  if (const LanguageEntry* e = findEntry(language, chapter, chapter, -1)) {
     if (!e->Caption.isEmpty()) window.setCaption(e->Caption);
     if (!e->Tag.isEmpty()) window.setTag(e->Tag);
   }
   for (LanguageControl* c : window.controls()) {
-    const LanguageEntry* e = findEntry(chapter, c->name(), c->index());
+    const LanguageEntry* e = findEntry(language, chapter, c->name(), c->index());
     if (e == nullptr) continue;
     if (!e->Caption.isEmpty()) c->setCaption(e->Caption);
     if (!e->Tooltip.isEmpty()) c->setTooltip(e->Tooltip);
@@ -234,60 +229,80 @@ void translate_form(LanguageWindow& window) {
   }
 }
 
-void apply_language(LanguageWindow& window) {
-  restore_language_file(startup().Tongue);
-  load_default_MSG();
-  translate_form(window);
+void apply_language(StateOwner& owner, LanguageWindow& window) {
+  restore_language_file(owner, owner.state().startup.Tongue);
+  load_default_MSG(owner);
+  translate_form(owner.state().language, window);
 }
 
-void save_language_template() {
-  const AppVersion& v = workspace().env.version;
-  QStringList& out = templateLines();
-  out.clear();
-  out << QStringLiteral(";Tolsey ZEB Setup v%1.%2.%3 language file").arg(v.major).arg(v.minor).arg(v.revision);
-  out << QStringLiteral("Language=") + language().TongueName;
-  language().LanguageTemplateFile = 1;
+void save_language_template(StateOwner& owner) {
+  const AppVersion& v = owner.env().version;
+  owner.change(Aspect::kSettings, [&](Workspace& w) {
+    // The template's lines while it is being put together; written at the
+    // end all at once, so the windows loaded in between may use line files
+    // freely.
+    QStringList& out = w.language.TemplateLines;
+    out.clear();
+    out << QStringLiteral(";Tolsey ZEB Setup v%1.%2.%3 language file").arg(v.major).arg(v.minor).arg(v.revision);
+    out << QStringLiteral("Language=") + w.language.TongueName;
+    w.language.LanguageTemplateFile = 1;
+  });
 }
 
-void save_language_chapter(LanguageWindow& window) {
-  if (language().LanguageTemplateFile == 0) return;
-  QStringList& out = templateLines();
-  out << QString() << separatorLine() << QStringLiteral("Chapter=") + window.name();
-  if (window.tag() != kEmptyTag) out << QStringLiteral("Caption=") + captionLine(window.caption());
-  out << QString();
-  for (LanguageControl* c : window.controls()) controlBlock(out, *c);
+void save_language_chapter(StateOwner& owner, LanguageWindow& window) {
+  if (owner.state().language.LanguageTemplateFile == 0) return;
+  QStringList chapter;
+  chapter << QString() << separatorLine() << QStringLiteral("Chapter=") + window.name();
+  if (window.tag() != kEmptyTag) chapter << QStringLiteral("Caption=") + captionLine(window.caption());
+  chapter << QString();
+  for (LanguageControl* c : window.controls()) controlBlock(chapter, *c);
+  owner.change(Aspect::kSettings, [&](Workspace& w) { w.language.TemplateLines << chapter; });
 }
 
-QString save_language_messages() {
-  LanguageState& l = language();
-  if (l.LanguageTemplateFile == 0) return QString();
+namespace {
 
-  const List<LanguageMessage> loaded = l.LanguageMessages;
-  l.LanguageMessages.clear();
-  l.LanguageTemplateMode = true;
-  load_default_MSG();
-  l.LanguageTemplateMode = false;
-  const List<LanguageMessage> collected = l.LanguageMessages;
-  l.LanguageMessages = loaded;
+// The default messages as the template collects them: the table is filled
+// in template mode with no loaded texts, then the loaded ones come back.
+List<LanguageMessage> collectDefaultMessages(StateOwner& owner) {
+  const List<LanguageMessage> loaded = owner.state().language.LanguageMessages;
+  owner.change(Aspect::kSettings, [](Workspace& w) {
+    w.language.LanguageMessages.clear();
+    w.language.LanguageTemplateMode = true;
+  });
+  load_default_MSG(owner);
+  const List<LanguageMessage> collected = owner.state().language.LanguageMessages;
+  owner.change(Aspect::kSettings, [&](Workspace& w) {
+    w.language.LanguageTemplateMode = false;
+    w.language.LanguageMessages = loaded;
+  });
+  return collected;
+}
 
-  QStringList& out = templateLines();
-  out << QString() << separatorLine() << QStringLiteral(";Miscellaneous") << QString();
+}  // namespace
+
+QString save_language_messages(StateOwner& owner) {
+  if (owner.state().language.LanguageTemplateFile == 0) return QString();
+
+  const List<LanguageMessage> collected = collectDefaultMessages(owner);
+  QStringList lines = owner.state().language.TemplateLines;
+  lines << QString() << separatorLine() << QStringLiteral(";Miscellaneous") << QString();
   for (const LanguageMessage& m : collected)
-    out << QStringLiteral("Message=") + m.Key << QStringLiteral("Caption=") + m.Text;
-  out << QString() << QStringLiteral(";EOF");
-  const QStringList lines = out;
-  out.clear();
-  l.LanguageTemplateFile = 0;
+    lines << QStringLiteral("Message=") + m.Key << QStringLiteral("Caption=") + m.Text;
+  lines << QString() << QStringLiteral(";EOF");
+  owner.change(Aspect::kSettings, [](Workspace& w) {
+    w.language.TemplateLines.clear();
+    w.language.LanguageTemplateFile = 0;
+  });
 
   const QString title = QStringLiteral("Language template");
-  const QString first = language_template_path();
+  const QString first = language_template_path(owner.env());
   QString written;
   QString text;
   if (writeLineFile(first, lines)) {
     written = first;
     text = QStringLiteral("The language template was saved as:\r\n") + written;
   } else {
-    const QString root = settings().RootFolder;
+    const QString root = owner.state().settings.RootFolder;
     const QString second = root.isEmpty() ? QString() : inFolder(root, kTemplateName);
     if (!second.isEmpty() && writeLineFile(second, lines)) {
       written = second;
@@ -298,38 +313,37 @@ QString save_language_messages() {
              (second.isEmpty() ? QString() : QStringLiteral("\r\nnor as:\r\n") + second);
     }
   }
-  owner().services().inform(text, title);
-  owner().services().end_program();
+  owner.services().inform(text, title);
+  owner.services().end_program();
   return written;
 }
 
-QString cmdTONGUE_Click(const std::function<void(const QString& windowName)>& writeChapter) {
-  save_language_template();
+QString cmdTONGUE_Click(StateOwner& owner, const std::function<void(const QString& windowName)>& writeChapter) {
+  save_language_template(owner);
   for (const char* name : kLanguageTemplateWindows)
     if (writeChapter) writeChapter(QString::fromLatin1(name));
-  return save_language_messages();
+  return save_language_messages(owner);
 }
 
-QStringList language_combo_entries() {
-  const LanguageState& l = language();
+QStringList language_combo_entries(const LanguageState& l) {
   QStringList entries;
   for (int i = 1; i <= l.LanguageCodes.upperBound(); ++i)
     entries << l.LanguageCodes[i] + QLatin1Char(' ') + l.LanguageNames[i];
   return entries;
 }
 
-int language_combo_selection() {
-  const LanguageState& l = language();
+int language_combo_selection(const Workspace& ws) {
+  const LanguageState& l = ws.language;
   int selected = -1;
   for (int i = 1; i <= l.LanguageCodes.upperBound(); ++i)
-    if (l.LanguageCodes[i] == startup().Tongue) selected = i - 1;
+    if (l.LanguageCodes[i] == ws.startup.Tongue) selected = i - 1;
   return selected;
 }
 
-void comboLANG_Click(const QString& entryText) {
+void comboLANG_Click(StateOwner& owner, const QString& entryText) {
   const int blank = entryText.indexOf(QLatin1Char(' '));
   const QString tongue = (blank < 0 ? entryText : entryText.left(blank)).toUpper();
-  owner().change(Aspect::kStartup, [&](Workspace& w) { w.startup.Tongue = tongue; });
+  owner.change(Aspect::kStartup, [&](Workspace& w) { w.startup.Tongue = tongue; });
 }
 
 }  // namespace workspace

@@ -18,6 +18,10 @@
 
 namespace workspace {
 
+struct Environment;
+class StateOwner;
+struct Workspace;
+
 // What kind of control a control is, as far as the template writer cares.
 enum class ControlKind {
   Label,
@@ -72,9 +76,9 @@ extern const char* const kLanguageTemplateWindows[19];
 
 // The language file of the code: its existing spelling in the program folder
 // when there is one, else program folder + "KX-Labels_" + code + ".lng".
-QString language_file_path(const QString& code);
+QString language_file_path(const Environment& env, const QString& code);
 // Program folder + "ZEB-Setup_.lng" (its existing spelling when there is one).
-QString language_template_path();
+QString language_template_path(const Environment& env);
 
 // The languages offered.
 struct LanguageList {
@@ -86,7 +90,7 @@ struct LanguageList {
 LanguageList read_language_list(const QString& folder);
 // LanguageCodes and LanguageNames = read_language_list of the program
 // folder; announces kSettings.
-void list_languages();
+void list_languages(StateOwner& owner);
 
 // What a language file holds.
 struct LanguageFile {
@@ -99,44 +103,45 @@ LanguageFile read_language_file(const QString& path);
 // Replaces LanguageEntries and LanguageMessages with the file of the code
 // and switches the template mode off; a missing file (or a code that holds a
 // separator) leaves both empty. Announces kSettings.
-void restore_language_file(const QString& code);
+void restore_language_file(StateOwner& owner, const QString& code);
 
 // Message n (0 to 400) from the loaded language's "MSG(n)" text when there is
 // one, else the default; in template mode the non-empty default is collected
-// into LanguageMessages and the table is left alone.
-void set_MSG(int n, const QString& text);
+// into LanguageMessages and the table is left alone. A step of an edit of
+// the state (load_default_MSG runs it on the owner's state).
+void set_MSG(Workspace& w, int n, const QString& text);
 
 // Puts the loaded entries of the window's chapter on the window and each of
 // its controls: the first entry in file order of the same name whose index
 // is -1 or the control's own; empty texts change nothing.
-void translate_form(LanguageWindow& window);
+void translate_form(const LanguageState& language, LanguageWindow& window);
 
 // restore_language_file(Tongue), load_default_MSG, translate_form(window).
-void apply_language(LanguageWindow& window);
+void apply_language(StateOwner& owner, LanguageWindow& window);
 
 // Starts a new template with its first two lines.
-void save_language_template();
+void save_language_template(StateOwner& owner);
 // Adds the window's chapter to the template being written.
-void save_language_chapter(LanguageWindow& window);
+void save_language_chapter(StateOwner& owner, LanguageWindow& window);
 // Collects the default messages, finishes the template and writes it: into
 // the program folder, or into RootFolder when the program folder cannot be
 // written; the operator is told where (or that it failed). Then the program
 // ends (the services' end_program). The path written, "" on failure or when no
 // template was started.
-QString save_language_messages();
+QString save_language_messages(StateOwner& owner);
 
 // The whole template: save_language_template, `writeChapter` for each name
 // of kLanguageTemplateWindows (it loads that window and calls
 // save_language_chapter for it), save_language_messages.
-QString cmdTONGUE_Click(const std::function<void(const QString& windowName)>& writeChapter);
+QString cmdTONGUE_Click(StateOwner& owner, const std::function<void(const QString& windowName)>& writeChapter);
 
 // The main window's combo entries: code + " " + name per language found.
-QStringList language_combo_entries();
+QStringList language_combo_entries(const LanguageState& language);
 // The entry (from 0) whose code equals Tongue exactly, the last when several
 // do; -1 when none does.
-int language_combo_selection();
+int language_combo_selection(const Workspace& ws);
 // Tongue = the chosen entry's text up to its first blank, upper-cased; takes
 // effect at the next start.
-void comboLANG_Click(const QString& entryText);
+void comboLANG_Click(StateOwner& owner, const QString& entryText);
 
 }  // namespace workspace

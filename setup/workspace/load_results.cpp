@@ -17,7 +17,7 @@ const QString kEndSuffix = QStringLiteral(".end.state");
 
 }  // namespace
 
-MachAddress split_ip_settings(const QString& text) {
+MachAddress split_ip_settings(const QString& text, int32_t defaultPort) {
   MachAddress a;
   a.Settings = text;
   QString rest = text;
@@ -30,7 +30,7 @@ MachAddress split_ip_settings(const QString& text) {
   const int colon = hostPort.indexOf(QLatin1Char(':'));
   a.Address = common::TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
   a.Port = colon < 0 ? QString() : common::TrimBlanks(hostPort.mid(colon + 1));
-  if (a.Port.isEmpty()) a.Port = QString::number(settings().DevicePort);
+  if (a.Port.isEmpty()) a.Port = QString::number(defaultPort);
   return a;
 }
 
@@ -39,15 +39,15 @@ MachAddress parse_machine_address(const Workspace& ws, int index) {
   MachAddress a;
   a.Port = QString::number(ws.settings.DevicePort);
   if (index >= 1 && index <= machs.upperBound()) {
-    a = split_ip_settings(machs[index].IPSettings);
+    a = split_ip_settings(machs[index].IPSettings, ws.settings.DevicePort);
     a.Tag = machs[index].Machine;
   }
   return a;
 }
 
-MachAddress address_machine(int index) {
-  const MachAddress a = parse_machine_address(owner().state(), index);
-  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.Address = a; });
+MachAddress address_machine(StateOwner& owner, int index) {
+  const MachAddress a = parse_machine_address(owner.state(), index);
+  owner.change(Aspect::kMachines, [&](Workspace& w) { w.machines.Address = a; });
   return a;
 }
 
@@ -83,14 +83,13 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
   return r;
 }
 
-void restore_pellam_results() {
-  const Workspace& ws = workspace();
+void restore_pellam_results(StateOwner& owner) {
+  const Workspace& ws = owner.state();
   const LoadResults r = read_pellam_results(ws.overlay.OverlayFolder, ws.machines.KXmachs);
-  owner().change(Aspect::kResults, [&](Workspace& w) { w.results = r; });
+  owner.change(Aspect::kResults, [&](Workspace& w) { w.results = r; });
 }
 
-int machine_loaded_ok(int index) {
-  const LoadResults& r = workspace().results;
+int machine_loaded_ok(const LoadResults& r, int index) {
   for (int i = 1; i <= r.ResultMachines.upperBound(); ++i) {
     if (r.ResultMachines[i] != index) continue;
     return i <= r.ResultErrors.upperBound() && r.ResultErrors[i].isEmpty() ? i : 0;

@@ -10,6 +10,7 @@
 
 namespace workspace {
 
+class StateOwner;
 struct Workspace;
 
 // The error code that stands in ResultErrors for a final state file that
@@ -23,9 +24,10 @@ inline const QString kUnreadableStateCode = QStringLiteral("-1");
 MachAddress parse_machine_address(const Workspace& ws, int index);
 // parse_machine_address of the current state, kept as the device last
 // addressed (machines.Address); announces kMachines.
-MachAddress address_machine(int index);
-// The same for an "IP Settings" text (no tag).
-MachAddress split_ip_settings(const QString& text);
+MachAddress address_machine(StateOwner& owner, int index);
+// The same for an "IP Settings" text (no tag); a text without a port takes
+// `defaultPort` (the settings' DevicePort).
+MachAddress split_ip_settings(const QString& text, int32_t defaultPort);
 
 // The results of the files "pellam" + tag + ".end.state" in the overlay
 // folder's "temp" folder (names without regard to case); a file counts for
@@ -35,12 +37,12 @@ MachAddress split_ip_settings(const QString& text);
 // lines of each file go to ResultNotes.
 LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs);
 
-// workspace().results = read_pellam_results of the current overlay and
+// The results = read_pellam_results of the current overlay and
 // KXmachs; announces kResults.
-void restore_pellam_results();
+void restore_pellam_results(StateOwner& owner);
 
 // The index in LoadResults of the machine's entry when its last load ended
 // without an error; 0 when it has no entry or its entry reports an error.
-int machine_loaded_ok(int index);
+int machine_loaded_ok(const LoadResults& results, int index);
 
 }  // namespace workspace

@@ -30,11 +30,11 @@ QString diskPath(const QString& path) {
   return common::AddSlash(folder) + path.mid(slash + 1);
 }
 
-void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& value) {
+void applyMachineLine(List<KXmach>& machs, const QString& defaultIp, const QString& key, const QString& value) {
   if (key == QLatin1String("machine")) {
     KXmach m;
     m.Machine = value;
-    m.IPSettings = default_ip_settings();
+    m.IPSettings = defaultIp;
     machs.append(m);
     return;
   }
@@ -59,43 +59,44 @@ void applyMachineLine(List<KXmach>& machs, const QString& key, const QString& va
 
 // An empty path means the labels folder's machine list; empty when there is
 // no labels folder either.
-QString machines_ini_path(const QString& path) {
+QString machines_ini_path(const WorkspaceSettings& settings, const QString& path) {
   if (!path.isEmpty()) return diskPath(path);
-  const QString labels = settings().LabelsFolder;
+  const QString labels = settings.LabelsFolder;
   if (labels.isEmpty()) return QString();
   return diskPath(labels + kMachinesFile);
 }
 
-QString bind_ini_path() {
-  const QString folder = overlay().OverlayFolder;
+QString bind_ini_path(const CurrentOverlay& overlay) {
+  const QString folder = overlay.OverlayFolder;
   if (folder.isEmpty()) return QString();
   return diskPath(common::AddSlash(folder) + kBindFile);
 }
 
-QString default_ip_settings() {
-  const WorkspaceSettings& s = settings();
+QString default_ip_settings(const WorkspaceSettings& s) {
   return s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP 0");
 }
 
-List<KXmach> read_machines_ini(const QString& file) {
+List<KXmach> read_machines_ini(const QString& file, const WorkspaceSettings& settings) {
   List<KXmach> machs;
   if (file.isEmpty()) return machs;
+  const QString defaultIp = default_ip_settings(settings);
   readIniLines(file, common::kTextDetect,
-               [&](const QString& key, const QString& value) { applyMachineLine(machs, key, value); });
+               [&](const QString& key, const QString& value) { applyMachineLine(machs, defaultIp, key, value); });
   return machs;
 }
 
-void restore_machines_ini(const QString& path) {
-  const List<KXmach> machs = read_machines_ini(machines_ini_path(path));
-  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.KXmachs = machs; });
+void restore_machines_ini(StateOwner& owner, const QString& path) {
+  const WorkspaceSettings& settings = owner.state().settings;
+  const List<KXmach> machs = read_machines_ini(machines_ini_path(settings, path), settings);
+  owner.change(Aspect::kMachines, [&](Workspace& w) { w.machines.KXmachs = machs; });
 }
 
-bool save_machines_ini(const QString& path) {
-  const QString file = machines_ini_path(path);
+bool save_machines_ini(const Workspace& ws, const QString& path) {
+  const QString file = machines_ini_path(ws.settings, path);
   if (file.isEmpty()) return false;
   QStringList lines;
-  lines << ini_header_line(QStringLiteral("machines list"));
-  for (const KXmach& m : workspace().machines.KXmachs) {
+  lines << ini_header_line(ws.env, QStringLiteral("machines list"));
+  for (const KXmach& m : ws.machines.KXmachs) {
     lines << QString();
     lines << QStringLiteral("Machine=") + oneLineValue(m.Machine);
     if (!m.Comment.isEmpty()) lines << QStringLiteral("Comment=") + oneLineValue(m.Comment);
@@ -122,19 +123,19 @@ LongList read_bind_ini(const QString& file, const List<KXmach>& machs) {
   return bound;
 }
 
-void restore_bind_ini() {
-  const LongList bound = read_bind_ini(bind_ini_path(), workspace().machines.KXmachs);
-  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines = bound; });
+void restore_bind_ini(StateOwner& owner) {
+  const LongList bound = read_bind_ini(bind_ini_path(owner.state().overlay), owner.state().machines.KXmachs);
+  owner.change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines = bound; });
 }
 
-bool save_bind_ini() {
-  const QString file = bind_ini_path();
+bool save_bind_ini(const Workspace& ws) {
+  const QString file = bind_ini_path(ws.overlay);
   if (file.isEmpty()) return false;
-  const MachinesState& ms = workspace().machines;
+  const MachinesState& ms = ws.machines;
   QStringList lines;
-  lines << ini_header_line(QStringLiteral("bindings between overlays and Tavrin Machines"));
+  lines << ini_header_line(ws.env, QStringLiteral("bindings between overlays and Tavrin Machines"));
   lines << QString();
-  lines << QStringLiteral("Product = ") + oneLineValue(overlay().OverlayName);
+  lines << QStringLiteral("Product = ") + oneLineValue(ws.overlay.OverlayName);
   lines << QString();
   for (const int32_t pos : ms.BoundMachines) {
     if (pos < 1 || pos > ms.KXmachs.upperBound()) continue;  // stale position

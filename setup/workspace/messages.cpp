@@ -6,17 +6,19 @@
 
 namespace workspace {
 
-QString MSG(int n) { return n >= 0 && n < kMessageCount ? workspace().messages.text[n] : QString(); }
+QString MSG(const MessageTable& table, int n) { return n >= 0 && n < kMessageCount ? table.text[n] : QString(); }
 
-QString version_message() {
-  const AppVersion& v = workspace().env.version;
-  const QString product = settings().Brand == 1 ? QStringLiteral("KX-Labels v") : QStringLiteral("Tolsey ZEB Setup v");
+QString MSG(int n) { return MSG(owner().state().messages, n); }
+
+QString version_message(const Workspace& ws) {
+  const AppVersion& v = ws.env.version;
+  const QString product = ws.settings.Brand == 1 ? QStringLiteral("KX-Labels v") : QStringLiteral("Tolsey ZEB Setup v");
   return product + QString::number(v.major) + QLatin1Char('.') + QString::number(v.revision);
 }
 
-QString about_message_default() {
+QString about_message_default(const WorkspaceSettings& settings) {
   const QString product =
-      settings().Brand == 1
+      settings.Brand == 1
           ? QStringLiteral(
                 "KX-Labels - support software for the image overlay processors (Tolsey KX-xxxx, ZEB-xxx, etc.)")
           : QStringLiteral(
@@ -25,19 +27,20 @@ QString about_message_default() {
   return product + QStringLiteral("||") + QStringLiteral("Copyright (c) Tolsey. All rights reserved.");
 }
 
-void load_default_MSG() {
-  int i = 0;
-  for (; i < kMessageDefaultCount && kMessageDefaults[i].number < 29; ++i)
-    set_MSG(kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
-  // 29 is not open to the language file nor collected for the template.
-  workspace().messages.text[29] = version_message();
-  set_MSG(msg::kAbout, about_message_default());
-  for (; i < kMessageDefaultCount; ++i)
-    set_MSG(kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
+void load_default_MSG(StateOwner& owner) {
+  owner.change(Aspect::kSettings, [](Workspace& w) {
+    int i = 0;
+    for (; i < kMessageDefaultCount && kMessageDefaults[i].number < 29; ++i)
+      set_MSG(w, kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
+    // 29 is not open to the language file nor collected for the template.
+    w.messages.text[29] = version_message(w);
+    set_MSG(w, msg::kAbout, about_message_default(w.settings));
+    for (; i < kMessageDefaultCount; ++i)
+      set_MSG(w, kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
 
-  QString* text = workspace().messages.text;
-  for (int n = 1; n < kMessageCount; ++n) text[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));
-  owner().announce(Aspect::kSettings);
+    QString* text = w.messages.text;
+    for (int n = 1; n < kMessageCount; ++n) text[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+  });
 }
 
 }  // namespace workspace

@@ -8,20 +8,29 @@
 
 namespace workspace {
 
-// Message n (0 to 400, by its name in msg::); empty for any other number.
+class StateOwner;
+struct MessageTable;
+struct Workspace;
+struct WorkspaceSettings;
+
+// Message n of the table (0 to 400, by its name in msg::); empty for any
+// other number.
+QString MSG(const MessageTable& table, int n);
+// Transitional: message n of the current owner's table, for code that is not
+// yet given the state it reads.
 QString MSG(int n);
 
 // Fills the table from the defaults through set_MSG, computes message 29
 // and turns every "|" into CR LF; announces kSettings.
-void load_default_MSG();
+void load_default_MSG(StateOwner& owner);
 
 // Message 29: "KX-Labels v" (Brand 1) or "Tolsey ZEB Setup v", then the
 // major and the revision number ("v3.237" for version 3.0.237).
-QString version_message();
+QString version_message(const Workspace& ws);
 
 // The default of message 30, the about text: the brand's product line, an
 // empty line and the maker's notice ("|" not yet turned into CR LF).
-QString about_message_default();
+QString about_message_default(const WorkspaceSettings& settings);
 
 // One default of the table (message_defaults.cpp): the numbers in ascending
 // order, texts in UTF-8 with "|" for a line break. 29 and 30 are not in it.

@@ -53,20 +53,19 @@ int32_t examineGraphic(const QString& overlayFolder, const QString& templateFold
 
 }  // namespace
 
-void load_overlay() {
-  Workspace& ws = workspace();
-  restore_programme_ini(ws.overlay.OverlayFolder);
-  restore_fields_ini();
-  Discover_Template();
-  owner().services().render_template(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
-  Populate_Programme_from_Times();
-  restore_bind_ini();
-  restore_pellam_results();
-  owner().announce(Aspect::kOverlay);
+void load_overlay(StateOwner& owner) {
+  const Workspace& ws = owner.state();
+  restore_programme_ini(owner, ws.overlay.OverlayFolder);
+  restore_fields_ini(owner);
+  Discover_Template(owner);
+  owner.services().render_template(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
+  Populate_Programme_from_Times(owner);
+  restore_bind_ini(owner);
+  restore_pellam_results(owner);
+  owner.announce(Aspect::kOverlay);
 }
 
-int32_t render_needed() {
-  const Workspace& ws = workspace();
+int32_t render_needed(const Workspace& ws) {
   const QString& templateFolder = ws.overlay.TemplateFolder;
   const QString& overlayFolder = ws.overlay.OverlayFolder;
   if (templateFolder.isEmpty()) return kRenderNotNeeded;

@@ -6,11 +6,14 @@
 
 namespace workspace {
 
+class StateOwner;
+struct Workspace;
+
 // Loads the overlay at OverlayFolder: programmes, fields, template, the
 // times files brought up to date by the render service, the frame list, the
 // bound machines and the results of the last load. Each step announces what
 // it replaced; kOverlay is announced last, once the overlay is whole.
-void load_overlay();
+void load_overlay(StateOwner& owner);
 
 // Why the overlay must be rendered again (0: it need not be).
 enum RenderReason : int32_t {
@@ -27,6 +30,6 @@ enum RenderReason : int32_t {
 // first use, and then the descriptor; the first failing check gives the
 // code. Every frame named by a graphic's times file is examined. 0 at once
 // when the overlay has no template.
-int32_t render_needed();
+int32_t render_needed(const Workspace& ws);
 
 }  // namespace workspace

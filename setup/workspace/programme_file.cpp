@@ -108,20 +108,20 @@ ProgrammesFile read_programme_ini(const QString& folder) {
   return out;
 }
 
-QString restore_programme_ini(const QString& folder) {
+QString restore_programme_ini(StateOwner& owner, const QString& folder) {
   const ProgrammesFile read = read_programme_ini(folder);
-  owner().change(Aspect::kProgrammes, [&](Workspace& w) {
+  owner.change(Aspect::kProgrammes, [&](Workspace& w) {
     w.programmes.Programmes = read.Programmes;
     w.programmes.ProgrammesSaved = read.Programmes;
   });
   return read.UnknownKeys;
 }
 
-bool save_programme_ini(const QString& folder) {
+bool save_programme_ini(StateOwner& owner, const QString& folder) {
   if (folder.isEmpty()) return false;
-  const ProgrammesState& ps = workspace().programmes;
+  const ProgrammesState& ps = owner.state().programmes;
   QStringList lines;
-  lines << ini_header_line(QStringLiteral("playback programme(s)"));
+  lines << ini_header_line(owner.env(), QStringLiteral("playback programme(s)"));
   for (const Programme& p : ps.Programmes) {
     lines << QString() << QStringLiteral(";") + QString(33, QLatin1Char('-'));
     lines << QStringLiteral("Program=") + oneLineValue(p.Program);
@@ -142,7 +142,7 @@ bool save_programme_ini(const QString& folder) {
     }
   }
   if (!writeLineFile(programme_ini_path(folder), lines)) return false;
-  owner().change(Aspect::kProgrammes, [](Workspace& w) { w.programmes.ProgrammesSaved = w.programmes.Programmes; });
+  owner.change(Aspect::kProgrammes, [](Workspace& w) { w.programmes.ProgrammesSaved = w.programmes.Programmes; });
   return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace workspace {
 
+class StateOwner;
+
 // folder + "programme.ini" as spelt on disk (without regard to case); the
 // name as given when the file does not exist yet.
 QString programme_ini_path(const QString& folder);
@@ -29,11 +31,11 @@ ProgrammesFile read_programme_ini(const QString& folder);
 // Lines with keys the file does not define are skipped; the result names
 // them, one "Unknown key: " + key per line, and is empty when there were none.
 // Announces kProgrammes.
-QString restore_programme_ini(const QString& folder);
+QString restore_programme_ini(StateOwner& owner, const QString& folder);
 
 // Writes Programmes to folder + "programme.ini" and, when the file was
 // written, copies Programmes into ProgrammesSaved (announcing kProgrammes).
 // False when nothing was written; the previous file is then left as it was.
-[[nodiscard]] bool save_programme_ini(const QString& folder);
+[[nodiscard]] bool save_programme_ini(StateOwner& owner, const QString& folder);
 
 }  // namespace workspace

@@ -33,8 +33,8 @@ std::vector<std::pair<const char*, QString*>> singleFields(QuilloSettings& q) {
 
 }  // namespace
 
-QString quillo_ini_path() {
-  const QString folder = settings().LabelsFolder;
+QString quillo_ini_path(const WorkspaceSettings& settings) {
+  const QString folder = settings.LabelsFolder;
   return folder.isEmpty() ? QString() : folder + QStringLiteral("quillo.ini");
 }
 
@@ -63,16 +63,16 @@ QuilloSettings read_quillo_ini(const QString& path) {
   return q;
 }
 
-void restore_quillo_ini() {
-  const QuilloSettings q = read_quillo_ini(quillo_ini_path());
-  owner().change(Aspect::kQuillo, [&](Workspace& w) { w.quillo = q; });
+void restore_quillo_ini(StateOwner& owner) {
+  const QuilloSettings q = read_quillo_ini(quillo_ini_path(owner.state().settings));
+  owner.change(Aspect::kQuillo, [&](Workspace& w) { w.quillo = q; });
 }
 
-bool save_quillo_ini() {
-  const QString path = quillo_ini_path();
+bool save_quillo_ini(const Workspace& ws) {
+  const QString path = quillo_ini_path(ws.settings);
   if (path.isEmpty()) return false;
-  QuilloSettings& q = workspace().quillo;
-  QStringList lines{ini_header_line(QStringLiteral("quillo mode configuration"))};
+  QuilloSettings q = ws.quillo;  // singleFields points into a record it may write
+  QStringList lines{ini_header_line(ws.env, QStringLiteral("quillo mode configuration"))};
   for (const auto& field : singleFields(q)) {
     lines << QLatin1String(field.first) + QLatin1Char('=') + oneLineValue(*field.second);
   }

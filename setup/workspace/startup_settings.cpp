@@ -58,7 +58,7 @@ QString passwordFromLine(const QString& value, const QString& startupPath) {
 }
 
 // Keeps the private store in step with the password; the value for line 27.
-QString storePassword(const QString& password, const QString& startupPath) {
+QString storePassword(const StateOwner& owner, const QString& password, const QString& startupPath) {
   const QString store = ftp_password_store_path(startupPath);
   if (password.isEmpty()) {
     if (QFileInfo::exists(store)) QFile::remove(store);
@@ -69,7 +69,7 @@ QString storePassword(const QString& password, const QString& startupPath) {
                        (QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther)) == 0;
   if (current || writePrivateFile(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
   // The password saved before stays where line 27 points.
-  report_handler_failure(QStringLiteral("The FTP password of the automatic import could not be saved in %1%2")
+  report_handler_failure(owner, QStringLiteral("The FTP password of the automatic import could not be saved in %1%2")
                              .arg(platform::nativeSeparators(store),
                                   stored ? QStringLiteral("; the password saved before is kept.")
                                          : QStringLiteral(".")));
@@ -185,17 +185,17 @@ bool startup_file_is_own(const QString& path) {
   return std::all_of(lines.begin() + 1, lines.end(), keyValueLine);
 }
 
-QString keep_foreign_startup_ini() {
-  const QString path = platform::existingFile(startup_ini_path());
+QString keep_foreign_startup_ini(const StateOwner& owner) {
+  const QString path = platform::existingFile(startup_ini_path(owner.state().settings));
   if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
   QString kept = freeKeptName(path);
   if (platform::copyFileReplacing(path, kept) != platform::kFileOk) kept.clear();
-  report_handler_failure(keptText(path, kept));
+  report_handler_failure(owner, keptText(path, kept));
   return kept;
 }
 
-QString startup_ini_path() {
-  const QString root = settings().RootFolder;
+QString startup_ini_path(const WorkspaceSettings& settings) {
+  const QString root = settings.RootFolder;
   if (root.isEmpty()) return QString();
   return root + QStringLiteral("KX-Labels") + QStringLiteral("_startup.ini");
 }
@@ -233,29 +233,29 @@ StartupSettings read_startup_ini(const QString& path) {
   return s;
 }
 
-void restore_startup_ini() {
-  StartupSettings s = read_startup_ini(startup_ini_path());
+void restore_startup_ini(StateOwner& owner) {
+  StartupSettings s = read_startup_ini(startup_ini_path(owner.state().settings));
   // The command line's forced value wins, also when the file is missing; the
   // next save stores it.
-  const int32_t forced = workspace().options.ControlEnabledOverride;
+  const int32_t forced = owner.state().options.ControlEnabledOverride;
   if (forced >= 0) s.ControlEnabled = forced != 0;
-  owner().change(Aspect::kStartup, [&](Workspace& w) {
+  owner.change(Aspect::kStartup, [&](Workspace& w) {
     w.startup = s;
     w.EventRunning = false;
   });
 }
 
-bool save_startup_ini() {
-  const QString path = startup_ini_path();
+bool save_startup_ini(const StateOwner& owner) {
+  const Workspace& ws = owner.state();
+  const QString path = startup_ini_path(ws.settings);
   if (path.isEmpty()) return true;
-  const Workspace& ws = workspace();
   const StartupSettings& s = ws.startup;
 
-  const QString passwordLine = storePassword(s.ImportAutoFtpPassword, path);
+  const QString passwordLine = storePassword(owner, s.ImportAutoFtpPassword, path);
   const auto number = [](int32_t v) { return QString::number(v); };
 
   QStringList lines{
-      ini_header_line(QStringLiteral("startup configuration file")),
+      ini_header_line(ws.env, QStringLiteral("startup configuration file")),
       QStringLiteral("Tongue=") + s.Tongue,
       QStringLiteral("MainX=") + number(s.MainX),
       QStringLiteral("MainY=") + number(s.MainY),

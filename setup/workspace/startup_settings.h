@@ -1,6 +1,6 @@
 #pragma once
 // The start-up settings file "KX-Labels_startup.ini" in the workspace root:
-// what ZEB-Setup remembers between two runs (workspace().startup). The file
+// what ZEB-Setup remembers between two runs (the state's startup). The file
 // is read by line position; the writer's order of lines is the format.
 //
 // The FTP password of the automatic import is not kept in the start-up
@@ -17,6 +17,8 @@
 
 namespace workspace {
 
+class StateOwner;
+
 // The screen format: size and rate, with the preview size (halved above a
 // width of 1920, halves to even).
 void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_t fps);
@@ -27,7 +29,7 @@ void read_screen_format(StartupSettings& s, QString value);
 inline constexpr char kFtpPasswordStoredElsewhere[] = "<private>";
 
 // RootFolder + "KX-Labels_startup.ini"; empty when RootFolder is not set.
-QString startup_ini_path();
+QString startup_ini_path(const WorkspaceSettings& settings);
 
 // The private file that holds the FTP password belonging to the start-up
 // file at `startupPath`: its folder + its name without the extension +
@@ -53,18 +55,18 @@ bool startup_file_is_own(const QString& path);
 // ".damaged(1)" ...) before anything is saved over it, and tells the
 // operator (report_handler_failure). The copy's path; empty when nothing
 // was kept.
-QString keep_foreign_startup_ini();
+QString keep_foreign_startup_ini(const StateOwner& owner);
 
 // startup = read_startup_ini(startup_ini_path()), with the command line's
 // ControlEnabledOverride winning over the stored ControlEnabled; EventRunning
 // off. Announces kStartup.
-void restore_startup_ini();
+void restore_startup_ini(StateOwner& owner);
 
 // Writes the 28 lines (the old file is replaced only by a complete new one)
 // and the password's private store. A store that cannot be written keeps
 // the password saved before and is reported (report_handler_failure).
 // Nothing happens without a RootFolder. False when the file could not be
 // written (the old one is kept).
-[[nodiscard]] bool save_startup_ini();
+[[nodiscard]] bool save_startup_ini(const StateOwner& owner);
 
 }  // namespace workspace

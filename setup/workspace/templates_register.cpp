@@ -40,8 +40,8 @@ bool usedByEntry(const List<TemplateEntry>& list, const QString& tid) {
 
 // The first id that nothing in `taken` holds: local time to the second and a
 // sequence number from 0001; a full second moves on to the next one.
-QString newTemplateId(const QSet<QString>& taken) {
-  QDateTime t = workspace().env.now();
+QString newTemplateId(const Environment& env, const QSet<QString>& taken) {
+  QDateTime t = env.now();
   for (;;) {
     const QString stamp = t.toString(QStringLiteral("yyyyMMddHHmmss"));
     for (int seq = 1; seq <= 9999; ++seq) {
@@ -52,8 +52,8 @@ QString newTemplateId(const QSet<QString>& taken) {
   }
 }
 
-void writeIdFile(const QString& folder, const TemplateEntry& e) {
-  const QString text = ini_header_line(QStringLiteral("Template ID file")) + QStringLiteral("\r\n") +
+void writeIdFile(const Environment& env, const QString& folder, const TemplateEntry& e) {
+  const QString text = ini_header_line(env, QStringLiteral("Template ID file")) + QStringLiteral("\r\n") +
                        QStringLiteral("Template = ") + e.Name + QStringLiteral("\r\n") +
                        QStringLiteral("TemplateInitialPath = ") + e.Folder + QStringLiteral("\r\n") +
                        QStringLiteral("TID = ") + e.TID + QStringLiteral("\r\n");
@@ -76,7 +76,7 @@ struct FoundFolder {
 
 }  // namespace
 
-TemplateScan scan_template_folders(const QString& root, const StringList& knownIds) {
+TemplateScan scan_template_folders(const Environment& env, const QString& root, const StringList& knownIds) {
   TemplateScan out;
   out.KnownTemplateIds = knownIds;
   if (root.isEmpty()) return out;
@@ -118,9 +118,9 @@ TemplateScan scan_template_folders(const QString& root, const StringList& knownI
       }
     }
     if (e.TID.isEmpty()) {
-      e.TID = newTemplateId(taken);
+      e.TID = newTemplateId(env, taken);
       taken.insert(e.TID);
-      writeIdFile(f.disk, e);
+      writeIdFile(env, f.disk, e);
     }
     list.append(e);
   }
@@ -133,16 +133,16 @@ TemplateScan scan_template_folders(const QString& root, const StringList& knownI
   return out;
 }
 
-void scan_templates() {
-  const Workspace& w = workspace();
-  const TemplateScan scan = scan_template_folders(w.settings.TemplatesFolder, w.KnownTemplateIds);
-  owner().change(Aspect::kTemplates, [&](Workspace& ws) {
+void scan_templates(StateOwner& owner) {
+  const Workspace& w = owner.state();
+  const TemplateScan scan = scan_template_folders(w.env, w.settings.TemplatesFolder, w.KnownTemplateIds);
+  owner.change(Aspect::kTemplates, [&](Workspace& ws) {
     ws.TemplateList = scan.TemplateList;
     ws.KnownTemplateIds = scan.KnownTemplateIds;
   });
 }
 
-int find_template_by_tid(const QString& tid) { return findByTid(workspace().TemplateList, tid); }
+int find_template_by_tid(const Workspace& ws, const QString& tid) { return findByTid(ws.TemplateList, tid); }
 
 namespace {
 
@@ -155,10 +155,10 @@ void setTemplate(TemplateDiscovery& d, const QString& templatesFolder, const QSt
 
 }  // namespace
 
-void set_current_template(const QString& relativeFolder) {
+void set_current_template(StateOwner& owner, const QString& relativeFolder) {
   TemplateDiscovery d;
-  setTemplate(d, settings().TemplatesFolder, relativeFolder);
-  owner().change(Aspect::kOverlay, [&](Workspace& w) {
+  setTemplate(d, owner.state().settings.TemplatesFolder, relativeFolder);
+  owner.change(Aspect::kOverlay, [&](Workspace& w) {
     w.overlay.TemplateName = d.TemplateName;
     w.overlay.TemplateFolder = d.TemplateFolder;
   });
@@ -218,10 +218,10 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   return d;
 }
 
-void Discover_Template() {
-  const Workspace& ws = workspace();
+void Discover_Template(StateOwner& owner) {
+  const Workspace& ws = owner.state();
   const TemplateDiscovery d = discover_template(ws.overlay.OverlayFolder, ws.settings.TemplatesFolder, ws.TemplateList);
-  owner().change(Aspect::kOverlay, [&](Workspace& w) {
+  owner.change(Aspect::kOverlay, [&](Workspace& w) {
     CurrentOverlay& o = w.overlay;
     o.TemplateName = d.TemplateName;
     o.TemplateFolder = d.TemplateFolder;

@@ -10,6 +10,10 @@
 
 namespace workspace {
 
+struct Environment;
+class StateOwner;
+struct Workspace;
+
 // What a scan of the template folders found.
 struct TemplateScan {
   List<TemplateEntry> TemplateList;  // in scan order
@@ -19,19 +23,20 @@ struct TemplateScan {
 // Lists the templates below `root` and repairs their id files: the first id
 // file of a folder that no earlier template uses stays, every other one is
 // deleted; a folder left without one gets a new id, unique among `knownIds`
-// and the id files of all templates. An empty root lists none.
-TemplateScan scan_template_folders(const QString& root, const StringList& knownIds);
+// and the id files of all templates (made from the environment's clock). An
+// empty root lists none.
+TemplateScan scan_template_folders(const Environment& env, const QString& root, const StringList& knownIds);
 
 // TemplateList and KnownTemplateIds from scan_template_folders of
 // TemplatesFolder and KnownTemplateIds; announces kTemplates.
-void scan_templates();
+void scan_templates(StateOwner& owner);
 
 // The index (from 1) of the first entry whose TID equals `tid` exactly, or 0.
-int find_template_by_tid(const QString& tid);
+int find_template_by_tid(const Workspace& ws, const QString& tid);
 
 // TemplateName = the folder path relative to TemplatesFolder; TemplateFolder
 // = TemplatesFolder + it + '/', or empty for an empty path. Announces kOverlay.
-void set_current_template(const QString& relativeFolder);
+void set_current_template(StateOwner& owner, const QString& relativeFolder);
 
 // The template an overlay uses.
 struct TemplateDiscovery {
@@ -52,6 +57,6 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
 // The current overlay's template fields and DescriptorText from
 // discover_template of OverlayFolder, TemplatesFolder and TemplateList;
 // announces kOverlay.
-void Discover_Template();
+void Discover_Template(StateOwner& owner);
 
 }  // namespace workspace

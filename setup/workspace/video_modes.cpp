@@ -56,10 +56,10 @@ VideoModes read_tv_resolutions_ini(const QString& path) {
   return v;
 }
 
-void restore_tv_resolutions_ini() {
+void restore_tv_resolutions_ini(StateOwner& owner) {
   const VideoModes read = read_tv_resolutions_ini(
-      platform::joinPath(workspace().env.programFolder, QStringLiteral("tv_resolutions.ini")));
-  owner().change(Aspect::kSettings, [&](Workspace& w) {
+      platform::joinPath(owner.env().programFolder, QStringLiteral("tv_resolutions.ini")));
+  owner.change(Aspect::kSettings, [&](Workspace& w) {
     VideoModes& v = w.video;
     v.TvResolutions = read.TvResolutions;
     v.DefaultTvResolution = read.DefaultTvResolution;
@@ -74,14 +74,14 @@ StringList input_resolutions() {
   return names;
 }
 
-void fill_input_resolutions() {
+void fill_input_resolutions(StateOwner& owner) {
   const StringList names = input_resolutions();
-  owner().change(Aspect::kSettings, [&](Workspace& w) { w.video.InputResolutions = names; });
+  owner.change(Aspect::kSettings, [&](Workspace& w) { w.video.InputResolutions = names; });
 }
 
-QString input_mode_name(int mode) {
-  if (mode == kNoSignalMode) return MSG(msg::kNoInputSignal);
-  const StringList& names = workspace().video.InputResolutions;
+QString input_mode_name(const Workspace& ws, int mode) {
+  if (mode == kNoSignalMode) return MSG(ws.messages, msg::kNoInputSignal);
+  const StringList& names = ws.video.InputResolutions;
   if (mode < 0 || mode + 1 > names.upperBound()) return QString();
   return names[mode + 1];
 }

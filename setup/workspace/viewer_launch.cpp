@@ -74,16 +74,16 @@ int32_t set_viewer_setting(const QString& keyPath, const QString& name, const QS
   return common::SetRegValue(common::HKEY_CURRENT_USER, keyPath, name, value, common::REG_SZ);
 }
 
-QString viewer_program() { return workspace().env.programFolder + QStringLiteral("ImageGlass/ImageGlass"); }
+QString viewer_program(const Environment& env) { return env.programFolder + QStringLiteral("ImageGlass/ImageGlass"); }
 
-int32_t show_in_viewer(const QString& imageFile, const QString& workingFolder) {
+int32_t show_in_viewer(const Environment& env, const QString& imageFile, const QString& workingFolder) {
   // Registry errors do not stop the start.
   common::CreateRegKey(common::HKEY_CURRENT_USER, kViewerSettingsKey);
   for (const auto& preference : kPreferences) {
     set_viewer_setting(kViewerSettingsKey, QLatin1String(preference.first), QLatin1String(preference.second));
   }
 
-  const QString program = viewer_program();
+  const QString program = viewer_program(env);
   const QString found = platform::resolveCase(platform::nativeSeparators(program));
   if (found.isEmpty() || !QFileInfo(found).isFile()) return 2;
   QString first = common::ShortPath(program);

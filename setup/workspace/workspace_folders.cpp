@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
@@ -41,9 +42,10 @@ void removeStrayFiles(const QString& labels) {
 
 // The temp folder emptied and made again; a link standing in its place is
 // removed, never followed.
-void renewTempFolder(const QString& temp) {
+void renewTempFolder(const StateOwner& owner, const QString& temp) {
   if (common::FolderTree().renew(temp, false)) return;
   report_handler_failure(
+      owner,
       QStringLiteral("The work folder %1 could not be emptied and made again. Rendering, loading and the "
                      "package export and import need it: please check the folder.")
           .arg(platform::nativeSeparators(temp)));
@@ -57,13 +59,13 @@ QStringList kept_labels_files() {
           QStringLiteral("products.old"), QStringLiteral("TV_signature.old")};
 }
 
-void prepare_workspace_folders() {
-  const WorkspaceSettings& s = settings();
+void prepare_workspace_folders(const StateOwner& owner) {
+  const WorkspaceSettings& s = owner.state().settings;
   makeFolder(s.LabelsFolder);
   if (!s.PreserveRootIni) removeStrayFiles(s.LabelsFolder);
   makeFolder(s.PlaylistsFolder);
   makeFolder(s.TemplatesFolder);
-  if (!s.TempFolder.isEmpty()) renewTempFolder(s.TempFolder);
+  if (!s.TempFolder.isEmpty()) renewTempFolder(owner, s.TempFolder);
 }
 
 }  // namespace workspace

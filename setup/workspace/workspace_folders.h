@@ -6,6 +6,8 @@
 
 namespace workspace {
 
+class StateOwner;
+
 // The files of the labels folder that the start-up clean-up keeps.
 QStringList kept_labels_files();
 
@@ -13,10 +15,10 @@ QStringList kept_labels_files();
 // file directly in it (no hidden file, link or special file) except
 // kept_labels_files() (names without regard to case); makes PlaylistsFolder
 // and TemplatesFolder; deletes TempFolder with its contents and makes it
-// again: a link standing in its place is removed, never followed, and a temp
+// again (of the owner's settings): a link standing in its place is removed, never followed, and a temp
 // folder that cannot be made is reported to the operator. Folders that are
 // not set are passed over; nothing is deleted in the file-system root, the
 // home folder or above it.
-void prepare_workspace_folders();
+void prepare_workspace_folders(const StateOwner& owner);
 
 }  // namespace workspace

@@ -58,7 +58,7 @@ std::unique_ptr<workspace::StateOwner> setUp() {
   env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
   static testsupport::FakeServices services;
   auto owner = std::make_unique<workspace::StateOwner>(env, services);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
   const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
   for (const char* folder : {"News", "Sport/Scores"}) {
     QDir().mkpath(labels + QLatin1String(folder));

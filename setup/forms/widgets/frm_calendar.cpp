@@ -35,7 +35,7 @@ frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start, const QDate& today
 }
 
 void frmCALENDAR::Form_Load(const QDate& start) {
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   Calendar1->setSelectedDate(start.isValid() ? start : today_);
 }
 

@@ -100,7 +100,7 @@ frmABOUT::frmABOUT(QWidget* parent, AboutBoxArgs args)
   labMID = make_label(this, "labMID", QStringLiteral("-"), 180, 540, 9000, 480);
   cmdOK->setText(QStringLiteral("&1. OK"));
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
 }
 
 void frmABOUT::Form_Activate() {

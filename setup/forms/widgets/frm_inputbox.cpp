@@ -38,7 +38,7 @@ frmINPUTBOX::frmINPUTBOX(QWidget* parent, InputBoxArgs args) : QDialog(parent), 
 }
 
 void frmINPUTBOX::Form_Load() {
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   if (!args_.title.isEmpty()) setWindowTitle(args_.title);
   labHEAD->setText(args_.prompt);
   txtINPUT->setText(input_box::initial_text(args_.text, args_.max_length));

@@ -68,7 +68,7 @@ frmBIND_OVERLAY::frmBIND_OVERLAY(QWidget* parent, const workspace::Workspace& ws
 }
 
 void frmBIND_OVERLAY::Form_Load() {
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   lists_.load(ws_.machines);
   fill_bind_lists();
 }
@@ -131,7 +131,7 @@ bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
     binding = dialog.binding();
   }
   if (binding) owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = *binding; });
-  if (!workspace::save_bind_ini()) workspace::report_unwritten_files({workspace::bind_ini_path()});
+  if (!workspace::save_bind_ini(workspace::owner().state())) workspace::report_unwritten_files(workspace::owner(), {workspace::bind_ini_path(workspace::owner().state().overlay)});
   owner.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   return binding.has_value();
 }

@@ -75,7 +75,7 @@ bool frmMAIN::Form_Load() {
 
   step([this] { startup_private_state(); });
   step([this] { startup_tables(); });
-  step([] { workspace::parse_command_line(); });
+  step([] { workspace::parse_command_line(workspace::owner()); });
   // The image library's message waits for the operator: never in an
   // unattended start.
   if (!imageLibraryFound && owner_.state().options.Unattended == workspace::kInteractive)
@@ -84,22 +84,22 @@ bool frmMAIN::Form_Load() {
     chkIMPORT_AUTO_ENABLE->hide();
     cmdIMPORT_AUTO->hide();
   }
-  step([] { workspace::restore_settings_ini(); });
+  step([] { workspace::restore_settings_ini(workspace::owner()); });
   step([this] {
-    workspace::restore_special_settings_ini(
+    workspace::restore_special_settings_ini(workspace::owner(), 
         platform::joinPath(owner_.state().env.programFolder, QStringLiteral("special_settings.ini")));
   });
   // A start-up file that is not the program's own is kept aside before the
   // shutdown saves over it.
-  step([] { workspace::keep_foreign_startup_ini(); });
-  step([] { workspace::restore_startup_ini(); });
+  step([] { workspace::keep_foreign_startup_ini(workspace::owner()); });
+  step([] { workspace::restore_startup_ini(workspace::owner()); });
   step([this] { startup_languages(); });
   step([] {
-    workspace::restore_tv_resolutions_ini();
-    workspace::restore_machines_ini();
+    workspace::restore_tv_resolutions_ini(workspace::owner());
+    workspace::restore_machines_ini(workspace::owner());
   });
   step([this] { startup_quillo_layout(); });
-  step([] { workspace::prepare_workspace_folders(); });
+  step([] { workspace::prepare_workspace_folders(workspace::owner()); });
   // The remembered place, moved onto the screens as they are now.
   step([this] {
     owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
@@ -113,7 +113,7 @@ bool frmMAIN::Form_Load() {
 
   if (owner_.state().startup.StartupFileMissing) {
     step([this] {
-      workspace::frmPREPARING preparing(this);
+      workspace::frmPREPARING preparing(workspace::owner(), this);
       preparing.exec();
     });
   }
@@ -121,7 +121,7 @@ bool frmMAIN::Form_Load() {
   step([this] { parts_.load->init_lanes(); });
   step([this] {
     parts_.pipeline->run_typeready(owner_.state().settings.RootFolder);
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
   });
   step([this] { parts_.tree->fill_tree(QString()); });
   step([this] {
@@ -162,16 +162,16 @@ void frmMAIN::startup_tables() {
 }
 
 void frmMAIN::startup_languages() {
-  workspace::list_languages();
+  workspace::list_languages(workspace::owner());
   comboLANG->clear();
-  comboLANG->addItems(workspace::language_combo_entries());
-  comboLANG->setCurrentIndex(workspace::language_combo_selection());
-  workspace::apply_language(this);
+  comboLANG->addItems(workspace::language_combo_entries(workspace::owner().state().language));
+  comboLANG->setCurrentIndex(workspace::language_combo_selection(workspace::owner().state()));
+  workspace::apply_language(workspace::owner(), this);
 }
 
 void frmMAIN::startup_quillo_layout() {
   if (!owner_.state().options.QuilloMode) return;
-  workspace::restore_quillo_ini();
+  workspace::restore_quillo_ini(workspace::owner());
   arrange_quillo_layout(*this);
 }
 
@@ -182,7 +182,7 @@ void frmMAIN::startup_texts() {
 }
 
 void frmMAIN::startup_branding() {
-  const BrandFiles files = brand_files();
+  const BrandFiles files = brand_files(workspace::owner().state());
   imgBRAND1->clear();
   const QPixmap logo = readPicture(files.logo);
   if (!logo.isNull())
@@ -197,18 +197,18 @@ void frmMAIN::startup_branding() {
 void frmMAIN::startup_control_boxes() {
   const workspace::Workspace& w = owner_.state();
   chkCONTROL_ENABLE->setChecked(w.startup.ControlEnabled);
-  txtCONTOL_STATE->setText(control_state_text());
+  txtCONTOL_STATE->setText(control_state_text(owner_.state()));
   owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
     s.control.PeerAddress.clear();
     s.control.DataArrivals = 0;
     s.control.AppState = workspace::kAppReady;
   });
   chkIMPORT_AUTO_ENABLE->setChecked(w.startup.ImportAutoEnabled);
-  txtIMPORT_AUTO_STATE->setText(import_auto_state_text());
+  txtIMPORT_AUTO_STATE->setText(import_auto_state_text(workspace::owner().state()));
 }
 
 void frmMAIN::startup_initial_mode() {
-  const workspace::WorkMode mode = initial_mode();
+  const workspace::WorkMode mode = initial_mode(workspace::owner().state());
   set_mode(mode);
   if (mode == workspace::kModeScheduling) {
     parts_.scheduling->set_schedule_switch(true);

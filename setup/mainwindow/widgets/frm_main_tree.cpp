@@ -304,7 +304,7 @@ void frmMAIN::open_node(const WorkspaceNode* node) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = name;
   });
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   parts_.fields->overlay_opening();
   show_overlay_properties();
   show_overlay_frames(true);

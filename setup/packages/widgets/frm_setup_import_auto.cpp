@@ -176,7 +176,7 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
 }
 
 void frmSETUP_IMPORT_AUTO::Form_Load() {
-  workspace::translate_form(this);
+  workspace::translate_form(owner_.state().language, this);
   const workspace::Workspace& state = owner_.state();
   const workspace::StartupSettings& s = state.startup;
   loading_ = true;

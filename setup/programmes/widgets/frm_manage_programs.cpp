@@ -46,7 +46,7 @@ frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent, workspace::StateOwner& o
     logic_.cmdCANCEL_Click();
     accept();
   });
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   logic_.load();
   refresh();
 }

@@ -143,7 +143,7 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   });
 
   // Form_Load.
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo()));
   dialog_->Form_Load(pictPREVIEWT->geometry());
   txtITEM_FOLDER->setText(dialog_->itemFolder());

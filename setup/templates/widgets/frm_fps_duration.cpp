@@ -116,7 +116,7 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   connect(cmdOK, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdOK_Click); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdCANCEL_Click); });
 
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   dialog_.Form_Load();
   show_values();
 }

@@ -67,7 +67,7 @@ frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, Wizard
           [this](QListWidgetItem*) { run(&ImageSelectionDialog::lstGRAPHIC_DblClick); });
 
   // Form_Load.
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   dialog_.Form_Load();
   for (const SelectionItem& item : dialog_.items()) {
     auto* entry = new QListWidgetItem(graphic_kind_icon(item.kind), item.text, lstGRAPHIC);

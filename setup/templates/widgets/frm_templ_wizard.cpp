@@ -82,7 +82,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   // Form_Load.
   refreshProgress();
   refreshFrameTimesMode();
-  workspace::translate_form(this);
+  workspace::translate_form(workspace::owner().state().language, this);
   imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo()));
   ensurePolished();
   layout()->activate();

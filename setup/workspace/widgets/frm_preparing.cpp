@@ -38,7 +38,8 @@ QPixmap readPicture(const QString& path) {
 
 }  // namespace
 
-frmPREPARING::frmPREPARING(QWidget* parent) : QDialog(parent) {
+frmPREPARING::frmPREPARING(StateOwner& owner, QWidget* parent)
+    : QDialog(parent), owner_(owner), flow_(owner.state()) {
   setObjectName(QStringLiteral("frmPREPARING"));
   setWindowTitle(QStringLiteral("Preparing..."));
   setModal(true);
@@ -98,9 +99,9 @@ frmPREPARING::frmPREPARING(QWidget* parent) : QDialog(parent) {
 }
 
 void frmPREPARING::Form_Load() {
-  translate_form(this);
+  translate_form(owner_.state().language, this);
   labINFO->setText(MSG(msg::kVersion));
-  imgBRAND1->setPixmap(readPicture(first_run_logo_path()));
+  imgBRAND1->setPixmap(readPicture(first_run_logo_path(owner_.state())));
   if (flow_.load() == FirstRunFlow::Stage::Armed) {
     timerSTART->start();
   } else {
@@ -124,9 +125,9 @@ void frmPREPARING::timerSTART_Timer() {
     if (isVisible()) repaint();
   });
   if (flow_.stage() != FirstRunFlow::Stage::Closed) return;
-  if (!flow_.result().ok() && workspace().options.Unattended == 0) {
-    workspace::owner().services().inform(QStringLiteral("Some working files could not be copied from this installation."),
-                                windowTitle());
+  if (!flow_.result().ok() && owner_.state().options.Unattended == 0) {
+    owner_.services().inform(QStringLiteral("Some working files could not be copied from this installation."),
+                             windowTitle());
   }
   accept();
 }

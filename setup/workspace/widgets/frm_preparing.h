@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "setup/workspace/first_run.h"
+#include "setup/workspace/owner.h"
 
 class QGroupBox;
 class QLabel;
@@ -17,8 +18,8 @@ namespace workspace {
 // No Q_OBJECT: the handlers are connected through lambdas.
 class frmPREPARING : public QDialog {
  public:
-  // Builds the controls and runs Form_Load.
-  explicit frmPREPARING(QWidget* parent = nullptr);
+  // Builds the controls and runs Form_Load on the owner's workspace.
+  explicit frmPREPARING(StateOwner& owner, QWidget* parent = nullptr);
 
   const FirstRunFlow& flow() const { return flow_; }
 
@@ -33,6 +34,7 @@ class frmPREPARING : public QDialog {
  private:
   void Form_Load();
 
+  StateOwner& owner_;
   FirstRunFlow flow_;
   QLabel* labHEAD = nullptr;
   QLabel* labINFO = nullptr;

@@ -116,22 +116,22 @@ std::vector<LanguageControl*> WidgetLanguageWindow::controls() {
   return out;
 }
 
-void translate_form(QWidget* window) {
+void translate_form(const LanguageState& language, QWidget* window) {
   if (window == nullptr) return;
   WidgetLanguageWindow w(window);
-  translate_form(w);
+  translate_form(language, w);
 }
 
-void apply_language(QWidget* window) {
+void apply_language(StateOwner& owner, QWidget* window) {
   if (window == nullptr) return;
   WidgetLanguageWindow w(window);
-  apply_language(w);
+  apply_language(owner, w);
 }
 
-void save_language_chapter(QWidget* window) {
+void save_language_chapter(StateOwner& owner, QWidget* window) {
   if (window == nullptr) return;
   WidgetLanguageWindow w(window);
-  save_language_chapter(w);
+  save_language_chapter(owner, w);
 }
 
 }  // namespace workspace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "setup/workspace/languages.h"
+#include "setup/workspace/owner.h"
 
 class QObject;
 class QWidget;
@@ -46,8 +47,8 @@ ControlKind widget_control_kind(const QObject* object);
 
 // translate_form, apply_language and save_language_chapter on a Qt window;
 // a null window does nothing.
-void translate_form(QWidget* window);
-void apply_language(QWidget* window);
-void save_language_chapter(QWidget* window);
+void translate_form(const LanguageState& language, QWidget* window);
+void apply_language(StateOwner& owner, QWidget* window);
+void save_language_chapter(StateOwner& owner, QWidget* window);
 
 }  // namespace workspace

@@ -80,7 +80,7 @@ class ControlTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     workspace::settings().LabelsFolder = base + QStringLiteral("LABELS/");
     addOverlay(QStringLiteral("Sport\\Scores"));
     addOverlay(QStringLiteral("News"));

@@ -62,7 +62,7 @@ class DevicesTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
   }
   void TearDown() override {
     if (sim) sim->stop();

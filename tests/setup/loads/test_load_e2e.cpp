@@ -49,7 +49,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
                       "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
     ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
     openOverlay("Shop A", 25);
   }
   void TearDown() override {
@@ -73,9 +73,9 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
     ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::restore_programme_ini(o.OverlayFolder);
-    workspace::Populate_Programme_from_Times();
-    workspace::Discover_Template();
+    workspace::restore_programme_ini(workspace::owner(), o.OverlayFolder);
+    workspace::Populate_Programme_from_Times(workspace::owner());
+    workspace::Discover_Template(workspace::owner());
   }
 
   void startMachines(const kxsim::Faults& second = {}, const kxsim::Faults& first = {}) {
@@ -246,8 +246,8 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   ASSERT_TRUE(frame.save(shop + "label.0000.png"));
   ASSERT_TRUE(write(shop + "label.times", "12 8\r\n100\r\n"));
   ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
-  workspace::restore_programme_ini(shop);
-  workspace::Populate_Programme_from_Times();
+  workspace::restore_programme_ini(workspace::owner(), shop);
+  workspace::Populate_Programme_from_Times(workspace::owner());
   pipeline::RenderCommand render(view);
   pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
   struct Case {

@@ -36,7 +36,7 @@ class DialogTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
   }
 };
 
@@ -204,7 +204,7 @@ class BindDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    workspace::restore_settings_ini();
+    workspace::restore_settings_ini(workspace::owner());
     overlay = workspace().settings.LabelsFolder + "News/";
     QDir().mkpath(overlay);
     workspace().overlay.OverlayFolder = overlay;
@@ -261,7 +261,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
     });
     EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner), c.ok);
-    workspace::restore_bind_ini();
+    workspace::restore_bind_ini(workspace::owner());
     QStringList restored;
     for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
     EXPECT_EQ(restored, c.written) << qPrintable(bindFile());

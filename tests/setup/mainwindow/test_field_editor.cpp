@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "setup/mainwindow/field_editor.h"
 #include "setup/pipeline/product_table.h"
@@ -47,6 +48,7 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
+    editor = std::make_unique<FieldEditor>(*stateOwner);
     folder = base + "labels/Show/";
     workspace::settings().LabelsFolder = base + "labels/";
     ASSERT_TRUE(write(folder + "programme.ini", "programme"));
@@ -56,7 +58,7 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
 
   // The file as save_fields_ini writes it.
   QByteArray fieldsFile(const std::vector<F>& fields, const QString& comment = QString()) {
-    QStringList lines{workspace::ini_header_line("fields configuration"), "", "Screen = 1920 1080 60"};
+    QStringList lines{workspace::ini_header_line(workspace::owner().env(), "fields configuration"), "", "Screen = 1920 1080 60"};
     if (!comment.isEmpty()) lines << "" << "OverlayComment = " + comment;
     return crlf(lines + fieldLines(fields), true);
   }
@@ -67,8 +69,8 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
   }
   void reopen() {
     workspace::overlay().OverlayFolder = folder;
-    workspace::restore_fields_ini();
-    editor.open_overlay();
+    workspace::restore_fields_ini(workspace::owner());
+    editor->open_overlay();
   }
   const workspace::OverlayField& field(int n) { return workspace::workspace().fields.OverlayFields[n]; }
   QStringList texts(int n) {
@@ -76,10 +78,10 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     for (const QString& t : field(n).Texts) out << t;
     return out;
   }
-  int rowOf(int n) { return n - editor.PageStart; }
+  int rowOf(int n) { return n - editor->PageStart; }
 
   QString folder;
-  FieldEditor editor;
+  std::unique_ptr<FieldEditor> editor;  // made in SetUp, with the test's owner
 };
 
 TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
@@ -129,15 +131,15 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.fields);
-    c.edit(editor);
-    EXPECT_TRUE(editor.settings_changed());
-    ASSERT_TRUE(editor.save());
-    EXPECT_FALSE(editor.settings_changed());
+    c.edit(*editor);
+    EXPECT_TRUE(editor->settings_changed());
+    ASSERT_TRUE(editor->save());
+    EXPECT_FALSE(editor->settings_changed());
     const QByteArray written = read(folder + "fields.ini");
     EXPECT_EQ(written, fieldsFile(c.saved, c.comment));
     // Opened again and saved without a change, the file stays the same.
     reopen();
-    ASSERT_TRUE(editor.save());
+    ASSERT_TRUE(editor->save());
     EXPECT_EQ(read(folder + "fields.ini"), written);
     EXPECT_TRUE(read(folder + "tv_descr.ini").contains("Template = shop front\r\n"));
   }
@@ -147,25 +149,25 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
   std::vector<F> fields = textFields(25);
   fields[11].texts = QStringList{"old twelve"};
   open(fields);
-  editor.CurrentField = 1;
+  editor->CurrentField = 1;
   // Enter in every field's box, down to the last: each text goes to the
   // field it was typed into, also when the page moves with the Enter.
   for (int n = 1; n <= 25; ++n) {
     const int row = rowOf(n);
     ASSERT_GE(row, 0);
     ASSERT_LT(row, mainwindow::kFieldRows);
-    const int next = editor.key_down(row, FieldKey::kEnter, QString("typed %1").arg(n));
+    const int next = editor->key_down(row, FieldKey::kEnter, QString("typed %1").arg(n));
     if (n < 25) {
-      EXPECT_EQ(editor.CurrentField, n + 1);
+      EXPECT_EQ(editor->CurrentField, n + 1);
       EXPECT_EQ(next, rowOf(n + 1));
     } else {
       // Enter on the last field does not move, but takes the text.
       EXPECT_EQ(next, -1);
-      EXPECT_EQ(editor.CurrentField, 25);
-      EXPECT_TRUE(editor.settings_changed());
+      EXPECT_EQ(editor->CurrentField, 25);
+      EXPECT_TRUE(editor->settings_changed());
     }
   }
-  EXPECT_EQ(editor.PageStart, 15);
+  EXPECT_EQ(editor->PageStart, 15);
   for (int n = 1; n <= 25; ++n) {
     SCOPED_TRACE(n);
     QStringList expected{QString("typed %1").arg(n)};
@@ -174,29 +176,29 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
     EXPECT_EQ(field(n).Selected, 1);
   }
   // Up from the top of the page moves the page back and commits in place.
-  editor.scroll_to(15);
-  EXPECT_EQ(editor.key_down(0, FieldKey::kUp, "up text"), 0);
-  EXPECT_EQ(editor.PageStart, 14);
+  editor->scroll_to(15);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kUp, "up text"), 0);
+  EXPECT_EQ(editor->PageStart, 14);
   EXPECT_EQ(texts(15), QStringList{"up text"});
   EXPECT_EQ(texts(14), QStringList{"typed 14"});
   // Up on the first field and other keys do nothing.
-  editor.scroll_to(1);
-  EXPECT_EQ(editor.key_down(0, FieldKey::kUp, "nothing"), -1);
-  EXPECT_EQ(editor.key_down(0, FieldKey::kOther, "nothing"), -1);
+  editor->scroll_to(1);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kUp, "nothing"), -1);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kOther, "nothing"), -1);
   EXPECT_EQ(texts(1), QStringList{"typed 1"});
   // Down on the last field leaves the text to the box until it is left.
-  editor.scroll_to(25);
-  EXPECT_EQ(editor.key_down(rowOf(25), FieldKey::kDown, "not yet"), -1);
+  editor->scroll_to(25);
+  EXPECT_EQ(editor->key_down(rowOf(25), FieldKey::kDown, "not yet"), -1);
   EXPECT_EQ(texts(25), QStringList{"typed 25"});
 }
 
 TEST_F(FieldEditorTest, EnterOnTheOnlyFieldTakesTheTypedTextAndMarksIt) {
   open({{"TITLE", false, {"News"}, 1, {}}});
-  EXPECT_EQ(editor.key_down(0, FieldKey::kEnter, "Weather"), -1);
-  EXPECT_TRUE(editor.settings_changed());
+  EXPECT_EQ(editor->key_down(0, FieldKey::kEnter, "Weather"), -1);
+  EXPECT_TRUE(editor->settings_changed());
   EXPECT_EQ(texts(1), (QStringList{"Weather", "News"}));
   EXPECT_EQ(field(1).Selected, 1);
-  ASSERT_TRUE(editor.save());
+  ASSERT_TRUE(editor->save());
   EXPECT_TRUE(read(folder + "fields.ini").contains("Selected = 1\r\nText = Weather\r\nText = News\r\n"));
 }
 
@@ -209,41 +211,41 @@ TEST_F(FieldEditorTest, TheMarkerFollowsUnsavedChanges) {
   };
   const Step steps[] = {
       {"opened", [] {}, false},
-      {"the option already chosen", [this] { editor.list_click(0, 0); }, false},
-      {"the text already chosen", [this] { editor.commit_text(1, "News"); }, false},
-      {"an empty description", [this] { editor.set_description(""); }, false},
-      {"another option", [this] { editor.list_click(0, 1); }, true},
-      {"saved", [this] { EXPECT_TRUE(editor.save()); }, false},
-      {"another known text", [this] { editor.commit_text(1, "Sport"); }, true},
+      {"the option already chosen", [this] { editor->list_click(0, 0); }, false},
+      {"the text already chosen", [this] { editor->commit_text(1, "News"); }, false},
+      {"an empty description", [this] { editor->set_description(""); }, false},
+      {"another option", [this] { editor->list_click(0, 1); }, true},
+      {"saved", [this] { EXPECT_TRUE(editor->save()); }, false},
+      {"another known text", [this] { editor->commit_text(1, "Sport"); }, true},
       {"opened again", [this] { reopen(); }, false},
-      {"a typed text", [this] { editor.commit_text(1, "Weather"); }, true},
-      {"a folder opened", [this] { editor.close_overlay(); }, false},
+      {"a typed text", [this] { editor->commit_text(1, "Weather"); }, true},
+      {"a folder opened", [this] { editor->close_overlay(); }, false},
   };
   for (const Step& s : steps) {
     s.action();
-    EXPECT_EQ(editor.settings_changed(), s.changed) << s.name;
+    EXPECT_EQ(editor->settings_changed(), s.changed) << s.name;
   }
 }
 
 TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
   open({{"TITLE", false, {"News"}, 1, {}}});
-  editor.commit_text(0, "First");
-  EXPECT_TRUE(editor.settings_changed());
-  ASSERT_TRUE(editor.save());
-  editor.commit_text(0, "Second");  // replaces the text typed since the opening
+  editor->commit_text(0, "First");
+  EXPECT_TRUE(editor->settings_changed());
+  ASSERT_TRUE(editor->save());
+  editor->commit_text(0, "Second");  // replaces the text typed since the opening
   EXPECT_EQ(texts(1), (QStringList{"Second", "News"}));
-  ASSERT_TRUE(editor.save());
-  editor.commit_text(0, "Second");
-  EXPECT_FALSE(editor.settings_changed());
+  ASSERT_TRUE(editor->save());
+  editor->commit_text(0, "Second");
+  EXPECT_FALSE(editor->settings_changed());
   reopen();
-  editor.commit_text(0, "Third");
+  editor->commit_text(0, "Third");
   EXPECT_EQ(texts(1), (QStringList{"Third", "Second", "News"}));
   EXPECT_EQ(field(1).Selected, 1);
   // A field keeps at most 100 texts: the oldest goes.
   QStringList hundred;
   for (int i = 1; i <= 100; ++i) hundred << QString("t%1").arg(i);
   open({{"TITLE", false, hundred, 1, {}}});
-  editor.commit_text(0, "new");
+  editor->commit_text(0, "new");
   EXPECT_EQ(texts(1).size(), 100);
   EXPECT_EQ(texts(1).first(), "new");
   EXPECT_EQ(texts(1).last(), "t99");
@@ -259,8 +261,8 @@ TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
   // list field shows nothing chosen, a text field its first text.
   workspace::workspace().fields.OverlayFields[1].Selected = 5;
   workspace::workspace().fields.OverlayFields[2].Selected = 7;
-  editor.CurrentField = 2;
-  mainwindow::FieldPanel p = editor.build_field_panel();
+  editor->CurrentField = 2;
+  mainwindow::FieldPanel p = editor->build_field_panel();
   EXPECT_TRUE(p.hasFields);
   EXPECT_FALSE(p.scrollVisible);
   EXPECT_EQ(p.rows[0].caption, " 1. Choice");
@@ -275,20 +277,20 @@ TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
   EXPECT_TRUE(p.rows[10].visible);
 
   open(textFields(12));
-  p = editor.build_field_panel();
+  p = editor->build_field_panel();
   EXPECT_TRUE(p.scrollVisible);
   EXPECT_EQ(p.scrollMaximum, 12);
-  editor.scroll_to(12);
-  p = editor.build_field_panel();
+  editor->scroll_to(12);
+  p = editor->build_field_panel();
   EXPECT_EQ(p.rows[0].field, 2);
   EXPECT_EQ(p.rows[10].field, 12);
   EXPECT_TRUE(p.rows[10].current);
-  editor.scroll_to(0);  // out of range: the first field
-  EXPECT_EQ(editor.CurrentField, 1);
-  EXPECT_EQ(editor.PageStart, 1);
+  editor->scroll_to(0);  // out of range: the first field
+  EXPECT_EQ(editor->CurrentField, 1);
+  EXPECT_EQ(editor->PageStart, 1);
 
   open({});
-  p = editor.build_field_panel();
+  p = editor->build_field_panel();
   EXPECT_FALSE(p.hasFields);
   EXPECT_FALSE(p.scrollVisible);
   for (const mainwindow::FieldRow& r : p.rows) EXPECT_FALSE(r.visible);
@@ -296,19 +298,19 @@ TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
 
 TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   open({{"TITLE", false, {"News"}, 1, {}}});
-  editor.commit_text(0, "Late news");
-  ASSERT_TRUE(editor.save());
+  editor->commit_text(0, "Late news");
+  ASSERT_TRUE(editor->save());
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
   // A plain folder or the root opened: nothing is written anywhere.
   const QString plain = base + "labels/Plain/";
   QDir().mkpath(plain);
-  editor.close_overlay();
-  EXPECT_FALSE(editor.save());
+  editor->close_overlay();
+  EXPECT_FALSE(editor->save());
   workspace::overlay().OverlayFolder = plain;
-  editor.open_overlay();
-  EXPECT_FALSE(editor.overlay_open());
-  EXPECT_FALSE(editor.save());
+  editor->open_overlay();
+  EXPECT_FALSE(editor->overlay_open());
+  EXPECT_FALSE(editor->save());
   EXPECT_TRUE(testsupport::entries(plain).isEmpty());
 }
 
@@ -322,14 +324,14 @@ TEST_F(FieldEditorTest, ASaveThatCannotWriteAFileKeepsTheSettingsUnsaved) {
     for (const bool edited : {true, false}) {
       QFile::remove(folder + blocked);
       ASSERT_TRUE(QDir().mkpath(folder + blocked));
-      if (edited) editor.commit_text(0, "Late news");
-      EXPECT_FALSE(editor.save());
-      EXPECT_TRUE(editor.settings_changed()) << edited;
-      EXPECT_EQ(editor.last_save().unwritten, QStringList({folder + blocked})) << edited;
+      if (edited) editor->commit_text(0, "Late news");
+      EXPECT_FALSE(editor->save());
+      EXPECT_TRUE(editor->settings_changed()) << edited;
+      EXPECT_EQ(editor->last_save().unwritten, QStringList({folder + blocked})) << edited;
       ASSERT_TRUE(QDir(folder + blocked).removeRecursively());
-      EXPECT_TRUE(editor.save());
-      EXPECT_FALSE(editor.settings_changed());
-      EXPECT_TRUE(editor.last_save().ok());
+      EXPECT_TRUE(editor->save());
+      EXPECT_FALSE(editor->settings_changed());
+      EXPECT_TRUE(editor->last_save().ok());
     }
   }
 }
@@ -343,18 +345,18 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
     calls << "render " + name + " " + (target == folder ? "overlay" : target);
     return 0;
   };
-  EXPECT_TRUE(mainwindow::edit_description(editor, s));
+  EXPECT_TRUE(mainwindow::edit_description(*stateOwner, *editor, s));
   EXPECT_EQ(workspace::workspace().fields.OverlayComment.size(), 60);
-  EXPECT_TRUE(editor.settings_changed());
-  editor.clear_settings_changed();
+  EXPECT_TRUE(editor->settings_changed());
+  editor->clear_settings_changed();
 
-  mainwindow::edit_movement(editor, s);
-  EXPECT_FALSE(editor.settings_changed());
+  mainwindow::edit_movement(*stateOwner, *editor, s);
+  EXPECT_FALSE(editor->settings_changed());
   s.duringProgrammeEditor = [&] { workspace::startup().ScreenFps = 50; };
-  mainwindow::edit_movement(editor, s);
-  EXPECT_TRUE(editor.settings_changed());
+  mainwindow::edit_movement(*stateOwner, *editor, s);
+  EXPECT_TRUE(editor->settings_changed());
 
-  mainwindow::edit_binding(s);
+  mainwindow::edit_binding(*stateOwner, s);
   mainwindow::show_template_info(s);
   s.editAsked = true;
   mainwindow::show_template_info(s);

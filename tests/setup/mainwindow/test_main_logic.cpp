@@ -29,7 +29,7 @@ class MainLogicTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
   }
   void addMachine(const QString& name, const QString& comment, const QString& type, const QString& ip) {
     workspace::KXmach m;
@@ -62,18 +62,18 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
     workspace().machines.KXmachs.clear();
     for (int i = 0; i < c.machines; ++i) addMachine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
     workspace().options.Unattended = c.unattended;
-    EXPECT_EQ(initial_mode(), c.mode) << c.unattended << " " << c.machines;
+    EXPECT_EQ(initial_mode(workspace::owner().state()), c.mode) << c.unattended << " " << c.machines;
   }
 }
 
 TEST_F(MainLogicTest, MainControlsStayLockedWhileSchedulingOrAnEventRuns) {
-  EXPECT_TRUE(main_controls_enabled(true));
-  EXPECT_FALSE(main_controls_enabled(false));
+  EXPECT_TRUE(main_controls_enabled(workspace::owner().state(), true));
+  EXPECT_FALSE(main_controls_enabled(workspace::owner().state(), false));
   workspace().startup.SchedulingEnabled = true;
-  EXPECT_FALSE(main_controls_enabled(true));
+  EXPECT_FALSE(main_controls_enabled(workspace::owner().state(), true));
   workspace().startup.SchedulingEnabled = false;
   workspace().EventRunning = true;
-  EXPECT_FALSE(main_controls_enabled(true));
+  EXPECT_FALSE(main_controls_enabled(workspace::owner().state(), true));
   EXPECT_TRUE(main_control_names().contains(QStringLiteral("btnBATCH")));
   EXPECT_TRUE(main_control_names().contains(QStringLiteral("labBATCH")));
   // The Quillo frame too: its button starts a load, never inside a run.
@@ -105,17 +105,17 @@ TEST_F(MainLogicTest, BrandFilesFollowBrandAndLanguageWithFallbacks) {
   write(programFolder() + "TolseyZEBSetup-info.txt", "general");
   write(programFolder() + "EULA.txt", "eula");
   workspace().startup.Tongue = QStringLiteral("DE");
-  BrandFiles f = brand_files();
+  BrandFiles f = brand_files(workspace::owner().state());
   EXPECT_EQ(f.logo, programFolder() + "logo-T97.gif");
   EXPECT_EQ(f.infoFile, programFolder() + "TolseyZEBSetup-info_DE.txt");
   EXPECT_EQ(f.eulaFile, programFolder() + "EULA.txt");
   EXPECT_TRUE(f.urlCaption.isEmpty());
 
   workspace().startup.Tongue = QStringLiteral("FR");
-  EXPECT_EQ(brand_files().infoFile, programFolder() + "TolseyZEBSetup-info.txt");
+  EXPECT_EQ(brand_files(workspace::owner().state()).infoFile, programFolder() + "TolseyZEBSetup-info.txt");
 
   workspace().settings.Brand = 1;
-  f = brand_files();
+  f = brand_files(workspace::owner().state());
   EXPECT_TRUE(f.logo.isEmpty());  // no "vero-ZA97.zar"
   EXPECT_EQ(f.infoFile, programFolder() + "kx-labels-info.txt");  // named although missing
   EXPECT_TRUE(f.urlCaption.contains(brand_web_address(1)));
@@ -133,8 +133,8 @@ TEST_F(MainLogicTest, DisplayTextDecodesUtf8OnlyAfterAByteOrderMark) {
 }
 
 TEST_F(MainLogicTest, FolderInformationNamesEveryFolderAndLimit) {
-  workspace::restore_settings_ini();
-  const QString body = folder_info_body();
+  workspace::restore_settings_ini(workspace::owner());
+  const QString body = folder_info_body(workspace::owner().state());
   const QStringList lines = body.split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 14);
   EXPECT_EQ(lines[0], "Paths:");
@@ -147,35 +147,35 @@ TEST_F(MainLogicTest, FolderInformationNamesEveryFolderAndLimit) {
   EXPECT_EQ(lines[11], "Max loaders: 5");
   EXPECT_EQ(lines[12], "Unique Index: barcode");
   EXPECT_EQ(lines[13], "");  // every line ends with CR LF
-  EXPECT_EQ(folder_info_title(), app_file_description() + " v3.237");
+  EXPECT_EQ(folder_info_title(workspace::owner().state()), app_file_description() + " v3.237");
 }
 
 TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
-  workspace::restore_settings_ini();
+  workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace().settings.LabelsFolder);
   const QString other = base + "other.ini";
   addMachine("first", "", "kx", "127.0.0.1:5000 TCP 0");
-  ASSERT_TRUE(workspace::save_machines_ini(other));
+  ASSERT_TRUE(workspace::save_machines_ini(workspace::owner().state(), other));
   workspace().machines.KXmachs.clear();
 
   int shown = 0;
   workspace().options.MachinesFileRun = other;
-  machine_list_run([&] {
+  machine_list_run(workspace::owner(), [&] {
     ++shown;
     ASSERT_EQ(workspace().machines.KXmachs.count(), 1);  // read from the named file
     addMachine("second", "", "kx", "127.0.0.2:5000 TCP 0");
   });
   EXPECT_EQ(shown, 1);
-  workspace::restore_machines_ini(other);
+  workspace::restore_machines_ini(workspace::owner(), other);
   EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
   EXPECT_FALSE(QFileInfo::exists(workspace().settings.LabelsFolder + "machines.ini"));
 
   // "stub" in any case: the table as it stands, written to the normal list.
   workspace().options.MachinesFileRun = QStringLiteral("STUB");
-  machine_list_run([&] { ++shown; });
+  machine_list_run(workspace::owner(), [&] { ++shown; });
   EXPECT_EQ(shown, 2);
   workspace().machines.KXmachs.clear();
-  workspace::restore_machines_ini();
+  workspace::restore_machines_ini(workspace::owner());
   EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
 }
 
@@ -190,22 +190,22 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
     EXPECT_EQ(title, workspace::MSG(workspace::msg::kDataNotSaved));
     return answer;
   };
-  EXPECT_TRUE(confirm_close(false));
+  EXPECT_TRUE(confirm_close(workspace::owner(), false));
   EXPECT_EQ(asked, 0);
-  EXPECT_FALSE(confirm_close(true));
+  EXPECT_FALSE(confirm_close(workspace::owner(), true));
   EXPECT_EQ(buttons, workspace::Buttons::kOkCancelDefaultCancel);
   answer = workspace::Answer::kOk;
-  EXPECT_TRUE(confirm_close(true));
+  EXPECT_TRUE(confirm_close(workspace::owner(), true));
   EXPECT_EQ(asked, 2);
 }
 
 TEST_F(MainLogicTest, StatusTextsOfTheSetupSwitches) {
-  EXPECT_EQ(control_state_text(), "");
+  EXPECT_EQ(control_state_text(workspace::owner().state()), "");
   workspace().startup.ControlEnabled = true;
-  EXPECT_EQ(control_state_text(), workspace::MSG(workspace::msg::kControllerNotConnected));
-  EXPECT_EQ(import_auto_state_text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
+  EXPECT_EQ(control_state_text(workspace::owner().state()), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(import_auto_state_text(workspace::owner().state()), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   workspace().startup.ImportAutoEnabled = true;
-  EXPECT_EQ(import_auto_state_text(), "");
+  EXPECT_EQ(import_auto_state_text(workspace::owner().state()), "");
 }
 
 TEST_F(MainLogicTest, OneInstanceAtATime) {

@@ -41,11 +41,11 @@ class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
 
 // A start-up settings file of an earlier run (the program writes it).
 void writeStartupFile(int mainX, int mainY) {
-  workspace::restore_settings_ini();
+  workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
   workspace::startup().MainY = mainY;
-  ASSERT_TRUE(workspace::save_startup_ini());
+  ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
 }
 
 TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
@@ -151,10 +151,10 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
                               "Name=labSETUP", "Caption=Einstellungen && Info", "Chapter=frmINPUTBOX",
                               "Name=cmdCANCEL", "Caption=Abbrechen", "Message=MSG(250)",
                               "Caption=Steuerung nicht verbunden"}));
-  workspace::restore_settings_ini();
+  workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().Tongue = QStringLiteral("DE");
-  ASSERT_TRUE(workspace::save_startup_ini());
+  ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start());
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
@@ -348,8 +348,8 @@ TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning)
   ASSERT_TRUE(QFileInfo::exists(startupFile()));
   const QPoint at = window->frameGeometry().topLeft();
   restart();
-  workspace::restore_settings_ini();
-  workspace::restore_startup_ini();
+  workspace::restore_settings_ini(workspace::owner());
+  workspace::restore_startup_ini(workspace::owner());
   EXPECT_EQ(workspace().startup.MainX, at.x() * 15);
   EXPECT_EQ(workspace().startup.MainY, at.y() * 15);
 }

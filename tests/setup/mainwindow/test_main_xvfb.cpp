@@ -142,7 +142,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
 
   workspace::overlay().OverlayFolder = labels() + "Example/";
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
@@ -226,7 +226,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   // The example overlay: its list field and, after it, its text field.
   const QString folder = labels() + "Example/";
   workspace::overlay().OverlayFolder = folder;
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();

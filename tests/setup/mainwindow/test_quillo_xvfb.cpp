@@ -97,7 +97,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
                             [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
 
   workspace::overlay().OverlayFolder = labels() + "Example/";
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
   window->open_field_panel(true);

@@ -35,7 +35,7 @@ class TreeLogicTest : public ::testing::Test {
     ASSERT_TRUE(tmp.isValid());
     labels = tmp.path() + "/LABELS/";
     ASSERT_TRUE(QDir().mkpath(labels));
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
   }
 
   // "x/" makes a folder, anything else a file (with its folders).
@@ -287,7 +287,7 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
     SCOPED_TRACE(c.bound);
     testsupport::FakeServices services;
     const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
     const mainwindow::OverlayPanel p = mainwindow::overlay_panel(workspace::workspace(), workspace::kModeOverlays);
@@ -408,7 +408,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
     SCOPED_TRACE(c.name);
     testsupport::FakeServices services;
     const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     machines(3);
     for (int b : c.bound) bind({b});
     for (const auto& r : c.results) result(r.machine, r.errors, r.note);

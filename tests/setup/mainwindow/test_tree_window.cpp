@@ -262,7 +262,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(write(labels() + "machines.ini", workspace_test::crlf(list)));
   ASSERT_TRUE(write(labels() + "Sport/Scores/bind.ini", workspace_test::crlf(bound)));
   ASSERT_TRUE(write(labels() + "Sport/Scores/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Wide"})));
-  ASSERT_TRUE(workspace::save_startup_ini());  // the next start is no first run
+  ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
   restart();
   fakes.startOnlineLink = [] {};
   ASSERT_TRUE(startWith(withTree));
@@ -302,7 +302,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     ASSERT_TRUE(write(root() + "_Templates_/" + name + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
   }
-  ASSERT_TRUE(workspace::save_startup_ini());
+  ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));

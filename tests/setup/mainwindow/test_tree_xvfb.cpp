@@ -167,7 +167,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   ASSERT_TRUE(write(broken + "label.psd", "not a picture"));
   ASSERT_TRUE(write(labels() + "Sport/Broken/programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\n"));
   ASSERT_TRUE(write(labels() + "Sport/Broken/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Broken"})));
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   window->fill_tree(QString());
 
   click("Example");

@@ -75,7 +75,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
     s.PlaylistsFolder = rootFolder + QStringLiteral("001/PLAYLISTS/");
     s.TemplatesFolder = rootFolder + QStringLiteral("_Templates_/");
     for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
   }
 
   QString labels() const { return workspace::settings().LabelsFolder; }

@@ -31,7 +31,7 @@ class ExportImportTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     makeTemplate(QStringLiteral("Lower Third"), QByteArray(4096, 'L'));
     makeTemplate(QStringLiteral("Sub/Big One"), QByteArray(4096, 'B'));
     makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"), true);
@@ -40,7 +40,7 @@ class ExportImportTest : public packages_test::PackageTest {
     makeEvent(QStringLiteral("Promo"), QStringLiteral("Morning"),
               {QStringLiteral("News"), QStringLiteral("Sport\\Scores"), QStringLiteral("Orphan"), QStringLiteral("news")});
     makeEvent(QStringLiteral("Promo"), QStringLiteral("Quiet"), {});
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
     out = base + QStringLiteral("out/");
     QDir().mkpath(out);
   }
@@ -258,7 +258,7 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   useWorkspace(otherWorkspace());
   makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
   write(templates() + QStringLiteral("Lower Third/programme.ini"), lines({QStringLiteral(";programme")}));
-  workspace::scan_templates();
+  workspace::scan_templates(*stateOwner);
   ASSERT_TRUE(importPackage(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
@@ -267,7 +267,7 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   workspace::CurrentOverlay& current = workspace::overlay();
   current.OverlayName = QStringLiteral("News(1)");
   current.OverlayFolder = overlay;
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
 
   pipeline_test::RecorderView window;

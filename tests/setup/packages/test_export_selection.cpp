@@ -30,7 +30,7 @@ class ExportSelectionTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
   }
   workspace::ExportSelection& selection() { return workspace::workspace().packages.selection; }
 
@@ -87,7 +87,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   makeTemplate("Sub/Big One");
   makeOverlay("Sport/Scores", "Sub/Big One");
   makeOverlay("Orphan", "No Such Template");
-  workspace::scan_templates();
+  workspace::scan_templates(*stateOwner);
   packages::ExportSelectionModel model(*stateOwner);
 
   model.enter_step(packages::kStepTemplate);
@@ -160,7 +160,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   makeEvent("Promo", "Morning", {"A", "C"});
   makeEvent("Promo", "Noon", {"B", "A", "..\\..\\escape"});
   makeEvent("Promo", "Quiet", {});
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   // The main window's own overlay and event table.
   workspace::overlay().OverlayFolder = labels() + "Main/";
   workspace::overlay().TemplateName = "Mine";

@@ -23,7 +23,7 @@ class HostilePackageTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     makeTemplate(QStringLiteral("T"));
     makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
     canary = base + QStringLiteral("canary/");

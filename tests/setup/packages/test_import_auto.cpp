@@ -21,7 +21,7 @@ class ImportAutoTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
   }
   workspace::StartupSettings& s() { return workspace::startup(); }
 };
@@ -153,9 +153,9 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   EXPECT_EQ(packages::import_auto_text(stateOwner->state(), ImportAutoText::kFtpPassword), "");
   // Kept as the start-up settings keep it: only in the private store beside
   // the start-up file, readable by the user alone.
-  ASSERT_TRUE(workspace::save_startup_ini());
-  EXPECT_TRUE(read(workspace::startup_ini_path()).contains(workspace::kFtpPasswordStoredElsewhere));
-  const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path());
+  ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
+  EXPECT_TRUE(read(workspace::startup_ini_path(workspace::owner().state().settings)).contains(workspace::kFtpPasswordStoredElsewhere));
+  const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path(workspace::owner().state().settings));
   EXPECT_EQ(QFile::permissions(store) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
   QDirIterator it(workspace::settings().RootFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   int files = 0;

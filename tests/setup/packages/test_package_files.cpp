@@ -96,7 +96,7 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
   EXPECT_FALSE(ansi.startsWith("\xEF\xBB\xBF"));
   EXPECT_TRUE(ansi.contains("Caf\xE9/Men\xFC"));
   ASSERT_TRUE(write(file(), ansi));
-  workspace::restore_catalogue_ini(file());
+  workspace::restore_catalogue_ini(workspace::owner(), file());
   const auto& c = workspace::workspace().PackageCatalogue;
   ASSERT_EQ(c.count(), 4);
   EXPECT_EQ(c[1].Name, QStringLiteral("My, list"));
@@ -111,7 +111,7 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
   const QByteArray utf8 = packages::catalogue_bytes(packages::catalogue_text(s));
   EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
   ASSERT_TRUE(write(file(), utf8));
-  workspace::restore_catalogue_ini(file());
+  workspace::restore_catalogue_ini(workspace::owner(), file());
   EXPECT_EQ(workspace::workspace().PackageCatalogue[3].Name, QStringLiteral("日本"));
 }
 

@@ -70,14 +70,14 @@ class PackageWindowTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     makeTemplate("Lower Third");
     makeTemplate("Sport/Goal Flash");
     makeOverlay("News", "Lower Third");
     makeOverlay("Sport/Scores", "Sport/Goal Flash");
     makeEvent("Promo", "Morning", {"News", "Sport/Scores"});
     makeEvent("Promo", "Evening", {"News"});
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
     out = base + "out/";
     QDir().mkpath(out);
     workspace::startup().LastExportFolder = out;
@@ -205,7 +205,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
   makeTemplate("Lower Third");
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
 
   auto w = openWizard();
   w->selI->click();

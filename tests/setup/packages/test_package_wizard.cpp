@@ -40,10 +40,10 @@ class PackageWizardTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     makeTemplate("Lower Third");
     makeOverlay("News", "Lower Third");
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
     out = base + "out/";
     QDir().mkpath(out);
     services.on_pick_folder = [this](const QString& title, const QString& start) {
@@ -214,7 +214,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
   useWorkspace(base + "B/Tolsey ZEB Setup/");
   makeTemplate("Lower Third");
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   wizard->Form_Load();
 
   wizard->choose_action(WizardAction::kImport);

@@ -33,7 +33,7 @@ class UsbExportTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     overlay = labels() + "News/";
     workspace::overlay().OverlayFolder = overlay;
     write(overlay + "temp/temp.image", "IMAGE");

@@ -83,7 +83,7 @@ class PipelineTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     templ = workspace::settings().TemplatesFolder + QStringLiteral("Shop Front/");
     folder = workspace::settings().LabelsFolder + QStringLiteral("Shop A/");
     ASSERT_TRUE(QDir().mkpath(templ));

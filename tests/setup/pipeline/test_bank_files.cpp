@@ -403,7 +403,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   ASSERT_TRUE(red.save(folder + "seq.0000.png"));
   ASSERT_TRUE(mixed.save(folder + "seq.0001.png"));
   ASSERT_TRUE(write(folder + "seq.times", "5 3\r\n100\r\n100\r\n"));
-  workspace::restore_programme_ini(folder);
+  workspace::restore_programme_ini(workspace::owner(), folder);
   programmes({{entry("seq.times", 5, 0, 0)}, {entry("seq.times", 5, -4, 0)}});
   ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 2);
   ASSERT_GT(common::ShellOpen("raster.cmd", folder + "temp/"), 32);

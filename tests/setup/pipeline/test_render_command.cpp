@@ -30,9 +30,9 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     useFakePrograms({"KX-Pictor", "Framesplit"});
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
     ASSERT_TRUE(write(templ + "label.psd", "x"));
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
     ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::Discover_Template();
+    workspace::Discover_Template(workspace::owner());
     ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
     view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
     command.setRasterStep([this] { ++rasterSteps; });

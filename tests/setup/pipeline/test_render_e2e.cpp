@@ -43,7 +43,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     ASSERT_TRUE(write(templ + "logo.0000.png", pipeline_test::pngFrame("red")));
     ASSERT_TRUE(write(templ + "logo.0001.png", pipeline_test::pngFrame("blue")));
     ASSERT_TRUE(write(templ + "logo.times", "30 20\r\n500\r\n500\r\n"));
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
 
     workspace::OverlayField title;
     title.Field = "TITLE";
@@ -51,7 +51,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
     ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::Discover_Template();
+    workspace::Discover_Template(workspace::owner());
     ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
 
     view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
@@ -71,9 +71,9 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   // The render step of a load: save, reload, render when needed.
   int32_t renderIfNeeded() {
     EXPECT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::restore_programme_ini(folder);
-    workspace::Populate_Programme_from_Times();
-    workspace::Discover_Template();
+    workspace::restore_programme_ini(workspace::owner(), folder);
+    workspace::Populate_Programme_from_Times(workspace::owner());
+    workspace::Discover_Template(workspace::owner());
     return pipeline::render_if_needed(command);
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
@@ -172,8 +172,8 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   EXPECT_FALSE(panel().exportEnabled);
   EXPECT_TRUE(testsupport::entries(folder).filter("abort").isEmpty());
   // Nothing of the stopped render is taken for current.
-  workspace::restore_programme_ini(folder);
-  EXPECT_EQ(workspace::render_needed(), workspace::kRenderFrameMissing);
+  workspace::restore_programme_ini(workspace::owner(), folder);
+  EXPECT_EQ(workspace::render_needed(workspace::owner().state()), workspace::kRenderFrameMissing);
 }
 
 TEST_F(RenderEndToEnd, AnUnreadableFontFailsTheRender) {

@@ -22,7 +22,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     folder = base + "Labels/Show/";
     templ = base + "Templates/Show/";
     QDir().mkpath(folder);
@@ -70,7 +70,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
   }
   // The file as save_programme_ini writes it: header, then these lines.
   QByteArray savedFile(const QStringList& body) const {
-    QStringList lines = {workspace::ini_header_line(QStringLiteral("playback programme(s)"))};
+    QStringList lines = {workspace::ini_header_line(workspace::owner().env(), QStringLiteral("playback programme(s)"))};
     lines << body;
     return workspace_test::crlf(lines, true);
   }

@@ -153,8 +153,8 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
       EXPECT_EQ(format_duration(f().chain.pass), c.pass);
     }
     // Read back, the same file.
-    workspace::restore_programme_ini(folder);
-    ASSERT_TRUE(workspace::save_programme_ini(folder));
+    workspace::restore_programme_ini(workspace::owner(), folder);
+    ASSERT_TRUE(workspace::save_programme_ini(workspace::owner(), folder));
     EXPECT_EQ(file(), savedFile(c.expected));
   }
 }
@@ -387,7 +387,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_TRUE(editor().may_close());
   EXPECT_EQ(file(), own);
   editor().cmdSAVEPROGR_Click();
-  workspace::restore_programme_ini(folder);
+  workspace::restore_programme_ini(workspace::owner(), folder);
   EXPECT_EQ(programme(1).Program, "Template");
 
   // The template's own mode: no restore, the screen lists fixed.

@@ -165,7 +165,7 @@ TEST(ProgrammeChains, LimitedProgrammesHandOverToTheNext) {
 }
 
 TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(workspace::owner());
   ProgrammeEntry a = animated(1000);
   a.File = "Logo.TIMES";
   a.Delay = 1500;

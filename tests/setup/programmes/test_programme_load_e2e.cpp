@@ -31,16 +31,16 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
                                                "X=20\r\nY=30\r\n"));
     ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
-    workspace::scan_templates();
+    workspace::scan_templates(workspace::owner());
     workspace::OverlayField title;
     title.Field = "TITLE";
     title.Texts.append("News");
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
     ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::restore_programme_ini(folder);
-    workspace::Populate_Programme_from_Times();
-    workspace::Discover_Template();
+    workspace::restore_programme_ini(workspace::owner(), folder);
+    workspace::Populate_Programme_from_Times(workspace::owner());
+    workspace::Discover_Template(workspace::owner());
 
     kxsim::Options options;
     kxsim::MachineOptions machine;

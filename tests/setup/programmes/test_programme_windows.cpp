@@ -63,7 +63,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   // The last entry's frames are gone: it reads "<not found>" and its file.
   programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
-  workspace::restore_programme_ini(folder);
+  workspace::restore_programme_ini(workspace::owner(), folder);
   programmes::frmPROGRAMME w(nullptr, *stateOwner);
   w.show();
   ASSERT_EQ(w.lstPROGR->count(), 4);
@@ -100,7 +100,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
 
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
   programmeFile({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
-  workspace::restore_programme_ini(folder);
+  workspace::restore_programme_ini(workspace::owner(), folder);
   programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   ASSERT_EQ(dialog.lstPROGRAMS->count(), 2);
   dialog.lstPROGRAMS->setCurrentRow(1);

@@ -51,7 +51,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";
   workspace::overlay().OverlayFolder = example;
-  workspace::load_overlay();
+  workspace::load_overlay(workspace::owner());
   window->show_overlay_frames(true);
   window->show_overlay_properties();
   click(window->cmdREBUILDLABEL);  // the frames the editor offers

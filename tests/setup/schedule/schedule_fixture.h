@@ -56,7 +56,7 @@ class ScheduleTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     QDir().mkpath(labels());
     QDir().mkpath(playlists());
   }

@@ -57,7 +57,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(workspace::owner());
     templatesFolder = workspace::settings().TemplatesFolder;
     ASSERT_FALSE(templatesFolder.isEmpty());
     QDir().mkpath(templatesFolder);

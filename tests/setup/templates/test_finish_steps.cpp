@@ -23,7 +23,7 @@ QStringList linesAfterHeader(const QByteArray& bytes, const QString& purpose) {
   QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\r\n"));
   if (lines.isEmpty()) return {QStringLiteral("<empty>")};
   const QString header = lines.takeFirst();
-  const QString expected = workspace::ini_header_line(purpose);
+  const QString expected = workspace::ini_header_line(workspace::owner().env(), purpose);
   // The header ends with the time it was written; compare up to it.
   if (header.left(expected.size() - 19) != expected.left(expected.size() - 19)) return {QStringLiteral("<header>") + header};
   return lines;

@@ -22,7 +22,7 @@ namespace msg = workspace::msg;
 QStringList linesAfterHeader(const QByteArray& bytes, const QString& purpose) {
   QStringList lines = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).split("\r\n");
   const QString header = lines.takeFirst();
-  const QString expected = workspace::ini_header_line(purpose);
+  const QString expected = workspace::ini_header_line(workspace::owner().env(), purpose);
   if (header.left(expected.size() - 19) != expected.left(expected.size() - 19)) return {"<header>" + header};
   return lines;
 }
@@ -188,7 +188,7 @@ TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
 
 TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
-  workspace::set_current_template("Open");
+  workspace::set_current_template(workspace::owner(), "Open");
   workspace::overlay().OverlayName = "Show";
   workspace::overlay().OverlayFolder = labels + "Show/";
   workspace::workspace().fields.OverlayComment = "open overlay";
@@ -228,8 +228,8 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     makeFullTemplate(QString("Set/") + c.name, c.fields, c.programme);
-    workspace::scan_templates();
-    workspace::set_current_template(QString("Set/") + c.name);
+    workspace::scan_templates(workspace::owner());
+    workspace::set_current_template(workspace::owner(), QString("Set/") + c.name);
     workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
     ASSERT_FALSE(workspace::overlay().TemplateTID.isEmpty());
     const QString folder = write_overlay_stubs(*stateOwner, "Studio", QString("Show ") + c.name, "my show");
@@ -249,7 +249,7 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
 
 TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
-  workspace::scan_templates();
+  workspace::scan_templates(workspace::owner());
   templates_test::FakeNewOverlayServices s;
   s.addOverlayDialog = [this](const QString& target) {
     AddOverlayDialog d(*stateOwner, target, [] {});
@@ -302,7 +302,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   EXPECT_TRUE(boxes.empty());
 
   // Cancelled in the wizard: no template, no overlay, the tables as before.
-  workspace::set_current_template("Open");
+  workspace::set_current_template(workspace::owner(), "Open");
   answer = "News";
   EXPECT_TRUE(add_overlay_from_scratch(*stateOwner, "Studio", s).isEmpty());
   EXPECT_EQ(asked.back().prompt, MSG(msg::kEnterNameNewOverlayCreated) + "\r\nStudio");
@@ -319,7 +319,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     EXPECT_EQ(r.WizardMode, workspace::kWizardNewForOverlay);
     EXPECT_EQ(r.TemplatePath, "News");
     makeFullTemplate("Automatic Templates/News", "", "[p]\r\n");
-    workspace::set_current_template("Automatic Templates/News");
+    workspace::set_current_template(workspace::owner(), "Automatic Templates/News");
     r.TemplatePath = workspace::overlay().TemplateFolder;
     r.Description = QString(70, 'd');
   };

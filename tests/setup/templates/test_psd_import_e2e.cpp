@@ -26,7 +26,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       templates_test::crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
-    workspace::restore_tv_resolutions_ini();
+    workspace::restore_tv_resolutions_ini(workspace::owner());
     // The build's own programs from here on.
     workspace::workspace().env.programFolder = testsupport::binDir() + "/";
     platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");

@@ -23,7 +23,7 @@ class ResolutionTest : public WizardTest {
                             "pixels = 1920 1200", "resolution = Studio monitor", "pixels = 1024 768",
                             "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60", "framerate = 59.94",
                             "fps = 59", "framerate = 23.976", "fps = 24"})));
-    workspace::restore_tv_resolutions_ini();
+    workspace::restore_tv_resolutions_ini(workspace::owner());
     makeTemplate("T");
   }
   void fields(const QString& screen) {
@@ -106,7 +106,7 @@ TEST_F(ResolutionTest, NextWithoutAChoiceStaysOnTheStep) {
   w.cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);
   QFile::remove(programFolder() + "tv_resolutions.ini");
-  workspace::restore_tv_resolutions_ini();
+  workspace::restore_tv_resolutions_ini(workspace::owner());
   TemplateWizard& empty = openT();
   EXPECT_EQ(empty.resolution().resolution, -1);
   empty.cmdNEXT_EDIT0_Click();

@@ -43,7 +43,7 @@ class WindowTest : public WizardTest {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 60", "fps = 60"})));
-    workspace::restore_tv_resolutions_ini();
+    workspace::restore_tv_resolutions_ini(workspace::owner());
   }
   static QWidget* current(frmTEMPL_WIZARD& w) { return w.findChild<QStackedWidget*>()->currentWidget(); }
 };
@@ -114,7 +114,7 @@ TEST_F(WindowTest, EscapeActsAsCloseWizard) {
 
 TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   makeTemplate("Wide", {{"sample.gif", testsupport::pngOfSize(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
-  workspace::set_current_template("Wide");
+  workspace::set_current_template(workspace::owner(), "Wide");
   workspace::overlay().OverlayFolder = templatesFolder + "Wide/";
   workspace::workspace().fields.OverlayFields.clear();
   workspace::set_screen_format(workspace::startup(), 1280, 720, 50);
@@ -130,7 +130,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
     EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoEdit);
   }
   makeTemplate("Tall", {{"sample.gif", testsupport::pngOfSize(100, 450)}});
-  workspace::set_current_template("Tall");
+  workspace::set_current_template(workspace::owner(), "Tall");
   workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
   frmTEMPL_INFO dialog(nullptr, *stateOwner);
   EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred

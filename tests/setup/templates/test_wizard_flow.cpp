@@ -24,7 +24,7 @@ class FlowTest : public WizardTest {
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "resolution = 1280x720 HD",
                             "pixels = 1280 720", "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60"})));
-    workspace::restore_tv_resolutions_ini();
+    workspace::restore_tv_resolutions_ini(workspace::owner());
     canary = QDir(templatesFolder + "..").absolutePath() + "/canary.txt";
     ASSERT_TRUE(write(canary, "canary"));
   }

@@ -137,7 +137,7 @@ TEST_F(AppSettingsTest, SpecialSettingsWinAndKnowOnlyFoldersAndLimits) {
   write(programFolder() + "special_settings.ini",
         crlf({"folderlabels=%ROOT%/special", "max_pellams=99", "br=5", "enchquality=1"}));
   loadSettings();
-  restore_special_settings_ini(programFolder() + "special_settings.ini");
+  restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");
   EXPECT_EQ(s().LabelsFolder, "/data/a/special/");
   EXPECT_EQ(s().MaxPellams, 64);
   EXPECT_EQ(s().Brand, 1);
@@ -148,17 +148,17 @@ TEST_F(AppSettingsTest, DeviceDefaultsFromEitherSettingsFile) {
   loadSettings();
   EXPECT_EQ(s().DefaultDeviceAddress, "192.168.1.100");
   EXPECT_EQ(s().DevicePort, 5000);
-  EXPECT_EQ(workspace::default_ip_settings(), "192.168.1.100:5000 TCP 0");
+  EXPECT_EQ(workspace::default_ip_settings(stateOwner->state().settings), "192.168.1.100:5000 TCP 0");
 
   settingsFile({"DefaultDeviceAddress = 127.0.0.250", "DevicePort=47001"});
   loadSettings();
   EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");
   EXPECT_EQ(s().DevicePort, 47001);
-  EXPECT_EQ(workspace::default_ip_settings(), "127.0.0.250:47001 TCP 0");
+  EXPECT_EQ(workspace::default_ip_settings(stateOwner->state().settings), "127.0.0.250:47001 TCP 0");
   EXPECT_EQ(workspace::parse_machine_address(workspace::workspace(), 0).Port, "47001");  // no record: the device port
 
   write(programFolder() + "special_settings.ini", crlf({"deviceport=70000", "defaultdeviceaddress="}));
-  restore_special_settings_ini(programFolder() + "special_settings.ini");
+  restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");
   EXPECT_EQ(s().DevicePort, 65535);
   EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");  // an empty value keeps the address
   settingsFile({});
@@ -173,37 +173,37 @@ TEST_F(AppSettingsTest, ASettingsFileOnTheCommandLineReplacesOnlyKxLabelsIni) {
   write(programFolder() + "special_settings.ini", crlf({"max_pellams=2"}));
   env.argumentText = "/i:" + base + "Other/Op.ini";
   reset();
-  parse_command_line();
-  EXPECT_EQ(settings_ini_path(), base + "Other/Op.ini");
+  parse_command_line(*stateOwner);
+  EXPECT_EQ(settings_ini_path(stateOwner->state()), base + "Other/Op.ini");
   loadSettings();
-  restore_special_settings_ini(programFolder() + "special_settings.ini");
+  restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");
   EXPECT_EQ(s().MaxProcesses, 3);
   EXPECT_EQ(s().MaxPellams, 2);
 
   // A named file that is missing leaves the defaults.
   env.argumentText = "/i:" + base + "missing.ini";
   reset();
-  parse_command_line();
+  parse_command_line(*stateOwner);
   loadSettings();
   EXPECT_EQ(s().MaxProcesses, 4);
 }
 
 TEST_F(AppSettingsTest, HeaderLineWithAFixedClockAndVersion) {
-  EXPECT_EQ(get_app_version(), "Tolsey ZEB Setup v3.0.237 ");
-  EXPECT_EQ(created_at_text(), "  - created automatically at 2017-03-05 07:04:09");
-  EXPECT_EQ(ini_header_line("machines list"),
+  EXPECT_EQ(get_app_version(stateOwner->env()), "Tolsey ZEB Setup v3.0.237 ");
+  EXPECT_EQ(created_at_text(stateOwner->env()), "  - created automatically at 2017-03-05 07:04:09");
+  EXPECT_EQ(ini_header_line(stateOwner->env(), "machines list"),
             ";Tolsey ZEB Setup v3.0.237 machines list  - created automatically at 2017-03-05 07:04:09");
   env.version = AppVersion{4, 1, 12};
   reset();
-  EXPECT_EQ(get_app_version(), "Tolsey ZEB Setup v4.1.12 ");
+  EXPECT_EQ(get_app_version(stateOwner->env()), "Tolsey ZEB Setup v4.1.12 ");
 }
 
 TEST_F(AppSettingsTest, DebugLogEntriesAreFollowedByAnEmptyLine) {
   loadSettings();
   QDir().mkpath(root());
-  debug_log("node path a");
+  debug_log(stateOwner->state(), "node path a");
   now = now.addSecs(61);
-  debug_log(QString::fromUtf8("-- Vorschau ü"));
+  debug_log(stateOwner->state(), QString::fromUtf8("-- Vorschau ü"));
   EXPECT_EQ(read(root() + "KX-Labels_debug.log"),
             QByteArray("2017-03-05 07:04:09 node path a\r\n\r\n2017-03-05 07:05:10 -- Vorschau \xFC\r\n\r\n"));
 }

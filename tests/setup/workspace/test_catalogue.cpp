@@ -53,7 +53,7 @@ TEST_F(CatalogueTest, ReadsEveryLineForm) {
   lines << QStringLiteral("Bindings=1,ignored") << QStringLiteral(";Playlist=1,x") << QStringLiteral("  ;Event=2,y");
   ASSERT_TRUE(writeAnsi(lines));
 
-  workspace::restore_catalogue_ini(file());
+  workspace::restore_catalogue_ini(*stateOwner, file());
   const auto& catalogue = workspace().PackageCatalogue;
   ASSERT_EQ(catalogue.count(), static_cast<int>(std::size(cases)));
   for (int i = 1; i <= catalogue.count(); ++i) {
@@ -75,7 +75,7 @@ TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
                                   QStringList{QLatin1Char(';') + header, QString()}, QStringList{}}) {
     ASSERT_TRUE(writeAnsi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"),
                                              QStringLiteral("Template=1,Base")}));
-    workspace::restore_catalogue_ini(file());
+    workspace::restore_catalogue_ini(*stateOwner, file());
     const auto& catalogue = workspace().PackageCatalogue;
     ASSERT_EQ(catalogue.count(), 2);
     EXPECT_EQ(catalogue[1].Name, QStringLiteral("Hall/Main"));
@@ -85,29 +85,29 @@ TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
 
 TEST_F(CatalogueTest, UnicodeFileWithByteOrderMarkIsRead) {
   ASSERT_TRUE(write(file(), workspace_test::crlf({QStringLiteral("Playlist=1,\u00c5rhus \u2013 Nord")}, true)));
-  workspace::restore_catalogue_ini(file());
+  workspace::restore_catalogue_ini(*stateOwner, file());
   ASSERT_EQ(workspace().PackageCatalogue.count(), 1);
   EXPECT_EQ(workspace().PackageCatalogue[1].Name, QStringLiteral("\u00c5rhus \u2013 Nord"));
 }
 
 TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
-  workspace::add_catalogue_item(workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
-  workspace::restore_catalogue_ini(base + QStringLiteral("missing.ini"));
+  workspace::add_catalogue_item(*stateOwner, workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
+  workspace::restore_catalogue_ini(*stateOwner, base + QStringLiteral("missing.ini"));
   EXPECT_TRUE(workspace().PackageCatalogue.isEmpty());
-  workspace::add_catalogue_item(workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
-  workspace::restore_catalogue_ini(QString());
+  workspace::add_catalogue_item(*stateOwner, workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
+  workspace::restore_catalogue_ini(*stateOwner, QString());
   EXPECT_TRUE(workspace().PackageCatalogue.isEmpty());
 }
 
 TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
   loadSettings();
-  workspace::ProductFields& p = workspace().pipeline.products;
+  workspace::ProductFields p;
   p.ProductFieldTable.resize(3);
   p.ProductFieldTable[2].Cells.append(QStringLiteral("x"));
   p.CurrentProductEntry = 2;
   p.ProductKeyCount = 4;
 
-  workspace::reset_field_table();
+  workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
   ASSERT_EQ(p.ProductFieldTable.size(), 1u);
   const workspace::ProductFieldEntry& keys = p.ProductFieldTable[0];
   ASSERT_EQ(keys.Cells.upperBound(), 1);
@@ -117,29 +117,30 @@ TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
   EXPECT_EQ(p.ProductKeyCount, 1);
   EXPECT_EQ(p.CurrentProductEntry, 0);
 
-  workspace::settings().UniqueIndexName = QStringLiteral("ean");
-  workspace::reset_field_table();
+  stateOwner->change(workspace::Aspect::kSettings,
+                     [](workspace::Workspace& w) { w.settings.UniqueIndexName = QStringLiteral("ean"); });
+  workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
   EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("ean"));
 }
 
 TEST_F(CatalogueTest, ResetFieldEntryEmptiesAndGrows) {
-  workspace::reset_field_table();
-  workspace::ProductFields& p = workspace().pipeline.products;
-  workspace::reset_field_entry(2);  // beyond the end: the table grows
+  workspace::ProductFields p;
+  workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
+  workspace::reset_field_entry(p, 2);  // beyond the end: the table grows
   ASSERT_EQ(p.ProductFieldTable.size(), 3u);
   workspace::ProductFieldEntry& e = p.ProductFieldTable[2];
   e.Cells.append(QStringLiteral("a"));
   e.Cells.append(QStringLiteral("b"));
   e.Indexes.append(7);
   e.Indexes[0] = 3;
-  workspace::reset_field_entry(2);
+  workspace::reset_field_entry(p, 2);
   EXPECT_EQ(e.Cells.upperBound(), 1);
   EXPECT_TRUE(e.Cells[0].isEmpty() && e.Cells[1].isEmpty());
   ASSERT_EQ(e.Indexes.upperBound(), 0);
   EXPECT_EQ(e.Indexes[0], 0);
   EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("barcode"));  // other entries untouched
 
-  workspace::reset_field_entry(-1);
+  workspace::reset_field_entry(p, -1);
   EXPECT_EQ(p.ProductFieldTable.size(), 3u);
 }
 

@@ -24,7 +24,7 @@ TEST_P(CommandLineTest, FillsTheOptions) {
   const CommandLineCase& c = GetParam();
   env.argumentText = QString::fromUtf8(c.text);
   reset();
-  parse_command_line();
+  parse_command_line(*stateOwner);
   const CommandLineOptions& o = workspace::workspace().options;
   EXPECT_EQ(o.ImportAutoAllowed, c.importAuto);
   EXPECT_EQ(o.Unattended, c.unattended);

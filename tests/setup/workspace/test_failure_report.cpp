@@ -25,7 +25,7 @@ class FailureReportTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(FailureReportTest, LoggedAndShownThroughTheService) {
-  workspace::report_handler_failure("An operation failed: the disk is full");
+  workspace::report_handler_failure(*stateOwner, "An operation failed: the disk is full");
   EXPECT_EQ(shown, QStringList({"Tolsey ZEB Setup v3.0.237|An operation failed: the disk is full"}));
   EXPECT_EQ(read(root() + "KX-Labels_debug.log"),
             QByteArray("2017-03-05 07:04:09 An operation failed: the disk is full\r\n\r\n"));
@@ -34,7 +34,7 @@ TEST_F(FailureReportTest, LoggedAndShownThroughTheService) {
 TEST_F(FailureReportTest, UnattendedRunsOnlyLogIt) {
   for (int32_t unattended : {workspace::kAutomatic, workspace::kRenderRequested, workspace::kLoadRequestFinished}) {
     workspace().options.Unattended = unattended;
-    workspace::report_handler_failure("An operation failed: x");
+    workspace::report_handler_failure(*stateOwner, "An operation failed: x");
   }
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(read(root() + "KX-Labels_debug.log").count("An operation failed: x"), 3);

@@ -38,13 +38,13 @@ class FieldsTest : public WorkspaceTest {
   }
   void load(const QStringList& lines, bool bom = true) {
     ASSERT_TRUE(write(folder + "fields.ini", crlf(lines, bom)));
-    restore_fields_ini();
+    restore_fields_ini(*stateOwner);
   }
   FieldsState& fields() { return workspace::workspace().fields; }
   List<OverlayField>& table() { return fields().OverlayFields; }
   QByteArray saved() {
     QDir().mkpath(base + "out");
-    EXPECT_TRUE(save_fields_ini(base + "out/fields.ini"));
+    EXPECT_TRUE(save_fields_ini(stateOwner->state(), base + "out/fields.ini"));
     return read(base + "out/fields.ini");
   }
 
@@ -129,7 +129,7 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
     if (present) {
       load({kHeader}, false);
     } else {
-      restore_fields_ini();
+      restore_fields_ini(*stateOwner);
     }
     EXPECT_EQ(table().upperBound(), 0);
     EXPECT_EQ(table()[0].Field, "-");
@@ -145,7 +145,7 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
 
 TEST_F(FieldsTest, TheFileIsFoundWithoutRegardToCaseAndReadAsAnsiWithoutBom) {
   ASSERT_TRUE(write(folder + "FIELDS.INI", QByteArray("Field = Caf\xE9\r\nText = \x80\r\n")));
-  restore_fields_ini();
+  restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upperBound(), 1);
   EXPECT_EQ(table()[1].Field, QString::fromUtf8("Caf\xC3\xA9"));
   EXPECT_EQ(table()[1].Texts[1], QString::fromUtf8("\xE2\x82\xAC"));
@@ -238,7 +238,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
   const QByteArray bytes = saved();
   ASSERT_TRUE(write(folder + "fields.ini", bytes));
   startup().ScreenWidth = 0;
-  restore_fields_ini();
+  restore_fields_ini(*stateOwner);
   expectSameTables(first, table());
   EXPECT_EQ(fields().OverlayComment, "Sport");
   EXPECT_EQ(startup().ScreenWidth, 3840);
@@ -250,7 +250,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
 TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
   table().append(makeField("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
   ASSERT_TRUE(write(folder + "fields.ini", saved()));
-  restore_fields_ini();
+  restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upperBound(), 1);
   EXPECT_EQ(table()[1].Texts[1], "first\nField = INJECTED");
 }
@@ -259,7 +259,7 @@ TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
   const QString target = base + "blocked/fields.ini";
   ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
   table().append(makeField("A", 0, 1, {}));
-  EXPECT_FALSE(save_fields_ini(target));
+  EXPECT_FALSE(save_fields_ini(stateOwner->state(), target));
   EXPECT_EQ(read(target + "/inside"), "x");
 }
 

@@ -43,7 +43,7 @@ class FirstRunTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(*stateOwner);
     testsupport::fake_services().on_inform = [this](const QString& text, const QString&) {
       informed.append(text);
     };
@@ -108,9 +108,9 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
     SCOPED_TRACE(c.what);
     QDir(root()).removeRecursively();
     makeWorkspace(c.workspace);
-    EXPECT_EQ(workspace::first_run_decision(), c.expected);
+    EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), c.expected);
 
-    frmPREPARING dlg;
+    frmPREPARING dlg(*stateOwner);
     const bool ask = c.expected == FirstRunDecision::Ask;
     EXPECT_EQ(dlg.flow().stage(), ask ? FirstRunFlow::Stage::Question : FirstRunFlow::Stage::Armed);
     EXPECT_EQ(control<QTimer>(dlg, "timerSTART")->isActive(), !ask);
@@ -126,7 +126,7 @@ TEST_F(FirstRunTest, KeepLeavesTheWorkspaceUntouched) {
   const auto before = listing(root());
   for (const bool byEscape : {false, true}) {
     SCOPED_TRACE(byEscape ? "escape" : "keep button");
-    frmPREPARING dlg;
+    frmPREPARING dlg(*stateOwner);
     const int result = runWindow(dlg, [&dlg, byEscape] {
       if (byEscape) {
         dlg.reject();
@@ -145,7 +145,7 @@ TEST_F(FirstRunTest, RefreshReplacesSameNameFilesAndKeepsTheOthers) {
   writeData();
   makeWorkspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
                  "001/LABELS/Example/tv_descr.ini", "001/LABELS/Example/fields.ini", "KX-Labels_startup.old"});
-  frmPREPARING dlg;
+  frmPREPARING dlg(*stateOwner);
   ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Question);
   const int result = runWindow(dlg, [&dlg] { control<QPushButton>(dlg, "cmdUPDATE")->click(); });
 
@@ -168,7 +168,7 @@ TEST_F(FirstRunTest, RefreshReplacesSameNameFilesAndKeepsTheOthers) {
 
 TEST_F(FirstRunTest, EmptyWorkspaceIsFilledWithoutAQuestion) {
   writeData();
-  frmPREPARING dlg;
+  frmPREPARING dlg(*stateOwner);
   EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
   EXPECT_TRUE(dlg.flow().copied());
   EXPECT_EQ(dlg.flow().result().copied, 3);
@@ -176,7 +176,7 @@ TEST_F(FirstRunTest, EmptyWorkspaceIsFilledWithoutAQuestion) {
 }
 
 TEST_F(FirstRunTest, MissingDataClosesWithNothingCopied) {
-  frmPREPARING dlg;
+  frmPREPARING dlg(*stateOwner);
   EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
   EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Closed);
   EXPECT_FALSE(dlg.flow().copied());
@@ -199,7 +199,7 @@ TEST_F(FirstRunTest, CopyRefusesUnusableTargets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     workspace::settings().RootFolder = c.root;
-    const workspace::FirstRunCopyResult result = workspace::first_run_copy();
+    const workspace::FirstRunCopyResult result = workspace::first_run_copy(stateOwner->state());
     EXPECT_FALSE(result.dataFound);
     EXPECT_EQ(result.copied, 0);
     EXPECT_EQ(listing(data()), before);
@@ -215,7 +215,7 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
     // A folder where the installation has a file: that file cannot be copied.
     makeWorkspace({"001/LABELS/Example/tv_descr.ini/"});
     workspace::workspace().options.Unattended = unattended;
-    frmPREPARING dlg;
+    frmPREPARING dlg(*stateOwner);
     ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
     EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
     EXPECT_GT(dlg.flow().result().failed, 0);
@@ -227,7 +227,7 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
 TEST_F(FirstRunTest, FlowIgnoresStepsOutOfTurn) {
   writeData();
   makeWorkspace({"_Templates_/Mine/programme.ini"});
-  FirstRunFlow flow;
+  FirstRunFlow flow(stateOwner->state());
   EXPECT_EQ(flow.keep(), FirstRunFlow::Stage::NotLoaded);
   EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::NotLoaded);
   EXPECT_EQ(flow.load(), FirstRunFlow::Stage::Question);
@@ -248,7 +248,7 @@ TEST_F(FirstRunTest, FlowIgnoresStepsOutOfTurn) {
 }
 
 TEST_F(FirstRunTest, WindowControlsAndTexts) {
-  frmPREPARING dlg;
+  frmPREPARING dlg(*stateOwner);
   EXPECT_EQ(dlg.objectName(), "frmPREPARING");
   EXPECT_EQ(dlg.windowTitle(), "Preparing...");
   EXPECT_TRUE(dlg.isModal());
@@ -295,7 +295,7 @@ TEST_F(FirstRunTest, LoadAppliesTheLanguageBeforeMessage29) {
     e.Caption = caption;
     entries.append(e);
   }
-  frmPREPARING dlg;
+  frmPREPARING dlg(*stateOwner);
   EXPECT_EQ(control<QPushButton>(dlg, "cmdUPDATE")->text(), "Aktualisieren");
   EXPECT_EQ(control<QLabel>(dlg, "labINFO")->text(), workspace::MSG(workspace::msg::kVersion));
 }
@@ -321,7 +321,7 @@ TEST_F(FirstRunTest, BrandPictureByBrand) {
     QDir(programFolder()).removeRecursively();
     ASSERT_TRUE(write(programFolder() + c.file, c.bytes));
     workspace::settings().Brand = c.brand;
-    frmPREPARING dlg;
+    frmPREPARING dlg(*stateOwner);
     EXPECT_EQ(!control<QLabel>(dlg, "imgBRAND1")->pixmap(Qt::ReturnByValue).isNull(), c.shown);
   }
 }
@@ -356,8 +356,8 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
 
   // A fresh workspace gets all of it.
   workspace::workspace().env.programFolder = testsupport::binDir() + "/";
-  EXPECT_EQ(workspace::first_run_decision(), FirstRunDecision::CopyAtOnce);
-  EXPECT_TRUE(workspace::first_run_copy().ok());
+  EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), FirstRunDecision::CopyAtOnce);
+  EXPECT_TRUE(workspace::first_run_copy(stateOwner->state()).ok());
   EXPECT_EQ(listing(root()), listing(built));
 }
 

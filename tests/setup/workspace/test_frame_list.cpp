@@ -45,7 +45,7 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   programme({"LOGO.TIMES", "<pause>", "missing.times"});
   programme({"still.times", "logo.times"});
 
-  workspace::Populate_Programme_from_Times();
+  workspace::Populate_Programme_from_Times(*stateOwner);
 
   const auto& sets = workspace().FrameSets;
   ASSERT_EQ(sets.upperBound(), 2);  // the sub-folder's file is not listed
@@ -100,10 +100,10 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
 TEST_F(FrameListTest, RebuiltByEveryCall) {
   ASSERT_TRUE(write(folder + "a.times", workspace_test::crlf({"10 10", "40", "40"})));
   programme({"a.times"});
-  workspace::Populate_Programme_from_Times();
+  workspace::Populate_Programme_from_Times(*stateOwner);
   EXPECT_EQ(workspace().FrameSets.upperBound(), 1);
   ASSERT_TRUE(QFile::remove(folder + "a.times"));
-  workspace::Populate_Programme_from_Times();
+  workspace::Populate_Programme_from_Times(*stateOwner);
   EXPECT_TRUE(workspace().FrameSets.isEmpty());
   EXPECT_EQ(entry(1, 1).FrameCount, 0);
 }
@@ -111,7 +111,7 @@ TEST_F(FrameListTest, RebuiltByEveryCall) {
 TEST_F(FrameListTest, MissingFolderGivesEmptyListAndZeros) {
   workspace::overlay().OverlayFolder = base + "Labels/Gone/";
   programme({"a.times"});
-  workspace::Populate_Programme_from_Times();
+  workspace::Populate_Programme_from_Times(*stateOwner);
   EXPECT_TRUE(workspace().FrameSets.isEmpty());
   EXPECT_EQ(entry(1, 1).Width, 0);
   EXPECT_EQ(entry(1, 1).FrameCount, 0);

@@ -67,7 +67,7 @@ TEST_F(LanguageWidgetsTest, WindowTakesTextsFromTheLanguageFile) {
               QStringLiteral("Tooltip=Eingabe")},
              true));
   workspace::startup().Tongue = QStringLiteral("DE");
-  workspace::apply_language(&dialog);
+  workspace::apply_language(*stateOwner, &dialog);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pr\u00fcfung"));
   EXPECT_EQ(label->text(), QStringLiteral("Eins\r\nZwei"));
   EXPECT_EQ(label->toolTip(), QStringLiteral("a|b"));
@@ -117,9 +117,9 @@ TEST_F(LanguageWidgetsTest, ChapterOfAQtWindow) {
   menu->addSeparator()->setObjectName(QStringLiteral("mnuSEP"));
   arr[1]->setProperty("tag", QStringLiteral("empty"));
 
-  workspace::save_language_template();
-  workspace::save_language_chapter(&dialog);
-  const QString path = workspace::save_language_messages();
+  workspace::save_language_template(*stateOwner);
+  workspace::save_language_chapter(*stateOwner, &dialog);
+  const QString path = workspace::save_language_messages(*stateOwner);
   const QStringList lines = QString::fromUtf8(read(path).mid(3)).split(QStringLiteral("\r\n"));
   const int from = lines.indexOf(QStringLiteral("Chapter=frmTEST"));
   const int to = lines.indexOf(QStringLiteral(";Miscellaneous"));

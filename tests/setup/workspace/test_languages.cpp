@@ -78,7 +78,7 @@ class LanguagesTest : public workspace_test::WorkspaceTest {
   void loadGerman(const QStringList& lines) {
     language(QStringLiteral("KX-Labels_DE.lng"),
              QStringList{QStringLiteral(";test"), QStringLiteral("Language=Deutsch")} + lines);
-    workspace::restore_language_file(QStringLiteral("DE"));
+    workspace::restore_language_file(*stateOwner, QStringLiteral("DE"));
   }
   QStringList codes() {
     QStringList out;
@@ -113,10 +113,10 @@ TEST_F(LanguagesTest, ListOffersFilesWithALanguageLine) {
   language(QStringLiteral("KX-Labels_ .lng"), {QString(), QStringLiteral("Language=Blank")});
   language(QStringLiteral("ZEB-Setup_.lng"), {QString(), QStringLiteral("Language=English")});
   language(QStringLiteral("KX-Labels_ES.txt"), {QString(), QStringLiteral("Language=Espa\u00f1ol")});
-  workspace::list_languages();
+  workspace::list_languages(*stateOwner);
   EXPECT_EQ(codes(), (QStringList{QStringLiteral("DE"), QStringLiteral("IT")}));
   EXPECT_EQ(names(), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Italiano")}));
-  EXPECT_EQ(workspace::language_combo_entries(),
+  EXPECT_EQ(workspace::language_combo_entries(stateOwner->state().language),
             (QStringList{QStringLiteral("DE Deutsch"), QStringLiteral("IT Italiano")}));
 
   // Not offered, but read when Tongue names it.
@@ -125,18 +125,18 @@ TEST_F(LanguagesTest, ListOffersFilesWithALanguageLine) {
   language(QStringLiteral("KX-Labels_FR.lng"),
            {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Chapter=frmMAIN"),
             QStringLiteral("Caption=Principal")});
-  workspace::apply_language(w);
+  workspace::apply_language(*stateOwner, w);
   EXPECT_EQ(w.caption(), QStringLiteral("Principal"));
 }
 
 TEST_F(LanguagesTest, NoLanguageFiles) {
-  workspace::list_languages();
+  workspace::list_languages(*stateOwner);
   EXPECT_TRUE(codes().isEmpty());
-  EXPECT_TRUE(workspace::language_combo_entries().isEmpty());
-  EXPECT_EQ(workspace::language_combo_selection(), -1);
+  EXPECT_TRUE(workspace::language_combo_entries(stateOwner->state().language).isEmpty());
+  EXPECT_EQ(workspace::language_combo_selection(stateOwner->state()), -1);
   EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
   FakeWindow w(QStringLiteral("frmMAIN"), QStringLiteral("Main"));
-  workspace::apply_language(w);
+  workspace::apply_language(*stateOwner, w);
   EXPECT_EQ(w.caption(), QStringLiteral("Main"));
   EXPECT_EQ(workspace::MSG(workspace::msg::kNoConnectionDevices), QStringLiteral("No connection to # devices"));
 }
@@ -147,18 +147,18 @@ TEST_F(LanguagesTest, ComboSelectionAndChoice) {
   language(QStringLiteral("kx-labels_en2.lng"), {QString(), QStringLiteral("Language=Englisch")});
   language(QStringLiteral("KX-Labels_zz.lng"), {QString(), QStringLiteral("Language=Z")});
   language(QStringLiteral("KX-Labels_ZZ.lng"), {QString(), QStringLiteral("Language=Z2")});
-  workspace::list_languages();
+  workspace::list_languages(*stateOwner);
   struct Case {
     const char* tongue;
     int selected;
   };
   for (const Case& c : {Case{"EN", 1}, Case{"DE", 0}, Case{"de", -1}, Case{"ZZ", 4}, Case{"PT", -1}}) {
     workspace::startup().Tongue = QString::fromLatin1(c.tongue);
-    EXPECT_EQ(workspace::language_combo_selection(), c.selected) << c.tongue;
+    EXPECT_EQ(workspace::language_combo_selection(stateOwner->state()), c.selected) << c.tongue;
   }
   for (const auto& [entry, tongue] :
        {std::pair{"de Deutsch", "DE"}, std::pair{"IT", "IT"}, std::pair{"pt br Portugu\u00eas", "PT"}}) {
-    workspace::comboLANG_Click(QString::fromUtf8(entry));
+    workspace::comboLANG_Click(*stateOwner, QString::fromUtf8(entry));
     EXPECT_EQ(workspace::startup().Tongue, QString::fromLatin1(tongue));
   }
 }
@@ -206,7 +206,7 @@ TEST_F(LanguagesTest, ReadsEntriesAndMessages) {
   EXPECT_EQ(l.LanguageMessages[1].Text, QStringLiteral("Halt"));
 
   // A second read replaces everything; a code naming another folder reads nothing.
-  workspace::restore_language_file(QStringLiteral("../bin/KX-Labels_DE"));
+  workspace::restore_language_file(*stateOwner, QStringLiteral("../bin/KX-Labels_DE"));
   EXPECT_TRUE(l.LanguageEntries.isEmpty());
   EXPECT_TRUE(l.LanguageMessages.isEmpty());
 }
@@ -247,7 +247,7 @@ TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
     for (int i = 1; i <= 3; ++i)
       w.add(QStringLiteral("cmdX"), ControlKind::CommandButton, i).caption_ = QStringLiteral("x");
     w.add(QStringLiteral("cmdOK"), ControlKind::CommandButton).caption_ = QStringLiteral("OK");
-    workspace::translate_form(w);
+    workspace::translate_form(stateOwner->state().language, w);
     const QStringList got{w.controls_[0]->caption_, w.controls_[1]->caption_, w.controls_[2]->caption_,
                           w.controls_[3]->caption_, w.caption()};
     EXPECT_EQ(got, c.captions) << c.what;
@@ -259,7 +259,7 @@ TEST_F(LanguagesTest, CaptionBreaksLinesTooltipAndTagStayLiteral) {
               QStringLiteral("Caption=Eins|Zwei"), QStringLiteral("Tooltip=a|b"), QStringLiteral("Tag=c|d")});
   FakeWindow w(QStringLiteral("frmTEST"));
   FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::Label);
-  workspace::translate_form(w);
+  workspace::translate_form(stateOwner->state().language, w);
   EXPECT_EQ(label.caption_, QStringLiteral("Eins\r\nZwei"));
   EXPECT_EQ(label.tooltip_, QStringLiteral("a|b"));
   EXPECT_EQ(label.tag_, QStringLiteral("c|d"));
@@ -289,10 +289,10 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
   FakeWindow untitled(QStringLiteral("frmEMPTY"), QStringLiteral("never"));
   untitled.tag_ = QStringLiteral("empty");
 
-  workspace::save_language_template();
-  workspace::save_language_chapter(w);
-  workspace::save_language_chapter(untitled);
-  const QString path = workspace::save_language_messages();
+  workspace::save_language_template(*stateOwner);
+  workspace::save_language_chapter(*stateOwner, w);
+  workspace::save_language_chapter(*stateOwner, untitled);
+  const QString path = workspace::save_language_messages(*stateOwner);
   EXPECT_EQ(path, programFolder() + QStringLiteral("ZEB-Setup_.lng"));
   EXPECT_EQ(ended, 1);
   ASSERT_EQ(informed.size(), 1);
@@ -335,7 +335,7 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
   const QMap<int, QString> golden = workspace_test::goldenMessages();
   for (auto it = golden.begin(); it != golden.end(); ++it) {
     if (it.key() == 31)
-      expected << QStringLiteral("Message=MSG(30)") << QStringLiteral("Caption=") + workspace::about_message_default();
+      expected << QStringLiteral("Message=MSG(30)") << QStringLiteral("Caption=") + workspace::about_message_default(stateOwner->state().settings);
     expected << QStringLiteral("Message=MSG(%1)").arg(it.key()) << QStringLiteral("Caption=") + it.value();
   }
   expected << QString() << QStringLiteral(";EOF");
@@ -345,14 +345,14 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
 TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
   loadGerman({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Caption=Pr\u00fcfung"),
               QStringLiteral("Message=MSG(5)"), QStringLiteral("Caption=F\u00fcnf")});
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(*stateOwner);
   FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Test"));
-  workspace::translate_form(w);
+  workspace::translate_form(stateOwner->state().language, w);
 
   std::vector<QString> chapters;
-  const QString path = workspace::cmdTONGUE_Click([&](const QString& name) {
+  const QString path = workspace::cmdTONGUE_Click(*stateOwner, [&](const QString& name) {
     chapters.push_back(name);
-    if (name == QLatin1String("frmMAIN")) workspace::save_language_chapter(w);
+    if (name == QLatin1String("frmMAIN")) workspace::save_language_chapter(*stateOwner, w);
   });
   ASSERT_EQ(chapters.size(), 19u);
   EXPECT_EQ(chapters.front(), QStringLiteral("frmABOUT"));
@@ -381,8 +381,8 @@ TEST_F(LanguagesTest, TemplateGoesToTheRootWhenTheProgramFolderIsReadOnly) {
     QFile probe(programFolder() + QStringLiteral("probe"));
     if (probe.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the program folder stays writable (root)";
   }
-  workspace::save_language_template();
-  const QString path = workspace::save_language_messages();
+  workspace::save_language_template(*stateOwner);
+  const QString path = workspace::save_language_messages(*stateOwner);
   EXPECT_EQ(path, root() + QStringLiteral("ZEB-Setup_.lng"));
   EXPECT_EQ(templateLines(path).value(0), QStringLiteral(";Tolsey ZEB Setup v3.0.237 language file"));
   EXPECT_EQ(read(programFolder() + QStringLiteral("ZEB-Setup_.lng")), QByteArray("old"));
@@ -393,8 +393,8 @@ TEST_F(LanguagesTest, TemplateGoesToTheRootWhenTheProgramFolderIsReadOnly) {
   // Nowhere to write: said so, nothing written.
   informed.clear();
   workspace::settings().RootFolder.clear();
-  workspace::save_language_template();
-  EXPECT_EQ(workspace::save_language_messages(), QString());
+  workspace::save_language_template(*stateOwner);
+  EXPECT_EQ(workspace::save_language_messages(*stateOwner), QString());
   ASSERT_EQ(informed.size(), 1);
   EXPECT_TRUE(informed[0].contains(QStringLiteral("could not")));
   EXPECT_EQ(read(programFolder() + QStringLiteral("ZEB-Setup_.lng")), QByteArray("old"));
@@ -402,8 +402,8 @@ TEST_F(LanguagesTest, TemplateGoesToTheRootWhenTheProgramFolderIsReadOnly) {
 
 TEST_F(LanguagesTest, NothingHappensWithoutAStartedTemplate) {
   FakeWindow w(QStringLiteral("frmTEST"));
-  workspace::save_language_chapter(w);
-  EXPECT_EQ(workspace::save_language_messages(), QString());
+  workspace::save_language_chapter(*stateOwner, w);
+  EXPECT_EQ(workspace::save_language_messages(*stateOwner), QString());
   EXPECT_EQ(ended, 0);
   EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("ZEB-Setup_.lng")));
 }

@@ -50,9 +50,9 @@ TEST_F(MachineAddress, SplitsTheSettings) {
 
 TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
   addMachine("a", "10.0.0.1:6000 TCP 4");
-  workspace::address_machine(1);
+  workspace::address_machine(*stateOwner, 1);
   for (int index : {0, 2, -1}) {
-    EXPECT_EQ(workspace::address_machine(index).Address, "");
+    EXPECT_EQ(workspace::address_machine(*stateOwner, index).Address, "");
     const workspace::MachAddress& a = workspace().machines.Address;  // kept as the device last addressed
     EXPECT_EQ(a.Tag, "");
     EXPECT_EQ(a.Address, "");
@@ -92,7 +92,7 @@ TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
   state("pellamBar.2.state", workspace_test::crlf({"ERROR:01 socket error"}), t1);  // not final
   workspace().results.ResultSummary = "old";
 
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(*stateOwner);
 
   const workspace::LoadResults& r = workspace().results;
   EXPECT_EQ(r.ResultSummary, "");
@@ -107,11 +107,11 @@ TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
   EXPECT_EQ(r.ResultTimes[2], t1);
   EXPECT_EQ(r.ResultErrors[2], "");
 
-  EXPECT_EQ(workspace::machine_loaded_ok(1), 2);
-  EXPECT_EQ(workspace::machine_loaded_ok(2), 0);  // error
-  EXPECT_EQ(workspace::machine_loaded_ok(3), 0);  // the file counted for machine 1
-  EXPECT_EQ(workspace::machine_loaded_ok(4), 0);  // no file
-  EXPECT_EQ(workspace::machine_loaded_ok(0), 0);
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 2);
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 2), 0);  // error
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 3), 0);  // the file counted for machine 1
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 4), 0);  // no file
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 0), 0);
 }
 
 TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
@@ -121,17 +121,17 @@ TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
   state("pellamfoyer.end.state", workspace_test::crlf({"done: bank 1"}), now);
   ASSERT_TRUE(QFile::setPermissions(folder + "temp/pellamfoyer.end.state", QFileDevice::Permissions()));
 
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(*stateOwner);
 
   const workspace::LoadResults& r = workspace().results;
   ASSERT_EQ(r.ResultMachines.upperBound(), 2);
   EXPECT_EQ(r.ResultMachines[1], 2);
   EXPECT_EQ(r.ResultMachines[2], 1);
   EXPECT_EQ(r.ResultErrors[2], workspace::kUnreadableStateCode);
-  EXPECT_EQ(workspace::machine_loaded_ok(1), 0);
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
   if (::geteuid() != 0) {
     EXPECT_EQ(r.ResultErrors[1], workspace::kUnreadableStateCode);
-    EXPECT_EQ(workspace::machine_loaded_ok(2), 0);
+    EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 2), 0);
   }
   QFile::setPermissions(folder + "temp/pellamfoyer.end.state", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -141,15 +141,15 @@ TEST_F(LoadResultsTest, NoTempFolderOrNoOverlayGivesNoResults) {
   workspace().results.ResultMachines.append(1);
   workspace().results.ResultErrors.append("");
   workspace().results.ResultTimes.append(now);
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(*stateOwner);
   EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
   EXPECT_TRUE(workspace().results.ResultErrors.isEmpty());
   EXPECT_TRUE(workspace().results.ResultTimes.isEmpty());
-  EXPECT_EQ(workspace::machine_loaded_ok(1), 0);
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
 
   state("pellamhall.end.state", "", now);
   workspace::overlay().OverlayFolder.clear();
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(*stateOwner);
   EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
 }
 
@@ -169,13 +169,13 @@ TEST_F(LoadResultsTest, DoneLinesAreKeptAsNotesOfAGoodLoad) {
                               "finished"}),
         t);
   state("pellamhall.end.state", workspace_test::crlf({"loaded OK", "finished"}), t);
-  workspace::restore_pellam_results();
+  workspace::restore_pellam_results(*stateOwner);
   const workspace::LoadResults& r = workspace().results;
   ASSERT_EQ(r.ResultNotes.upperBound(), 2);
   EXPECT_EQ(r.ResultMachines[2], 1);
   EXPECT_EQ(r.ResultNotes[2], "playback not started, no reply to the start request 2017-03-04 10:00:05");
   EXPECT_EQ(r.ResultNotes[1], "");
-  EXPECT_EQ(workspace::machine_loaded_ok(1), 2);
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 2);
 }
 
 }  // namespace

@@ -54,21 +54,21 @@ class MachinesFileTest : public WorkspaceTest {
 TEST_F(MachinesFileTest, WritesTheMachineList) {
   machs().append(mach("Front01", "by the door", "10.0.0.5:5000 TCP 0", "KX100_20170305070409", 3));
   machs().append(mach("Front02", "", "10.0.0.5:5000 TCP 1", "KX100_20170305070409"));
-  ASSERT_TRUE(save_machines_ini());
+  ASSERT_TRUE(save_machines_ini(stateOwner->state()));
   EXPECT_EQ(read(machinesFile()),
-            crlf({ini_header_line("machines list"), "", "Machine=Front01", "Comment=by the door",
+            crlf({ini_header_line(stateOwner->env(), "machines list"), "", "Machine=Front01", "Comment=by the door",
                   "IP Settings=10.0.0.5:5000 TCP 0", "Group=KX100_20170305070409", "Sync_Group=3", "",
                   "Machine=Front02", "IP Settings=10.0.0.5:5000 TCP 1", "Group=KX100_20170305070409", ""},
                  true));
 }
 
 TEST_F(MachinesFileTest, WritesAnEmptyListAndKeepsValuesOnOneLine) {
-  ASSERT_TRUE(save_machines_ini());
-  EXPECT_EQ(read(machinesFile()), crlf({ini_header_line("machines list"), ""}, true));
+  ASSERT_TRUE(save_machines_ini(stateOwner->state()));
+  EXPECT_EQ(read(machinesFile()), crlf({ini_header_line(stateOwner->env(), "machines list"), ""}, true));
 
   machs().append(mach("A01", "two\r\nMachine=lines", "1.2.3.4:5000 TCP 0", "G"));
-  ASSERT_TRUE(save_machines_ini());
-  restore_machines_ini();
+  ASSERT_TRUE(save_machines_ini(stateOwner->state()));
+  restore_machines_ini(*stateOwner);
   ASSERT_EQ(machs().upperBound(), 1);
   EXPECT_EQ(machs()[1].Comment, "two  Machine=lines");
 }
@@ -80,7 +80,7 @@ TEST_F(MachinesFileTest, ReadsRecords) {
               "Sync_Group=2.5", "Colour=red", "", "machine = Hall02", "ip settings = 10.1.1.1:5000 TCP 1",
               "GROUP = Kx200", "SYNC_GROUP = none", "Machine=Bare", "Machine=Bar Ü"},
              true));
-  restore_machines_ini();
+  restore_machines_ini(*stateOwner);
   EXPECT_EQ(dump(machs()), (QStringList{"Hall01|Hall, left|10.1.1.1:5000 TCP 0|KXPRO_20170305070409|kxpro|2",
                                         "Hall02||10.1.1.1:5000 TCP 1|Kx200|kx200|0",
                                         "Bare||192.168.1.100:5000 TCP 0|||0",
@@ -102,40 +102,40 @@ TEST_F(MachinesFileTest, RoundTripKeepsTheTable) {
   write(machinesFile(), QByteArray("Machine=\xC4" "01\r\n") +
                             crlf({"Comment=c", "IP Settings=1.1.1.1:5000 TCP 0", "Group=KX_1", "Sync_Group=7",
                                   "Machine=B01", "Group=plain"}));
-  restore_machines_ini();
+  restore_machines_ini(*stateOwner);
   const QStringList first = dump(machs());
   ASSERT_EQ(first.size(), 2);
   EXPECT_EQ(machs()[1].Machine, "Ä01");
-  ASSERT_TRUE(save_machines_ini());
-  restore_machines_ini();
+  ASSERT_TRUE(save_machines_ini(stateOwner->state()));
+  restore_machines_ini(*stateOwner);
   EXPECT_EQ(dump(machs()), first);
 }
 
 TEST_F(MachinesFileTest, MissingFileGivesAnEmptyList) {
   machs().append(mach("Old", "", "", ""));
-  restore_machines_ini();
+  restore_machines_ini(*stateOwner);
   EXPECT_TRUE(machs().isEmpty());
 
   machs().append(mach("Old", "", "", ""));
   settings().LabelsFolder.clear();
-  restore_machines_ini();
+  restore_machines_ini(*stateOwner);
   EXPECT_TRUE(machs().isEmpty());
-  EXPECT_FALSE(save_machines_ini());
+  EXPECT_FALSE(save_machines_ini(stateOwner->state()));
 }
 
 TEST_F(MachinesFileTest, NamedFileAndNameCase) {
   const QString other = base + "conv/List.INI";
   write(other, crlf({"Machine=X01"}));
-  restore_machines_ini(base + "conv/list.ini");
+  restore_machines_ini(*stateOwner, base + "conv/list.ini");
   ASSERT_EQ(machs().upperBound(), 1);
   EXPECT_EQ(machs()[1].Machine, "X01");
   machs()[1].Machine = "Y01";
-  ASSERT_TRUE(save_machines_ini(base + "conv/list.ini"));
+  ASSERT_TRUE(save_machines_ini(stateOwner->state(), base + "conv/list.ini"));
   EXPECT_EQ(QDir(base + "conv").entryList(QDir::Files), QStringList{"List.INI"});
   EXPECT_TRUE(read(other).contains("Machine=Y01\r\n"));
 
   write(settings().LabelsFolder + "Machines.INI", crlf({"Machine=Z01"}));
-  restore_machines_ini();
+  restore_machines_ini(*stateOwner);
   ASSERT_EQ(machs().upperBound(), 1);
   EXPECT_EQ(machs()[1].Machine, "Z01");
 }
@@ -155,9 +155,9 @@ class BindFileTest : public MachinesFileTest {
 TEST_F(BindFileTest, WritesBindings) {
   LongList& b = workspace::workspace().machines.BoundMachines;
   for (int32_t p : {2, 4, 9, 0}) b.append(p);  // 9 and 0 name no record
-  ASSERT_TRUE(save_bind_ini());
+  ASSERT_TRUE(save_bind_ini(stateOwner->state()));
   EXPECT_EQ(read(bindFile()),
-            crlf({ini_header_line("bindings between overlays and Tavrin Machines"), "", "Product = Shop/Window", "",
+            crlf({ini_header_line(stateOwner->env(), "bindings between overlays and Tavrin Machines"), "", "Product = Shop/Window", "",
                   "Machine = B01", "Machine = c01"},
                  true));
 }
@@ -166,7 +166,7 @@ TEST_F(BindFileTest, ReadsBindings) {
   write(bindFile(), crlf({";header", "", "Product = Shop/Window", "", "Machine = B01", "Machine=B01", "MACHINE = A01",
                           "Machine = C01", "Machine = gone", "Product = A01", "Machine = c01"}));
   workspace::workspace().machines.BoundMachines.append(3);
-  restore_bind_ini();
+  restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), (QStringList{"2", "1", "4"}));
 }
 
@@ -174,27 +174,27 @@ TEST_F(BindFileTest, RoundTripAndMissingFile) {
   LongList& b = workspace::workspace().machines.BoundMachines;
   b.append(4);
   b.append(1);
-  ASSERT_TRUE(save_bind_ini());
+  ASSERT_TRUE(save_bind_ini(stateOwner->state()));
   b.clear();
-  restore_bind_ini();
+  restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), (QStringList{"4", "1"}));
 
   QFile::remove(bindFile());
-  restore_bind_ini();
+  restore_bind_ini(*stateOwner);
   EXPECT_TRUE(bound().isEmpty());
 }
 
 TEST_F(BindFileTest, FileNameCaseAndNoOverlay) {
   write(overlay().OverlayFolder + "BIND.ini", crlf({"Machine = A01"}));
-  restore_bind_ini();
+  restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), QStringList{"1"});
-  ASSERT_TRUE(save_bind_ini());
+  ASSERT_TRUE(save_bind_ini(stateOwner->state()));
   EXPECT_EQ(QDir(overlay().OverlayFolder).entryList(QDir::Files), QStringList{"BIND.ini"});
 
   overlay().OverlayFolder.clear();
-  restore_bind_ini();
+  restore_bind_ini(*stateOwner);
   EXPECT_TRUE(bound().isEmpty());
-  EXPECT_FALSE(save_bind_ini());
+  EXPECT_FALSE(save_bind_ini(stateOwner->state()));
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
   int handlerRuns = 0;
   QTimer::singleShot(0, [&] {
     ++handlerRuns;
-    restore_machines_ini();
+    restore_machines_ini(*stateOwner);
   });
   QStringList read;
   ASSERT_TRUE(readIniLines(other, common::kTextDetect, [&](const QString& key, const QString& value) {

@@ -19,15 +19,15 @@ class MessagesTest : public workspace_test::WorkspaceTest {
   void loadWith(const QStringList& lines) {
     write(programFolder() + QStringLiteral("KX-Labels_DE.lng"),
           crlf(QStringList{QStringLiteral(";test"), QStringLiteral("Language=Deutsch")} + lines, true));
-    workspace::restore_language_file(QStringLiteral("DE"));
-    workspace::load_default_MSG();
+    workspace::restore_language_file(*stateOwner, QStringLiteral("DE"));
+    workspace::load_default_MSG(*stateOwner);
   }
 };
 
 TEST_F(MessagesTest, EverySlotHoldsItsListedDefault) {
   const QMap<int, QString> golden = workspace_test::goldenMessages();
   ASSERT_EQ(golden.size(), 309);
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(*stateOwner);
   for (int n = 0; n <= 400; ++n) {
     if (n == 29 || n == 30) continue;
     QString expected = golden.value(n);
@@ -39,7 +39,7 @@ TEST_F(MessagesTest, EverySlotHoldsItsListedDefault) {
 }
 
 TEST_F(MessagesTest, NotableDefaults) {
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(*stateOwner);
   EXPECT_EQ(MSG(msg::kChangedButNotSaved).count(QStringLiteral("\r\n")), 2);
   EXPECT_FALSE(MSG(msg::kChangedButNotSaved).contains(QLatin1Char('|')));
   EXPECT_EQ(MSG(msg::kNoConnectionDevices), QStringLiteral("No connection to # devices"));
@@ -63,14 +63,14 @@ TEST_F(MessagesTest, VersionAndAboutFollowTheBrand) {
   };
   for (const Case& c : cases) {
     workspace::settings().Brand = c.brand;
-    workspace::load_default_MSG();
+    workspace::load_default_MSG(*stateOwner);
     EXPECT_EQ(MSG(msg::kVersion), QString::fromUtf8(c.version)) << c.brand;
     EXPECT_TRUE(MSG(msg::kAbout).startsWith(QString::fromUtf8(c.product))) << c.brand;
     EXPECT_EQ(MSG(msg::kAbout).count(QStringLiteral("\r\n")), 2) << c.brand;
     EXPECT_FALSE(MSG(msg::kAbout).contains(QLatin1Char('|')));
   }
   workspace::settings().Brand = 2;
-  workspace::load_default_MSG();
+  workspace::load_default_MSG(*stateOwner);
   EXPECT_TRUE(MSG(msg::kAbout).contains(QStringLiteral("overlay processors (Tolsey ZEB-xxx)\r\n\r\n")));
 }
 
@@ -107,8 +107,8 @@ TEST_F(MessagesTest, LanguageTextsReplaceDefaultsByExactKey) {
 }
 
 TEST_F(MessagesTest, NoLanguageFileKeepsTheDefaults) {
-  workspace::restore_language_file(QStringLiteral("XX"));
-  workspace::load_default_MSG();
+  workspace::restore_language_file(*stateOwner, QStringLiteral("XX"));
+  workspace::load_default_MSG(*stateOwner);
   EXPECT_EQ(MSG(msg::kMaximumCharactersAllowedText), QStringLiteral("Maximum $ characters are allowed for this text."));
   EXPECT_EQ(MSG(100), QString());
 }

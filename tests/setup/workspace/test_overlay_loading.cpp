@@ -115,7 +115,7 @@ TEST_F(RenderNeededTest, EachCodeInTurn) {
     workspace().programmes.Programmes.clear();
     programme({"logo.times"});  // lower-cased, as stored; found as "Logo.times"
     c.change(*this);
-    EXPECT_EQ(workspace::render_needed(), c.code) << c.what;
+    EXPECT_EQ(workspace::render_needed(stateOwner->state()), c.code) << c.what;
   }
 }
 
@@ -125,18 +125,18 @@ TEST_F(RenderNeededTest, PsdTimeBeatsGif) {
   descriptor("d", "d");
   programme({"Logo.times"});
   touch(folder + "Logo.times", kOlder);  // newer than the GIF, older than the PSD
-  EXPECT_EQ(workspace::render_needed(), 6);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 6);
   QFile::remove(templ + "Logo.psd");
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
 TEST_F(RenderNeededTest, StillGraphicHasOneFrame) {
   rendered("still", 1);
   descriptor("", "");
   programme({"still.times"});
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
   QFile::remove(folder + "still.0000.png");
-  EXPECT_EQ(workspace::render_needed(), 3);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 3);
 }
 
 TEST_F(RenderNeededTest, SharedGraphicOnceAndCollectionOrder) {
@@ -146,29 +146,29 @@ TEST_F(RenderNeededTest, SharedGraphicOnceAndCollectionOrder) {
   descriptor("d", "d");
   programme({"a.times", "<blank>", "c.times"});
   programme({"A.TIMES", "b.times"});  // b has no render at all: 5, but c comes first
-  EXPECT_EQ(workspace::render_needed(), 6);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 6);
   touch(folder + "c.times", kNewer);
-  EXPECT_EQ(workspace::render_needed(), 5);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 5);
   rendered("b");
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
 TEST_F(RenderNeededTest, BlankEntriesOnlyLeaveTheDescriptor) {
   programme({"<blank>", "<pause>"});
   descriptor("Template = Shop/Main\r\n", "Template = Shop/Main\r\n");
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
   descriptor("Template = Shop/Main\r\n", "Template = Shop/Main");  // byte for byte
-  EXPECT_EQ(workspace::render_needed(), 4);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 4);
   QFile::remove(folder + "tv_descr.used");
   workspace::overlay().DescriptorText.clear();  // no descriptor, never rendered
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
 TEST_F(RenderNeededTest, NoTemplateIsZeroWhateverTheFolderHolds) {
   programme({"missing.times"});
   descriptor("a", "b");
   workspace::overlay().TemplateFolder.clear();
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
 TEST_F(RenderNeededTest, UnusableFilesCountAsReasons) {
@@ -177,12 +177,12 @@ TEST_F(RenderNeededTest, UnusableFilesCountAsReasons) {
   programme({"logo.times"});
   QFile::remove(folder + "Logo.0001.png");
   QDir().mkpath(folder + "Logo.0001.png");  // a folder where a frame belongs
-  EXPECT_EQ(workspace::render_needed(), 3);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 3);
   QDir().rmdir(folder + "Logo.0001.png");
   file(folder + "Logo.0001.png", kNewer);
   QFile::remove(folder + "tv_descr.used");
   QDir().mkpath(folder + "tv_descr.used");
-  EXPECT_EQ(workspace::render_needed(), 4);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 4);
 }
 
 class LoadOverlayTest : public workspace_test::WorkspaceTest {};
@@ -205,8 +205,8 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   ASSERT_TRUE(write(folder + "temp/pellamhall.end.state", crlf({"ERROR:02 communication error"})));
   ASSERT_TRUE(write(labels + "machines.ini", crlf({"Machine=Foyer", "IP Settings=10.0.0.1:5000 TCP 0", "",
                                                     "Machine=Hall", "IP Settings=10.0.0.2:5000 TCP 1"})));
-  workspace::restore_machines_ini();
-  workspace::scan_templates();
+  workspace::restore_machines_ini(*stateOwner);
+  workspace::scan_templates(*stateOwner);
 
   QStringList calls;
   testsupport::fake_services().on_render = [&](const QString& t, const QString& p, const QString& target) {
@@ -216,7 +216,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
     return 0;
   };
   workspace::overlay().OverlayFolder = folder;
-  workspace::load_overlay();
+  workspace::load_overlay(*stateOwner);
 
   EXPECT_EQ(calls, (QStringList{templates, "Shop/Main", folder}));
   const workspace::Workspace& ws = workspace();
@@ -242,12 +242,12 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   workspace().FrameSets.clear();
   workspace().machines.BoundMachines.clear();
   workspace().results = {};
-  workspace::restore_programme_ini(folder);
-  workspace::restore_fields_ini();
-  workspace::Discover_Template();
-  workspace::Populate_Programme_from_Times();
-  workspace::restore_bind_ini();
-  workspace::restore_pellam_results();
+  workspace::restore_programme_ini(*stateOwner, folder);
+  workspace::restore_fields_ini(*stateOwner);
+  workspace::Discover_Template(*stateOwner);
+  workspace::Populate_Programme_from_Times(*stateOwner);
+  workspace::restore_bind_ini(*stateOwner);
+  workspace::restore_pellam_results(*stateOwner);
   EXPECT_EQ(workspace().overlay.DescriptorText, loaded.overlay.DescriptorText);
   EXPECT_EQ(workspace().overlay.TemplateName, loaded.overlay.TemplateName);
   EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].frames.FrameNames[2],
@@ -267,13 +267,13 @@ TEST_F(LoadOverlayTest, OverlayWithoutTemplateOrFiles) {
     return 0;
   };
   workspace::overlay().OverlayFolder = folder;
-  workspace::load_overlay();
+  workspace::load_overlay(*stateOwner);
   EXPECT_EQ(calls, (QStringList{workspace::settings().TemplatesFolder, "", folder}));
   EXPECT_EQ(workspace::overlay().TemplateFolder, "");
   EXPECT_TRUE(workspace().FrameSets.isEmpty());
   EXPECT_TRUE(workspace().machines.BoundMachines.isEmpty());
   EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
-  EXPECT_EQ(workspace::render_needed(), 0);
+  EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
 }  // namespace

@@ -101,11 +101,11 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
   ASSERT_TRUE(write(settings().TemplatesFolder + "Shop/programme.ini", crlf({"Program=Main"})));
   env.argumentText = "/c:1 /qu";
   workspace().env = env;
-  workspace::restore_machines_ini();
+  workspace::restore_machines_ini(*stateOwner);
 
   struct Case {
     const char* name;
-    std::function<void()> restore;
+    std::function<void(workspace::StateOwner&)> restore;
     std::vector<Aspect> aspects;
     std::function<QString()> look;  // a value the restore puts in place
     QString wanted;
@@ -118,39 +118,39 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
       {"fields", workspace::restore_fields_ini, {Aspect::kFields, Aspect::kStartup},
        [] { return workspace().fields.OverlayFields[1].Field + QString::number(workspace().startup.ScreenWidth); },
        "NAME1280"},
-      {"machines", [] { workspace::restore_machines_ini(); }, {Aspect::kMachines},
+      {"machines", [](workspace::StateOwner& o) { workspace::restore_machines_ini(o); }, {Aspect::kMachines},
        [] { return workspace().machines.KXmachs[2].Machine; }, "Back"},
       {"bindings", workspace::restore_bind_ini, {Aspect::kMachines},
        [] { return QString::number(workspace().machines.BoundMachines[1]); }, "2"},
-      {"programmes", [this] { workspace::restore_programme_ini(overlayFolder); }, {Aspect::kProgrammes},
+      {"programmes", [this](workspace::StateOwner& o) { workspace::restore_programme_ini(o, overlayFolder); }, {Aspect::kProgrammes},
        [] { return workspace().programmes.ProgrammesSaved[1].Entries[1].File; }, "logo.times"},
       {"frame sets", workspace::Populate_Programme_from_Times, {Aspect::kProgrammes},
        [] { return QString::number(workspace().programmes.Programmes[1].Entries[1].frames.Width); }, "0"},
       {"quillo", workspace::restore_quillo_ini, {Aspect::kQuillo}, [] { return workspace().quillo.HdcpIn; }, "on"},
       {"results", workspace::restore_pellam_results, {Aspect::kResults},
        [] { return workspace().results.ResultErrors[1]; }, "2"},
-      {"address", [] { workspace::address_machine(2); }, {Aspect::kMachines},
+      {"address", [](workspace::StateOwner& o) { workspace::address_machine(o, 2); }, {Aspect::kMachines},
        [] { return workspace().machines.Address.Tag; }, "Back"},
       {"languages", workspace::list_languages, {Aspect::kSettings},
        [] { return workspace().language.LanguageNames[1]; }, "Deutsch"},
-      {"language file", [] { workspace::restore_language_file("DE"); }, {Aspect::kSettings},
+      {"language file", [](workspace::StateOwner& o) { workspace::restore_language_file(o, "DE"); }, {Aspect::kSettings},
        [] { return workspace().language.LanguageMessages[1].Text; }, "Eins"},
       {"messages", workspace::load_default_MSG, {Aspect::kSettings}, [] { return workspace::MSG(workspace::msg::kMaximumCharactersAllowedText); }, "Eins"},
       {"resolutions", workspace::restore_tv_resolutions_ini, {Aspect::kSettings},
        [] { return QString::number(workspace().video.TvResolutions[1].Width); }, "1920"},
-      {"catalogue", [this] { workspace::restore_catalogue_ini(base + "export.ini"); }, {Aspect::kCatalogue},
+      {"catalogue", [this](workspace::StateOwner& o) { workspace::restore_catalogue_ini(o, base + "export.ini"); }, {Aspect::kCatalogue},
        [] { return workspace().PackageCatalogue[1].Name; }, "Show"},
       {"templates", workspace::scan_templates, {Aspect::kTemplates},
        [] { return workspace().TemplateList[1].Folder; }, "Shop"},
       {"command line", workspace::parse_command_line, {Aspect::kOptions},
        [] { return QString::number(workspace().options.ControlEnabledOverride); }, "1"},
-      {"language choice", [] { workspace::comboLANG_Click("fr Fran\u00E7ais"); }, {Aspect::kStartup},
+      {"language choice", [](workspace::StateOwner& o) { workspace::comboLANG_Click(o, "fr Fran\u00E7ais"); }, {Aspect::kStartup},
        [] { return workspace().startup.Tongue; }, "FR"},
   };
   for (const Case& c : cases) {
     TestListener listener;
     listener.look = c.look;
-    c.restore();
+    c.restore(*stateOwner);
     EXPECT_EQ(listener.heard, c.aspects) << c.name;
     ASSERT_FALSE(listener.seen.isEmpty()) << c.name;
     // The listener saw the new value when the last announcement came.
@@ -162,7 +162,7 @@ TEST_F(OwnerTest, LoadingAnOverlayAnnouncesTheOverlayLast) {
   ASSERT_TRUE(write(overlayFolder + "fields.ini", crlf({"Field=NAME"})));
   TestListener listener;
   listener.look = [] { return workspace().fields.OverlayFields.upperBound() > 0 ? workspace().fields.OverlayFields[1].Field : QString(); };
-  workspace::load_overlay();
+  workspace::load_overlay(*stateOwner);
   ASSERT_FALSE(listener.heard.empty());
   EXPECT_EQ(listener.heard.back(), Aspect::kOverlay);
   for (Aspect a : {Aspect::kProgrammes, Aspect::kFields, Aspect::kMachines, Aspect::kResults}) {
@@ -183,7 +183,7 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
   ASSERT_TRUE(write(programFolder() + "KX-Labels.ini", crlf({"Max_Processes=9"})));
   TestListener listener;
 
-  const workspace::List<workspace::KXmach> machs = workspace::read_machines_ini(settings().LabelsFolder + "machines.ini");
+  const workspace::List<workspace::KXmach> machs = workspace::read_machines_ini(settings().LabelsFolder + "machines.ini", settings());
   ASSERT_EQ(machs.upperBound(), 2);
   EXPECT_EQ(workspace::read_bind_ini(overlayFolder + "bind.ini", machs)[1], 2);
   const workspace::FieldsFile fields = workspace::read_fields_ini(overlayFolder);
@@ -193,7 +193,7 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
   EXPECT_EQ(programmes.Programmes[1].Entries[1].File, "logo.times");
   EXPECT_EQ(programmes.UnknownKeys, "Unknown key: odd");
   EXPECT_EQ(workspace::read_startup_ini(root() + "KX-Labels_startup.ini").Tongue, "DE");
-  EXPECT_EQ(workspace::read_settings_ini(programFolder() + "KX-Labels.ini").MaxProcesses, 9);
+  EXPECT_EQ(workspace::read_settings_ini(stateOwner->env(), programFolder() + "KX-Labels.ini").MaxProcesses, 9);
   EXPECT_EQ(workspace::read_command_line("/a /i:other.ini").SettingsFileOverride, "other.ini");
 
   EXPECT_TRUE(listener.heard.empty());

@@ -46,7 +46,7 @@ class ProgrammeFileTest : public WorkspaceTest {
   ProgrammesState& ps() { return workspace::workspace().programmes; }
   QString load(const QStringList& lines) {
     write(folder + "programme.ini", crlf(lines));
-    return restore_programme_ini(folder);
+    return restore_programme_ini(*stateOwner, folder);
   }
   QString folder;
 };
@@ -77,9 +77,9 @@ TEST_F(ProgrammeFileTest, WritesProgrammes) {
   second.Program = "Empty";
   ps_.append(second);
 
-  ASSERT_TRUE(save_programme_ini(base + "Overlay"));  // final separator added
+  ASSERT_TRUE(save_programme_ini(*stateOwner, base + "Overlay"));  // final separator added
   EXPECT_EQ(read(folder + "programme.ini"),
-            crlf({ini_header_line("playback programme(s)"), "", kRule, "Program=Morning", "ProgramID=7",
+            crlf({ini_header_line(stateOwner->env(), "playback programme(s)"), "", kRule, "Program=Morning", "ProgramID=7",
                   "ProgramRepeat=2", "", "File=logo.times", "Delay=4000", "Transparency=25", "MoveFromPrevious=-1",
                   "MoveFromPreviousDur=500", "NoAnimationMove=-1", "Repeat=3", "NoAnimation=0", "X=-20", "Y=1080",
                   "", "File=<blank>", "Delay=0", "Transparency=0", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
@@ -152,16 +152,16 @@ TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
   load({";hand made", "program=Show", "ProgramRepeat=3", "ProgramID=12", "", "Y=5", "File=a.times", "Y=-5",
         "NoAnimation=-1", "X=9", "Delay=1000", "", "FILE=<blank>", "Repeat=2", "Transparency=50"});
   const QStringList first = dump(ps().Programmes);
-  ASSERT_TRUE(save_programme_ini(folder));
+  ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
   EXPECT_EQ(read(folder + "programme.ini"),
-            crlf({ini_header_line("playback programme(s)"), "", kRule, "Program=Show", "ProgramID=12",
+            crlf({ini_header_line(stateOwner->env(), "playback programme(s)"), "", kRule, "Program=Show", "ProgramID=12",
                   "ProgramRepeat=3", "", "File=a.times", "Delay=1000", "Transparency=0", "MoveFromPrevious=0",
                   "MoveFromPreviousDur=0", "NoAnimationMove=0", "Repeat=1", "NoAnimation=-1", "X=9", "Y=-5", "",
                   "File=<blank>", "Delay=0", "Transparency=50", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
                   "NoAnimationMove=0", "Repeat=2", "NoAnimation=0", "X=0", "Y=0"},
                  true));
   ps().Programmes.clear();
-  EXPECT_EQ(restore_programme_ini(folder), "");
+  EXPECT_EQ(restore_programme_ini(*stateOwner, folder), "");
   EXPECT_EQ(dump(ps().Programmes), first);
 }
 
@@ -170,8 +170,8 @@ TEST_F(ProgrammeFileTest, ManyProgrammesAreAllKept) {
   for (int i = 1; i <= 2100; ++i) lines << QStringLiteral("Program=p%1").arg(i) << "File=a.times";
   load(lines);
   ASSERT_EQ(ps().Programmes.upperBound(), 2100);
-  ASSERT_TRUE(save_programme_ini(folder));
-  restore_programme_ini(folder);
+  ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
+  restore_programme_ini(*stateOwner, folder);
   ASSERT_EQ(ps().Programmes.upperBound(), 2100);
   EXPECT_EQ(ps().Programmes[2100].Program, "p2100");
 }
@@ -180,7 +180,7 @@ TEST_F(ProgrammeFileTest, MissingFileGivesOneEmptyProgramme) {
   load({"Program=old", "File=a"});
   for (const QString& where : {folder, QString(base + "nowhere/"), QString()}) {
     QFile::remove(folder + "programme.ini");
-    restore_programme_ini(where);
+    restore_programme_ini(*stateOwner, where);
     EXPECT_EQ(dump(ps().Programmes), QStringList{"P  0 0"}) << where.toStdString();
     EXPECT_EQ(dump(ps().ProgrammesSaved), QStringList{"P  0 0"});
   }
@@ -188,20 +188,20 @@ TEST_F(ProgrammeFileTest, MissingFileGivesOneEmptyProgramme) {
 
 TEST_F(ProgrammeFileTest, FileNameCaseIsIgnored) {
   write(folder + "Programme.INI", crlf({"Program=cased"}));
-  restore_programme_ini(base + "overlay/");
+  restore_programme_ini(*stateOwner, base + "overlay/");
   EXPECT_EQ(dump(ps().Programmes), QStringList{"P cased 0 0"});
   ps().Programmes[1].Program = "changed";
-  ASSERT_TRUE(save_programme_ini(folder));
+  ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Programme.INI"});
-  restore_programme_ini(folder);
+  restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(ps().Programmes[1].Program, "changed");
 }
 
 TEST_F(ProgrammeFileTest, FailedSaveKeepsTheSavedCopy) {
   load({"Program=kept", "File=a"});
   ps().Programmes[1].Program = "edited";
-  EXPECT_FALSE(save_programme_ini(base + "missing/folder/"));
-  EXPECT_FALSE(save_programme_ini(QString()));
+  EXPECT_FALSE(save_programme_ini(*stateOwner, base + "missing/folder/"));
+  EXPECT_FALSE(save_programme_ini(*stateOwner, QString()));
   EXPECT_EQ(ps().ProgrammesSaved[1].Program, "kept");
 }
 
@@ -212,8 +212,8 @@ TEST_F(ProgrammeFileTest, ValuesStayOnOneLine) {
   e.File = "a\r\nDelay=5";
   p.Entries.append(e);
   ps().Programmes.append(p);
-  ASSERT_TRUE(save_programme_ini(folder));
-  EXPECT_EQ(restore_programme_ini(folder), "");
+  ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
+  EXPECT_EQ(restore_programme_ini(*stateOwner, folder), "");
   EXPECT_EQ(dump(ps().Programmes), (QStringList{"P two lines 0 0", "E a  Delay=5 0 0 0 0 1 0 0 0 0"}));
 }
 

@@ -34,7 +34,7 @@ TEST_F(QuilloFileTest, ReadsFieldsWithKeysInAnyCase) {
                             },
                             true)));
   workspace().quillo.OutputStacking = QStringLiteral("stale");
-  workspace::restore_quillo_ini();
+  workspace::restore_quillo_ini(*stateOwner);
   const workspace::QuilloSettings& q = workspace().quillo;
   EXPECT_EQ(q.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
   EXPECT_EQ(q.HdcpInReply, QStringLiteral("~01@HDCP-MOD 0,1"));
@@ -54,7 +54,7 @@ TEST_F(QuilloFileTest, ModesWithAMissingReplyAreWrittenBackWithAllReplies) {
                                 QStringLiteral("DVI_MODE=#DVI 3,0"),
                                 QStringLiteral("dvi_mode_REPLY=ok3"),
                             })));
-  workspace::restore_quillo_ini();
+  workspace::restore_quillo_ini(*stateOwner);
   const workspace::QuilloSettings& q = workspace().quillo;
   ASSERT_EQ(q.DviModes.count(), 3);
   ASSERT_EQ(q.DviModeReplies.count(), 3);
@@ -63,7 +63,7 @@ TEST_F(QuilloFileTest, ModesWithAMissingReplyAreWrittenBackWithAllReplies) {
   EXPECT_TRUE(q.DviModeReplies[2].isEmpty());
   EXPECT_EQ(q.DviModeReplies[3], QStringLiteral("ok3"));
 
-  ASSERT_TRUE(workspace::save_quillo_ini());
+  ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   QStringList expected = header();
   for (const char* key : {"HDCP_IN", "HDCP_IN_reply", "NO_SIGNAL_OUT", "NO_SIGNAL_OUT_reply", "OUTPUT_STACKING",
                           "OUTPUT_STACKING_reply", "CPEDID", "CPEDID_reply", "EDID_MODE", "EDID_MODE_reply"}) {
@@ -82,7 +82,7 @@ TEST_F(QuilloFileTest, GoldenBytesAndRoundTrip) {
   q.NoSignalOut = QStringLiteral("a=b=c");
   q.EdidMode = QStringLiteral("#EDID-MODE 1");
   q.DviModes.append(QStringLiteral("#DVI 1,2"));  // no reply element: no reply line
-  ASSERT_TRUE(workspace::save_quillo_ini());
+  ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   const QByteArray golden =
       "\xEF\xBB\xBF;Tolsey ZEB Setup v3.0.237 quillo mode configuration  - created automatically at "
       "2017-03-05 07:04:09\r\n"
@@ -95,7 +95,7 @@ TEST_F(QuilloFileTest, GoldenBytesAndRoundTrip) {
   EXPECT_EQ(read(file()), golden);
 
   q = workspace::QuilloSettings();
-  workspace::restore_quillo_ini();
+  workspace::restore_quillo_ini(*stateOwner);
   EXPECT_EQ(q.NoSignalOut, QStringLiteral("a=b=c"));
   EXPECT_EQ(q.EdidMode, QStringLiteral("#EDID-MODE 1"));
   ASSERT_EQ(q.DviModes.count(), 1);
@@ -105,14 +105,14 @@ TEST_F(QuilloFileTest, GoldenBytesAndRoundTrip) {
 TEST_F(QuilloFileTest, MissingFileOrFolderLeavesEverythingEmpty) {
   workspace().quillo.HdcpIn = QStringLiteral("old");
   workspace().quillo.DviModes.append(QStringLiteral("old"));
-  workspace::restore_quillo_ini();
+  workspace::restore_quillo_ini(*stateOwner);
   EXPECT_TRUE(workspace().quillo.HdcpIn.isEmpty());
   EXPECT_EQ(workspace().quillo.DviModes.count(), 0);
 
   workspace::settings().LabelsFolder.clear();
-  EXPECT_FALSE(workspace::save_quillo_ini());
+  EXPECT_FALSE(workspace::save_quillo_ini(stateOwner->state()));
   workspace::settings().LabelsFolder = base + QStringLiteral("missing/");
-  EXPECT_FALSE(workspace::save_quillo_ini());
+  EXPECT_FALSE(workspace::save_quillo_ini(stateOwner->state()));
 }
 
 }  // namespace
@@ -127,11 +127,11 @@ TEST_F(QuilloFileTest, LineBreaksInValuesStayOnTheirLine) {
   q.CpEdidReply = QStringLiteral("~01@CPEDID 1\r\nHDCP_IN=#forged");
   q.DviModes.append(QStringLiteral("#DVI 1,0\n#DVI 2,0"));
   q.DviModeReplies.append(QStringLiteral("ok\rnext"));
-  ASSERT_TRUE(workspace::save_quillo_ini());
+  ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   const QList<QByteArray> lines = read(file()).split('\n');
   EXPECT_EQ(lines.size(), 1 + 10 + 2 + 1);  // header, the single fields, one mode and its reply, the end
   q = workspace::QuilloSettings();
-  workspace::restore_quillo_ini();
+  workspace::restore_quillo_ini(*stateOwner);
   EXPECT_TRUE(q.HdcpIn.isEmpty());
   EXPECT_EQ(q.CpEdidReply, QStringLiteral("~01@CPEDID 1  HDCP_IN=#forged"));
   ASSERT_EQ(q.DviModes.count(), 1);

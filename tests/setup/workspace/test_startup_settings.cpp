@@ -66,7 +66,7 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
   // Writes the file (BOM, CR LF) and reads it.
   const StartupSettings& readFile(const QStringList& lines) {
     EXPECT_TRUE(write(file(), crlf(lines, true)));
-    workspace::restore_startup_ini();
+    workspace::restore_startup_ini(*stateOwner);
     return workspace::startup();
   }
   QStringList savedLines() {
@@ -79,7 +79,7 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(read(file()), crlf(defaultLines(), true));
 }
 
@@ -117,12 +117,12 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   s.ImportAutoFtpPassword = QStringLiteral("pa=ss wörd");
   s.ImportAutoFtpPathFile = QStringLiteral("/in/products.csv");
   const StartupSettings saved = s;
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(savedLines().value(9), QStringLiteral("SchedulingEnabled=-1"));
 
   reset();
   loadSettings();
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   const StartupSettings& r = workspace::startup();
   EXPECT_FALSE(r.StartupFileMissing);
   EXPECT_EQ(r.Tongue, saved.Tongue);
@@ -315,7 +315,7 @@ TEST_F(StartupSettingsTest, MissingOrEmptyFileMeansFirstRun) {
       ASSERT_TRUE(write(file(), QByteArray(c.bytes)));
     }
     workspace::startup().Tongue = QStringLiteral("XX");
-    workspace::restore_startup_ini();
+    workspace::restore_startup_ini(*stateOwner);
     EXPECT_EQ(workspace::startup().StartupFileMissing, c.missing);
     EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
     EXPECT_EQ(workspace::startup().ControlPort, 5000);
@@ -325,7 +325,7 @@ TEST_F(StartupSettingsTest, MissingOrEmptyFileMeansFirstRun) {
 TEST_F(StartupSettingsTest, RestoreResetsEventRunningAndKeepsBrand) {
   workspace::settings().Brand = 1;
   workspace::workspace().EventRunning = true;
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_FALSE(workspace::workspace().EventRunning);
   EXPECT_EQ(workspace::settings().Brand, 1);
 }
@@ -349,26 +349,26 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
       ASSERT_TRUE(write(file(), crlf(lines, true)));
     }
     workspace::workspace().options.ControlEnabledOverride = c.override;
-    workspace::restore_startup_ini();
+    workspace::restore_startup_ini(*stateOwner);
     EXPECT_EQ(workspace::startup().ControlEnabled, c.expected);
 
-    EXPECT_TRUE(workspace::save_startup_ini());
+    EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
     EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=") + workspace::switchText(c.expected));
   }
 }
 
 TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
   workspace::workspace().options.ControlEnabledOverride = 0;
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   workspace::startup().ControlEnabled = true;
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=-1"));
 }
 
 TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOnly) {
   const QString password = QStringLiteral("Geheim-123");
   workspace::startup().ImportAutoFtpPassword = password;
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
 
   const QByteArray bytes = read(file());
   EXPECT_FALSE(bytes.contains(password.toUtf8()));
@@ -383,15 +383,15 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
             QFile::Permissions());
 
   workspace::startup().ImportAutoFtpPassword.clear();
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, password);
 
   // Clearing the password removes the stored one.
   workspace::startup().ImportAutoFtpPassword.clear();
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_FALSE(QFileInfo::exists(store()));
   EXPECT_EQ(read(file()), crlf(defaultLines(), true));
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QString());
 }
 
@@ -410,7 +410,7 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
   const StartupSettings& s = readFile(lines);
   EXPECT_EQ(s.ImportAutoFtpPassword, password);
 
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_FALSE(read(file()).contains(scrambled.toUtf8()));
   EXPECT_EQ(read(store()), password.toUtf8());
 }
@@ -418,9 +418,9 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
 TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
   workspace::startup().LastPlaylist = QStringLiteral("a\r\nControlPort=1");
   workspace::startup().ControlPort = 6000;
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(savedLines().size(), 29);
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(workspace::startup().LastPlaylist, QStringLiteral("a  ControlPort=1"));
   EXPECT_EQ(workspace::startup().ControlPort, 6000);
 }
@@ -428,18 +428,18 @@ TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
 TEST_F(StartupSettingsTest, NoRootFolderReadsDefaultsAndWritesNothing) {
   ASSERT_TRUE(write(file(), crlf({kHeader, QStringLiteral("Tongue=DE")}, true)));
   workspace::settings().RootFolder.clear();
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_TRUE(workspace::startup().StartupFileMissing);
   EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
-  EXPECT_TRUE(workspace::save_startup_ini());
-  EXPECT_EQ(workspace::startup_ini_path(), QString());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
+  EXPECT_EQ(workspace::startup_ini_path(stateOwner->state().settings), QString());
   EXPECT_EQ(read(file()), crlf({kHeader, QStringLiteral("Tongue=DE")}, true));
 }
 
 TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
   ASSERT_TRUE(write(root() + QStringLiteral("kx-labels_STARTUP.ini"),
                     crlf({kHeader, QStringLiteral("Tongue=NL")}, true)));
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_FALSE(workspace::startup().StartupFileMissing);
   EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("NL"));
 }
@@ -449,12 +449,12 @@ TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
 // The workspace moved to another folder (or machine) takes its password with it.
 TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("moving-pw");
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   const QString moved = base + QStringLiteral("Elsewhere/");
   ASSERT_TRUE(QDir().rename(root(), moved));
   workspace::settings().RootFolder = moved;
   workspace::startup().ImportAutoFtpPassword.clear();
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("moving-pw"));
 }
 
@@ -463,19 +463,19 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   QStringList shown;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { shown << text; };
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("old-pw");
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   ASSERT_TRUE(shown.isEmpty());
   // A folder where the new file would be made: the write cannot happen.
   const QFileInfo target(store());
   ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
   workspace::startup().ImportAutoFtpPassword = QStringLiteral("new-pw");
-  EXPECT_TRUE(workspace::save_startup_ini());
+  EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("could not be saved"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QStringLiteral("the password saved before is kept")));
   EXPECT_EQ(savedLines().value(26),
             QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere));
-  workspace::restore_startup_ini();
+  workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("old-pw"));
 }
 
@@ -514,9 +514,9 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
     told.clear();
     ASSERT_TRUE(write(file(), c.bytes));
     EXPECT_EQ(workspace::startup_file_is_own(file()), c.own);
-    const QString kept = workspace::keep_foreign_startup_ini();
-    workspace::restore_startup_ini();
-    ASSERT_TRUE(workspace::save_startup_ini());
+    const QString kept = workspace::keep_foreign_startup_ini(*stateOwner);
+    workspace::restore_startup_ini(*stateOwner);
+    ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
     EXPECT_TRUE(workspace::startup_file_is_own(file()));
     if (c.own) {
       EXPECT_TRUE(kept.isEmpty());
@@ -531,16 +531,16 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
   }
   // Each damaged file gets a name of its own; an earlier copy stays.
   ASSERT_TRUE(write(file(), "first"));
-  EXPECT_EQ(workspace::keep_foreign_startup_ini(), file() + QStringLiteral(".damaged"));
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(*stateOwner), file() + QStringLiteral(".damaged"));
   ASSERT_TRUE(write(file(), "second"));
-  EXPECT_EQ(workspace::keep_foreign_startup_ini(), file() + QStringLiteral(".damaged(1)"));
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(*stateOwner), file() + QStringLiteral(".damaged(1)"));
   EXPECT_EQ(read(file() + QStringLiteral(".damaged")), "first");
   EXPECT_EQ(read(file() + QStringLiteral(".damaged(1)")), "second");
   // No file, an empty one: nothing to keep.
   QFile::remove(file());
-  EXPECT_EQ(workspace::keep_foreign_startup_ini(), QString());
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(*stateOwner), QString());
   ASSERT_TRUE(write(file(), ""));
-  EXPECT_EQ(workspace::keep_foreign_startup_ini(), QString());
+  EXPECT_EQ(workspace::keep_foreign_startup_ini(*stateOwner), QString());
 }
 
 // A file past the size limit is not read at all: every field keeps its

@@ -46,7 +46,7 @@ class TemplatesTest : public WorkspaceTest {
 
 TEST_F(TemplatesTest, ANewTemplateGetsATimeIdAndItsIdFile) {
   makeTemplate("Sports/Score");
-  scan_templates();
+  scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 1);
   EXPECT_EQ(list()[1].Name, "Score");
   EXPECT_EQ(list()[1].Folder, "Sports/Score");
@@ -65,7 +65,7 @@ TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
   makeTemplate("B");
   int listed = -1;
   QTimer::singleShot(0, [&] {
-    scan_templates();
+    scan_templates(*stateOwner);
     listed = list().upperBound();
   });
   common::FolderTree walk;
@@ -79,7 +79,7 @@ TEST_F(TemplatesTest, ListingInNameOrderAndOnlyFoldersWithAProgrammeFile) {
   makeTemplate("Group/Inner", {}, "Programme.INI");
   ASSERT_TRUE(write(templates + "Loose/old.tid", crlf({"id"})));
   ASSERT_TRUE(write(templates + "programme.ini", crlf({";root"})));  // not a template folder
-  scan_templates();
+  scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 3);
   EXPECT_EQ(list()[1].Folder, "A");
   EXPECT_EQ(list()[1].TID, newId(1));
@@ -113,7 +113,7 @@ TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
     workspace::workspace().KnownTemplateIds.clear();
     makeTemplate("A", c.first);
     makeTemplate("B", c.second);
-    scan_templates();
+    scan_templates(*stateOwner);
     ASSERT_EQ(list().upperBound(), 2);
     EXPECT_EQ(list()[1].TID, c.tidA);
     EXPECT_EQ(list()[2].TID, c.tidB);
@@ -125,19 +125,19 @@ TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
 TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
   makeTemplate("A");
   makeTemplate("B");
-  scan_templates();
+  scan_templates(*stateOwner);
   ASSERT_EQ(list()[2].TID, newId(2));
   QDir(templates + "B").removeRecursively();
   makeTemplate("C");
-  scan_templates();
+  scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 2);
   EXPECT_EQ(list()[1].TID, newId(1));
   EXPECT_EQ(list()[2].TID, newId(3));  // B's id is not given out again
-  EXPECT_EQ(find_template_by_tid(newId(2)), 0);
+  EXPECT_EQ(find_template_by_tid(stateOwner->state(), newId(2)), 0);
 
   // A copy of C made within the same second gets an id of its own.
   makeTemplate("D", {newId(3)});
-  scan_templates();
+  scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 3);
   EXPECT_EQ(list()[2].TID, newId(3));
   EXPECT_EQ(list()[3].TID, newId(4));
@@ -146,7 +146,7 @@ TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
 TEST_F(TemplatesTest, ANewIdSkipsIdFilesHeldLaterInScanOrder) {
   makeTemplate("A");
   makeTemplate("Z", {newId(1)});
-  scan_templates();
+  scan_templates(*stateOwner);
   EXPECT_EQ(list()[1].TID, newId(2));
   EXPECT_EQ(list()[2].TID, newId(1));
   EXPECT_EQ(ids("Z"), QStringList{newId(1)});
@@ -154,19 +154,19 @@ TEST_F(TemplatesTest, ANewIdSkipsIdFilesHeldLaterInScanOrder) {
 
 TEST_F(TemplatesTest, AnotherSecondStartsAgainAtOne) {
   makeTemplate("A");
-  scan_templates();
+  scan_templates(*stateOwner);
   now = now.addSecs(1);
   makeTemplate("B");
-  scan_templates();
+  scan_templates(*stateOwner);
   EXPECT_EQ(list()[2].TID, "201703050704100001.tid");
 }
 
 TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
   makeTemplate("A");
-  scan_templates();
+  scan_templates(*stateOwner);
   for (const QString& folder : {QString(), base + "missing/"}) {
     settings().TemplatesFolder = folder;
-    scan_templates();
+    scan_templates(*stateOwner);
     EXPECT_TRUE(list().isEmpty());
   }
 }
@@ -174,11 +174,11 @@ TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
 TEST_F(TemplatesTest, FindByTidIsExact) {
   makeTemplate("A", {"a.tid"});
   makeTemplate("B", {"b.tid"});
-  scan_templates();
-  EXPECT_EQ(find_template_by_tid("b.tid"), 2);
-  EXPECT_EQ(find_template_by_tid("B.tid"), 0);
-  EXPECT_EQ(find_template_by_tid("c.tid"), 0);
-  EXPECT_EQ(find_template_by_tid(""), 0);
+  scan_templates(*stateOwner);
+  EXPECT_EQ(find_template_by_tid(stateOwner->state(), "b.tid"), 2);
+  EXPECT_EQ(find_template_by_tid(stateOwner->state(), "B.tid"), 0);
+  EXPECT_EQ(find_template_by_tid(stateOwner->state(), "c.tid"), 0);
+  EXPECT_EQ(find_template_by_tid(stateOwner->state(), ""), 0);
 }
 
 TEST_F(TemplatesTest, SetCurrentTemplate) {
@@ -190,7 +190,7 @@ TEST_F(TemplatesTest, SetCurrentTemplate) {
       {"", "", ""},
   };
   for (const auto& c : cases) {
-    set_current_template(c.arg);
+    set_current_template(*stateOwner, c.arg);
     EXPECT_EQ(overlay().TemplateName, c.name) << c.arg.toStdString();
     EXPECT_EQ(overlay().TemplateFolder, c.folder) << c.arg.toStdString();
   }
@@ -199,12 +199,12 @@ TEST_F(TemplatesTest, SetCurrentTemplate) {
 TEST_F(TemplatesTest, DiscoverByTidWinsOverThePath) {
   makeTemplate("Old", {"old.tid"});
   makeTemplate("Other", {"other.tid"});
-  scan_templates();
+  scan_templates(*stateOwner);
   ASSERT_TRUE(QDir(templates).mkdir("Moved"));
   ASSERT_TRUE(QDir(templates).rename("Old", "Moved/New"));
-  scan_templates();
+  scan_templates(*stateOwner);
   descriptor({";descriptor", "TemplateTID = old.tid", "Template = Other"});
-  Discover_Template();
+  Discover_Template(*stateOwner);
   EXPECT_EQ(overlay().TemplateName, "Moved/New");
   EXPECT_EQ(overlay().TemplateFolder, templates + "Moved/New/");
   EXPECT_EQ(overlay().TemplateTID, "old.tid");
@@ -213,16 +213,16 @@ TEST_F(TemplatesTest, DiscoverByTidWinsOverThePath) {
 
 TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
   makeTemplate("Sports/Score", {"score.tid"});
-  scan_templates();
+  scan_templates(*stateOwner);
   descriptor({"TemplateTID = 199901010000000001.tid", "Template = Sports\\Score"});
-  Discover_Template();
+  Discover_Template(*stateOwner);
   EXPECT_EQ(overlay().TemplateName, "Sports/Score");
   EXPECT_EQ(overlay().TemplateFolder, templates + "Sports/Score/");
   EXPECT_EQ(overlay().TemplateTID, "score.tid");
   EXPECT_EQ(overlay().ExpectedTemplate, "Sports/Score");
 
   descriptor({"Template = sports/SCORE"});  // written on Windows in another case
-  Discover_Template();
+  Discover_Template(*stateOwner);
   EXPECT_EQ(overlay().TemplateName, "Sports/Score");
   EXPECT_EQ(overlay().TemplateTID, "score.tid");
 }
@@ -230,7 +230,7 @@ TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
 TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
   makeTemplate("A", {"a.tid"});
   ASSERT_TRUE(write(templates + "NoProgramme/n.tid", crlf({"id"})));
-  scan_templates();
+  scan_templates(*stateOwner);
   const struct {
     QStringList lines;  // empty: no descriptor
     QString expected;
@@ -246,7 +246,7 @@ TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
     QFile::remove(overlay().OverlayFolder + "tv_descr.ini");
     if (!c.lines.isEmpty()) descriptor(c.lines);
     overlay().TemplateTID = "stale";
-    Discover_Template();
+    Discover_Template(*stateOwner);
     EXPECT_EQ(overlay().TemplateName, "");
     EXPECT_EQ(overlay().TemplateFolder, "");
     EXPECT_EQ(overlay().TemplateTID, "");
@@ -257,10 +257,10 @@ TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
 
 TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
   makeTemplate(QString::fromUtf8("Caf\xC3\xA9"), {"cafe.tid"});
-  scan_templates();
+  scan_templates(*stateOwner);
   const QByteArray bytes = crlf({QString::fromUtf8("Template = Caf\xC3\xA9")});
   ASSERT_TRUE(write(overlay().OverlayFolder + "TV_DESCR.INI", bytes));
-  Discover_Template();
+  Discover_Template(*stateOwner);
   EXPECT_EQ(overlay().DescriptorText, QString::fromLatin1(bytes));
   EXPECT_EQ(overlay().TemplateName, QString::fromUtf8("Caf\xC3\xA9"));
   EXPECT_EQ(overlay().TemplateTID, "cafe.tid");
@@ -268,10 +268,10 @@ TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
 
 TEST_F(TemplatesTest, AnUnrepairedCopyDoesNotTakeTheOriginalsTid) {
   makeTemplate("A", {"a.tid"});
-  scan_templates();
+  scan_templates(*stateOwner);
   makeTemplate("B", {"a.tid"});  // copied after the last scan
   descriptor({"Template = B"});
-  Discover_Template();
+  Discover_Template(*stateOwner);
   EXPECT_EQ(overlay().TemplateName, "B");
   EXPECT_EQ(overlay().TemplateTID, "");
 }

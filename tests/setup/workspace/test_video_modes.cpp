@@ -13,7 +13,7 @@ class VideoModesTest : public WorkspaceTest {
  protected:
   void load(const QStringList& lines) {
     write(programFolder() + "tv_resolutions.ini", crlf(lines));
-    restore_tv_resolutions_ini();
+    restore_tv_resolutions_ini(*stateOwner);
   }
   const VideoModes& video() { return workspace::workspace().video; }
 };
@@ -47,7 +47,7 @@ TEST_F(VideoModesTest, TheLastMarkWinsAndLinesBeforeAnEntryTouchOnlyElementZero)
 }
 
 TEST_F(VideoModesTest, AMissingFileLeavesEmptyTables) {
-  restore_tv_resolutions_ini();
+  restore_tv_resolutions_ini(*stateOwner);
   EXPECT_TRUE(video().TvResolutions.isEmpty());
   EXPECT_TRUE(video().TvFrameRates.isEmpty());
   EXPECT_EQ(video().DefaultTvResolution, 0);
@@ -55,15 +55,15 @@ TEST_F(VideoModesTest, AMissingFileLeavesEmptyTables) {
 }
 
 TEST_F(VideoModesTest, InputModeNames) {
-  fill_input_resolutions();
+  fill_input_resolutions(*stateOwner);
   workspace::workspace().messages.text[283] = QStringLiteral("No input signal");
   EXPECT_EQ(video().InputResolutions.upperBound(), 61);
-  EXPECT_EQ(input_mode_name(0), "480i/60");
-  EXPECT_EQ(input_mode_name(15), "1080p/60");
-  EXPECT_EQ(input_mode_name(60), "3840p/60");
-  EXPECT_EQ(input_mode_name(100), "No input signal");
-  EXPECT_EQ(input_mode_name(61), "");
-  EXPECT_EQ(input_mode_name(-1), "");
+  EXPECT_EQ(input_mode_name(stateOwner->state(), 0), "480i/60");
+  EXPECT_EQ(input_mode_name(stateOwner->state(), 15), "1080p/60");
+  EXPECT_EQ(input_mode_name(stateOwner->state(), 60), "3840p/60");
+  EXPECT_EQ(input_mode_name(stateOwner->state(), 100), "No input signal");
+  EXPECT_EQ(input_mode_name(stateOwner->state(), 61), "");
+  EXPECT_EQ(input_mode_name(stateOwner->state(), -1), "");
 }
 
 }  // namespace

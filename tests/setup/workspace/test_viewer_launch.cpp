@@ -51,7 +51,7 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
     workspace().env.programFolder = base + QStringLiteral("Program Files/ZEB/");
     QDir().mkpath(workspace().env.programFolder + QStringLiteral("ImageGlass"));
     ASSERT_TRUE(QFile::link(testsupport::binDir() + QStringLiteral("/ImageGlass/ImageGlass"),
-                            workspace::viewer_program()));
+                            workspace::viewer_program(stateOwner->env())));
 
     frames = base + QStringLiteral("Overlay One/");
     QDir().mkpath(frames);
@@ -125,7 +125,7 @@ const QString kSystemsView = QStringLiteral("toolbar=1 ontop=0 escquits=1 checke
 
 TEST_F(ViewerLaunchTest, PreferencesAreWrittenBeforeTheViewerStarts) {
   setOperatorsPreferences();
-  ASSERT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 0);
+  ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 0);
   // What the viewer read at its start: the system's values, not the operator's.
   EXPECT_EQ(shown(record()), kSystemsView);
 }
@@ -135,7 +135,7 @@ TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
   workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("LastSeenImagePath"),
                                 QStringLiteral("/x.png"));
   workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
-  EXPECT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 2);
+  EXPECT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 2);
   EXPECT_FALSE(QFile::exists(recordFile()));
   for (const auto& [name, old] : kOperatorsPreferences) {
     const QString stored = storedPreference(QLatin1String(name));
@@ -154,7 +154,7 @@ TEST_F(ViewerLaunchTest, ViewerGetsTheImageAsOneArgumentAndTheWorkingFolder) {
       ASSERT_TRUE(QFile::copy(frames + QStringLiteral("frame 0002.png"), image));
     }
     QFile::remove(recordFile());
-    ASSERT_EQ(workspace::show_in_viewer(image, frames), 0);
+    ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), image, frames), 0);
     const auto r = record();
     EXPECT_EQ(one(r, "argc"), QStringLiteral("1"));
     EXPECT_EQ(one(r, "arg"), image);
@@ -168,7 +168,7 @@ TEST_F(ViewerLaunchTest, ShortFormShowsTheRealFileAmongItsFolder) {
   const QString shortForm = common::ShortPath(image);
   ASSERT_FALSE(shortForm.isEmpty());
   ASSERT_FALSE(shortForm.contains(QLatin1Char(' ')));
-  ASSERT_EQ(workspace::show_in_viewer(shortForm, frames), 0);
+  ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), shortForm, frames), 0);
   const auto r = record();
   EXPECT_EQ(one(r, "arg"), shortForm);
   EXPECT_EQ(one(r, "frame"), canonical(image));
@@ -183,7 +183,7 @@ TEST_F(ViewerLaunchTest, TimersKeepTickingUntilTheViewerEnds) {
   timer.setInterval(50);
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start();
-  ASSERT_EQ(workspace::show_in_viewer(frames + QStringLiteral("frame 0000.png"), frames), 0);
+  ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 0);
   timer.stop();
   EXPECT_TRUE(QFile::exists(recordFile()));  // written by the viewer just before its end
   EXPECT_GE(ticks, 3);

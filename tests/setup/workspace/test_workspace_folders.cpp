@@ -34,7 +34,7 @@ class WorkspaceFoldersTest : public WorkspaceTest {
 };
 
 TEST_F(WorkspaceFoldersTest, ANewWorkspaceGetsEveryFolder) {
-  prepare_workspace_folders();
+  prepare_workspace_folders(*stateOwner);
   for (const char* sub : {"001/LABELS", "001/PLAYLISTS", "_Templates_", "001/TEMP"}) {
     EXPECT_TRUE(platform::isFolder(root() + sub)) << sub;
   }
@@ -42,14 +42,14 @@ TEST_F(WorkspaceFoldersTest, ANewWorkspaceGetsEveryFolder) {
 }
 
 TEST_F(WorkspaceFoldersTest, StrayFilesOfTheLabelsFolderGoUnlessPreserved) {
-  prepare_workspace_folders();
+  prepare_workspace_folders(*stateOwner);
   EXPECT_EQ(testsupport::entries(labels),
             (QStringList{"Machines.INI", "Shop", "TV_signature.old", "bind.ini"}));
   EXPECT_EQ(read(labels + "Shop/Overlay 1/fields.ini"), "y");
 
   write(labels + "stray.txt", "x");
   settings().PreserveRootIni = true;
-  prepare_workspace_folders();
+  prepare_workspace_folders(*stateOwner);
   EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
 }
 
@@ -61,7 +61,7 @@ TEST_F(WorkspaceFoldersTest, HiddenFilesLinksAndSpecialFilesAreNoStrayFiles) {
   ASSERT_TRUE(QFile::link(base + "elsewhere.txt", labels + "linked.txt"));
   ASSERT_TRUE(QFile::link(base + "nothing", labels + "dangling.txt"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(labels + "pipe").constData(), 0600), 0);
-  prepare_workspace_folders();
+  prepare_workspace_folders(*stateOwner);
   EXPECT_FALSE(QFileInfo::exists(labels + "stray.txt"));
   for (const char* kept : {".hidden", ".products.ini.part", "linked.txt", "dangling.txt", "pipe"}) {
     EXPECT_TRUE(QFileInfo(labels + kept).exists() || QFileInfo(labels + kept).isSymLink()) << kept;
@@ -83,7 +83,7 @@ TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
     QDir(temp).removeRecursively();
     QFile::remove(temp);
     ASSERT_TRUE(QFile::link(target, temp));
-    prepare_workspace_folders();
+    prepare_workspace_folders(*stateOwner);
     EXPECT_FALSE(QFileInfo(temp).isSymLink());
     EXPECT_TRUE(QFileInfo(temp).isDir());
     EXPECT_TRUE(testsupport::entries(temp).isEmpty());
@@ -100,7 +100,7 @@ TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
     int removeFile(const QString&) override { return common::kErrPermissionDenied; }
   } stuck;
   common::setTreeFileSystem(&stuck);
-  prepare_workspace_folders();
+  prepare_workspace_folders(*stateOwner);
   common::setTreeFileSystem(nullptr);
   EXPECT_TRUE(QFileInfo(temp).isSymLink());
   EXPECT_EQ(testsupport::entries(base + "outside"), (QStringList{"keep.txt", "sub"}));
@@ -111,7 +111,7 @@ TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
 TEST_F(WorkspaceFoldersTest, FoldersThatAreNotSetArePassedOver) {
   settings().LabelsFolder.clear();
   settings().TempFolder.clear();
-  prepare_workspace_folders();
+  prepare_workspace_folders(*stateOwner);
   EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
   EXPECT_TRUE(platform::isFile(root() + "001/TEMP/raster.ini"));
 }

@@ -73,7 +73,7 @@ class WorkspaceTest : public ::testing::Test {
   virtual workspace::Services& servicesOfOwner() { return fakeServices; }
   // The application settings with the given argument text
   // (parse_command_line is the caller's).
-  void loadSettings() { workspace::restore_settings_ini(); }
+  void loadSettings() { workspace::restore_settings_ini(*stateOwner); }
 
   QString programFolder() const { return base + QStringLiteral("bin/"); }
   QString documents() const { return base + QStringLiteral("Documents"); }
