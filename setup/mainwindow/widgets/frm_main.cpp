@@ -186,7 +186,7 @@ void frmMAIN::Timer_time_Timer() {
     parts_.scheduling->show_event_overlays();
     ws().main.BindingsChanged = false;
   }
-  const QString programme = devices::current_programme_caption();
+  const QString programme = devices::current_programme_caption(ws());
   txtCURR_PROGRAM->setText(programme);
   labCURR_PROGRAM->setVisible(!programme.isEmpty());
 }

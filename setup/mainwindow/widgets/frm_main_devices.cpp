@@ -32,7 +32,7 @@ void show_machine_wizard_over(QWidget* parent) {
 
 bool open_setup_machine_over(QWidget* parent) {
   const templates::UserActiveScope active(workspace::owner());
-  return devices::open_setup_machine(parent);
+  return devices::open_setup_machine(parent, workspace::owner(), workspace::owner().services());
 }
 
 }  // namespace
