@@ -104,7 +104,10 @@ schedule::SchedulingPanel* SchedulingPart::panel() const { return panel_; }
 
 schedule::Scheduling& SchedulingPart::scheduling() { return panel_->scheduling(); }
 
-void SchedulingPart::init_event_table() { schedule::init_event_table(); }
+void SchedulingPart::init_event_table() {
+  workspace::owner().change(workspace::Aspect::kSchedule,
+                            [](workspace::Workspace& w) { schedule::init_event_table(w.schedule); });
+}
 
 void SchedulingPart::set_schedule_switch(bool ticked) {
   schedule::Scheduling& s = scheduling();
