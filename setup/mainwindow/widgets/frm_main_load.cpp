@@ -35,7 +35,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
   void stopDeviceLink() override { w_.parts().devices->stop_online_link(); }
   void startDeviceLink() override { w_.parts().devices->start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
-  bool overlaysModeShown() override { return workspace::workspace().main.Mode == workspace::kModeOverlays; }
+  bool overlaysModeShown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
   void showCurrentNode() override { w_.parts().tree->show_current_node(); }
 
  private:
@@ -46,7 +46,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 LoadPart::LoadPart(frmMAIN& window)
     : QObject(&window),
       view_(std::make_unique<MainLoadView>(window)),
-      command_(std::make_unique<pipeline::LoadCommand>(workspace::owner(), *view_, window.renderCommand(), lanes_.Parallel3)) {
+      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(), lanes_.Parallel3)) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);
   lanes_.Parallel2.useTimer(*window.Timer_PARALLEL2);

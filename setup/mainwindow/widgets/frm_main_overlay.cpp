@@ -30,8 +30,6 @@ namespace mainwindow {
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-
 constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT
 constexpr uint32_t kWarningTextRgb = 0xC62828;  // labWARNING_TEXT
 constexpr int kInfoSeconds = 30;
@@ -76,11 +74,11 @@ void frmMAIN::build_pipeline() {
   render_->setRasterStep([this] { parts_.load->raster_step(); });
   show_progress(false);
 
-  link_ = std::make_unique<devices::OnlineLink>(workspace::owner(), this);
+  link_ = std::make_unique<devices::OnlineLink>(owner_, this);
   connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });
   show_link_display();
 
-  programmes_ = std::make_unique<devices::ProgrammeSelection>(workspace::owner(), this);
+  programmes_ = std::make_unique<devices::ProgrammeSelection>(owner_, this);
   connect(programmes_.get(), &devices::ProgrammeSelection::changed, this, [this] { show_programme_selection(); });
   connect(lstNEXT_PROGRAM, QOverload<int>::of(&QComboBox::activated), this,
           [this](int index) { programmes_->lstNEXT_PROGRAM_Click(index); });
@@ -136,7 +134,7 @@ void frmMAIN::cmdLOAD_Click() {
 void frmMAIN::cmdSHOW_RENDERED_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
-  if (guard) pipeline::show_rendered(ws().overlay.OverlayFolder);
+  if (guard) pipeline::show_rendered(owner_.state().overlay.OverlayFolder);
 }
 
 void frmMAIN::cmdEXPORT_USB_Click() {
@@ -157,8 +155,8 @@ void frmMAIN::show_overlay_properties() {
 void frmMAIN::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
-  pipeline::check_render_result(workspace::owner());
-  const pipeline::RenderedPanel panel = pipeline::rendered_panel(ws().pipeline.render);
+  pipeline::check_render_result(owner_);
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().pipeline.render);
   lstRENDERED->addItems(panel.lines);
   if (panel.memoryVisible) {
     labUSED->setText(panel.memoryText);
@@ -171,18 +169,18 @@ void frmMAIN::show_rendered_list() {
 
 // ---- Playback panel ----
 
-void frmMAIN::cmdPLAY_Click() { devices::queue_play(workspace::owner()); }
-void frmMAIN::cmdPAUSE_Click() { devices::queue_pause(workspace::owner()); }
-void frmMAIN::cmdSTOP_Click() { devices::queue_stop(workspace::owner()); }
+void frmMAIN::cmdPLAY_Click() { devices::queue_play(owner_); }
+void frmMAIN::cmdPAUSE_Click() { devices::queue_pause(owner_); }
+void frmMAIN::cmdSTOP_Click() { devices::queue_stop(owner_); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), ws().devices.link.OnlineStatusText, kInfoSeconds});
+  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
 }
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), ws().results.ResultSummary, kInfoSeconds});
+  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), owner_.state().results.ResultSummary, kInfoSeconds});
 }
 
 void frmMAIN::show_link_display() {
@@ -220,7 +218,7 @@ void frmMAIN::show_programme_selection() {
   cmdSET_NEXT_PROGRAM->setEnabled(v.actionsEnabled);
   // fill_program_list empties the current programme until the clock's
   // next second.
-  if (v.entries.isEmpty() || ws().devices.link.online_program == 0) {
+  if (v.entries.isEmpty() || owner_.state().devices.link.online_program == 0) {
     txtCURR_PROGRAM->clear();
     labCURR_PROGRAM->hide();
   }

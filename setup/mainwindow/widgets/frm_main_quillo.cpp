@@ -62,7 +62,7 @@ QuilloPart::QuilloPart(frmMAIN& window, LoadPart* load) : QObject(&window), w_(w
 
 workspace::AutoRepeat& QuilloPart::autoRepeat() { return *w_.arrowRepeat; }
 
-bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(workspace::owner(), *this); }
+bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), *this); }
 
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;
@@ -79,7 +79,7 @@ bool QuilloPart::run_active() const { return w_.run_active(); }
 // took the load.
 bool QuilloPart::run_load() {
   if (load_ == nullptr) return false;
-  return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(workspace::owner().state());
+  return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(w_.state_owner().state());
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {

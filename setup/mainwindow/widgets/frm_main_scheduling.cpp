@@ -105,8 +105,7 @@ schedule::SchedulingPanel* SchedulingPart::panel() const { return panel_; }
 schedule::Scheduling& SchedulingPart::scheduling() { return panel_->scheduling(); }
 
 void SchedulingPart::init_event_table() {
-  workspace::owner().change(workspace::Aspect::kSchedule,
-                            [](workspace::Workspace& w) { schedule::init_event_table(w.schedule); });
+  scheduling().edit_schedule([](workspace::Workspace& w) { schedule::init_event_table(w.schedule); });
 }
 
 void SchedulingPart::set_schedule_switch(bool ticked) {

@@ -260,7 +260,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       }
       (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
     });
-    EXPECT_EQ(bind_current_overlay(nullptr), c.ok);
+    EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner), c.ok);
     workspace::restore_bind_ini();
     QStringList restored;
     for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
