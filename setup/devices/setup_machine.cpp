@@ -246,7 +246,10 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
     send_setting_logged(command, kReplyStart + command.mid(1));
     recordOutputMode(n);
   }
-  editReadout([n, mode](workspace::DeviceReadout& r) { r.OutputModes[n] = mode; });
+  // The command's wait lets the message loop run: the readout may have changed meanwhile.
+  editReadout([n, mode](workspace::DeviceReadout& r) {
+    if (n <= r.OutputModes.count()) r.OutputModes[n] = mode;
+  });
 }
 
 void SetupMachine::lstOUTPUT_Click(int line) {
