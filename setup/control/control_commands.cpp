@@ -100,10 +100,10 @@ QString appState(const Command& c) {
   return QStringLiteral("ZEB-APP-STATE ") + n(state) + QLatin1Char(',') + text;
 }
 
-QString boundNames() {
+QString boundNames(const workspace::MachinesState& machines) {
   QString reply = QStringLiteral("ZEB-BIND");
-  for (int position = 1; position <= devices::bound_count(); ++position) {
-    const workspace::KXmach* machine = devices::bound_machine(position);
+  for (int position = 1; position <= devices::bound_count(machines); ++position) {
+    const workspace::KXmach* machine = devices::bound_machine(machines, position);
     if (machine) reply += QLatin1Char(' ') + ansi_wire(machine->Machine);
   }
   return reply;
@@ -256,9 +256,9 @@ CommandOutcome load(const ControlRequest& r, Command& c) {
           workspace::kLoadRequested};
 }
 
-QString playback(const ControlRequest& r, Command& c, const std::function<void()>& queue) {
+QString playback(const ControlRequest& r, Command& c, void (*queue)(workspace::StateOwner&)) {
   if (!deviceAnswered(c.state())) return r.Word + kOffline;
-  queue();
+  queue(c.owner);
   c.owner.announce(workspace::Aspect::kMachines);
   return r.Word + QStringLiteral(" OK");
 }
@@ -307,7 +307,7 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-APP-STATE?"), [](auto&, Command& c) { return reply(appState(c)); }},
       {QStringLiteral("ZEB-OVERLAY?"),
        [](auto&, Command& c) { return reply(QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder(c.state()))); }},
-      {QStringLiteral("ZEB-BIND?"), [](auto&, auto&) { return reply(boundNames()); }},
+      {QStringLiteral("ZEB-BIND?"), [](auto&, Command& c) { return reply(boundNames(c.state().machines)); }},
       {QStringLiteral("ZEB-RENDERED?"), [](auto&, Command& c) { return reply(rendered(c.state())); }},
       {QStringLiteral("ZEB-LOADED?"), [](auto&, Command& c) { return reply(loaded(c.state())); }},
       {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machineState(c.state())); }},

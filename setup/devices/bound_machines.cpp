@@ -7,10 +7,10 @@ namespace devices {
 
 namespace {
 
-void queueForAll(int32_t action, int32_t programme) {
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace&) {
-    for (int i = 1; i <= bound_count(); ++i) {
-      workspace::KXmach* m = bound_machine(i);
+void queueForAll(workspace::StateOwner& owner, int32_t action, int32_t programme) {
+  owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    for (int i = 1; i <= bound_count(w.machines); ++i) {
+      workspace::KXmach* m = bound_machine(w.machines, i);
       if (m == nullptr) continue;
       m->PendingAction = action;
       m->ActionProgramme = programme;
@@ -18,29 +18,38 @@ void queueForAll(int32_t action, int32_t programme) {
   });
 }
 
+// The index into KXmachs of bound machine `position`; 0 when there is none.
+int32_t boundIndex(const workspace::MachinesState& ms, int position) {
+  if (position < 1 || position > ms.BoundMachines.upperBound()) return 0;
+  const int32_t index = ms.BoundMachines[position];
+  return index >= 1 && index <= ms.KXmachs.upperBound() ? index : 0;
+}
+
 }  // namespace
 
-int bound_count() { return workspace::workspace().machines.BoundMachines.count(); }
+int bound_count(const workspace::MachinesState& machines) { return machines.BoundMachines.count(); }
 
-workspace::KXmach* bound_machine(int position) {
-  workspace::MachinesState& ms = workspace::workspace().machines;
-  if (position < 1 || position > ms.BoundMachines.upperBound()) return nullptr;
-  const int32_t index = ms.BoundMachines[position];
-  if (index < 1 || index > ms.KXmachs.upperBound()) return nullptr;
-  return &ms.KXmachs[index];
+const workspace::KXmach* bound_machine(const workspace::MachinesState& machines, int position) {
+  const int32_t index = boundIndex(machines, position);
+  return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
-void queue_play() {
-  const bool paused = workspace::workspace().devices.link.online_play_state == workspace::kPaused;
-  queueForAll(paused ? workspace::kActionResume : workspace::kActionPlay, 0);
+workspace::KXmach* bound_machine(workspace::MachinesState& machines, int position) {
+  const int32_t index = boundIndex(machines, position);
+  return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
-void queue_pause() { queueForAll(workspace::kActionPause, 0); }
+void queue_play(workspace::StateOwner& owner) {
+  const bool paused = owner.state().devices.link.online_play_state == workspace::kPaused;
+  queueForAll(owner, paused ? workspace::kActionResume : workspace::kActionPlay, 0);
+}
 
-void queue_stop() { queueForAll(workspace::kActionStop, 0); }
+void queue_pause(workspace::StateOwner& owner) { queueForAll(owner, workspace::kActionPause, 0); }
 
-void queue_programme(int32_t programme, bool next) {
-  queueForAll(next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
+void queue_stop(workspace::StateOwner& owner) { queueForAll(owner, workspace::kActionStop, 0); }
+
+void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
+  queueForAll(owner, next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
 }
 
 }  // namespace devices

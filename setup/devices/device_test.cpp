@@ -61,7 +61,7 @@ void DeviceTest::show_test_step() {
                                 &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
     hidden->visible = false;
   f.cmdNEXT6.visible = w_.test_origin != kFromMachineList;
-  f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address();
+  f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address(owner_.state().settings);
 }
 
 bool DeviceTest::ask(const QString& command, const QString& prefix, QString& value) {
@@ -123,7 +123,7 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   f.txtREAD0.text = value;
   f.txtREAD1.visible = true;
   r.Model = value.toLower();
-  const int type = type_for_model(r.Model);
+  const int type = type_for_model(owner_.state().devices.KXmachTypes, r.Model);
   f.imageSHOW_OK.visible = type == w_.selected_type;
   f.imageSHOW_BAD.visible = type != w_.selected_type;
   if (type == 0) {
@@ -163,12 +163,12 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   bool stop = false;
   t = readInputMode(note, stop);
   if (stop) return;
-  t += readDisplays(machine_type(type)->noutputs, note);
+  t += readDisplays(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note);
   f.txtREAD4.text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD4.visible = true;
   f.labSETTINGS.visible = true;
   t = readSettings(type, note, r);
-  t += readOutputModes(machine_type(type)->noutputs, note, r);
+  t += readOutputModes(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note, r);
   f.txtREAD3.text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
@@ -216,7 +216,7 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
 }
 
 QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout& r) {
-  const workspace::KXmachType& kind = *machine_type(type);
+  const workspace::KXmachType& kind = *machine_type(owner_.state().devices.KXmachTypes, type);
   const QString unread = MSG(msg::kCantReadValue);
   QString t;
   QString value;

@@ -25,14 +25,14 @@ QString record_address(const QString& ipSettings) { return workspace::split_ip_s
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-int type_of_record(const QString& group, const QString& typeKey) {
-  int t = type_for_group(group);
-  if (t == 0) t = type_for_model(typeKey);
+int type_of_record(const MachineTypes& types, const QString& group, const QString& typeKey) {
+  int t = type_for_group(types, group);
+  if (t == 0) t = type_for_model(types, typeKey);
   return t == 0 ? 1 : t;
 }
 
 int MachineList::outputsOf(const DeviceEntry& e) const {
-  const workspace::KXmachType* t = machine_type(e.type_index);
+  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
   return t != nullptr ? t->noutputs : e.outputs.count();
 }
 
@@ -54,7 +54,7 @@ void MachineList::fill_machine_list() {
       e.group = m.Group;
       e.address = record_address(m.IPSettings);
       e.sync_group = m.Sync_Group;
-      e.type_index = type_of_record(m.Group, m.TypeKey);
+      e.type_index = type_of_record(owner_.state().devices.KXmachTypes, m.Group, m.TypeKey);
       w_.device_list.append(e);
       found = w_.device_list.upperBound();
     }
@@ -89,7 +89,7 @@ void MachineList::lstMACHINES_Click(int line) {
 
 void MachineList::showDevice(int d) {
   const DeviceEntry& e = w_.device_list[d];
-  const workspace::KXmachType* t = machine_type(e.type_index);
+  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
   w_.form.txtMODEL0.text = t != nullptr ? t->machinename : QString();
   w_.form.txtBRIEF0.text = t != nullptr ? t->brief : QString();
   w_.selected_type = e.type_index;
@@ -166,7 +166,7 @@ void MachineList::cmdTEST_CONNECTION0_Click() {
 QString MachineList::device_display_name(int d) const {
   const DeviceEntry& e = w_.device_list[d];
   const int n = outputsOf(e);
-  const workspace::KXmachType* t = machine_type(e.type_index);
+  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
   QString text = e.name + QStringLiteral("01");
   if (n > 1) text += QStringLiteral("...") + two_digits(n);
   return text + QStringLiteral(" - ") + (t != nullptr ? t->machinename : QString());

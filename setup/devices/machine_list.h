@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "setup/devices/machine_types.h"
 #include "setup/devices/wizard_state.h"
 #include "setup/forms/dialogs.h"
 
@@ -47,9 +48,9 @@ class MachineList {
   mainwindow::Dialogs& dialogs_;
 };
 
-// The type of a stored machine record: by its Group, else by its type key;
+// The type in `types` of a stored machine record: by its Group, else by its type key;
 // 1 when none matches.
-int type_of_record(const QString& group, const QString& typeKey);
+int type_of_record(const MachineTypes& types, const QString& group, const QString& typeKey);
 
 // The address part of a record's "IP Settings" (trimmed, before ":").
 QString record_address(const QString& ipSettings);

@@ -18,10 +18,9 @@ using workspace::KXmachType;
 
 bool sameText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
-KXmachType newType(const QString& name) {
+KXmachType newType(const QString& name, const workspace::WorkspaceSettings& s) {
   KXmachType t;
   t.machinename = name;
-  const workspace::WorkspaceSettings& s = workspace::settings();
   t.default_ip = s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP");
   return t;
 }
@@ -34,9 +33,10 @@ void applyMaxResolution(KXmachType& t, const QString& value) {
   t.max_height = workspace::clampedNumber(rest, 480, 4320);
 }
 
-void applyTypeLine(common::List<KXmachType>& types, const QString& key, const QString& value) {
+void applyTypeLine(MachineTypes& types, const workspace::WorkspaceSettings& settings, const QString& key,
+                   const QString& value) {
   if (key == QLatin1String("machinename")) {
-    types.append(newType(value));
+    types.append(newType(value, settings));
     return;
   }
   if (types.isEmpty()) return;  // before the first record
@@ -64,10 +64,10 @@ void applyTypeLine(common::List<KXmachType>& types, const QString& key, const QS
 
 }  // namespace
 
-QString catalogue_path() {
-  const QString folder = workspace::workspace().env.programFolder;
+QString catalogue_path(const workspace::Workspace& ws) {
+  const QString folder = ws.env.programFolder;
   const QString language = platform::resolveCase(
-      platform::joinPath(folder, QStringLiteral("KX-Machines-Setup_") + workspace::startup().Tongue +
+      platform::joinPath(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue +
                                      QStringLiteral(".ini")));
   if (!language.isEmpty() && platform::isFile(language)) return language;
   const QString general = platform::joinPath(folder, QStringLiteral("KX-Machines-Setup.ini"));
@@ -75,21 +75,20 @@ QString catalogue_path() {
   return found.isEmpty() ? general : found;
 }
 
-common::List<KXmachType> read_KXmachs(const QString& path) {
-  common::List<KXmachType> types;
-  workspace::readIniLines(path, common::kTextDetect,
-                          [&](const QString& key, const QString& value) { applyTypeLine(types, key, value); });
+MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSettings& settings) {
+  MachineTypes types;
+  workspace::readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+    applyTypeLine(types, settings, key, value);
+  });
   return types;
 }
 
-void restore_KXmachs() {
-  const common::List<KXmachType> types = read_KXmachs(catalogue_path());
-  workspace::owner().change(workspace::Aspect::kDevices,
-                            [&](workspace::Workspace& w) { w.devices.KXmachTypes = types; });
+void restore_KXmachs(workspace::StateOwner& owner) {
+  const MachineTypes types = read_KXmachs(catalogue_path(owner.state()), owner.state().settings);
+  owner.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { w.devices.KXmachTypes = types; });
 }
 
-const KXmachType* machine_type(int index) {
-  const common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
+const KXmachType* machine_type(const MachineTypes& types, int index) {
   if (index < 1 || index > types.upperBound()) return nullptr;
   return &types[index];
 }
@@ -100,9 +99,8 @@ QStringList type_identifiers(const KXmachType& type) {
   return ids;
 }
 
-int type_for_model(const QString& model) {
+int type_for_model(const MachineTypes& types, const QString& model) {
   const QString wanted = common::TrimBlanks(model);
-  const common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
   for (int i = 1; i <= types.upperBound(); ++i) {
     for (const QString& id : type_identifiers(types[i])) {
       if (sameText(id, wanted)) return i;
@@ -111,8 +109,7 @@ int type_for_model(const QString& model) {
   return 0;
 }
 
-int type_for_group(const QString& group) {
-  const common::List<KXmachType>& types = workspace::workspace().devices.KXmachTypes;
+int type_for_group(const MachineTypes& types, const QString& group) {
   int best = 0;
   int bestLength = 0;
   for (int i = 1; i <= types.upperBound(); ++i) {

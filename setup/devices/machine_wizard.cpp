@@ -57,7 +57,7 @@ MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, mai
       owner_(owner),
       link_(this, ReplyRule::kWizardLines),
       machines_(std::make_unique<MachineList>(owner, w_, dialogs)),
-      range_(std::make_unique<ScanRangePage>(w_)),
+      range_(std::make_unique<ScanRangePage>(owner.state().settings, w_)),
       scan_(std::make_unique<NetworkScan>(owner, w_, *machines_)),
       manual_(std::make_unique<ManualPath>(owner, w_)),
       naming_(std::make_unique<DeviceNaming>(owner, w_)),
@@ -77,7 +77,7 @@ void MachineWizard::load() {
   for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
   w_.form.imgLOGO.text = platform::joinPath(
       ws.env.programFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
-  restore_KXmachs();
+  restore_KXmachs(owner_);
   manual_->load();
   range_->load();
   range_->check_scan_range();

@@ -22,9 +22,9 @@ const int kDipHigh = 254;
 const int kProbeSeconds = 2;
 const int kSetAddressSeconds = 1;
 
-int32_t defaultDip() {
+int32_t defaultDip(const workspace::WorkspaceSettings& settings) {
   AddressParts p{};
-  ip_to_parts(default_device_address(), p);
+  ip_to_parts(default_device_address(settings), p);
   return p[3];
 }
 
@@ -71,15 +71,15 @@ QRect fit_picture(const QSize& picture, const QRect& box) {
 void ManualPath::load() {
   WizardForm& f = w_.form;
   w_.dip_updating = false;
-  ip_to_parts(default_device_address(), w_.address_parts);
-  f.txtRESULTIP.text = default_device_address();
-  f.txtIPSELECTED.text = default_device_address();
+  ip_to_parts(default_device_address(owner_.state().settings), w_.address_parts);
+  f.txtRESULTIP.text = default_device_address(owner_.state().settings);
+  f.txtIPSELECTED.text = default_device_address(owner_.state().settings);
   f.labDEFAULT.visible = true;
-  f.txtSTEP0_IP.text = default_device_address();
-  f.txtSETIPHIGH.text = default_address_prefix();
-  f.txtSETIP_DIP.text = QString::number(defaultDip());
-  f.scrSETIP_DIP.value = defaultDip();
-  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(defaultDip());
+  f.txtSTEP0_IP.text = default_device_address(owner_.state().settings);
+  f.txtSETIPHIGH.text = default_address_prefix(owner_.state().settings);
+  f.txtSETIP_DIP.text = QString::number(defaultDip(owner_.state().settings));
+  f.scrSETIP_DIP.value = defaultDip(owner_.state().settings);
+  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(defaultDip(owner_.state().settings));
   f.selSTEP0[0].checked = true;
   f.selSTEP0[1].checked = false;
   selSTEP0_Click(0);
@@ -91,7 +91,7 @@ void ManualPath::load() {
 }
 
 void ManualPath::lstTYPES_Click(int line) {
-  const workspace::KXmachType* t = machine_type(line + 1);
+  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, line + 1);
   if (t == nullptr) return;
   WizardForm& f = w_.form;
   f.lstTYPES.selected = line;
@@ -108,7 +108,7 @@ void ManualPath::lstTYPES_Click(int line) {
 void ManualPath::cmdNEXT1_Click() {
   WizardForm& f = w_.form;
   f.txtCHEKING_IP.text.clear();
-  f.txtIPSELECTED.text = default_device_address();
+  f.txtIPSELECTED.text = default_device_address(owner_.state().settings);
   ip_to_parts(f.txtIPSELECTED.text, w_.address_parts);
   f.labRESULTTYPE.text = f.txtTYPESELECTED.text;
   w_.steps->show_wizard_step(kStepMethod);
@@ -138,7 +138,7 @@ void ManualPath::txtSTEP0_IP_Change(const QString& text) {
   f.cmdNEXT0.enabled = !wrong;
 }
 
-void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_address()); }
+void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_address(owner_.state().settings)); }
 
 void ManualPath::cmdNEXT0_Click() {
   WizardForm& f = w_.form;
@@ -164,9 +164,9 @@ void ManualPath::cmdNEXT2_Click() {
 
 void ManualPath::cmdSETIPDEFAULT_Click() {
   AddressParts p{};
-  ip_to_parts(default_device_address(), p);
+  ip_to_parts(default_device_address(owner_.state().settings), p);
   for (int i = 0; i < 3; ++i) w_.address_parts[i] = p[i];
-  txtSETIP_DIP_Change(QString::number(defaultDip()));
+  txtSETIP_DIP_Change(QString::number(defaultDip(owner_.state().settings)));
   cmdDEFAULTIPHIGH_Click();
   check_dip_value();
 }
@@ -218,7 +218,7 @@ void ManualPath::cmdNEXT3_Click() {
     return;
   }
   const int32_t d = w_.address_parts[3];
-  f.labIP_PCSET.text = default_address_prefix() + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
+  f.labIP_PCSET.text = default_address_prefix(owner_.state().settings) + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(d);
   w_.steps->show_wizard_step(kStepHighPrepare);
 }
@@ -238,14 +238,14 @@ void ManualPath::txtSETIPHIGH_Change(const QString& text) {
   if (check_high_address()) show_default_address();
 }
 
-void ManualPath::cmdDEFAULTIPHIGH_Click() { txtSETIPHIGH_Change(default_address_prefix()); }
+void ManualPath::cmdDEFAULTIPHIGH_Click() { txtSETIPHIGH_Change(default_address_prefix(owner_.state().settings)); }
 
 void ManualPath::show_default_address() {
   WizardForm& f = w_.form;
   const QString ip = parts_to_ip(w_.address_parts);
   f.txtRESULTIP.text = ip;
   f.txtIPSELECTED.text = ip;
-  f.labDEFAULT.visible = ip == default_device_address();
+  f.labDEFAULT.visible = ip == default_device_address(owner_.state().settings);
 }
 
 void ManualPath::cmdNEXT5_Click() {

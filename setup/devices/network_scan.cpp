@@ -109,7 +109,7 @@ bool NetworkScan::checkAddress(const QString& ip) {
   link.sendCommand(identity_query(QStringLiteral("MODEL")));
   if (!link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
   const QString model = link.lastReply().mid(10).toUpper();
-  const int type = type_for_model(model);
+  const int type = type_for_model(owner_.state().devices.KXmachTypes, model);
   if (type == 0) return true;
 
   int32_t dhcp = 0;
@@ -192,7 +192,7 @@ void NetworkScan::addDevice(workspace::Workspace& ws, const FoundDevice& f, QStr
   const QString model = common::TrimBlanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
                         ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
-  const workspace::KXmachType* type = machine_type(f.type_index);
+  const workspace::KXmachType* type = machine_type(ws.devices.KXmachTypes, f.type_index);
   const int outputs = type != nullptr ? type->noutputs : 1;
   for (int o = 1; o <= outputs; ++o) {
     workspace::KXmach m;

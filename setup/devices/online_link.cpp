@@ -18,9 +18,24 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kModelReply = QStringLiteral("~01@MODEL");
 const QString kModelValue = QStringLiteral("~01@MODEL ");
 
-workspace::DeviceLinkState& linkState() { return workspace::workspace().devices.link; }
+bool sameLinkState(const workspace::DeviceLinkState& a, const workspace::DeviceLinkState& b) {
+  return a.online_link_state == b.online_link_state && a.online_reply_seen == b.online_reply_seen &&
+         a.online_play_state == b.online_play_state && a.online_program == b.online_program &&
+         a.OnlineStatusText == b.OnlineStatusText;
+}
 
-bool quilloMode() { return workspace::workspace().options.QuilloMode; }
+// The fields of the machine records that the link keeps up to date.
+bool sameLiveState(const common::List<KXmach>& a, const common::List<KXmach>& b) {
+  if (a.count() != b.count()) return false;
+  for (int i = 1; i <= a.upperBound(); ++i) {
+    const KXmach& x = a[i];
+    const KXmach& y = b[i];
+    if (x.Online != y.Online || x.Model != y.Model || x.PlayState != y.PlayState ||
+        x.CurrentProgramme != y.CurrentProgramme || x.PendingAction != y.PendingAction)
+      return false;
+  }
+  return true;
+}
 
 QString bound218(int bound) { return workspace::MSG(workspace::msg::kNoConnectionDevices).replace(QLatin1Char('#'), QString::number(bound)); }
 
@@ -68,11 +83,22 @@ bool LinkDisplay::operator==(const LinkDisplay& o) const {
          stopEnabled == o.stopEnabled && pauseEnabled == o.pauseEnabled && loadEnabled == o.loadEnabled;
 }
 
-OnlineLink::OnlineLink(QObject* parent) : QObject(parent), link_(this) {
+OnlineLink::OnlineLink(workspace::StateOwner& owner, QObject* parent)
+    : QObject(parent), owner_(owner), link_(this) {
   timer_.setObjectName(QStringLiteral("timer_ONLINE"));
   timer_.setInterval(kTickMs);
   connect(&timer_, &QTimer::timeout, this, [this] { step(true); });
   connect(&link_, &DeviceConnection::dataArrived, this, [this] { step(false); });
+}
+
+bool OnlineLink::quilloMode() const { return owner_.state().options.QuilloMode; }
+
+int OnlineLink::boundCount() const { return bound_count(work_.machines); }
+
+KXmach* OnlineLink::machineAt(int position) { return bound_machine(work_.machines, position); }
+
+void OnlineLink::setLinkState(int32_t state) {
+  owner_.change(workspace::Aspect::kDevices, [state](workspace::Workspace& w) { w.devices.link.online_link_state = state; });
 }
 
 void OnlineLink::start_online_link() {
@@ -80,13 +106,13 @@ void OnlineLink::start_online_link() {
     stop_online_link();
     return;
   }
-  linkState().online_link_state = workspace::kLinkStartCycle;
+  setLinkState(workspace::kLinkStartCycle);
   timer_.start();
 }
 
 void OnlineLink::stop_online_link() {
   link_.close();
-  linkState().online_link_state = workspace::kLinkStopped;
+  setLinkState(workspace::kLinkStopped);
   step(true);
   timer_.stop();
 }
@@ -94,34 +120,42 @@ void OnlineLink::stop_online_link() {
 void OnlineLink::step(bool fromTimer) {
   if (inStep_) return;
   inStep_ = true;
-  const workspace::DeviceLinkState before = linkState();
-  switch (linkState().online_link_state) {
+  const workspace::Workspace& before = owner_.state();
+  work_ = StepWork{before.devices.link, before.machines, false};
+  switch (work_.link.online_link_state) {
     case workspace::kLinkStartCycle: startCycle(); break;
     case workspace::kLinkNextMachine: nextMachine(); break;
     case workspace::kLinkServe: serveMachine(fromTimer); break;
     case workspace::kLinkReadReplies: readReplies(fromTimer); break;
     default: showStopped(); break;
   }
-  const workspace::DeviceLinkState& after = linkState();
-  if (after.online_link_state != before.online_link_state || after.online_reply_seen != before.online_reply_seen ||
-      after.online_play_state != before.online_play_state || after.online_program != before.online_program ||
-      after.OnlineStatusText != before.OnlineStatusText) {
-    workspace::owner().announce(workspace::Aspect::kDevices);
+  if (!sameLinkState(work_.link, before.devices.link) || !sameLiveState(work_.machines.KXmachs, before.machines.KXmachs) ||
+      work_.addressed) {
+    owner_.change(workspace::Aspect::kDevices, [this](workspace::Workspace& w) {
+      w.devices.link = work_.link;
+      w.machines = work_.machines;
+    });
+    if (work_.addressed) owner_.announce(workspace::Aspect::kMachines);
   }
+  if (displayPending_) {
+    displayPending_ = false;
+    emit displayChanged();
+  }
+  work_.machines = workspace::MachinesState();  // holds nothing between steps
   inStep_ = false;
 }
 
 void OnlineLink::showStopped() {
-  linkState().online_link_state = workspace::kLinkStopped;
-  linkState().online_reply_seen = false;
+  work_.link.online_link_state = workspace::kLinkStopped;
+  work_.link.online_reply_seen = false;
   LinkDisplay d;
-  d.toolTip = bound218(bound_count());
+  d.toolTip = bound218(boundCount());
   d.loadEnabled = quilloMode();
   setDisplay(d);
 }
 
 void OnlineLink::startCycle() {
-  workspace::DeviceLinkState& s = linkState();
+  workspace::DeviceLinkState& s = work_.link;
   s.online_reply_seen = false;
   s.online_play_state = workspace::kPlayNotReported;
   LinkDisplay d = display_;
@@ -131,11 +165,11 @@ void OnlineLink::startCycle() {
   d.picture = PlayPicture::kNone;
   d.playEnabled = d.stopEnabled = d.pauseEnabled = false;
   d.loadEnabled = quilloMode();
-  if (bound_count() >= 1) {
+  if (boundCount() >= 1) {
     link_.close();
     online_last_address.clear();
-    for (int i = 1; i <= bound_count(); ++i) {
-      KXmach* m = bound_machine(i);
+    for (int i = 1; i <= boundCount(); ++i) {
+      KXmach* m = machineAt(i);
       if (m == nullptr) continue;
       m->Model.clear();
       m->PlayState = workspace::kPlayNotReported;
@@ -151,15 +185,17 @@ void OnlineLink::startCycle() {
 
 void OnlineLink::nextMachine() {
   ++online_cursor;
-  if (online_cursor > bound_count()) {
+  if (online_cursor > boundCount()) {
     online_cursor = 0;
     return;
   }
-  KXmach* m = bound_machine(online_cursor);
+  KXmach* m = machineAt(online_cursor);
   if (m == nullptr) return;  // a stale binding: the next step takes the next machine
   online_query_countdown = kQuerySteps;
   link_.replies().clear();
-  const workspace::MachAddress a = workspace::address_machine(workspace::owner(), workspace::workspace().machines.BoundMachines[online_cursor]);
+  const workspace::MachAddress a = workspace::parse_machine_address(owner_.state(), work_.machines.BoundMachines[online_cursor]);
+  work_.machines.Address = a;  // the device last addressed
+  work_.addressed = true;
   channel_ = a.Channel;
   if (a.Address != online_last_address) {
     bool portOk = false;
@@ -171,20 +207,20 @@ void OnlineLink::nextMachine() {
       LinkDisplay d = display_;
       d.toolTip = workspace::MSG(workspace::msg::kNetworkErrorCheckSettings);
       setDisplay(d);
-      linkState().online_link_state = workspace::kLinkStartCycle;
+      work_.link.online_link_state = workspace::kLinkStartCycle;
       return;
     }
     online_last_address = a.Address;
   }
   online_wait_ticks = kPatienceSteps;
-  linkState().online_link_state = workspace::kLinkServe;
+  work_.link.online_link_state = workspace::kLinkServe;
 }
 
 void OnlineLink::serveMachine(bool fromTimer) {
   summarize();
-  KXmach* m = bound_machine(online_cursor);
+  KXmach* m = machineAt(online_cursor);
   if (m == nullptr) {
-    linkState().online_link_state = workspace::kLinkNextMachine;
+    work_.link.online_link_state = workspace::kLinkNextMachine;
     return;
   }
   if (!link_.isConnected()) {
@@ -193,18 +229,18 @@ void OnlineLink::serveMachine(bool fromTimer) {
     machineOffline();
     online_last_address.clear();
     link_.close();
-    linkState().online_link_state = workspace::kLinkNextMachine;
+    work_.link.online_link_state = workspace::kLinkNextMachine;
     return;
   }
   // A connection alone does not make the machine online: a silent one
   // would show online for the whole of its turn. It counts once it answers.
-  if (evaluateLines()) linkState().online_reply_seen = true;  // late replies of this turn
+  if (evaluateLines()) work_.link.online_reply_seen = true;  // late replies of this turn
   if (!fromTimer) return;  // an arrival neither counts down nor sends
-  if (sendPendingOrQuery()) linkState().online_link_state = workspace::kLinkReadReplies;
+  if (sendPendingOrQuery()) work_.link.online_link_state = workspace::kLinkReadReplies;
 }
 
 bool OnlineLink::sendPendingOrQuery() {
-  KXmach* m = bound_machine(online_cursor);
+  KXmach* m = machineAt(online_cursor);
   if (m->PendingAction != workspace::kNoAction) {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
     if (!command.isEmpty()) link_.sendCommand(command);
@@ -229,8 +265,8 @@ bool OnlineLink::sendPendingOrQuery() {
 
 void OnlineLink::readReplies(bool fromTimer) {
   if (evaluateLines()) {
-    linkState().online_reply_seen = true;
-    linkState().online_link_state =
+    work_.link.online_reply_seen = true;
+    work_.link.online_link_state =
         online_query_countdown < 1 ? workspace::kLinkNextMachine : workspace::kLinkServe;
     return;
   }
@@ -238,23 +274,23 @@ void OnlineLink::readReplies(bool fromTimer) {
   --online_wait_ticks;
   if (online_wait_ticks < 1) {
     machineOffline();
-    linkState().online_link_state = workspace::kLinkNextMachine;
+    work_.link.online_link_state = workspace::kLinkNextMachine;
     return;
   }
-  linkState().online_link_state = workspace::kLinkServe;
+  work_.link.online_link_state = workspace::kLinkServe;
 }
 
 bool OnlineLink::evaluateLines() {
   bool recognised = false;
   while (link_.replies().hasLine()) recognised = applyLine(link_.replies().takeLine()) || recognised;
   if (recognised) {
-    if (KXmach* m = bound_machine(online_cursor)) m->Online = 1;
+    if (KXmach* m = machineAt(online_cursor)) m->Online = 1;
   }
   return recognised;
 }
 
 bool OnlineLink::applyLine(const QString& line) {
-  KXmach* m = bound_machine(online_cursor);
+  KXmach* m = machineAt(online_cursor);
   if (m == nullptr) return false;
   int at = line.indexOf(kModelReply);
   if (at >= 0) {
@@ -277,23 +313,23 @@ bool OnlineLink::applyLine(const QString& line) {
 }
 
 void OnlineLink::machineOffline() {
-  KXmach* m = bound_machine(online_cursor);
+  KXmach* m = machineAt(online_cursor);
   if (m != nullptr) m->Online = 0;
 }
 
 void OnlineLink::summarize() {
-  workspace::DeviceLinkState& s = linkState();
-  const int bound = bound_count();
-  const bool hasProgrammes = workspace::workspace().programmes.Programmes.count() >= 1;
+  workspace::DeviceLinkState& s = work_.link;
+  const int bound = boundCount();
+  const bool hasProgrammes = owner_.state().programmes.Programmes.count() >= 1;
   s.OnlineStatusText.clear();
-  const KXmach* first = bound_machine(1);
+  const KXmach* first = machineAt(1);
   const int32_t firstPlay = first != nullptr ? first->PlayState : workspace::kPlayNotReported;
   s.online_play_state = firstPlay;
   const int32_t startProgram = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
   s.online_program = startProgram;
   int online = 0;
   for (int i = 1; i <= bound; ++i) {
-    const KXmach* m = bound_machine(i);
+    const KXmach* m = machineAt(i);
     const bool isOnline = m != nullptr && m->Online == 1;
     if (isOnline) {
       ++online;
@@ -324,7 +360,7 @@ void OnlineLink::showSummary(int online, int bound) {
     d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
     d.toolTip = bound218(bound);
   }
-  switch (linkState().online_play_state) {
+  switch (work_.link.online_play_state) {
     case workspace::kPlaying:
       d.picture = PlayPicture::kPlay;
       d.playEnabled = d.stopEnabled = d.pauseEnabled = true;
@@ -350,7 +386,7 @@ void OnlineLink::showSummary(int online, int bound) {
 void OnlineLink::setDisplay(const LinkDisplay& d) {
   if (d == display_) return;
   display_ = d;
-  emit displayChanged();
+  displayPending_ = true;  // told once the step's changes are in the state
 }
 
 }  // namespace devices

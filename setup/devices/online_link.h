@@ -5,11 +5,14 @@
 // share the connection), sends the operator's pending action, asks for the
 // programme, the playback state and the model, and sums up the state of all
 // bound machines for the main window (LinkDisplay, OnlineStatusText and the
-// common state in workspace().devices.link).
+// common state in the state's devices.link).
 //
-// The main window owns one OnlineLink, connects displayChanged() to the
-// controls it names, and calls start_online_link / stop_online_link where
-// the program needs the machines or shows no overlay. A step never waits.
+// The main window owns one OnlineLink, made with the state's owner,
+// connects displayChanged() to the controls it names, and calls
+// start_online_link / stop_online_link where the program needs the machines
+// or shows no overlay. A step never waits: it works on a copy of the link's
+// common state and the machine records and puts them back through the owner
+// (kDevices) once it has changed them.
 
 #include <QObject>
 #include <QString>
@@ -18,6 +21,12 @@
 #include <cstdint>
 
 #include "setup/devices/device_connection.h"
+#include "setup/workspace/devices_tables.h"
+#include "setup/workspace/tables.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace devices {
 
@@ -49,7 +58,7 @@ class OnlineLink : public QObject {
   static constexpr int kPatienceSteps = 10;  // online_wait_ticks at each turn
   static constexpr int kQuerySteps = 6;      // online_query_countdown at each turn
 
-  explicit OnlineLink(QObject* parent = nullptr);
+  explicit OnlineLink(workspace::StateOwner& owner, QObject* parent = nullptr);
 
   // Outside the Quillo mode: state 1 and the timer on; in the Quillo mode
   // the same as stop_online_link.
@@ -91,11 +100,26 @@ class OnlineLink : public QObject {
   bool applyLine(const QString& line);
   void machineOffline();
   void setDisplay(const LinkDisplay& d);
+  void setLinkState(int32_t state);
+  // The bound machine `position` of the step's copy; nullptr when none.
+  workspace::KXmach* machineAt(int position);
+  int boundCount() const;
+  bool quilloMode() const;
 
+  // What a step changes, copied from the state when it begins.
+  struct StepWork {
+    workspace::DeviceLinkState link;
+    workspace::MachinesState machines;
+    bool addressed = false;  // machines.Address was set
+  };
+
+  workspace::StateOwner& owner_;
+  StepWork work_;
   DeviceConnection link_;
   QTimer timer_;
   LinkDisplay display_;
   bool inStep_ = false;
+  bool displayPending_ = false;
 
   int32_t online_wait_ticks = 0;
   int32_t online_query_countdown = 0;

@@ -8,29 +8,30 @@ namespace devices {
 
 namespace {
 
-const common::List<workspace::Programme>& programmes() { return workspace::workspace().programmes.Programmes; }
-
-QString entryText(int number) { return QString::number(number) + QStringLiteral(". ") + programmes()[number].Program; }
-
-void setOnlineProgram(int32_t n) {
-  workspace::owner().change(workspace::Aspect::kDevices,
-                            [&](workspace::Workspace& w) { w.devices.link.online_program = n; });
+QString entryText(const workspace::Workspace& ws, int number) {
+  return QString::number(number) + QStringLiteral(". ") + ws.programmes.Programmes[number].Program;
 }
 
 }  // namespace
 
-ProgrammeSelection::ProgrammeSelection(QObject* parent) : QObject(parent) {}
+ProgrammeSelection::ProgrammeSelection(workspace::StateOwner& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+
+void ProgrammeSelection::setOnlineProgram(int32_t n) {
+  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { w.devices.link.online_program = n; });
+}
+
+int ProgrammeSelection::programmeCount() const { return owner_.state().programmes.Programmes.count(); }
 
 void ProgrammeSelection::fill_program_list() {
   view_ = View();
-  for (int i = 1; i <= programmes().upperBound(); ++i) view_.entries << entryText(i);
+  for (int i = 1; i <= programmeCount(); ++i) view_.entries << entryText(owner_.state(), i);
   setOnlineProgram(0);
   emit changed();
 }
 
 void ProgrammeSelection::cmdTHIS_PROGRAM_Click() {
-  const int32_t n = workspace::workspace().devices.link.online_program;
-  if (n != 0 && n <= programmes().count() && n <= view_.entries.size()) select(n - 1);
+  const int32_t n = owner_.state().devices.link.online_program;
+  if (n != 0 && n <= programmeCount() && n <= view_.entries.size()) select(n - 1);
 }
 
 void ProgrammeSelection::cmdPREV_PROGRAM_Click() {
@@ -47,16 +48,16 @@ void ProgrammeSelection::cmdNEXT_PROGRAM_Click() {
 
 void ProgrammeSelection::lstNEXT_PROGRAM_Click(int index) { select(index); }
 
-void ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { queue_programme(view_.selected, false); }
+void ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { queue_programme(owner_, view_.selected, false); }
 
-void ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { queue_programme(view_.selected, true); }
+void ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { queue_programme(owner_, view_.selected, true); }
 
 bool ProgrammeSelection::controller_program(int32_t n, bool next) {
-  if (n < 1 || n > programmes().count()) return false;
-  if (view_.entries.size() != programmes().count()) fill_program_list();  // a stale or empty list
+  if (n < 1 || n > programmeCount()) return false;
+  if (view_.entries.size() != programmeCount()) fill_program_list();  // a stale or empty list
   setOnlineProgram(n);
   cmdTHIS_PROGRAM_Click();
-  queue_programme(view_.selected, next);
+  queue_programme(owner_, view_.selected, next);
   return true;
 }
 
@@ -69,10 +70,10 @@ void ProgrammeSelection::select(int index) {
   emit changed();
 }
 
-QString current_programme_caption() {
-  const int32_t n = workspace::workspace().devices.link.online_program;
-  if (n < 1 || n > programmes().count()) return QString();
-  return entryText(n);
+QString current_programme_caption(const workspace::Workspace& ws) {
+  const int32_t n = ws.devices.link.online_program;
+  if (n < 1 || n > ws.programmes.Programmes.count()) return QString();
+  return entryText(ws, n);
 }
 
 }  // namespace devices

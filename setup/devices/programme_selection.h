@@ -4,12 +4,19 @@
 // queuing the selected programme on every bound machine, now or after the
 // current one. The panel never talks to a machine: the device link sends
 // what it queues. The main window shows view() after every changed().
+// The panel reads the programmes and the link's online_program from the
+// state and changes them through the owner it is made with.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
 
 namespace devices {
 
@@ -24,7 +31,7 @@ class ProgrammeSelection : public QObject {
     bool actionsEnabled = false;  // cmdAPPLY_PROGRAM and cmdSET_NEXT_PROGRAM
   };
 
-  explicit ProgrammeSelection(QObject* parent = nullptr);
+  explicit ProgrammeSelection(workspace::StateOwner& owner, QObject* parent = nullptr);
 
   const View& view() const { return view_; }
 
@@ -57,13 +64,16 @@ class ProgrammeSelection : public QObject {
 
  private:
   void select(int index);
+  void setOnlineProgram(int32_t n);
+  int programmeCount() const;
 
+  workspace::StateOwner& owner_;
   View view_;
 };
 
 // The caption of txtCURR_PROGRAM (the main window's 1-second clock):
 // online_program, ". " and its name when it names a programme, else "".
 // labCURR_PROGRAM is shown exactly when it is not empty.
-QString current_programme_caption();
+QString current_programme_caption(const workspace::Workspace& ws);
 
 }  // namespace devices

@@ -55,8 +55,8 @@ void prepare_quillo_readout(StateOwner& owner) {
   });
 }
 
-bool every_bound_machine_loaded() {
-  const common::LongList& bound = workspace::owner().state().machines.BoundMachines;
+bool every_bound_machine_loaded(const workspace::Workspace& ws) {
+  const common::LongList& bound = ws.machines.BoundMachines;
   if (bound.count() < 1) return false;
   for (int i = 1; i <= bound.count(); ++i) {
     if (workspace::machine_loaded_ok(workspace::owner().state().results, bound[i]) == 0) return false;

@@ -43,8 +43,8 @@ QString quillo_device_address(const workspace::Workspace& ws);
 void prepare_quillo_readout(workspace::StateOwner& owner);
 
 // Every machine bound to the open overlay has a load result without an
-// error (false when none is bound).
-bool every_bound_machine_loaded();
+// error in `ws` (false when none is bound).
+bool every_bound_machine_loaded(const workspace::Workspace& ws);
 
 // cmdQUILLO_Click. False when it did nothing: a run is going on, or the
 // button's run has not ended yet (a second press through ALT+A).

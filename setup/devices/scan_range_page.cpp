@@ -4,11 +4,11 @@
 
 namespace devices {
 
-QString default_device_address() { return workspace::settings().DefaultDeviceAddress; }
+QString default_device_address(const workspace::WorkspaceSettings& settings) { return settings.DefaultDeviceAddress; }
 
-QString default_address_prefix() {
+QString default_address_prefix(const workspace::WorkspaceSettings& settings) {
   AddressParts p{};
-  ip_to_parts(default_device_address(), p);
+  ip_to_parts(default_device_address(settings), p);
   return QStringLiteral("%1.%2.%3").arg(p[0]).arg(p[1]).arg(p[2]);
 }
 
@@ -17,9 +17,9 @@ void ScanRangePage::load() {
   f.selADD[0].checked = true;
   f.selADD[1].checked = false;
   f.frameDETECT_RANGE.visible = true;
-  f.txtLOOKUP1.text = default_device_address();
+  f.txtLOOKUP1.text = default_device_address(settings_);
   f.chkLOOKUP2.checked = false;
-  f.txtLOOKUP2.text = default_address_prefix() + QStringLiteral(".254");
+  f.txtLOOKUP2.text = default_address_prefix(settings_) + QStringLiteral(".254");
   f.txtLOOKUP2.enabled = false;
   f.cmdLOOKUP2_DEFAULT.enabled = false;
   for (ControlState* hint : {&f.labIP1_WRONG, &f.labIP2_WRONG, &f.labIP2_WRONG2, &f.labIP2_WRONG3, &f.labIP2_WRONG4})
@@ -50,7 +50,7 @@ void ScanRangePage::txtLOOKUP2_Change(const QString& text) {
   check_scan_range();
 }
 
-void ScanRangePage::cmdLOOKUP1_DEFAULT_Click() { txtLOOKUP1_Change(default_device_address()); }
+void ScanRangePage::cmdLOOKUP1_DEFAULT_Click() { txtLOOKUP1_Change(default_device_address(settings_)); }
 
 void ScanRangePage::cmdLOOKUP2_DEFAULT_Click() {
   txtLOOKUP2_Change(default_end_address(w_.form.txtLOOKUP1.text, w_.address_parts));

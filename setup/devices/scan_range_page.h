@@ -8,11 +8,16 @@
 
 #include "setup/devices/wizard_state.h"
 
+namespace workspace {
+struct WorkspaceSettings;
+}
+
 namespace devices {
 
 class ScanRangePage {
  public:
-  explicit ScanRangePage(WizardState& w) : w_(w) {}
+  // Offers the default device address of `settings` (read when used).
+  ScanRangePage(const workspace::WorkspaceSettings& settings, WizardState& w) : settings_(settings), w_(w) {}
 
   // The fields as the window's load leaves them.
   void load();
@@ -32,11 +37,12 @@ class ScanRangePage {
   bool manualChosen() const;
 
  private:
+  const workspace::WorkspaceSettings& settings_;
   WizardState& w_;
 };
 
 // The default device address of the settings and its first three numbers.
-QString default_device_address();
-QString default_address_prefix();
+QString default_device_address(const workspace::WorkspaceSettings& settings);
+QString default_address_prefix(const workspace::WorkspaceSettings& settings);
 
 }  // namespace devices

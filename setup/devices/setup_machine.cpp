@@ -22,9 +22,6 @@ const int kNoSignalFirst = msg::kShowBlueScreen;
 const int kNoSignalChoices = 11;  // 0 to 10
 const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"};
 
-workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
-bool replaying() { return workspace::workspace().devices.QuilloBatch; }
-
 // The stacking bit of box `output` (2 to 8 and 10 to 16); 0 for 1, 9 and
 // any other number.
 int32_t stackBit(int output) {
@@ -53,7 +50,8 @@ int stack_marker_colour(int output) {
   return kColours[(output - 1) % 8];
 }
 
-SetupMachine::SetupMachine(QObject* parent) : QObject(parent), link_(this, ReplyRule::kFirstReply), timer1_(new QTimer(this)) {
+SetupMachine::SetupMachine(workspace::StateOwner& owner, workspace::MessageBoxes& boxes, QObject* parent)
+    : QObject(parent), owner_(owner), boxes_(boxes), link_(this, ReplyRule::kFirstReply), timer1_(new QTimer(this)) {
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kSetupTickMs);
   connect(timer1_, &QTimer::timeout, this, &SetupMachine::Timer1_Timer);
@@ -61,7 +59,18 @@ SetupMachine::SetupMachine(QObject* parent) : QObject(parent), link_(this, Reply
 
 SetupMachine::~SetupMachine() = default;
 
-const workspace::KXmachType* SetupMachine::type() const { return machine_type(readout().TypeIndex); }
+const workspace::DeviceReadout& SetupMachine::readout() const { return owner_.state().devices.readout; }
+
+bool SetupMachine::replaying() const { return owner_.state().devices.QuilloBatch; }
+
+template <typename Edit>
+void SetupMachine::editReadout(Edit&& edit) {
+  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { edit(w.devices.readout); });
+}
+
+const workspace::KXmachType* SetupMachine::type() const {
+  return machine_type(owner_.state().devices.KXmachTypes, readout().TypeIndex);
+}
 
 int SetupMachine::outputs() const {
   const workspace::KXmachType* t = type();
@@ -72,7 +81,7 @@ void SetupMachine::load() {
   SetupMachineForm& f = form_;
   s_ = SetupState();
   s_.setup_error_caption = f.labERROR.text;
-  f.txtQUILLO.visible = workspace::workspace().options.QuilloMode;
+  f.txtQUILLO.visible = owner_.state().options.QuilloMode;
   for (ControlState* hidden : std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
     hidden->visible = false;
   f.cmdEDID_TYPE.enabled = false;
@@ -129,7 +138,9 @@ void SetupMachine::Timer1_Timer() {
 
 void SetupMachine::show_device_values() {
   SetupMachineForm& f = form_;
-  workspace::DeviceReadout& r = readout();
+  if (readout().Stacking < 0 && type() != nullptr && type()->output_stacking != 0)
+    editReadout([](workspace::DeviceReadout& r) { r.Stacking = 0; });
+  const workspace::DeviceReadout& r = readout();
   s_.setup_suppress = true;
   f.selINHDCP_OFF.checked = r.InputHdcp > 0;
   f.selINHDCP_ON.checked = !(r.InputHdcp > 0);
@@ -138,7 +149,6 @@ void SetupMachine::show_device_values() {
   const workspace::KXmachType* t = type();
   if (t != nullptr && t->output_stacking != 0) {
     f.FrameOUTSTACK.visible = true;
-    if (r.Stacking < 0) r.Stacking = 0;
     for (int i = 2; i <= kStackOutputs; ++i) {
       if (stackBit(i) != 0) show_stacking_boxes(i, stackBit(i));
     }
@@ -193,7 +203,7 @@ int32_t SetupMachine::stacking_mask() const {
 // ---- Setting handlers ----
 
 void SetupMachine::selINHDCP_ON_Click() {
-  readout().InputHdcp = 0;
+  editReadout([](workspace::DeviceReadout& r) { r.InputHdcp = 0; });
   form_.selINHDCP_ON.checked = true;
   form_.selINHDCP_OFF.checked = false;
   if (s_.setup_suppress) return;
@@ -202,7 +212,7 @@ void SetupMachine::selINHDCP_ON_Click() {
 }
 
 void SetupMachine::selINHDCP_OFF_Click() {
-  readout().InputHdcp = 1;
+  editReadout([](workspace::DeviceReadout& r) { r.InputHdcp = 1; });
   form_.selINHDCP_ON.checked = false;
   form_.selINHDCP_OFF.checked = true;
   if (s_.setup_suppress) return;
@@ -219,7 +229,7 @@ void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
     send_setting_logged(write_register(kParamNoSignal, choice), write_reply_prefix(kParamNoSignal));
     record(&QuilloSettings::NoSignalOut, &QuilloSettings::NoSignalOutReply);
   }
-  readout().NoSignalMode = choice;
+  editReadout([choice](workspace::DeviceReadout& r) { r.NoSignalMode = choice; });
 }
 
 void SetupMachine::lstOUT_TYPE_Click(int line) {
@@ -227,8 +237,7 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
   ListState& list = f.lstOUT_TYPE;
   if (line < 0 || line >= list.count()) return;
   const int n = f.lstOUTPUT2.selected + 1;
-  common::LongList& modes = readout().OutputModes;
-  if (n < 1 || n > modes.count()) return;
+  if (n < 1 || n > readout().OutputModes.count()) return;
   list.selected = line;
   f.lstOUT_TYPE.toolTip = MSG(list.data.at(line));
   const int32_t mode = line;
@@ -237,7 +246,10 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
     send_setting_logged(command, kReplyStart + command.mid(1));
     recordOutputMode(n);
   }
-  modes[n] = mode;
+  // The command's wait lets the message loop run: the readout may have changed meanwhile.
+  editReadout([n, mode](workspace::DeviceReadout& r) {
+    if (n <= r.OutputModes.count()) r.OutputModes[n] = mode;
+  });
 }
 
 void SetupMachine::lstOUTPUT_Click(int line) {
@@ -274,8 +286,9 @@ void SetupMachine::lstEDID_TYPE_Click(int line) {
 void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
   if (s_.setup_suppress || stackBit(output) == 0) return;
   form_.chkOUTSTACK[output].checked = ticked;
-  readout().Stacking = stacking_mask();
-  send_setting_logged(write_register(kParamStacking, readout().Stacking), write_reply_prefix(kParamStacking));
+  const int32_t mask = stacking_mask();
+  editReadout([mask](workspace::DeviceReadout& r) { r.Stacking = mask; });
+  send_setting_logged(write_register(kParamStacking, mask), write_reply_prefix(kParamStacking));
   record(&QuilloSettings::OutputStacking, &QuilloSettings::OutputStackingReply);
   if (s_.setup_failed) showError(s_.setup_last_reply);
   show_device_values();

@@ -3,9 +3,11 @@
 // EDID offered at the input (a type of the catalogue or a copy of a
 // display's), the mode of each output, output stacking and the behaviour
 // without input signal, one write command per setting over a connection of
-// its own; every setting made by hand is recorded in workspace().quillo,
-// and with workspace().devices.QuilloBatch set the window replays that
-// recording on its own, one step per tick of Timer1, and closes.
+// its own; every setting made by hand is recorded in the state's quillo,
+// and with the state's devices.QuilloBatch set the window replays that
+// recording on its own, one step per tick of Timer1, and closes. The
+// values shown and set are the state's devices.readout, changed through
+// the owner the logic is made with (kDevices).
 //
 // The window shows form() after every changed() and calls the handlers
 // through handle(); a command's wait lets the message loop run, so the
@@ -25,6 +27,9 @@
 class QTimer;
 
 namespace workspace {
+class MessageBoxes;
+class StateOwner;
+struct DeviceReadout;
 struct KXmachType;
 struct QuilloSettings;
 }
@@ -78,7 +83,9 @@ class SetupMachine : public QObject {
   Q_OBJECT
 
  public:
-  explicit SetupMachine(QObject* parent = nullptr);
+  // Works on the state of `owner`; a replay that fails is told through
+  // `boxes`.
+  SetupMachine(workspace::StateOwner& owner, workspace::MessageBoxes& boxes, QObject* parent = nullptr);
   ~SetupMachine() override;
 
   SetupMachineForm& form() { return form_; }
@@ -141,7 +148,7 @@ class SetupMachine : public QObject {
 
  private:
   // Outside a replay: the last command and its prefix into a recorded pair
-  // of workspace().quillo, through the owner.
+  // of the state's quillo, through the owner.
   using RecordedText = QString workspace::QuilloSettings::*;
   void record(RecordedText command, RecordedText reply) const;
   // Outside a replay: the last command and its prefix as output n's mode.
@@ -159,7 +166,14 @@ class SetupMachine : public QObject {
   void finished();
   const workspace::KXmachType* type() const;
   int outputs() const;
+  const workspace::DeviceReadout& readout() const;
+  bool replaying() const;  // the state's QuilloBatch
+  // Runs `edit` on the state's devices.readout through the owner.
+  template <typename Edit>
+  void editReadout(Edit&& edit);
 
+  workspace::StateOwner& owner_;
+  workspace::MessageBoxes& boxes_;
   SetupMachineForm form_;
   SetupState s_;
   DeviceConnection link_;

@@ -23,25 +23,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The prefix of an output mode recorded without its reply prefix.
 const QString kAnyReply = QStringLiteral("~01");
 
-workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
-
 }  // namespace
 
-bool SetupMachine::replayRunning() const {
-  return workspace::workspace().devices.QuilloBatch && timer1_->isActive();
-}
+bool SetupMachine::replayRunning() const { return replaying() && timer1_->isActive(); }
 
 void SetupMachine::record(RecordedText command, RecordedText reply) const {
-  if (workspace::workspace().devices.QuilloBatch) return;
-  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
+  if (replaying()) return;
+  owner_.change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
     ws.quillo.*command = s_.setup_last_command;
     ws.quillo.*reply = s_.setup_last_prefix;
   });
 }
 
 void SetupMachine::recordOutputMode(int n) const {
-  if (workspace::workspace().devices.QuilloBatch) return;
-  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
+  if (replaying()) return;
+  owner_.change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
     workspace::QuilloSettings& q = ws.quillo;
     if (q.DviModes.count() < n) q.DviModes.resize(n);
     if (q.DviModeReplies.count() < n) q.DviModeReplies.resize(n);
@@ -56,7 +52,7 @@ bool SetupMachine::connect_setup_link() {
     link_.close();
     link_.clearAbort();
     if (closing_ ||
-        !link_.connectTo(workspace::workspace().devices.readout.Address, workspace::settings().DevicePort, kDeviceTries)) {
+        !link_.connectTo(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
       s_.setup_error = kSetupNoConnection;
     }
   }
@@ -144,7 +140,8 @@ bool SetupMachine::replaySend(const QString& command, const QString& prefix) {
 }
 
 void SetupMachine::replayStep() {
-  const workspace::QuilloSettings& q = quillo();
+  // Nothing of the replay changes the recording it sends.
+  const workspace::QuilloSettings& q = owner_.state().quillo;
   int32_t& step = s_.setup_replay_step;
   switch (step) {
     case kReplayConnect:
@@ -190,7 +187,8 @@ void SetupMachine::endReplay(bool ok) {
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();
-    workspace::owner().services().ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
+    boxes_.ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk,
+               workspace::BoxIcon::kCritical);
   }
   emit closeNow();
 }

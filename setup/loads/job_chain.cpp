@@ -50,7 +50,7 @@ QString overlayName(const QString& taskFolder, bool inTemp) {
 }
 
 const workspace::EventOverlay* eventOverlay(int e, int o) {
-  const workspace::ScheduleEvent* ev = schedule::eventAt(e);
+  const workspace::ScheduleEvent* ev = schedule::eventAt(workspace::owner().state().schedule, e);
   if (ev == nullptr || o < 1 || o > ev->Overlays.count()) return nullptr;
   return &ev->Overlays[o];
 }
@@ -329,10 +329,10 @@ void PipelineJobChain::plan_lane3() {
       t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, loadReason(task.Result), tag, name);
       ++t.LoadErrors;
       // Loads of a run the operator stopped are not retried.
-      if (machine > 0 && !cancelled_) schedule::record_load_failure(path, machine, now);
+      if (machine > 0 && !cancelled_) schedule::record_load_failure(workspace::owner(), path, machine, now);
     } else {
       t.LoadOkLines += line(msg::kLoadingOkDeviceOverlay, QString(), tag, name);
-      if (machine > 0) schedule::record_load_success(path, machine);
+      if (machine > 0) schedule::record_load_success(workspace::owner(), path, machine);
     }
     task.Folder.clear();
   }

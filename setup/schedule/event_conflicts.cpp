@@ -21,24 +21,24 @@ bool sharesMachine(const EventOverlay& a, const EventOverlay& b) {
   return false;
 }
 
-// Machines from the overlay's "bind.ini"; marked when its folder is missing.
-void readBindings(EventOverlay& o) {
+// Machines from the overlay's "bind.ini" (its name matched without regard
+// to case); marked when its folder is missing.
+void readBindings(const workspace::Workspace& ws, EventOverlay& o) {
   o.Machines.clear();
   o.State = workspace::kOverlayUsable;
-  const QString folder = event_overlay_folder(o.Name);
+  const QString folder = event_overlay_folder(ws, o.Name);
   if (folder.isEmpty() || !platform::isFile(folder + QStringLiteral("programme.ini"))) {
     o.State = workspace::kOverlayMarked;
     return;
   }
-  workspace::overlay().OverlayFolder = folder;
-  workspace::restore_bind_ini(workspace::owner());
-  o.Machines = workspace::workspace().machines.BoundMachines;
+  const QString bindings = platform::resolveCase(folder + QStringLiteral("bind.ini"));
+  if (!bindings.isEmpty()) o.Machines = workspace::read_bind_ini(bindings, ws.machines.KXmachs);
 }
 
 }  // namespace
 
-QString event_overlay_folder(const QString& overlayName) {
-  const QString labels = workspace::settings().LabelsFolder;
+QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlayName) {
+  const QString labels = ws.settings.LabelsFolder;
   if (labels.isEmpty() || common::TrimBlanks(overlayName).isEmpty() || !common::StaysBelow(overlayName)) {
     return QString();
   }
@@ -47,14 +47,13 @@ QString event_overlay_folder(const QString& overlayName) {
   return common::AddSlash(common::AddSlash(labels) + relative);
 }
 
-void check_event_conflicts() {
-  workspace::ScheduleEvent* e = eventAt(workspace::workspace().schedule.CurrentEvent);
+void check_event_conflicts(workspace::StateOwner& owner) {
+  const workspace::Workspace& ws = owner.state();
+  const workspace::ScheduleEvent* e = eventAt(ws.schedule, ws.schedule.CurrentEvent);
   if (e == nullptr) return;
-  const workspace::CurrentOverlay keptOverlay = workspace::overlay();
-  const common::LongList keptBound = workspace::workspace().machines.BoundMachines;
 
-  common::List<EventOverlay>& overlays = e->Overlays;
-  for (EventOverlay& o : overlays) readBindings(o);
+  common::List<EventOverlay> overlays = e->Overlays;
+  for (EventOverlay& o : overlays) readBindings(ws, o);
   for (int i = 1; i <= overlays.upperBound(); ++i) {
     if (overlays[i].State != workspace::kOverlayUsable) continue;
     for (int j = 1; j <= overlays.upperBound(); ++j) {
@@ -65,8 +64,9 @@ void check_event_conflicts() {
     }
   }
 
-  workspace::overlay() = keptOverlay;
-  workspace::workspace().machines.BoundMachines = keptBound;
+  owner.change(workspace::Aspect::kSchedule, [&overlays](workspace::Workspace& w) {
+    if (workspace::ScheduleEvent* current = eventAt(w.schedule, w.schedule.CurrentEvent)) current->Overlays = overlays;
+  });
 }
 
 }  // namespace schedule

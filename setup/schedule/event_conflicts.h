@@ -5,18 +5,24 @@
 
 #include <QString>
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
+
 namespace schedule {
 
-// LabelsFolder + the overlay name (either separator) + "/"; empty when the
-// name is empty or would leave the labels folder, so it is never used in a
-// path.
-QString event_overlay_folder(const QString& overlayName);
+// LabelsFolder of `ws` + the overlay name (either separator) + "/"; empty
+// when the name is empty or would leave the labels folder, so it is never
+// used in a path.
+QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlayName);
 
 // Refreshes Machines and State of every overlay of the current event: an
 // overlay whose folder holds no "programme.ini" (or whose name leaves the
 // labels folder) is marked and gets no machines; the others get the
 // machines of their "bind.ini", and two overlays that share a machine are
-// both marked. The current overlay and BoundMachines are left as they were.
-void check_event_conflicts();
+// both marked, through `owner` (kSchedule). The current overlay and
+// BoundMachines are left as they are.
+void check_event_conflicts(workspace::StateOwner& owner);
 
 }  // namespace schedule

@@ -197,19 +197,21 @@ QStringList event_file_lines(const ScheduleEvent& e) {
   return lines;
 }
 
-EventFileRead restore_event_file(const QString& path, int eventIndex) {
-  ScheduleEvent* e = eventAt(eventIndex);
+EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& path, int eventIndex) {
+  const ScheduleEvent* e = eventAt(owner.state().schedule, eventIndex);
   if (e == nullptr) return EventFileRead();
-  EventFileRead read = read_event_file(path, workspace::workspace().env.now());
+  EventFileRead read = read_event_file(path, owner.state().env.now());
   read.event.LastStart = e->LastStart;
   read.event.NextStart = e->NextStart;
   read.event.ReadFailed = read.found && !read.readable;
-  *e = read.event;
+  owner.change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) {
+    if (ScheduleEvent* target = eventAt(w.schedule, eventIndex)) *target = read.event;
+  });
   return read;
 }
 
-bool save_event_file(const QString& path, int eventIndex) {
-  const ScheduleEvent* e = eventAt(eventIndex);
+bool save_event_file(const workspace::ScheduleState& schedule, const QString& path, int eventIndex) {
+  const ScheduleEvent* e = eventAt(schedule, eventIndex);
   if (e == nullptr || e->ReadFailed || path.isEmpty()) return false;
   return workspace::writeLineFile(path, event_file_lines(*e));
 }

@@ -27,6 +27,12 @@ namespace {
 const int kNameLength = 40;
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A picker of an event's field, for EventList::store.
+template <typename T>
+auto field(T ScheduleEvent::*member) {
+  return [member](ScheduleEvent& e) -> T& { return e.*member; };
+}
+
 // Line `n` (from 1) of a message, "" when it has fewer lines.
 QString messageLine(int message, int n) {
   const QStringList lines = MSG(message).split(kCrLf);
@@ -37,16 +43,35 @@ QString messageLine(int message, int n) {
 
 QString EventList::playlistFolder() const {
   const QString name = s_.playlists().selectedPlaylist();
-  return name.isEmpty() ? QString() : playlist_folder(name);
+  return name.isEmpty() ? QString() : playlist_folder(s_.state().settings.PlaylistsFolder, name);
 }
 
 QString EventList::eventFile(int eventIndex) const {
   return eventIndex >= 1 && eventIndex <= files_.size() ? files_[eventIndex - 1] : QString();
 }
 
-ScheduleEvent* EventList::current() {
-  const int index = s_.state().schedule.CurrentEvent;
-  return index >= 1 ? eventAt(index) : nullptr;
+const ScheduleEvent* EventList::current() const {
+  const workspace::ScheduleState& schedule = s_.state().schedule;
+  return schedule.CurrentEvent >= 1 ? eventAt(schedule, schedule.CurrentEvent) : nullptr;
+}
+
+void EventList::editCurrent(const std::function<void(ScheduleEvent&)>& edit) {
+  if (current() == nullptr) return;
+  s_.edit_schedule([&edit](workspace::Workspace& w) {
+    if (ScheduleEvent* e = eventAt(w.schedule, w.schedule.CurrentEvent)) edit(*e);
+  });
+}
+
+template <typename Field, typename Value>
+void EventList::store(Field pick, const Value& value) {
+  const ScheduleEvent* e = current();
+  if (e == nullptr) return;
+  ScheduleEvent now = *e;
+  if (pick(now) != value) {
+    editCurrent([&](ScheduleEvent& target) { pick(target) = value; });
+    edited();
+  }
+  show_event_properties();
 }
 
 void EventList::list_events(const QString& name) { refill(name, Carried()); }
@@ -55,23 +80,25 @@ void EventList::refill(const QString& name, const Carried& carried) {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
   if (folder.isEmpty()) return;
-  clear_playlist_events();
+  s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
   clearList();
   ListState& list = s_.model().lstEVENTS;
   int remembered = 0;
   QStringList damaged;
   for (const QString& path : list_event_files(folder)) {
-    events().emplace_back();
-    const int k = eventCount();
-    const EventFileRead read = restore_event_file(path, k);
+    s_.edit_schedule([](workspace::Workspace& w) { w.schedule.ScheduleEvents.emplace_back(); });
+    const int k = eventCount(s_.state().schedule);
+    const EventFileRead read = restore_event_file(s_.owner(), path, k);
     if (!read.badLines.isEmpty() || read.event.ReadFailed) {
       QStringList numbers;
       for (const BadEventLine& line : read.badLines) numbers << QString::number(line.number);
       damaged << (numbers.isEmpty() ? path : path + QStringLiteral(" (") + numbers.join(QStringLiteral(", ")) + ')');
     }
-    ScheduleEvent& e = events()[static_cast<size_t>(k)];
-    const auto kept = carried.find(e.Name.toLower());
-    if (kept != carried.end()) e = kept.value();
+    const auto kept = carried.find(s_.state().schedule.ScheduleEvents[static_cast<size_t>(k)].Name.toLower());
+    if (kept != carried.end()) {
+      s_.edit_schedule([k, &kept](workspace::Workspace& w) { w.schedule.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
+    }
+    const ScheduleEvent& e = s_.state().schedule.ScheduleEvents[static_cast<size_t>(k)];
     list.add(e.Name);
     files_ << path;
     if (remembered == 0 && !name.isEmpty() && e.Name.compare(name, Qt::CaseInsensitive) == 0) remembered = k;
@@ -107,7 +134,7 @@ void EventList::lstEVENTS_Click() {
   if (s_.event_view_busy) return;
   Scheduling::Change change(s_);
   setCurrentEvent(s_.model().lstEVENTS.selected + 1);
-  ScheduleEvent* e = current();
+  const ScheduleEvent* e = current();
   if (e == nullptr) {
     s_.model()["frameEVENT_PROP"].visible = false;
     return;
@@ -132,7 +159,7 @@ void EventList::show_event_properties() {
   s_.event_view_busy = true;
   SchedulingModel& m = s_.model();
   setCurrentEvent(m.lstEVENTS.selected + 1);
-  ScheduleEvent* e = current();
+  const ScheduleEvent* e = current();
   if (e == nullptr) {
     m["frameEVENT_PROP"].visible = false;
     s_.event_view_busy = false;
@@ -150,9 +177,21 @@ void EventList::show_event_properties() {
   s_.event_view_busy = false;
 }
 
-void EventList::showSchedule(ScheduleEvent& e) {
+void EventList::showSchedule(const ScheduleEvent& e) {
   SchedulingModel& m = s_.model();
-  const ScheduleDisplay d = schedule_display(e, s_.state().env.now());
+  // The display puts today and the current time in place of dates and
+  // times that are none; those go into the event too.
+  ScheduleEvent shown = e;
+  const ScheduleDisplay d = schedule_display(shown, s_.state().env.now());
+  if (shown.FromDate != e.FromDate || shown.FromTime != e.FromTime || shown.TillDate != e.TillDate ||
+      shown.TillTime != e.TillTime) {
+    editCurrent([&shown](ScheduleEvent& target) {
+      target.FromDate = shown.FromDate;
+      target.FromTime = shown.FromTime;
+      target.TillDate = shown.TillDate;
+      target.TillTime = shown.TillTime;
+    });
+  }
   m["chkDATE_FROM"].checked = d.fromTicked;
   m["chkDATE_FROM_ENABLE"].enabled = d.fromDateBoxEnabled;
   m["chkDATE_FROM_ENABLE"].checked = d.fromDateBoxTicked;
@@ -185,14 +224,13 @@ void EventList::set_event_saved(bool saved) {
 }
 
 void EventList::edited() {
-  ScheduleEvent* e = current();
-  if (e == nullptr) return;
-  e->Unsaved = true;
+  if (current() == nullptr) return;
+  editCurrent([](ScheduleEvent& e) { e.Unsaved = true; });
   set_event_saved(false);
 }
 
 bool EventList::unsavedEdits() const {
-  const std::vector<ScheduleEvent>& table = events();
+  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) return true;
   }
@@ -201,7 +239,7 @@ bool EventList::unsavedEdits() const {
 
 bool EventList::confirm_discard() {
   QStringList names;
-  std::vector<ScheduleEvent>& table = events();
+  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) names << table[i].Name;
   }
@@ -213,13 +251,16 @@ bool EventList::confirm_discard() {
       return false;
     }
   }
-  for (size_t i = 1; i < table.size(); ++i) table[i].Unsaved = false;
+  s_.edit_schedule([](workspace::Workspace& w) {
+    std::vector<ScheduleEvent>& events = w.schedule.ScheduleEvents;
+    for (size_t i = 1; i < events.size(); ++i) events[i].Unsaved = false;
+  });
   return true;
 }
 
 EventList::Carried EventList::unsavedEvents() const {
   Carried carried;
-  const std::vector<ScheduleEvent>& table = events();
+  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) carried.insert(table[i].Name.toLower(), table[i]);
   }
@@ -247,7 +288,7 @@ void EventList::cmdADD_EV_Click() {
 void EventList::cmdREN_EV_Click() {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
-  ScheduleEvent* e = current();
+  const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString old = e->Name;
   const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenameEvent), old, kNameLength);
@@ -266,7 +307,7 @@ void EventList::cmdREN_EV_Click() {
 void EventList::cmdDUP_EV_Click() {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
-  ScheduleEvent* e = current();
+  const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewEvent), MSG(msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
   if (name.isEmpty()) return;
@@ -277,7 +318,7 @@ void EventList::cmdDUP_EV_Click() {
 void EventList::cmdDEL_EV_Click() {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
-  ScheduleEvent* e = current();
+  const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   QString question = MSG(msg::kDeleteEvent);
   question.replace(QLatin1Char('$'), e->Name);
@@ -291,109 +332,94 @@ void EventList::cmdDEL_EV_Click() {
 
 void EventList::cmdEDIT_DESCR_EV_Click() {
   Scheduling::Change change(s_);
-  ScheduleEvent* e = current();
+  const ScheduleEvent* e = current();
   if (e == nullptr) return;
   const QString text = s_.host().inputBox(MSG(msg::kEnterComment), MSG(msg::kEnterCommentEvent), e->Description, kNameLength);
   e = current();  // the box lets the timers run
   if (e == nullptr || text.isEmpty() || text == e->Description) return;
-  e->Description = text;
+  editCurrent([&text](ScheduleEvent& target) { target.Description = text; });
   s_.model()["txtCOMMENT_EV"].text = text;
   edited();
 }
 
-void EventList::store(int32_t& field, int32_t value) {
-  if (field != value) {
-    field = value;
-    edited();
-  }
-  show_event_properties();
-}
-
-void EventList::storeText(QString& field, const QString& value) {
-  if (field != value) {
-    field = value;
-    edited();
-  }
-  show_event_properties();
-}
-
 void EventList::chkSCHEDULE_EV_Click(bool ticked) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->Enabled, boxValue(ticked));
+  store(field(&ScheduleEvent::Enabled), boxValue(ticked));
 }
 
 void EventList::chkDATE_FROM_Click(bool ticked) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->FromEnabled, boxValue(ticked));
+  store(field(&ScheduleEvent::FromEnabled), boxValue(ticked));
 }
 
 void EventList::chkDATE_FROM_ENABLE_Click(bool ticked) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->FromDateEnabled, boxValue(ticked));
+  store(field(&ScheduleEvent::FromDateEnabled), boxValue(ticked));
 }
 
 void EventList::chkDATE_TILL_ENABLE_Click(bool ticked) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->TillDateEnabled, boxValue(ticked));
+  store(field(&ScheduleEvent::TillDateEnabled), boxValue(ticked));
 }
 
 void EventList::chkDAY_Click(int index, bool ticked) {
   Scheduling::Change change(s_);
   if (index < 0 || index > 7) return;
-  if (ScheduleEvent* e = current()) store(e->Weekdays[static_cast<size_t>(std::min(index + 1, 7))], boxValue(ticked));
+  const size_t day = static_cast<size_t>(std::min(index + 1, 7));
+  store([day](ScheduleEvent& e) -> auto& { return e.Weekdays[day]; }, boxValue(ticked));
 }
 
 void EventList::selONCE_Click() {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->TillMode, workspace::kOnce);
+  store(field(&ScheduleEvent::TillMode), workspace::kOnce);
 }
 
 void EventList::selLOOP_Click() {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->TillMode, workspace::kLoop);
+  store(field(&ScheduleEvent::TillMode), workspace::kLoop);
 }
 
 void EventList::selLOOP_TILL_Click() {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->TillMode, workspace::kLoopUntil);
+  store(field(&ScheduleEvent::TillMode), workspace::kLoopUntil);
 }
 
 void EventList::txtDATE_FROM_Validate(const QString& text) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) storeText(e->FromDate, stored_date_of_text(text));
+  store(field(&ScheduleEvent::FromDate), stored_date_of_text(text));
 }
 
 void EventList::txtDATE_TILL_Validate(const QString& text) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) storeText(e->TillDate, stored_date_of_text(text));
+  store(field(&ScheduleEvent::TillDate), stored_date_of_text(text));
 }
 
 void EventList::txtTIME_FROM_Validate(const QString& text) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) storeText(e->FromTime, stored_time_of_text(text));
+  store(field(&ScheduleEvent::FromTime), stored_time_of_text(text));
 }
 
 void EventList::txtTIME_TILL_Validate(const QString& text) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) storeText(e->TillTime, stored_time_of_text(text));
+  store(field(&ScheduleEvent::TillTime), stored_time_of_text(text));
 }
 
 void EventList::txtGAPS_Validate(const QString& text) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->Gaps, gaps_of_text(text));
+  store(field(&ScheduleEvent::Gaps), gaps_of_text(text));
 }
 
 void EventList::step_gaps(int delta) {
   Scheduling::Change change(s_);
-  if (ScheduleEvent* e = current()) store(e->Gaps, schedule::step_gaps(e->Gaps, delta));
+  if (const ScheduleEvent* e = current()) store(field(&ScheduleEvent::Gaps), schedule::step_gaps(e->Gaps, delta));
 }
 
 void EventList::pickDate(bool from) {
   if (current() == nullptr) return;
   QDate date = calendar_date_of_text(s_.model().at(from ? QStringLiteral("txtDATE_FROM") : QStringLiteral("txtDATE_TILL")).text);
   if (!s_.host().pickDate(date) || !date.isValid()) return;
-  ScheduleEvent* e = current();  // the calendar lets the timers run
-  if (e != nullptr) storeText(from ? e->FromDate : e->TillDate, dateText(date));
+  // The calendar lets the timers run: store looks for the current event again.
+  store(field(from ? &ScheduleEvent::FromDate : &ScheduleEvent::TillDate), dateText(date));
 }
 
 void EventList::cmdDATE_FROM_Click() {

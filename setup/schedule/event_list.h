@@ -3,7 +3,8 @@
 // playlist, the event file buttons, and the editor of the selected event's
 // description and schedule.
 //
-// Edits change the event in memory at once (the schedule works with them);
+// Edits change the event in the state at once, through the owner (the
+// schedule works with them);
 // each event keeps its own unsaved mark, shown by imgUPDATE_EV while it is
 // the current one. Before a refill from disk would drop unsaved edits, the
 // operator is asked; the event file buttons carry the unsaved events over.
@@ -11,6 +12,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include "setup/workspace/schedule_tables.h"
 
@@ -27,7 +30,10 @@ class EventList {
   // The event file of entry `eventIndex` (1 to n); "" for any other index.
   QString eventFile(int eventIndex) const;
   // The current event, or nullptr when none is selected.
-  workspace::ScheduleEvent* current();
+  const workspace::ScheduleEvent* current() const;
+  // Runs `edit` on the current event through the owner (nothing when none
+  // is selected).
+  void editCurrent(const std::function<void(workspace::ScheduleEvent&)>& edit);
 
   void list_events(const QString& name);
   void clearList();
@@ -77,10 +83,12 @@ class EventList {
   Carried unsavedEvents() const;
   void refill(const QString& name, const Carried& carried);
   bool checkName(int result);
-  void store(int32_t& field, int32_t value);
-  void storeText(QString& field, const QString& value);
+  // Puts `value` into the current event's field that `field` picks; marks
+  // the event changed when the value differs; shows the event.
+  template <typename Field, typename Value>
+  void store(Field field, const Value& value);
   void pickDate(bool from);
-  void showSchedule(workspace::ScheduleEvent& e);
+  void showSchedule(const workspace::ScheduleEvent& e);
   void reportBadFiles(const QStringList& files);
 
   void setCurrentEvent(int index);

@@ -39,10 +39,10 @@ void EventOverlaysPanel::show_event_overlays() {
   SchedulingModel& m = s_.model();
   const int remembered = m.lstOVERLAYS_EV.selected;
   m["txtEVENT_PROP"].visible = false;
-  check_event_conflicts();
+  check_event_conflicts(s_.owner());
   m.lstOVERLAYS_EV.clear();
   bool conflict = false;
-  if (const ScheduleEvent* e = eventAt(s_.state().schedule.CurrentEvent)) {
+  if (const ScheduleEvent* e = eventAt(s_.state().schedule, s_.state().schedule.CurrentEvent)) {
     const int n = e->Overlays.count();
     for (int i = 1; i <= n; ++i) {
       const QString line = overlay_line(i, n, e->Overlays[i]);
@@ -60,19 +60,19 @@ void EventOverlaysPanel::cmdADD_OVERLAY_EV_Click() {
   if (s_.eventList().current() == nullptr) return;
   const QString name = s_.host().currentTreeOverlay();
   if (name.isEmpty()) return;
-  add_overlay_to_event(name);
+  s_.edit_schedule([&name](workspace::Workspace& w) { add_overlay_to_event(w.schedule, name); });
   show_event_overlays();
   s_.eventList().edited();
 }
 
 void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   Scheduling::Change change(s_);
-  ScheduleEvent* e = s_.eventList().current();
+  const ScheduleEvent* e = s_.eventList().current();
   const int i = s_.model().lstOVERLAYS_EV.selectedData();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString question = MSG(msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
   if (s_.ask(question, MSG(msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
-  remove_overlay_from_event(i);
+  s_.edit_schedule([i](workspace::Workspace& w) { remove_overlay_from_event(w.schedule, i); });
   show_event_overlays();
   s_.eventList().edited();
 }
@@ -88,7 +88,7 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString name = e->Overlays[i].Name;
   const int n = e->Overlays.count();
-  if (!event_overlay_folder(name).isEmpty() && s_.host().openTreeOverlay(name)) {
+  if (!event_overlay_folder(s_.state(), name).isEmpty() && s_.host().openTreeOverlay(name)) {
     show_event_overlays();
     m["txtEVENT_PROP"].text = MSG(msg::kOverlayOk);
   } else {
@@ -103,13 +103,12 @@ void EventOverlaysPanel::cmdSAVE_EV_Click() {
   Scheduling::Change change(s_);
   if (s_.playlists().selectedPlaylist().isEmpty()) return;
   const int index = s_.state().schedule.CurrentEvent;
-  ScheduleEvent* e = s_.eventList().current();
-  if (e == nullptr) return;
-  if (!save_event_file(s_.eventList().eventFile(index), index)) {
+  if (s_.eventList().current() == nullptr) return;
+  if (!save_event_file(s_.state().schedule, s_.eventList().eventFile(index), index)) {
     s_.inform(MSG(msg::kDiskFileReadWrite), MSG(msg::kOperationCantDone));
     return;
   }
-  e->Unsaved = false;
+  s_.eventList().editCurrent([](ScheduleEvent& e) { e.Unsaved = false; });
   s_.eventList().set_event_saved(true);
 }
 

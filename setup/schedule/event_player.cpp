@@ -49,7 +49,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
     const int selected = s_.model().lstEVENTS.selected + 1;
     s_.edit_schedule([selected](workspace::Workspace& w) { w.schedule.CurrentEvent = selected; });
   }
-  const workspace::ScheduleEvent* e = eventAt(state.CurrentEvent);
+  const workspace::ScheduleEvent* e = eventAt(state, state.CurrentEvent);
   if (e == nullptr || state.CurrentEvent < 1) return;
   s_.model()["cmdEVENT_PLAY"].text = MSG(msg::kStopFiringEvent);
   log_event_line(MSG(msg::kManual) + QLatin1Char(' ') + e->Name);
@@ -77,14 +77,14 @@ void EventPlayer::run_event() {
 // Each overlay that has machines, is an overlay of the workspace tree and
 // has a template is opened, its fields saved and queued in the job chain.
 void EventPlayer::queueOverlays(int eventIndex) {
-  const workspace::ScheduleEvent* e = eventAt(eventIndex);
+  const workspace::ScheduleEvent* e = eventAt(s_.state().schedule, eventIndex);
   if (e == nullptr) return;
   const int n = e->Overlays.count();
   for (int o = 1; o <= n; ++o) {
-    e = eventAt(eventIndex);  // opening an overlay lets the window run
+    e = eventAt(s_.state().schedule, eventIndex);  // opening an overlay lets the window run
     if (e == nullptr || o > e->Overlays.count()) return;
     const QString name = e->Overlays[o].Name;
-    if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(name).isEmpty()) continue;
+    if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(s_.state(), name).isEmpty()) continue;
     if (!s_.host().openTreeOverlay(name) || s_.state().overlay.TemplateName.isEmpty()) continue;
     if (!s_.host().saveOverlayItems()) {
       // Not rendered from settings that are not on disk: an error of the run.
@@ -124,7 +124,7 @@ void EventPlayer::endRun() {
   log_event_line(line, tally_details(t));
   show_event_state();
   show_event_progress(false);
-  compact_retry_event();
+  compact_retry_event(s_.owner());
   if (manualRun_) endManualRun();
 }
 

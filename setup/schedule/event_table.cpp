@@ -1,37 +1,35 @@
 #include "setup/schedule/event_table.h"
 
-#include "setup/workspace/state.h"
-
 namespace schedule {
 
 using workspace::EventOverlay;
 using workspace::ScheduleEvent;
+using workspace::ScheduleState;
 
-void init_event_table() {
-  workspace::ScheduleState& s = workspace::workspace().schedule;
+void init_event_table(ScheduleState& s) {
   s.ScheduleEvents.assign(1, ScheduleEvent());
   s.CurrentEvent = 0;
 }
 
-void clear_playlist_events() {
-  workspace::ScheduleState& s = workspace::workspace().schedule;
+void clear_playlist_events(ScheduleState& s) {
   if (s.ScheduleEvents.empty()) s.ScheduleEvents.emplace_back();
   s.ScheduleEvents.resize(1);
   s.CurrentEvent = 0;
 }
 
-std::vector<ScheduleEvent>& events() { return workspace::workspace().schedule.ScheduleEvents; }
-
-ScheduleEvent* eventAt(int index) {
-  std::vector<ScheduleEvent>& table = events();
-  if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
-  return &table[static_cast<size_t>(index)];
+const ScheduleEvent* eventAt(const ScheduleState& s, int index) {
+  if (index < 0 || index >= static_cast<int>(s.ScheduleEvents.size())) return nullptr;
+  return &s.ScheduleEvents[static_cast<size_t>(index)];
 }
 
-int eventCount() { return static_cast<int>(events().size()) - 1; }
+ScheduleEvent* eventAt(ScheduleState& s, int index) {
+  return const_cast<ScheduleEvent*>(eventAt(static_cast<const ScheduleState&>(s), index));
+}
 
-int32_t add_event_overlay(const QString& overlayName, int eventIndex) {
-  ScheduleEvent* e = eventAt(eventIndex);
+int eventCount(const ScheduleState& s) { return static_cast<int>(s.ScheduleEvents.size()) - 1; }
+
+int32_t add_event_overlay(ScheduleState& s, const QString& overlayName, int eventIndex) {
+  ScheduleEvent* e = eventAt(s, eventIndex);
   if (e == nullptr) return 0;
   for (int i = 1; i <= e->Overlays.upperBound(); ++i) {
     if (e->Overlays[i].Name == overlayName) return i;
@@ -42,16 +40,16 @@ int32_t add_event_overlay(const QString& overlayName, int eventIndex) {
   return e->Overlays.upperBound();
 }
 
-void add_overlay_to_event(const QString& overlayName) {
-  ScheduleEvent* e = eventAt(workspace::workspace().schedule.CurrentEvent);
+void add_overlay_to_event(ScheduleState& s, const QString& overlayName) {
+  ScheduleEvent* e = eventAt(s, s.CurrentEvent);
   if (e == nullptr) return;
   EventOverlay o;
   o.Name = overlayName;
   e->Overlays.append(o);
 }
 
-void remove_overlay_from_event(int overlayIndex) {
-  ScheduleEvent* e = eventAt(workspace::workspace().schedule.CurrentEvent);
+void remove_overlay_from_event(ScheduleState& s, int overlayIndex) {
+  ScheduleEvent* e = eventAt(s, s.CurrentEvent);
   if (e == nullptr || overlayIndex < 1 || overlayIndex > e->Overlays.upperBound()) return;
   common::List<EventOverlay> kept;
   for (int i = 1; i <= e->Overlays.upperBound(); ++i) {

@@ -5,6 +5,7 @@
 #include "setup/schedule/date_text.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/wall_clock.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -180,9 +181,11 @@ void compute_next_starts(std::vector<ScheduleEvent>& table, const QDateTime& now
   for (size_t i = 1; i < table.size(); ++i) table[i].NextStart = next_start(table[i], now, schedulingStart);
 }
 
-void compute_next_starts() {
-  workspace::ScheduleState& s = workspace::workspace().schedule;
-  compute_next_starts(s.ScheduleEvents, workspace::workspace().env.now(), s.SchedulingStart);
+void compute_next_starts(workspace::StateOwner& owner) {
+  const QDateTime now = owner.state().env.now();
+  owner.change(workspace::Aspect::kSchedule, [&now](workspace::Workspace& w) {
+    compute_next_starts(w.schedule.ScheduleEvents, now, w.schedule.SchedulingStart);
+  });
 }
 
 }  // namespace schedule

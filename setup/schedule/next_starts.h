@@ -12,6 +12,10 @@
 
 #include "setup/workspace/schedule_tables.h"
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace schedule {
 
 // The next start of one event at the moment `now` (invalid: none), with
@@ -23,7 +27,8 @@ QDateTime next_start(const workspace::ScheduleEvent& event, const QDateTime& now
 void compute_next_starts(std::vector<workspace::ScheduleEvent>& events, const QDateTime& now,
                          const QDateTime& schedulingStart);
 
-// The same on the event table, at the workspace clock's now.
-void compute_next_starts();
+// The same on the event table of `owner`'s state, at its clock's now;
+// announces the schedule.
+void compute_next_starts(workspace::StateOwner& owner);
 
 }  // namespace schedule

@@ -7,18 +7,14 @@
 #include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/names.h"
-#include "setup/workspace/state.h"
 
 namespace schedule {
 
 namespace {
 
-QString playlistsRoot() { return workspace::settings().PlaylistsFolder; }
-
 // The folder of the name as it lies on disk, or "" when there is none (or
 // the name is not a folder name of its own).
-QString existingFolder(const QString& name) {
-  const QString root = playlistsRoot();
+QString existingFolder(const QString& root, const QString& name) {
   if (root.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
       name == QLatin1String("..")) {
     return QString();
@@ -33,31 +29,29 @@ bool sameFolder(const QString& a, const QString& b) {
 
 // The checks every new name passes: allowed characters, and no folder
 // holding a file under that name.
-ItemResult checkNewName(const QString& name) {
+ItemResult checkNewName(const QString& root, const QString& name) {
   if (unsafe_item_name(name)) return kItemBadName;
-  const QString existing = existingFolder(name);
+  const QString existing = existingFolder(root, name);
   if (!existing.isEmpty() && folder_holds_file(existing)) return kItemNameTaken;
   return kItemDone;
 }
 
 // A new folder of the name; a folder of that name in any case, even an
 // empty one, cannot be made again.
-ItemResult makeFolder(const QString& name) {
-  if (!existingFolder(name).isEmpty()) return kItemDiskError;
-  return QDir().mkdir(common::AddSlash(playlistsRoot()) + name) ? kItemDone : kItemDiskError;
+ItemResult makeFolder(const QString& root, const QString& name) {
+  if (!existingFolder(root, name).isEmpty()) return kItemDiskError;
+  return QDir().mkdir(common::AddSlash(root) + name) ? kItemDone : kItemDiskError;
 }
 
 }  // namespace
 
-QString playlist_folder(const QString& name) {
-  const QString root = playlistsRoot();
+QString playlist_folder(const QString& root, const QString& name) {
   if (root.isEmpty()) return QString();
-  const QString existing = existingFolder(name);
+  const QString existing = existingFolder(root, name);
   return existing.isEmpty() ? common::AddSlash(common::AddSlash(root) + name) : existing;
 }
 
-QStringList list_playlist_names() {
-  const QString root = playlistsRoot();
+QStringList list_playlist_names(const QString& root) {
   if (root.isEmpty()) return {};
   QStringList names;
   for (const QString& name : platform::listFolder(root, QStringLiteral("*"), platform::EntryKind::Folders)) {
@@ -70,41 +64,41 @@ bool folder_holds_file(const QString& folder) {
   return !platform::listFolder(folder, QStringLiteral("*"), platform::EntryKind::Files).isEmpty();
 }
 
-ItemResult create_playlist(const QString& name) {
-  const ItemResult check = checkNewName(name);
+ItemResult create_playlist(const QString& root, const QString& name) {
+  const ItemResult check = checkNewName(root, name);
   if (check != kItemDone) return check;
-  return makeFolder(name);
+  return makeFolder(root, name);
 }
 
-ItemResult rename_playlist(const QString& oldName, const QString& newName) {
-  const ItemResult check = checkNewName(newName);
+ItemResult rename_playlist(const QString& root, const QString& oldName, const QString& newName) {
+  const ItemResult check = checkNewName(root, newName);
   if (check != kItemDone) return check;
-  const QString from = existingFolder(oldName);
-  const QString target = existingFolder(newName);
+  const QString from = existingFolder(root, oldName);
+  const QString target = existingFolder(root, newName);
   if (from.isEmpty() || (!target.isEmpty() && !sameFolder(target, from))) return kItemDiskError;
-  const QString to = common::AddSlash(playlistsRoot()) + newName;
+  const QString to = common::AddSlash(root) + newName;
   return QDir().rename(common::CutRight(from, 1), to) ? kItemDone : kItemDiskError;
 }
 
-QString propose_playlist_copy(const QString& name) {
+QString propose_playlist_copy(const QString& root, const QString& name) {
   return propose_item_name(name, [&](const QString& candidate) {
-    const QString folder = existingFolder(candidate);
+    const QString folder = existingFolder(root, candidate);
     return !folder.isEmpty() && folder_holds_file(folder);
   });
 }
 
-ItemResult duplicate_playlist(const QString& oldName, const QString& newName) {
-  const QString from = existingFolder(oldName);
-  const ItemResult check = checkNewName(newName);
+ItemResult duplicate_playlist(const QString& root, const QString& oldName, const QString& newName) {
+  const QString from = existingFolder(root, oldName);
+  const ItemResult check = checkNewName(root, newName);
   if (check != kItemDone) return check;
-  if (from.isEmpty() || makeFolder(newName) != kItemDone) return kItemDiskError;
+  if (from.isEmpty() || makeFolder(root, newName) != kItemDone) return kItemDiskError;
   common::FolderTree tree;
-  tree.copy(from, existingFolder(newName), false, false);
+  tree.copy(from, existingFolder(root, newName), false, false);
   return kItemDone;
 }
 
-bool delete_playlist(const QString& name) {
-  const QString folder = existingFolder(name);
+bool delete_playlist(const QString& root, const QString& name) {
+  const QString folder = existingFolder(root, name);
   if (folder.isEmpty()) return false;
   common::FolderTree tree;
   tree.deleteTree(folder, false, false);

@@ -35,7 +35,7 @@ void PlaylistPanel::list_playlists(const QString& name) {
   const QString wanted = name.isEmpty() ? s_.state().startup.LastPlaylist : name;
   ListState& list = s_.model().lstPLAYLISTS;
   list.clear();
-  for (const QString& playlist : list_playlist_names()) list.add(playlist);
+  for (const QString& playlist : list_playlist_names(s_.state().settings.PlaylistsFolder)) list.add(playlist);
   for (int i = 0; i < list.count(); ++i) {
     if (list.lines[i].compare(wanted, Qt::CaseInsensitive) == 0) {
       list.selected = i;
@@ -55,7 +55,7 @@ void PlaylistPanel::lstPLAYLISTS_Click() {
     s_.model()["frameEVENT"].visible = true;
     return;
   }
-  clear_playlist_events();
+  s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
   s_.eventList().clearList();
   s_.model()["frameEVENT"].visible = false;
 }
@@ -74,7 +74,7 @@ void PlaylistPanel::cmdADD_PL_Click() {
   if (!s_.eventList().confirm_discard()) return;
   const QString name = s_.host().inputBox(MSG(msg::kCreatingPlaylist), MSG(msg::kEnterNameNewPlaylist), QString(), kNameLength);
   if (name.isEmpty()) return;
-  relistAfter(create_playlist(name), name);
+  relistAfter(create_playlist(s_.state().settings.PlaylistsFolder, name), name);
 }
 
 void PlaylistPanel::cmdREN_PL_Click() {
@@ -83,16 +83,16 @@ void PlaylistPanel::cmdREN_PL_Click() {
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
   const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenamePlaylist), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  relistAfter(rename_playlist(old, name), name);
+  relistAfter(rename_playlist(s_.state().settings.PlaylistsFolder, old, name), name);
 }
 
 void PlaylistPanel::cmdDUP_PL_Click() {
   Scheduling::Change change(s_);
   const QString old = selectedPlaylist();
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewPlaylist), MSG(msg::kCreatingPlaylist), propose_playlist_copy(old)).trimmed();
+  const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewPlaylist), MSG(msg::kCreatingPlaylist), propose_playlist_copy(s_.state().settings.PlaylistsFolder, old)).trimmed();
   if (name.isEmpty()) return;
-  const ItemResult r = duplicate_playlist(old, name);
+  const ItemResult r = duplicate_playlist(s_.state().settings.PlaylistsFolder, old, name);
   if (r != kItemDone) return refuse(r);
   list_playlists(name);
 }
@@ -104,8 +104,10 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   QString question = MSG(msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
   if (s_.ask(question, MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
-  delete_playlist(name);
-  for (workspace::ScheduleEvent& e : events()) e.Unsaved = false;  // gone with their files
+  delete_playlist(s_.state().settings.PlaylistsFolder, name);
+  s_.edit_schedule([](workspace::Workspace& w) {
+    for (workspace::ScheduleEvent& e : w.schedule.ScheduleEvents) e.Unsaved = false;  // gone with their files
+  });
   list_playlists(QString());
 }
 
@@ -155,7 +157,7 @@ bool PlaylistPanel::switchOn() {
     if (position < list.count()) list.selected = position;
     lstPLAYLISTS_Click();
   }
-  if (eventCount() == 0) {
+  if (eventCount(s_.state().schedule) == 0) {
     if (!s_.unattended()) s_.inform(MSG(msg::kUseScheduledExecutionDefine), MSG(msg::kNothingPlannedNext));
     s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
     setSchedulingEnabled(false);

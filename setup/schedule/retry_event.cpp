@@ -2,6 +2,7 @@
 
 #include "common/strings.h"
 #include "setup/schedule/event_table.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -9,36 +10,55 @@ namespace schedule {
 using workspace::EventOverlay;
 using workspace::ScheduleEvent;
 
-void record_load_failure(const QString& overlayName, int32_t machineIndex, const QDateTime& now) {
-  ScheduleEvent& retry = events()[0];
-  const int32_t o = add_event_overlay(overlayName, 0);
-  common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
-  retry.Enabled = -1;
-  retry.NextStart = now.addSecs(retry_period_seconds());
+namespace {
+
+// Runs `edit` on the retry event (entry 0) and announces the schedule.
+template <typename Edit>
+void editRetry(workspace::StateOwner& owner, Edit&& edit) {
+  owner.change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) { edit(w.schedule); });
 }
 
-void record_load_success(const QString& overlayName, int32_t machineIndex) {
-  ScheduleEvent& retry = events()[0];
-  for (EventOverlay& o : retry.Overlays) {
-    if (o.Name != overlayName) continue;
-    common::LongList kept;
-    for (const int32_t m : o.Machines) {
-      if (m != machineIndex) kept.append(m);
+}  // namespace
+
+void record_load_failure(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex,
+                         const QDateTime& now) {
+  const int64_t period = retry_period_seconds(owner.state());
+  editRetry(owner, [&](workspace::ScheduleState& s) {
+    const int32_t o = add_event_overlay(s, overlayName, 0);
+    ScheduleEvent& retry = s.ScheduleEvents[0];
+    common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
+    retry.Enabled = -1;
+    retry.NextStart = now.addSecs(period);
+  });
+}
+
+void record_load_success(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex) {
+  editRetry(owner, [&](workspace::ScheduleState& s) {
+    for (EventOverlay& o : s.ScheduleEvents[0].Overlays) {
+      if (o.Name != overlayName) continue;
+      common::LongList kept;
+      for (const int32_t m : o.Machines) {
+        if (m != machineIndex) kept.append(m);
+      }
+      o.Machines = kept;
     }
-    o.Machines = kept;
-  }
+  });
 }
 
-void compact_retry_event() {
-  ScheduleEvent& retry = events()[0];
-  common::List<EventOverlay> kept;
-  for (const EventOverlay& o : retry.Overlays) {
-    if (!o.Machines.isEmpty()) kept.append(o);
-  }
-  retry.Overlays = kept;
-  if (kept.isEmpty()) retry.Enabled = 0;
+void compact_retry_event(workspace::StateOwner& owner) {
+  editRetry(owner, [](workspace::ScheduleState& s) {
+    ScheduleEvent& retry = s.ScheduleEvents[0];
+    common::List<EventOverlay> kept;
+    for (const EventOverlay& o : retry.Overlays) {
+      if (!o.Machines.isEmpty()) kept.append(o);
+    }
+    retry.Overlays = kept;
+    if (kept.isEmpty()) retry.Enabled = 0;
+  });
 }
 
-int64_t retry_period_seconds() { return common::TimeToSeconds(workspace::settings().RetryEventPeriod); }
+int64_t retry_period_seconds(const workspace::Workspace& ws) {
+  return common::TimeToSeconds(ws.settings.RetryEventPeriod);
+}
 
 }  // namespace schedule

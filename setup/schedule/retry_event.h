@@ -8,23 +8,29 @@
 
 #include <cstdint>
 
+namespace workspace {
+class StateOwner;
+struct Workspace;
+}
+
 namespace schedule {
 
 // A load of the overlay into machine `machineIndex` (KXmachs) failed: the
 // pair joins the retry event (each pair once), which is armed for now +
 // the retry period.
-void record_load_failure(const QString& overlayName, int32_t machineIndex, const QDateTime& now);
+void record_load_failure(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex,
+                         const QDateTime& now);
 
 // The load succeeded: the pair leaves the retry event, so it is not loaded
 // again. Overlay entries stay in place (their indexes may be in use by the
 // job chain) until compact_retry_event.
-void record_load_success(const QString& overlayName, int32_t machineIndex);
+void record_load_success(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex);
 
 // Drops the retry's overlays that have no machine left; disarms it when
 // none is left. Run when no event runs.
-void compact_retry_event();
+void compact_retry_event(workspace::StateOwner& owner);
 
-// The retry period of the workspace settings, in whole seconds.
-int64_t retry_period_seconds();
+// The retry period of the settings of `ws`, in whole seconds.
+int64_t retry_period_seconds(const workspace::Workspace& ws);
 
 }  // namespace schedule

@@ -77,10 +77,15 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   inTick_ = false;
 }
 
+template <typename Edit>
+void ScheduleEvaluator::editRetry(Edit&& edit) {
+  s_.edit_schedule([&](workspace::Workspace& w) { edit(w.schedule.ScheduleEvents[0]); });
+}
+
 // The first evaluation after a run: what fell due while it ran.
 void ScheduleEvaluator::afterRun(const QDateTime& now) {
   runSeen_ = false;
-  std::vector<ScheduleEvent>& table = events();
+  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   const QDateTime& since = s_.state().schedule.SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
@@ -90,12 +95,12 @@ void ScheduleEvaluator::afterRun(const QDateTime& now) {
       s_.player().log_event_line(missedLine(MSG(msg::kAuto) + QLatin1Char(' ') + table[i].Name, due));
     }
   }
-  ScheduleEvent& retry = table[0];
+  const ScheduleEvent& retry = table[0];
   if (retry.Enabled != 0 && retry.NextStart.isValid()) {
     if (ranIndex_ == 0 && retry.NextStart <= runFrom_) {
-      retry.Enabled = 0;  // the retry ran and nothing failed again
+      editRetry([](ScheduleEvent& r) { r.Enabled = 0; });  // the retry ran and nothing failed again
     } else if (retry.NextStart < now) {
-      retry.NextStart = now;  // due while the run went on: now that it ended
+      editRetry([&now](ScheduleEvent& r) { r.NextStart = now; });  // due while the run went on: now that it ended
     }
   }
   ranIndex_ = -1;
@@ -105,8 +110,8 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   Scheduling::Change change(s_);
   if (runSeen_) afterRun(now);
   lastEvaluation_ = now;
-  compute_next_starts();
-  std::vector<ScheduleEvent>& table = events();
+  compute_next_starts(s_.owner());
+  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   QDateTime nearest(QDate(2299, 1, 1), QTime(0, 0));
   int next = -1;
   int due = -1;
@@ -123,7 +128,7 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
       next = static_cast<int>(i);
     }
   }
-  ScheduleEvent& retry = events()[0];
+  const ScheduleEvent& retry = table[0];
   if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
     const qint64 late = lateness(retry.NextStart, now);
     if (withinDueWindow(late)) {
@@ -131,12 +136,13 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
       due = 0;
       startDue(0, now);
     } else if (late >= 0) {
-      retry.Enabled = 0;
+      editRetry([](ScheduleEvent& r) { r.Enabled = 0; });
       s_.player().log_event_line(missedLine(MSG(msg::kRetry), retry.NextStart));
     } else if (next < 0 || retry.NextStart < nearest) {
       next = 0;
       nearest = retry.NextStart;
-      retry.Name = MSG(msg::kRetry);
+      const QString name = MSG(msg::kRetry);
+      editRetry([&name](ScheduleEvent& r) { r.Name = name; });
     }
   }
   if (due >= 0) {
@@ -145,7 +151,7 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   }
   if (next >= 0) {
     showNext(MSG(msg::kPlanned) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
-             common::TimeStamp(nearest) + QStringLiteral("\r\n") + events()[static_cast<size_t>(next)].Name);
+             common::TimeStamp(nearest) + QStringLiteral("\r\n") + table[static_cast<size_t>(next)].Name);
     nextFound_ = true;
   } else {
     showNext(MSG(msg::kNothingPlannedNext));
@@ -154,9 +160,9 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
 }
 
 void ScheduleEvaluator::startDue(int index, const QDateTime& now) {
-  ScheduleEvent& e = events()[static_cast<size_t>(index)];
-  e.LastStart = now;
-  s_.player().log_event_line((index == 0 ? MSG(msg::kRetry) : MSG(msg::kAuto) + QLatin1Char(' ') + e.Name));
+  s_.edit_schedule([index, &now](workspace::Workspace& w) { w.schedule.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
+  const QString name = s_.state().schedule.ScheduleEvents[static_cast<size_t>(index)].Name;
+  s_.player().log_event_line((index == 0 ? MSG(msg::kRetry) : MSG(msg::kAuto) + QLatin1Char(' ') + name));
   s_.model()["txtSTATE_EV"].text.clear();
   runFrom_ = now;
   ranIndex_ = index;

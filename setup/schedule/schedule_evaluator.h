@@ -33,6 +33,9 @@ class ScheduleEvaluator {
   bool nextStartFound() const { return nextFound_; }
 
  private:
+  // Runs `edit` on the retry event (entry 0) through the owner.
+  template <typename Edit>
+  void editRetry(Edit&& edit);
   void afterRun(const QDateTime& now);
   void startDue(int index, const QDateTime& now);
   bool selectInList(int index, const QString& name);

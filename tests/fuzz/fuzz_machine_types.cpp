@@ -12,19 +12,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testsupport::FakeServices services;
   const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
   const QString path = fuzz::inputFile(QStringLiteral("KX-Machines-Setup.ini"), data, size);
-  common::List<workspace::KXmachType> types = devices::read_KXmachs(path);
+  common::List<workspace::KXmachType> types = devices::read_KXmachs(path, owner.state().settings);
   for (const workspace::KXmachType& t : types) {
     fuzz::require(t.noutputs >= 1 && t.noutputs <= 16, "outputs 1-16");
     fuzz::require(t.max_width >= 640 && t.max_width <= 8192, "width 640-8192");
     fuzz::require(t.max_height >= 480 && t.max_height <= 4320, "height 480-4320");
     fuzz::require(t.output_stacking >= 0 && t.output_stacking <= 65535, "stacking 0-65535");
   }
-  workspace::workspace().devices.KXmachTypes = types;
   for (const workspace::KXmachType& t : types) {
     for (const QString& id : devices::type_identifiers(t)) {
-      const int byModel = devices::type_for_model(id);
+      const int byModel = devices::type_for_model(types, id);
       fuzz::require(byModel >= 0 && byModel <= types.upperBound(), "a model's type is in the catalogue");
-      const int byGroup = devices::type_for_group(id + QStringLiteral("_name_20260314"));
+      const int byGroup = devices::type_for_group(types, id + QStringLiteral("_name_20260314"));
       fuzz::require(byGroup >= 0 && byGroup <= types.upperBound(), "a group's type is in the catalogue");
       if (!id.isEmpty()) fuzz::require(byModel != 0 && byGroup != 0, "every identifier finds a type");
     }

@@ -1,5 +1,7 @@
 #include "setup/devices/widgets/frm_machine_wizard.h"
 
+#include "setup/workspace/owner.h"
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +29,7 @@ const QSize kLogoSize(200, 48);
 }  // namespace
 
 frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs)
-    : DeviceWindow(parent), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
+    : DeviceWindow(parent), owner_(owner), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
@@ -152,7 +154,8 @@ void frmMACHINE_WIZARD::onOption(const char* name, int count, const std::functio
   }
 }
 
-void frmMACHINE_WIZARD::open_setup_machine() { devices::open_setup_machine(this); }
+// The settings window asks through the message boxes the wizard's pages use.
+void frmMACHINE_WIZARD::open_setup_machine() { devices::open_setup_machine(this, owner_, owner_.services()); }
 
 bool frmMACHINE_WIZARD::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);

@@ -77,6 +77,7 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
   void show_form() override { refresh(); }
   void open_setup_machine() override;
 
+  workspace::StateOwner& owner_;
   std::unique_ptr<MachineWizard> wizard_;
   std::unique_ptr<ControlBinding<WizardForm>> binding_;
   QGridLayout* pages_ = nullptr;

@@ -23,6 +23,7 @@
 #include "setup/forms/widgets/device_form_widgets.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
+#include "setup/workspace/owner.h"
 
 namespace devices {
 
@@ -222,7 +223,7 @@ void frmMACHINE_WIZARD::buildDefaultAddressPage() {
                                QStringLiteral("To reset this, power on the machine, then press RESET (or TEST) for 5 seconds")));
   auto* address = new QHBoxLayout;
   address->addWidget(caption(page, QStringLiteral("Default IP address:")));
-  address->addWidget(value(page, "labDEFAULT_IP", default_device_address()));
+  address->addWidget(value(page, "labDEFAULT_IP", default_device_address(owner_.state().settings)));
   address->addStretch(1);
   body->addLayout(address);
   body->addSpacing(12);

@@ -29,7 +29,8 @@ QListWidget* shortList(QWidget* parent, const char* name, int height, const QStr
 
 }  // namespace
 
-frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent) : DeviceWindow(parent), setup_(std::make_unique<SetupMachine>()) {
+frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes)
+    : DeviceWindow(parent), setup_(std::make_unique<SetupMachine>(owner, boxes)) {
   setObjectName(QStringLiteral("frmSETUP_MACHINE"));
   setWindowTitle(QStringLiteral("Set up"));
   setModal(true);
@@ -198,8 +199,8 @@ void frmSETUP_MACHINE::finish() {
   closeNow(closeResult());
 }
 
-bool open_setup_machine(QWidget* parent) {
-  frmSETUP_MACHINE window(parent);
+bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes) {
+  frmSETUP_MACHINE window(parent, owner, boxes);
   return window.exec() == QDialog::Accepted;
 }
 

@@ -18,8 +18,9 @@ namespace devices {
 
 class frmSETUP_MACHINE : public DeviceWindow {
  public:
-  // Builds the controls and runs the window's load (Timer1 starts).
-  explicit frmSETUP_MACHINE(QWidget* parent = nullptr);
+  // Builds the controls and runs the window's load (Timer1 starts), on the
+  // state of `owner`; questions go to `boxes`.
+  frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes);
   ~frmSETUP_MACHINE() override;
 
   SetupMachine& setup() { return *setup_; }
@@ -50,6 +51,6 @@ class frmSETUP_MACHINE : public DeviceWindow {
 
 // frmSETUP_MACHINE shown modally over `parent`; true when it closed
 // confirmed, false after a replay that failed or was broken off.
-bool open_setup_machine(QWidget* parent);
+bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes);
 
 }  // namespace devices

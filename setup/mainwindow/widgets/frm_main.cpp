@@ -180,7 +180,7 @@ void frmMAIN::Timer_time_Timer() {
     parts_.scheduling->show_event_overlays();
     owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
   }
-  const QString programme = devices::current_programme_caption();
+  const QString programme = devices::current_programme_caption(owner_.state());
   txtCURR_PROGRAM->setText(programme);
   labCURR_PROGRAM->setVisible(!programme.isEmpty());
 }

@@ -32,7 +32,7 @@ void show_machine_wizard_over(QWidget* parent, workspace::StateOwner& owner) {
 
 bool open_setup_machine_over(QWidget* parent, workspace::StateOwner& owner) {
   const templates::UserActiveScope active(owner);
-  return devices::open_setup_machine(parent);
+  return devices::open_setup_machine(parent, owner, owner.services());
 }
 
 }  // namespace

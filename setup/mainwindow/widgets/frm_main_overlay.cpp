@@ -74,11 +74,11 @@ void frmMAIN::build_pipeline() {
   render_->setRasterStep([this] { parts_.load->raster_step(); });
   show_progress(false);
 
-  link_ = std::make_unique<devices::OnlineLink>(this);
+  link_ = std::make_unique<devices::OnlineLink>(owner_, this);
   connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });
   show_link_display();
 
-  programmes_ = std::make_unique<devices::ProgrammeSelection>(this);
+  programmes_ = std::make_unique<devices::ProgrammeSelection>(owner_, this);
   connect(programmes_.get(), &devices::ProgrammeSelection::changed, this, [this] { show_programme_selection(); });
   connect(lstNEXT_PROGRAM, QOverload<int>::of(&QComboBox::activated), this,
           [this](int index) { programmes_->lstNEXT_PROGRAM_Click(index); });
@@ -169,9 +169,9 @@ void frmMAIN::show_rendered_list() {
 
 // ---- Playback panel ----
 
-void frmMAIN::cmdPLAY_Click() { devices::queue_play(); }
-void frmMAIN::cmdPAUSE_Click() { devices::queue_pause(); }
-void frmMAIN::cmdSTOP_Click() { devices::queue_stop(); }
+void frmMAIN::cmdPLAY_Click() { devices::queue_play(owner_); }
+void frmMAIN::cmdPAUSE_Click() { devices::queue_pause(owner_); }
+void frmMAIN::cmdSTOP_Click() { devices::queue_stop(owner_); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);

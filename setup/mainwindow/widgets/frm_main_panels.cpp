@@ -155,8 +155,8 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
   }
   owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
     w.devices.link.OnlineStatusText.clear();
-    for (int p = 1; p <= devices::bound_count(); ++p) {
-      if (workspace::KXmach* m = devices::bound_machine(p)) m->PendingAction = 0;
+    for (int p = 1; p <= devices::bound_count(w.machines); ++p) {
+      if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
     }
   });
   if (panel.programmeSelection) programmeSelection().fill_program_list();

@@ -79,7 +79,7 @@ bool QuilloPart::run_active() const { return w_.run_active(); }
 // took the load.
 bool QuilloPart::run_load() {
   if (load_ == nullptr) return false;
-  return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded();
+  return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(w_.state_owner().state());
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {

@@ -104,7 +104,9 @@ schedule::SchedulingPanel* SchedulingPart::panel() const { return panel_; }
 
 schedule::Scheduling& SchedulingPart::scheduling() { return panel_->scheduling(); }
 
-void SchedulingPart::init_event_table() { schedule::init_event_table(); }
+void SchedulingPart::init_event_table() {
+  scheduling().edit_schedule([](workspace::Workspace& w) { schedule::init_event_table(w.schedule); });
+}
 
 void SchedulingPart::set_schedule_switch(bool ticked) {
   schedule::Scheduling& s = scheduling();

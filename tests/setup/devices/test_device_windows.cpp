@@ -281,7 +281,7 @@ class SetupWindowTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs();
+    restore_KXmachs(*stateOwner);
     startSim({machine("127.0.0.21")});
     workspace::DeviceReadout& r = workspace::workspace().devices.readout;
     r.Address = "127.0.0.21";
@@ -291,7 +291,7 @@ class SetupWindowTest : public WizardTest {
     for (int o = 1; o <= 4; ++o) r.OutputModes.append(0);
   }
   void open() {
-    window = std::make_unique<frmSETUP_MACHINE>();
+    window = std::make_unique<frmSETUP_MACHINE>(nullptr, *stateOwner, fakeServices);
     ui = std::make_unique<Controls>(window.get(), window->binding());
   }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }

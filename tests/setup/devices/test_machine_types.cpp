@@ -24,7 +24,7 @@ class MachineTypesTest : public devices_test::DevicesTest {
   void catalogue(const QString& name, const QStringList& lines, bool bom = false) {
     write(programFolder() + name, crlf(lines, bom));
   }
-  const common::List<workspace::KXmachType>& types() { return workspace::workspace().devices.KXmachTypes; }
+  const common::List<workspace::KXmachType>& types() { return stateOwner->state().devices.KXmachTypes; }
 };
 
 TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
@@ -35,7 +35,7 @@ TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
              "output_stacking = 70000", "colour = red", "machinename=Beta", "noutputs = 0", "maxresolution = 1920",
              "output_stacking = x", "machinename", "noutputs = 4 outputs", "maxresolution = 10000 100",
              "machinename = Delta", "noutputs = 20", "noutputs = 2.5"});
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   ASSERT_EQ(types().count(), 4);
   const workspace::KXmachType& a = types()[1];
   EXPECT_EQ(a.machinename, "Alpha");
@@ -67,30 +67,30 @@ TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
 TEST_F(MachineTypesTest, TheLanguageFileWinsOverTheGeneralOne) {
   catalogue("KX-Machines-Setup.ini", {"machinename = General"});
   catalogue("kx-machines-setup_en.ini", {QString::fromUtf8("machinename = Englisch \xc3\xa4")}, true);
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   ASSERT_EQ(types().count(), 1);
   EXPECT_EQ(types()[1].machinename, QString::fromUtf8("Englisch \xc3\xa4"));
   workspace::startup().Tongue = "DE";
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   ASSERT_EQ(types().count(), 1);
   EXPECT_EQ(types()[1].machinename, "General");
   // ANSI without a mark.
   write(programFolder() + "KX-Machines-Setup.ini", QByteArray("machinename = Caf\xe9\r\n"));
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   EXPECT_EQ(types()[1].machinename, QString::fromUtf8("Caf\xc3\xa9"));
 }
 
 TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   EXPECT_EQ(types().count(), 0);
   write(programFolder() + "KX-Machines-Setup.ini",
         QByteArray("machinename = One\r\nnoutputs = 2\r\n\x01\x02\xff garbage without equals\r\nmachinename = Two\r\n"));
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   ASSERT_EQ(types().count(), 2);
   EXPECT_EQ(types()[1].noutputs, 2);
   QFile::remove(programFolder() + "KX-Machines-Setup.ini");
   QDir().mkpath(programFolder() + "KX-Machines-Setup.ini");  // a folder of that name
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   EXPECT_EQ(types().count(), 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
 // and then announces it once.
 TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   catalogue("KX-Machines-Setup.ini", {"machinename = One", "machinename = Two"});
-  const common::List<workspace::KXmachType> read = read_KXmachs(catalogue_path());
+  const common::List<workspace::KXmachType> read = read_KXmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
   ASSERT_EQ(read.count(), 2);
   EXPECT_EQ(read[2].machinename, "Two");
   EXPECT_EQ(types().count(), 0);
@@ -107,7 +107,7 @@ TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, &listener, [&](workspace::Aspect a) {
     heard.push_back(static_cast<int>(a) * 100 + types().count());
   });
-  restore_KXmachs();
+  restore_KXmachs(*stateOwner);
   EXPECT_EQ(heard, std::vector<int>({static_cast<int>(workspace::Aspect::kDevices) * 100 + 2}));
 }
 
@@ -115,19 +115,19 @@ TEST_F(MachineTypesTest, TypesByModelAndByGroup) {
   catalogue("KX-Machines-Setup.ini", {"machinename = Small", "internal_name = KX-100; kx100", "machinename = Under",
                                       "internal_name = KX_400", "machinename = Plain", "internal_name = KX",
                                       "machinename = Other", "internal_name = m-100 ;  SpecialCam "});
-  restore_KXmachs();
-  EXPECT_EQ(type_for_model("KX100"), 1);
-  EXPECT_EQ(type_for_model(" kx-100 "), 1);
-  EXPECT_EQ(type_for_model("SPECIALCAM"), 4);
-  EXPECT_EQ(type_for_model("KX-1"), 0);
-  EXPECT_EQ(type_for_model(""), 0);
+  restore_KXmachs(*stateOwner);
+  EXPECT_EQ(type_for_model(types(), "KX100"), 1);
+  EXPECT_EQ(type_for_model(types(), " kx-100 "), 1);
+  EXPECT_EQ(type_for_model(types(), "SPECIALCAM"), 4);
+  EXPECT_EQ(type_for_model(types(), "KX-1"), 0);
+  EXPECT_EQ(type_for_model(types(), ""), 0);
   // A Group made of the model, "_" and the rest; a model holding "_" keeps its type.
-  EXPECT_EQ(type_for_group("KX_400_039_20170305070409"), 2);
-  EXPECT_EQ(type_for_group("KX_400_CAM20170305070409"), 2);
-  EXPECT_EQ(type_for_group("kx_039_20170305070409"), 3);
-  EXPECT_EQ(type_for_group("M-100"), 4);
-  EXPECT_EQ(type_for_group("KX-1000_A_1"), 0);
-  EXPECT_EQ(type_for_group(""), 0);
+  EXPECT_EQ(type_for_group(types(), "KX_400_039_20170305070409"), 2);
+  EXPECT_EQ(type_for_group(types(), "KX_400_CAM20170305070409"), 2);
+  EXPECT_EQ(type_for_group(types(), "kx_039_20170305070409"), 3);
+  EXPECT_EQ(type_for_group(types(), "M-100"), 4);
+  EXPECT_EQ(type_for_group(types(), "KX-1000_A_1"), 0);
+  EXPECT_EQ(type_for_group(types(), ""), 0);
 }
 
 TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
@@ -136,9 +136,9 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QStringLiteral(KX_BIN_DIR) + "/";
   testsupport::FakeServices services;
-  const workspace::StateOwner owner(env, services);
-  restore_KXmachs();
-  const auto& types = workspace::workspace().devices.KXmachTypes;
+  workspace::StateOwner owner(env, services);
+  restore_KXmachs(owner);
+  const auto& types = owner.state().devices.KXmachTypes;
   ASSERT_GE(types.count(), 4);
   QList<int> outputs;
   for (const workspace::KXmachType& t : types) {
@@ -148,7 +148,7 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
     EXPECT_GE(t.edid_type.count(), 1);
   }
   EXPECT_TRUE(outputs.contains(1) && outputs.contains(2) && outputs.contains(4) && outputs.contains(16));
-  EXPECT_GT(type_for_model("KX-400"), 0);  // the simulator's default model
+  EXPECT_GT(type_for_model(types, "KX-400"), 0);  // the simulator's default model
 }
 
 }  // namespace

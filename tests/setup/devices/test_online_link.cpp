@@ -4,6 +4,8 @@
 // load, a connect failure that starts the cycle again, a refused connection
 // that waits its ten ticks, and replies that come late or oddly.
 
+#include <memory>
+
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
@@ -25,7 +27,8 @@ class OnlineLinkTest : public devices_test::DevicesTest {
  protected:
   void SetUp() override {
     DevicesTest::SetUp();
-    link.timer().setInterval(20);
+    link = std::make_unique<OnlineLink>(*stateOwner);
+    link->timer().setInterval(20);
     for (const char* name : {"Morning", "Noon", "Night"}) {
       workspace::Programme p;
       p.Program = name;
@@ -59,12 +62,12 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     ms.KXmachs.append(m);
     ms.BoundMachines.append(ms.KXmachs.upperBound());
   }
-  workspace::KXmach& mach(int position) { return *bound_machine(position); }
+  const workspace::KXmach& mach(int position) { return *bound_machine(stateOwner->state().machines, position); }
   const workspace::DeviceLinkState& state() { return workspace::workspace().devices.link; }
-  const LinkDisplay& shown() { return link.display(); }
+  const LinkDisplay& shown() { return link->display(); }
 
   bool allOnlineAndReported() {
-    for (int i = 1; i <= bound_count(); ++i) {
+    for (int i = 1; i <= bound_count(stateOwner->state().machines); ++i) {
       if (mach(i).Online != 1 || mach(i).Model.isEmpty()) return false;
     }
     return shown().led == LedColour::kGreen;
@@ -77,12 +80,12 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     });
   }
 
-  OnlineLink link;
+  std::unique_ptr<OnlineLink> link;
 };
 
 TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
   standardMachines();
-  link.start_online_link();
+  link->start_online_link();
   ASSERT_TRUE(pumpUntil([&] {
     return allOnlineAndReported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
   }, 8000));
@@ -98,7 +101,7 @@ TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
   EXPECT_EQ(shown().picture, PlayPicture::kPlay);
   EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && shown().pauseEnabled && shown().loadEnabled);
   EXPECT_TRUE(shown().infoButtonsShown);
-  EXPECT_EQ(current_programme_caption(), "2. Noon");
+  EXPECT_EQ(current_programme_caption(stateOwner->state()), "2. Noon");
 
   // The two outputs of one device share one connection, each asked with its channel.
   int ch0 = 0, ch1 = 0;
@@ -115,7 +118,7 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   kxsim::Faults deaf;
   deaf.deaf = true;
   standardMachines(deaf);
-  link.start_online_link();
+  link->start_online_link();
   ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2; },
                         10000));
   // One turn of the silent machine: programme, playback state, then the
@@ -143,10 +146,10 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
 
 TEST_F(OnlineLinkTest, PendingActionsReachEveryMachineAtItsTurn) {
   standardMachines();
-  link.start_online_link();
+  link->start_online_link();
   ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 8000));
 
-  queue_pause();
+  queue_pause(*stateOwner);
   ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackPause));
   EXPECT_EQ(received(kHall, "#Y 0,150,3,0"), 1);
   EXPECT_EQ(received(kHall, "#Y 0,150,3,1"), 1);
@@ -155,27 +158,27 @@ TEST_F(OnlineLinkTest, PendingActionsReachEveryMachineAtItsTurn) {
   EXPECT_EQ(shown().picture, PlayPicture::kPause);
   EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && !shown().pauseEnabled);
 
-  queue_play();  // paused: resume
+  queue_play(*stateOwner);  // paused: resume
   ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackResume));
   EXPECT_EQ(received(kBar, "#Y 0,150,2,0"), 1);
   ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kPlaying; }));
 
-  queue_stop();
+  queue_stop(*stateOwner);
   ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackStop));
   ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kStopped; }));
   EXPECT_EQ(shown().picture, PlayPicture::kStop);
   EXPECT_TRUE(shown().playEnabled && !shown().stopEnabled && !shown().pauseEnabled);
 
-  queue_play();  // stopped: play from the start
+  queue_play(*stateOwner);  // stopped: play from the start
   ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackPlay));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,1"), 1);
 }
 
 TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   standardMachines();
-  ProgrammeSelection panel;
+  ProgrammeSelection panel(*stateOwner);
   panel.fill_program_list();
-  link.start_online_link();
+  link->start_online_link();
   ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported() && state().online_program == 2; }, 8000));
 
   panel.cmdTHIS_PROGRAM_Click();
@@ -185,7 +188,7 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   ASSERT_TRUE(machinesHave(kParamProgramNow, 2));
   EXPECT_EQ(received(kHall, "#Y 0,154,2,1"), 1);
   ASSERT_TRUE(pumpUntil([&] { return state().online_program == 3; }));
-  EXPECT_EQ(current_programme_caption(), "3. Night");
+  EXPECT_EQ(current_programme_caption(stateOwner->state()), "3. Night");
 
   // The controller: programme 1 next; an unknown programme queues nothing.
   ASSERT_TRUE(panel.controller_program(1, true));
@@ -200,24 +203,24 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
 
 TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   standardMachines();
-  link.start_online_link();
+  link->start_online_link();
   ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 8000));
-  queue_play();  // queued, then the load stops the link before it is sent
-  link.stop_online_link();
+  queue_play(*stateOwner);  // queued, then the load stops the link before it is sent
+  link->stop_online_link();
   EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
   EXPECT_FALSE(state().online_reply_seen);
   EXPECT_FALSE(shown().onlineShown);
   EXPECT_FALSE(shown().playEnabled || shown().stopEnabled || shown().pauseEnabled || shown().loadEnabled);
   EXPECT_FALSE(shown().infoButtonsShown);
   EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
-  EXPECT_FALSE(link.timer().isActive());
+  EXPECT_FALSE(link->timer().isActive());
 
   const size_t before = sim->requests().size();
   pumpFor(300);
   EXPECT_EQ(sim->requests().size(), before);
 
   EXPECT_EQ(mach(1).PendingAction, workspace::kActionPlay);
-  link.start_online_link();
+  link->start_online_link();
   // The restart clears the action: it is never sent, and the status text
   // is the machines' blocks alone.
   ASSERT_TRUE(pumpUntil([&] { return state().online_link_state != workspace::kLinkStartCycle; }));
@@ -233,13 +236,13 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
   workspace::MachinesState& ms = workspace::workspace().machines;
   ms.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
   QStringList tips;
-  QObject::connect(&link, &OnlineLink::displayChanged, [&] { tips << shown().toolTip; });
-  link.start_online_link();
+  QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { tips << shown().toolTip; });
+  link->start_online_link();
   ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && !mach(1).Model.isEmpty(); }, 8000));
   ASSERT_TRUE(pumpUntil([&] { return tips.contains("Network error. Check your settings please."); }));
   // Every cycle ends at the unusable address: the machine after it never
   // has its turn, and the restart clears every machine's action.
-  queue_stop();
+  queue_stop(*stateOwner);
   ASSERT_TRUE(pumpUntil([&] { return mach(2).PendingAction == workspace::kNoAction && mach(3).PendingAction == workspace::kNoAction; }));
   pumpFor(300);
   EXPECT_EQ(sim->connections(kBar), 0);
@@ -252,11 +255,11 @@ TEST_F(OnlineLinkTest, ARefusedConnectionWaitsItsTenTicksAsASlowOneDoes) {
   startSim({machine(kHall, "KX-100", 1)});
   bind("GONE01", "", ipSettings("127.0.0.4", 0));  // nothing listens there: refused at once
   bind("SOLO01", "", ipSettings("127.0.0.2", 0));
-  link.start_online_link();
-  link.timer().stop();  // the test ticks by hand
+  link->start_online_link();
+  link->timer().stop();  // the test ticks by hand
   int ticks = 0;
   while (sim->connections(kHall) == 0 && ticks < 100) {
-    link.timer_ONLINE_Timer();
+    link->timer_ONLINE_Timer();
     ++ticks;
     pumpFor(30);  // the refusal arrives between ticks
   }
@@ -278,7 +281,7 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
   cases[3].second.greeting = "~01@WELCOME";
   cases[4].first = "two replies in one write";
   cases[4].second.pairReplies = true;
-  link.timer().setInterval(OnlineLink::kTickMs);
+  link->timer().setInterval(OnlineLink::kTickMs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     workspace::workspace().machines = workspace::MachinesState();
@@ -288,29 +291,29 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     m.faults = c.second;
     startSim({m});
     bind("SOLO01", "", ipSettings("127.0.0.2", 0));
-    link.start_online_link();
+    link->start_online_link();
     EXPECT_TRUE(pumpUntil([&] {
       return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == workspace::kPaused && mach(1).CurrentProgramme == 3;
     }, 10000));
-    link.stop_online_link();
+    link->stop_online_link();
     sim->stop();
   }
 }
 
 TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   standardMachines();
-  link.stop_online_link();  // the timer was never on: the display still refreshes
+  link->stop_online_link();  // the timer was never on: the display still refreshes
   EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
   EXPECT_FALSE(shown().loadEnabled);
   workspace::workspace().options.QuilloMode = true;
-  link.start_online_link();  // the Quillo mode never runs the link
+  link->start_online_link();  // the Quillo mode never runs the link
   EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
-  EXPECT_FALSE(link.timer().isActive());
+  EXPECT_FALSE(link->timer().isActive());
   EXPECT_TRUE(shown().loadEnabled);
 
   workspace::workspace().options.QuilloMode = false;
   workspace::workspace().machines.BoundMachines.clear();
-  link.start_online_link();
+  link->start_online_link();
   pumpFor(100);
   EXPECT_EQ(state().online_link_state, workspace::kLinkStartCycle);
   EXPECT_TRUE(shown().onlineShown);

@@ -2,6 +2,8 @@
 // programme, queuing on the bound machines, and the external controller's
 // requests with their checks.
 
+#include <memory>
+
 #include "setup/devices/bound_machines.h"
 #include "setup/devices/programme_selection.h"
 #include "setup/workspace/state.h"
@@ -15,6 +17,7 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
  protected:
   void SetUp() override {
     DevicesTest::SetUp();
+    panel = std::make_unique<ProgrammeSelection>(*stateOwner);
     programmes({"Morning", "Noon", "Night"});
     workspace::MachinesState& ms = workspace::workspace().machines;
     for (const char* name : {"A01", "B01"}) {
@@ -36,99 +39,99 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
   void onlineProgram(int n) { workspace::workspace().devices.link.online_program = n; }
   QString pending() {
     QStringList out;
-    for (int i = 1; i <= bound_count(); ++i)
-      out << QString("%1/%2").arg(bound_machine(i)->PendingAction).arg(bound_machine(i)->ActionProgramme);
+    for (int i = 1; i <= bound_count(stateOwner->state().machines); ++i)
+      out << QString("%1/%2").arg(bound_machine(stateOwner->state().machines, i)->PendingAction).arg(bound_machine(stateOwner->state().machines, i)->ActionProgramme);
     return out.join(' ');
   }
-  ProgrammeSelection panel;
+  std::unique_ptr<ProgrammeSelection> panel;
 };
 
 TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
   onlineProgram(2);
-  panel.fill_program_list();
-  EXPECT_EQ(panel.view().entries, (QStringList{"1. Morning", "2. Noon", "3. Night"}));
-  EXPECT_EQ(panel.view().selected, -1);
-  EXPECT_FALSE(panel.view().actionsEnabled);
+  panel->fill_program_list();
+  EXPECT_EQ(panel->view().entries, (QStringList{"1. Morning", "2. Noon", "3. Night"}));
+  EXPECT_EQ(panel->view().selected, -1);
+  EXPECT_FALSE(panel->view().actionsEnabled);
   EXPECT_EQ(workspace::workspace().devices.link.online_program, 0);
-  EXPECT_EQ(current_programme_caption(), "");
+  EXPECT_EQ(current_programme_caption(stateOwner->state()), "");
 
-  panel.cmdNEXT_PROGRAM_Click();  // nothing selected: the first
-  EXPECT_EQ(panel.view().selected, 0);
-  EXPECT_TRUE(panel.view().actionsEnabled);
-  panel.lstNEXT_PROGRAM_Click(-1);
-  panel.cmdPREV_PROGRAM_Click();  // nothing selected: the last
-  EXPECT_EQ(panel.view().selected, 2);
-  panel.cmdNEXT_PROGRAM_Click();  // from the last: the first
-  EXPECT_EQ(panel.view().selected, 0);
-  panel.cmdPREV_PROGRAM_Click();  // from the first: the last
-  EXPECT_EQ(panel.view().selected, 2);
+  panel->cmdNEXT_PROGRAM_Click();  // nothing selected: the first
+  EXPECT_EQ(panel->view().selected, 0);
+  EXPECT_TRUE(panel->view().actionsEnabled);
+  panel->lstNEXT_PROGRAM_Click(-1);
+  panel->cmdPREV_PROGRAM_Click();  // nothing selected: the last
+  EXPECT_EQ(panel->view().selected, 2);
+  panel->cmdNEXT_PROGRAM_Click();  // from the last: the first
+  EXPECT_EQ(panel->view().selected, 0);
+  panel->cmdPREV_PROGRAM_Click();  // from the first: the last
+  EXPECT_EQ(panel->view().selected, 2);
 
   onlineProgram(0);  // the machines disagree
-  panel.cmdTHIS_PROGRAM_Click();
-  EXPECT_EQ(panel.view().selected, 2);
+  panel->cmdTHIS_PROGRAM_Click();
+  EXPECT_EQ(panel->view().selected, 2);
   onlineProgram(1);
-  panel.cmdTHIS_PROGRAM_Click();
-  EXPECT_EQ(panel.view().selected, 0);
-  EXPECT_EQ(current_programme_caption(), "1. Morning");
+  panel->cmdTHIS_PROGRAM_Click();
+  EXPECT_EQ(panel->view().selected, 0);
+  EXPECT_EQ(current_programme_caption(stateOwner->state()), "1. Morning");
   onlineProgram(4);
-  EXPECT_EQ(current_programme_caption(), "");
-  panel.fill_program_list();  // another overlay: nothing selected
-  EXPECT_EQ(panel.view().selected, -1);
+  EXPECT_EQ(current_programme_caption(stateOwner->state()), "");
+  panel->fill_program_list();  // another overlay: nothing selected
+  EXPECT_EQ(panel->view().selected, -1);
 
   programmes({});
-  panel.fill_program_list();
-  panel.cmdNEXT_PROGRAM_Click();
-  panel.cmdPREV_PROGRAM_Click();
-  EXPECT_EQ(panel.view().selected, -1);
+  panel->fill_program_list();
+  panel->cmdNEXT_PROGRAM_Click();
+  panel->cmdPREV_PROGRAM_Click();
+  EXPECT_EQ(panel->view().selected, -1);
 }
 
 TEST_F(ProgrammeSelectionTest, ApplyAndSetNextQueueTheSelectionOnEveryBoundMachine) {
-  panel.fill_program_list();
-  panel.cmdAPPLY_PROGRAM_Click();  // nothing selected: programme -1
+  panel->fill_program_list();
+  panel->cmdAPPLY_PROGRAM_Click();  // nothing selected: programme -1
   EXPECT_EQ(pending(), "6/-1 6/-1");
-  panel.cmdSET_NEXT_PROGRAM_Click();
+  panel->cmdSET_NEXT_PROGRAM_Click();
   EXPECT_EQ(pending(), "5/-1 5/-1");
-  panel.lstNEXT_PROGRAM_Click(1);
-  panel.cmdAPPLY_PROGRAM_Click();
+  panel->lstNEXT_PROGRAM_Click(1);
+  panel->cmdAPPLY_PROGRAM_Click();
   EXPECT_EQ(pending(), "6/1 6/1");
-  panel.lstNEXT_PROGRAM_Click(2);
-  panel.cmdSET_NEXT_PROGRAM_Click();
+  panel->lstNEXT_PROGRAM_Click(2);
+  panel->cmdSET_NEXT_PROGRAM_Click();
   EXPECT_EQ(pending(), "5/2 5/2");
 }
 
 TEST_F(ProgrammeSelectionTest, TheControllersRequestsAreChecked) {
   // The list was never filled (the panel hidden): it is filled for the request.
-  EXPECT_TRUE(panel.controller_program(3, false));
+  EXPECT_TRUE(panel->controller_program(3, false));
   EXPECT_EQ(pending(), "6/2 6/2");
-  EXPECT_EQ(panel.view().selected, 2);
+  EXPECT_EQ(panel->view().selected, 2);
   EXPECT_EQ(workspace::workspace().devices.link.online_program, 3);
   // A list of another overlay (one programme) is refilled before selecting.
   programmes({"Only"});
-  panel.fill_program_list();
+  panel->fill_program_list();
   programmes({"a", "b"});
-  EXPECT_TRUE(panel.controller_program(2, true));
+  EXPECT_TRUE(panel->controller_program(2, true));
   EXPECT_EQ(pending(), "5/1 5/1");
   for (const int n : {0, 3, -1}) {
-    EXPECT_FALSE(panel.controller_program(n, false)) << n;
+    EXPECT_FALSE(panel->controller_program(n, false)) << n;
     EXPECT_EQ(pending(), "5/1 5/1");
   }
   EXPECT_EQ(workspace::workspace().devices.link.online_program, 2);
 }
 
 TEST_F(ProgrammeSelectionTest, PlaybackButtonsQueueForEveryBoundMachine) {
-  queue_play();
+  queue_play(*stateOwner);
   EXPECT_EQ(pending(), "1/0 1/0");
   workspace::workspace().devices.link.online_play_state = workspace::kPaused;
-  queue_play();
+  queue_play(*stateOwner);
   EXPECT_EQ(pending(), "4/0 4/0");
-  queue_pause();
+  queue_pause(*stateOwner);
   EXPECT_EQ(pending(), "3/0 3/0");
-  queue_stop();
+  queue_stop(*stateOwner);
   EXPECT_EQ(pending(), "2/0 2/0");
   workspace::workspace().machines.BoundMachines.append(99);  // a stale binding is passed over
-  queue_stop();
-  EXPECT_EQ(bound_count(), 3);
-  EXPECT_EQ(bound_machine(3), nullptr);
+  queue_stop(*stateOwner);
+  EXPECT_EQ(bound_count(stateOwner->state().machines), 3);
+  EXPECT_EQ(bound_machine(stateOwner->state().machines, 3), nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class QuilloBatchTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs();
+    restore_KXmachs(*stateOwner);
     workspace::QuilloSettings& q = workspace::workspace().quillo;
     q.HdcpIn = "#Y 0,105,1,0";
     q.HdcpInReply = "~01@Y 0,105,";
@@ -103,16 +103,16 @@ TEST_F(QuilloBatchTest, EveryBoundMachineMustHaveLoadedWithoutAnError) {
     r.ResultErrors.append(errors);
   };
   common::LongList& bound = workspace::workspace().machines.BoundMachines;
-  EXPECT_FALSE(every_bound_machine_loaded());  // nothing bound
+  EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));  // nothing bound
   bound.append(1);
   bound.append(2);
-  EXPECT_FALSE(every_bound_machine_loaded());  // no results
+  EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));  // no results
   result(1, QString());
-  EXPECT_FALSE(every_bound_machine_loaded());  // machine 2 never loaded
+  EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));  // machine 2 never loaded
   result(2, QStringLiteral("ERROR:03 Load failed"));
-  EXPECT_FALSE(every_bound_machine_loaded());
+  EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));
   r.ResultErrors[2].clear();
-  EXPECT_TRUE(every_bound_machine_loaded());
+  EXPECT_TRUE(every_bound_machine_loaded(stateOwner->state()));
 }
 
 TEST_F(QuilloBatchTest, NoReplayIsLeftBehindWhenTheWindowClosedBeforeIt) {
@@ -179,8 +179,8 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
 TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
   startSim({machine("127.0.0.31", "KX-200", 2)});
   workspace::workspace().devices.readout.TypeIndex = 2;
-  hooks.openSetupMachine = [] {
-    SetupMachine window;
+  hooks.openSetupMachine = [this] {
+    SetupMachine window(*stateOwner, fakeServices);
     window.link().setClock(fastClock(14));
     bool closed = false;
     QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });

@@ -27,9 +27,10 @@ class SetupMachineTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs();
-    setup.link().setClock(fastClock(14));  // 14 s of waiting pass in 1 s
-    QObject::connect(&setup, &SetupMachine::closeNow, [this] { closed = true; });
+    restore_KXmachs(*stateOwner);
+    setup = std::make_unique<SetupMachine>(*stateOwner, fakeServices);
+    setup->link().setClock(fastClock(14));  // 14 s of waiting pass in 1 s
+    QObject::connect(setup.get(), &SetupMachine::closeNow, [this] { closed = true; });
   }
   // DeviceReadout as a query of the device at `address` leaves it.
   void readFrom(const QString& address, int type = kFourOutputs, int outputs = 4) {
@@ -44,20 +45,20 @@ class SetupMachineTest : public WizardTest {
     for (int o = 1; o <= outputs; ++o) r.OutputModes.append(0);
   }
   void open() {
-    setup.form().labERROR.text = kCaption;
-    setup.load();
+    setup->form().labERROR.text = kCaption;
+    setup->load();
   }
-  void run(const std::function<void()>& handler) { setup.handle(handler); }
+  void run(const std::function<void()>& handler) { setup->handle(handler); }
   void replay() {
-    for (int tick = 0; tick < 40 && !closed; ++tick) setup.Timer1_Timer();
+    for (int tick = 0; tick < 40 && !closed; ++tick) setup->Timer1_Timer();
   }
 
   workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
   workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
-  QString lastLog() { return setup.form().lstEMITTED.lines.last(); }
+  QString lastLog() { return setup->form().lstEMITTED.lines.last(); }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
 
-  SetupMachine setup;
+  std::unique_ptr<SetupMachine> setup;
   bool closed = false;
 };
 
@@ -70,39 +71,39 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
   readout().EdidType = 1;
   readout().OutputModes[2] = 3;
   open();
-  EXPECT_TRUE(setup.timer().isActive());
-  EXPECT_TRUE(setup.confirmed());
-  EXPECT_EQ(setup.form().lstEDID_TYPE.lines, (QStringList{"Full HD", "HD", "Copied"}));
-  EXPECT_EQ(setup.form().lstEDID_TYPE.selected, 1);
-  EXPECT_TRUE(setup.form().cmdEDID_TYPE.enabled);
-  EXPECT_EQ(setup.form().lstOUTPUT.lines, (QStringList{"1", "2", "3", "4"}));
-  EXPECT_EQ(setup.form().lstOUT_TYPE.lines,
+  EXPECT_TRUE(setup->timer().isActive());
+  EXPECT_TRUE(setup->confirmed());
+  EXPECT_EQ(setup->form().lstEDID_TYPE.lines, (QStringList{"Full HD", "HD", "Copied"}));
+  EXPECT_EQ(setup->form().lstEDID_TYPE.selected, 1);
+  EXPECT_TRUE(setup->form().cmdEDID_TYPE.enabled);
+  EXPECT_EQ(setup->form().lstOUTPUT.lines, (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(setup->form().lstOUT_TYPE.lines,
             (QStringList{"Auto(HDMI)(Default)", "Auto(DVI)", "Forced HDMI", "Forced DVI"}));
-  EXPECT_EQ(setup.form().lstOUT_NOSIGNAL.count(), 11);
-  const SetupMachineForm& f = setup.form();
+  EXPECT_EQ(setup->form().lstOUT_NOSIGNAL.count(), 11);
+  const SetupMachineForm& f = setup->form();
   const std::pair<const char*, const ControlState*> hidden[] = {
       {"lstEMITTED", &f.lstEMITTED}, {"labOK", &f.labOK}, {"labERROR", &f.labERROR},
       {"FrameOUTSTACK", &f.FrameOUTSTACK}, {"txtQUILLO", &f.txtQUILLO}};
   for (const auto& [name, control] : hidden) EXPECT_FALSE(control->visible) << name;
 
-  setup.Timer1_Timer();  // the first tick shows the values and stops
-  EXPECT_FALSE(setup.timer().isActive());
-  EXPECT_TRUE(setup.form().selINHDCP_ON.checked);
-  EXPECT_EQ(setup.form().lstOUT_NOSIGNAL.selected, 10);
-  EXPECT_TRUE(setup.form().FrameOUTSTACK.visible);
+  setup->Timer1_Timer();  // the first tick shows the values and stops
+  EXPECT_FALSE(setup->timer().isActive());
+  EXPECT_TRUE(setup->form().selINHDCP_ON.checked);
+  EXPECT_EQ(setup->form().lstOUT_NOSIGNAL.selected, 10);
+  EXPECT_TRUE(setup->form().FrameOUTSTACK.visible);
   // Mask 7: boxes 2 to 4 (and output 1 beside them); box 3 ticked joins 2 and 3.
   for (int i = 1; i <= kStackOutputs; ++i)
-    EXPECT_EQ(setup.form().chkOUTSTACK[i].visible, i <= 4) << i;
-  EXPECT_TRUE(setup.form().chkOUTSTACK[3].checked);
-  EXPECT_TRUE(setup.form().boxSTACK[3].visible);
-  EXPECT_FALSE(setup.form().boxSTACK[2].visible);
-  EXPECT_EQ(setup.form().chkOUTSTACK[2].colour, stack_marker_colour(3));
-  EXPECT_EQ(setup.form().chkOUTSTACK[3].colour, stack_marker_colour(3));
-  EXPECT_EQ(setup.form().chkOUTSTACK[4].colour, -1);
+    EXPECT_EQ(setup->form().chkOUTSTACK[i].visible, i <= 4) << i;
+  EXPECT_TRUE(setup->form().chkOUTSTACK[3].checked);
+  EXPECT_TRUE(setup->form().boxSTACK[3].visible);
+  EXPECT_FALSE(setup->form().boxSTACK[2].visible);
+  EXPECT_EQ(setup->form().chkOUTSTACK[2].colour, stack_marker_colour(3));
+  EXPECT_EQ(setup->form().chkOUTSTACK[3].colour, stack_marker_colour(3));
+  EXPECT_EQ(setup->form().chkOUTSTACK[4].colour, -1);
 
-  run([&] { setup.lstOUTPUT2_Click(1); });  // output 2 shows its mode
-  EXPECT_EQ(setup.form().lstOUT_TYPE.selected, 3);
-  EXPECT_EQ(setup.form().lstOUT_TYPE.toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
+  run([&] { setup->lstOUTPUT2_Click(1); });  // output 2 shows its mode
+  EXPECT_EQ(setup->form().lstOUT_TYPE.selected, 3);
+  EXPECT_EQ(setup->form().lstOUT_TYPE.toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_EQ(sim->connections(), 0);
 }
@@ -111,7 +112,7 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
   startSim({machine("127.0.0.21")});
   readFrom("127.0.0.21");
   open();
-  setup.Timer1_Timer();
+  setup->Timer1_Timer();
   struct Case {
     const char* what;
     std::function<void()> handler;
@@ -122,34 +123,34 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
     QString recordedReply;
   };
   const std::vector<Case> cases = {
-      {"hdcp off", [&] { setup.selINHDCP_OFF_Click(); }, "#Y 0,105,1,0", [&] { return param(105); }, 1,
+      {"hdcp off", [&] { setup->selINHDCP_OFF_Click(); }, "#Y 0,105,1,0", [&] { return param(105); }, 1,
        [&] { return quillo().HdcpIn; }, "~01@Y 0,105,"},
-      {"hdcp on", [&] { setup.selINHDCP_ON_Click(); }, "#Y 0,105,0,0", [&] { return param(105); }, 0,
+      {"hdcp on", [&] { setup->selINHDCP_ON_Click(); }, "#Y 0,105,0,0", [&] { return param(105); }, 0,
        [&] { return quillo().HdcpIn; }, "~01@Y 0,105,"},
-      {"no signal", [&] { setup.lstOUT_NOSIGNAL_Click(4); }, "#Y 0,343,4", [&] { return param(343); }, 4,
+      {"no signal", [&] { setup->lstOUT_NOSIGNAL_Click(4); }, "#Y 0,343,4", [&] { return param(343); }, 4,
        [&] { return quillo().NoSignalOut; }, "~01@Y 0,343,"},
       {"output 3 mode",
        [&] {
-         setup.lstOUTPUT2_Click(2);
-         setup.lstOUT_TYPE_Click(2);
+         setup->lstOUTPUT2_Click(2);
+         setup->lstOUT_TYPE_Click(2);
        },
        "#Y 0,202,2,2", [&] { return param(202, 2); }, 2, [&] { return quillo().DviModes[3]; }, "~01@Y 0,202,2,2"},
-      {"stack 2", [&] { setup.chkOUTSTACK_Click(2, true); }, "#Y 0,212,1", [&] { return param(212); }, 1,
+      {"stack 2", [&] { setup->chkOUTSTACK_Click(2, true); }, "#Y 0,212,1", [&] { return param(212); }, 1,
        [&] { return quillo().OutputStacking; }, "~01@Y 0,212,"},
-      {"stack 2 and 3", [&] { setup.chkOUTSTACK_Click(3, true); }, "#Y 0,212,3", [&] { return param(212); }, 3,
+      {"stack 2 and 3", [&] { setup->chkOUTSTACK_Click(3, true); }, "#Y 0,212,3", [&] { return param(212); }, 3,
        [&] { return quillo().OutputStacking; }, "~01@Y 0,212,"},
-      {"reset stacking", [&] { setup.cmdRESETSTACKING_Click(); }, "#Y 0,212,0", [&] { return param(212); }, 0,
+      {"reset stacking", [&] { setup->cmdRESETSTACKING_Click(); }, "#Y 0,212,0", [&] { return param(212); }, 0,
        [&] { return quillo().OutputStacking; }, "~01@Y 0,212,"},
       {"edid type",
        [&] {
-         setup.lstEDID_TYPE_Click(1);
-         setup.cmdEDID_TYPE_Click();
+         setup->lstEDID_TYPE_Click(1);
+         setup->cmdEDID_TYPE_Click();
        },
        "#Y 0,201,1", [&] { return param(201); }, 1, [&] { return quillo().EdidMode; }, "~01@Y 0,201,"},
       {"edid copy",
        [&] {
-         setup.lstOUTPUT_Click(1);
-         setup.cmdEDID_READ_Click();
+         setup->lstOUTPUT_Click(1);
+         setup->cmdEDID_READ_Click();
        },
        "#CPEDID 1",
        [&] { return param(201); }, 255, [&] { return quillo().CpEdid; }, "~01@CPEDID 1,"},
@@ -166,8 +167,8 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
     EXPECT_EQ(requests("127.0.0.21").back(), c.request.toStdString()) << c.what;
     EXPECT_EQ(c.machineValue(), c.expected) << c.what;
     EXPECT_EQ(c.recorded(), c.request) << c.what;
-    EXPECT_TRUE(setup.form().labOK.visible) << c.what;
-    EXPECT_FALSE(setup.form().labERROR.visible) << c.what;
+    EXPECT_TRUE(setup->form().labOK.visible) << c.what;
+    EXPECT_FALSE(setup->form().labERROR.visible) << c.what;
     EXPECT_TRUE(lastLog().startsWith("Sent: " + c.request + "   reply: ~01@")) << c.what << lastLog().toStdString();
     EXPECT_EQ(sim->connections(), ++connections) << c.what << ": one connection per setting";
   }
@@ -180,10 +181,10 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
   EXPECT_EQ(readout().OutputModes[3], 2);
   EXPECT_EQ(readout().Stacking, 0);
   // The copy chose the "copied" EDID entry without sending the type again.
-  EXPECT_EQ(setup.form().lstEDID_TYPE.selected, 2);
+  EXPECT_EQ(setup->form().lstEDID_TYPE.selected, 2);
   EXPECT_EQ(received("127.0.0.21", "#Y 0,201,255"), 0);
-  EXPECT_TRUE(setup.form().lstEMITTED.visible);
-  EXPECT_TRUE(setup.form().FrameEDID.enabled && setup.form().cmdOK.enabled);
+  EXPECT_TRUE(setup->form().lstEMITTED.visible);
+  EXPECT_TRUE(setup->form().FrameEDID.enabled && setup->form().cmdOK.enabled);
 }
 
 TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
@@ -191,8 +192,8 @@ TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
   readFrom("127.0.0.21", kFourOutputs, 2);
   open();
   run([&] {
-    setup.lstOUTPUT2_Click(2);
-    setup.lstOUT_TYPE_Click(1);
+    setup->lstOUTPUT2_Click(2);
+    setup->lstOUT_TYPE_Click(1);
   });
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_TRUE(quillo().DviModes.isEmpty());
@@ -219,9 +220,9 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
     kxsim::Faults faults;
     c.fault(faults);
     sim->setFaults("127.0.0.21", faults);
-    run([&] { setup.lstOUT_NOSIGNAL_Click(3); });
-    EXPECT_TRUE(setup.form().labOK.visible) << c.what << " " << lastLog().toStdString();
-    EXPECT_FALSE(setup.state().setup_failed) << c.what;
+    run([&] { setup->lstOUT_NOSIGNAL_Click(3); });
+    EXPECT_TRUE(setup->form().labOK.visible) << c.what << " " << lastLog().toStdString();
+    EXPECT_FALSE(setup->state().setup_failed) << c.what;
     EXPECT_EQ(lastLog(), QStringLiteral("Sent: #Y 0,343,3   reply: ") + c.reply) << c.what;
   }
 }
@@ -235,13 +236,13 @@ TEST_F(SetupMachineTest, TheFirstReplyAfterACommandDecides) {
   startSim({m});
   readFrom("127.0.0.21");
   open();
-  ASSERT_TRUE(setup.link().connectTo("127.0.0.21", port(), 20));
-  setup.state().setup_keep_open = true;
-  EXPECT_EQ(setup.send_setting_logged("#Y 0,343,3", "~01@Y 0,343,"), "");  // its wait ends first
+  ASSERT_TRUE(setup->link().connectTo("127.0.0.21", port(), 20));
+  setup->state().setup_keep_open = true;
+  EXPECT_EQ(setup->send_setting_logged("#Y 0,343,3", "~01@Y 0,343,"), "");  // its wait ends first
   EXPECT_EQ(lastLog(), "Sent: #Y 0,343,3   port error: 2");
-  EXPECT_EQ(setup.send_setting_logged("#Y 0,105,1,0", "~01@Y 0,105,"), "");
-  EXPECT_TRUE(setup.state().setup_failed);
-  EXPECT_EQ(setup.state().setup_last_reply, "~01@Y 0,343,3");
+  EXPECT_EQ(setup->send_setting_logged("#Y 0,105,1,0", "~01@Y 0,105,"), "");
+  EXPECT_TRUE(setup->state().setup_failed);
+  EXPECT_EQ(setup->state().setup_last_reply, "~01@Y 0,343,3");
   EXPECT_EQ(lastLog(), "Sent: #Y 0,105,1,0   port error: 2");
   EXPECT_TRUE(devices_test::pumpUntil([&] { return param(105) == 1; }));  // the device took it all the same
   EXPECT_EQ(sim->connections(), 1);
@@ -280,7 +281,7 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
     c.fault(m);
     startSim({m});
     readFrom(c.address);
-    SetupMachine s;
+    SetupMachine s(*stateOwner, fakeServices);
     s.link().setClock(fastClock(50));
     s.form().labERROR.text = kCaption;
     s.load();
@@ -298,8 +299,8 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
 TEST_F(SetupMachineTest, TheLogKeepsTheNewestHundredLines) {
   readFrom("127.0.0.99");
   open();
-  for (int i = 0; i < 105; ++i) setup.send_setting_logged("#Y 0,343," + QString::number(i % 11), "~01@Y 0,343,");
-  const ListState& log = setup.form().lstEMITTED;
+  for (int i = 0; i < 105; ++i) setup->send_setting_logged("#Y 0,343," + QString::number(i % 11), "~01@Y 0,343,");
+  const ListState& log = setup->form().lstEMITTED;
   EXPECT_EQ(log.count(), kSetupLogMax);
   EXPECT_EQ(log.lines.first(), "Sent: #Y 0,343,5   port error: 1");
   EXPECT_EQ(log.selected, kSetupLogMax - 1);
@@ -311,8 +312,8 @@ TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
   readout().InputHdcp = 1;
   for (int o = 1; o <= 4; ++o) readout().OutputModes[o] = 3;
   open();
-  setup.Timer1_Timer();
-  run([&] { setup.cmdDEFAULT_Click(); });
+  setup->Timer1_Timer();
+  run([&] { setup->cmdDEFAULT_Click(); });
   EXPECT_EQ(requests("127.0.0.21"),
             (std::vector<std::string>{"#Y 0,105,0,0", "#Y 0,201,0", "#Y 0,343,0", "#Y 0,202,0,0", "#Y 0,202,0,1",
                                       "#Y 0,202,0,2", "#Y 0,202,0,3"}));
@@ -321,9 +322,9 @@ TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
   EXPECT_EQ(param(202, 3), 0);
   EXPECT_EQ(quillo().DviModes.count(), 4);
   EXPECT_EQ(quillo().EdidMode, "#Y 0,201,0");
-  EXPECT_EQ(setup.form().lstOUTPUT2.selected, 0);
-  EXPECT_TRUE(setup.form().FrameOUT.enabled && setup.form().cmdDEFAULT.enabled);
-  EXPECT_FALSE(setup.state().setup_keep_open);
+  EXPECT_EQ(setup->form().lstOUTPUT2.selected, 0);
+  EXPECT_TRUE(setup->form().FrameOUT.enabled && setup->form().cmdDEFAULT.enabled);
+  EXPECT_FALSE(setup->state().setup_keep_open);
 }
 
 class ReplayTest : public SetupMachineTest {
@@ -363,9 +364,9 @@ TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
   EXPECT_EQ(sim->connections(), 1);
   EXPECT_EQ(param(343), 2);
   EXPECT_EQ(param(202, 2), 3);
-  EXPECT_TRUE(setup.confirmed());
+  EXPECT_TRUE(setup->confirmed());
   EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
-  EXPECT_FALSE(setup.timer().isActive());
+  EXPECT_FALSE(setup->timer().isActive());
   EXPECT_TRUE(questions.isEmpty());
   // A replay records nothing.
   EXPECT_EQ(quillo().HdcpIn, before.HdcpIn);
@@ -398,7 +399,7 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     if (c.recorded) record();
     readFrom(c.address, kFourOutputs, 3);
     questions.clear();
-    SetupMachine s;
+    SetupMachine s(*stateOwner, fakeServices);
     s.link().setClock(fastClock(50));
     bool done = false;
     QObject::connect(&s, &SetupMachine::closeNow, [&] { done = true; });
@@ -424,13 +425,13 @@ TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
   record();
   readFrom("127.0.0.21", kFourOutputs, 3);
   startReplay();
-  setup.Timer1_Timer();
-  setup.Timer1_Timer();
+  setup->Timer1_Timer();
+  setup->Timer1_Timer();
   bool ran = false;
-  setup.handle([&] { ran = true; });
+  setup->handle([&] { ran = true; });
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(setup.requestClose());
-  EXPECT_FALSE(setup.confirmed());
+  EXPECT_TRUE(setup->requestClose());
+  EXPECT_FALSE(setup->confirmed());
   EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
   EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0"}));
 }
@@ -440,19 +441,19 @@ TEST_F(SetupMachineTest, ClosingWhileACommandWaitsEndsTheWaitFirst) {
   m.faults.deaf = true;
   startSim({m});
   readFrom("127.0.0.21");
-  setup.link().setClock(devices::steady_wait_clock());  // a real 14 s wait
+  setup->link().setClock(devices::steady_wait_clock());  // a real 14 s wait
   open();
   bool ready = false;
-  QObject::connect(&setup, &SetupMachine::closeReady, [&] { ready = true; });
+  QObject::connect(setup.get(), &SetupMachine::closeReady, [&] { ready = true; });
   bool answered = true;
-  QTimer::singleShot(100, [&] { answered = setup.requestClose(); });
+  QTimer::singleShot(100, [&] { answered = setup->requestClose(); });
   QElapsedTimer t;
   t.start();
-  run([&] { setup.selINHDCP_OFF_Click(); });
+  run([&] { setup->selINHDCP_OFF_Click(); });
   EXPECT_LT(t.elapsed(), 5000);
   EXPECT_FALSE(answered);
   EXPECT_TRUE(ready);
-  EXPECT_TRUE(setup.state().setup_failed);
+  EXPECT_TRUE(setup->state().setup_failed);
 }
 
 }  // namespace

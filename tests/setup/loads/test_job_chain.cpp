@@ -29,14 +29,14 @@ class JobChainTest : public pipeline_test::PipelineTest {
     machine.Machine = "CAM01";
     machine.IPSettings = "127.0.0.2:5000 TCP 0";
     workspace().machines.KXmachs.append(machine);
-    schedule::init_event_table();
+    schedule::init_event_table(workspace::workspace().schedule);
     workspace::ScheduleEvent event;
     event.Name = "Evening";
     workspace::EventOverlay entry;
     entry.Name = "Shop A";
     entry.Machines.append(1);
     event.Overlays.append(entry);
-    schedule::events().push_back(event);
+    workspace::workspace().schedule.ScheduleEvents.push_back(event);
     // Nothing to render (no programme, no descriptor) and bank files that
     // are current, but no "temp.bank" to build a new markup from.
     ASSERT_TRUE(QDir().mkpath(folder + "temp"));
@@ -86,7 +86,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
   for (const bool stopped : {false, true}) {
     SCOPED_TRACE(stopped ? "stopped" : "not stopped");
     workspace().schedule.tally = workspace::JobChainTally();
-    schedule::events()[0] = workspace::ScheduleEvent();
+    workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
     pipeline::JobLaneRunner& lane3 = lanes.Parallel3;
     lane3.lane_init();
     lane3.setSlotCount(1);
@@ -106,7 +106,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     const workspace::JobChainTally& t = workspace().schedule.tally;
     EXPECT_EQ(t.LoadsFinished, 2);
     EXPECT_EQ(t.LoadErrors, 2);
-    const workspace::ScheduleEvent& retry = schedule::events()[0];
+    const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
     if (stopped) {
       // The load that never started is a cancelled one, not a loaded one.
       EXPECT_EQ(t.LoadErrorLines, "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"

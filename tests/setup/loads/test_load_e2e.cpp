@@ -298,7 +298,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   startMachines(refusing);
   const QDateTime start = QDateTime::currentDateTime();
   workspace().env.now = [start] { return start; };
-  schedule::init_event_table();
+  schedule::init_event_table(workspace::workspace().schedule);
   workspace::ScheduleEvent event;
   event.Name = "Evening";
   for (const auto& [name, machines] : std::vector<std::pair<QString, std::vector<int>>>{{"Shop A", {1, 2, 3}},
@@ -308,7 +308,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
     for (int m : machines) o.Machines.append(m);
     event.Overlays.append(o);
   }
-  schedule::events().push_back(event);
+  workspace::workspace().schedule.ScheduleEvents.push_back(event);
   lanes.Parallel3.setSlotCount(4);
 
   pipeline::PipelineJobChain chain(lanes);
@@ -347,9 +347,9 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   }
   EXPECT_TRUE(oneAtATime(kFirst));
   // The failed pair waits in the retry event.
-  const workspace::ScheduleEvent& retry = schedule::events()[0];
+  const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
   EXPECT_NE(retry.Enabled, 0);
-  EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds()));
+  EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds(workspace::workspace())));
   ASSERT_EQ(retry.Overlays.count(), 1);
   EXPECT_EQ(retry.Overlays[1].Name, "Shop A");
   EXPECT_EQ(retry.Overlays[1].Machines.count(), 1);
@@ -366,7 +366,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   EXPECT_EQ(t.RastersQueued, 0);
   EXPECT_EQ(t.LoadsQueued, 4);
   EXPECT_EQ(t.LoadsFinished, 4);
-  EXPECT_EQ(schedule::events()[0].Overlays[1].Machines.count(), 1);
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Overlays[1].Machines.count(), 1);
 }
 
 }  // namespace

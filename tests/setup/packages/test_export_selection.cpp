@@ -164,8 +164,8 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   // The main window's own overlay and event table.
   workspace::overlay().OverlayFolder = labels() + "Main/";
   workspace::overlay().TemplateName = "Mine";
-  schedule::init_event_table();
-  schedule::events()[0].Name = "retry";
+  schedule::init_event_table(workspace::workspace().schedule);
+  workspace::workspace().schedule.ScheduleEvents[0].Name = "retry";
   const workspace::CurrentOverlay keptOverlay = workspace::overlay();
 
   packages::ExportSelectionModel model(*stateOwner);
@@ -196,8 +196,8 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
 
   EXPECT_EQ(workspace::overlay().OverlayFolder, keptOverlay.OverlayFolder);
   EXPECT_EQ(workspace::overlay().TemplateName, keptOverlay.TemplateName);
-  ASSERT_EQ(schedule::events().size(), 1u);
-  EXPECT_EQ(schedule::events()[0].Name, "retry");
+  ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Name, "retry");
 }
 
 }  // namespace

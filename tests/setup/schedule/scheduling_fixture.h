@@ -100,7 +100,7 @@ class FakeChain : public schedule::JobChain {
     Job job;
     job.event = e;
     job.overlay = o;
-    const workspace::ScheduleEvent* ev = schedule::eventAt(e);
+    const workspace::ScheduleEvent* ev = schedule::eventAt(workspace::workspace().schedule, e);
     job.name = ev->Overlays[o].Name;
     for (int32_t m : ev->Overlays[o].Machines) job.machines.push_back(m);
     jobs.push_back(job);
@@ -164,10 +164,10 @@ class FakeChain : public schedule::JobChain {
         if (cancelled || failing.count({job.name, machineName(m)}) != 0) {
           ++t.LoadErrors;
           t.LoadErrorLines += "Loading error, device: " + machineName(m) + ", overlay: " + job.name + "\r\n";
-          schedule::record_load_failure(job.name, m, workspace::workspace().env.now());
+          schedule::record_load_failure(workspace::owner(), job.name, m, workspace::workspace().env.now());
         } else {
           t.LoadOkLines += "Loading OK, device: " + machineName(m) + ", overlay: " + job.name + "\r\n";
-          schedule::record_load_success(job.name, m);
+          schedule::record_load_success(workspace::owner(), job.name, m);
         }
       }
       job.stage = 3;
@@ -210,7 +210,7 @@ class SchedulingTest : public ScheduleTest {
   schedule::EventList& eventList() { return panel->eventList(); }
   schedule::EventOverlaysPanel& overlays() { return panel->overlays(); }
   schedule::EventPlayer& player() { return panel->player(); }
-  std::vector<workspace::ScheduleEvent>& table() { return schedule::events(); }
+  std::vector<workspace::ScheduleEvent>& table() { return workspace::workspace().schedule.ScheduleEvents; }
 
   // A playlist folder with event files (name, lines).
   void playlist(const QString& name, const std::vector<std::pair<QString, QStringList>>& eventFiles = {}) {

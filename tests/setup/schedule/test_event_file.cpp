@@ -36,9 +36,9 @@ class EventFileTest : public schedule_test::ScheduleTest {
  protected:
   // Writes the event through entry 1 of the table.
   bool save(const ScheduleEvent& e, const QString& path) {
-    schedule::init_event_table();
-    schedule::events().push_back(e);
-    return schedule::save_event_file(path, 1);
+    schedule::init_event_table(workspace::workspace().schedule);
+    workspace::workspace().schedule.ScheduleEvents.push_back(e);
+    return schedule::save_event_file(workspace::workspace().schedule, path, 1);
   }
   QString path(const QString& name = QStringLiteral("Show")) const { return eventPath("Promo", name); }
 };
@@ -188,16 +188,16 @@ TEST_F(EventFileTest, TheUsersOwnDateFormIsReadAndWrittenInIsoForm) {
 }
 
 TEST_F(EventFileTest, MissingFileGivesTheDefaultsAndRestoreKeepsTheRunTimes) {
-  schedule::init_event_table();
-  schedule::events().push_back(makeEvent("Old"));
+  schedule::init_event_table(workspace::workspace().schedule);
+  workspace::workspace().schedule.ScheduleEvents.push_back(makeEvent("Old"));
   const QDateTime last(QDate(2017, 3, 5), QTime(7, 0, 0));
-  schedule::events()[1].LastStart = last;
-  schedule::events()[1].Overlays.append({"A", {}, 0});
-  const EventFileRead r = schedule::restore_event_file(path("Gone"), 1);
+  workspace::workspace().schedule.ScheduleEvents[1].LastStart = last;
+  workspace::workspace().schedule.ScheduleEvents[1].Overlays.append({"A", {}, 0});
+  const EventFileRead r = schedule::restore_event_file(workspace::owner(), path("Gone"), 1);
   EXPECT_FALSE(r.found);
-  EXPECT_EQ(schedule::events()[1].Name, "Gone");
-  EXPECT_TRUE(schedule::events()[1].Overlays.isEmpty());
-  EXPECT_EQ(schedule::events()[1].LastStart, last);
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[1].Name, "Gone");
+  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[1].Overlays.isEmpty());
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[1].LastStart, last);
 }
 
 TEST_F(EventFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -205,13 +205,13 @@ TEST_F(EventFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   write(path(), crlf({"overlay = A"}));
   QFile big(path());
   ASSERT_TRUE(big.resize(schedule::kMaxEventFileBytes + 1));  // sparse
-  schedule::init_event_table();
-  schedule::events().push_back(ScheduleEvent());
-  const EventFileRead r = schedule::restore_event_file(path(), 1);
+  schedule::init_event_table(workspace::workspace().schedule);
+  workspace::workspace().schedule.ScheduleEvents.push_back(ScheduleEvent());
+  const EventFileRead r = schedule::restore_event_file(workspace::owner(), path(), 1);
   EXPECT_TRUE(r.found);
   EXPECT_FALSE(r.readable);
-  EXPECT_TRUE(schedule::events()[1].ReadFailed);
-  EXPECT_FALSE(schedule::save_event_file(path(), 1));
+  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[1].ReadFailed);
+  EXPECT_FALSE(schedule::save_event_file(workspace::workspace().schedule, path(), 1));
   EXPECT_EQ(QFileInfo(path()).size(), schedule::kMaxEventFileBytes + 1);
 }
 

@@ -19,7 +19,7 @@ class EventListTest : public SchedulingTest {
     playlistPanel().list_playlists("Promo");
   }
   QStringList listed() { return model().lstEVENTS.lines; }
-  ScheduleEvent& current() { return *eventList().current(); }
+  const ScheduleEvent& current() { return *eventList().current(); }
   QStringList files() { return testsupport::entries(playlists() + "Promo"); }
 };
 

@@ -28,60 +28,60 @@ QString marks(const ScheduleEvent& e) {
 class EventModelTest : public schedule_test::ScheduleTest {
  protected:
   ScheduleEvent& current(std::initializer_list<const char*> overlays) {
-    schedule::init_event_table();
-    schedule::events().push_back(ScheduleEvent());
+    schedule::init_event_table(workspace::workspace().schedule);
+    workspace::workspace().schedule.ScheduleEvents.push_back(ScheduleEvent());
     workspace::workspace().schedule.CurrentEvent = 1;
-    for (const char* name : overlays) schedule::add_overlay_to_event(name);
-    return schedule::events()[1];
+    for (const char* name : overlays) schedule::add_overlay_to_event(workspace::workspace().schedule, name);
+    return workspace::workspace().schedule.ScheduleEvents[1];
   }
 };
 
 TEST_F(EventModelTest, TheTableStartsWithTheDisabledRetryEvent) {
-  schedule::events().resize(3);
-  schedule::events()[0].Enabled = -1;
-  schedule::events()[0].Overlays.append({"A", {}, 0});
+  workspace::workspace().schedule.ScheduleEvents.resize(3);
+  workspace::workspace().schedule.ScheduleEvents[0].Enabled = -1;
+  workspace::workspace().schedule.ScheduleEvents[0].Overlays.append({"A", {}, 0});
   workspace::workspace().schedule.CurrentEvent = 2;
-  schedule::init_event_table();
-  ASSERT_EQ(schedule::events().size(), 1u);
-  EXPECT_EQ(schedule::events()[0].Enabled, 0);
-  EXPECT_TRUE(schedule::events()[0].Overlays.isEmpty());
+  schedule::init_event_table(workspace::workspace().schedule);
+  ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);
+  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[0].Overlays.isEmpty());
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
-  EXPECT_EQ(schedule::eventCount(), 0);
+  EXPECT_EQ(schedule::eventCount(workspace::workspace().schedule), 0);
 }
 
 // Reading a playlist's events anew drops the events, not the failed loads
 // waiting in the retry event; on an empty table the retry is made.
 TEST_F(EventModelTest, ReadingThePlaylistAnewKeepsTheRetry) {
   const QDateTime failedAt(QDate(2024, 5, 6), QTime(10, 0));
-  schedule::init_event_table();
-  schedule::events().resize(3);
-  schedule::record_load_failure("A", 2, failedAt);
+  schedule::init_event_table(workspace::workspace().schedule);
+  workspace::workspace().schedule.ScheduleEvents.resize(3);
+  schedule::record_load_failure(workspace::owner(), "A", 2, failedAt);
   workspace::workspace().schedule.CurrentEvent = 2;
-  schedule::clear_playlist_events();
-  ASSERT_EQ(schedule::events().size(), 1u);
-  EXPECT_EQ(marks(schedule::events()[0]), "A:0:2");
-  EXPECT_NE(schedule::events()[0].Enabled, 0);
-  EXPECT_EQ(schedule::events()[0].NextStart, failedAt.addSecs(schedule::retry_period_seconds()));
+  schedule::clear_playlist_events(workspace::workspace().schedule);
+  ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
+  EXPECT_EQ(marks(workspace::workspace().schedule.ScheduleEvents[0]), "A:0:2");
+  EXPECT_NE(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::workspace())));
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
 
-  schedule::events().clear();
-  schedule::clear_playlist_events();
-  ASSERT_EQ(schedule::events().size(), 1u);
-  EXPECT_EQ(schedule::events()[0].Enabled, 0);
-  EXPECT_TRUE(schedule::events()[0].Overlays.isEmpty());
+  workspace::workspace().schedule.ScheduleEvents.clear();
+  schedule::clear_playlist_events(workspace::workspace().schedule);
+  ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);
+  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[0].Overlays.isEmpty());
 }
 
 TEST_F(EventModelTest, OverlaysAreAddedAndRemovedInOrder) {
   ScheduleEvent& e = current({"A", "B"});
-  EXPECT_EQ(schedule::add_event_overlay("B", 1), 2);
-  EXPECT_EQ(schedule::add_event_overlay("b", 1), 3);
-  EXPECT_EQ(schedule::add_event_overlay("X", 7), 0);
-  schedule::add_overlay_to_event("A");
+  EXPECT_EQ(schedule::add_event_overlay(workspace::workspace().schedule, "B", 1), 2);
+  EXPECT_EQ(schedule::add_event_overlay(workspace::workspace().schedule, "b", 1), 3);
+  EXPECT_EQ(schedule::add_event_overlay(workspace::workspace().schedule, "X", 7), 0);
+  schedule::add_overlay_to_event(workspace::workspace().schedule, "A");
   EXPECT_EQ(overlayNames(e), "A,B,b,A");
   e.Overlays[3].State = -1;
-  schedule::remove_overlay_from_event(2);
-  schedule::remove_overlay_from_event(0);
-  schedule::remove_overlay_from_event(9);
+  schedule::remove_overlay_from_event(workspace::workspace().schedule, 2);
+  schedule::remove_overlay_from_event(workspace::workspace().schedule, 0);
+  schedule::remove_overlay_from_event(workspace::workspace().schedule, 9);
   EXPECT_EQ(overlayNames(e), "A,b,A");
   EXPECT_EQ(e.Overlays[2].State, -1);
 }
@@ -97,7 +97,7 @@ TEST_F(EventModelTest, ConflictsMarkSharedMachinesAndMissingOverlays) {
   workspace::overlay().OverlayFolder = "/kept/";
   workspace::overlay().OverlayName = "kept";
   workspace::workspace().machines.BoundMachines.append(2);
-  schedule::check_event_conflicts();
+  schedule::check_event_conflicts(workspace::owner());
   EXPECT_EQ(marks(e), "X:-1:3 Y:-1:1+3 News\\Z:0:4 Gone:-1: ../Outside:-1: :-1:");
   EXPECT_EQ(workspace::overlay().OverlayFolder, "/kept/");
   EXPECT_EQ(workspace::overlay().OverlayName, "kept");
@@ -110,30 +110,30 @@ TEST_F(EventModelTest, TheSameOverlayTwiceConflictsWithItself) {
   overlayFolder("A", {"M1"});
   overlayFolder("C", {});
   ScheduleEvent& e = current({"A", "C", "A"});
-  schedule::check_event_conflicts();
+  schedule::check_event_conflicts(workspace::owner());
   EXPECT_EQ(marks(e), "A:-1:1 C:0: A:-1:1");
 }
 
 TEST_F(EventModelTest, TheRetryHoldsThePairsWhoseLastLoadFailed) {
-  schedule::init_event_table();
+  schedule::init_event_table(workspace::workspace().schedule);
   const QDateTime failedAt(QDate(2024, 5, 6), QTime(10, 0));
-  schedule::record_load_failure("A", 1, failedAt);
-  schedule::record_load_failure("A", 2, failedAt);
-  schedule::record_load_failure("B", 1, failedAt.addSecs(10));
-  schedule::record_load_failure("A", 1, failedAt.addSecs(20));
-  ScheduleEvent& retry = schedule::events()[0];
+  schedule::record_load_failure(workspace::owner(), "A", 1, failedAt);
+  schedule::record_load_failure(workspace::owner(), "A", 2, failedAt);
+  schedule::record_load_failure(workspace::owner(), "B", 1, failedAt.addSecs(10));
+  schedule::record_load_failure(workspace::owner(), "A", 1, failedAt.addSecs(20));
+  ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
   EXPECT_EQ(marks(retry), "A:0:1+2 B:0:1");
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, failedAt.addSecs(20 + 120));
 
-  schedule::record_load_success("A", 1);
-  schedule::record_load_success("B", 1);
+  schedule::record_load_success(workspace::owner(), "A", 1);
+  schedule::record_load_success(workspace::owner(), "B", 1);
   EXPECT_EQ(marks(retry), "A:0:2 B:0:");  // entries keep their places during a run
-  schedule::compact_retry_event();
+  schedule::compact_retry_event(workspace::owner());
   EXPECT_EQ(marks(retry), "A:0:2");
   EXPECT_NE(retry.Enabled, 0);
-  schedule::record_load_success("A", 2);
-  schedule::compact_retry_event();
+  schedule::record_load_success(workspace::owner(), "A", 2);
+  schedule::compact_retry_event(workspace::owner());
   EXPECT_TRUE(retry.Overlays.isEmpty());
   EXPECT_EQ(retry.Enabled, 0);
 }

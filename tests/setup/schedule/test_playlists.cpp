@@ -128,7 +128,7 @@ TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
   playlistPanel().cmdDEL_PL_Click();
   EXPECT_FALSE(QFileInfo::exists(playlists() + "Promo"));
   EXPECT_TRUE(listed().isEmpty());
-  EXPECT_EQ(schedule::eventCount(), 0);
+  EXPECT_EQ(schedule::eventCount(workspace::workspace().schedule), 0);
   EXPECT_FALSE(control("frameEVENT").visible);
 }
 

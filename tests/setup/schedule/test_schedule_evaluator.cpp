@@ -125,7 +125,7 @@ TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
 
 TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
-  schedule::record_load_failure("A", 1, monday(10, 0));
+  schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
   evaluateAt(monday(10, 2, 6));
   EXPECT_EQ(table()[0].Enabled, 0);
   EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(workspace::msg::kOperationCantDone)});
@@ -137,7 +137,7 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
 TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
   playlist("Other", {{"Else", eventLines({"B"}, onceADay("12:00:00"))}});
   scheduleOn({{"Later", eventLines({"A"}, onceADay("11:00:00"))}}, monday(6, 0));
-  schedule::record_load_failure("A", 1, monday(10, 0));
+  schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
   evaluateAt(monday(10, 1, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:00\r\nRetry");
 

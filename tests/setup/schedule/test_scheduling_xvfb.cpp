@@ -211,7 +211,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(texts[2], MSG(msg::kManual) + " News");
   EXPECT_EQ(texts[3], MSG(msg::kDoneErrors) + " 1");
   EXPECT_EQ(texts[4], MSG(msg::kEventStoppedDeliberately));
-  EXPECT_EQ(schedule::events()[0].Enabled, 0);  // a stopped load is not retried
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
@@ -385,10 +385,10 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
   // The failed pairs wait in the retry event, which is the next start.
   // A copy each time: reading the events anew replaces the table.
-  const auto retryEvent = [] { return schedule::events()[0]; };
+  const auto retryEvent = [] { return workspace::workspace().schedule.ScheduleEvents[0]; };
   workspace::ScheduleEvent retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
-  EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds()));
+  EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::workspace())));
   ASSERT_EQ(retry.Overlays.count(), 2);
   for (int o = 1; o <= 2; ++o) {
     ASSERT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
@@ -424,7 +424,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(logTexts().mid(2), QStringList({MSG(msg::kRetry), MSG(msg::kDoneErrors) + " 2"}));
   retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
-  EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds()));
+  EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds(workspace::workspace())));
   ASSERT_EQ(retry.Overlays.count(), 2);
   for (int o = 1; o <= 2; ++o) EXPECT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
