@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
   bench::QuietView view;
   pipeline::RenderCommand render(view);
-  pipeline::JobLanes lanes;
+  pipeline::JobLanes lanes(*owner);
   pipeline::LoadCommand command(*owner, view, render, lanes.Parallel3);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);

@@ -193,20 +193,25 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(m) != 0) continue;
-    if (queue_load_job(lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
+    if (queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
   }
   return queued;
 }
 
 void LoadCommand::countEnded() {
-  owner_.change(workspace::Aspect::kSchedule, [this](workspace::Workspace& w) {
-    workspace::JobChainTally& t = w.schedule.tally;
-    for (workspace::LaneTask& task : lane3_.state().TaskQueue) {
+  int32_t finished = 0;
+  int32_t errors = 0;
+  lane3_.change([&](workspace::JobLane& l) {
+    for (workspace::LaneTask& task : l.TaskQueue) {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-      ++t.LoadsFinished;
-      if (!task.Result.isEmpty()) ++t.LoadErrors;
+      ++finished;
+      if (!task.Result.isEmpty()) ++errors;
       task.Folder.clear();
     }
+  });
+  owner_.change(workspace::Aspect::kSchedule, [finished, errors](workspace::Workspace& w) {
+    w.schedule.tally.LoadsFinished += finished;
+    w.schedule.tally.LoadErrors += errors;
   });
 }
 

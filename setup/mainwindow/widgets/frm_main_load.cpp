@@ -46,6 +46,8 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 LoadPart::LoadPart(frmMAIN& window)
     : QObject(&window),
       view_(std::make_unique<MainLoadView>(window)),
+      lanes_(workspace::owner()),
+      chain_(workspace::owner(), lanes_),
       command_(std::make_unique<pipeline::LoadCommand>(workspace::owner(), *view_, window.renderCommand(), lanes_.Parallel3)) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);

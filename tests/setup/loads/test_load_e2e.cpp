@@ -42,6 +42,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     useRealPrograms();
     pipeline::run_Typeready(workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
@@ -126,13 +127,14 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
-  pipeline::JobLanes lanes;
+  std::unique_ptr<pipeline::JobLanes> lanes_;
+  pipeline::JobLanes& lanes() { return *lanes_; }
 };
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   startMachines();
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
   workspace::settings().MaxPellams = 4;
   view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
@@ -198,7 +200,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   refusing.ackError = true;
   startMachines(refusing);
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
   workspace().options.Unattended = workspace::kAutomatic;
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
@@ -222,7 +224,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   load.setPause([&](int32_t ms) {
     pipeline::pause_with_events(ms);
     if (stopped) return;
-    for (const workspace::LaneTask& t : lanes.Parallel3.state().TaskQueue) {
+    for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
       if (t.Status == workspace::kTaskRunning && t.Progress > 0) stopped = true;
     }
     if (stopped) {
@@ -249,7 +251,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(shop);
   workspace::Populate_Programme_from_Times();
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
   struct Case {
     const char* knob;
     const char* value;
@@ -309,9 +311,9 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
     event.Overlays.append(o);
   }
   schedule::events().push_back(event);
-  lanes.Parallel3.setSlotCount(4);
+  lanes().Parallel3.setSlotCount(4);
 
-  pipeline::PipelineJobChain chain(lanes);
+  pipeline::PipelineJobChain chain(*stateOwner, lanes());
   const auto runEvent = [&] {
     workspace().schedule.tally = workspace::JobChainTally();
     openOverlay("Shop A", 25);

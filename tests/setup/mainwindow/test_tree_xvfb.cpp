@@ -181,7 +181,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
-  pipeline::JobLanes lanes;
+  pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
   pipeline::LoadCommand load(workspace::owner(), view, window->renderCommand(), lanes.Parallel3);
   raster->rasterStep = [&] { load.prepare_raster(); };

@@ -25,6 +25,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     useRealPrograms();
     pipeline::run_Typeready(workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\n"
@@ -66,12 +67,13 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
-  pipeline::JobLanes lanes;
+  std::unique_ptr<pipeline::JobLanes> lanes_;
+  pipeline::JobLanes& lanes() { return *lanes_; }
 };
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   const QByteArray before = markup();
   ASSERT_FALSE(before.isEmpty());
