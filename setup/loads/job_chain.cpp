@@ -134,7 +134,7 @@ bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int mach
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
   const QString folder = overlayFolder(owner.state());
-  if (!write_load_cmd(folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
+  if (!write_load_cmd(owner.env(), folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
   // Only this overlay's state files of the machine: another overlay may be
   // loading into it right now.
   const QString temp = folder + QStringLiteral("temp/");
@@ -197,15 +197,15 @@ void PipelineJobChain::queue_render_job(int e, int o) {
   newRunIfIdle();
   Unattended unattended(owner_);
   const QString folder = overlayFolder(owner_.state());
-  if (!overlay_folder_usable(folder)) return;
+  if (!overlay_folder_usable(owner_.state().settings, folder)) return;
   if (workspace::render_needed() != workspace::kRenderNotNeeded) {
     deleteInFolder(folder, QStringLiteral("pictor.end.state"));
     deleteInFolder(folder, QStringLiteral("pictor1.end.state"));
     remove_abort_request(folder + QStringLiteral("pictor"));
     remove_abort_request(folder + QStringLiteral("pictor1"));
-    const bool tempReady = recreate_temp_folder(folder);
+    const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
     count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
-    if (!tempReady || !write_pictor_cmd(owner_.state().overlay.TemplateFolder, folder)) {
+    if (!tempReady || !write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
       count(owner_, [&folder](JobChainTally& t) {
         ++t.RendersFinished;
         ++t.RenderErrors;
@@ -249,7 +249,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  build_temp_files(overlay_screen(folder));
+  build_temp_files(owner_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
     count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
@@ -287,7 +287,7 @@ bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
   const workspace::EventOverlay* entry = eventOverlay(e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::withTrailingSeparator(owner_.state().settings.LabelsFolder + entry->Name);
-  if (!overlay_folder_usable(folder)) return false;
+  if (!overlay_folder_usable(owner_.state().settings, folder)) return false;
   owner_.change(workspace::Aspect::kOverlay, [&folder, entry](workspace::Workspace& w) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = entry->Name;

@@ -44,7 +44,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     PipelineTest::SetUp();
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     useRealPrograms();
-    pipeline::run_Typeready(workspace::settings().RootFolder);
+    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
                       "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\nX=20\r\nY=30\r\n"
                       "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
@@ -73,7 +73,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     title.Texts.append("News of " + name);
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
     workspace::restore_programme_ini(o.OverlayFolder);
     workspace::Populate_Programme_from_Times();
     workspace::Discover_Template();
@@ -133,10 +133,11 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   startMachines();
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   workspace::settings().MaxPellams = 4;
-  view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
+  view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));
@@ -199,8 +200,9 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   kxsim::Faults refusing;
   refusing.ackError = true;
   startMachines(refusing);
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   workspace().options.Unattended = workspace::kAutomatic;
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
@@ -221,7 +223,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   view.failedOnly = false;
   answer = workspace::Answer::kOk;
   bool stopped = false;
-  load.setPause([&](int32_t ms) {
+  turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
     if (stopped) return;
     for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
@@ -230,7 +232,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     if (stopped) {
       EXPECT_EQ(load.cmdLOAD_Click(), LoadOutcome::kStopAsked);
     }
-  });
+  };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_TRUE(stopped);
@@ -250,8 +252,9 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
   workspace::restore_programme_ini(shop);
   workspace::Populate_Programme_from_Times();
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes().Parallel3);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
     const char* value;
