@@ -40,9 +40,9 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // The text after OK, trimmed and cut to the limit; nullopt after Cancel.
   virtual std::optional<QString> input_box(const InputBoxArgs& args) = 0;
-  // frmCALENDAR opened at `start` (today when it is not valid): the chosen
-  // date after OK; nullopt after Cancel.
-  virtual std::optional<QDate> pick_date(const QDate& start) = 0;
+  // frmCALENDAR opened at `start` (`today` when it is not valid; its Today
+  // button goes to `today`): the chosen date after OK; nullopt after Cancel.
+  virtual std::optional<QDate> pick_date(const QDate& start, const QDate& today) = 0;
   virtual void show_info(const InfoBoxArgs& args) = 0;
 };
 

@@ -31,7 +31,7 @@ namespace mainwindow {
 
 MainParts make_main_parts(frmMAIN& window) {
   // The parts that show the state follow its owner's announcements.
-  workspace::StateOwner& owner = workspace::owner();
+  workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
   parts.fields = new FieldsPart(window, owner);
   parts.tree = new TreePart(window, owner);
@@ -50,10 +50,11 @@ MainParts make_main_parts(frmMAIN& window) {
   return parts;
 }
 
-std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&)>& assemble) {
+std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
+                                         const std::function<MainParts(frmMAIN&)>& assemble) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  auto window = std::make_unique<frmMAIN>();
+  auto window = std::make_unique<frmMAIN>(owner);
   window->set_parts(assemble(*window));
   if (!window->Form_Load()) return nullptr;
   if (!window->ended()) window->show();
@@ -74,7 +75,7 @@ int zeb_setup_main(int argc, char** argv) {
   QtMessageBoxes boxes;
   ProgramServices services(boxes, end_process_at_once);
   workspace::StateOwner owner(workspace::systemEnvironment(), services);
-  const std::unique_ptr<frmMAIN> window = open_main_window(make_main_parts);
+  const std::unique_ptr<frmMAIN> window = open_main_window(owner, make_main_parts);
   // Ended at once, or already during its start-up.
   if (!window || window->ended()) return 0;
   return QApplication::exec();

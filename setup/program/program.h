@@ -23,11 +23,12 @@ namespace mainwindow {
 // (ProgramServices).
 MainParts make_main_parts(frmMAIN& window);
 
-// Under an existing QApplication and on the workspace state as it stands
-// (its services included): the program's look, the main window built and
+// Under an existing QApplication and on the state of `owner` as it stands
+// (its services included; the owner outlives the window): the program's look, the main window built and
 // given the parts `assemble` makes for it, its start-up run and the window
 // shown. Null when the program ends at once (another ZEB-Setup runs).
-std::unique_ptr<frmMAIN> open_main_window(const std::function<MainParts(frmMAIN&)>& assemble);
+std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
+                                         const std::function<MainParts(frmMAIN&)>& assemble);
 
 // The program's application: an exception that escapes an event handler
 // (a click, a timer, a socket) is caught where the event loop hands the

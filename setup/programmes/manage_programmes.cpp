@@ -47,7 +47,7 @@ void ManageProgrammes::cmdDOWN_Click() {
 
 bool ManageProgrammes::duplicate(int n) {
   if (table().count() + 1 > kMaxProgrammes) {
-    workspace::owner().services().ask(
+    owner_.services().ask(
         workspace::MSG(workspace::msg::kCantAddTooMany).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(workspace::msg::kAddingProgram),
         workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return false;
@@ -93,7 +93,7 @@ void ManageProgrammes::cmdRENAME_Click() {
 void ManageProgrammes::cmdDELETE_Click() {
   const int n = selected_ + 1;
   if (n < 1 || n > table().count()) return;
-  workspace::Services& s = workspace::owner().services();
+  workspace::Services& s = owner_.services();
   if (table().count() == 1) {
     s.ask(workspace::MSG(workspace::msg::kCantDeleteSingleProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;

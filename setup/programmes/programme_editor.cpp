@@ -14,20 +14,16 @@ namespace programmes {
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 
-namespace {
-
-bool confirmed(int text, int title) {
-  return workspace::owner().services().ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
-                           workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
-}
-
-}  // namespace
-
 ProgrammeEditor::ProgrammeEditor(workspace::StateOwner& owner) : owner_(owner) {
   form_.layout.box = screen_box(form_.design);
 }
 
 const workspace::Workspace& ProgrammeEditor::ws() const { return owner_.state(); }
+
+bool ProgrammeEditor::confirmed(int text, int title) const {
+  return owner_.services().ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
+                               workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
+}
 int32_t ProgrammeEditor::editedIndex() const { return ws().programmeEditor.EditedProgramme; }
 QString ProgrammeEditor::programmeFolder() const { return ws().overlay.OverlayFolder; }
 

@@ -158,6 +158,8 @@ class ProgrammeEditor {
   // Writes "programme.ini"; one that could not be written is said.
   void saveProgrammes();
   const workspace::Workspace& ws() const;
+  // An OK/Cancel question through the owner's services: true after OK.
+  bool confirmed(int text, int title) const;
   int32_t editedIndex() const;
   void set_edited_index(int32_t n);  // announced as kProgrammes
   QString programmeFolder() const;

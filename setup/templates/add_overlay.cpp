@@ -30,8 +30,9 @@ namespace msg = workspace::msg;
 
 namespace {
 
-Answer box(const QString& text, int title, Buttons buttons, BoxIcon icon = BoxIcon::kExclamation) {
-  return workspace::owner().services().ask(text, MSG(title), buttons, icon);
+Answer box(workspace::Services& services, const QString& text, int title, Buttons buttons,
+           BoxIcon icon = BoxIcon::kExclamation) {
+  return services.ask(text, MSG(title), buttons, icon);
 }
 
 // The labels folder's folder for a target path relative to it ("" = the
@@ -164,19 +165,19 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!okEnabled_) return;
   QString name = common::TrimBlanks(name_);
   if (name.isEmpty()) {
-    box(MSG(msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
+    box(owner_.services(), MSG(msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString safe = common::SafeFileName(name);
   if (safe != name) {
-    if (box(MSG(msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (box(owner_.services(), MSG(msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
     name = safe;
     name_ = safe;
   }
   const QString parent = targetPath(owner_.state(), targetFolder_);
   const QString path = parent + name;
   if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
-    box(MSG(msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
+    box(owner_.services(), MSG(msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   // Dots only would name the target folder or its parent.
@@ -185,7 +186,7 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!made) {
     const int error = errno;
     const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Invalid name");
-    box(MSG(msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
+    box(owner_.services(), MSG(msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString description = common::TrimBlanks(description_);

@@ -156,7 +156,7 @@ void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
 void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table(owner_).upperBound()) return;
-  if (wizard_box(MSG(msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(owner_.services(), MSG(msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   changeTable(owner_, [n](FieldTable& t) { removeAt(t, n); });
   fill_fields_step();
 }
@@ -197,7 +197,7 @@ void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
   if (n < 1 || n > table(owner_).upperBound()) return;
   const int o = fields_.option;
   if (o < 1 || o > table(owner_)[n].Texts.upperBound()) return;
-  if (wizard_box(MSG(msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(owner_.services(), MSG(msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   changeTable(owner_, [n, o](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());

@@ -191,7 +191,7 @@ bool TemplateWizard::finish_template() {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
       QString text = MSG(msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
-      wizard_box(text, msg::kOperationCantDone, Buttons::kOk);
+      wizard_box(owner_.services(), text, msg::kOperationCantDone, Buttons::kOk);
       failed = true;
       break;
     }

@@ -124,7 +124,7 @@ void TemplateWizard::cmdGRAPHIC_DEL_Click() {
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
   const QString prompt = MSG(msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(msg::kAreYouSure);
-  if (wizard_box(prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(owner_.services(), prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + QStringLiteral(".times"); });
   delete_graphic(owner_.state().overlay.TemplateFolder, g);
   build_graphics_list();
@@ -304,12 +304,12 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
 
 bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
   if (common::TrimBlanks(name).isEmpty()) {
-    wizard_box(MSG(msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
+    wizard_box(owner_.services(), MSG(msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
     name = common::GetBaseName(owner_.state().templates.ChosenFile).toLower();
     return false;
   }
   if (!acceptable_name(name + suffix)) {
-    wizard_box(MSG(msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    wizard_box(owner_.services(), MSG(msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     name = common::SafeFileName(name);
     return false;
   }
@@ -317,7 +317,7 @@ bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, Q
   if (!platform::resolveCase(owner_.state().overlay.TemplateFolder + fileName).isEmpty()) {
     QString question = MSG(msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
-    if (wizard_box(question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
+    if (wizard_box(owner_.services(), question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
   }
   return true;
 }
@@ -364,7 +364,7 @@ bool TemplateWizard::copy_template_fonts() {
     if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
       QString text = MSG(msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
-      wizard_box(text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
+      wizard_box(owner_.services(), text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
       return false;
     }
     f.FontPath = fileName;

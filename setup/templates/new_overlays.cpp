@@ -91,7 +91,7 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
                                           MSG(msg::kCreateNewOverlay), QString(), kOverlayTextLength);
   const QString name = common::TrimBlanks(typed);
   if (name.isEmpty()) return QString();
-  workspace::Services& ui = workspace::owner().services();
+  workspace::Services& ui = owner.services();
   // Never an existing folder: its files would be mixed with the new ones.
   if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(targetPath(owner.state(), targetFolder) + name)) {
     ui.ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kNameLength = 80;
 
-void refuse(int message, int title) {
-  workspace::owner().services().ask(MSG(message), MSG(title), Buttons::kOk, BoxIcon::kExclamation);
+void refuse(workspace::Services& services, int message, int title) {
+  services.ask(MSG(message), MSG(title), Buttons::kOk, BoxIcon::kExclamation);
 }
 
 }  // namespace
@@ -170,11 +170,11 @@ void TemplateWizard::mnuMKDIR_Click() {
   const QString parent = tree_.node_path(parentKey);
   const QString folder = platform::joinPath(templates_path(parent), name);
   if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder)) {
-    refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
+    refuse(owner_.services(), msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   if (!platform::makeFolders(folder)) {
-    refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
+    refuse(owner_.services(), msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('f'));
@@ -193,7 +193,7 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   const QString folder = platform::joinPath(templates_path(parent), name);
   if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder) ||
       !platform::makeFolders(folder) || !write_programme_stub(folder)) {
-    refuse(msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
+    refuse(owner_.services(), msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('t'));
@@ -225,7 +225,7 @@ void TemplateWizard::mnuREN_Click() {
   const QString name = askName(tree_.has_children(key) ? MSG(msg::kChangeNameFolder) : MSG(msg::kChangeNameTemplate), MSG(msg::kRename), node->text);
   if (!name.isEmpty()) {
     if (!acceptable_name(name) || !rename_item(tree_.node_path(key), name)) {
-      refuse(msg::kCantCreateFolderName, msg::kOperationCantDone);
+      refuse(owner_.services(), msg::kCantCreateFolderName, msg::kOperationCantDone);
     } else {
       fill_template_tree(parentKey + name + QLatin1Char('/'));
     }
@@ -238,13 +238,13 @@ void TemplateWizard::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
-  if (workspace::owner().services().ask(MSG(msg::kDeleteTemplateAllFiles), MSG(msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (owner_.services().ask(MSG(msg::kDeleteTemplateAllFiles), MSG(msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;
   view_.refresh(WizardPart::kTreeState);
   if (!recycle_item(tree_.node_path(key))) {
-    refuse(msg::kOperationCantDone, msg::kCrucialOperation);
+    refuse(owner_.services(), msg::kOperationCantDone, msg::kCrucialOperation);
     treeEnabled_ = true;
     view_.refresh(WizardPart::kTreeState);
     return;

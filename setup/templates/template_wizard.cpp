@@ -217,7 +217,7 @@ QString TemplateWizard::close_question() const {
 
 void TemplateWizard::cmdCANCEL_Click() {
   const QString question = close_question();
-  if (!question.isEmpty() && wizard_box(question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
+  if (!question.isEmpty() && wizard_box(owner_.services(), question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
                                  workspace::Answer::kOk) {
     return;
   }

@@ -21,7 +21,7 @@ class ScriptedDialogs : public mainwindow::Dialogs {
     if (while_asking) while_asking();
     return next(texts);
   }
-  std::optional<QDate> pick_date(const QDate& start) override {
+  std::optional<QDate> pick_date(const QDate& start, const QDate&) override {
     date_starts.push_back(start);
     return next(dates);
   }

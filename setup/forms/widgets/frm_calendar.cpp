@@ -4,16 +4,12 @@
 #include <QPushButton>
 
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace mainwindow {
 
-namespace {
-QDate today() { return workspace::owner().env().now().date(); }
-}  // namespace
-
-frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start) : QDialog(parent) {
+frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start, const QDate& today)
+    : QDialog(parent), today_(today) {
   setObjectName(QStringLiteral("frmCALENDAR"));
   setWindowTitle(QStringLiteral("Select a date"));
   setModal(true);
@@ -40,11 +36,11 @@ frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start) : QDialog(parent) 
 
 void frmCALENDAR::Form_Load(const QDate& start) {
   workspace::translate_form(this);
-  Calendar1->setSelectedDate(start.isValid() ? start : today());
+  Calendar1->setSelectedDate(start.isValid() ? start : today_);
 }
 
 void frmCALENDAR::cmdTODAY_Click() {
-  Calendar1->setSelectedDate(today());
+  Calendar1->setSelectedDate(today_);
   Calendar1->showSelectedDate();
 }
 

@@ -15,7 +15,8 @@ namespace mainwindow {
 
 class frmCALENDAR : public QDialog {
  public:
-  explicit frmCALENDAR(QWidget* parent = nullptr, const QDate& start = QDate());
+  // Opened at `start` (`today` when it is not valid).
+  frmCALENDAR(QWidget* parent, const QDate& start, const QDate& today);
 
   // The date of OK; nullopt until OK.
   const std::optional<QDate>& date() const { return date_; }
@@ -33,6 +34,7 @@ class frmCALENDAR : public QDialog {
  private:
   void Form_Load(const QDate& start);
 
+  QDate today_;
   std::optional<QDate> date_;
 };
 

@@ -12,8 +12,8 @@ std::optional<QString> show_input_box(QWidget* parent, const InputBoxArgs& args)
   return box.text();
 }
 
-std::optional<QDate> pick_date(QWidget* parent, const QDate& start) {
-  frmCALENDAR picker(parent, start);
+std::optional<QDate> pick_date(QWidget* parent, const QDate& start, const QDate& today) {
+  frmCALENDAR picker(parent, start, today);
   picker.exec();
   return picker.date();
 }
@@ -31,7 +31,9 @@ bool show_about(QWidget* parent, const AboutBoxArgs& args) {
 
 std::optional<QString> WidgetDialogs::input_box(const InputBoxArgs& args) { return show_input_box(parent_, args); }
 
-std::optional<QDate> WidgetDialogs::pick_date(const QDate& start) { return mainwindow::pick_date(parent_, start); }
+std::optional<QDate> WidgetDialogs::pick_date(const QDate& start, const QDate& today) {
+  return mainwindow::pick_date(parent_, start, today);
+}
 
 void WidgetDialogs::show_info(const InfoBoxArgs& args) { show_info_small(parent_, args); }
 

@@ -17,9 +17,9 @@ namespace mainwindow {
 // after Cancel, Escape or the close box.
 std::optional<QString> show_input_box(QWidget* parent, const InputBoxArgs& args);
 
-// frmCALENDAR opened at `start` (today when it is not valid): the chosen
-// date after OK; nullopt after Cancel.
-std::optional<QDate> pick_date(QWidget* parent, const QDate& start);
+// frmCALENDAR opened at `start` (`today` when it is not valid; its Today
+// button goes to `today`): the chosen date after OK; nullopt after Cancel.
+std::optional<QDate> pick_date(QWidget* parent, const QDate& start, const QDate& today);
 
 // frmINFO_SMALL, closing itself after `args.seconds` (never by itself for 0).
 void show_info_small(QWidget* parent, const InfoBoxArgs& args);
@@ -35,7 +35,7 @@ class WidgetDialogs : public Dialogs {
   // The dialogs open over `parent` from now on.
   void open_over(QWidget* parent) { parent_ = parent; }
   std::optional<QString> input_box(const InputBoxArgs& args) override;
-  std::optional<QDate> pick_date(const QDate& start) override;
+  std::optional<QDate> pick_date(const QDate& start, const QDate& today) override;
   void show_info(const InfoBoxArgs& args) override;
 
  private:

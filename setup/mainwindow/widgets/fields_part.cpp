@@ -8,11 +8,10 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/state.h"
-#include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
-FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&window), w_(window) {
+FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&window), w_(window), owner_(owner) {
   setObjectName(QStringLiteral("FieldsPart"));
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     if (aspect == workspace::Aspect::kFields) w_.fields_changed();
@@ -25,7 +24,9 @@ bool FieldsPart::save_items() { return w_.save_items(); }
 bool FieldsPart::settings_unsaved() { return field_editor().settings_changed(); }
 
 // Each overlay the tree opens shows its first programme first.
-void FieldsPart::overlay_opening() { workspace::workspace().programmeEditor.EditedProgramme = 1; }
+void FieldsPart::overlay_opening() {
+  owner_.change(workspace::Aspect::kProgrammes, [](workspace::Workspace& w) { w.programmeEditor.EditedProgramme = 1; });
+}
 
 // The tree's open step ends with the panel of what it opened.
 void FieldsPart::field_panel_opened(bool overlayOpen) { w_.open_field_panel(overlayOpen); }
@@ -37,6 +38,6 @@ void FieldsPart::fields_edited() {
   w_.show_settings_changed();
 }
 
-void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, workspace::owner(), workspace::kEditOverlayProgramme); }
+void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, owner_, workspace::kEditOverlayProgramme); }
 
 }  // namespace mainwindow

@@ -33,6 +33,7 @@ class FieldsPart : public QObject, public FieldOps {
 
  private:
   frmMAIN& w_;
+  workspace::StateOwner& owner_;
 };
 
 }  // namespace mainwindow

@@ -123,8 +123,7 @@ void frmBIND_OVERLAY::cmdCANCEL_Click() {
 
 void frmBIND_OVERLAY::reject() { cmdCANCEL_Click(); }
 
-bool bind_current_overlay(QWidget* parent) {
-  workspace::StateOwner& owner = workspace::owner();
+bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
   std::optional<common::LongList> binding;
   {
     frmBIND_OVERLAY dialog(parent, owner.state());

@@ -14,6 +14,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace workspace {
+class StateOwner;
+}
+
 namespace mainwindow {
 
 class frmBIND_OVERLAY : public QDialog {
@@ -57,6 +61,6 @@ class frmBIND_OVERLAY : public QDialog {
 // The Bind button's dialog: shows frmBIND_OVERLAY modally, puts the binding
 // of OK in place of BoundMachines, writes the current overlay's "bind.ini"
 // (after Cancel too) and marks the bindings as changed. True after OK.
-bool bind_current_overlay(QWidget* parent);
+bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner);
 
 }  // namespace mainwindow

@@ -36,12 +36,6 @@
 
 namespace mainwindow {
 
-namespace {
-
-workspace::Workspace& ws() { return workspace::workspace(); }
-
-}  // namespace
-
 void frmMAIN::connect_handlers() {
   btnSELECT->onClick = [this] { btnSELECT_Click(); };
   btnBATCH->onClick = [this] { btnBATCH_Click(); };
@@ -67,7 +61,7 @@ void frmMAIN::connect_handlers() {
   cmdINFO_ONLINE->onClick = [this] { cmdINFO_ONLINE_Click(); };
   cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
   connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
-    workspace::owner().change(workspace::Aspect::kStartup,
+    owner_.change(workspace::Aspect::kStartup,
                               [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
   });
 
@@ -110,8 +104,8 @@ void frmMAIN::connect_timer_ticks() {
 // ---- Work modes ----
 
 void frmMAIN::set_mode(int32_t mode) {
-  if (ws().main.Mode == workspace::kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
-  workspace::owner().change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
+  if (owner_.state().main.Mode == workspace::kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
+  owner_.change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
   QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
   for (int i = 0; i < 3; ++i)
     if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
@@ -124,7 +118,7 @@ void frmMAIN::set_mode(int32_t mode) {
       if (parts_.tree->current_node_is_overlay()) parts_.devices->start_online_link();
       break;
     case workspace::kModeScheduling:
-      ws().main.BindingsChanged = false;
+      owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
       parts_.scheduling->schedule_switch_click();
       parts_.devices->stop_online_link();
       break;
@@ -173,18 +167,18 @@ void frmMAIN::Timer_time_Timer() {
   if (!guard) return;
   // The machine-list run waits for the end of the start-up (whose waits and
   // first-run window let the clock tick).
-  if (!ws().options.MachinesFileRun.isEmpty()) {
+  if (!owner_.state().options.MachinesFileRun.isEmpty()) {
     if (startupDone_) machine_list_tick();
     return;
   }
-  const ClockTexts texts = clock_texts(ws().env.now(), QLocale::system());
+  const ClockTexts texts = clock_texts(owner_.state().env.now(), QLocale::system());
   if (labCURRTIME1->text() != texts.date) labCURRTIME1->setText(texts.date);
   if (labCURRTIME2->text() != texts.weekday) labCURRTIME2->setText(texts.weekday);
   labCURRTIME3->setText(texts.time);
 
-  if (ws().main.Mode == workspace::kModeScheduling && ws().main.BindingsChanged) {
+  if (owner_.state().main.Mode == workspace::kModeScheduling && owner_.state().main.BindingsChanged) {
     parts_.scheduling->show_event_overlays();
-    ws().main.BindingsChanged = false;
+    owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
   }
   const QString programme = devices::current_programme_caption();
   txtCURR_PROGRAM->setText(programme);
@@ -202,7 +196,7 @@ void frmMAIN::machine_list_tick() {
 // ---- Branding ----
 
 void frmMAIN::labURL_Click() {
-  QDesktopServices::openUrl(QUrl(brand_web_address(ws().settings.Brand)));
+  QDesktopServices::openUrl(QUrl(brand_web_address(owner_.state().settings.Brand)));
 }
 
 void frmMAIN::imgBRAND1_Click() {
@@ -214,19 +208,19 @@ void frmMAIN::imgBRAND1_Click() {
 // ---- Setup & About ----
 
 void frmMAIN::chkCONTROL_ENABLE_Click() {
-  workspace::owner().change(workspace::Aspect::kStartup,
+  owner_.change(workspace::Aspect::kStartup,
                             [this](workspace::Workspace& w) { w.startup.ControlEnabled = chkCONTROL_ENABLE->isChecked(); });
 }
 
 void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
-  workspace::owner().change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
     w.startup.ImportAutoEnabled = chkIMPORT_AUTO_ENABLE->isChecked();
   });
 }
 
 void frmMAIN::comboLANG_Click() {
   workspace::comboLANG_Click(comboLANG->currentText());
-  workspace::owner().announce(workspace::Aspect::kStartup);
+  owner_.announce(workspace::Aspect::kStartup);
 }
 
 // ---- Shutdown ----
@@ -236,10 +230,11 @@ bool frmMAIN::Form_Unload() {
   commit_field_edit();
   show_settings_changed();
   if (!confirm_close(parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved())) return false;
-  workspace::StartupSettings& s = ws().startup;
   const QPoint topLeft = frameGeometry().topLeft();
-  s.MainX = topLeft.x() * kTwipsPerPixel;
-  s.MainY = topLeft.y() * kTwipsPerPixel;
+  owner_.change(workspace::Aspect::kStartup, [topLeft](workspace::Workspace& w) {
+    w.startup.MainX = topLeft.x() * kTwipsPerPixel;
+    w.startup.MainY = topLeft.y() * kTwipsPerPixel;
+  });
   // The program ends all the same: a box says what was not kept.
   if (!workspace::save_startup_ini()) workspace::report_unwritten_files({workspace::startup_ini_path()});
   return true;
@@ -253,7 +248,7 @@ void frmMAIN::end_program() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
   instance_.release();
-  workspace::owner().services().end_program();
+  owner_.services().end_program();
 }
 
 void frmMAIN::closeEvent(QCloseEvent* event) {

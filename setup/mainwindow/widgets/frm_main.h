@@ -49,6 +49,7 @@ class RenderCommand;
 
 namespace workspace {
 class AutoRepeat;
+class StateOwner;
 }
 
 namespace mainwindow {
@@ -60,8 +61,9 @@ struct WorkspaceNode;
 
 class frmMAIN : public QWidget {
  public:
-  // Builds the controls as designed; the start-up is Form_Load.
-  explicit frmMAIN(QWidget* parent = nullptr);
+  // Builds the controls as designed, on the state of `owner` (which
+  // outlives the window); the start-up is Form_Load.
+  explicit frmMAIN(workspace::StateOwner& owner, QWidget* parent = nullptr);
   ~frmMAIN() override;
 
   // The window's parts, every one of them (std::invalid_argument names the
@@ -69,6 +71,8 @@ class frmMAIN : public QWidget {
   // them from here on.
   void set_parts(const MainParts& parts);
   const MainParts& parts() const { return parts_; }
+  // The owner of the state the window shows and its parts work on.
+  workspace::StateOwner& state_owner() const { return owner_; }
 
   // The start-up. False when the program must end at once (another
   // ZEB-Setup runs).
@@ -390,6 +394,7 @@ class frmMAIN : public QWidget {
   void set_mode_pictures(int32_t mode);
   void machine_list_tick();
 
+  workspace::StateOwner& owner_;
   MainParts parts_;
   InstanceLock instance_;
   bool loaded_ = false;

@@ -23,19 +23,15 @@
 
 namespace mainwindow {
 
-namespace {
-
-workspace::Workspace& ws() { return workspace::workspace(); }
-
-}  // namespace
-
 void open_overlay_folder(frmMAIN& window, const QString& folder) {
-  ws().overlay.OverlayFolder = platform::withTrailingSeparator(folder);
+  window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = platform::withTrailingSeparator(folder);
+  });
   workspace::load_overlay();
   window.show_overlay_frames(true);
   window.programmeSelection().fill_program_list();
   window.show_overlay_properties();
-  if (ws().main.Mode == workspace::kModeOverlays) window.parts().devices->start_online_link();
+  if (window.state_owner().state().main.Mode == workspace::kModeOverlays) window.parts().devices->start_online_link();
 }
 
 // What the commands ask of the window, carried out by its own handlers.
@@ -48,7 +44,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   bool selectOverlayNode(const QString& relativeFolder) override {
     if (w_.parts().tree->select_tree_overlay(relativeFolder)) return true;
     if (w_.TreeView1->topLevelItemCount() > 0) return false;
-    open_overlay_folder(w_, ws().settings.LabelsFolder + QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    open_overlay_folder(w_, w_.state_owner().state().settings.LabelsFolder + QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;
   }
   void fieldsEdited() override { w_.parts().fields->fields_edited(); }
@@ -56,11 +52,11 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The bound machines' labels follow the owner's kMachines by themselves.
   void bindingSaved() override {
     w_.follow_binding();
-    workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+    w_.state_owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   }
   void setPlayAfterLoad(bool on) override {
     w_.chkPLAYAFTER->setChecked(on);
-    workspace::owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
+    w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programmeRequest(int32_t n, bool next) override { return w_.programmeSelection().controller_program(n, next); }
 

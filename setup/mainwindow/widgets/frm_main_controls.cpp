@@ -47,7 +47,7 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const char* name, int left, int to
 
 }  // namespace
 
-frmMAIN::frmMAIN(QWidget* parent) : QWidget(parent) {
+frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);

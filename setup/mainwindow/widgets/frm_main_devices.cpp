@@ -23,15 +23,15 @@ namespace mainwindow {
 
 namespace {
 
-void show_machine_wizard_over(QWidget* parent) {
+void show_machine_wizard_over(QWidget* parent, workspace::StateOwner& owner) {
   WidgetDialogs dialogs(parent);
-  devices::frmMACHINE_WIZARD wizard(parent, workspace::owner(), dialogs);
+  devices::frmMACHINE_WIZARD wizard(parent, owner, dialogs);
   dialogs.open_over(&wizard);
   wizard.exec();
 }
 
-bool open_setup_machine_over(QWidget* parent) {
-  const templates::UserActiveScope active(workspace::owner());
+bool open_setup_machine_over(QWidget* parent, workspace::StateOwner& owner) {
+  const templates::UserActiveScope active(owner);
   return devices::open_setup_machine(parent);
 }
 
@@ -43,7 +43,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   {
     // The external controller sees the operator at work while the wizard
     // is open; a scheduling run keeps its own state.
-    const templates::UserActiveScope active(workspace::owner());
+    const templates::UserActiveScope active(owner_);
     parts_.devices->show_machine_wizard();
   }
   // A list that could not be written is said and stays as the wizard left
@@ -53,7 +53,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   } else {
     workspace::report_unwritten_files({workspace::machines_ini_path()});
   }
-  if (workspace::workspace().overlay.OverlayFolder.isEmpty()) return;
+  if (owner_.state().overlay.OverlayFolder.isEmpty()) return;
   workspace::restore_bind_ini();
   // The open overlay stays open; its panels show the bindings and load
   // results as they read now.
@@ -66,7 +66,7 @@ DevicesPart::DevicesPart(frmMAIN& window) : QObject(&window), w_(window) { setOb
 
 void DevicesPart::start_online_link() { w_.onlineLink().start_online_link(); }
 void DevicesPart::stop_online_link() { w_.onlineLink().stop_online_link(); }
-void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_); }
-bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_); }
+void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, w_.state_owner()); }
+bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, w_.state_owner()); }
 
 }  // namespace mainwindow

@@ -329,8 +329,8 @@ class WindowFieldServices : public FieldEditorServices {
     return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
   void programme_editor() override { w_.parts().fields->show_programme_editor(); }
-  void bind_dialog() override { bind_current_overlay(&w_); }
-  bool template_info() override { return templates::open_template_info(&w_, workspace::owner()) == workspace::kTemplateInfoEdit; }
+  void bind_dialog() override { bind_current_overlay(&w_, w_.state_owner()); }
+  bool template_info() override { return templates::open_template_info(&w_, w_.state_owner()) == workspace::kTemplateInfoEdit; }
   void edit_template() override { w_.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }
   void show_load_results() override { w_.parts().tree->show_load_results(); }

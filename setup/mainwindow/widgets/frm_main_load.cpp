@@ -35,7 +35,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
   void stopDeviceLink() override { w_.parts().devices->stop_online_link(); }
   void startDeviceLink() override { w_.parts().devices->start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
-  bool overlaysModeShown() override { return workspace::workspace().main.Mode == workspace::kModeOverlays; }
+  bool overlaysModeShown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
   void showCurrentNode() override { w_.parts().tree->show_current_node(); }
 
  private:
@@ -46,9 +46,9 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 LoadPart::LoadPart(frmMAIN& window)
     : QObject(&window),
       view_(std::make_unique<MainLoadView>(window)),
-      lanes_(workspace::owner()),
-      chain_(workspace::owner(), lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(workspace::owner(), *view_, window.renderCommand(),
+      lanes_(window.state_owner()),
+      chain_(window.state_owner(), lanes_),
+      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(),
                                                      lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);

@@ -53,8 +53,8 @@ void frmMAIN::cmdADD_ITEM_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(workspace::owner(), target, windows));
+  templates::WindowNewOverlayServices windows(this, owner_, *parts_.wizard);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(owner_, target, windows));
 }
 
 void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
@@ -62,8 +62,8 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
-  templates::WindowNewOverlayServices windows(this, workspace::owner(), *parts_.wizard);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(workspace::owner(), target, windows));
+  templates::WindowNewOverlayServices windows(this, owner_, *parts_.wizard);
+  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(owner_, target, windows));
 }
 
 NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {

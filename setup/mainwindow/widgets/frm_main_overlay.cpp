@@ -30,8 +30,6 @@ namespace mainwindow {
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-
 constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT
 constexpr uint32_t kWarningTextRgb = 0xC62828;  // labWARNING_TEXT
 constexpr int kInfoSeconds = 30;
@@ -73,7 +71,7 @@ void frmMAIN::MainPipelineView::prepare_raster() { w_.parts_.load->raster_step()
 
 void frmMAIN::build_pipeline() {
   pipelineView_ = std::make_unique<MainPipelineView>(*this);
-  render_ = std::make_unique<pipeline::RenderCommand>(workspace::owner(), *pipelineView_, *pipelineView_,
+  render_ = std::make_unique<pipeline::RenderCommand>(owner_, *pipelineView_, *pipelineView_,
                                                       pipeline::event_loop_pause());
   show_progress(false);
 
@@ -137,7 +135,7 @@ void frmMAIN::cmdLOAD_Click() {
 void frmMAIN::cmdSHOW_RENDERED_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
-  if (guard) pipeline::show_rendered(ws().overlay.OverlayFolder);
+  if (guard) pipeline::show_rendered(owner_.state().overlay.OverlayFolder);
 }
 
 void frmMAIN::cmdEXPORT_USB_Click() {
@@ -158,8 +156,8 @@ void frmMAIN::show_overlay_properties() {
 void frmMAIN::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
-  pipeline::check_render_result(workspace::owner());
-  const pipeline::RenderedPanel panel = pipeline::rendered_panel(ws().pipeline.render);
+  pipeline::check_render_result(owner_);
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().pipeline.render);
   lstRENDERED->addItems(panel.lines);
   if (panel.memoryVisible) {
     labUSED->setText(panel.memoryText);
@@ -178,12 +176,12 @@ void frmMAIN::cmdSTOP_Click() { devices::queue_stop(); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), ws().devices.link.OnlineStatusText, kInfoSeconds});
+  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
 }
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), ws().results.ResultSummary, kInfoSeconds});
+  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), owner_.state().results.ResultSummary, kInfoSeconds});
 }
 
 void frmMAIN::show_link_display() {
@@ -221,7 +219,7 @@ void frmMAIN::show_programme_selection() {
   cmdSET_NEXT_PROGRAM->setEnabled(v.actionsEnabled);
   // fill_program_list empties the current programme until the clock's
   // next second.
-  if (v.entries.isEmpty() || ws().devices.link.online_program == 0) {
+  if (v.entries.isEmpty() || owner_.state().devices.link.online_program == 0) {
     txtCURR_PROGRAM->clear();
     labCURR_PROGRAM->hide();
   }

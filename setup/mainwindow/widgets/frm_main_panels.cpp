@@ -21,8 +21,6 @@ namespace mainwindow {
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-
 QFrame* line(QWidget* parent, const char* name, QFrame::Shape shape, int left, int top, int width, int height) {
   auto* f = new QFrame(parent);
   f->setObjectName(QString::fromLatin1(name));
@@ -98,8 +96,8 @@ void frmMAIN::show_overlay_info() {
 }
 
 void frmMAIN::show_overlay_panel() {
-  workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { bind_only_machine(w); });
-  const OverlayPanel panel = overlay_panel(ws(), ws().main.Mode);
+  owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { bind_only_machine(w); });
+  const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
   txtITEM_NAME->setText(panel.name);
   txtCOMMENT_ITEM->setText(panel.comment);
   set_fitted_text(txtTEMPLATE, panel.templateName);
@@ -128,7 +126,7 @@ void frmMAIN::show_overlay_panel() {
 void frmMAIN::show_bound_machines() {
   // A folder or the root is open: the labels stay hidden.
   if (labMACHINEPROPERTIES->isHidden()) return;
-  const OverlayPanel panel = overlay_panel(ws(), ws().main.Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
   for (int i = 0; i < kBoundLabelCount; ++i) {
     const BoundLabel& b = panel.bound[i];
     if (i < kBoundLabelCount - 1) {
@@ -140,7 +138,7 @@ void frmMAIN::show_bound_machines() {
 }
 
 void frmMAIN::follow_binding() {
-  follow_binding(overlay_panel(ws(), ws().main.Mode));
+  follow_binding(overlay_panel(owner_.state(), owner_.state().main.Mode));
   // The step label goes back to its design caption until the load summary
   // takes it.
   txtDONE->setText(QStringLiteral("-"));
@@ -155,7 +153,7 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
   } else {
     parts_.devices->stop_online_link();
   }
-  workspace::owner().change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
     w.devices.link.OnlineStatusText.clear();
     for (int p = 1; p <= devices::bound_count(); ++p) {
       if (workspace::KXmach* m = devices::bound_machine(p)) m->PendingAction = 0;
@@ -166,8 +164,8 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
 }
 
 void frmMAIN::show_load_results() {
-  const LoadSummary s = load_summary(ws());
-  workspace::owner().change(workspace::Aspect::kResults,
+  const LoadSummary s = load_summary(owner_.state());
+  owner_.change(workspace::Aspect::kResults,
                             [&](workspace::Workspace& w) { w.results.ResultSummary = s.text; });
   txtDONE->setText(s.done);
   chkTOFAILED->setChecked(false);

@@ -62,7 +62,7 @@ QuilloPart::QuilloPart(frmMAIN& window, LoadPart* load) : QObject(&window), w_(w
 
 workspace::AutoRepeat& QuilloPart::autoRepeat() { return *w_.arrowRepeat; }
 
-bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(workspace::owner(), *this); }
+bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), *this); }
 
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;

@@ -48,7 +48,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   bool pickDate(QDate& date) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return false;
-    const std::optional<QDate> picked = pick_date(&w_, date);
+    const std::optional<QDate> picked = pick_date(&w_, date, w_.state_owner().env().now().date());
     if (!picked) return false;
     date = *picked;
     return true;

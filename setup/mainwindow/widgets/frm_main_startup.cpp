@@ -39,8 +39,6 @@ namespace mainwindow {
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-
 // Runs one start-up step; a step that fails leaves its effect missing.
 template <typename Step>
 void step(Step&& s) {
@@ -80,16 +78,16 @@ bool frmMAIN::Form_Load() {
   step([] { workspace::parse_command_line(); });
   // The image library's message waits for the operator: never in an
   // unattended start.
-  if (!imageLibraryFound && ws().options.Unattended == workspace::kInteractive)
-    workspace::owner().services().inform(imageLibraryError, windowTitle());
-  if (!ws().options.ImportAutoAllowed) {
+  if (!imageLibraryFound && owner_.state().options.Unattended == workspace::kInteractive)
+    owner_.services().inform(imageLibraryError, windowTitle());
+  if (!owner_.state().options.ImportAutoAllowed) {
     chkIMPORT_AUTO_ENABLE->hide();
     cmdIMPORT_AUTO->hide();
   }
   step([] { workspace::restore_settings_ini(); });
-  step([] {
+  step([this] {
     workspace::restore_special_settings_ini(
-        platform::joinPath(ws().env.programFolder, QStringLiteral("special_settings.ini")));
+        platform::joinPath(owner_.state().env.programFolder, QStringLiteral("special_settings.ini")));
   });
   // A start-up file that is not the program's own is kept aside before the
   // shutdown saves over it.
@@ -102,16 +100,18 @@ bool frmMAIN::Form_Load() {
   });
   step([this] { startup_quillo_layout(); });
   step([] { workspace::prepare_workspace_folders(); });
+  // The remembered place, moved onto the screens as they are now.
   step([this] {
-    workspace::StartupSettings& s = ws().startup;
-    common::PlaceFormOnScreen(*this, this, s.MainX, s.MainY);
+    owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
+      common::PlaceFormOnScreen(*this, this, w.startup.MainX, w.startup.MainY);
+    });
   });
   step([this] { startup_texts(); });
   step([this] { startup_branding(); });
   step([this] { parts_.scheduling->keep_event_play_caption(); });
-  workspace::owner().announce(workspace::Aspect::kEverything);
+  owner_.announce(workspace::Aspect::kEverything);
 
-  if (ws().startup.StartupFileMissing) {
+  if (owner_.state().startup.StartupFileMissing) {
     step([this] {
       workspace::frmPREPARING preparing(this);
       preparing.exec();
@@ -120,42 +120,44 @@ bool frmMAIN::Form_Load() {
   step([this] { startup_control_boxes(); });
   step([this] { parts_.load->init_lanes(); });
   step([this] {
-    parts_.pipeline->run_typeready(ws().settings.RootFolder);
+    parts_.pipeline->run_typeready(owner_.state().settings.RootFolder);
     workspace::scan_templates();
   });
   step([this] { parts_.tree->fill_tree(QString()); });
   step([this] {
     labMACHINEPROPERTIES->show();
-    chkPLAYAFTER->setChecked(ws().startup.PlayAfterLoad);
-    parts_.scheduling->set_schedule_switch(ws().startup.SchedulingEnabled);
+    chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
+    parts_.scheduling->set_schedule_switch(owner_.state().startup.SchedulingEnabled);
     timer_CONTROL->start();
     parts_.control->start_control_server();
   });
   step([this] { startup_initial_mode(); });
   startupDone_ = true;
-  workspace::owner().announce(workspace::Aspect::kEverything);
+  owner_.announce(workspace::Aspect::kEverything);
   return true;
 }
 
 void frmMAIN::startup_private_state() {
   parts_.scheduling->init_event_table();
-  workspace::Workspace& w = ws();
-  w.options.Unattended = workspace::kInteractive;
-  w.machines.Address = workspace::MachAddress();
-  w.overlay.OverlayFolder.clear();
-  w.main.BindingsChanged = false;
+  owner_.change(workspace::Aspect::kEverything, [](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kInteractive;
+    w.machines.Address = workspace::MachAddress();
+    w.overlay.OverlayFolder.clear();
+    w.main.BindingsChanged = false;
+  });
   parts_.devices->stop_online_link();
 }
 
 void frmMAIN::startup_tables() {
-  workspace::Workspace& w = ws();
-  w.machines.KXmachs.clear();
-  w.machines.BoundMachines.clear();
-  w.settings.ProductDescriptionFiles.clear();
-  w.programmes.Programmes.clear();
-  w.programmes.ProgrammesSaved.clear();
-  w.FrameSets.clear();
-  w.fields.OverlayFields.clear();
+  owner_.change(workspace::Aspect::kEverything, [](workspace::Workspace& w) {
+    w.machines.KXmachs.clear();
+    w.machines.BoundMachines.clear();
+    w.settings.ProductDescriptionFiles.clear();
+    w.programmes.Programmes.clear();
+    w.programmes.ProgrammesSaved.clear();
+    w.FrameSets.clear();
+    w.fields.OverlayFields.clear();
+  });
   parts_.pipeline->init_field_table();
 }
 
@@ -168,7 +170,7 @@ void frmMAIN::startup_languages() {
 }
 
 void frmMAIN::startup_quillo_layout() {
-  if (!ws().options.QuilloMode) return;
+  if (!owner_.state().options.QuilloMode) return;
   workspace::restore_quillo_ini();
   arrange_quillo_layout(*this);
 }
@@ -193,10 +195,10 @@ void frmMAIN::startup_branding() {
 }
 
 void frmMAIN::startup_control_boxes() {
-  workspace::Workspace& w = ws();
+  const workspace::Workspace& w = owner_.state();
   chkCONTROL_ENABLE->setChecked(w.startup.ControlEnabled);
   txtCONTOL_STATE->setText(control_state_text());
-  workspace::owner().change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
+  owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
     s.control.PeerAddress.clear();
     s.control.DataArrivals = 0;
     s.control.AppState = workspace::kAppReady;

@@ -28,8 +28,6 @@ namespace mainwindow {
 
 namespace {
 
-workspace::Workspace& ws() { return workspace::workspace(); }
-
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kTagRole = Qt::UserRole + 1;
 
@@ -176,7 +174,7 @@ void frmMAIN::fill_tree_items() {
 
 void frmMAIN::fill_tree(const QString& keyToSelect) {
   TreeView1->setEnabled(false);
-  const QString labels = ws().settings.LabelsFolder;
+  const QString labels = owner_.state().settings.LabelsFolder;
   WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(workspace::msg::kAllOverlays));
   // The commands' memory outlives a rebuild; the rebuilt nodes are new, so
   // none of them is open yet.
@@ -225,7 +223,7 @@ void frmMAIN::remove_tree_node(const QString& key) {
 
 // ---- selecting ----
 
-bool frmMAIN::tree_enabled_state() const { return !(ws().startup.SchedulingEnabled || ws().EventRunning); }
+bool frmMAIN::tree_enabled_state() const { return !(owner_.state().startup.SchedulingEnabled || owner_.state().EventRunning); }
 
 void frmMAIN::set_current_node(const QString& key) {
   QTreeWidgetItem* item = treeItems_.value(key);
@@ -300,9 +298,9 @@ void frmMAIN::open_node(const WorkspaceNode* node) {
     return;
   }
   labANALYSING->show();
-  const QString folder = tree_->node_folder(ws().settings.LabelsFolder, node->key);
+  const QString folder = tree_->node_folder(owner_.state().settings.LabelsFolder, node->key);
   const QString name = node->text;
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = name;
   });
@@ -319,9 +317,9 @@ TreeMenuFacts frmMAIN::menu_facts(const WorkspaceNode& node) const {
   f.overlay = node.overlay();
   f.root = node.parentKey.isEmpty();
   f.copied = !tree_->CopiedNode.isEmpty();
-  f.hasTemplate = !ws().overlay.TemplateName.isEmpty();
+  f.hasTemplate = !owner_.state().overlay.TemplateName.isEmpty();
   if (f.overlay) return f;
-  const QString& labels = ws().settings.LabelsFolder;
+  const QString& labels = owner_.state().settings.LabelsFolder;
   if (!f.root) f.holdsOverlay = templates::holds_template(tree_->node_folder(labels, node.key));
   f.recycled = templates::RecyclingFolder(labels).lastRecycled();
   return f;

@@ -62,7 +62,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     request.WizardMode = workspace::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_, workspace::owner(), *w_.parts().wizard);
+    templates::open_template_wizard(request, &w_, w_.state_owner(), *w_.parts().wizard);
   }
   void addOverlay() override { w_.cmdADD_ITEM_Click(); }
   void addOverlayFromScratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }

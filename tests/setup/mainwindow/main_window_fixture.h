@@ -48,12 +48,12 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = mainwindow::open_main_window([this](mainwindow::frmMAIN&) { return fakes.parts(); });
+    window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
   bool startWith(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
-    window = mainwindow::open_main_window([this, real](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, [this, real](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       real(w, parts);
       return parts;

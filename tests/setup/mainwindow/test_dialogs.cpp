@@ -70,14 +70,14 @@ TEST_F(DialogTest, InputBoxCancelAndEscapeGiveNoText) {
 
 TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
   {
-    frmCALENDAR picker(nullptr, QDate(2016, 2, 14));
+    frmCALENDAR picker(nullptr, QDate(2016, 2, 14), workspace_test::fixedClock().date());
     EXPECT_EQ(picker.Calendar1->selectedDate(), QDate(2016, 2, 14));
     picker.Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker.cmdCANCEL->click();
     EXPECT_FALSE(picker.date().has_value());
   }
   {
-    frmCALENDAR picker(nullptr, QDate(2016, 2, 14));
+    frmCALENDAR picker(nullptr, QDate(2016, 2, 14), workspace_test::fixedClock().date());
     picker.cmdTODAY->click();
     EXPECT_EQ(picker.Calendar1->selectedDate(), workspace_test::fixedClock().date());
     EXPECT_FALSE(picker.date().has_value());  // nothing returned yet
@@ -182,14 +182,14 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker->cmdCANCEL->click();
   });
-  EXPECT_FALSE(pick_date(nullptr, date).has_value());
+  EXPECT_FALSE(pick_date(nullptr, date, QDate(2016, 1, 5)).has_value());
   testsupport::onNextModal([](QWidget* modal) {
     auto* picker = dynamic_cast<frmCALENDAR*>(modal);
     ASSERT_NE(picker, nullptr);
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker->cmdOK->click();
   });
-  EXPECT_EQ(pick_date(nullptr, date), QDate(2016, 3, 1));
+  EXPECT_EQ(pick_date(nullptr, date, QDate(2016, 1, 5)), QDate(2016, 3, 1));
 
   testsupport::onNextModal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINFO_SMALL*>(modal);
@@ -260,7 +260,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       }
       (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
     });
-    EXPECT_EQ(bind_current_overlay(nullptr), c.ok);
+    EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner), c.ok);
     workspace::restore_bind_ini();
     QStringList restored;
     for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;

@@ -243,7 +243,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 // The program puts every part of the main window in place, each the
 // window's child; a window without every part does not start.
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->parts().missing(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
@@ -254,7 +254,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_NE(mainwindow::scheduling_panel(*window), nullptr);
   EXPECT_NE(window->cmdFONT_WORKAROUND, nullptr);
 
-  mainwindow::frmMAIN bare;
+  mainwindow::frmMAIN bare(*stateOwner);
   mainwindow::MainParts parts = fakes.parts();
   parts.control = nullptr;
   parts.tree = nullptr;
@@ -274,7 +274,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = fakes.parts();
     parts.load = new mainwindow::LoadPart(w);
     parts.control = new mainwindow::ControlPart(w, workspace::owner());

@@ -135,7 +135,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
 
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
@@ -218,7 +218,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -275,7 +275,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 // the programme editor.
 TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
   static_assert(!std::is_abstract<mainwindow::ProgramServices>::value, "the program gives every service");
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
   EXPECT_EQ(window->parts().missing().toStdString(), "");
@@ -286,7 +286,7 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
 // the times files of its template's graphics: its programme finds its
 // frames and the programme editor lists the template's images.
 TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -323,7 +323,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);

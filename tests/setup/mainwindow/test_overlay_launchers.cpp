@@ -38,7 +38,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       calls << "select " + path;
       return true;
     };
-    window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = mainwindow::make_main_parts(w);
       parts.tree = &fakes;
       return parts;

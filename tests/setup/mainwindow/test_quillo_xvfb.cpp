@@ -86,7 +86,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
                               "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
   restart(QStringLiteral("/qu"));
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   mainwindow::QuilloPart* part = mainwindow::quillo_part(*window);

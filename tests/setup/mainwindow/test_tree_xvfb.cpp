@@ -150,7 +150,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   startMachines();
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window([this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = mainwindow::make_main_parts(w);
     raster = std::make_unique<RasterStepOf>(*parts.load);
     parts.load = raster.get();
@@ -235,7 +235,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 // the menu then deletes that overlay, not the one selected before.
 TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -288,7 +288,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
                       "Program=Main\r\nProgramID=1\r\n"));
   }
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = window->TreeView1;
