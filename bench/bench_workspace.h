@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "platform/paths.h"
@@ -50,6 +51,7 @@ inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base
 // overlay's settings.
 class QuietView : public pipeline::LoadView {
  public:
+  explicit QuietView(workspace::StateOwner& owner) : owner_(owner) {}
   pipeline::RunFlags& runFlags() override { return flags; }
   void setProgressVisible(bool) override {}
   void drawProgress(int32_t) override {}
@@ -57,7 +59,7 @@ class QuietView : public pipeline::LoadView {
   void hideMemoryUse() override {}
   void enableMainControls(bool) override {}
   void enableRenderButton(bool) override {}
-  bool saveItems() override { return pipeline::save_overlay_settings().ok(); }
+  bool saveItems() override { return pipeline::save_overlay_settings(owner_).ok(); }
   void showOverlayPanels() override {}
   QString loadCaption() override { return QString(); }
   void setLoadCaption(const QString&) override {}
@@ -67,6 +69,27 @@ class QuietView : public pipeline::LoadView {
   bool overlaysModeShown() override { return false; }
   void showCurrentNode() override {}
   pipeline::RunFlags flags;
+
+ private:
+  workspace::StateOwner& owner_;
+};
+
+// The pause between the turns of a command's waits: the message loop runs
+// for the turn's length, then the bench's look (when it has one).
+class WatchedPause : public pipeline::TurnPause {
+ public:
+  void pause(int32_t ms) override {
+    pipeline::pause_with_events(ms);
+    if (look) look();
+  }
+  std::function<void()> look;
+};
+
+// The benches time the render and the raster step apart: nothing follows a
+// render.
+class NoRasterStep : public pipeline::RasterStep {
+ public:
+  void prepare_raster() override {}
 };
 
 }  // namespace bench

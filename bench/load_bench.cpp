@@ -69,7 +69,7 @@ struct Run {
   int failed = 0;
 };
 
-Run loadInto(pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane, int machines) {
+Run loadInto(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipeline::JobLaneRunner& lane, int machines) {
   workspace::MachinesState& m = workspace::workspace().machines;
   m.BoundMachines.clear();
   for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);
@@ -78,17 +78,17 @@ Run loadInto(pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane, int 
   Run run;
   QElapsedTimer timer;
   timer.start();
-  command.setPause([&](int32_t ms) {
-    pipeline::pause_with_events(ms);
+  pause.look = [&] {
     const common::List<workspace::LaneTask>& queue = lane.state().TaskQueue;
     for (int i = 1; i <= queue.count(); ++i) {
       if (queue[i].Status == workspace::kTaskEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
     }
-  });
+  };
   command.queue_loads(false);
   std::map<int, QString> prefixes;
   for (int i = 1; i <= lane.state().TaskQueue.count(); ++i) prefixes[i] = lane.state().TaskQueue[i].StatePrefix;
   command.run_loads(kSlots, pipeline::kLaneTaskBudget);
+  pause.look = nullptr;
   run.ms = static_cast<double>(timer.elapsed());
   for (const auto& [i, prefix] : prefixes) {
     const QStringList ends = platform::listFolder(temp, prefix + QStringLiteral(".end.state"));
@@ -139,10 +139,12 @@ int main(int argc, char** argv) {
     workspace::workspace().machines.KXmachs.append(mach);
   }
 
-  bench::QuietView view;
-  pipeline::RenderCommand render(view);
-  pipeline::JobLanes lanes;
-  pipeline::LoadCommand command(*owner, view, render, lanes.Parallel3);
+  bench::QuietView view(*owner);
+  bench::NoRasterStep noRaster;
+  bench::WatchedPause pause;
+  pipeline::RenderCommand render(*owner, view, noRaster, pause);
+  pipeline::JobLanes lanes(*owner);
+  pipeline::LoadCommand command(*owner, view, render, lanes.Parallel3, pause);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);
@@ -158,8 +160,8 @@ int main(int argc, char** argv) {
   Run best1;
   best8.ms = best1.ms = 1e18;
   for (int round = 0; round < kRounds; ++round) {
-    const Run one = loadInto(command, lanes.Parallel3, 1);
-    const Run eight = loadInto(command, lanes.Parallel3, kMachines);
+    const Run one = loadInto(command, pause, lanes.Parallel3, 1);
+    const Run eight = loadInto(command, pause, lanes.Parallel3, kMachines);
     if (one.failed + eight.failed > 0) {
       dup2(console, STDOUT_FILENO);
       std::fprintf(stderr, "%d loads failed\n", one.failed + eight.failed);

@@ -90,16 +90,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the benchmark's template\n");
     return 1;
   }
-  pipeline::run_Typeready(s.RootFolder);
-  workspace::scan_templates(workspace::owner());
+  pipeline::run_Typeready(owner->env(), s.RootFolder);
+  workspace::scan_templates(*owner);
   field(QStringLiteral("TITLE"), QStringLiteral("Evening news"));
   field(QStringLiteral("NAME"), QStringLiteral("Ada Lovelace"));
   field(QStringLiteral("ROLE"), QStringLiteral("Analyst"));
   workspace::CurrentOverlay& o = workspace::overlay();
   o.OverlayName = QStringLiteral("bench overlay");
   o.OverlayFolder = folder;
-  workspace::set_current_template(workspace::owner(), QStringLiteral("bench"));
-  if (!pipeline::save_overlay_settings().ok()) {
+  workspace::set_current_template(*owner, QStringLiteral("bench"));
+  if (!pipeline::save_overlay_settings(*owner).ok()) {
     std::fprintf(stderr, "cannot save the benchmark's overlay settings\n");
     return 1;
   }
@@ -108,13 +108,15 @@ int main(int argc, char** argv) {
   // KX-Pictor alone: the same descriptor and options in a folder of its own.
   QFile::remove(alone + QStringLiteral("tv_descr.ini"));
   if (!QFile::copy(folder + QStringLiteral("tv_descr.ini"), alone + QStringLiteral("tv_descr.ini")) ||
-      !pipeline::write_pictor_bin(alone, pipeline::pictor_options(false, s.TemplatesFolder))) {
+      !pipeline::write_pictor_bin(alone, pipeline::pictor_options(owner->state().settings, false, s.TemplatesFolder))) {
     std::fprintf(stderr, "cannot write the files of KX-Pictor alone\n");
     return 1;
   }
 
-  bench::QuietView view;
-  pipeline::RenderCommand command(view);
+  bench::QuietView view(*owner);
+  bench::NoRasterStep noRaster;
+  bench::WatchedPause pause;
+  pipeline::RenderCommand command(*owner, view, noRaster, pause);
   // The children's console output would run into the figures.
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);

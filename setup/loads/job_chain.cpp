@@ -1,6 +1,7 @@
 #include "setup/loads/job_chain.h"
 
 #include <QFile>
+#include <QVector>
 
 #include "common/foldertree.h"
 #include "common/strings.h"
@@ -38,9 +39,13 @@ namespace msg = workspace::msg;
 constexpr int kPellamCancelled = 3;
 constexpr int kPellamMemory = 4;
 
-JobChainTally& tally() { return workspace::workspace().schedule.tally; }
+// Counts into the tally (announced as kSchedule).
+template <typename Count>
+void count(workspace::StateOwner& owner, Count&& c) {
+  owner.change(workspace::Aspect::kSchedule, [&c](workspace::Workspace& w) { c(w.schedule.tally); });
+}
 
-QString overlayFolder() { return platform::withTrailingSeparator(workspace::overlay().OverlayFolder); }
+QString overlayFolder(const workspace::Workspace& w) { return platform::withTrailingSeparator(w.overlay.OverlayFolder); }
 
 // The last folder name of the overlay folder of a task.
 QString overlayName(const QString& taskFolder, bool inTemp) {
@@ -60,14 +65,19 @@ QString eventExtra(int e, int o) { return QString::number(e) + QLatin1Char(' ') 
 // Keeps the unattended state and holds it at kAutomatic meanwhile.
 class Unattended {
  public:
-  Unattended() : kept_(workspace::workspace().options.Unattended) {
-    workspace::workspace().options.Unattended = workspace::kAutomatic;
+  explicit Unattended(workspace::StateOwner& owner) : owner_(owner), kept_(owner.state().options.Unattended) {
+    set(workspace::kAutomatic);
   }
-  ~Unattended() { workspace::workspace().options.Unattended = kept_; }
+  ~Unattended() { set(kept_); }
   Unattended(const Unattended&) = delete;
   Unattended& operator=(const Unattended&) = delete;
 
  private:
+  void set(int32_t state) {
+    owner_.change(workspace::Aspect::kAppState, [state](workspace::Workspace& w) { w.options.Unattended = state; });
+  }
+
+  workspace::StateOwner& owner_;
   int32_t kept_;
 };
 
@@ -78,8 +88,8 @@ void deleteInFolder(const QString& folder, const QString& pattern) {
   for (const QString& name : platform::listFolder(folder, pattern)) QFile::remove(folder + name);
 }
 
-int machineOfTag(const QString& tag) {
-  const common::List<workspace::KXmach>& machines = workspace::workspace().machines.KXmachs;
+int machineOfTag(const workspace::Workspace& w, const QString& tag) {
+  const common::List<workspace::KXmach>& machines = w.machines.KXmachs;
   for (int i = 1; i <= machines.upperBound(); ++i) {
     if (machines[i].Machine == tag) return i;
   }
@@ -102,33 +112,48 @@ bool pending(const workspace::JobLane& l) {
   return false;
 }
 
+// The lane's ended tasks not yet handed on, in queue order; each is marked
+// handed on (its folder and extra cleared).
+QVector<LaneTask> takeEnded(JobLaneRunner& lane) {
+  QVector<LaneTask> ended;
+  lane.change([&ended](workspace::JobLane& l) {
+    for (LaneTask& task : l.TaskQueue) {
+      if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+      ended.append(task);
+      task.Folder.clear();
+      task.Extra.clear();
+    }
+  });
+  return ended;
+}
+
 }  // namespace
 
-bool queue_load_job(JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
-  const workspace::MachAddress a = workspace::address_machine(workspace::owner(), machineIndex);
-  const common::List<workspace::KXmach>& machines = workspace::workspace().machines.KXmachs;
+bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
+  const workspace::MachAddress a = workspace::address_machine(owner, machineIndex);
+  const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
-  const QString folder = overlayFolder();
-  if (!write_load_cmd(folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
+  const QString folder = overlayFolder(owner.state());
+  if (!write_load_cmd(owner.env(), folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
   // Only this overlay's state files of the machine: another overlay may be
   // loading into it right now.
   const QString temp = folder + QStringLiteral("temp/");
   deleteInFolder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
   lane3.lane_add_task(temp, QStringLiteral("load") + a.Tag + QStringLiteral(".cmd"), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
-  ++tally().LoadsQueued;
+  count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
   return true;
 }
 
-QString task_overlay_path(const QString& taskFolder, bool inTemp) {
+QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QString& taskFolder, bool inTemp) {
   QString folder = platform::withoutTrailingSeparator(taskFolder);
   if (inTemp) folder = platform::parentFolder(folder);
-  const QString labels = platform::withTrailingSeparator(workspace::settings().LabelsFolder);
+  const QString labels = platform::withTrailingSeparator(settings.LabelsFolder);
   folder = platform::withoutTrailingSeparator(folder);
   return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::lastComponent(folder);
 }
 
-PipelineJobChain::PipelineJobChain(JobLanes& lanes) : lanes_(lanes) {}
+PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes) : owner_(owner), lanes_(lanes) {}
 
 bool PipelineJobChain::busy() const {
   for (int n = 1; n <= 3; ++n) {
@@ -151,13 +176,16 @@ void PipelineJobChain::newRunIfIdle() {
 }
 
 void PipelineJobChain::startIfWaiting(JobLaneRunner& lane) {
-  workspace::JobLane& l = lane.state();
   bool waiting = false;
-  for (const LaneTask& t : l.TaskQueue) waiting = waiting || t.Status != workspace::kTaskEnded;
+  for (const LaneTask& t : lane.state().TaskQueue) waiting = waiting || t.Status != workspace::kTaskEnded;
   if (waiting && !lane.timerActive()) {
-    const int32_t cancel = l.CancelState;
+    const int32_t cancel = lane.state().CancelState;
     lane.lane_start(false);
-    if (cancelled_) l.CancelState = cancel == workspace::kLaneNotCancelled ? workspace::kLaneCancelRequested : cancel;
+    if (cancelled_) {
+      lane.change([cancel](workspace::JobLane& l) {
+        l.CancelState = cancel == workspace::kLaneNotCancelled ? workspace::kLaneCancelRequested : cancel;
+      });
+    }
   }
 }
 
@@ -167,20 +195,22 @@ void PipelineJobChain::resetIfDone(JobLaneRunner& lane) {
 
 void PipelineJobChain::queue_render_job(int e, int o) {
   newRunIfIdle();
-  Unattended unattended;
-  const QString folder = overlayFolder();
-  if (!overlay_folder_usable(folder)) return;
-  if (workspace::render_needed(workspace::owner().state()) != workspace::kRenderNotNeeded) {
+  Unattended unattended(owner_);
+  const QString folder = overlayFolder(owner_.state());
+  if (!overlay_folder_usable(owner_.state().settings, folder)) return;
+  if (workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded) {
     deleteInFolder(folder, QStringLiteral("pictor.end.state"));
     deleteInFolder(folder, QStringLiteral("pictor1.end.state"));
     remove_abort_request(folder + QStringLiteral("pictor"));
     remove_abort_request(folder + QStringLiteral("pictor1"));
-    const bool tempReady = recreate_temp_folder(folder);
-    ++tally().RendersQueued;
-    if (!tempReady || !write_pictor_cmd(workspace::overlay().TemplateFolder, folder)) {
-      ++tally().RendersFinished;
-      ++tally().RenderErrors;
-      tally().RenderErrorLines += line(msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+    const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
+    count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
+    if (!tempReady || !write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
+      count(owner_, [&folder](JobChainTally& t) {
+        ++t.RendersFinished;
+        ++t.RenderErrors;
+        t.RenderErrorLines += line(msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+      });
       return;
     }
     lanes_.Parallel.lane_add_task(folder, QStringLiteral("pictor.cmd"), QStringLiteral("pictor1"), QString(),
@@ -190,7 +220,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
   }
   // Nothing to render: the bank files are made and loaded only for an
   // overlay bound to a machine.
-  if (workspace::workspace().machines.BoundMachines.isEmpty()) return;
+  if (owner_.state().machines.BoundMachines.isEmpty()) return;
   if (render_outdated(folder) != kBankFilesCurrent) {
     queue_raster_job(e, o);
   } else {
@@ -199,13 +229,15 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 }
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
-  const QString folder = overlayFolder();
+  const QString folder = overlayFolder(owner_.state());
   deleteInFolder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
-  ++tally().RastersQueued;
-  if (write_raster_cmd(workspace::owner(), overlay_screen(folder)) < 0) {
-    ++tally().RastersFinished;
-    ++tally().RasterErrors;
-    tally().RasterErrorLines += line(msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+  count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
+  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
+    count(owner_, [&folder](JobChainTally& t) {
+      ++t.RastersFinished;
+      ++t.RasterErrors;
+      t.RasterErrorLines += line(msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+    });
     return;
   }
   const workspace::EventOverlay* entry = eventOverlay(e, o);
@@ -216,11 +248,11 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
 }
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
-  const QString folder = overlayFolder();
-  build_temp_files(overlay_screen(folder));
+  const QString folder = overlayFolder(owner_.state());
+  build_temp_files(owner_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
-    ++tally().RasterErrors;
+    count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
   queueLoads(e, o);
@@ -230,17 +262,18 @@ void PipelineJobChain::queueLoads(int e, int o) {
   const workspace::EventOverlay* entry = eventOverlay(e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
-  const QString name = overlayName(overlayFolder(), false);
+  const QString name = overlayName(overlayFolder(owner_.state()), false);
   for (const int32_t m : machines) {
-    if (queue_load_job(lanes_.Parallel3, m, true)) continue;
+    if (queue_load_job(owner_, lanes_.Parallel3, m, true)) continue;
     // A machine whose tag or address cannot name a file or reach a command line.
-    JobChainTally& t = tally();
-    ++t.LoadsQueued;
-    ++t.LoadsFinished;
-    ++t.LoadErrors;
-    const common::List<workspace::KXmach>& all = workspace::workspace().machines.KXmachs;
+    const common::List<workspace::KXmach>& all = owner_.state().machines.KXmachs;
     const QString tag = m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
-    t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, MSG(msg::kCommunicationError), tag, name);
+    count(owner_, [&tag, &name](JobChainTally& t) {
+      ++t.LoadsQueued;
+      ++t.LoadsFinished;
+      ++t.LoadErrors;
+      t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, MSG(msg::kCommunicationError), tag, name);
+    });
   }
   startIfWaiting(lanes_.Parallel3);
 }
@@ -253,15 +286,15 @@ bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
   o = common::RoundLong(common::LeadingNumber(rest));
   const workspace::EventOverlay* entry = eventOverlay(e, o);
   if (entry == nullptr) return false;
-  const QString folder = platform::withTrailingSeparator(workspace::settings().LabelsFolder + entry->Name);
-  if (!overlay_folder_usable(folder)) return false;
-  workspace::owner().change(workspace::Aspect::kOverlay, [&folder, entry](workspace::Workspace& w) {
+  const QString folder = platform::withTrailingSeparator(owner_.state().settings.LabelsFolder + entry->Name);
+  if (!overlay_folder_usable(owner_.state().settings, folder)) return false;
+  owner_.change(workspace::Aspect::kOverlay, [&folder, entry](workspace::Workspace& w) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = entry->Name;
   });
-  workspace::restore_programme_ini(workspace::owner(), folder);
-  workspace::Populate_Programme_from_Times(workspace::owner());
-  workspace::owner().announce(workspace::Aspect::kProgrammes);
+  workspace::restore_programme_ini(owner_, folder);
+  workspace::Populate_Programme_from_Times(owner_);
+  owner_.announce(workspace::Aspect::kProgrammes);
   return true;
 }
 
@@ -278,20 +311,19 @@ struct PipelineJobChain::StageCounters {
 
 void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, void (PipelineJobChain::*next)(int, int)) {
   startIfWaiting(lane);
-  JobChainTally& t = tally();
-  for (LaneTask& task : lane.state().TaskQueue) {
-    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-    const QString name = overlayName(task.Folder, c.inTemp);
-    const LaneTask ended = task;
-    task.Folder.clear();
-    task.Extra.clear();
-    ++(t.*c.finished);
-    if (!ended.Result.isEmpty()) {
-      t.*c.errorLines += line(c.errorMessage, ended.Result, QString(), name);
-      ++(t.*c.errors);
-      continue;
-    }
-    t.*c.okLines += line(c.okMessage, QString(), QString(), name);
+  for (const LaneTask& ended : takeEnded(lane)) {
+    const QString name = overlayName(ended.Folder, c.inTemp);
+    const bool failed = !ended.Result.isEmpty();
+    count(owner_, [&](JobChainTally& t) {
+      ++(t.*c.finished);
+      if (failed) {
+        t.*c.errorLines += line(c.errorMessage, ended.Result, QString(), name);
+        ++(t.*c.errors);
+      } else {
+        t.*c.okLines += line(c.okMessage, QString(), QString(), name);
+      }
+    });
+    if (failed) continue;
     int e = 0;
     int o = 0;
     if (!cancelled_ && !ended.Extra.isEmpty() && makeCurrent(ended.Extra, e, o)) (this->*next)(e, o);
@@ -316,25 +348,25 @@ void PipelineJobChain::plan_lane2() {
 void PipelineJobChain::plan_lane3() {
   JobLaneRunner& lane = lanes_.Parallel3;
   startIfWaiting(lane);
-  JobChainTally& t = tally();
-  const QDateTime now = workspace::workspace().env.now();
-  for (LaneTask& task : lane.state().TaskQueue) {
-    if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+  const QDateTime now = owner_.env().now();
+  for (const LaneTask& task : takeEnded(lane)) {
     const QString tag = common::CutRight(task.BatchFile.mid(4), 4);
     const QString name = overlayName(task.Folder, true);
-    const QString path = task_overlay_path(task.Folder, true);
-    const int machine = machineOfTag(tag);
-    ++t.LoadsFinished;
-    if (!task.Result.isEmpty()) {
-      t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, loadReason(task.Result), tag, name);
-      ++t.LoadErrors;
-      // Loads of a run the operator stopped are not retried.
-      if (machine > 0 && !cancelled_) schedule::record_load_failure(workspace::owner(), path, machine, now);
-    } else {
-      t.LoadOkLines += line(msg::kLoadingOkDeviceOverlay, QString(), tag, name);
-      if (machine > 0) schedule::record_load_success(workspace::owner(), path, machine);
-    }
-    task.Folder.clear();
+    const QString path = task_overlay_path(owner_.state().settings, task.Folder, true);
+    const int machine = machineOfTag(owner_.state(), tag);
+    const bool failed = !task.Result.isEmpty();
+    count(owner_, [&](JobChainTally& t) {
+      ++t.LoadsFinished;
+      if (failed) {
+        t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, loadReason(task.Result), tag, name);
+        ++t.LoadErrors;
+      } else {
+        t.LoadOkLines += line(msg::kLoadingOkDeviceOverlay, QString(), tag, name);
+      }
+    });
+    // Loads of a run the operator stopped are not retried.
+    if (failed && machine > 0 && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
+    if (!failed && machine > 0) schedule::record_load_success(owner_, path, machine);
   }
   resetIfDone(lane);
 }
@@ -343,7 +375,7 @@ void PipelineJobChain::plan() {
   plan_lane1();
   plan_lane2();
   plan_lane3();
-  workspace::owner().announce(workspace::Aspect::kSchedule);
+  owner_.announce(workspace::Aspect::kSchedule);
 }
 
 }  // namespace pipeline

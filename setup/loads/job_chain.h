@@ -3,7 +3,8 @@
 // through render (lane 1), raster and bank files (lane 2) and one load per
 // machine of its event entry (lane 3). The planning steps, run once a second
 // by the event player, hand each success on to the next lane, count every
-// job into workspace().schedule.tally with one result line each, and record
+// job into the schedule's tally (through the owner) with one result line
+// each, and record
 // every load's outcome in the retry event. The same load queueing serves the
 // interactive load.
 
@@ -13,6 +14,7 @@
 
 #include "setup/pipeline/job_lane.h"
 #include "setup/schedule/scheduling_host.h"
+#include "setup/workspace/owner.h"
 
 namespace pipeline {
 
@@ -21,15 +23,16 @@ namespace pipeline {
 // overlay and queues the batch in lane 3 (key: the machine's address);
 // counts LoadsQueued. False (nothing written or queued) for a machine whose
 // tag or address cannot be used.
-bool queue_load_job(JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
+bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
 
 // The overlay's name in the retry event: its folder relative to the labels
 // folder, for a task folder (the overlay folder, or its "temp" folder).
-QString task_overlay_path(const QString& taskFolder, bool inTemp);
+QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QString& taskFolder, bool inTemp);
 
 class PipelineJobChain : public schedule::JobChain {
  public:
-  explicit PipelineJobChain(JobLanes& lanes);
+  // On the state of `owner` and its lanes (neither owned).
+  PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes);
 
   void queueOverlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
   void plan() override;
@@ -52,6 +55,7 @@ class PipelineJobChain : public schedule::JobChain {
   bool makeCurrent(const QString& extra, int& e, int& o);
   void queueLoads(int e, int o);
 
+  workspace::StateOwner& owner_;
   JobLanes& lanes_;
   bool cancelled_ = false;
 };

@@ -36,7 +36,7 @@ namespace msg = workspace::msg;
 constexpr int32_t kShellStarted = 32;
 
 void tell(workspace::StateOwner& owner, int message) {
-  if (!interactive_run()) return;
+  if (!interactive_run(owner.state())) return;
   owner.services().ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
@@ -54,18 +54,9 @@ void reloadProgrammes(workspace::StateOwner& owner) {
 
 }  // namespace
 
-LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3)
-    : owner_(owner), view_(view), render_(render), lane3_(lane3) {
-  render_.setRasterStep([this] { prepare_raster(); });
-}
-
-void LoadCommand::pause(int32_t ms) {
-  if (pause_) {
-    pause_(ms);
-  } else {
-    pause_with_events(ms);
-  }
-}
+LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
+                         TurnPause& pause)
+    : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
 
 bool LoadCommand::askStop(int message) {
   const Answer a =
@@ -79,12 +70,12 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run() && owner_.services().ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
+  if (interactive_run(owner_.state()) && owner_.services().ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
                                                        Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }
   RunningGuard running(inRun_);
-  set_app_state(workspace::kAppBusyRenderLoad);
+  set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
   view_.setStepText(QString());
   if (!view_.saveItems()) {
@@ -141,7 +132,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   owner_.announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
   view_.showCurrentNode();
-  set_app_state(workspace::kAppReady);
+  set_app_state(owner_, workspace::kAppReady);
   owner_.change(workspace::Aspect::kAppState,
                 [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
 }
@@ -160,8 +151,8 @@ void LoadCommand::prepare_raster() {
   ViewWaitHooks hooks(view_, pause_);
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
-  const int32_t result = stopAsked ? drain_state_end(temp + QStringLiteral("raster"), waitSeconds_, hooks)
-                                   : wait_state_end(temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
+  const int32_t result = stopAsked ? drain_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, hooks)
+                                   : wait_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
   remove_abort_request(temp + QStringLiteral("raster"));
   const bool stopped = flags.stop_flag;
   flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
@@ -174,7 +165,7 @@ void LoadCommand::prepare_raster() {
     flags.stop_flag = true;
     return;
   }
-  build_temp_files(overlay_screen(folder));
+  build_temp_files(owner_, overlay_screen(folder));
   const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) tell(owner_, msg::kCannotLoadNotReady);
@@ -192,21 +183,26 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   int32_t queued = 0;
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
-    if (failedOnly && workspace::machine_loaded_ok(workspace::owner().state().results, m) != 0) continue;
-    if (queue_load_job(lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
+    if (failedOnly && workspace::machine_loaded_ok(owner_.state().results, m) != 0) continue;
+    if (queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
   }
   return queued;
 }
 
 void LoadCommand::countEnded() {
-  owner_.change(workspace::Aspect::kSchedule, [this](workspace::Workspace& w) {
-    workspace::JobChainTally& t = w.schedule.tally;
-    for (workspace::LaneTask& task : lane3_.state().TaskQueue) {
+  int32_t finished = 0;
+  int32_t errors = 0;
+  lane3_.change([&](workspace::JobLane& l) {
+    for (workspace::LaneTask& task : l.TaskQueue) {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-      ++t.LoadsFinished;
-      if (!task.Result.isEmpty()) ++t.LoadErrors;
+      ++finished;
+      if (!task.Result.isEmpty()) ++errors;
       task.Folder.clear();
     }
+  });
+  owner_.change(workspace::Aspect::kSchedule, [finished, errors](workspace::Workspace& w) {
+    w.schedule.tally.LoadsFinished += finished;
+    w.schedule.tally.LoadErrors += errors;
   });
 }
 
@@ -222,7 +218,7 @@ void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
       flags.stop_flag = false;
     }
     set_progress(view_, lane3_.state().OverallProgress);
-    pause(kLoadPollMs);
+    pause_.pause(kLoadPollMs);
   }
   countEnded();
   lane3_.lane_init();

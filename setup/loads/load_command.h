@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/pipeline_view.h"
@@ -52,12 +51,13 @@ enum class LoadOutcome : int32_t {
 
 class LoadCommand {
  public:
-  // On the state of `owner` (not owned).
-  LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3);
+  // On the state of `owner`; `pause` passes the time between the turns of
+  // the waits and of the load phase (none owned). The render command's
+  // raster step is this command's prepare_raster where the program is put
+  // together.
+  LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
+              TurnPause& pause);
 
-  // How the waits pass the time between turns (default: the message loop
-  // runs for the turn's length).
-  void setPause(std::function<void(int32_t ms)> pause) { pause_ = std::move(pause); }
   void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
 
   LoadOutcome cmdLOAD_Click();
@@ -76,13 +76,12 @@ class LoadCommand {
   void loadPhase();
   void finish(int32_t keptUnattended, const QString& keptCaption);
   void countEnded();
-  void pause(int32_t ms);
 
   workspace::StateOwner& owner_;
   LoadView& view_;
   RenderCommand& render_;
   JobLaneRunner& lane3_;
-  std::function<void(int32_t)> pause_;
+  TurnPause& pause_;
   int32_t waitSeconds_ = kRasterWaitSeconds;
   bool inRun_ = false;
 };

@@ -56,9 +56,9 @@ int64_t sizeOf(const QString& path) {
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
-void tell(int text, const QString& detail, int title) {
-  if (!interactive_run()) return;
-  workspace::owner().services().ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
+void tell(workspace::StateOwner& owner, int text, const QString& detail, int title) {
+  if (!interactive_run(owner.state())) return;
+  owner.services().ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
                                       workspace::BoxIcon::kExclamation);
 }
 
@@ -91,8 +91,9 @@ std::vector<ListFrame> frameList(const QString& folder, const QString& file, con
   return list;
 }
 
-void putRecord(QByteArray& out, const QString& frame, int32_t x, int32_t y, int32_t transparency, int32_t hold) {
-  const int32_t number = lookup_pair(workspace::owner().state(), frame);
+void putRecord(const workspace::Workspace& w, QByteArray& out, const QString& frame, int32_t x, int32_t y,
+               int32_t transparency, int32_t hold) {
+  const int32_t number = lookup_pair(w, frame);
   const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
   const uint32_t y12 = static_cast<uint32_t>(y) & 0xFFF;
   out += static_cast<char>(number & 0xFF);
@@ -108,8 +109,8 @@ void putRecord(QByteArray& out, const QString& frame, int32_t x, int32_t y, int3
 // Writes one programme's frame records (without its end record).
 class ProgrammeWriter {
  public:
-  ProgrammeWriter(QByteArray& out, const QString& folder, const Rates& rates)
-      : out_(out), folder_(folder), rates_(rates) {}
+  ProgrammeWriter(const workspace::Workspace& w, QByteArray& out, const QString& folder, const Rates& rates)
+      : w_(w), out_(out), folder_(folder), rates_(rates) {}
 
   void write(const Programme& p) {
     if (p.Entries.isEmpty()) return;
@@ -125,7 +126,7 @@ class ProgrammeWriter {
     const QString file = e.File.toLower();
     const int32_t width = e.frames.Width;
     if (width < 0) {
-      const common::List<workspace::BankFrame>& map = workspace::workspace().pipeline.BankFrameMap;
+      const common::List<workspace::BankFrame>& map = w_.pipeline.BankFrameMap;
       list_ = {ListFrame{map.isEmpty() ? QString() : map[1].Name, 0}};
       current_ = 0;
       e.Repeat = 1;
@@ -158,7 +159,7 @@ class ProgrammeWriter {
       const auto along = [s, steps](int32_t from, int32_t to) {
         return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
       };
-      putRecord(out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
+      putRecord(w_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
       step();
     }
   }
@@ -169,7 +170,7 @@ class ProgrammeWriter {
     for (size_t f = current_; f < n; ++f) {
       int32_t hold = e.NoAnimation ? 1 : (remaining_ >= 1 ? remaining_ : list_[f].hold);
       if (f + 1 == n || e.NoAnimation) hold += delay;
-      putRecord(out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
+      putRecord(w_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
       remaining_ = 0;
       current_ = f + 1;
       if (e.NoAnimation) {
@@ -193,6 +194,7 @@ class ProgrammeWriter {
     }
   }
 
+  const workspace::Workspace& w_;
   QByteArray& out_;
   const QString folder_;
   const Rates rates_;
@@ -225,12 +227,12 @@ QByteArray catalogueName(const QString& name) {
 
 }  // namespace
 
-QString missing_markup_item(const QString& overlayFolder) {
+QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder) {
   const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
   if (sizeOf(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
   if (sizeOf(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
   QString missing = QStringLiteral("programme.ini");
-  for (const Programme& p : workspace::workspace().programmes.Programmes) {
+  for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
       missing.clear();
       if (e.frames.Width == 0) return QStringLiteral("<not found>");
@@ -240,22 +242,22 @@ QString missing_markup_item(const QString& overlayFolder) {
   return missing;
 }
 
-QByteArray markup_bytes(const QString& overlayFolder, const ScreenValues& screen, std::vector<int32_t>& indexes) {
+QByteArray markup_bytes(const workspace::Workspace& w, const QString& overlayFolder, const ScreenValues& screen,
+                        std::vector<int32_t>& indexes) {
   const QString folder = platform::withTrailingSeparator(overlayFolder);
   const Rates rates(screen.Fps);
   QByteArray out("\xA5\x00\x00\x03\x00\x00\x00\x00", 8);
   indexes.clear();
-  for (const Programme& p : workspace::workspace().programmes.Programmes) {
+  for (const Programme& p : w.programmes.Programmes) {
     indexes.push_back(out.size() / 8 - 1);
-    ProgrammeWriter(out, folder, rates).write(p);
+    ProgrammeWriter(w, out, folder, rates).write(p);
     out += QByteArray(8, '\xFF');
     indexes.push_back(out.size() / 8 - 1);
   }
   return out;
 }
 
-QByteArray catalogue_bytes(const std::vector<int32_t>& indexes) {
-  const common::List<Programme>& programmes = workspace::workspace().programmes.Programmes;
+QByteArray catalogue_bytes(const common::List<Programme>& programmes, const std::vector<int32_t>& indexes) {
   const int32_t n = programmes.count();
   QByteArray out("\xA5\x00\x00\x00", 4);
   put16(out, n * 32 + 9);
@@ -273,25 +275,26 @@ QByteArray catalogue_bytes(const std::vector<int32_t>& indexes) {
   return out;
 }
 
-MarkupOutcome build_temp_files(const ScreenValues& screen) {
-  const QString folder = platform::withTrailingSeparator(workspace::overlay().OverlayFolder);
+MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues& screen) {
+  const workspace::Workspace& w = owner.state();
+  const QString folder = platform::withTrailingSeparator(w.overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   for (const char* name : {"temp.markup", "screen.used"}) {
     const QString old = platform::existingFile(temp + QLatin1String(name));
     if (!old.isEmpty()) QFile::remove(old);
   }
-  const QString missing = missing_markup_item(folder);
+  const QString missing = missing_markup_item(w, folder);
   if (!missing.isEmpty()) {
-    tell(msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
+    tell(owner, msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
   if (sizeOf(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
-    tell(msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
+    tell(owner, msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
-  read_bank_map(workspace::owner(), folder);
+  read_bank_map(owner, folder);
   std::vector<int32_t> indexes;
-  const QByteArray markup = markup_bytes(folder, screen, indexes);
+  const QByteArray markup = markup_bytes(w, folder, screen, indexes);
   QStringList unwritten;
   const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
     if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) unwritten << path;
@@ -301,8 +304,8 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   // The catalogue (two or more programmes); else an old one must go.
   const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
   const bool oldRemoved = oldCatalogue.isEmpty() || QFile::remove(oldCatalogue);
-  if (workspace::workspace().programmes.Programmes.count() >= 2) {
-    put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(indexes));
+  if (w.programmes.Programmes.count() >= 2) {
+    put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(w.programmes.Programmes, indexes));
   } else if (!oldRemoved) {
     unwritten << oldCatalogue;
   }
@@ -316,7 +319,7 @@ MarkupOutcome build_temp_files(const ScreenValues& screen) {
   // Without its markup no load goes out: the callers look for the file.
   const QString written = platform::existingFile(temp + QStringLiteral("temp.markup"));
   if (!written.isEmpty()) QFile::remove(written);
-  tell(msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
+  tell(owner, msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
   return MarkupOutcome::kNotWritten;
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "setup/pipeline/overlay_screen.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace pipeline {
 
@@ -26,20 +28,21 @@ enum class MarkupOutcome : int32_t {
 
 // The first item that the markup misses ("temp\temp.bank", "temp\temp.image",
 // "programme.ini", "<not found>"); "" when nothing is missing.
-QString missing_markup_item(const QString& overlayFolder);
+QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder);
 
 // The markup bytes of the current Programmes (BankFrameMap gives the frame
 // numbers); each programme's first- and end-record index go to `indexes`
 // (pairs, programme order).
-QByteArray markup_bytes(const QString& overlayFolder, const ScreenValues& screen, std::vector<int32_t>& indexes);
+QByteArray markup_bytes(const workspace::Workspace& w, const QString& overlayFolder, const ScreenValues& screen,
+                        std::vector<int32_t>& indexes);
 
 // The catalogue bytes for the programmes and their record indexes.
-QByteArray catalogue_bytes(const std::vector<int32_t>& indexes);
+QByteArray catalogue_bytes(const common::List<workspace::Programme>& programmes, const std::vector<int32_t>& indexes);
 
 // build_temp_files: checks, then writes the three files (and screen.used)
 // for the current overlay. Messages only in the unattended state
 // kInteractive. When a file cannot be written, none of the markup is left
 // behind (the loads look for "temp.markup").
-MarkupOutcome build_temp_files(const ScreenValues& screen);
+MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues& screen);
 
 }  // namespace pipeline

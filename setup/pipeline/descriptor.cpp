@@ -32,9 +32,9 @@ struct KeyColumn {
 
 // Every column key but "template", sorted by key without regard to case
 // (ordinal order of the lower-cased keys, ties in column order).
-std::vector<KeyColumn> sortedKeys() {
+std::vector<KeyColumn> sortedKeys(const workspace::ProductFields& products) {
   std::vector<KeyColumn> keys;
-  const auto& table = workspace::workspace().pipeline.products.ProductFieldTable;
+  const auto& table = products.ProductFieldTable;
   if (table.empty()) return keys;
   const common::StringList& cells = table[0].Cells;
   for (int i = 1; i <= cells.upperBound(); ++i) {
@@ -48,8 +48,8 @@ std::vector<KeyColumn> sortedKeys() {
 
 }  // namespace
 
-QDateTime newest_source_date(const QString& templateName) {
-  const QString folder = platform::withTrailingSeparator(workspace::settings().TemplatesFolder) + templateName;
+QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const QString& templateName) {
+  const QString folder = platform::withTrailingSeparator(settings.TemplatesFolder) + templateName;
   QDateTime newest = common::NoFileDate();
   for (const char* pattern : {"*.psd", "*.gif", "*.png"}) {
     newest = std::max(newest, common::NewestFileDate(folder, QLatin1String(pattern), false));
@@ -57,35 +57,38 @@ QDateTime newest_source_date(const QString& templateName) {
   return newest;
 }
 
-QByteArray save_tv_descr_ini(int32_t entry, const QString& templateName, const QString& tid) {
+QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName, const QString& tid) {
   QString text = kDescriptorHeader + kCrLf + QStringLiteral("[DATA]") + kCrLf;
-  for (const KeyColumn& k : sortedKeys()) {
-    const QString value = common::TrimBlanks(workspace::oneLineValue(product_value(entry, k.column)));
+  const workspace::ProductFields& products = w.pipeline.products;
+  for (const KeyColumn& k : sortedKeys(products)) {
+    const QString value = common::TrimBlanks(workspace::oneLineValue(product_value(products, entry, k.column)));
     text += workspace::oneLineValue(k.key) + QStringLiteral(" = ") + value + kCrLf;
   }
   if (!tid.isEmpty()) text += QStringLiteral("TemplateTID = ") + workspace::oneLineValue(tid) + kCrLf;
   text += QStringLiteral("Template = ") + workspace::oneLineValue(templateName.toLower()) + kCrLf;
-  text += QStringLiteral("TemplateTimeStamp = ") + common::TimeStamp(newest_source_date(templateName)) + kCrLf;
+  text += QStringLiteral("TemplateTimeStamp = ") + common::TimeStamp(newest_source_date(w.settings, templateName)) + kCrLf;
   return common::Utf8Encode(text);
 }
 
-bool save_tv_descr(const QString& path, int32_t entry, const QString& templateName, const QString& tid) {
-  const QByteArray bytes = save_tv_descr_ini(entry, templateName, tid);
+bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
+                   const QString& tid) {
+  const QByteArray bytes = save_tv_descr_ini(owner.state(), entry, templateName, tid);
   if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) return false;
-  workspace::overlay().DescriptorText = QString::fromLatin1(bytes);
+  owner.change(workspace::Aspect::kOverlay,
+               [&bytes](workspace::Workspace& w) { w.overlay.DescriptorText = QString::fromLatin1(bytes); });
   return true;
 }
 
-SettingsSave save_overlay_settings() {
+SettingsSave save_overlay_settings(workspace::StateOwner& owner) {
   SettingsSave result;
-  const workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::CurrentOverlay& o = owner.state().overlay;
   if (o.OverlayFolder.isEmpty()) return result;
   const QString fields = o.OverlayFolder + QStringLiteral("fields.ini");
-  if (!workspace::save_fields_ini(workspace::owner().state(), fields)) result.unwritten << fields;
-  prepare_product_entry();
-  process_field_table();
+  if (!workspace::save_fields_ini(owner.state(), fields)) result.unwritten << fields;
+  prepare_product_entry(owner);
+  process_field_table(owner);
   const QString descriptor = o.OverlayFolder + QStringLiteral("tv_descr.ini");
-  if (!save_tv_descr(descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
+  if (!save_tv_descr(owner, descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
   return result;
 }
 

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
 namespace pipeline {
 
 // The descriptor's first line.
@@ -18,7 +21,7 @@ extern const QString kDescriptorHeader;
 // The newest modification time of the "*.psd", "*.gif" and "*.png" files
 // directly in TemplatesFolder + templateName; 1917-01-01 00:00:00 when there
 // is none.
-QDateTime newest_source_date(const QString& templateName);
+QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const QString& templateName);
 
 // The descriptor of product `entry`: the header, "[DATA]", key + " = " +
 // value for every column key but "template" (sorted by key without regard
@@ -26,12 +29,13 @@ QDateTime newest_source_date(const QString& templateName);
 // template name in lower case and "TemplateTimeStamp = " + the newest
 // source's time stamp. Keys and values are kept on one line each (a line
 // break becomes a blank); values are trimmed of blanks.
-QByteArray save_tv_descr_ini(int32_t entry, const QString& templateName, const QString& tid);
+QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName, const QString& tid);
 
 // Writes that text as the whole file at `path` (an old one is replaced only
 // by a complete new one) and keeps it as the overlay's DescriptorText. True
 // when it was written.
-[[nodiscard]] bool save_tv_descr(const QString& path, int32_t entry, const QString& templateName, const QString& tid);
+[[nodiscard]] bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
+                                 const QString& tid);
 
 // What a save of the overlay's settings could not write: the paths of its
 // files, "fields.ini" before "tv_descr.ini". Each file is tried, also after
@@ -45,6 +49,6 @@ struct [[nodiscard]] SettingsSave {
 // the product-field table from the fields and "tv_descr.ini" (entry 1, the
 // current template and its id), in the overlay folder. Without an overlay
 // folder nothing is written (and nothing failed).
-SettingsSave save_overlay_settings();
+SettingsSave save_overlay_settings(workspace::StateOwner& owner);
 
 }  // namespace pipeline

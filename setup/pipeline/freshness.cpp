@@ -86,7 +86,7 @@ namespace {
 
 // The render result of the overlay folder (empty for none) from its
 // "pictor1.end.state" (its lines put into the state) and "temp/temp.image".
-workspace::RenderResult render_result_of(const QString& overlayFolder) {
+workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder) {
   workspace::RenderResult r;
   const QString folder = platform::withTrailingSeparator(overlayFolder);
   if (overlayFolder.isEmpty()) return r;
@@ -94,8 +94,8 @@ workspace::RenderResult render_result_of(const QString& overlayFolder) {
   if (endState.isEmpty()) return r;
 
   r.RenderTime = QFileInfo(endState).lastModified();
-  if (!restore_state_log(endState).isEmpty()) {
-    const common::StringList errors = workspace::owner().state().pipeline.state.StateErrors;
+  if (!restore_state_log(owner, endState).isEmpty()) {
+    const common::StringList errors = owner.state().pipeline.state.StateErrors;
     bool complete = true;
     bool completeKnown = false;
     for (const QString& e : errors) {
@@ -122,7 +122,7 @@ workspace::RenderResult render_result_of(const QString& overlayFolder) {
 }  // namespace
 
 void check_render_result(workspace::StateOwner& owner) {
-  workspace::RenderResult r = render_result_of(owner.state().overlay.OverlayFolder);
+  workspace::RenderResult r = render_result_of(owner, owner.state().overlay.OverlayFolder);
   owner.change(workspace::Aspect::kResults, [&r](workspace::Workspace& w) { w.pipeline.render = std::move(r); });
 }
 

@@ -59,7 +59,8 @@ QString endResult(const QString& path, bool errorStage) {
 
 QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefixPath(task)); }
 
-JobLaneRunner::JobLaneRunner(int number) : number_(std::clamp(number, 1, 3)), starter_(shellStart) {
+JobLaneRunner::JobLaneRunner(workspace::StateOwner& owner, int number)
+    : owner_(owner), number_(std::clamp(number, 1, 3)), starter_(shellStart) {
   ownTimer_.setInterval(kLaneTickMs);
   connect(&ownTimer_, &QTimer::timeout, this, &JobLaneRunner::tick);
   refresh_.setSingleShot(true);
@@ -77,16 +78,21 @@ void JobLaneRunner::useTimer(QTimer& timer) {
   if (running) timer_->start();
 }
 
-JobLane& JobLaneRunner::state() const { return workspace::workspace().pipeline.lanes[static_cast<size_t>(number_ - 1)]; }
+const JobLane& JobLaneRunner::state() const { return owner_.state().pipeline.lanes[index()]; }
 
 void JobLaneRunner::setSlotCount(int32_t count) {
-  JobLane& l = state();
-  l.SlotCount = std::max(1, count);
-  l.Slots.resize(l.SlotCount);
+  change([count](JobLane& l) {
+    l.SlotCount = std::max(1, count);
+    l.Slots.resize(l.SlotCount);
+  });
+}
+
+void JobLaneRunner::setTaskBudget(int32_t ticks) {
+  change([ticks](JobLane& l) { l.TaskBudget = ticks; });
 }
 
 void JobLaneRunner::setTimer(bool on) {
-  state().TimerEnabled = on;
+  change([on](JobLane& l) { l.TimerEnabled = on; });
   if (on && !timer_->isActive()) timer_->start();
   if (!on) {
     timer_->stop();
@@ -102,16 +108,16 @@ void JobLaneRunner::watch(const QString& folder) {
 
 void JobLaneRunner::lane_init() {
   setTimer(false);
-  JobLane& l = state();
-  l.TaskQueue.clear();
-  l.Slots.clear();
-  l.Slots.resize(l.SlotCount);
-  l.OverallProgress = 0;
-  l.ActiveTasks = 0;
-  l.Started = false;
-  l.CancelState = workspace::kLaneNotCancelled;
-  l.AbortRequests = false;
-  workspace::owner().announce(workspace::Aspect::kLanes);
+  change([](JobLane& l) {
+    l.TaskQueue.clear();
+    l.Slots.clear();
+    l.Slots.resize(l.SlotCount);
+    l.OverallProgress = 0;
+    l.ActiveTasks = 0;
+    l.Started = false;
+    l.CancelState = workspace::kLaneNotCancelled;
+    l.AbortRequests = false;
+  });
 }
 
 void JobLaneRunner::lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix,
@@ -122,21 +128,24 @@ void JobLaneRunner::lane_add_task(const QString& folder, const QString& batchFil
   t.StatePrefix = statePrefix;
   t.Key = key;
   t.Extra = extra;
-  t.Budget = state().TaskBudget;
-  state().TaskQueue.append(t);
+  change([&t](JobLane& l) {
+    t.Budget = l.TaskBudget;
+    l.TaskQueue.append(t);
+  });
 }
 
 void JobLaneRunner::lane_start(bool abortRequests) {
-  JobLane& l = state();
-  int32_t waiting = 0;
-  for (const LaneTask& t : l.TaskQueue) {
-    if (t.Status != workspace::kTaskEnded) ++waiting;
-  }
-  l.ActiveTasks = waiting;
-  l.CancelState = workspace::kLaneNotCancelled;
-  l.Started = true;
-  if (number_ == 3) l.AbortRequests = abortRequests;
-  if (l.Slots.upperBound() != l.SlotCount) l.Slots.resize(l.SlotCount);
+  change([this, abortRequests](JobLane& l) {
+    int32_t waiting = 0;
+    for (const LaneTask& t : l.TaskQueue) {
+      if (t.Status != workspace::kTaskEnded) ++waiting;
+    }
+    l.ActiveTasks = waiting;
+    l.CancelState = workspace::kLaneNotCancelled;
+    l.Started = true;
+    if (number_ == 3) l.AbortRequests = abortRequests;
+    if (l.Slots.upperBound() != l.SlotCount) l.Slots.resize(l.SlotCount);
+  });
   setTimer(true);
   // The first tasks start in the next turn of the message loop, not a tick
   // later.
@@ -144,16 +153,16 @@ void JobLaneRunner::lane_start(bool abortRequests) {
 }
 
 void JobLaneRunner::lane_cancel() {
-  state().CancelState = workspace::kLaneCancelRequested;
+  change([](JobLane& l) { l.CancelState = workspace::kLaneCancelRequested; });
 }
 
 void JobLaneRunner::tick() {
-  if (workspace::workspace().schedule.PlanningActive) return;
+  if (owner_.state().schedule.PlanningActive) return;
   lane_monitor();
 }
 
 void JobLaneRunner::lane_refresh() {
-  if (workspace::workspace().schedule.PlanningActive || !state().TimerEnabled) return;
+  if (owner_.state().schedule.PlanningActive || !state().TimerEnabled) return;
   monitor(false);
 }
 
@@ -186,15 +195,13 @@ bool JobLaneRunner::keyEnding(const QString& key) {
   return std::any_of(ending_.begin(), ending_.end(), [&](const Ending& e) { return e.key == key; });
 }
 
-void JobLaneRunner::freeSlotOf(int index) {
-  JobLane& l = state();
+void JobLaneRunner::freeSlotOf(JobLane& l, int index) {
   for (int s = 1; s <= l.Slots.upperBound(); ++s) {
     if (l.Slots[s] == index) l.Slots[s] = 0;
   }
 }
 
-void JobLaneRunner::timeOuts() {
-  JobLane& l = state();
+void JobLaneRunner::timeOuts(JobLane& l) {
   for (int s = 1; s <= l.Slots.upperBound(); ++s) {
     const int32_t index = l.Slots[s];
     if (index <= 0) continue;
@@ -207,14 +214,14 @@ void JobLaneRunner::timeOuts() {
   }
 }
 
-bool JobLaneRunner::start(int index, LaneTask& task) {
+bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
   const int32_t slot = freeSlot();
   if (slot == 0) return false;
   if (!task.Key.isEmpty() && (keyRunning(task.Key) || keyEnding(task.Key))) return true;
   // A stale request of an earlier cancel would stop the new child at once.
   if (number_ == 3) remove_abort_request(prefixPath(task));
   removeStaleStates(task);
-  task.Budget = state().TaskBudget;
+  task.Budget = l.TaskBudget;
   const LaneStart started = starter_(task.Folder, task.BatchFile);
   if (!started.started) {
     endTask(task, kLaneNotStarted);
@@ -222,26 +229,26 @@ bool JobLaneRunner::start(int index, LaneTask& task) {
   }
   task.ChildGroup = started.group;
   task.Status = workspace::kTaskRunning;
-  state().Slots[slot] = index;
+  l.Slots[slot] = index;
   watch(task.Folder);
   return true;
 }
 
-void JobLaneRunner::follow(LaneTask& task, int index, bool& mayStart) {
+void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart) {
   const QString prefix = prefixPath(task);
   const QString name = current_state_file(prefix);
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
   if (stage == QLatin1String("end") || errorStage) {
     endTask(task, endResult(platform::withTrailingSeparator(task.Folder) + name, errorStage));
-    freeSlotOf(index);
+    freeSlotOf(l, index);
     mayStart = true;
     return;
   }
   const int32_t progress = common::ClampLong(0, 100, stage_percent(stage));
-  if (progress > task.Progress) task.Budget = state().TaskBudget;
+  if (progress > task.Progress) task.Budget = l.TaskBudget;
   task.Progress = progress;
-  if (number_ == 3 && state().CancelState == workspace::kLaneCancelRequested) {
+  if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) {
     // Written again at every look while the cancel holds: one that could
     // not be written is tried again at the next.
     (void)platform::writeFileReplacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
@@ -253,39 +260,41 @@ void JobLaneRunner::lane_monitor() { monitor(true); }
 void JobLaneRunner::monitor(bool tick) {
   if (monitoring_) return;
   monitoring_ = true;
-  if (tick) {
-    ++ticks_;
-    timeOuts();
-  } else {
-    ++refreshes_;
-  }
-  JobLane& l = state();
-  bool mayStart = true;
-  int32_t active = 0;
-  int64_t sum = 0;
-  const int n = l.TaskQueue.count();
-  for (int i = 1; i <= n; ++i) {
-    LaneTask& t = l.TaskQueue[i];
-    if (t.Status == workspace::kTaskQueued && l.CancelState != workspace::kLaneNotCancelled) {
-      t.Status = workspace::kTaskEnded;
-      t.Result = workspace::kLaneCancelled;
+  bool idle = false;
+  change([&](JobLane& l) {
+    if (tick) {
+      ++ticks_;
+      timeOuts(l);
+    } else {
+      ++refreshes_;
     }
-    if (mayStart && t.Status == workspace::kTaskQueued && !start(i, t)) mayStart = false;
-    if (t.Status == workspace::kTaskRunning) follow(t, i, mayStart);
-    if (t.Status != workspace::kTaskEnded) ++active;
-    sum += t.Progress;
-  }
-  if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) l.CancelState = workspace::kLaneAbortsWritten;
-  if (active > 0) {
-    l.ActiveTasks = active;
-    l.OverallProgress = common::ClampLong(0, 100, common::RoundLong(static_cast<double>(sum) / n));
-  } else {
-    l.ActiveTasks = 0;
-    for (int s = 1; s <= l.Slots.upperBound(); ++s) l.Slots[s] = 0;
-    setTimer(false);
-  }
+    bool mayStart = true;
+    int32_t active = 0;
+    int64_t sum = 0;
+    const int n = l.TaskQueue.count();
+    for (int i = 1; i <= n; ++i) {
+      LaneTask& t = l.TaskQueue[i];
+      if (t.Status == workspace::kTaskQueued && l.CancelState != workspace::kLaneNotCancelled) {
+        t.Status = workspace::kTaskEnded;
+        t.Result = workspace::kLaneCancelled;
+      }
+      if (mayStart && t.Status == workspace::kTaskQueued && !start(l, i, t)) mayStart = false;
+      if (t.Status == workspace::kTaskRunning) follow(l, t, i, mayStart);
+      if (t.Status != workspace::kTaskEnded) ++active;
+      sum += t.Progress;
+    }
+    if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) l.CancelState = workspace::kLaneAbortsWritten;
+    if (active > 0) {
+      l.ActiveTasks = active;
+      l.OverallProgress = common::ClampLong(0, 100, common::RoundLong(static_cast<double>(sum) / n));
+    } else {
+      l.ActiveTasks = 0;
+      for (int s = 1; s <= l.Slots.upperBound(); ++s) l.Slots[s] = 0;
+      idle = true;
+    }
+  });
+  if (idle) setTimer(false);
   monitoring_ = false;
-  workspace::owner().announce(workspace::Aspect::kLanes);
 }
 
 }  // namespace pipeline

@@ -5,7 +5,8 @@
 // ticks. A task that times out has its batch ended, and its key stays busy
 // until every process of that batch has gone, so no second child works on
 // the same machine. Lanes 1 (render), 2 (raster) and 3 (load) keep their state in
-// workspace().pipeline.lanes; lane 3 also ends a task on the stage "error"
+// the workspace (pipeline.lanes) and change it through its owner, each change
+// announced as kLanes; lane 3 also ends a task on the stage "error"
 // and asks its running children to abort when it is cancelled. The monitor
 // runs every 500 ms while the lane has work, and skips its tick while the
 // planning steps of an event run (PlanningActive). Between ticks the lane
@@ -22,7 +23,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
+#include "setup/workspace/owner.h"
 #include "setup/workspace/pipeline_tables.h"
 
 namespace pipeline {
@@ -48,11 +51,17 @@ class JobLaneRunner : public QObject {
   Q_OBJECT
 
  public:
-  // number: 1, 2 or 3.
-  explicit JobLaneRunner(int number);
+  // number: 1, 2 or 3; its state is lane `number` of the owner's state.
+  JobLaneRunner(workspace::StateOwner& owner, int number);
 
   int number() const { return number_; }
-  workspace::JobLane& state() const;
+  const workspace::JobLane& state() const;
+  // Runs `edit` on the lane's state through the owner (announced as kLanes).
+  template <typename Edit>
+  void change(Edit&& edit) {
+    owner_.change(workspace::Aspect::kLanes,
+                  [this, &edit](workspace::Workspace& w) { std::forward<Edit>(edit)(w.pipeline.lanes[index()]); });
+  }
 
   // Empties the queue, frees the slots and stops the monitor. SlotCount
   // and TaskBudget stay.
@@ -71,7 +80,7 @@ class JobLaneRunner : public QObject {
   void lane_refresh();
 
   void setSlotCount(int32_t count);
-  void setTaskBudget(int32_t ticks) { state().TaskBudget = ticks; }
+  void setTaskBudget(int32_t ticks);
   void setStarter(BatchStarter starter) { starter_ = std::move(starter); }
   void setTickInterval(int32_t ms) { timer_->setInterval(ms); }
   bool timerActive() const { return timer_->isActive(); }
@@ -87,18 +96,20 @@ class JobLaneRunner : public QObject {
   int64_t refreshes() const { return refreshes_; }
 
  private:
-  void timeOuts();
-  bool start(int index, workspace::LaneTask& task);
-  void follow(workspace::LaneTask& task, int index, bool& mayStart);
+  size_t index() const { return static_cast<size_t>(number_ - 1); }
+  void timeOuts(workspace::JobLane& l);
+  bool start(workspace::JobLane& l, int index, workspace::LaneTask& task);
+  void follow(workspace::JobLane& l, workspace::LaneTask& task, int index, bool& mayStart);
   int32_t freeSlot() const;
   bool keyRunning(const QString& key) const;
   void endChild(const workspace::LaneTask& task);
   bool keyEnding(const QString& key);
-  void freeSlotOf(int index);
+  void freeSlotOf(workspace::JobLane& l, int index);
   void setTimer(bool on);
   void monitor(bool tick);
   void watch(const QString& folder);
 
+  workspace::StateOwner& owner_;
   const int number_;
   QTimer ownTimer_;
   QTimer* timer_ = &ownTimer_;
@@ -118,9 +129,10 @@ class JobLaneRunner : public QObject {
 
 // The three lanes of the main window (Parallel, Parallel2, Parallel3).
 struct JobLanes {
-  JobLaneRunner Parallel{1};
-  JobLaneRunner Parallel2{2};
-  JobLaneRunner Parallel3{3};
+  explicit JobLanes(workspace::StateOwner& owner) : Parallel(owner, 1), Parallel2(owner, 2), Parallel3(owner, 3) {}
+  JobLaneRunner Parallel;
+  JobLaneRunner Parallel2;
+  JobLaneRunner Parallel3;
   JobLaneRunner& lane(int number) { return number == 1 ? Parallel : number == 2 ? Parallel2 : Parallel3; }
 };
 

@@ -48,10 +48,10 @@ int32_t ip_settings_channel(const QString& ipSettings) {
   return common::ClampLong(0, kMaxChannel, common::RoundLong(common::LeadingNumber(rest)));
 }
 
-QString load_cmd_line(const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue) {
+QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue) {
   const QStringList f = fields(ipSettings);
   const int32_t channel = ip_settings_channel(ipSettings);
-  QString line = program_path(QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") + QStringLiteral("/i:") +
+  QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") + QStringLiteral("/i:") +
                  f.value(0) + QLatin1Char(' ') + f.value(1);
   if (channel > 0) line += QStringLiteral(" /k:") + QString::number(channel);
   line += QStringLiteral(" /m:") + tag;
@@ -61,12 +61,12 @@ QString load_cmd_line(const QString& tag, const QString& ipSettings, bool playAf
   return line;
 }
 
-bool write_load_cmd(const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad) {
+bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad) {
   if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ipSettings)) return false;
   const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
   if (!platform::makeFolders(temp)) return false;
   const bool catalogue = !platform::existingFile(temp + QStringLiteral("temp.ppcat")).isEmpty();
-  const QByteArray batch = common::AnsiBytes(load_cmd_line(tag, ipSettings, playAfterLoad, catalogue)) + "\r\n";
+  const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ipSettings, playAfterLoad, catalogue)) + "\r\n";
   const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ipSettings) + "\r\n";
   return platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("load") + tag + QStringLiteral(".cmd")),
                                       batch) == platform::kFileOk &&

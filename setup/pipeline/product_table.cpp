@@ -12,15 +12,23 @@ const QString kEmptyKeyMarker = QChar(1) + QStringLiteral("empty") + QChar(1);
 
 namespace {
 
-workspace::ProductFields& products() { return workspace::workspace().pipeline.products; }
+using workspace::ProductFields;
 
-workspace::ProductFieldEntry& entry(int n) { return products().ProductFieldTable[static_cast<size_t>(n)]; }
+// Runs `edit` on the product tables through the owner (announced as kFields).
+template <typename Edit>
+void changeProducts(workspace::StateOwner& owner, Edit&& edit) {
+  owner.change(workspace::Aspect::kFields, [&edit](workspace::Workspace& w) { edit(w.pipeline.products, w.settings); });
+}
 
-int keyCount() { return products().ProductFieldTable.empty() ? 0 : entry(0).Cells.upperBound(); }
+workspace::ProductFieldEntry& entry(ProductFields& p, int n) { return p.ProductFieldTable[static_cast<size_t>(n)]; }
+
+int keyCount(const ProductFields& p) {
+  return p.ProductFieldTable.empty() ? 0 : p.ProductFieldTable[0].Cells.upperBound();
+}
 
 // Gives the entry as many texts as entry 0 has keys (never fewer than it has).
-void widen(workspace::ProductFieldEntry& e) {
-  if (e.Cells.upperBound() < keyCount()) e.Cells.resize(keyCount());
+void widen(const ProductFields& p, workspace::ProductFieldEntry& e) {
+  if (e.Cells.upperBound() < keyCount(p)) e.Cells.resize(keyCount(p));
 }
 
 QString normalisedKey(const QString& key) {
@@ -28,17 +36,26 @@ QString normalisedKey(const QString& key) {
   return k.isEmpty() ? kEmptyKeyMarker : k;
 }
 
-void parseKeys() {
-  workspace::ProductFields& p = products();
-  if (p.ProductFieldTable.empty()) workspace::reset_field_table(p, workspace::settings().UniqueIndexName);
+void clearPairs(ProductFields& p) {
+  p.PairKeys.clear();
+  p.PairValues.clear();
+}
+
+void addPair(ProductFields& p, const QString& key, const QString& value) {
+  p.PairKeys.append(key);
+  p.PairValues.append(value);
+}
+
+void parseKeys(ProductFields& p, const workspace::WorkspaceSettings& s) {
+  if (p.ProductFieldTable.empty()) workspace::reset_field_table(p, s.UniqueIndexName);
   const int pairs = p.PairKeys.upperBound();
   p.PairColumns.clear();
   p.PairColumns.resize(pairs);
   p.UniquePosition = -1;
-  const QString uniqueName = workspace::settings().UniqueIndexName;
+  const QString uniqueName = s.UniqueIndexName;
   for (int i = 1; i <= pairs; ++i) {
     const QString key = normalisedKey(p.PairKeys[i]);
-    common::StringList& keys = entry(0).Cells;
+    common::StringList& keys = entry(p, 0).Cells;
     int column = -1;
     for (int j = 1; j <= keys.upperBound(); ++j) {
       if (keys[j] == key) {
@@ -54,100 +71,109 @@ void parseKeys() {
     p.PairColumns[i] = column;
     if (column == p.UniqueKeyColumn && p.UniquePosition < 0) p.UniquePosition = i;
   }
-  p.ProductKeyCount = keyCount();
-  for (size_t n = 1; n < p.ProductFieldTable.size(); ++n) widen(p.ProductFieldTable[n]);
+  p.ProductKeyCount = keyCount(p);
+  for (size_t n = 1; n < p.ProductFieldTable.size(); ++n) widen(p, p.ProductFieldTable[n]);
 }
 
 // The row of the product whose unique value is `value`: that entry, else
 // the first with an empty unique value, else a new one.
-int productRow(const QString& value) {
-  workspace::ProductFields& p = products();
+int productRow(ProductFields& p, const QString& value) {
   const int column = p.UniqueKeyColumn;
   const int count = static_cast<int>(p.ProductFieldTable.size());
   for (int n = 1; n < count; ++n) {
-    if (product_value(n, column) == value) return n;
+    if (product_value(p, n, column) == value) return n;
   }
   for (int n = 1; n < count; ++n) {
-    if (product_value(n, column).isEmpty()) return n;
+    if (product_value(p, n, column).isEmpty()) return n;
   }
   p.ProductFieldTable.emplace_back();
   return count;
 }
 
-void parseValues() {
-  workspace::ProductFields& p = products();
+void parseValues(ProductFields& p) {
   if (p.UniquePosition < 0 || p.UniquePosition > p.PairKeys.upperBound() || p.ProductFieldTable.empty()) return;
-  const int row = productRow(p.PairKeys[p.UniquePosition]);
+  const int row = productRow(p, p.PairKeys[p.UniquePosition]);
   workspace::reset_field_entry(p, row);
-  widen(entry(row));
+  widen(p, entry(p, row));
   const int pairs = std::min(p.PairKeys.upperBound(), p.PairColumns.upperBound());
   for (int i = 1; i <= pairs; ++i) {
     const int column = p.PairColumns[i];
-    if (column > 0 && column <= entry(row).Cells.upperBound()) entry(row).Cells[column] = p.PairKeys[i];
+    if (column > 0 && column <= entry(p, row).Cells.upperBound()) entry(p, row).Cells[column] = p.PairKeys[i];
   }
+}
+
+void parsePass(ProductFields& p, const workspace::WorkspaceSettings& s, int32_t pass) {
+  if (pass == kParseKeys) {
+    parseKeys(p, s);
+  } else {
+    parseValues(p);
+  }
+}
+
+void parsePairs(ProductFields& p, const workspace::WorkspaceSettings& s) {
+  if (!p.PairKeys.isEmpty()) parsePass(p, s, kParseKeys);
+  // The value list takes the key list's place for the value pass.
+  p.PairKeys = p.PairValues;
+  parsePass(p, s, kParseValues);
 }
 
 }  // namespace
 
-void init_ParseTVDB() {
-  clear_pairs();
-  workspace::ProductFields& p = products();
-  p.PairColumns.clear();
-  p.UniquePosition = -1;
-  workspace::reset_field_table(p, workspace::settings().UniqueIndexName);
+void init_ParseTVDB(workspace::StateOwner& owner) {
+  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
+    clearPairs(p);
+    p.PairColumns.clear();
+    p.UniquePosition = -1;
+    workspace::reset_field_table(p, s.UniqueIndexName);
+  });
 }
 
-void clear_pairs() {
-  products().PairKeys.clear();
-  products().PairValues.clear();
+void clear_pairs(workspace::StateOwner& owner) {
+  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings&) { clearPairs(p); });
 }
 
-void start_pairs(const QString& firstValue) {
-  clear_pairs();
-  add_pair(workspace::settings().UniqueIndexName, firstValue);
+void start_pairs(workspace::StateOwner& owner, const QString& firstValue) {
+  changeProducts(owner, [&firstValue](ProductFields& p, const workspace::WorkspaceSettings& s) {
+    clearPairs(p);
+    addPair(p, s.UniqueIndexName, firstValue);
+  });
 }
 
-void add_pair(const QString& key, const QString& value) {
-  products().PairKeys.append(key);
-  products().PairValues.append(value);
+void add_pair(workspace::StateOwner& owner, const QString& key, const QString& value) {
+  changeProducts(owner, [&](ProductFields& p, const workspace::WorkspaceSettings&) { addPair(p, key, value); });
 }
 
-void parse_tvdb_text(int32_t pass) {
-  if (pass == kParseKeys) {
-    parseKeys();
-  } else {
-    parseValues();
-  }
+void parse_tvdb_text(workspace::StateOwner& owner, int32_t pass) {
+  changeProducts(owner, [pass](ProductFields& p, const workspace::WorkspaceSettings& s) { parsePass(p, s, pass); });
 }
 
-void parse_pairs() {
-  workspace::ProductFields& p = products();
-  if (!p.PairKeys.isEmpty()) parse_tvdb_text(kParseKeys);
-  // The value list takes the key list's place for the value pass.
-  p.PairKeys = p.PairValues;
-  parse_tvdb_text(kParseValues);
+void parse_pairs(workspace::StateOwner& owner) {
+  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) { parsePairs(p, s); });
 }
 
-void process_field_table() {
-  const workspace::ProductFields& p = products();
-  clear_pairs();
-  start_pairs(product_value(p.CurrentProductEntry, p.UniqueKeyColumn));
-  for (const workspace::OverlayField& field : workspace::workspace().fields.OverlayFields) {
-    const bool selected = field.Selected >= 1 && field.Selected <= field.Texts.upperBound();
-    add_pair(field.Field, selected ? field.Texts[field.Selected] : QString());
-  }
-  parse_pairs();
+void process_field_table(workspace::StateOwner& owner) {
+  const workspace::Workspace& w = owner.state();
+  changeProducts(owner, [&w](ProductFields& p, const workspace::WorkspaceSettings& s) {
+    clearPairs(p);
+    addPair(p, s.UniqueIndexName, product_value(p, p.CurrentProductEntry, p.UniqueKeyColumn));
+    for (const workspace::OverlayField& field : w.fields.OverlayFields) {
+      const bool selected = field.Selected >= 1 && field.Selected <= field.Texts.upperBound();
+      addPair(p, field.Field, selected ? field.Texts[field.Selected] : QString());
+    }
+    parsePairs(p, s);
+  });
 }
 
-void prepare_product_entry() {
-  workspace::reset_field_table(products(), workspace::settings().UniqueIndexName);
-  workspace::reset_field_entry(products(), 1);
-  products().CurrentProductEntry = 1;
-  widen(entry(1));
+void prepare_product_entry(workspace::StateOwner& owner) {
+  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
+    workspace::reset_field_table(p, s.UniqueIndexName);
+    workspace::reset_field_entry(p, 1);
+    p.CurrentProductEntry = 1;
+    widen(p, entry(p, 1));
+  });
 }
 
-QString product_value(int n, int column) {
-  const workspace::ProductFields& p = products();
+QString product_value(const ProductFields& p, int n, int column) {
   if (n < 0 || static_cast<size_t>(n) >= p.ProductFieldTable.size()) return QString();
   const common::StringList& cells = p.ProductFieldTable[static_cast<size_t>(n)].Cells;
   return column >= 0 && column <= cells.upperBound() ? cells[column] : QString();

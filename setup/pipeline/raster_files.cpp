@@ -91,20 +91,20 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
 
 }  // namespace
 
-bool overlay_folder_usable(const QString& overlayFolder) {
-  const QString labels = workspace::settings().LabelsFolder;
+bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {
+  const QString labels = settings.LabelsFolder;
   return !overlayFolder.isEmpty() && QDir::isAbsolutePath(overlayFolder) && !labels.isEmpty() &&
          platform::liesInside(overlayFolder, labels);
 }
 
-bool recreate_temp_folder(const QString& overlayFolder) {
-  if (!overlay_folder_usable(overlayFolder)) return false;
+bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {
+  if (!overlay_folder_usable(settings, overlayFolder)) return false;
   return common::FolderTree().renew(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp"), false);
 }
 
-QStringList raster_cmd_lines() {
+QStringList raster_cmd_lines(const workspace::Environment& env) {
   return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
-          program_path(QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
+          program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
           QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>raster.end.state")};
 }
 
@@ -127,10 +127,10 @@ QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& s
 
 int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& screen) {
   const QString overlayFolder = owner.state().overlay.OverlayFolder;
-  if (!recreate_temp_folder(overlayFolder)) return -1;
+  if (!recreate_temp_folder(owner.state().settings, overlayFolder)) return -1;
   const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
   QByteArray batch;
-  for (const QString& line : raster_cmd_lines()) batch += common::AnsiBytes(line) + "\r\n";
+  for (const QString& line : raster_cmd_lines(owner.env())) batch += common::AnsiBytes(line) + "\r\n";
   if (platform::writeFileReplacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
   int32_t count = 0;
   const QStringList lines = raster_ini_lines(owner, screen, count);

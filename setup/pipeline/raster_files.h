@@ -17,15 +17,15 @@ namespace pipeline {
 
 // True when the folder may be emptied by the pipeline: an absolute folder
 // that lies inside the labels folder (links resolved).
-bool overlay_folder_usable(const QString& overlayFolder);
+bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const QString& overlayFolder);
 
 // Empties and recreates the overlay's "temp" folder (a link in its place is
 // removed, never followed). False when no real folder stands there
 // afterwards, and (nothing deleted) for a folder outside the labels folder.
-[[nodiscard]] bool recreate_temp_folder(const QString& overlayFolder);
+[[nodiscard]] bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder);
 
 // The five lines of "raster.cmd".
-QStringList raster_cmd_lines();
+QStringList raster_cmd_lines(const workspace::Environment& env);
 
 // The lines of "raster.ini" for the current overlay and its Programmes;
 // `fileCount` receives the number of "File=" lines. Fills BankFrameMap with

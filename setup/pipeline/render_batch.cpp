@@ -32,12 +32,11 @@ bool holdsFramesplitInput(const QString& templateFolder) {
 
 }  // namespace
 
-QString program_path(const QString& name) {
-  return shortFolder(workspace::workspace().env.programFolder) + QLatin1Char('/') + name;
+QString program_path(const workspace::Environment& env, const QString& name) {
+  return shortFolder(env.programFolder) + QLatin1Char('/') + name;
 }
 
-QByteArray pictor_options(bool analysis, const QString& templateRoot) {
-  const workspace::WorkspaceSettings& s = workspace::settings();
+QByteArray pictor_options(const workspace::WorkspaceSettings& s, bool analysis, const QString& templateRoot) {
   const QString head = QLatin1String(analysis ? "/n /a /m /f:. /t:" : "/a /m /f:. /t:") +
                        common::ShortPath(platform::withTrailingSeparator(templateRoot));
   return common::Utf8Encode(head) + " /o:" + common::ShortPath(s.RootFolder).toLatin1();
@@ -53,25 +52,25 @@ bool folder_inside(const QString& folder, const QString& root) {
   return !folder.isEmpty() && platform::isFolder(folder) && platform::liesInside(folder, root);
 }
 
-bool template_folder_usable(const QString& templateFolder) {
-  return folder_inside(templateFolder, workspace::settings().TemplatesFolder) &&
+bool template_folder_usable(const workspace::WorkspaceSettings& settings, const QString& templateFolder) {
+  return folder_inside(templateFolder, settings.TemplatesFolder) &&
          !common::ShortPath(templateFolder).isEmpty();
 }
 
-QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overlayFolder) {
+QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
   const QString tpl = shortFolder(templateFolder);
-  const bool enchquality = workspace::settings().EnchQuality;
+  const bool enchquality = w.settings.EnchQuality;
   QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
   if (platform::listFolder(overlayFolder, QStringLiteral("programme.ini")).isEmpty()) {
     lines << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/programme.ini ") +
                  common::ShortPath(platform::withTrailingSeparator(overlayFolder));
   }
-  lines << program_path(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
+  lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
         << QStringLiteral("if exist pictor.end.state  goto yespictor")
         << QStringLiteral(" echo ERROR:0 >pictor.end.state") << QStringLiteral(":yespictor")
         << QStringLiteral(":Del /q pictor.bin") << QStringLiteral("Copy /y pictor.end.state pictor1.0.state");
   if (holdsFramesplitInput(templateFolder)) {
-    lines << program_path(QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
+    lines << program_path(w.env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
                  QStringLiteral("/*.gif /o .");
   }
   lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.30.state")
@@ -79,7 +78,7 @@ QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overl
         << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .")
         << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.35.state");
   if (enchquality) {
-    lines << program_path(QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
+    lines << program_path(w.env, QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
   }
   lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.end.state")
         << QStringLiteral("if exist tv_descr.iniS  goto tvinis") << QStringLiteral("Copy /y tv_descr.ini tv_descr.used")
@@ -88,20 +87,20 @@ QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overl
   return lines;
 }
 
-bool write_pictor_cmd(const QString& templateFolder, const QString& overlayFolder) {
-  if (!template_folder_usable(templateFolder) || overlayFolder.isEmpty()) return false;
+bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
+  if (!template_folder_usable(w.settings, templateFolder) || overlayFolder.isEmpty()) return false;
   clean_rendered_frames(templateFolder, overlayFolder);
-  if (!write_pictor_bin(overlayFolder, pictor_options(false, workspace::settings().TemplatesFolder))) return false;
+  if (!write_pictor_bin(overlayFolder, pictor_options(w.settings, false, w.settings.TemplatesFolder))) return false;
   QByteArray batch;
-  for (const QString& line : pictor_cmd_lines(templateFolder, overlayFolder)) {
+  for (const QString& line : pictor_cmd_lines(w, templateFolder, overlayFolder)) {
     batch += common::AnsiBytes(line) + "\r\n";
   }
   const QString path = platform::resolveForWrite(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("pictor.cmd"));
   return platform::writeFileReplacing(path, batch) == platform::kFileOk;
 }
 
-bool start_pictor_cmd(const QString& templateFolder, const QString& overlayFolder) {
-  if (!write_pictor_cmd(templateFolder, overlayFolder)) return false;
+bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
+  if (!write_pictor_cmd(w, templateFolder, overlayFolder)) return false;
   return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder) > kShellStarted;
 }
 

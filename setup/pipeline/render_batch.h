@@ -11,14 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "setup/workspace/state.h"
+
 namespace pipeline {
 
 // The short form of the program folder + "/" + name, for batch lines.
-QString program_path(const QString& name);
+QString program_path(const workspace::Environment& env, const QString& name);
 
 // The option text of "pictor.bin": ("/n " when `analysis`) + "/a /m /f:. /t:"
 // + the short templates root + " /o:" + the short workspace root, in UTF-8.
-QByteArray pictor_options(bool analysis, const QString& templateRoot);
+QByteArray pictor_options(const workspace::WorkspaceSettings& settings, bool analysis, const QString& templateRoot);
 
 // Writes the scrambled options as the whole file folder + "pictor.bin".
 [[nodiscard]] bool write_pictor_bin(const QString& folder, const QByteArray& options);
@@ -29,18 +31,19 @@ bool folder_inside(const QString& folder, const QString& root);
 
 // True when the template folder exists and lies inside the templates
 // folder (links resolved), so its name can reach a batch line.
-bool template_folder_usable(const QString& templateFolder);
+bool template_folder_usable(const workspace::WorkspaceSettings& settings, const QString& templateFolder);
 
 // The lines of "pictor.cmd" for the folders as they stand now.
-QStringList pictor_cmd_lines(const QString& templateFolder, const QString& overlayFolder);
+QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder);
 
 // Cleans the overlay's rendered frames, then writes "pictor.bin" and
 // "pictor.cmd" into the overlay folder. Writes and cleans nothing, and
 // gives false, for an empty or unusable template folder.
-[[nodiscard]] bool write_pictor_cmd(const QString& templateFolder, const QString& overlayFolder);
+[[nodiscard]] bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder,
+                                    const QString& overlayFolder);
 
 // write_pictor_cmd, then starts "pictor.cmd" in the overlay folder without
 // waiting. True when the batch was handed to the batch runner.
-bool start_pictor_cmd(const QString& templateFolder, const QString& overlayFolder);
+bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder);
 
 }  // namespace pipeline

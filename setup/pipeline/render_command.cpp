@@ -49,19 +49,20 @@ void awaitDescriptorCopy(const QString& folder, WaitHooks& hooks) {
 
 }  // namespace
 
-RenderCommand::RenderCommand(PipelineView& view) : view_(view) {}
+RenderCommand::RenderCommand(workspace::StateOwner& owner, PipelineView& view, RasterStep& raster, TurnPause& pause)
+    : owner_(owner), view_(view), raster_(raster), pause_(pause) {}
 
 RenderOutcome RenderCommand::run() {
   if (running_) return RenderOutcome::kBusy;
   RunningGuard guard(running_);
   RunFlags& flags = view_.runFlags();
-  const workspace::CurrentOverlay& o = workspace::overlay();
+  const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString templateFolder = o.TemplateFolder;
   const QString folder = platform::withTrailingSeparator(o.OverlayFolder);
 
-  if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(templateFolder)) {
-    if (interactive_run()) {
-      workspace::owner().services().ask(MSG(msg::kCantRenderOverlayImages), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
+  if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(owner_.state().settings, templateFolder)) {
+    if (interactive_run(owner_.state())) {
+      owner_.services().ask(MSG(msg::kCantRenderOverlayImages), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
     return last_ = RenderOutcome::kOrphan;
@@ -89,15 +90,15 @@ RenderOutcome RenderCommand::run() {
 }
 
 bool RenderCommand::confirmed() {
-  if (!interactive_run()) return true;
-  return workspace::owner().services().ask(MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
+  if (!interactive_run(owner_.state())) return true;
+  return owner_.services().ask(MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
                                              BoxIcon::kQuestion) == Answer::kOk;
 }
 
 void RenderCommand::begin() {
   view_.hideMemoryUse();
-  savedAppState_ = workspace::workspace().control.AppState;
-  set_app_state(workspace::kAppBusyRenderLoad);
+  savedAppState_ = owner_.state().control.AppState;
+  set_app_state(owner_, workspace::kAppBusyRenderLoad);
   view_.enableMainControls(false);
   view_.enableRenderButton(false);
   RunFlags& flags = view_.runFlags();
@@ -116,20 +117,20 @@ void RenderCommand::deleteOldStates(const QString& folder) {
 }
 
 RenderOutcome RenderCommand::render(const QString& templateFolder, const QString& folder) {
-  if (!start_pictor_cmd(templateFolder, folder)) return RenderOutcome::kNotStarted;
+  if (!start_pictor_cmd(owner_.state(), templateFolder, folder)) return RenderOutcome::kNotStarted;
   RunFlags& flags = view_.runFlags();
   ViewWaitHooks hooks(view_, pause_);
 
   const QString pictor = folder + QStringLiteral("Pictor");
   const QString batch = folder + QStringLiteral("Pictor1");
-  wait_state_end(pictor, waitSeconds_, 0, 40, hooks);
+  wait_state_end(owner_, pictor, waitSeconds_, 0, 40, hooks);
   int32_t result = kWaitStopped;
   if (flags.stop_flag) {
     // KX-Pictor has stopped; the batch's last steps still run. Follow them
     // to their end so that nothing of this render goes on afterwards.
-    if (drain_state_end(batch, waitSeconds_, hooks) == kWaitTimedOut) return RenderOutcome::kStopped;
+    if (drain_state_end(owner_, batch, waitSeconds_, hooks) == kWaitTimedOut) return RenderOutcome::kStopped;
   } else {
-    result = wait_state_end(batch, waitSeconds_, 40, 80, hooks);
+    result = wait_state_end(owner_, batch, waitSeconds_, 40, 80, hooks);
     if (result == kWaitTimedOut) return RenderOutcome::kTimedOut;
   }
   awaitDescriptorCopy(folder, hooks);
@@ -148,17 +149,17 @@ RenderOutcome RenderCommand::decide(int32_t waitResult, const QString& folder) c
   }
   // Errors: accepted only when each reports an unreadable font and the
   // frames are all there nevertheless.
-  for (const QString& e : workspace::workspace().pipeline.state.StateErrors) {
+  for (const QString& e : owner_.state().pipeline.state.StateErrors) {
     if (!is_font_error(e)) return RenderOutcome::kFailed;
   }
   return rendered_frames_complete(folder) ? RenderOutcome::kRendered : RenderOutcome::kFailed;
 }
 
 void RenderCommand::afterSuccess(const QString& folder) {
-  workspace::restore_programme_ini(workspace::owner(), folder);
-  workspace::Populate_Programme_from_Times(workspace::owner());
-  workspace::owner().announce(workspace::Aspect::kProgrammes);
-  if (rasterStep_) rasterStep_();
+  workspace::restore_programme_ini(owner_, folder);
+  workspace::Populate_Programme_from_Times(owner_);
+  owner_.announce(workspace::Aspect::kProgrammes);
+  raster_.prepare_raster();
 }
 
 void RenderCommand::finish() {
@@ -166,13 +167,13 @@ void RenderCommand::finish() {
   view_.enableMainControls(true);
   show_progress(view_, false);
   view_.runFlags().render_or_load_active = false;
-  workspace::Discover_Template(workspace::owner());
-  check_render_result(workspace::owner());
-  workspace::restore_pellam_results(workspace::owner());
-  workspace::owner().announce(workspace::Aspect::kOverlay);
-  workspace::owner().announce(workspace::Aspect::kResults);
+  workspace::Discover_Template(owner_);
+  check_render_result(owner_);
+  workspace::restore_pellam_results(owner_);
+  owner_.announce(workspace::Aspect::kOverlay);
+  owner_.announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();
-  set_app_state(savedAppState_);
+  set_app_state(owner_, savedAppState_);
 }
 
 int32_t render_if_needed(RenderCommand& command) {

@@ -8,9 +8,10 @@
 // state is kInteractive).
 
 #include <cstdint>
-#include <functional>
 
 #include "setup/pipeline/pipeline_view.h"
+#include "setup/pipeline/state_wait.h"
+#include "setup/workspace/owner.h"
 
 namespace pipeline {
 
@@ -29,18 +30,19 @@ enum class RenderOutcome : int32_t {
   kNotSaved,        // the overlay's settings could not be saved: nothing rendered
 };
 
+// The step that follows a successful render: the bank side's raster step
+// (prepare_raster), which reports through stop_flag.
+class RasterStep {
+ public:
+  virtual ~RasterStep() = default;
+  virtual void prepare_raster() = 0;
+};
+
 class RenderCommand {
  public:
-  explicit RenderCommand(PipelineView& view);
-
-  // The raster step that follows a successful render (prepare_raster); it
-  // reports through stop_flag. Without one the command ends after the
-  // render.
-  void setRasterStep(std::function<void()> step) { rasterStep_ = std::move(step); }
-
-  // How the waits pass the time between their turns (default: the message
-  // loop runs for the turn's length).
-  void setPause(std::function<void(int32_t ms)> pause) { pause_ = std::move(pause); }
+  // On the state of `owner`; `raster` runs after each successful render,
+  // `pause` passes the time between the turns of the waits (none owned).
+  RenderCommand(workspace::StateOwner& owner, PipelineView& view, RasterStep& raster, TurnPause& pause);
 
   // The time-out of each wait, in seconds (kRenderWaitSeconds).
   void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
@@ -60,9 +62,10 @@ class RenderCommand {
   void afterSuccess(const QString& folder);
   void finish();
 
+  workspace::StateOwner& owner_;
   PipelineView& view_;
-  std::function<void()> rasterStep_;
-  std::function<void(int32_t)> pause_;
+  RasterStep& raster_;
+  TurnPause& pause_;
   int32_t waitSeconds_ = kRenderWaitSeconds;
   bool running_ = false;
   int32_t savedAppState_ = 0;

@@ -10,11 +10,11 @@
 namespace pipeline {
 
 // No unattended run: questions and messages may be shown.
-inline bool interactive_run() { return workspace::workspace().options.Unattended == workspace::kInteractive; }
+inline bool interactive_run(const workspace::Workspace& w) { return w.options.Unattended == workspace::kInteractive; }
 
 // The app state the external controller reads (kAppReady, kAppBusyRenderLoad ...).
-inline void set_app_state(int32_t state) {
-  workspace::owner().change(workspace::Aspect::kAppState, [state](workspace::Workspace& w) { w.control.AppState = state; });
+inline void set_app_state(workspace::StateOwner& owner, int32_t state) {
+  owner.change(workspace::Aspect::kAppState, [state](workspace::Workspace& w) { w.control.AppState = state; });
 }
 
 // True while the routine runs; restores the flag however it returns.

@@ -38,7 +38,8 @@ struct Range {
 };
 
 // The turns of a wait, the stop shortcut left to the caller.
-int32_t follow(const QString& prefix, int32_t timeout, const Range& range, WaitHooks& hooks) {
+int32_t follow(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, const Range& range,
+               WaitHooks& hooks) {
   int32_t turnsLeft = timeout * 5;
   if (turnsLeft < 1) turnsLeft = 50;
   QString endFile;
@@ -63,7 +64,7 @@ int32_t follow(const QString& prefix, int32_t timeout, const Range& range, WaitH
     hooks.pause(kWaitTurnMs);
   }
   if (range.moves) hooks.set_progress(range.to);
-  const QString codes = restore_state_log(platform::joinPath(platform::parentFolder(prefix), endFile));
+  const QString codes = restore_state_log(owner, platform::joinPath(platform::parentFolder(prefix), endFile));
   return codes.isEmpty() ? kWaitEnded : kWaitEndedWithErrors;
 }
 
@@ -79,6 +80,20 @@ void pause_with_events(int32_t ms) {
   loop.exec();
 }
 
+namespace {
+
+class EventLoopPause final : public TurnPause {
+ public:
+  void pause(int32_t ms) override { pause_with_events(ms); }
+};
+
+}  // namespace
+
+TurnPause& event_loop_pause() {
+  static EventLoopPause pause;
+  return pause;
+}
+
 QString state_stage(const QString& fileName) { return fileName.section(QLatin1Char('.'), 1, 1); }
 
 int32_t stage_percent(const QString& stage) {
@@ -90,14 +105,14 @@ QString current_state_file(const QString& prefix) {
   return names.isEmpty() ? QString() : names.first();
 }
 
-int32_t wait_state_end(const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks) {
   if (hooks.stop_requested()) return kWaitStopped;
-  return follow(prefix, timeout, Range{true, from, to}, hooks);
+  return follow(owner, prefix, timeout, Range{true, from, to}, hooks);
 }
 
-int32_t drain_state_end(const QString& prefix, int32_t timeout, WaitHooks& hooks) {
-  return follow(prefix, timeout, Range{}, hooks);
+int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks) {
+  return follow(owner, prefix, timeout, Range{}, hooks);
 }
 
 QString abort_request_path(const QString& prefix) {
@@ -123,16 +138,16 @@ bool remove_abort_request(const QString& prefix) {
   return allGone;
 }
 
-void take_state_lines(const StateLog& log) {
-  workspace::owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+void take_state_lines(workspace::StateOwner& owner, const StateLog& log) {
+  owner.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
     w.pipeline.state.StateErrors = log.errors;
     w.pipeline.state.StateDoneLines = log.done;
   });
 }
 
-QString restore_state_log(const QString& path) {
+QString restore_state_log(workspace::StateOwner& owner, const QString& path) {
   const StateLog log = read_state_log(path);
-  take_state_lines(log);
+  take_state_lines(owner, log);
   return log.codes;
 }
 

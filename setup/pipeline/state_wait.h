@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state_log.h"
 
 namespace pipeline {
@@ -42,6 +43,18 @@ class WaitHooks {
 // application object).
 void pause_with_events(int32_t ms);
 
+// How the render and load commands pass the time between two turns of
+// their waits.
+class TurnPause {
+ public:
+  virtual ~TurnPause() = default;
+  virtual void pause(int32_t ms) = 0;
+};
+
+// The program's pause: the message loop runs for the turn's length
+// (pause_with_events). One for the whole run; it keeps no state.
+TurnPause& event_loop_pause();
+
 // The stage of a state-file name: the text between its first and second dot.
 QString state_stage(const QString& fileName);
 
@@ -59,14 +72,14 @@ QString current_state_file(const QString& prefix);
 // returns kWaitStopped at once. At the end the end state is read into
 // StateErrors and StateDoneLines (the workspace's state lines) and the bar
 // set to `to`.
-int32_t wait_state_end(const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks);
 
 // The same wait without the stop shortcut and without a bar: follows a
 // child that was asked to stop to its end (writing abort requests while the
 // stop is requested), so that nothing of the run goes on after the caller
 // has returned.
-int32_t drain_state_end(const QString& prefix, int32_t timeout, WaitHooks& hooks);
+int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks);
 
 // The path of the prefix's abort request: the name in lower case, as the
 // children look for it, or the spelling that already exists.
@@ -81,10 +94,10 @@ bool remove_abort_request(const QString& prefix);
 
 // Puts the lines of an end state into StateErrors and StateDoneLines;
 // announces kResults.
-void take_state_lines(const StateLog& log);
+void take_state_lines(workspace::StateOwner& owner, const StateLog& log);
 
 // read_state_log of the path into StateErrors and StateDoneLines; returns
 // the error codes text.
-QString restore_state_log(const QString& path);
+QString restore_state_log(workspace::StateOwner& owner, const QString& path);
 
 }  // namespace pipeline

@@ -40,29 +40,29 @@ common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
   return fonts;
 }
 
-void restore_template_fonts(const QString& path) {
+void restore_template_fonts(workspace::StateOwner& owner, const QString& path) {
   const common::List<workspace::TemplateFont> fonts = read_template_fonts(path);
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.pipeline.TemplateFonts = fonts; });
+  owner.change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.pipeline.TemplateFonts = fonts; });
 }
 
-bool save_template_fonts(const QString& path) {
-  QStringList lines{workspace::ini_header_line(workspace::owner().env(), QStringLiteral("fonts used in this template"))};
-  for (const workspace::TemplateFont& font : workspace::workspace().pipeline.TemplateFonts) {
+bool save_template_fonts(const workspace::Environment& env, const QString& path,
+                         const common::List<workspace::TemplateFont>& fonts) {
+  QStringList lines{workspace::ini_header_line(env, QStringLiteral("fonts used in this template"))};
+  for (const workspace::TemplateFont& font : fonts) {
     lines << workspace::oneLineValue(font.FontName) + QLatin1Char('=') +
                  workspace::oneLineValue(afterLastBackslash(font.FontPath));
   }
   return workspace::writeLineFile(platform::resolveForWrite(path), lines);
 }
 
-void run_Typeready(const QString& folder) {
-  const QString tool = workspace::workspace().env.programFolder + QStringLiteral("Typeready.exe");
+void run_Typeready(const workspace::Environment& env, const QString& folder) {
+  const QString tool = env.programFolder + QStringLiteral("Typeready.exe");
   const QString program = platform::resolveProgram(tool);
   if (program.isEmpty()) return;
   common::RunMinimizedAndWait(program, common::ShortPath(program), folder);
 }
 
-bool open_template_folder() {
-  const QString folder = workspace::overlay().TemplateFolder;
+bool open_template_folder(const QString& folder) {
   if (folder.isEmpty()) return false;
   const QString real = platform::resolveCase(folder);
   return !real.isEmpty() && platform::isFolder(real) && platform::openWithDesktop(real);

@@ -1,5 +1,5 @@
 #pragma once
-// The fonts of the current template (workspace().pipeline.TemplateFonts):
+// The fonts of the current template (the state's pipeline.TemplateFonts):
 // read from the analysis run's "fonts-dic.used", written as the template's
 // own "fonts-dic.ini"; the start-up run of Typeready; and the overlay
 // panel's font work-around, which opens the template's folder.
@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/lists.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/pipeline_tables.h"
 
 namespace pipeline {
@@ -17,20 +18,21 @@ namespace pipeline {
 common::List<workspace::TemplateFont> read_template_fonts(const QString& path);
 
 // TemplateFonts = read_template_fonts(path); announces kOverlay.
-void restore_template_fonts(const QString& path);
+void restore_template_fonts(workspace::StateOwner& owner, const QString& path);
 
-// Writes TemplateFonts as a font dictionary: the header line, then
+// Writes the fonts as a font dictionary: the header line, then
 // name + "=" + the font file's name as written in its path. UTF-8 with
 // byte-order mark, CR LF; true when written.
-[[nodiscard]] bool save_template_fonts(const QString& path);
+[[nodiscard]] bool save_template_fonts(const workspace::Environment& env, const QString& path,
+                                       const common::List<workspace::TemplateFont>& fonts);
 
 // Runs the program folder's Typeready in `folder` and waits for its end
 // while the message loop runs; a missing tool is passed over.
-void run_Typeready(const QString& folder);
+void run_Typeready(const workspace::Environment& env, const QString& folder);
 
 // The font work-around: hands the current template folder (never a font
 // file) to the desktop's "open". False when there is no template folder or
 // nothing took it.
-bool open_template_folder();
+bool open_template_folder(const QString& templateFolder);
 
 }  // namespace pipeline

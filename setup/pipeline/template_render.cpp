@@ -39,28 +39,28 @@ bool graphicsStale(const QString& templateFolder, const QString& pattern, const 
   return false;
 }
 
-QString programIn(const QString& name) { return workspace::workspace().env.programFolder + name; }
+QString programIn(const workspace::Environment& env, const QString& name) { return env.programFolder + name; }
 
 // The program's path in double quotes, for the first word of its command line.
-QString quotedProgram(const QString& name) {
-  QString program = platform::resolveProgram(programIn(name));
-  if (program.isEmpty()) program = programIn(name);
+QString quotedProgram(const workspace::Environment& env, const QString& name) {
+  QString program = platform::resolveProgram(programIn(env, name));
+  if (program.isEmpty()) program = programIn(env, name);
   return QLatin1Char('"') + program + QLatin1Char('"');
 }
 
-void splitGifs(const QString& templateFolder, const QString& target) {
+void splitGifs(const workspace::Environment& env, const QString& templateFolder, const QString& target) {
   const QString tpl = platform::withoutTrailingSeparator(common::ShortPath(templateFolder));
-  common::RunMinimizedAndWait(programIn(QStringLiteral("Framesplit.exe")),
-                              quotedProgram(QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
+  common::RunMinimizedAndWait(programIn(env, QStringLiteral("Framesplit.exe")),
+                              quotedProgram(env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
                                   QStringLiteral("/*.gif /o ."),
                               target);
 }
 
-void analysePsds(const QString& templateRoot, const QString& target) {
-  if (!write_pictor_bin(target, pictor_options(true, templateRoot))) return;
+void analysePsds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
+  if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + QStringLiteral("pictor"));  // one left by a stopped render
-  common::RunMinimizedAndWait(programIn(QStringLiteral("KX-Pictor.exe")),
-                              quotedProgram(QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
+  common::RunMinimizedAndWait(programIn(w.env, QStringLiteral("KX-Pictor.exe")),
+                              quotedProgram(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
                               target);
   const QString bin = platform::existingFile(target + QStringLiteral("pictor.bin"));
   if (!bin.isEmpty()) QFile::remove(bin);
@@ -69,7 +69,10 @@ void analysePsds(const QString& templateRoot, const QString& target) {
 bool isSequenceFrame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
 
 // One-frame times files for the template's plain PNG graphics.
-void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
+void timePngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
+  bool timed = false;
+  int32_t lastWidth = 0;
+  int32_t lastHeight = 0;
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
     if (isSequenceFrame(name)) continue;  // the sequence's own times file covers it (or nothing does)
     const QString png = templateFolder + name;
@@ -78,13 +81,19 @@ void timePngs(const QString& templateFolder, TemplateRenderRun& run) {
     int32_t width = 0;
     int32_t height = 0;
     if (!png_size(png, width, height)) continue;
-    // Left behind for the caller: the size of the last PNG timed here.
-    workspace::workspace().templates.ImageWidth = width;
-    workspace::workspace().templates.ImageHeight = height;
+    timed = true;
+    lastWidth = width;
+    lastHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
     const QString path = platform::resolveForWrite(templateFolder + timesNameOf(name));
     if (platform::writeFileReplacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
+  if (!timed) return;
+  // Left behind for the caller: the size of the last PNG timed here.
+  owner.change(workspace::Aspect::kTemplates, [lastWidth, lastHeight](workspace::Workspace& w) {
+    w.templates.ImageWidth = lastWidth;
+    w.templates.ImageHeight = lastHeight;
+  });
 }
 
 void copyTimes(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
@@ -128,7 +137,7 @@ bool png_size(const QString& path, int32_t& width, int32_t& height) {
   return true;
 }
 
-TemplateRenderRun render_template(const QString& templateRoot, const QString& templateName,
+TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& templateRoot, const QString& templateName,
                                   const QString& target) {
   TemplateRenderRun run;
   if (templateRoot.isEmpty() || templateName.isEmpty() || target.isEmpty() || !nameStaysInRoot(templateName)) {
@@ -141,14 +150,14 @@ TemplateRenderRun render_template(const QString& templateRoot, const QString& te
   const QString targetFolder = platform::withTrailingSeparator(platform::resolveForWrite(target));
 
   if (graphicsStale(templateFolder, QStringLiteral("*.gif"), targetFolder)) {
-    splitGifs(templateFolder, targetFolder);
+    splitGifs(owner.env(), templateFolder, targetFolder);
     run.framesplitRan = true;
   }
   if (graphicsStale(templateFolder, QStringLiteral("*.psd"), targetFolder)) {
-    analysePsds(root, targetFolder);
+    analysePsds(owner.state(), root, targetFolder);
     run.pictorRan = true;
   }
-  timePngs(templateFolder, run);
+  timePngs(owner, templateFolder, run);
   copyTimes(templateFolder, targetFolder, run);
   logUnwritten(run);
   return run;
@@ -158,9 +167,9 @@ QByteArray preview_descriptor(const QString& templateName) {
   return common::Utf8Encode(QStringLiteral("[DATA]\r\n\r\ntemplate = ") + templateName + QStringLiteral("\r\n\r\n"));
 }
 
-TemplateRenderRun render_template_preview(const QString& templateRoot, const QString& templateName,
-                                          const QString& target) {
-  const QString temp = workspace::settings().TempFolder;
+TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QString& templateRoot,
+                                          const QString& templateName, const QString& target) {
+  const QString temp = owner.state().settings.TempFolder;
   const QString folder = platform::withTrailingSeparator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
   if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
@@ -172,7 +181,7 @@ TemplateRenderRun render_template_preview(const QString& templateRoot, const QSt
     return run;
   }
   QCoreApplication::processEvents();
-  return render_template(templateRoot, templateName, folder);
+  return render_template(owner, templateRoot, templateName, folder);
 }
 
 }  // namespace pipeline

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "setup/workspace/owner.h"
+
 namespace pipeline {
 
 struct TemplateRenderRun {
@@ -31,8 +33,8 @@ bool png_size(const QString& path, int32_t& width, int32_t& height);
 
 // Does nothing when the root or the name is empty, or the name leaves the
 // root.
-TemplateRenderRun render_template(const QString& templateRoot, const QString& templateName,
-                                  const QString& target);
+TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& templateRoot,
+                                  const QString& templateName, const QString& target);
 
 // The descriptor of a template without an overlay: "[DATA]", "",
 // "template = " + name, "" (each line ended by CR LF, UTF-8).
@@ -41,7 +43,7 @@ QByteArray preview_descriptor(const QString& templateName);
 // Empties the target folder (it must lie inside the workspace's temp
 // folder), writes the preview descriptor into it, lets the message loop
 // run once, then render_template.
-TemplateRenderRun render_template_preview(const QString& templateRoot, const QString& templateName,
-                                          const QString& target);
+TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QString& templateRoot,
+                                          const QString& templateName, const QString& target);
 
 }  // namespace pipeline

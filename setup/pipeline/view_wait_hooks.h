@@ -3,7 +3,6 @@
 // progress bar of their view, and the command's pause between turns.
 
 #include <cstdint>
-#include <functional>
 
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/state_wait.h"
@@ -12,9 +11,7 @@ namespace pipeline {
 
 class ViewWaitHooks : public WaitHooks {
  public:
-  // `pause` empty: the message loop runs for the turn's length
-  // (pause_with_events).
-  ViewWaitHooks(PipelineView& view, std::function<void(int32_t ms)> pause);
+  ViewWaitHooks(PipelineView& view, TurnPause& pause);
 
   bool stop_requested() const override;
   void set_progress(int32_t percent) override;
@@ -22,7 +19,7 @@ class ViewWaitHooks : public WaitHooks {
 
  private:
   PipelineView& view_;
-  std::function<void(int32_t)> pause_;
+  TurnPause& pause_;
 };
 
 }  // namespace pipeline

@@ -22,7 +22,7 @@ ProgramServices::ProgramServices(workspace::MessageBoxes& boxes, std::function<v
 
 int32_t ProgramServices::render_template(const QString& templatesFolder, const QString& templatePath,
                                          const QString& target) {
-  pipeline::render_template(templatesFolder, templatePath, target);
+  pipeline::render_template(workspace::owner(), templatesFolder, templatePath, target);
   return 0;
 }
 

@@ -11,7 +11,7 @@
 
 namespace mainwindow {
 
-void frmMAIN::cmdFONT_WORKAROUND_Click() { pipeline::open_template_folder(); }
+void frmMAIN::cmdFONT_WORKAROUND_Click() { pipeline::open_template_folder(owner_.state().overlay.TemplateFolder); }
 
 FontWorkaroundPart::FontWorkaroundPart(frmMAIN& w) : QObject(&w) {
   setObjectName(QStringLiteral("FontWorkaroundPart"));

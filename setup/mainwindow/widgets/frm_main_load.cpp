@@ -46,7 +46,10 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 LoadPart::LoadPart(frmMAIN& window)
     : QObject(&window),
       view_(std::make_unique<MainLoadView>(window)),
-      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(), lanes_.Parallel3)) {
+      lanes_(window.state_owner()),
+      chain_(window.state_owner(), lanes_),
+      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(),
+                                                     lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);
   lanes_.Parallel2.useTimer(*window.Timer_PARALLEL2);
@@ -70,8 +73,8 @@ void LoadPart::raster_step() { command_->prepare_raster(); }
 void LoadPart::load_click() { command_->cmdLOAD_Click(); }
 void LoadPart::lane_tick(int lane) { lanes_.lane(lane).tick(); }
 
-void LoadPart::init_field_table() { pipeline::init_ParseTVDB(); }
-void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(rootFolder); }
+void LoadPart::init_field_table() { pipeline::init_ParseTVDB(workspace::owner()); }
+void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(workspace::owner().env(), rootFolder); }
 
 LoadPart* load_part(frmMAIN& window) {
   return window.findChild<LoadPart*>(QStringLiteral("LoadPart"), Qt::FindDirectChildrenOnly);

@@ -43,7 +43,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   class MainLoadView;
   std::unique_ptr<MainLoadView> view_;
   pipeline::JobLanes lanes_;
-  pipeline::PipelineJobChain chain_{lanes_};
+  pipeline::PipelineJobChain chain_;
   std::unique_ptr<pipeline::LoadCommand> command_;
 };
 

@@ -67,11 +67,12 @@ bool frmMAIN::MainPipelineView::saveItems() {
   return false;
 }
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
+void frmMAIN::MainPipelineView::prepare_raster() { w_.parts_.load->raster_step(); }
 
 void frmMAIN::build_pipeline() {
   pipelineView_ = std::make_unique<MainPipelineView>(*this);
-  render_ = std::make_unique<pipeline::RenderCommand>(*pipelineView_);
-  render_->setRasterStep([this] { parts_.load->raster_step(); });
+  render_ = std::make_unique<pipeline::RenderCommand>(owner_, *pipelineView_, *pipelineView_,
+                                                      pipeline::event_loop_pause());
   show_progress(false);
 
   link_ = std::make_unique<devices::OnlineLink>(owner_, this);

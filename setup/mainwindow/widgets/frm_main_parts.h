@@ -11,8 +11,9 @@
 
 namespace mainwindow {
 
-// The window as the render and load commands see it.
-class frmMAIN::MainPipelineView : public pipeline::PipelineView {
+// The window as the render and load commands see it; the raster step after
+// a render is the load part's.
+class frmMAIN::MainPipelineView : public pipeline::PipelineView, public pipeline::RasterStep {
  public:
   explicit MainPipelineView(frmMAIN& w);
 
@@ -25,6 +26,7 @@ class frmMAIN::MainPipelineView : public pipeline::PipelineView {
   void enableRenderButton(bool enable) override;
   bool saveItems() override;
   void showOverlayPanels() override;
+  void prepare_raster() override;
 
  private:
   frmMAIN& w_;

@@ -47,11 +47,11 @@ void WindowWizardServices::set_clipboard(const QString& text) {
 }
 
 void WindowWizardServices::render_template_preview(const QString& root, const QString& name, const QString& target) {
-  pipeline::render_template_preview(root, name, target);
+  pipeline::render_template_preview(owner_, root, name, target);
 }
 
 void WindowWizardServices::render_template(const QString& root, const QString& name, const QString& target) {
-  pipeline::render_template(root, name, target);
+  pipeline::render_template(owner_, root, name, target);
 }
 
 TemplateFontList WindowWizardServices::read_template_fonts(const QString& path) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 #include "setup/loads/job_chain.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
@@ -17,8 +19,9 @@ class JobChainTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     for (int n = 1; n <= 3; ++n) {
-      pipeline::JobLaneRunner& lane = lanes.lane(n);
+      pipeline::JobLaneRunner& lane = lanes().lane(n);
       lane.setStarter([this, n](const QString&, const QString& batch) {
         started << QString::number(n) + ":" + batch;
         return pipeline::LaneStart{true, 0};
@@ -46,17 +49,18 @@ class JobChainTest : public pipeline_test::PipelineTest {
   }
   int queued() {
     int n = 0;
-    for (int lane = 1; lane <= 3; ++lane) n += lanes.lane(lane).state().TaskQueue.count();
+    for (int lane = 1; lane <= 3; ++lane) n += lanes().lane(lane).state().TaskQueue.count();
     return n;
   }
 
-  pipeline::JobLanes lanes;
+  std::unique_ptr<pipeline::JobLanes> lanes_;
+  pipeline::JobLanes& lanes() { return *lanes_; }
   QStringList started;
 };
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
   workspace().machines.BoundMachines.clear();
-  pipeline::PipelineJobChain chain(lanes);
+  pipeline::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   const workspace::JobChainTally& t = workspace().schedule.tally;
@@ -66,7 +70,7 @@ TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   workspace().machines.BoundMachines.append(1);
-  pipeline::PipelineJobChain chain(lanes);
+  pipeline::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   const workspace::JobChainTally& t = workspace().schedule.tally;
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
@@ -87,12 +91,12 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     SCOPED_TRACE(stopped ? "stopped" : "not stopped");
     workspace().schedule.tally = workspace::JobChainTally();
     workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
-    pipeline::JobLaneRunner& lane3 = lanes.Parallel3;
+    pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.setSlotCount(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-    pipeline::PipelineJobChain chain(lanes);
+    pipeline::PipelineJobChain chain(*stateOwner, lanes());
     chain.plan_lane3();   // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();

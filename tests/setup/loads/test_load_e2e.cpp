@@ -42,8 +42,9 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     useRealPrograms();
-    pipeline::run_Typeready(workspace::settings().RootFolder);
+    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
                       "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\nX=20\r\nY=30\r\n"
                       "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
@@ -72,10 +73,10 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     title.Texts.append("News of " + name);
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::restore_programme_ini(workspace::owner(), o.OverlayFolder);
-    workspace::Populate_Programme_from_Times(workspace::owner());
-    workspace::Discover_Template(workspace::owner());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    workspace::restore_programme_ini(*stateOwner, o.OverlayFolder);
+    workspace::Populate_Programme_from_Times(*stateOwner);
+    workspace::Discover_Template(*stateOwner);
   }
 
   void startMachines(const kxsim::Faults& second = {}, const kxsim::Faults& first = {}) {
@@ -126,15 +127,17 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
-  pipeline::JobLanes lanes;
+  std::unique_ptr<pipeline::JobLanes> lanes_;
+  pipeline::JobLanes& lanes() { return *lanes_; }
 };
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   startMachines();
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   workspace::settings().MaxPellams = 4;
-  view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
+  view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));
@@ -197,8 +200,9 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   kxsim::Faults refusing;
   refusing.ackError = true;
   startMachines(refusing);
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   workspace().options.Unattended = workspace::kAutomatic;
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
@@ -219,16 +223,16 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   view.failedOnly = false;
   answer = workspace::Answer::kOk;
   bool stopped = false;
-  load.setPause([&](int32_t ms) {
+  turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
     if (stopped) return;
-    for (const workspace::LaneTask& t : lanes.Parallel3.state().TaskQueue) {
+    for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
       if (t.Status == workspace::kTaskRunning && t.Progress > 0) stopped = true;
     }
     if (stopped) {
       EXPECT_EQ(load.cmdLOAD_Click(), LoadOutcome::kStopAsked);
     }
-  });
+  };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_TRUE(stopped);
@@ -246,10 +250,11 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   ASSERT_TRUE(frame.save(shop + "label.0000.png"));
   ASSERT_TRUE(write(shop + "label.times", "12 8\r\n100\r\n"));
   ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
-  workspace::restore_programme_ini(workspace::owner(), shop);
-  workspace::Populate_Programme_from_Times(workspace::owner());
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  workspace::restore_programme_ini(*stateOwner, shop);
+  workspace::Populate_Programme_from_Times(*stateOwner);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
     const char* value;
@@ -309,9 +314,9 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
     event.Overlays.append(o);
   }
   workspace::workspace().schedule.ScheduleEvents.push_back(event);
-  lanes.Parallel3.setSlotCount(4);
+  lanes().Parallel3.setSlotCount(4);
 
-  pipeline::PipelineJobChain chain(lanes);
+  pipeline::PipelineJobChain chain(*stateOwner, lanes());
   const auto runEvent = [&] {
     workspace().schedule.tally = workspace::JobChainTally();
     openOverlay("Shop A", 25);

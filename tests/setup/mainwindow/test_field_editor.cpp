@@ -53,7 +53,7 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     workspace::settings().LabelsFolder = base + "labels/";
     ASSERT_TRUE(write(folder + "programme.ini", "programme"));
     workspace::overlay().TemplateName = "Shop Front";
-    pipeline::init_ParseTVDB();
+    pipeline::init_ParseTVDB(*stateOwner);
   }
 
   // The file as save_fields_ini writes it.

@@ -181,9 +181,10 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
-  pipeline::JobLanes lanes;
+  pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, window->renderCommand(), lanes.Parallel3);
+  pipeline::LoadCommand load(workspace::owner(), view, window->renderCommand(), lanes.Parallel3,
+                             pipeline::event_loop_pause());
   raster->rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);

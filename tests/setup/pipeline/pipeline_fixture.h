@@ -71,6 +71,34 @@ class RecorderView : public pipeline::LoadView {
   std::function<bool()> onSave;  // false: the settings could not be written
 };
 
+// The raster step after a render: counted, then the test's step (without
+// one nothing more happens).
+class FakeRasterStep : public pipeline::RasterStep {
+ public:
+  void prepare_raster() override {
+    ++calls;
+    if (then) then();
+  }
+
+  int calls = 0;
+  std::function<void()> then;
+};
+
+// The pause between the turns of a command's waits: the message loop runs
+// for the turn's length, or the test's pause runs in its place.
+class FakePause : public pipeline::TurnPause {
+ public:
+  void pause(int32_t ms) override {
+    if (onPause) {
+      onPause(ms);
+    } else {
+      pipeline::pause_with_events(ms);
+    }
+  }
+
+  std::function<void(int32_t ms)> onPause;
+};
+
 // One question or message the command put to the operator.
 struct Asked {
   QString text;
@@ -146,6 +174,8 @@ class PipelineTest : public workspace_test::WorkspaceTest {
   QString templ;
   QString folder;
   RecorderView view;
+  FakeRasterStep rasterStep;
+  FakePause turnPause;
   std::vector<Asked> asked;
   workspace::Answer answer = workspace::Answer::kOk;
 };

@@ -72,7 +72,7 @@ class BankFilesTest : public pipeline_test::PipelineTest {
   QByteArray markup(const ScreenValues& s) {
     pipeline::read_bank_map(*stateOwner, folder);
     std::vector<int32_t> indexes;
-    return pipeline::markup_bytes(folder, s, indexes);
+    return pipeline::markup_bytes(stateOwner->state(), folder, s, indexes);
   }
   static QByteArray framed(const QByteArray& records) {
     return hex("A500000300000000") + records + QByteArray(8, '\xFF');
@@ -187,7 +187,7 @@ TEST_F(BankFilesTest, MarkupRecords) {
   programmes({{still}});
   std::vector<int32_t> indexes;
   pipeline::read_bank_map(*stateOwner, folder);
-  EXPECT_EQ(pipeline::markup_bytes(folder, screen(1920, 25), indexes).size(), 24);
+  EXPECT_EQ(pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 25), indexes).size(), 24);
   EXPECT_EQ(indexes, (std::vector<int32_t>{0, 2}));
 }
 
@@ -223,8 +223,8 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   workspace().programmes.Programmes[2].Program = QString::fromUtf8("12345678901234567890123ü");  // 25 bytes
   workspace().programmes.Programmes[2].ProgramRepeat = 3;
   std::vector<int32_t> indexes;
-  pipeline::markup_bytes(folder, screen(1920, 30), indexes);
-  const QByteArray cat = pipeline::catalogue_bytes(indexes);
+  pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
+  const QByteArray cat = pipeline::catalogue_bytes(workspace().programmes.Programmes, indexes);
   ASSERT_EQ(cat.size(), 73);
   EXPECT_EQ(cat.left(8).toHex(), hex("A500000049000000").toHex());
   EXPECT_EQ(cat.mid(8, 8).toHex(), hex("0100000200000000").toHex());
@@ -234,8 +234,8 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   EXPECT_EQ(cat.mid(48, 24), QByteArray("12345678901234567890123 "));
   EXPECT_EQ(static_cast<unsigned char>(cat[72]), 0xFF);
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}, {entry("a.png", 10)}});
-  pipeline::markup_bytes(folder, screen(1920, 30), indexes);
-  const QByteArray three = pipeline::catalogue_bytes(indexes);
+  pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
+  const QByteArray three = pipeline::catalogue_bytes(workspace().programmes.Programmes, indexes);
   EXPECT_EQ(three.size(), 105);
   EXPECT_EQ(three.mid(4, 2).toHex(), QByteArray("6900"));
 }
@@ -261,7 +261,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     asked.clear();
     c.prepare();
     ASSERT_TRUE(write(folder + "temp/temp.markup", "old"));
-    EXPECT_EQ(pipeline::build_temp_files(screen(1920, 30)), c.outcome) << c.name;
+    EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), c.outcome) << c.name;
     EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup")) << c.name;
     ASSERT_EQ(asked.size(), 1u) << c.name;
     const int text = c.outcome == MarkupOutcome::kOverflow ? 18 : 60;
@@ -272,7 +272,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
   asked.clear();
   workspace().options.Unattended = workspace::kAutomatic;
   bankFiles("");
-  EXPECT_EQ(pipeline::build_temp_files(screen(1920, 30)), MarkupOutcome::kIncomplete);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), MarkupOutcome::kIncomplete);
   EXPECT_TRUE(asked.empty());
 }
 
@@ -282,7 +282,7 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   bankFiles("0 ..\\a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(write(folder + "temp/temp.ppcat", "old"));
-  ASSERT_EQ(pipeline::build_temp_files(pipeline::overlay_screen(folder)), MarkupOutcome::kBuilt);
+  ASSERT_EQ(pipeline::build_temp_files(*stateOwner, pipeline::overlay_screen(folder)), MarkupOutcome::kBuilt);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.ppcat"));  // one programme
   EXPECT_EQ(read(folder + "temp/programme.used"), read(folder + "programme.ini"));
   EXPECT_EQ(read(folder + "temp/screen.used"), QByteArray("1920 1080 25"));
@@ -295,7 +295,7 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   // is refused as not ready instead of going on without it.
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/temp.ppcat"));
-  EXPECT_EQ(pipeline::build_temp_files(pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
@@ -307,7 +307,7 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes
   asked.clear();
-  EXPECT_EQ(pipeline::build_temp_files(screen(1920, 30)), MarkupOutcome::kNotWritten);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(asked[0].text);
@@ -337,9 +337,9 @@ TEST_F(BankFilesTest, LoadBatchLines) {
        bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2:5000 TCP /m:CAM01 /s /f:temp.image /b:0 /f:temp.markup /b:127"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pipeline::load_cmd_line("CAM01", c.ip, c.play, c.catalogue), QString::fromUtf8(c.line)) << c.ip;
+    EXPECT_EQ(pipeline::load_cmd_line(stateOwner->env(), "CAM01", c.ip, c.play, c.catalogue), QString::fromUtf8(c.line)) << c.ip;
   }
-  ASSERT_TRUE(pipeline::write_load_cmd(folder, "CAM01", "127.0.0.2:5000 TCP 1", true));
+  ASSERT_TRUE(pipeline::write_load_cmd(stateOwner->env(), folder, "CAM01", "127.0.0.2:5000 TCP 1", true));
   EXPECT_EQ(read(folder + "temp/loadCAM01.cmd"),
             (bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2:5000 TCP /k:1 /m:CAM01 /f:temp.image /b:0 "
                        "/f:temp.markup /b:127\r\n"));
@@ -349,11 +349,11 @@ TEST_F(BankFilesTest, LoadBatchLines) {
 TEST_F(BankFilesTest, UnusableTagsAndAddressesNameNoFile) {
   for (const char* tag : {"", "A.B", "X /c:stop", "../up", "CAM*", "C?M", "a\\b", "tab\tx", "CAM01&del"}) {
     EXPECT_FALSE(pipeline::machine_tag_usable(tag)) << tag;
-    EXPECT_FALSE(pipeline::write_load_cmd(folder, tag, "127.0.0.2:5000 TCP 0", true)) << tag;
+    EXPECT_FALSE(pipeline::write_load_cmd(stateOwner->env(), folder, tag, "127.0.0.2:5000 TCP 0", true)) << tag;
   }
   EXPECT_TRUE(pipeline::machine_tag_usable("CAM_01-b"));
   for (const char* ip : {"", "127.0.0.2:5000", "127.0.0.2 /c:x 0", "127.0.0.2 FTP 0", "-x TCP 0", "a&b TCP 0"}) {
-    EXPECT_FALSE(pipeline::write_load_cmd(folder, "CAM01", ip, true)) << ip;
+    EXPECT_FALSE(pipeline::write_load_cmd(stateOwner->env(), folder, "CAM01", ip, true)) << ip;
   }
   EXPECT_TRUE(testsupport::entries(folder + "temp").isEmpty());
 }
@@ -408,7 +408,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 2);
   ASSERT_GT(common::ShellOpen("raster.cmd", folder + "temp/"), 32);
   pipeline_test::FakeWaitHooks hooks(true);
-  ASSERT_EQ(pipeline::wait_state_end(folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
+  ASSERT_EQ(pipeline::wait_state_end(*stateOwner, folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
   EXPECT_EQ(read(folder + "temp/temp.bank"), QByteArray("0 ..\\seq.0000.png\r\n1 ..\\seq.0001.png\r\n"));
   const QByteArray bytes = read(folder + "temp/temp.image");
   std::vector<kximage::Frame> frames;

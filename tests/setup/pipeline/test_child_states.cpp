@@ -57,7 +57,7 @@ TEST_F(ChildStatesTest, OutcomesOfKxPictor) {
     for (const QString& old : QDir(folder).entryList({"*.state"})) QFile::remove(folder + old);
     outcome("KX-Pictor", c.mode);
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
-    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 10, 0, 40, hooks_), c.result) << c.mode;
+    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, folder + "Pictor", 10, 0, 40, hooks_), c.result) << c.mode;
     EXPECT_EQ(errors(), c.errors) << c.mode;
     ASSERT_FALSE(hooks_.bar.empty());
     EXPECT_EQ(hooks_.bar.back(), 40);
@@ -72,7 +72,7 @@ TEST_F(ChildStatesTest, ACrashWithoutAnEndStateAndAHangTimeOut) {
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(pipeline::wait_state_end(folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut) << mode;
+    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut) << mode;
     // Six turns of 200 ms.
     EXPECT_GE(clock.elapsed(), 6 * pipeline::kWaitTurnMs) << mode;
     EXPECT_TRUE(QFile::exists(folder + "pictor.start.state")) << mode;
@@ -89,7 +89,7 @@ TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag)
   hooks_.on_progress = [this](int32_t p) {
     if (p > 0) hooks_.stop = true;  // the operator confirms the stop question
   };
-  EXPECT_EQ(pipeline::wait_state_end(temp + "pellamCAM01", 60, 0, 100, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, temp + "pellamCAM01", 60, 0, 100, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(errors(), QStringList({"03 loading cancelled"}));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.abort.request"));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.end.state"));

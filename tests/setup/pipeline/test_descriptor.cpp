@@ -37,8 +37,8 @@ class DescriptorTest : public pipeline_test::PipelineTest {
   }
   // The table as the settings save builds it from the fields.
   void build() {
-    pipeline::prepare_product_entry();
-    pipeline::process_field_table();
+    pipeline::prepare_product_entry(*stateOwner);
+    pipeline::process_field_table(*stateOwner);
   }
   static QByteArray lines(const QStringList& body) {
     QByteArray out;
@@ -72,10 +72,10 @@ TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
   p.ProductFieldTable[2].Cells.resize(1);
   p.ProductFieldTable[2].Cells[1] = "222";
   const auto runPairs = [&](const QString& unique, const QString& value) {
-    pipeline::clear_pairs();
-    pipeline::add_pair("EAN", unique);
-    pipeline::add_pair("name", value);
-    pipeline::parse_pairs();
+    pipeline::clear_pairs(*stateOwner);
+    pipeline::add_pair(*stateOwner, "EAN", unique);
+    pipeline::add_pair(*stateOwner, "name", value);
+    pipeline::parse_pairs(*stateOwner);
   };
   runPairs("222", "two");
   EXPECT_EQ(values(2), QStringList({"222", "two"}));
@@ -84,9 +84,9 @@ TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
   ASSERT_EQ(p.ProductFieldTable.size(), 4u);
   EXPECT_EQ(values(3), QStringList({"333", "three"}));
   // Without the unique key among the pairs no row is written.
-  pipeline::clear_pairs();
-  pipeline::add_pair("name", "x");
-  pipeline::parse_pairs();
+  pipeline::clear_pairs(*stateOwner);
+  pipeline::add_pair(*stateOwner, "name", "x");
+  pipeline::parse_pairs(*stateOwner);
   EXPECT_EQ(p.ProductFieldTable.size(), 4u);
 }
 
@@ -123,21 +123,21 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
     c.fields();
     build();
     const QString path = folder + "tv_descr.ini";
-    ASSERT_TRUE(pipeline::save_tv_descr(path, 1, "Shop Front", c.tid)) << c.name;
+    ASSERT_TRUE(pipeline::save_tv_descr(*stateOwner, path, 1, "Shop Front", c.tid)) << c.name;
     EXPECT_EQ(read(path), lines(c.body)) << c.name;
     EXPECT_EQ(workspace::overlay().DescriptorText, QString::fromLatin1(read(path))) << c.name;
   }
 }
 
 TEST_F(DescriptorTest, ATemplateWithoutSourcesHasTheNoFileDate) {
-  EXPECT_EQ(pipeline::save_tv_descr_ini(1, "Shop Front", "").right(41),
+  EXPECT_EQ(pipeline::save_tv_descr_ini(stateOwner->state(), 1, "Shop Front", "").right(41),
             QByteArray("TemplateTimeStamp = 1917-01-01 00:00:00\r\n"));
 }
 
 TEST_F(DescriptorTest, TheSettingsSaveWritesFieldsAndDescriptor) {
   file(templ + "label.psd", kSource);
   field("Title", {"Evening news"});
-  ASSERT_TRUE(pipeline::save_overlay_settings().ok());
+  ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
   EXPECT_EQ(read(folder + "tv_descr.ini"), lines({"barcode = ", "title = Evening news", "Template = shop front",
                                                   "TemplateTimeStamp = 2016-11-20 14:05:06"}));
   EXPECT_TRUE(read(folder + "fields.ini").contains("Field = Title"));
@@ -153,7 +153,7 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
       QDir(folder + name).removeRecursively();
     }
     ASSERT_TRUE(QDir().mkpath(folder + blocked + "/kept"));
-    const pipeline::SettingsSave save = pipeline::save_overlay_settings();
+    const pipeline::SettingsSave save = pipeline::save_overlay_settings(*stateOwner);
     EXPECT_FALSE(save.ok()) << blocked;
     EXPECT_EQ(save.unwritten, QStringList({folder + blocked})) << blocked;
     EXPECT_TRUE(QFileInfo::exists(folder + blocked + "/kept")) << blocked;
@@ -164,7 +164,7 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
 
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
   workspace::overlay().DescriptorText = "old";
-  EXPECT_FALSE(pipeline::save_tv_descr(folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
+  EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
   EXPECT_EQ(workspace::overlay().DescriptorText, "old");
 }
 

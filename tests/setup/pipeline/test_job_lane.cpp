@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
@@ -20,7 +22,9 @@ class JobLaneTest : public pipeline_test::PipelineTest {
   void SetUp() override {
     PipelineTest::SetUp();
     base = folder + "lanes/";
-    for (JobLaneRunner* l : {&lane1, &lane3}) {
+    lane1 = std::make_unique<JobLaneRunner>(*stateOwner, 1);
+    lane3 = std::make_unique<JobLaneRunner>(*stateOwner, 3);
+    for (JobLaneRunner* l : {lane1.get(), lane3.get()}) {
       l->setStarter([this](const QString& f, const QString& b) {
         started << QDir(f).dirName() + "/" + b;
         return pipeline::LaneStart{startOk, 0};
@@ -39,158 +43,158 @@ class JobLaneTest : public pipeline_test::PipelineTest {
     for (const QString& f : QDir(base + name).entryList({"pellamcam.*.state"}, QDir::Files)) QFile::remove(base + name + "/" + f);
     ASSERT_TRUE(write(base + name + "/pellamcam." + stage + ".state", text));
   }
-  LaneTask& task(JobLaneRunner& lane, int n) { return lane.state().TaskQueue[n]; }
+  const LaneTask& task(const JobLaneRunner& lane, int n) { return lane.state().TaskQueue[n]; }
 
-  JobLaneRunner lane1{1};
-  JobLaneRunner lane3{3};
+  std::unique_ptr<JobLaneRunner> lane1;
+  std::unique_ptr<JobLaneRunner> lane3;
   QString base;
   QStringList started;
   bool startOk = true;
 };
 
 TEST_F(JobLaneTest, SlotsKeysAndSlotReuseInOneTick) {
-  add(lane3, "a", "10.0.0.1");
-  add(lane3, "b", "10.0.0.1");
-  add(lane3, "c", "10.0.0.2");
-  add(lane3, "d");
-  lane3.lane_start(true);
-  lane3.lane_monitor();
+  add(*lane3, "a", "10.0.0.1");
+  add(*lane3, "b", "10.0.0.1");
+  add(*lane3, "c", "10.0.0.2");
+  add(*lane3, "d");
+  lane3->lane_start(true);
+  lane3->lane_monitor();
   // a starts, b waits for its key, c takes the second slot, d finds none.
   EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd"}));
-  EXPECT_EQ(task(lane3, 2).Status, workspace::kTaskQueued);
-  EXPECT_EQ(lane3.state().ActiveTasks, 4);
+  EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskQueued);
+  EXPECT_EQ(lane3->state().ActiveTasks, 4);
   stage("a", "end");
-  lane3.lane_monitor();
+  lane3->lane_monitor();
   // a ends; its slot goes to b in the same tick.
-  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(lane3, 1).Result, "");
+  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(*lane3, 1).Result, "");
   EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd", "b/job.cmd"}));
   stage("c", "end", "2026-01-01 10:00:00 ERROR:04 memory\r\n");
   stage("b", "END");
-  lane3.lane_monitor();
-  EXPECT_EQ(task(lane3, 3).Result, "4");
+  lane3->lane_monitor();
+  EXPECT_EQ(task(*lane3, 3).Result, "4");
   EXPECT_EQ(started.last(), "d/job.cmd");
   stage("d", "end");
-  lane3.lane_monitor();
-  EXPECT_EQ(lane3.state().ActiveTasks, 0);
-  EXPECT_FALSE(lane3.timerActive());
-  EXPECT_EQ(lane3.state().OverallProgress, 75);  // of the last tick with an active task
+  lane3->lane_monitor();
+  EXPECT_EQ(lane3->state().ActiveTasks, 0);
+  EXPECT_FALSE(lane3->timerActive());
+  EXPECT_EQ(lane3->state().OverallProgress, 75);  // of the last tick with an active task
 }
 
 TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
-  lane1.setTaskBudget(3);
-  add(lane1, "a");
-  add(lane1, "b");
-  lane1.lane_start();
-  lane1.lane_monitor();  // both start; budget 3
+  lane1->setTaskBudget(3);
+  add(*lane1, "a");
+  add(*lane1, "b");
+  lane1->lane_start();
+  lane1->lane_monitor();  // both start; budget 3
   stage("a", "10");
-  lane1.lane_monitor();  // a rises: fresh budget; b: 2 left
+  lane1->lane_monitor();  // a rises: fresh budget; b: 2 left
   stage("a", "20");
-  lane1.lane_monitor();  // b: 1 left
-  EXPECT_EQ(task(lane1, 1).Progress, 20);
-  EXPECT_EQ(task(lane1, 2).Status, workspace::kTaskRunning);
-  lane1.lane_monitor();  // b: below 1 -> time-out on its third tick without progress
-  EXPECT_EQ(task(lane1, 2).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(lane1, 2).Result, workspace::kLaneTimeout);
-  EXPECT_EQ(task(lane1, 1).Status, workspace::kTaskRunning);
+  lane1->lane_monitor();  // b: 1 left
+  EXPECT_EQ(task(*lane1, 1).Progress, 20);
+  EXPECT_EQ(task(*lane1, 2).Status, workspace::kTaskRunning);
+  lane1->lane_monitor();  // b: below 1 -> time-out on its third tick without progress
+  EXPECT_EQ(task(*lane1, 2).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(*lane1, 2).Result, workspace::kLaneTimeout);
+  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
   // Lane 1 knows no "error" stage: progress 0.
   stage("a", "error");
-  lane1.lane_monitor();
-  EXPECT_EQ(task(lane1, 1).Status, workspace::kTaskRunning);
-  EXPECT_EQ(task(lane1, 1).Progress, 0);
+  lane1->lane_monitor();
+  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(*lane1, 1).Progress, 0);
 }
 
 TEST_F(JobLaneTest, OverallProgressRoundsHalvesToEven) {
   for (const auto& c : std::vector<std::pair<std::vector<int>, int>>{{{100, 100, 50, 0}, 62}, {{100, 100, 54, 0}, 64}}) {
-    lane1.lane_init();
-    lane1.setSlotCount(4);
-    for (int n = 0; n < 4; ++n) add(lane1, QString::number(n));
-    lane1.lane_start();
-    lane1.lane_monitor();  // all four start
+    lane1->lane_init();
+    lane1->setSlotCount(4);
+    for (int n = 0; n < 4; ++n) add(*lane1, QString::number(n));
+    lane1->lane_start();
+    lane1->lane_monitor();  // all four start
     for (int n = 0; n < 4; ++n) stage(QString::number(n), c.first[n] == 100 ? "end" : QString::number(c.first[n]));
-    lane1.lane_monitor();
-    EXPECT_EQ(lane1.state().OverallProgress, c.second);
+    lane1->lane_monitor();
+    EXPECT_EQ(lane1->state().OverallProgress, c.second);
   }
 }
 
 TEST_F(JobLaneTest, AnEmptyStartedLaneStopsAtItsFirstTick) {
-  lane1.lane_start();
-  EXPECT_TRUE(lane1.timerActive());
-  lane1.lane_monitor();
-  EXPECT_FALSE(lane1.timerActive());
-  EXPECT_EQ(lane1.state().ActiveTasks, 0);
+  lane1->lane_start();
+  EXPECT_TRUE(lane1->timerActive());
+  lane1->lane_monitor();
+  EXPECT_FALSE(lane1->timerActive());
+  EXPECT_EQ(lane1->state().ActiveTasks, 0);
 }
 
 TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
   for (bool abortRequests : {true, false}) {
-    lane3.lane_init();
-    lane3.setSlotCount(1);
-    add(lane3, "run");
-    add(lane3, "wait");
-    lane3.lane_start(abortRequests);
-    lane3.lane_monitor();
+    lane3->lane_init();
+    lane3->setSlotCount(1);
+    add(*lane3, "run");
+    add(*lane3, "wait");
+    lane3->lane_start(abortRequests);
+    lane3->lane_monitor();
     stage("run", "30");
-    lane3.lane_cancel();
-    lane3.lane_monitor();
-    EXPECT_EQ(task(lane3, 2).Status, workspace::kTaskEnded);
-    EXPECT_EQ(task(lane3, 2).Result, workspace::kLaneCancelled);
+    lane3->lane_cancel();
+    lane3->lane_monitor();
+    EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskEnded);
+    EXPECT_EQ(task(*lane3, 2).Result, workspace::kLaneCancelled);
     const QString request = base + "run/pellamcam.abort.request";
     EXPECT_EQ(read(request), QByteArray(";Abort request\r\n")) << abortRequests;
     QFile::remove(request);
-    lane3.lane_monitor();
+    lane3->lane_monitor();
     EXPECT_FALSE(QFile::exists(request));
     stage("run", "end", "2026-01-01 10:00:00 ERROR:03 cancelled\r\n");
-    lane3.lane_monitor();
-    EXPECT_EQ(task(lane3, 1).Result, "3");
-    EXPECT_EQ(lane3.state().ActiveTasks, 0);
+    lane3->lane_monitor();
+    EXPECT_EQ(task(*lane3, 1).Result, "3");
+    EXPECT_EQ(lane3->state().ActiveTasks, 0);
   }
   // Lane 1: queued tasks end cancelled, the running one is followed.
-  lane1.setSlotCount(1);
-  add(lane1, "x");
-  add(lane1, "y");
-  lane1.lane_start();
-  lane1.lane_monitor();
-  lane1.lane_cancel();
-  lane1.lane_monitor();
-  EXPECT_EQ(task(lane1, 2).Result, workspace::kLaneCancelled);
-  EXPECT_EQ(task(lane1, 1).Status, workspace::kTaskRunning);
+  lane1->setSlotCount(1);
+  add(*lane1, "x");
+  add(*lane1, "y");
+  lane1->lane_start();
+  lane1->lane_monitor();
+  lane1->lane_cancel();
+  lane1->lane_monitor();
+  EXPECT_EQ(task(*lane1, 2).Result, workspace::kLaneCancelled);
+  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
   EXPECT_FALSE(QFile::exists(base + "x/pellamcam.abort.request"));
 }
 
 TEST_F(JobLaneTest, AStartRemovesStaleRequestsAndStatesAndTheErrorStageEndsLoads) {
-  add(lane3, "a");
+  add(*lane3, "a");
   ASSERT_TRUE(write(base + "a/PellamCam.abort.request", ";Abort request\r\n"));
   stage("a", "end", "2026-01-01 10:00:00 ERROR:02 old\r\n");
-  lane3.lane_start(false);  // the event player's lane
-  lane3.lane_monitor();
+  lane3->lane_start(false);  // the event player's lane
+  lane3->lane_monitor();
   EXPECT_FALSE(QFile::exists(base + "a/PellamCam.abort.request"));
-  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskRunning);  // the old end state is gone
+  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskRunning);  // the old end state is gone
   stage("a", "ERROR", "2026-01-01 10:00:00 lost\r\n");
-  lane3.lane_monitor();
-  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_FALSE(task(lane3, 1).Result.isEmpty());
+  lane3->lane_monitor();
+  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_FALSE(task(*lane3, 1).Result.isEmpty());
 }
 
 TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
   startOk = false;
-  add(lane3, "a");
-  lane3.lane_start(true);
-  lane3.lane_monitor();
-  EXPECT_EQ(task(lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(lane3, 1).Result, pipeline::kLaneNotStarted);
+  add(*lane3, "a");
+  lane3->lane_start(true);
+  lane3->lane_monitor();
+  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(*lane3, 1).Result, pipeline::kLaneNotStarted);
 }
 
 TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
-  add(lane1, "a");
-  lane1.setTickInterval(1);
-  lane1.lane_start();
+  add(*lane1, "a");
+  lane1->setTickInterval(1);
+  lane1->lane_start();
   workspace().schedule.PlanningActive = true;
   pipeline::pause_with_events(30);
-  EXPECT_EQ(lane1.ticks(), 0);
+  EXPECT_EQ(lane1->ticks(), 0);
   EXPECT_TRUE(started.isEmpty());
   workspace().schedule.PlanningActive = false;
   pipeline::pause_with_events(30);
-  EXPECT_GT(lane1.ticks(), 0);
+  EXPECT_GT(lane1->ticks(), 0);
   EXPECT_EQ(started, QStringList{"a/job.cmd"});
 }
 
@@ -199,28 +203,28 @@ TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
 // file moves, without a tick and without spending budgets; a folder that
 // changes while nothing ends starts nothing new.
 TEST_F(JobLaneTest, AnEndedChildsSlotGoesToTheNextTaskBeforeTheNextTick) {
-  lane3.setTickInterval(3600 * 1000);
-  lane3.setTaskBudget(5);
-  for (const char* name : {"a", "b", "c"}) add(lane3, name);
-  lane3.lane_start(true);
+  lane3->setTickInterval(3600 * 1000);
+  lane3->setTaskBudget(5);
+  for (const char* name : {"a", "b", "c"}) add(*lane3, name);
+  lane3->lane_start(true);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 2; }, 2000));
   EXPECT_EQ(started, QStringList({"a/job.cmd", "b/job.cmd"}));
   stage("a", "40");
   pipeline::pause_with_events(50);
   EXPECT_EQ(started.size(), 2);
-  EXPECT_EQ(task(lane3, 1).Progress, 40);
+  EXPECT_EQ(task(*lane3, 1).Progress, 40);
   stage("b", "end");
   ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 3; }, 2000));
   EXPECT_EQ(started.last(), "c/job.cmd");
-  EXPECT_EQ(task(lane3, 2).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskEnded);
   pipeline::pause_with_events(50);
-  EXPECT_EQ(task(lane3, 3).Budget, 5);  // looks between ticks spend none
+  EXPECT_EQ(task(*lane3, 3).Budget, 5);  // looks between ticks spend none
   stage("a", "end");
   stage("c", "end");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return lane3.state().ActiveTasks == 0; }, 2000));
-  EXPECT_FALSE(lane3.timerActive());
-  EXPECT_EQ(lane3.ticks(), 0);
-  EXPECT_GT(lane3.refreshes(), 0);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return lane3->state().ActiveTasks == 0; }, 2000));
+  EXPECT_FALSE(lane3->timerActive());
+  EXPECT_EQ(lane3->ticks(), 0);
+  EXPECT_GT(lane3->refreshes(), 0);
 }
 
 // A process that runs (one that ended but is not reaped yet does not).
@@ -234,7 +238,7 @@ bool processRuns(qint64 pid) {
 
 TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   useFakePrograms({"Pellam"});
-  JobLaneRunner lane{3};  // the batch runner starts the batches
+  JobLaneRunner lane{*stateOwner, 3};  // the batch runner starts the batches
   lane.setTickInterval(3600 * 1000);  // the test gives the ticks
   lane.setSlotCount(2);
   lane.setTaskBudget(2);
@@ -252,7 +256,7 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   for (int i = 0; i < 500 && read(pidFile).isEmpty(); ++i) pipeline::pause_with_events(10);
   const qint64 hung = read(pidFile).toLongLong();
   ASSERT_GT(hung, 0);
-  LaneTask& next = lane.state().TaskQueue[2];
+  const LaneTask& next = lane.state().TaskQueue[2];
   int ticks = 1;
   for (; ticks < 500 && next.Status == workspace::kTaskQueued; ++ticks) {
     EXPECT_TRUE(calls(base + "next/").isEmpty());
@@ -265,7 +269,7 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   EXPECT_GE(ticks, 3);
   EXPECT_EQ(next.Status, workspace::kTaskRunning);
   EXPECT_FALSE(processRuns(hung));
-  next.Budget = 1000;
+  lane.change([](workspace::JobLane& l) { l.TaskQueue[2].Budget = 1000; });
   for (int i = 0; i < 500 && next.Status != workspace::kTaskEnded; ++i) {
     lane.lane_monitor();
     pipeline::pause_with_events(10);

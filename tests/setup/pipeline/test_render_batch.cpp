@@ -61,7 +61,7 @@ TEST_F(RenderBatchTest, BatchesOfATableOfTemplatesAndOverlays) {
       ASSERT_TRUE(write(folder + "programme.ini", "own"));
     }
     settings().EnchQuality = c.enchquality;
-    ASSERT_TRUE(pipeline::write_pictor_cmd(templ, folder)) << c.name;
+    ASSERT_TRUE(pipeline::write_pictor_cmd(stateOwner->state(), templ, folder)) << c.name;
     EXPECT_EQ(read(folder + "pictor.cmd"), expected(!c.overlayHasProgramme, c.framesplit, c.enchquality)) << c.name;
   }
   // The root and the templates folder hold blanks; every path is one plain word.
@@ -73,7 +73,7 @@ TEST_F(RenderBatchTest, BatchesOfATableOfTemplatesAndOverlays) {
 }
 
 TEST_F(RenderBatchTest, TheCommandFileDecodesToTheOptions) {
-  ASSERT_TRUE(pipeline::write_pictor_cmd(templ, folder));
+  ASSERT_TRUE(pipeline::write_pictor_cmd(stateOwner->state(), templ, folder));
   const QByteArray bin = read(folder + "pictor.bin");
   EXPECT_FALSE(bin.endsWith('\n'));
   const auto plain = entangle::unscrambleBytes(bin.toStdString());
@@ -82,14 +82,14 @@ TEST_F(RenderBatchTest, TheCommandFileDecodesToTheOptions) {
                            common::ShortPath(settings().RootFolder);
   EXPECT_EQ(QString::fromStdString(*plain), expected);
   EXPECT_FALSE(expected.contains("Tolsey ZEB"));
-  EXPECT_EQ(QString::fromLatin1(pipeline::pictor_options(true, settings().TemplatesFolder)), "/n " + expected);
+  EXPECT_EQ(QString::fromLatin1(pipeline::pictor_options(stateOwner->state().settings, true, settings().TemplatesFolder)), "/n " + expected);
 }
 
 TEST_F(RenderBatchTest, TheCleanUpRemovesOnlyRenderedFrames) {
   for (const char* f : {"label.0000.png", "LABEL.times", "fields.ini", "tv_descr.ini", "shot.PNG"}) {
     ASSERT_TRUE(write(folder + f, "x"));
   }
-  ASSERT_TRUE(pipeline::write_pictor_cmd(templ, folder));
+  ASSERT_TRUE(pipeline::write_pictor_cmd(stateOwner->state(), templ, folder));
   EXPECT_EQ(testsupport::entries(folder), QStringList({"fields.ini", "pictor.bin", "pictor.cmd", "tv_descr.ini"}));
 }
 
@@ -101,8 +101,8 @@ TEST_F(RenderBatchTest, TemplateFoldersOutsideTheTemplatesFolderAreRefused) {
   ASSERT_TRUE(QFile::link(outside, link));
   for (const QString& t : {QString(), outside, link + "/", settings().TemplatesFolder + "missing/",
                            settings().TemplatesFolder}) {
-    EXPECT_FALSE(pipeline::write_pictor_cmd(t, folder)) << t.toStdString();
-    EXPECT_FALSE(pipeline::start_pictor_cmd(t, folder)) << t.toStdString();
+    EXPECT_FALSE(pipeline::write_pictor_cmd(stateOwner->state(), t, folder)) << t.toStdString();
+    EXPECT_FALSE(pipeline::start_pictor_cmd(stateOwner->state(), t, folder)) << t.toStdString();
   }
   // Nothing written, nothing cleaned.
   EXPECT_EQ(testsupport::entries(folder), QStringList({"label.0000.png"}));
@@ -114,7 +114,7 @@ TEST_F(RenderBatchTest, TheBatchRunsThroughTheRunner) {
   ASSERT_TRUE(write(templ + "anim.gif", "GIF"));
   ASSERT_TRUE(write(folder + "tv_descr.ini", "[DATA]\r\n"));
   outcome("KX-Pictor", "ok 1 1");
-  ASSERT_TRUE(pipeline::start_pictor_cmd(templ, folder));
+  ASSERT_TRUE(pipeline::start_pictor_cmd(stateOwner->state(), templ, folder));
   for (int i = 0; i < 100 && !QFile::exists(folder + "tv_descr.used"); ++i) QThread::msleep(100);
   ASSERT_TRUE(QFile::exists(folder + "tv_descr.used"));
   const QStringList log = calls(folder);

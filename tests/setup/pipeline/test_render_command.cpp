@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <memory>
 #include <QThread>
 
 #include "setup/pipeline/descriptor.h"
@@ -27,15 +28,16 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
     useFakePrograms({"KX-Pictor", "Framesplit"});
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
     ASSERT_TRUE(write(templ + "label.psd", "x"));
-    workspace::scan_templates(workspace::owner());
-    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::Discover_Template(workspace::owner());
+    workspace::scan_templates(*stateOwner);
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    workspace::Discover_Template(*stateOwner);
     ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
-    view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
-    command.setRasterStep([this] { ++rasterSteps; });
+    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
+    rasterStep.then = [this] { ++rasterSteps; };
   }
   QStringList errors() const {
     const auto& e = workspace().pipeline.render.RenderErrors;
@@ -46,7 +48,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     for (int i = 0; i < 100 && !QFile::exists(folder + "tv_descr.used"); ++i) QThread::msleep(100);
   }
 
-  pipeline::RenderCommand command{view};
+  std::unique_ptr<pipeline::RenderCommand> command;
   int rasterSteps = 0;
 };
 
@@ -59,10 +61,10 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
       });
   view.onSave = [this] {
     EXPECT_TRUE(view.flags.render_or_load_active);
-    return pipeline::save_overlay_settings().ok();
+    return pipeline::save_overlay_settings(*stateOwner).ok();
   };
   outcome("KX-Pictor", "ok 3 30");
-  EXPECT_EQ(command.run(), RenderOutcome::kRendered);
+  EXPECT_EQ(command->run(), RenderOutcome::kRendered);
   QObject::disconnect(listener);
 
   ASSERT_EQ(asked.size(), 1u);
@@ -97,14 +99,14 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
 
 TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
   answer = workspace::Answer::kCancel;
-  EXPECT_EQ(command.run(), RenderOutcome::kNotConfirmed);
+  EXPECT_EQ(command->run(), RenderOutcome::kNotConfirmed);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(view.saves, 0);
   EXPECT_FALSE(QFile::exists(folder + "pictor.cmd"));
 
   asked.clear();
   workspace::overlay().TemplateFolder.clear();
-  EXPECT_EQ(command.run(), RenderOutcome::kOrphan);
+  EXPECT_EQ(command->run(), RenderOutcome::kOrphan);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, MSG(msg::kCantRenderOverlayImages));
   EXPECT_EQ(asked[0].buttons, workspace::Buttons::kOk);
@@ -114,12 +116,12 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
   for (int32_t state : {workspace::kAutomatic, workspace::kRenderRequested}) {
     workspace().options.Unattended = state;
     view.flags.stop_flag = false;
-    EXPECT_EQ(command.run(), RenderOutcome::kOrphan);
+    EXPECT_EQ(command->run(), RenderOutcome::kOrphan);
     EXPECT_TRUE(view.flags.stop_flag);
   }
   workspace::overlay().TemplateFolder = templ;
   outcome("KX-Pictor", "ok 1 1");
-  EXPECT_EQ(command.run(), RenderOutcome::kRendered);
+  EXPECT_EQ(command->run(), RenderOutcome::kRendered);
   EXPECT_TRUE(asked.empty());
 }
 
@@ -137,7 +139,7 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
   };
   for (const Case& c : cases) {
     outcome("KX-Pictor", c.mode);
-    EXPECT_EQ(command.run(), c.outcome) << c.mode;
+    EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_TRUE(view.flags.stop_flag) << c.mode;
     EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
   }
@@ -159,7 +161,7 @@ TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissi
   for (const Case& c : cases) {
     rasterSteps = 0;
     outcome("KX-Pictor", c.mode);
-    EXPECT_EQ(command.run(), c.outcome) << c.mode;
+    EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_EQ(view.flags.stop_flag, c.outcome != RenderOutcome::kRendered) << c.mode;
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
     const auto& warnings = workspace().pipeline.render.RenderWarnings;
@@ -174,7 +176,7 @@ TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
   view.onProgress = [this](int32_t p) {
     if (p > 0) view.flags.stop_flag = true;  // the operator confirms the stop question
   };
-  EXPECT_EQ(command.run(), RenderOutcome::kStopped);
+  EXPECT_EQ(command->run(), RenderOutcome::kStopped);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
   EXPECT_EQ(errors(), QStringList({"4000 Render cancelled by pictor.abort.request"}));
@@ -190,15 +192,15 @@ TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
   view.onProgress = [this](int32_t p) {
     if (p > 40) view.flags.stop_flag = true;
   };
-  EXPECT_EQ(command.run(), RenderOutcome::kStopped);
+  EXPECT_EQ(command->run(), RenderOutcome::kStopped);
   EXPECT_EQ(rasterSteps, 0);
 }
 
 TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
   workspace().options.Unattended = workspace::kAutomatic;
   outcome("KX-Pictor", "hang 4");
-  command.setWaitSeconds(1);
-  EXPECT_EQ(command.run(), RenderOutcome::kTimedOut);
+  command->setWaitSeconds(1);
+  EXPECT_EQ(command->run(), RenderOutcome::kTimedOut);
   EXPECT_TRUE(view.flags.stop_flag);
   awaitBatchEnd();
 }
@@ -208,10 +210,10 @@ TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {
   outcome("KX-Pictor", "ok 1 1");
   RenderOutcome nested = RenderOutcome::kRendered;
   view.onSave = [&] {
-    nested = command.run();
+    nested = command->run();
     return true;
   };
-  EXPECT_EQ(command.run(), RenderOutcome::kRendered);
+  EXPECT_EQ(command->run(), RenderOutcome::kRendered);
   EXPECT_EQ(nested, RenderOutcome::kBusy);
   EXPECT_EQ(view.saves, 1);
 }

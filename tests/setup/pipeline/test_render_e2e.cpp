@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 #include "common/strings.h"
 #include "platform/paths.h"
 #include "setup/pipeline/descriptor.h"
@@ -31,9 +33,10 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
     useRealPrograms();
     workspace::settings().EnchQuality = true;
-    pipeline::run_Typeready(workspace::settings().RootFolder);
+    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(QFile::exists(workspace::settings().RootFolder + "fonts-dic.ini"));
 
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=anim.times\r\nFile=logo.times\r\n"));
@@ -50,42 +53,42 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     title.Texts.append("Evening news");
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::Discover_Template(workspace::owner());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    workspace::Discover_Template(*stateOwner);
     ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
 
-    view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
+    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
     // Stands for the raster step of the bank side: a bank image in "temp".
-    command.setRasterStep([this] {
+    rasterStep.then = [this] {
       ++rasterSteps;
       QDir().mkpath(folder + "temp");
       QFile image(folder + "temp/temp.image");
       ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
       ASSERT_TRUE(image.resize(kImageSize));
       view.flags.stop_flag = false;
-    });
+    };
   }
   void writePsd(const QString& name, const psdwriter::Document& doc) {
     ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(templ + name).toStdString()));
   }
   // The render step of a load: save, reload, render when needed.
   int32_t renderIfNeeded() {
-    EXPECT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::restore_programme_ini(workspace::owner(), folder);
-    workspace::Populate_Programme_from_Times(workspace::owner());
-    workspace::Discover_Template(workspace::owner());
-    return pipeline::render_if_needed(command);
+    EXPECT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    workspace::restore_programme_ini(*stateOwner, folder);
+    workspace::Populate_Programme_from_Times(*stateOwner);
+    workspace::Discover_Template(*stateOwner);
+    return pipeline::render_if_needed(*command);
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
   pipeline::RenderedPanel panel() const { return pipeline::rendered_panel(workspace().pipeline.render); }
   static int colourType(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
 
-  pipeline::RenderCommand command{view};
+  std::unique_ptr<pipeline::RenderCommand> command;
   int rasterSteps = 0;
 };
 
 TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
-  ASSERT_EQ(command.run(), RenderOutcome::kRendered);
+  ASSERT_EQ(command->run(), RenderOutcome::kRendered);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(rasterSteps, 1);
   EXPECT_FALSE(view.flags.stop_flag);
@@ -130,12 +133,12 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
 }
 
 TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
-  ASSERT_EQ(command.run(), RenderOutcome::kRendered);
+  ASSERT_EQ(command->run(), RenderOutcome::kRendered);
   ASSERT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
 
   workspace().fields.OverlayFields[1].Texts[1] = "Late news";
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderDescriptorChanged);
-  EXPECT_EQ(command.lastOutcome(), RenderOutcome::kRendered);
+  EXPECT_EQ(command->lastOutcome(), RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Late news"));
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
 
@@ -161,7 +164,7 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   view.onProgress = [this](int32_t p) {
     if (p > 0 && p < 40 && QFile::exists(folder + "wide.times")) view.flags.stop_flag = true;
   };
-  EXPECT_EQ(command.run(), RenderOutcome::kStopped);
+  EXPECT_EQ(command->run(), RenderOutcome::kStopped);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
   EXPECT_FALSE(QFile::exists(folder + "wide.0039.png")) << "KX-Pictor stopped before its last frame";
@@ -179,7 +182,7 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
 TEST_F(RenderEndToEnd, AnUnreadableFontFailsTheRender) {
   ASSERT_TRUE(write(templ + "broken.ttf", "this is no font"));
   ASSERT_TRUE(write(templ + "fonts-dic.ini", "ArialMT=broken.ttf\r\n"));
-  EXPECT_EQ(command.run(), RenderOutcome::kFailed);
+  EXPECT_EQ(command->run(), RenderOutcome::kFailed);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
   const workspace::RenderResult& r = workspace().pipeline.render;

@@ -20,7 +20,7 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
                           " = no name\r\n"
                           "Grüße=/usr/share/fonts/truetype/Grüße.otf\r\n";
   ASSERT_TRUE(write(templ + "fonts-dic.used", used));
-  pipeline::restore_template_fonts(templ + "FONTS-DIC.USED");
+  pipeline::restore_template_fonts(*stateOwner, templ + "FONTS-DIC.USED");
   const auto& fonts = workspace().pipeline.TemplateFonts;
   ASSERT_EQ(fonts.upperBound(), 3);
   EXPECT_EQ(fonts[1].FontName, "ArialMT");
@@ -30,7 +30,7 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
   EXPECT_EQ(fonts[3].FontName, "Grüße");
   EXPECT_EQ(fonts[3].FontFile, "grüße.otf");
 
-  ASSERT_TRUE(pipeline::save_template_fonts(templ + "fonts-dic.ini"));
+  ASSERT_TRUE(pipeline::save_template_fonts(templ + "fonts-dic.ini", workspace().pipeline.TemplateFonts));
   const QByteArray saved = read(templ + "fonts-dic.ini");
   ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(saved.contains("fonts used in this template"));
@@ -39,26 +39,26 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
 
 TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
   ASSERT_TRUE(write(templ + "fonts-dic.used", ";x\r\nCaf\xE9=caf\xE9.ttf\r\n"));
-  pipeline::restore_template_fonts(templ + "fonts-dic.used");
+  pipeline::restore_template_fonts(*stateOwner, templ + "fonts-dic.used");
   ASSERT_EQ(workspace().pipeline.TemplateFonts.upperBound(), 1);
   EXPECT_EQ(workspace().pipeline.TemplateFonts[1].FontName, "Café");
-  pipeline::restore_template_fonts(templ + "missing.used");
+  pipeline::restore_template_fonts(*stateOwner, templ + "missing.used");
   EXPECT_TRUE(workspace().pipeline.TemplateFonts.isEmpty());
 }
 
 TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {
   useFakePrograms({"Typeready"});
   const QString root = workspace::settings().RootFolder;
-  pipeline::run_Typeready(root);
+  pipeline::run_Typeready(stateOwner->env(), root);
   EXPECT_EQ(calls(root), QStringList({"Typeready"}));
   QFile::remove(programFolder() + "Typeready");
-  pipeline::run_Typeready(root);  // a missing tool is passed over
+  pipeline::run_Typeready(stateOwner->env(), root);  // a missing tool is passed over
   EXPECT_EQ(calls(root).size(), 1);
 }
 
 TEST_F(TemplateFontsTest, TheWorkaroundNeedsATemplateFolder) {
   workspace::overlay().TemplateFolder.clear();
-  EXPECT_FALSE(pipeline::open_template_folder());
+  EXPECT_FALSE(pipeline::open_template_folder(workspace::overlay().TemplateFolder));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class TemplateRenderTest : public pipeline_test::PipelineTest {
     useFakePrograms({"KX-Pictor", "Framesplit"});
   }
   pipeline::TemplateRenderRun run(const QString& target) {
-    return pipeline::render_template(settings().TemplatesFolder, "Shop Front", target);
+    return pipeline::render_template(*stateOwner, settings().TemplatesFolder, "Shop Front", target);
   }
 };
 
@@ -84,9 +84,9 @@ TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirO
 TEST_F(TemplateRenderTest, EmptyOrEscapingNamesDoNothing) {
   file(templ + "a.psd", kSource);
   for (const QString& name : {QString(), QString("../Shop Front"), QString("/etc")}) {
-    EXPECT_FALSE(pipeline::render_template(settings().TemplatesFolder, name, folder).pictorRan);
+    EXPECT_FALSE(pipeline::render_template(*stateOwner, settings().TemplatesFolder, name, folder).pictorRan);
   }
-  EXPECT_FALSE(pipeline::render_template(QString(), "Shop Front", folder).pictorRan);
+  EXPECT_FALSE(pipeline::render_template(*stateOwner, QString(), "Shop Front", folder).pictorRan);
   EXPECT_TRUE(calls(folder).isEmpty());
 }
 
@@ -105,13 +105,13 @@ TEST_F(TemplateRenderTest, ThePreviewEmptiesItsScratchFolderFirst) {
   const QString scratch = settings().TempFolder + "edit_templ/";
   ASSERT_TRUE(write(scratch + "left/over.txt", "x"));
   file(scratch + "a.times", kSource.addSecs(60));
-  const pipeline::TemplateRenderRun r = pipeline::render_template_preview(settings().TemplatesFolder, "Shop Front", scratch);
+  const pipeline::TemplateRenderRun r = pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", scratch);
   EXPECT_TRUE(r.pictorRan) << "the old times file went with the folder";
   EXPECT_FALSE(QFile::exists(scratch + "left/over.txt"));
   EXPECT_EQ(read(scratch + "tv_descr.ini"), QByteArray("[DATA]\r\n\r\ntemplate = Shop Front\r\n\r\n"));
   // A folder outside the temp folder is never emptied.
   ASSERT_TRUE(write(folder + "keep.txt", "x"));
-  pipeline::render_template_preview(settings().TemplatesFolder, "Shop Front", folder);
+  pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", folder);
   EXPECT_TRUE(QFile::exists(folder + "keep.txt"));
 }
 

@@ -25,8 +25,9 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     useRealPrograms();
-    pipeline::run_Typeready(workspace::settings().RootFolder);
+    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\n"
                                                "X=20\r\nY=30\r\n"));
     ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
@@ -37,10 +38,10 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     title.Texts.append("News");
     title.Count = 1;
     workspace().fields.OverlayFields.append(title);
-    ASSERT_TRUE(pipeline::save_overlay_settings().ok());
-    workspace::restore_programme_ini(workspace::owner(), folder);
-    workspace::Populate_Programme_from_Times(workspace::owner());
-    workspace::Discover_Template(workspace::owner());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    workspace::restore_programme_ini(*stateOwner, folder);
+    workspace::Populate_Programme_from_Times(*stateOwner);
+    workspace::Discover_Template(*stateOwner);
 
     kxsim::Options options;
     kxsim::MachineOptions machine;
@@ -53,7 +54,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     mach.IPSettings = "127.0.0.2:" + QString::number(sim->port()) + " TCP 0";
     workspace().machines.KXmachs.append(mach);
     workspace().machines.BoundMachines.append(1);
-    view.onSave = [] { return pipeline::save_overlay_settings().ok(); };
+    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
   }
   void TearDown() override {
     if (sim) sim->stop();
@@ -66,12 +67,14 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
-  pipeline::JobLanes lanes;
+  std::unique_ptr<pipeline::JobLanes> lanes_;
+  pipeline::JobLanes& lanes() { return *lanes_; }
 };
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
-  pipeline::RenderCommand render(view);
-  pipeline::LoadCommand load(workspace::owner(), view, render, lanes.Parallel3);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   const QByteArray before = markup();
   ASSERT_FALSE(before.isEmpty());

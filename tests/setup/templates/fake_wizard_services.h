@@ -29,7 +29,7 @@ class FakeWizardServices : public templates::WizardServices {
   std::function<void(const QString& text)> setClipboard = [](const QString&) {};
   std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplatePreview =
       [](const QString& root, const QString& name, const QString& target) {
-        pipeline::render_template_preview(root, name, target);
+        pipeline::render_template_preview(workspace::owner(), root, name, target);
       };
   std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplate =
       [](const QString&, const QString&, const QString&) {};

@@ -31,7 +31,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     workspace::workspace().env.programFolder = testsupport::binDir() + "/";
     platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
     // The system font dictionary, as the program's start-up makes it.
-    pipeline::run_Typeready(root());
+    pipeline::run_Typeready(stateOwner->env(), root());
     services.askOpenFile = [this](const QString&, const QString&, const QString&) { return chosen; };
     sources = base + "sources/";
     QDir().mkpath(sources);
