@@ -30,7 +30,7 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
   EXPECT_EQ(fonts[3].FontName, "Grüße");
   EXPECT_EQ(fonts[3].FontFile, "grüße.otf");
 
-  ASSERT_TRUE(pipeline::save_template_fonts(templ + "fonts-dic.ini", workspace().pipeline.TemplateFonts));
+  ASSERT_TRUE(pipeline::save_template_fonts(stateOwner->env(), templ + "fonts-dic.ini", workspace().pipeline.TemplateFonts));
   const QByteArray saved = read(templ + "fonts-dic.ini");
   ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(saved.contains("fonts used in this template"));
