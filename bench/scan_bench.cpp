@@ -38,7 +38,7 @@ class NoDialogs : public mainwindow::Dialogs {
  public:
   int opened = 0;
   std::optional<QString> input_box(const mainwindow::InputBoxArgs&) override { return none<QString>(); }
-  std::optional<QDate> pick_date(const QDate&) override { return none<QDate>(); }
+  std::optional<QDate> pick_date(const QDate&, const QDate&) override { return none<QDate>(); }
   void show_info(const mainwindow::InfoBoxArgs&) override { ++opened; }
 
  private:

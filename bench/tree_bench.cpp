@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
   // The program's services (its render), no box shown.
   testsupport::FakeServices boxes;
   mainwindow::ProgramServices services(boxes, mainwindow::end_process_at_once);
-  const workspace::StateOwner owner(workspace::systemEnvironment(), services);
-  workspace::load_default_MSG(workspace::owner());
-  mainwindow::frmMAIN window;
+  workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  workspace::load_default_MSG(owner);
+  mainwindow::frmMAIN window(owner);
   window.set_parts(mainwindow::make_main_parts(window));
 
   const Times small = measure(window, 20);
