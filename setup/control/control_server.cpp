@@ -90,7 +90,7 @@ void ControlServer::openListener() {
     listenFailed(port);  // tried again at the next step
     return;
   }
-  if (failureLogged_) workspace::debug_log(workspace::owner().state(), QStringLiteral("The controller port %1 is open").arg(port));
+  if (failureLogged_) workspace::debug_log(owner_.state(), QStringLiteral("The controller port %1 is open").arg(port));
   failureLogged_ = false;
   failure_.clear();
   setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
@@ -101,7 +101,7 @@ void ControlServer::listenFailed(quint16 port) {
   const QString text =
       QStringLiteral("The controller port %1 could not be opened: %2").arg(port).arg(listener_.errorString());
   if (text != failure_) {
-    workspace::debug_log(workspace::owner().state(), text);
+    workspace::debug_log(owner_.state(), text);
     failureLogged_ = true;
   }
   failure_ = text;

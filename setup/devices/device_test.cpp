@@ -297,8 +297,8 @@ void DeviceTest::cmdCONFIGURE_Click() {
   if (running_ || w_.closing) return;
   owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   w_.view->open_setup_machine();
-  if (owner_.state().options.QuilloMode && !workspace::save_quillo_ini(workspace::owner().state())) {
-    workspace::report_unwritten_files(workspace::owner(), {workspace::quillo_ini_path(workspace::owner().state().settings)});
+  if (owner_.state().options.QuilloMode && !workspace::save_quillo_ini(owner_.state())) {
+    workspace::report_unwritten_files(owner_, {workspace::quillo_ini_path(owner_.state().settings)});
   }
   cmdTEST_Click();
 }

@@ -21,7 +21,9 @@ bool MachineList::askOkCancel(const QString& text, const QString& title) const {
          workspace::Answer::kOk;
 }
 
-QString record_address(const QString& ipSettings) { return workspace::split_ip_settings(ipSettings, workspace::owner().state().settings.DevicePort).Address; }
+QString record_address(const QString& ipSettings, int32_t devicePort) {
+  return workspace::split_ip_settings(ipSettings, devicePort).Address;
+}
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -52,7 +54,7 @@ void MachineList::fill_machine_list() {
       DeviceEntry e;
       e.name = key;
       e.group = m.Group;
-      e.address = record_address(m.IPSettings);
+      e.address = record_address(m.IPSettings, owner_.state().settings.DevicePort);
       e.sync_group = m.Sync_Group;
       e.type_index = type_of_record(owner_.state().devices.KXmachTypes, m.Group, m.TypeKey);
       w_.device_list.append(e);

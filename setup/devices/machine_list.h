@@ -52,8 +52,9 @@ class MachineList {
 // 1 when none matches.
 int type_of_record(const MachineTypes& types, const QString& group, const QString& typeKey);
 
-// The address part of a record's "IP Settings" (trimmed, before ":").
-QString record_address(const QString& ipSettings);
+// The address part of a record's "IP Settings" (trimmed, before ":"), the
+// devices' port where the record gives none.
+QString record_address(const QString& ipSettings, int32_t devicePort);
 
 // A two-digit output number ("01", "16").
 QString two_digits(int n);

@@ -54,8 +54,8 @@ QString overlayName(const QString& taskFolder, bool inTemp) {
   return platform::lastComponent(platform::withoutTrailingSeparator(folder));
 }
 
-const workspace::EventOverlay* eventOverlay(int e, int o) {
-  const workspace::ScheduleEvent* ev = schedule::eventAt(workspace::owner().state().schedule, e);
+const workspace::EventOverlay* eventOverlay(const workspace::ScheduleState& schedule, int e, int o) {
+  const workspace::ScheduleEvent* ev = schedule::eventAt(schedule, e);
   if (ev == nullptr || o < 1 || o > ev->Overlays.count()) return nullptr;
   return &ev->Overlays[o];
 }
@@ -240,7 +240,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
     });
     return;
   }
-  const workspace::EventOverlay* entry = eventOverlay(e, o);
+  const workspace::EventOverlay* entry = eventOverlay(owner_.state().schedule, e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? eventExtra(e, o) : QString();
   lanes_.Parallel2.lane_add_task(folder + QStringLiteral("temp/"), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
                                  QString(), extra);
@@ -259,7 +259,7 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
 }
 
 void PipelineJobChain::queueLoads(int e, int o) {
-  const workspace::EventOverlay* entry = eventOverlay(e, o);
+  const workspace::EventOverlay* entry = eventOverlay(owner_.state().schedule, e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
   const QString name = overlayName(overlayFolder(owner_.state()), false);
@@ -284,7 +284,7 @@ bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
   QString rest = extra;
   e = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(" "))));
   o = common::RoundLong(common::LeadingNumber(rest));
-  const workspace::EventOverlay* entry = eventOverlay(e, o);
+  const workspace::EventOverlay* entry = eventOverlay(owner_.state().schedule, e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::withTrailingSeparator(owner_.state().settings.LabelsFolder + entry->Name);
   if (!overlay_folder_usable(owner_.state().settings, folder)) return false;

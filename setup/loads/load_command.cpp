@@ -46,9 +46,9 @@ int64_t sizeOf(const QString& path) {
 }
 
 void reloadProgrammes(workspace::StateOwner& owner) {
-  workspace::restore_programme_ini(workspace::owner(), owner.state().overlay.OverlayFolder);
-  workspace::Populate_Programme_from_Times(workspace::owner());
-  workspace::Discover_Template(workspace::owner());
+  workspace::restore_programme_ini(owner, owner.state().overlay.OverlayFolder);
+  workspace::Populate_Programme_from_Times(owner);
+  workspace::Discover_Template(owner);
   owner.announce(workspace::Aspect::kProgrammes);
 }
 
@@ -126,8 +126,8 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   show_progress(view_, false);
   view_.enableMainControls(true);
   view_.setLoadCaption(keptCaption);
-  workspace::Discover_Template(workspace::owner());
-  workspace::restore_pellam_results(workspace::owner());
+  workspace::Discover_Template(owner_);
+  workspace::restore_pellam_results(owner_);
   check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
   view_.showOverlayPanels();

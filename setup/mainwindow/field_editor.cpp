@@ -36,7 +36,8 @@ QString captionOf(int n, const OverlayField& f) {
 }  // namespace
 
 FieldEditor& field_editor() {
-  return workspace::owner().attached<FieldEditor>([] { return new FieldEditor(workspace::owner()); });
+  workspace::StateOwner& owner = workspace::owner();
+  return owner.attached<FieldEditor>([&owner] { return new FieldEditor(owner); });
 }
 
 const common::List<OverlayField>& FieldEditor::fields() const { return owner_.state().fields.OverlayFields; }
@@ -214,7 +215,7 @@ bool FieldEditor::set_description(const QString& text) {
 bool FieldEditor::save() {
   lastSave_ = pipeline::SettingsSave();
   if (!overlay_open()) return false;
-  lastSave_ = pipeline::save_overlay_settings(workspace::owner());
+  lastSave_ = pipeline::save_overlay_settings(owner_);
   if (!lastSave_.ok()) {
     mark_settings_changed();
     return false;

@@ -177,7 +177,7 @@ void RenderCommand::finish() {
 }
 
 int32_t render_if_needed(RenderCommand& command) {
-  const int32_t reason = workspace::render_needed(workspace::owner().state());
+  const int32_t reason = workspace::render_needed(command.state_owner().state());
   if (reason != workspace::kRenderNotNeeded) command.run();
   return reason;
 }

@@ -44,6 +44,9 @@ class RenderCommand {
   // `pause` passes the time between the turns of the waits (none owned).
   RenderCommand(workspace::StateOwner& owner, PipelineView& view, RasterStep& raster, TurnPause& pause);
 
+  // The owner of the state it renders.
+  workspace::StateOwner& state_owner() const { return owner_; }
+
   // The time-out of each wait, in seconds (kRenderWaitSeconds).
   void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
 

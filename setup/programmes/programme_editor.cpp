@@ -55,7 +55,7 @@ void ProgrammeEditor::load() {
   form_.restoreShown = overlayMode;
   form_.screenListsEnabled = overlayMode;
   fill_screen_lists();
-  workspace::restore_programme_ini(workspace::owner(), programmeFolder());
+  workspace::restore_programme_ini(owner_, programmeFolder());
   list_programme_files();
   show_programme();
   if (edited().Entries.isEmpty() && !form_.fileLines.isEmpty()) {
@@ -92,7 +92,7 @@ void ProgrammeEditor::fill_screen_lists() {
 }
 
 void ProgrammeEditor::list_programme_files() {
-  workspace::Populate_Programme_from_Times(workspace::owner());
+  workspace::Populate_Programme_from_Times(owner_);
   form_.fileLines.clear();
   for (const workspace::FrameSet& set : ws().FrameSets) form_.fileLines << common::GetBaseName(set.TimesFile);
   form_.fileIndex = -1;
@@ -199,8 +199,8 @@ void ProgrammeEditor::cmdSAVEPROGR_Click() {
 }
 
 void ProgrammeEditor::saveProgrammes() {
-  if (!workspace::save_programme_ini(workspace::owner(), programmeFolder())) {
-    workspace::report_unwritten_files(workspace::owner(), {workspace::programme_ini_path(programmeFolder())});
+  if (!workspace::save_programme_ini(owner_, programmeFolder())) {
+    workspace::report_unwritten_files(owner_, {workspace::programme_ini_path(programmeFolder())});
   }
 }
 
@@ -208,8 +208,8 @@ void ProgrammeEditor::cmdRESTOREPROG_Click() {
   if (!confirmed(workspace::msg::kRestoringProgrammeTemplateDiscard, workspace::msg::kRestoreProgrammeTemplate)) return;
   // The template's programmes become the editor's and its reference copy;
   // the folder's own file changes only with the next save.
-  workspace::restore_programme_ini(workspace::owner(), ws().overlay.TemplateFolder);
-  workspace::Populate_Programme_from_Times(workspace::owner());
+  workspace::restore_programme_ini(owner_, ws().overlay.TemplateFolder);
+  workspace::Populate_Programme_from_Times(owner_);
   show_programme();
 }
 
@@ -217,7 +217,7 @@ void ProgrammeEditor::cmdUNDO_Click() {
   if (!confirmed(workspace::msg::kUndoDiscardAllRecent, workspace::msg::kUndoLastSavedVersion)) return;
   owner_.change(workspace::Aspect::kProgrammes,
                 [](workspace::Workspace& w) { w.programmes.Programmes = w.programmes.ProgrammesSaved; });
-  workspace::Populate_Programme_from_Times(workspace::owner());
+  workspace::Populate_Programme_from_Times(owner_);
   show_programme();
 }
 

@@ -93,14 +93,14 @@ void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
   templateNode_ = key;
   selectedNode_ = key;
   if (n->tag == QLatin1Char('t')) {
-    workspace::debug_log(workspace::owner().state(), QStringLiteral("node path ") + tree_.node_path(key));
-    workspace::set_current_template(workspace::owner(), tree_.node_path(key));
+    workspace::debug_log(owner_.state(), QStringLiteral("node path ") + tree_.node_path(key));
+    workspace::set_current_template(owner_, tree_.node_path(key));
     owner_.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
       w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
     });
-    workspace::debug_log(workspace::owner().state(), QStringLiteral("show_template_preview "));
+    workspace::debug_log(owner_.state(), QStringLiteral("show_template_preview "));
     show_template_info();
-    workspace::debug_log(workspace::owner().state(), QStringLiteral("Generate_Unigue_Name "));
+    workspace::debug_log(owner_.state(), QStringLiteral("Generate_Unigue_Name "));
     generate_unique_name(n->text);
     okEnabled_ = true;
   } else {
@@ -118,16 +118,16 @@ void AddOverlayDialog::TreeView1_KeyUp(const QString& key) {
 void AddOverlayDialog::show_template_info() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString folder = o.TemplateFolder;
-  workspace::debug_log(workspace::owner().state(), QStringLiteral("-- show_picture_preview "));
+  workspace::debug_log(owner_.state(), QStringLiteral("-- show_picture_preview "));
   if (!platform::existingFile(platform::joinPath(folder, QStringLiteral("sample.gif"))).isEmpty()) {
-    workspace::debug_log(workspace::owner().state(), QStringLiteral("-- -- LoadPicture"));
+    workspace::debug_log(owner_.state(), QStringLiteral("-- -- LoadPicture"));
   }
   owner_.change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
-  workspace::debug_log(workspace::owner().state(), QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
-  workspace::restore_fields_ini(workspace::owner());
+  workspace::debug_log(owner_.state(), QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
+  workspace::restore_fields_ini(owner_);
   QString readme = template_readme_path(folder);
   if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
-  workspace::debug_log(workspace::owner().state(), QStringLiteral("-- Read_File_All_Body ") + readme);
+  workspace::debug_log(owner_.state(), QStringLiteral("-- Read_File_All_Body ") + readme);
   preview_ = template_preview(owner_.state(), folder, previewArea_, FitAlign::kWideAtTop);
 }
 
@@ -210,7 +210,7 @@ void AddOverlayDialog::cmdWIZARD_Click() {
   name_.clear();
   okEnabled_ = false;
   templateNode_.clear();
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(owner_);
   fill_template_tree();
 }
 

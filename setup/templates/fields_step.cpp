@@ -217,8 +217,8 @@ void TemplateWizard::cmdNEXT_EDIT10_Click() {
   });
   // A table that could not be written is said and stays on this step.
   const QString fields = owner_.state().overlay.TemplateFolder + QStringLiteral("fields.ini");
-  if (!workspace::save_fields_ini(workspace::owner().state(), fields)) {
-    workspace::report_unwritten_files(workspace::owner(), {fields});
+  if (!workspace::save_fields_ini(owner_.state(), fields)) {
+    workspace::report_unwritten_files(owner_, {fields});
     return;
   }
   owner_.announce(workspace::Aspect::kFields);

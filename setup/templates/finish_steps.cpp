@@ -45,8 +45,8 @@ bool anyProgrammeEntry(const workspace::Workspace& w) {
 }
 
 // A programme of one entry: the first graphic, everything else 0.
-bool writeProgrammeStub(const QString& folder, const QString& baseName) {
-  const QStringList lines = {workspace::ini_header_line(workspace::owner().env(), QStringLiteral("playback program stub")),
+[[nodiscard]] bool writeProgrammeStub(const workspace::Environment& env, const QString& folder, const QString& baseName) {
+  const QStringList lines = {workspace::ini_header_line(env, QStringLiteral("playback program stub")),
                              QStringLiteral("file = ") + baseName + QStringLiteral(".times"),
                              QStringLiteral("delay = 0"),
                              QStringLiteral("Transparency = 0"),
@@ -87,11 +87,14 @@ void TemplateWizard::prepare_programme_step() {
   if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
     const QString own = platform::existingFile(o.TemplateFolder + QStringLiteral("programme.ini"));
     if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
-      workspace::report_unwritten_files(workspace::owner(), {work + QStringLiteral("programme.ini")});
+      workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
     }
   }
-  workspace::restore_programme_ini(workspace::owner(), work);
-  if (!anyProgrammeEntry(owner_.state()) && !t.TemplateGraphics.isEmpty()) writeProgrammeStub(work, t.TemplateGraphics[1].BaseName);
+  workspace::restore_programme_ini(owner_, work);
+  if (!anyProgrammeEntry(owner_.state()) && !t.TemplateGraphics.isEmpty() &&
+      !writeProgrammeStub(owner_.env(), work, t.TemplateGraphics[1].BaseName)) {
+    workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
+  }
   removeTimesFiles(work);
   {
     const Wait wait(*this);
@@ -111,7 +114,7 @@ void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
   }
   const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
   if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
-    workspace::report_unwritten_files(workspace::owner(), {o.TemplateFolder + QStringLiteral("programme.ini")});
+    workspace::report_unwritten_files(owner_, {o.TemplateFolder + QStringLiteral("programme.ini")});
   }
   overlay_folder_is_template();
 }
@@ -201,7 +204,7 @@ bool TemplateWizard::finish_template() {
   if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
   }
-  if (!workspace::save_fields_ini(workspace::owner().state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(owner_.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
   const QString description = common::TrimBlanks(finish_.description);
   const QString readme = platform::resolveForWrite(folder + QStringLiteral("readme.txt"));
   if (!writeReadme(readme, description)) unwritten << readme;
@@ -214,7 +217,7 @@ bool TemplateWizard::finish_template() {
   // A template that could not be written whole is not finished: the step
   // stays, so that the operator can try again.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(workspace::owner(), unwritten);
+    workspace::report_unwritten_files(owner_, unwritten);
     failed = true;
   }
   treeNeedsRefresh_ = true;

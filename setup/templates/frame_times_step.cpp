@@ -125,7 +125,7 @@ void TemplateWizard::save_frame_times() {
   const workspace::TemplatesState& t = owner_.state().templates;
   const QString base = common::CutRight(t.FrameNames[1], kSequenceSuffix).toLower();
   const QString times = owner_.state().overlay.TemplateFolder + base + QStringLiteral(".times");
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(workspace::owner(), {times});
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(owner_, {times});
   treeNeedsRefresh_ = true;
   show_wizard_step(kStepGraphics);
 }
@@ -161,7 +161,7 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   }
   // A sequence with frames missing gets no times file: the step stays.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(workspace::owner(), unwritten);
+    workspace::report_unwritten_files(owner_, unwritten);
     return;
   }
   save_frame_times();

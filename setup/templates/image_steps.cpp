@@ -254,7 +254,7 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
     s.ImageHeight = picture.height();
   });
   const QString times = folder + common::CutRight(fileName, 9) + QStringLiteral(".times");
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(workspace::owner(), {times});
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(owner_, {times});
   show_wizard_step(kStepGraphics);
 }
 

@@ -61,7 +61,7 @@ void TemplateWizard::TreeView1_NodeClick(const QString& key) {
   if (node == nullptr) return;
   selectedNode_ = key;
   if (node->tag == QLatin1Char('t')) {
-    workspace::set_current_template(workspace::owner(), tree_.node_path(key));
+    workspace::set_current_template(owner_, tree_.node_path(key));
     owner_.announce(Aspect::kOverlay);
     show_template_preview();
   } else {
@@ -73,7 +73,7 @@ void TemplateWizard::TreeView1_NodeClick(const QString& key) {
 void TemplateWizard::show_template_preview() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   overlay_folder_is_template();
-  workspace::restore_fields_ini(workspace::owner());
+  workspace::restore_fields_ini(owner_);
   owner_.announce(Aspect::kFields);
   preview_ = template_preview(owner_.state(), o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
   view_.refresh(WizardPart::kPreview);
@@ -200,7 +200,7 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   view_.refresh(WizardPart::kTree);
   selectedNode_ = parentKey + name + QLatin1Char('/');
   view_.refresh(WizardPart::kTreeState);
-  workspace::set_current_template(workspace::owner(), tree_.node_path(selectedNode_));
+  workspace::set_current_template(owner_, tree_.node_path(selectedNode_));
   owner_.announce(Aspect::kOverlay);
   show_wizard_step(kStepResolution);
 }
@@ -210,7 +210,7 @@ void TemplateWizard::mnuMKTEMPL_Click() {
 void TemplateWizard::mnuEDITTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
-  workspace::set_current_template(workspace::owner(), tree_.node_path(node->key));
+  workspace::set_current_template(owner_, tree_.node_path(node->key));
   owner_.announce(Aspect::kOverlay);
   show_wizard_step(kStepResolution);
 }

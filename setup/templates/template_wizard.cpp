@@ -118,7 +118,7 @@ void TemplateWizard::startWithTemplate() {
                         lies_inside(templates_path(name), templatesFolder) &&
                         is_template_folder(templates_path(name));
   if (openable) {
-    workspace::set_current_template(workspace::owner(), name);
+    workspace::set_current_template(owner_, name);
   } else {
     const QString base = platform::lastComponent(name);
     const QString automatic = templatesFolder + QLatin1String(kAutomaticTemplates);
@@ -131,7 +131,7 @@ void TemplateWizard::startWithTemplate() {
       folder = platform::joinPath(automatic, free);
       if (lies_inside(folder, automatic) && platform::makeFolders(folder) && write_programme_stub(folder)) {
         createdTemplate_ = folder;
-        workspace::set_current_template(workspace::owner(), QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
+        workspace::set_current_template(owner_, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
         folder.clear();
       }
@@ -242,7 +242,7 @@ void TemplateWizard::enter_resolution_step() {
     w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
   });
   overlay_folder_is_template();
-  workspace::restore_fields_ini(workspace::owner());
+  workspace::restore_fields_ini(owner_);
   owner_.announce(Aspect::kFields);
   resolution_ = resolution_choices(owner_.state());
   view_.refresh(WizardPart::kResolution);

@@ -54,7 +54,7 @@ frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(workspace::StateOwner& owner, QWidget
   setWindowTitle(QStringLiteral("External control"));
   setModal(true);
   buildControls();
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner_.state().language, this);
   const workspace::StartupSettings& s = owner_.state().startup;
   keptPort_ = s.ControlPort;
   keptSN_ = s.ControlSN;

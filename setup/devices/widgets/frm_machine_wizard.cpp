@@ -62,7 +62,7 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
   outer->addLayout(foot);
 
   // Form_Load: the language, then the logic over the controls as built.
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner_.state().language, this);
   binding_ = std::make_unique<ControlBinding<WizardForm>>(this);
   KX_BIND_FORM(*binding_, KX_WIZARD_CONTROLS);
   binding_->seed(wizard_->form());

@@ -130,7 +130,7 @@ void frmMAIN::set_mode(int32_t mode) {
   }
   // Every switch while an overlay is open saves its settings.
   if (parts_.fields->save_items_enabled() && !parts_.fields->save_items())
-    workspace::report_unwritten_files(workspace::owner(), field_editor().last_save().unwritten);
+    workspace::report_unwritten_files(owner_, field_editor().last_save().unwritten);
 }
 
 void frmMAIN::set_mode_pictures(int32_t mode) {
@@ -148,7 +148,7 @@ void frmMAIN::btnBATCH_Click() { set_mode(workspace::kModeScheduling); }
 void frmMAIN::btnSETUP_Click() { set_mode(workspace::kModeSetup); }
 
 void frmMAIN::enable_main_controls(bool enable) {
-  const bool value = main_controls_enabled(workspace::owner().state(), enable);
+  const bool value = main_controls_enabled(owner_.state(), enable);
   for (const QString& name : main_control_names()) {
     if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(value);
   }
@@ -189,7 +189,7 @@ void frmMAIN::machine_list_tick() {
   if (machineRunDone_) return;
   machineRunDone_ = true;
   Timer_time->stop();
-  machine_list_run(workspace::owner(), [this] { parts_.devices->show_machine_wizard(); });
+  machine_list_run(owner_, [this] { parts_.devices->show_machine_wizard(); });
   close();
 }
 
@@ -202,8 +202,8 @@ void frmMAIN::labURL_Click() {
 void frmMAIN::imgBRAND1_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  show_about(this, {folder_info_title(workspace::owner().state()), app_comments(),
-                    folder_info_body(workspace::owner().state()), 30});
+  show_about(this, {folder_info_title(owner_.state()), app_comments(),
+                    folder_info_body(owner_.state()), 30});
 }
 
 // ---- Setup & About ----
@@ -220,7 +220,7 @@ void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
 }
 
 void frmMAIN::comboLANG_Click() {
-  workspace::comboLANG_Click(workspace::owner(), comboLANG->currentText());
+  workspace::comboLANG_Click(owner_, comboLANG->currentText());
   owner_.announce(workspace::Aspect::kStartup);
 }
 
@@ -237,7 +237,7 @@ bool frmMAIN::Form_Unload() {
     w.startup.MainY = topLeft.y() * kTwipsPerPixel;
   });
   // The program ends all the same: a box says what was not kept.
-  if (!workspace::save_startup_ini(workspace::owner())) workspace::report_unwritten_files(workspace::owner(), {workspace::startup_ini_path(workspace::owner().state().settings)});
+  if (!workspace::save_startup_ini(owner_)) workspace::report_unwritten_files(owner_, {workspace::startup_ini_path(owner_.state().settings)});
   return true;
 }
 

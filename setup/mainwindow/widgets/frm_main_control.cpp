@@ -27,7 +27,7 @@ void open_overlay_folder(frmMAIN& window, const QString& folder) {
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
     w.overlay.OverlayFolder = platform::withTrailingSeparator(folder);
   });
-  workspace::load_overlay(workspace::owner());
+  workspace::load_overlay(window.state_owner());
   window.show_overlay_frames(true);
   window.programmeSelection().fill_program_list();
   window.show_overlay_properties();

@@ -48,17 +48,17 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   }
   // A list that could not be written is said and stays as the wizard left
   // it. Both reads announce the changed machines.
-  if (workspace::save_machines_ini(workspace::owner().state())) {
-    workspace::restore_machines_ini(workspace::owner());
+  if (workspace::save_machines_ini(owner_.state())) {
+    workspace::restore_machines_ini(owner_);
   } else {
-    workspace::report_unwritten_files(workspace::owner(), {workspace::machines_ini_path(workspace::owner().state().settings)});
+    workspace::report_unwritten_files(owner_, {workspace::machines_ini_path(owner_.state().settings)});
   }
   if (owner_.state().overlay.OverlayFolder.isEmpty()) return;
-  workspace::restore_bind_ini(workspace::owner());
+  workspace::restore_bind_ini(owner_);
   // The open overlay stays open; its panels show the bindings and load
   // results as they read now.
   if (!field_editor().overlay_open()) return;
-  workspace::restore_pellam_results(workspace::owner());
+  workspace::restore_pellam_results(owner_);
   show_overlay_properties();
 }
 

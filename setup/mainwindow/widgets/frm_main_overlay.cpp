@@ -63,7 +63,7 @@ void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
 bool frmMAIN::MainPipelineView::saveItems() {
   if (w_.parts_.fields->save_items()) return true;
-  workspace::report_unwritten_files(workspace::owner(), field_editor().last_save().unwritten);
+  workspace::report_unwritten_files(w_.owner_, field_editor().last_save().unwritten);
   return false;
 }
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }

@@ -75,7 +75,7 @@ bool frmMAIN::Form_Load() {
 
   step([this] { startup_private_state(); });
   step([this] { startup_tables(); });
-  step([] { workspace::parse_command_line(workspace::owner()); });
+  step([this] { workspace::parse_command_line(owner_); });
   // The image library's message waits for the operator: never in an
   // unattended start.
   if (!imageLibraryFound && owner_.state().options.Unattended == workspace::kInteractive)
@@ -84,22 +84,22 @@ bool frmMAIN::Form_Load() {
     chkIMPORT_AUTO_ENABLE->hide();
     cmdIMPORT_AUTO->hide();
   }
-  step([] { workspace::restore_settings_ini(workspace::owner()); });
+  step([this] { workspace::restore_settings_ini(owner_); });
   step([this] {
-    workspace::restore_special_settings_ini(workspace::owner(), 
+    workspace::restore_special_settings_ini(owner_, 
         platform::joinPath(owner_.state().env.programFolder, QStringLiteral("special_settings.ini")));
   });
   // A start-up file that is not the program's own is kept aside before the
   // shutdown saves over it.
-  step([] { workspace::keep_foreign_startup_ini(workspace::owner()); });
-  step([] { workspace::restore_startup_ini(workspace::owner()); });
+  step([this] { workspace::keep_foreign_startup_ini(owner_); });
+  step([this] { workspace::restore_startup_ini(owner_); });
   step([this] { startup_languages(); });
-  step([] {
-    workspace::restore_tv_resolutions_ini(workspace::owner());
-    workspace::restore_machines_ini(workspace::owner());
+  step([this] {
+    workspace::restore_tv_resolutions_ini(owner_);
+    workspace::restore_machines_ini(owner_);
   });
   step([this] { startup_quillo_layout(); });
-  step([] { workspace::prepare_workspace_folders(workspace::owner()); });
+  step([this] { workspace::prepare_workspace_folders(owner_); });
   // The remembered place, moved onto the screens as they are now.
   step([this] {
     owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
@@ -113,7 +113,7 @@ bool frmMAIN::Form_Load() {
 
   if (owner_.state().startup.StartupFileMissing) {
     step([this] {
-      workspace::frmPREPARING preparing(workspace::owner(), this);
+      workspace::frmPREPARING preparing(owner_, this);
       preparing.exec();
     });
   }
@@ -121,7 +121,7 @@ bool frmMAIN::Form_Load() {
   step([this] { parts_.load->init_lanes(); });
   step([this] {
     parts_.pipeline->run_typeready(owner_.state().settings.RootFolder);
-    workspace::scan_templates(workspace::owner());
+    workspace::scan_templates(owner_);
   });
   step([this] { parts_.tree->fill_tree(QString()); });
   step([this] {
@@ -162,16 +162,16 @@ void frmMAIN::startup_tables() {
 }
 
 void frmMAIN::startup_languages() {
-  workspace::list_languages(workspace::owner());
+  workspace::list_languages(owner_);
   comboLANG->clear();
-  comboLANG->addItems(workspace::language_combo_entries(workspace::owner().state().language));
-  comboLANG->setCurrentIndex(workspace::language_combo_selection(workspace::owner().state()));
-  workspace::apply_language(workspace::owner(), this);
+  comboLANG->addItems(workspace::language_combo_entries(owner_.state().language));
+  comboLANG->setCurrentIndex(workspace::language_combo_selection(owner_.state()));
+  workspace::apply_language(owner_, this);
 }
 
 void frmMAIN::startup_quillo_layout() {
   if (!owner_.state().options.QuilloMode) return;
-  workspace::restore_quillo_ini(workspace::owner());
+  workspace::restore_quillo_ini(owner_);
   arrange_quillo_layout(*this);
 }
 
@@ -182,7 +182,7 @@ void frmMAIN::startup_texts() {
 }
 
 void frmMAIN::startup_branding() {
-  const BrandFiles files = brand_files(workspace::owner().state());
+  const BrandFiles files = brand_files(owner_.state());
   imgBRAND1->clear();
   const QPixmap logo = readPicture(files.logo);
   if (!logo.isNull())
@@ -204,11 +204,11 @@ void frmMAIN::startup_control_boxes() {
     s.control.AppState = workspace::kAppReady;
   });
   chkIMPORT_AUTO_ENABLE->setChecked(w.startup.ImportAutoEnabled);
-  txtIMPORT_AUTO_STATE->setText(import_auto_state_text(workspace::owner().state()));
+  txtIMPORT_AUTO_STATE->setText(import_auto_state_text(owner_.state()));
 }
 
 void frmMAIN::startup_initial_mode() {
-  const workspace::WorkMode mode = initial_mode(workspace::owner().state());
+  const workspace::WorkMode mode = initial_mode(owner_.state());
   set_mode(mode);
   if (mode == workspace::kModeScheduling) {
     parts_.scheduling->set_schedule_switch(true);

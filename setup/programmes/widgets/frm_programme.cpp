@@ -94,7 +94,7 @@ frmPROGRAMME::frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner)
   setModal(true);
   build();
   connectHandlers();
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner_.state().language, this);
   run([this] { editor_.load(); });
 }
 
@@ -430,7 +430,7 @@ void frmPROGRAMME::cmdFULLVIEW_Click() {
   const QString file = editor_.full_view_file();
   if (file.isEmpty()) return;
   viewing_ = true;
-  workspace::show_in_viewer(workspace::owner().env(), common::ShortPath(file), workspace::overlay().OverlayFolder);
+  workspace::show_in_viewer(owner_.env(), common::ShortPath(file), workspace::overlay().OverlayFolder);
   viewing_ = false;
 }
 

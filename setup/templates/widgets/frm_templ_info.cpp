@@ -59,7 +59,7 @@ frmTEMPL_INFO::frmTEMPL_INFO(QWidget* parent, workspace::StateOwner& owner) : QD
 }
 
 void frmTEMPL_INFO::Form_Load() {
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner_.state().language, this);
   area_ = pictPREVIEWT->geometry();
   show_template_info_text();
   set_result(workspace::kTemplateInfoOk);
