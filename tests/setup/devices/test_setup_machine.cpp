@@ -199,6 +199,28 @@ TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
   EXPECT_TRUE(quillo().DviModes.isEmpty());
 }
 
+// The command's wait runs the message loop: a query that finds fewer outputs
+// meanwhile leaves a readout the chosen mode no longer fits.
+TEST_F(SetupMachineTest, AReadoutThatLostTheOutputDuringTheCommandKeepsItsOutputs) {
+  kxsim::MachineOptions m = machine("127.0.0.21");
+  m.faults.deaf = true;  // the command waits its whole time
+  startSim({m});
+  readFrom("127.0.0.21");
+  open();
+  QTimer::singleShot(0, [&] {
+    stateOwner->change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
+      w.devices.readout.OutputModes.clear();
+      w.devices.readout.OutputModes.append(0);
+    });
+  });
+  run([&] {
+    setup->lstOUTPUT2_Click(2);
+    setup->lstOUT_TYPE_Click(1);
+  });
+  EXPECT_EQ(readout().OutputModes.count(), 1);
+  EXPECT_EQ(readout().OutputModes[1], 0);
+}
+
 TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
   struct Case {
     const char* what;
