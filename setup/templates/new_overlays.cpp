@@ -39,8 +39,8 @@ void copyFromTemplate(const QString& templateFolder, const QString& overlayFolde
   if (!source.isEmpty() && !copy_into_folder(source, overlayFolder, file)) unwritten << overlayFolder + file;
 }
 
-bool writeDescriptorStub(const workspace::CurrentOverlay& o, const QString& folder) {
-  const QString text = workspace::ini_header_line(workspace::owner().env(), QStringLiteral("Product description stub")) + QStringLiteral("\r\n") +
+bool writeDescriptorStub(const workspace::Environment& env, const workspace::CurrentOverlay& o, const QString& folder) {
+  const QString text = workspace::ini_header_line(env, QStringLiteral("Product description stub")) + QStringLiteral("\r\n") +
                        QStringLiteral("[DATA]\r\n") + QStringLiteral("TemplateTID = ") + o.TemplateTID +
                        QStringLiteral("\r\n") + QStringLiteral("Template = ") + o.TemplateName + QStringLiteral("\r\n");
   return platform::writeFileReplacing(platform::resolveForWrite(folder + QStringLiteral("tv_descr.ini")),
@@ -63,12 +63,12 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetF
   QStringList unwritten;
   copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
   copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
-  workspace::restore_fields_ini(workspace::owner());
+  workspace::restore_fields_ini(owner);
   owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
-  if (!workspace::save_fields_ini(workspace::owner().state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
-  if (!writeDescriptorStub(o, folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
+  if (!workspace::save_fields_ini(owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!writeDescriptorStub(owner.env(), o, folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
   // The overlay is there all the same; what it misses is said.
-  workspace::report_unwritten_files(workspace::owner(), unwritten);
+  workspace::report_unwritten_files(owner, unwritten);
   owner.announce(workspace::Aspect::kOverlay);
   owner.announce(workspace::Aspect::kFields);
   return folder;
@@ -80,7 +80,7 @@ QString add_overlay_from_template(workspace::StateOwner& owner, const QString& t
   if (!added) return QString();
   const QString name = added->Name;
   if (write_overlay_stubs(owner, targetFolder, name, added->Description).isEmpty()) return QString();
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(owner);
   return name;
 }
 
@@ -106,7 +106,7 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
     r.OpenExisting = 0;
   });
   services.template_wizard();
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(owner);
   const workspace::TemplateWizardRequest& r = owner.state().templates.wizard;
   if (r.TemplatePath.isEmpty()) {
     before.restore(owner);

@@ -131,7 +131,9 @@ bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
     binding = dialog.binding();
   }
   if (binding) owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = *binding; });
-  if (!workspace::save_bind_ini(workspace::owner().state())) workspace::report_unwritten_files(workspace::owner(), {workspace::bind_ini_path(workspace::owner().state().overlay)});
+  if (!workspace::save_bind_ini(owner.state())) {
+    workspace::report_unwritten_files(owner, {workspace::bind_ini_path(owner.state().overlay)});
+  }
   owner.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   return binding.has_value();
 }

@@ -351,7 +351,7 @@ bool frmMAIN::save_items() {
 }
 
 void frmMAIN::cmdSAVEITEMS_Click() {
-  if (!save_items()) workspace::report_unwritten_files(workspace::owner(), field_editor().last_save().unwritten);
+  if (!save_items()) workspace::report_unwritten_files(owner_, field_editor().last_save().unwritten);
 }
 
 void frmMAIN::cmdMOVEMENT_Click() {
@@ -359,7 +359,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
   if (!guard) return;
   commit_field_edit();
   WindowFieldServices services(*this);
-  edit_movement(workspace::owner(), field_editor(), services);
+  edit_movement(owner_, field_editor(), services);
   show_settings_changed();
 }
 
@@ -367,7 +367,7 @@ void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
   WindowFieldServices services(*this);
-  if (edit_description(workspace::owner(), field_editor(), services)) show_overlay_properties();
+  if (edit_description(owner_, field_editor(), services)) show_overlay_properties();
   show_settings_changed();
 }
 
@@ -375,7 +375,7 @@ void frmMAIN::cmdBIND_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
   WindowFieldServices services(*this);
-  edit_binding(workspace::owner(), services);
+  edit_binding(owner_, services);
 }
 
 void frmMAIN::cmdTEMPL_INFO_Click() {

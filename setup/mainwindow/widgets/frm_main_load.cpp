@@ -45,6 +45,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 
 LoadPart::LoadPart(frmMAIN& window)
     : QObject(&window),
+      owner_(window.state_owner()),
       view_(std::make_unique<MainLoadView>(window)),
       lanes_(window.state_owner()),
       chain_(window.state_owner(), lanes_),
@@ -73,8 +74,8 @@ void LoadPart::raster_step() { command_->prepare_raster(); }
 void LoadPart::load_click() { command_->cmdLOAD_Click(); }
 void LoadPart::lane_tick(int lane) { lanes_.lane(lane).tick(); }
 
-void LoadPart::init_field_table() { pipeline::init_ParseTVDB(workspace::owner()); }
-void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(workspace::owner().env(), rootFolder); }
+void LoadPart::init_field_table() { pipeline::init_ParseTVDB(owner_); }
+void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(owner_.env(), rootFolder); }
 
 LoadPart* load_part(frmMAIN& window) {
   return window.findChild<LoadPart*>(QStringLiteral("LoadPart"), Qt::FindDirectChildrenOnly);

@@ -41,6 +41,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
 
  private:
   class MainLoadView;
+  workspace::StateOwner& owner_;
   std::unique_ptr<MainLoadView> view_;
   pipeline::JobLanes lanes_;
   pipeline::PipelineJobChain chain_;
