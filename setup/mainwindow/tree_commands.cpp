@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kNameLength = 80;
 
-templates::RecyclingFolder labels() { return templates::RecyclingFolder(workspace::settings().LabelsFolder); }
+templates::RecyclingFolder labels() { return templates::RecyclingFolder(workspace::owner().state().settings.LabelsFolder); }
 
 QString childPath(const QString& parent, const QString& name) {
   return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
@@ -65,7 +65,7 @@ TreeMenuStates TreeCommands::menu_state(const TreeNode& raw) {
   f.overlay = node.overlay;
   f.root = node.root;
   f.copied = !copied_.isEmpty();
-  f.hasTemplate = !workspace::overlay().TemplateName.isEmpty();
+  f.hasTemplate = !workspace::owner().state().overlay.TemplateName.isEmpty();
   if (!node.overlay) {
     if (!node.root) f.holdsOverlay = templates::holds_template(labels().path(node.path));
     f.recycled = labels().lastRecycled();
@@ -227,7 +227,7 @@ void TreeCommands::duplicate_item() {
 void TreeCommands::edit_template() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const QString templateName = workspace::overlay().TemplateName;
+  const QString templateName = workspace::owner().state().overlay.TemplateName;
   if (templateName.isEmpty()) {
     workspace::owner().services().ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;

@@ -81,7 +81,7 @@ bool writeReadme(const QString& path, const QString& text) {
 void TemplateWizard::prepare_programme_step() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   const workspace::TemplatesState& t = owner_.state().templates;
-  const QString work = wizard_work_folder();
+  const QString work = wizard_work_folder(owner_.state().settings);
   set_overlay_folder(work);
   platform::makeFolders(work);
   if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
@@ -106,7 +106,7 @@ void TemplateWizard::prepare_programme_step() {
 
 void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
-  const QString work = wizard_work_folder();
+  const QString work = wizard_work_folder(owner_.state().settings);
   set_overlay_folder(work);
   {
     const Wait wait(*this);

@@ -58,7 +58,9 @@ void setCurrentGraphic(workspace::TemplatesState& t, const pipeline::FrameFiles&
 
 }  // namespace
 
-QString wizard_work_folder() { return workspace::settings().TempFolder + QStringLiteral("edit_templ/"); }
+QString wizard_work_folder(const workspace::WorkspaceSettings& settings) {
+  return settings.TempFolder + QStringLiteral("edit_templ/");
+}
 
 // Step 7.
 
@@ -69,7 +71,7 @@ void TemplateWizard::build_graphics_list() {
   change_templates([](workspace::TemplatesState& t) { t.TemplateGraphics.clear(); });
   view_.refresh(WizardPart::kGraphics);
 
-  const QString work = wizard_work_folder();
+  const QString work = wizard_work_folder(owner_.state().settings);
   set_overlay_folder(work);
   {
     const Wait wait(*this);
@@ -207,7 +209,7 @@ bool TemplateWizard::analyse_in_scratch() {
   if (!copy_into_folder(chosen, scratch, name)) return false;
   services_.process_events();
 
-  const QString work = wizard_work_folder();
+  const QString work = wizard_work_folder(owner_.state().settings);
   set_overlay_folder(work);
   {
     const Wait wait(*this);
@@ -331,7 +333,7 @@ bool TemplateWizard::copy_template_fonts() {
   removeInFolder(folder, QStringLiteral("fonts-dic.ini"));
   {
     const Wait wait(*this);
-    services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder());
+    services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(owner_.state().settings));
   }
   restore_template_fonts(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);

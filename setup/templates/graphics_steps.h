@@ -9,13 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "setup/workspace/tables.h"
 #include "setup/workspace/templates_tables.h"
 
 namespace templates {
 
 // The working folder "edit_templ/" of the temp folder, where the steps
 // analyse the template being edited.
-QString wizard_work_folder();
+QString wizard_work_folder(const workspace::WorkspaceSettings& settings);
 
 // Step 7. While the list is built its lists are hidden and Next is off.
 struct GraphicsStep {

@@ -13,7 +13,7 @@ namespace templates {
 
 namespace {
 
-RecyclingFolder templatesTree() { return RecyclingFolder(workspace::settings().TemplatesFolder); }
+RecyclingFolder templatesTree() { return RecyclingFolder(workspace::owner().state().settings.TemplatesFolder); }
 
 }  // namespace
 

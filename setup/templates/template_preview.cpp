@@ -71,7 +71,8 @@ QString template_properties_text(const workspace::Workspace& w) {
 
 QString template_readme_path(const QString& templateFolder) {
   if (templateFolder.isEmpty()) return QString();
-  const QString tongue = workspace::startup().Tongue.isEmpty() ? QStringLiteral("EN") : workspace::startup().Tongue;
+  const QString& chosen = workspace::owner().state().startup.Tongue;
+  const QString tongue = chosen.isEmpty() ? QStringLiteral("EN") : chosen;
   QString path;
   if (plainCode(tongue)) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
   if (path.isEmpty()) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme.txt")));

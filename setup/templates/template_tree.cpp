@@ -7,6 +7,7 @@
 #include "common/foldertree.h"
 #include "platform/names.h"
 #include "setup/templates/template_folders.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -20,7 +21,7 @@ void TemplateTree::reset(const QString& rootText) {
 void TemplateTree::fill(const QString& rootText) {
   reset(rootText);
   common::FolderTree tree;
-  tree.scan(workspace::settings().TemplatesFolder, false, false);
+  tree.scan(workspace::owner().state().settings.TemplatesFolder, false, false);
   const common::StringList dirs = tree.TreeDirsRel;
   for (const QString& relative : dirs) {
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);

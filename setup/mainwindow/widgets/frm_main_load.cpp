@@ -60,7 +60,7 @@ LoadPart::LoadPart(frmMAIN& window)
 LoadPart::~LoadPart() = default;
 
 void LoadPart::init_lanes() {
-  const workspace::WorkspaceSettings& s = workspace::settings();
+  const workspace::WorkspaceSettings& s = owner_.state().settings;
   const int32_t slotCounts[3] = {s.MaxProcesses, s.MaxProcesses, s.MaxPellams};
   for (int n = 1; n <= 3; ++n) {
     pipeline::JobLaneRunner& lane = lanes_.lane(n);

@@ -430,7 +430,7 @@ void frmPROGRAMME::cmdFULLVIEW_Click() {
   const QString file = editor_.full_view_file();
   if (file.isEmpty()) return;
   viewing_ = true;
-  workspace::show_in_viewer(owner_.env(), common::ShortPath(file), workspace::overlay().OverlayFolder);
+  workspace::show_in_viewer(owner_.env(), common::ShortPath(file), owner_.state().overlay.OverlayFolder);
   viewing_ = false;
 }
 
