@@ -69,7 +69,7 @@ class StateOwner : public QObject {
   void announce(Aspect aspect);
 
   // Transitional: an object of code that still keeps one program-wide
-  // instance (the main window's hosted parts, the field editor) lives with
+  // instance (today only the field editor) lives with
   // the owner instead, made by `make` on first use and dropped with the
   // owner, so each run and each test has a fresh one. Code that gets the
   // owner when it is made does not use this.

@@ -47,8 +47,9 @@ struct Workspace {
 };
 
 // Transitional: the state of the current owner (see owner() in owner.h),
-// writable. Stops the program with a message when no owner is alive. Code
-// that gets the owner when it is made does not use this.
+// writable. Stops the program with a message when no owner is alive. No
+// production code uses it or the shorthands below any more; the tests'
+// set-up and the benchmarks still do.
 Workspace& workspace();
 
 // Transitional shorthands on workspace().
