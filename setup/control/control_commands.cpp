@@ -124,7 +124,7 @@ QString loaded(const Workspace& w) {
   QDateTime latest(QDate(1899, 12, 30), QTime(0, 0));
   int succeeded = 0;
   for (const int32_t machine : bound) {
-    const int entry = workspace::machine_loaded_ok(workspace::owner().state().results, machine);
+    const int entry = workspace::machine_loaded_ok(results, machine);
     if (entry == 0) continue;
     ++succeeded;
     if (results.ResultTimes[entry] > latest) latest = results.ResultTimes[entry];
@@ -242,7 +242,7 @@ QString bind(const ControlRequest& r, Command& c) {
   bool saved = false;
   c.owner.change(workspace::Aspect::kMachines, [&](Workspace& w) {
     w.machines.BoundMachines = picked;
-    saved = workspace::save_bind_ini(workspace::owner().state());
+    saved = workspace::save_bind_ini(w);
     if (!saved) w.machines.BoundMachines = before;
   });
   if (!saved) return r.Word + kInvalidParameter;

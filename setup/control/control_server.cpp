@@ -93,7 +93,7 @@ void ControlServer::openListener() {
   if (failureLogged_) workspace::debug_log(owner_.state(), QStringLiteral("The controller port %1 is open").arg(port));
   failureLogged_ = false;
   failure_.clear();
-  setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
+  setStatus(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
 }
 
 // Logged once for each port and reason, however often it is tried again.
@@ -111,11 +111,11 @@ void ControlServer::listenFailed(quint16 port) {
 void ControlServer::showStatus() {
   QString text;
   if (!connection_ || connection_->state() != QAbstractSocket::ConnectedState) {
-    text = workspace::MSG(workspace::msg::kControllerNotConnected);
+    text = workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected);
   } else {
     const QString peer = peer_text(connection_->peerAddress());
     if (owner_.state().control.PeerAddress != peer) edit([&](Workspace& w) { w.control.PeerAddress = peer; });
-    text = workspace::MSG(workspace::msg::kControllerConnectedIpTotal);
+    text = workspace::MSG(owner_.state().messages, workspace::msg::kControllerConnectedIpTotal);
     text.replace(QLatin1Char('$'), owner_.state().control.PeerAddress);
     text.replace(QLatin1Char('#'), QString::number(owner_.state().control.DataArrivals));
     text.replace(QLatin1Char('%'), owner_.state().control.LastCommand);
@@ -232,7 +232,7 @@ void ControlServer::onReadyRead() {
 
 void ControlServer::onDisconnected() {
   if (sender() && sender() != connection_) return;
-  setStatus(workspace::MSG(workspace::msg::kControllerNotConnected));
+  setStatus(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
   dropConnection();
   edit([](Workspace& w) {
     w.control.LastCommand.clear();

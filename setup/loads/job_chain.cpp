@@ -96,12 +96,12 @@ int machineOfTag(const workspace::Workspace& w, const QString& tag) {
   return 0;
 }
 
-QString loadReason(const QString& result) {
-  if (result == workspace::kLaneCancelled) return MSG(msg::kLoadingCancelled);
+QString load_reason(const workspace::MessageTable& table, const QString& result) {
+  if (result == workspace::kLaneCancelled) return MSG(table, msg::kLoadingCancelled);
   switch (common::RoundLong(common::LeadingNumber(result))) {
-    case kPellamCancelled: return MSG(msg::kLoadingCancelled);
-    case kPellamMemory: return MSG(msg::kHardwareMemoryFailure);
-    default: return MSG(msg::kCommunicationError);
+    case kPellamCancelled: return MSG(table, msg::kLoadingCancelled);
+    case kPellamMemory: return MSG(table, msg::kHardwareMemoryFailure);
+    default: return MSG(table, msg::kCommunicationError);
   }
 }
 
@@ -206,10 +206,10 @@ void PipelineJobChain::queue_render_job(int e, int o) {
     const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
     count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
     if (!tempReady || !write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
-      count(owner_, [&folder](JobChainTally& t) {
+      count(owner_, [this, &folder](JobChainTally& t) {
         ++t.RendersFinished;
         ++t.RenderErrors;
-        t.RenderErrorLines += line(msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+        t.RenderErrorLines += line(owner_.state().messages, msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
       });
       return;
     }
@@ -233,10 +233,10 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   deleteInFolder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
   count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
-    count(owner_, [&folder](JobChainTally& t) {
+    count(owner_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
-      t.RasterErrorLines += line(msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+      t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
     });
     return;
   }
@@ -268,11 +268,11 @@ void PipelineJobChain::queueLoads(int e, int o) {
     // A machine whose tag or address cannot name a file or reach a command line.
     const common::List<workspace::KXmach>& all = owner_.state().machines.KXmachs;
     const QString tag = m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
-    count(owner_, [&tag, &name](JobChainTally& t) {
+    count(owner_, [this, &tag, &name](JobChainTally& t) {
       ++t.LoadsQueued;
       ++t.LoadsFinished;
       ++t.LoadErrors;
-      t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, MSG(msg::kCommunicationError), tag, name);
+      t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, MSG(owner_.state().messages, msg::kCommunicationError), tag, name);
     });
   }
   startIfWaiting(lanes_.Parallel3);
@@ -317,10 +317,10 @@ void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, vo
     count(owner_, [&](JobChainTally& t) {
       ++(t.*c.finished);
       if (failed) {
-        t.*c.errorLines += line(c.errorMessage, ended.Result, QString(), name);
+        t.*c.errorLines += line(owner_.state().messages, c.errorMessage, ended.Result, QString(), name);
         ++(t.*c.errors);
       } else {
-        t.*c.okLines += line(c.okMessage, QString(), QString(), name);
+        t.*c.okLines += line(owner_.state().messages, c.okMessage, QString(), QString(), name);
       }
     });
     if (failed) continue;
@@ -358,10 +358,10 @@ void PipelineJobChain::plan_lane3() {
     count(owner_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
-        t.LoadErrorLines += line(msg::kLoadingErrorDeviceOverlay, loadReason(task.Result), tag, name);
+        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, load_reason(owner_.state().messages, task.Result), tag, name);
         ++t.LoadErrors;
       } else {
-        t.LoadOkLines += line(msg::kLoadingOkDeviceOverlay, QString(), tag, name);
+        t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);
       }
     });
     // Loads of a run the operator stopped are not retried.

@@ -37,7 +37,7 @@ constexpr int32_t kShellStarted = 32;
 
 void tell(workspace::StateOwner& owner, int message) {
   if (!interactive_run(owner.state())) return;
-  owner.services().ask(MSG(message), MSG(msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
+  owner.services().ask(MSG(owner.state().messages, message), MSG(owner.state().messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
 int64_t sizeOf(const QString& path) {
@@ -60,7 +60,7 @@ LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCom
 
 bool LoadCommand::askStop(int message) {
   const Answer a =
-      owner_.services().ask(MSG(message), MSG(msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
+      owner_.services().ask(MSG(owner_.state().messages, message), MSG(owner_.state().messages, msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.runFlags().stop_flag = true;
   return true;
 }
@@ -70,7 +70,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run(owner_.state()) && owner_.services().ask(MSG(msg::kRebuildingOverlayImagesThen), MSG(msg::kLongOperation),
+  if (interactive_run(owner_.state()) && owner_.services().ask(MSG(owner_.state().messages, msg::kRebuildingOverlayImagesThen), MSG(owner_.state().messages, msg::kLongOperation),
                                                        Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
     return LoadOutcome::kNotConfirmed;
   }
@@ -90,13 +90,13 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   flags.stop_flag = false;
   const QString keptCaption = view_.loadCaption();
-  view_.setLoadCaption(MSG(msg::kStopRendering));
+  view_.setLoadCaption(MSG(owner_.state().messages, msg::kStopRendering));
 
   const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
   const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
     view_.enableMainControls(false);
-    view_.setStepText(MSG(msg::kPreparingProgrammeLoading));
+    view_.setStepText(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
     prepare_raster();
   }
   flags.load_run_active = false;
@@ -111,11 +111,11 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
 void LoadCommand::loadPhase() {
   RunFlags& flags = view_.runFlags();
   flags.render_or_load_active = true;
-  view_.setStepText(MSG(msg::kLoadingMachines));
+  view_.setStepText(MSG(owner_.state().messages, msg::kLoadingMachines));
   view_.stopDeviceLink();
   view_.enableMainControls(false);
   show_progress(view_, true);
-  view_.setLoadCaption(MSG(msg::kStopLoading));
+  view_.setLoadCaption(MSG(owner_.state().messages, msg::kStopLoading));
   queue_loads(view_.toFailedOnly());
   run_loads(owner_.state().settings.MaxPellams, kLaneTaskBudget);
   flags.render_or_load_active = false;

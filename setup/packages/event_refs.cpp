@@ -36,7 +36,7 @@ bool rename_event_overlays(const workspace::Environment& env, const QString& pat
     changed = true;
   }
   if (!changed) return true;
-  return workspace::writeLineFile(path, schedule::event_file_lines(read.event));
+  return workspace::writeLineFile(path, schedule::event_file_lines(env, read.event));
 }
 
 }  // namespace packages

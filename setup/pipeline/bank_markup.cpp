@@ -58,7 +58,7 @@ int64_t sizeOf(const QString& path) {
 
 void tell(workspace::StateOwner& owner, int text, const QString& detail, int title) {
   if (!interactive_run(owner.state())) return;
-  owner.services().ask(MSG(text) + detail, MSG(title), workspace::Buttons::kOk,
+  owner.services().ask(MSG(owner.state().messages, text) + detail, MSG(owner.state().messages, title), workspace::Buttons::kOk,
                                       workspace::BoxIcon::kExclamation);
 }
 

@@ -111,11 +111,11 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
   if (!r.RenderErrors.isEmpty()) return r;
   const int64_t size = fileSize(folder + QStringLiteral("temp/temp.image"));
   if (size == 0) {
-    r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorPostprocessingFailed));
+    r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
     return r;
   }
   r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
-  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(workspace::msg::kErrorOverflow));
+  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorOverflow));
   return r;
 }
 

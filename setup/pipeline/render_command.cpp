@@ -62,7 +62,7 @@ RenderOutcome RenderCommand::run() {
 
   if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(owner_.state().settings, templateFolder)) {
     if (interactive_run(owner_.state())) {
-      owner_.services().ask(MSG(msg::kCantRenderOverlayImages), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
+      owner_.services().ask(MSG(owner_.state().messages, msg::kCantRenderOverlayImages), MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
     return last_ = RenderOutcome::kOrphan;
@@ -91,7 +91,7 @@ RenderOutcome RenderCommand::run() {
 
 bool RenderCommand::confirmed() {
   if (!interactive_run(owner_.state())) return true;
-  return owner_.services().ask(MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
+  return owner_.services().ask(MSG(owner_.state().messages, msg::kRebuildingOverlayImagesTemplate), MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
                                              BoxIcon::kQuestion) == Answer::kOk;
 }
 
@@ -105,7 +105,7 @@ void RenderCommand::begin() {
   flags.stop_flag = false;
   flags.render_or_load_active = true;
   show_progress(view_, true);
-  view_.setStepText(MSG(msg::kBuildingOverlayImagesTemplate));
+  view_.setStepText(MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate));
 }
 
 void RenderCommand::deleteOldStates(const QString& folder) {

@@ -11,21 +11,21 @@ constexpr int32_t kFullMemory = 99;
 
 }  // namespace
 
-RenderedPanel rendered_panel(const workspace::RenderResult& r) {
+RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspace::RenderResult& r) {
   RenderedPanel panel;
   panel.exportEnabled = r.RenderErrors.isEmpty();
   if (r.RenderTime.isNull()) {
-    panel.lines << workspace::MSG(workspace::msg::kNotRenderedYet);
+    panel.lines << workspace::MSG(table, workspace::msg::kNotRenderedYet);
   } else {
     panel.memoryVisible = true;
-    panel.memoryText = workspace::MSG(workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
+    panel.memoryText = workspace::MSG(table, workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
     panel.memoryWarning = r.MemoryUse > kFullMemory;
     const QString stamp = common::TimeStamp(r.RenderTime) + QLatin1Char(' ');
     if (!r.RenderErrors.isEmpty()) {
-      panel.lines << stamp + workspace::MSG(workspace::msg::kRenderingFailed);
+      panel.lines << stamp + workspace::MSG(table, workspace::msg::kRenderingFailed);
       for (const QString& e : r.RenderErrors) panel.lines << e;
     } else {
-      panel.lines << stamp + workspace::MSG(r.RenderWarnings.isEmpty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
+      panel.lines << stamp + workspace::MSG(table, r.RenderWarnings.isEmpty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
     }
   }
   for (const QString& w : r.RenderWarnings) panel.lines << w;

@@ -8,6 +8,10 @@
 
 #include "setup/workspace/pipeline_tables.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace pipeline {
 
 struct RenderedPanel {
@@ -18,6 +22,7 @@ struct RenderedPanel {
   bool exportEnabled = true;   // cmdEXPORT_USB and cmdSHOW_RENDERED
 };
 
-RenderedPanel rendered_panel(const workspace::RenderResult& result);
+// The texts come from `table`.
+RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspace::RenderResult& result);
 
 }  // namespace pipeline

@@ -5,17 +5,17 @@
 #include "common/pathnames.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/workspace/owner.h"
+#include "setup/workspace/environment.h"
 #include "setup/workspace/viewer_launch.h"
 
 namespace pipeline {
 
-bool show_rendered(const QString& overlayFolder) {
+bool show_rendered(const workspace::Environment& env, const QString& overlayFolder) {
   if (overlayFolder.isEmpty()) return false;
   const QString folder = platform::withTrailingSeparator(overlayFolder);
   const QStringList frames = platform::listFolder(folder, QStringLiteral("*.png"));
   if (frames.isEmpty()) return false;
-  workspace::show_in_viewer(workspace::owner().env(), common::ShortPath(folder + frames.first()), folder);
+  workspace::show_in_viewer(env, common::ShortPath(folder + frames.first()), folder);
   return true;
 }
 

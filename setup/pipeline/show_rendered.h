@@ -4,11 +4,15 @@
 
 #include <QString>
 
+namespace workspace {
+struct Environment;
+}
+
 namespace pipeline {
 
 // Shows the first "*.png" of the overlay folder in the image viewer and
 // returns when the viewer has ended; false (nothing shown) when the folder
-// holds none.
-bool show_rendered(const QString& overlayFolder);
+// holds none. The viewer is the one of `env`.
+bool show_rendered(const workspace::Environment& env, const QString& overlayFolder);
 
 }  // namespace pipeline

@@ -30,7 +30,7 @@ QString timesNameOf(const QString& graphic) { return common::CutRight(graphic, 3
 
 // True when a graphic of the pattern has no times file in the target, or
 // one older than the graphic.
-bool graphicsStale(const QString& templateFolder, const QString& pattern, const QString& target) {
+bool graphics_stale(const QString& templateFolder, const QString& pattern, const QString& target) {
   for (const QString& name : platform::listFolder(templateFolder, pattern)) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
     const QString times = platform::existingFile(target + timesNameOf(name));
@@ -42,25 +42,25 @@ bool graphicsStale(const QString& templateFolder, const QString& pattern, const 
 QString programIn(const workspace::Environment& env, const QString& name) { return env.programFolder + name; }
 
 // The program's path in double quotes, for the first word of its command line.
-QString quotedProgram(const workspace::Environment& env, const QString& name) {
+QString quoted_program(const workspace::Environment& env, const QString& name) {
   QString program = platform::resolveProgram(programIn(env, name));
   if (program.isEmpty()) program = programIn(env, name);
   return QLatin1Char('"') + program + QLatin1Char('"');
 }
 
-void splitGifs(const workspace::Environment& env, const QString& templateFolder, const QString& target) {
+void split_gifs(const workspace::Environment& env, const QString& templateFolder, const QString& target) {
   const QString tpl = platform::withoutTrailingSeparator(common::ShortPath(templateFolder));
   common::RunMinimizedAndWait(programIn(env, QStringLiteral("Framesplit.exe")),
-                              quotedProgram(env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
+                              quoted_program(env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
                                   QStringLiteral("/*.gif /o ."),
                               target);
 }
 
-void analysePsds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
+void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + QStringLiteral("pictor"));  // one left by a stopped render
   common::RunMinimizedAndWait(programIn(w.env, QStringLiteral("KX-Pictor.exe")),
-                              quotedProgram(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
+                              quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
                               target);
   const QString bin = platform::existingFile(target + QStringLiteral("pictor.bin"));
   if (!bin.isEmpty()) QFile::remove(bin);
@@ -69,7 +69,7 @@ void analysePsds(const workspace::Workspace& w, const QString& templateRoot, con
 bool isSequenceFrame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
 
 // One-frame times files for the template's plain PNG graphics.
-void timePngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
+void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
   bool timed = false;
   int32_t lastWidth = 0;
   int32_t lastHeight = 0;
@@ -96,7 +96,7 @@ void timePngs(workspace::StateOwner& owner, const QString& templateFolder, Templ
   });
 }
 
-void copyTimes(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
+void copy_times(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.times"))) {
     const QString copy = platform::existingFile(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
@@ -105,11 +105,11 @@ void copyTimes(const QString& templateFolder, const QString& target, TemplateRen
   }
 }
 
-void logUnwritten(const TemplateRenderRun& run) {
-  for (const QString& path : run.unwritten) workspace::debug_log(workspace::owner().state(), QStringLiteral("Cannot write ") + path);
+void log_unwritten(const workspace::Workspace& w, const TemplateRenderRun& run) {
+  for (const QString& path : run.unwritten) workspace::debug_log(w, QStringLiteral("Cannot write ") + path);
 }
 
-bool nameStaysInRoot(const QString& name) {
+bool name_stays_in_root(const QString& name) {
   const QString n = platform::nativeSeparators(name);
   if (n.startsWith(QLatin1Char('/'))) return false;
   for (const QString& part : n.split(QLatin1Char('/'))) {
@@ -140,7 +140,7 @@ bool png_size(const QString& path, int32_t& width, int32_t& height) {
 TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& templateRoot, const QString& templateName,
                                   const QString& target) {
   TemplateRenderRun run;
-  if (templateRoot.isEmpty() || templateName.isEmpty() || target.isEmpty() || !nameStaysInRoot(templateName)) {
+  if (templateRoot.isEmpty() || templateName.isEmpty() || target.isEmpty() || !name_stays_in_root(templateName)) {
     return run;
   }
   const QString root = platform::withTrailingSeparator(templateRoot);
@@ -149,17 +149,17 @@ TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& t
   const QString templateFolder = platform::withTrailingSeparator(folder);
   const QString targetFolder = platform::withTrailingSeparator(platform::resolveForWrite(target));
 
-  if (graphicsStale(templateFolder, QStringLiteral("*.gif"), targetFolder)) {
-    splitGifs(owner.env(), templateFolder, targetFolder);
+  if (graphics_stale(templateFolder, QStringLiteral("*.gif"), targetFolder)) {
+    split_gifs(owner.env(), templateFolder, targetFolder);
     run.framesplitRan = true;
   }
-  if (graphicsStale(templateFolder, QStringLiteral("*.psd"), targetFolder)) {
-    analysePsds(owner.state(), root, targetFolder);
+  if (graphics_stale(templateFolder, QStringLiteral("*.psd"), targetFolder)) {
+    analyse_psds(owner.state(), root, targetFolder);
     run.pictorRan = true;
   }
-  timePngs(owner, templateFolder, run);
-  copyTimes(templateFolder, targetFolder, run);
-  logUnwritten(run);
+  time_pngs(owner, templateFolder, run);
+  copy_times(templateFolder, targetFolder, run);
+  log_unwritten(owner.state(), run);
   return run;
 }
 
@@ -177,7 +177,7 @@ TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QS
       platform::kFileOk) {
     TemplateRenderRun run;
     run.unwritten << folder + QStringLiteral("tv_descr.ini");
-    logUnwritten(run);
+    log_unwritten(owner.state(), run);
     return run;
   }
   QCoreApplication::processEvents();

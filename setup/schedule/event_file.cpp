@@ -173,9 +173,9 @@ EventFileRead read_event_file(const QString& path, const QDateTime& now) {
   return result;
 }
 
-QStringList event_file_lines(const ScheduleEvent& e) {
+QStringList event_file_lines(const workspace::Environment& env, const ScheduleEvent& e) {
   QStringList lines;
-  lines << workspace::ini_header_line(workspace::owner().env(), QStringLiteral("event"));
+  lines << workspace::ini_header_line(env, QStringLiteral("event"));
   lines << QString();
   lines << QStringLiteral("description = ") + workspace::oneLineValue(e.Description);
   lines << QStringLiteral("enabled = ") + flagText(e.Enabled);
@@ -210,10 +210,10 @@ EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& pa
   return read;
 }
 
-bool save_event_file(const workspace::ScheduleState& schedule, const QString& path, int eventIndex) {
-  const ScheduleEvent* e = eventAt(schedule, eventIndex);
+bool save_event_file(const workspace::Workspace& w, const QString& path, int eventIndex) {
+  const ScheduleEvent* e = eventAt(w.schedule, eventIndex);
   if (e == nullptr || e->ReadFailed || path.isEmpty()) return false;
-  return workspace::writeLineFile(path, event_file_lines(*e));
+  return workspace::writeLineFile(path, event_file_lines(w.env, *e));
 }
 
 }  // namespace schedule

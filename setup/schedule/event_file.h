@@ -17,6 +17,11 @@ namespace workspace {
 class StateOwner;
 }
 
+namespace workspace {
+struct Environment;
+struct Workspace;
+}  // namespace workspace
+
 namespace schedule {
 
 // The largest event file that is read.
@@ -48,17 +53,18 @@ QString event_name_of(const QString& path);
 // The defaults of the file's event, then the file's lines.
 EventFileRead read_event_file(const QString& path, const QDateTime& now);
 
-// The lines save_event_file writes (header first), without line ends.
-QStringList event_file_lines(const workspace::ScheduleEvent& event);
+// The lines save_event_file writes (header first, with the version and the
+// clock of `env`), without line ends.
+QStringList event_file_lines(const workspace::Environment& env, const workspace::ScheduleEvent& event);
 
 // Reads the file into entry `eventIndex` of the event table of `owner`'s
 // state (announcing the schedule), at its clock's now; its LastStart and
 // NextStart stay. Nothing happens for an index outside the table.
 EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& path, int eventIndex);
 
-// Writes entry `eventIndex` of `schedule`'s table to the file, replacing it
-// only by a complete new one. False when nothing was written (also for an
+// Writes entry `eventIndex` of the event table of `w` to the file, replacing
+// it only by a complete new one. False when nothing was written (also for an
 // index outside the table or an event whose file could not be read).
-[[nodiscard]] bool save_event_file(const workspace::ScheduleState& schedule, const QString& path, int eventIndex);
+[[nodiscard]] bool save_event_file(const workspace::Workspace& w, const QString& path, int eventIndex);
 
 }  // namespace schedule

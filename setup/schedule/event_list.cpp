@@ -34,8 +34,8 @@ auto field(T ScheduleEvent::*member) {
 }
 
 // Line `n` (from 1) of a message, "" when it has fewer lines.
-QString messageLine(int message, int n) {
-  const QStringList lines = MSG(message).split(kCrLf);
+QString message_line(const workspace::MessageTable& table, int message, int n) {
+  const QStringList lines = MSG(table, message).split(kCrLf);
   return n <= lines.size() ? lines[n - 1] : QString();
 }
 
@@ -113,10 +113,10 @@ void EventList::refill(const QString& name, const Carried& carried) {
 void EventList::reportBadFiles(const QStringList& files) {
   if (files.isEmpty()) return;
   if (s_.unattended()) {
-    for (const QString& file : files) s_.player().log_event_line(MSG(msg::kDiskFileReadWrite) + QStringLiteral(": ") + file);
+    for (const QString& file : files) s_.player().log_event_line(MSG(s_.messages(), msg::kDiskFileReadWrite) + QStringLiteral(": ") + file);
     return;
   }
-  s_.inform(MSG(msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf), MSG(msg::kOperationCantDone));
+  s_.inform(MSG(s_.messages(), msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf), MSG(s_.messages(), msg::kOperationCantDone));
 }
 
 void EventList::setCurrentEvent(int index) {
@@ -127,7 +127,7 @@ void EventList::clearList() {
   s_.model().lstEVENTS.clear();
   files_.clear();
   setCurrentEvent(0);
-  s_.model()["frameEVENT_PROP"].visible = false;
+  s_.model().frameEVENT_PROP.visible = false;
 }
 
 void EventList::lstEVENTS_Click() {
@@ -136,10 +136,10 @@ void EventList::lstEVENTS_Click() {
   setCurrentEvent(s_.model().lstEVENTS.selected + 1);
   const ScheduleEvent* e = current();
   if (e == nullptr) {
-    s_.model()["frameEVENT_PROP"].visible = false;
+    s_.model().frameEVENT_PROP.visible = false;
     return;
   }
-  s_.model()["frameEVENT_PROP"].visible = true;
+  s_.model().frameEVENT_PROP.visible = true;
   show_event_properties();
   s_.overlays().show_event_overlays();
   set_event_saved(!e->Unsaved);
@@ -161,18 +161,18 @@ void EventList::show_event_properties() {
   setCurrentEvent(m.lstEVENTS.selected + 1);
   const ScheduleEvent* e = current();
   if (e == nullptr) {
-    m["frameEVENT_PROP"].visible = false;
+    m.frameEVENT_PROP.visible = false;
     s_.event_view_busy = false;
     return;
   }
-  m["frameEVENT_PROP"].visible = true;
-  m["txtCOMMENT_EV"].text = e->Description;
-  m["chkSCHEDULE_EV"].checked = ticks(e->Enabled);
+  m.frameEVENT_PROP.visible = true;
+  m.txtCOMMENT_EV.text = e->Description;
+  m.chkSCHEDULE_EV.checked = ticks(e->Enabled);
   if (e->Enabled == 0) {
-    m["frameSCHEDULE_PL"].visible = false;
+    m.frameSCHEDULE_PL.visible = false;
   } else {
     showSchedule(*e);
-    m["frameSCHEDULE_PL"].visible = true;
+    m.frameSCHEDULE_PL.visible = true;
   }
   s_.event_view_busy = false;
 }
@@ -192,35 +192,35 @@ void EventList::showSchedule(const ScheduleEvent& e) {
       target.TillTime = shown.TillTime;
     });
   }
-  m["chkDATE_FROM"].checked = d.fromTicked;
-  m["chkDATE_FROM_ENABLE"].enabled = d.fromDateBoxEnabled;
-  m["chkDATE_FROM_ENABLE"].checked = d.fromDateBoxTicked;
+  m.chkDATE_FROM.checked = d.fromTicked;
+  m.chkDATE_FROM_ENABLE.enabled = d.fromDateBoxEnabled;
+  m.chkDATE_FROM_ENABLE.checked = d.fromDateBoxTicked;
   m.daySundayFirst = QLocale().firstDayOfWeek() == Qt::Sunday;
-  m["chkDAY(6)"].visible = !m.daySundayFirst;
-  m["chkDAY(7)"].visible = m.daySundayFirst;
-  for (int i = 0; i < 8; ++i) m[QStringLiteral("chkDAY(%1)").arg(i)].checked = d.days[static_cast<size_t>(i)];
-  m["txtDATE_FROM"].text = d.fromDate;
-  m["txtDATE_FROM"].enabled = d.fromDateEnabled;
-  m["cmdDATE_FROM"].enabled = d.fromDateEnabled;
-  m["txtTIME_FROM"].text = d.fromTime;
-  m["txtTIME_FROM"].enabled = d.fromTimeEnabled;
-  m["txtDATE_TILL"].text = d.tillDate;
-  m["txtTIME_TILL"].text = d.tillTime;
-  m["txtGAPS"].text = d.gaps;
+  m.chkDAY[6].visible = !m.daySundayFirst;
+  m.chkDAY[7].visible = m.daySundayFirst;
+  for (size_t i = 0; i < m.chkDAY.size(); ++i) m.chkDAY[i].checked = d.days[i];
+  m.txtDATE_FROM.text = d.fromDate;
+  m.txtDATE_FROM.enabled = d.fromDateEnabled;
+  m.cmdDATE_FROM.enabled = d.fromDateEnabled;
+  m.txtTIME_FROM.text = d.fromTime;
+  m.txtTIME_FROM.enabled = d.fromTimeEnabled;
+  m.txtDATE_TILL.text = d.tillDate;
+  m.txtTIME_TILL.text = d.tillTime;
+  m.txtGAPS.text = d.gaps;
   if (d.option < 0) return;
-  m["selONCE"].checked = d.option == workspace::kOnce;
-  m["selLOOP"].checked = d.option == workspace::kLoop;
-  m["selLOOP_TILL"].checked = d.option == workspace::kLoopUntil;
-  m["chkDATE_TILL_ENABLE"].enabled = d.tillDateBoxEnabled;
-  if (d.tillDateBoxEnabled) m["chkDATE_TILL_ENABLE"].checked = d.tillDateBoxTicked;
-  for (const char* name : {"txtDATE_TILL", "cmdDATE_TILL"}) m[QLatin1String(name)].enabled = d.tillDateEnabled;
-  m["txtTIME_TILL"].enabled = d.tillTimeEnabled;
-  for (const char* name : {"txtGAPS", "cmdGAP_UP", "cmdGAP_DN"}) m[QLatin1String(name)].enabled = d.gapsEnabled;
+  m.selONCE.checked = d.option == workspace::kOnce;
+  m.selLOOP.checked = d.option == workspace::kLoop;
+  m.selLOOP_TILL.checked = d.option == workspace::kLoopUntil;
+  m.chkDATE_TILL_ENABLE.enabled = d.tillDateBoxEnabled;
+  if (d.tillDateBoxEnabled) m.chkDATE_TILL_ENABLE.checked = d.tillDateBoxTicked;
+  for (ControlState* c : {&m.txtDATE_TILL, &m.cmdDATE_TILL}) c->enabled = d.tillDateEnabled;
+  m.txtTIME_TILL.enabled = d.tillTimeEnabled;
+  for (ControlState* c : {&m.txtGAPS, &m.cmdGAP_UP, &m.cmdGAP_DN}) c->enabled = d.gapsEnabled;
 }
 
 void EventList::set_event_saved(bool saved) {
   Scheduling::Change change(s_);
-  s_.model()["imgUPDATE_EV"].visible = !saved;
+  s_.model().imgUPDATE_EV.visible = !saved;
 }
 
 void EventList::edited() {
@@ -245,8 +245,8 @@ bool EventList::confirm_discard() {
   }
   if (names.isEmpty()) return true;
   if (!s_.unattended()) {
-    const QString question = messageLine(msg::kChangedButNotSaved, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + messageLine(msg::kChangedButNotSaved, 3);
-    if (s_.ask(question, MSG(msg::kDataNotSaved), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+    const QString question = message_line(s_.messages(), msg::kChangedButNotSaved, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + message_line(s_.messages(), msg::kChangedButNotSaved, 3);
+    if (s_.ask(question, MSG(s_.messages(), msg::kDataNotSaved), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
         workspace::Answer::kOk) {
       return false;
     }
@@ -269,10 +269,10 @@ EventList::Carried EventList::unsavedEvents() const {
 
 bool EventList::checkName(int result) {
   if (result == kItemBadName || result == kItemNameTaken) {
-    s_.inform(MSG(result), MSG(msg::kOperationCantDone));
+    s_.inform(MSG(s_.messages(), result), MSG(s_.messages(), msg::kOperationCantDone));
     return false;
   }
-  if (result == kItemDiskError) s_.inform(MSG(result), MSG(msg::kOperationCantDone));
+  if (result == kItemDiskError) s_.inform(MSG(s_.messages(), result), MSG(s_.messages(), msg::kOperationCantDone));
   return true;
 }
 
@@ -280,7 +280,7 @@ void EventList::cmdADD_EV_Click() {
   Scheduling::Change change(s_);
   const QString folder = playlistFolder();
   if (folder.isEmpty()) return;
-  const QString name = s_.host().inputBox(MSG(msg::kCreatingEvent), MSG(msg::kEnterNameNewEvent), QString(), kNameLength);
+  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingEvent), MSG(s_.messages(), msg::kEnterNameNewEvent), QString(), kNameLength);
   if (name.isEmpty() || !checkName(add_event_file(folder, name))) return;
   refill(name, unsavedEvents());
 }
@@ -291,7 +291,7 @@ void EventList::cmdREN_EV_Click() {
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString old = e->Name;
-  const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenameEvent), old, kNameLength);
+  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   const int result = rename_event_file(folder, eventFile(s_.state().schedule.CurrentEvent), name);
   if (!checkName(result)) return;
@@ -309,7 +309,7 @@ void EventList::cmdDUP_EV_Click() {
   const QString folder = playlistFolder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewEvent), MSG(msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
+  const QString name = s_.host().plainInput(MSG(s_.messages(), msg::kEnterNameNewEvent), MSG(s_.messages(), msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
   if (name.isEmpty()) return;
   if (!checkName(duplicate_event_file(folder, eventFile(s_.state().schedule.CurrentEvent), name))) return;
   refill(name, unsavedEvents());
@@ -320,9 +320,9 @@ void EventList::cmdDEL_EV_Click() {
   const QString folder = playlistFolder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  QString question = MSG(msg::kDeleteEvent);
+  QString question = MSG(s_.messages(), msg::kDeleteEvent);
   question.replace(QLatin1Char('$'), e->Name);
-  if (s_.ask(question, MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   const QString gone = e->Name.toLower();
   delete_event_file(eventFile(s_.state().schedule.CurrentEvent));
   Carried carried = unsavedEvents();
@@ -334,11 +334,11 @@ void EventList::cmdEDIT_DESCR_EV_Click() {
   Scheduling::Change change(s_);
   const ScheduleEvent* e = current();
   if (e == nullptr) return;
-  const QString text = s_.host().inputBox(MSG(msg::kEnterComment), MSG(msg::kEnterCommentEvent), e->Description, kNameLength);
+  const QString text = s_.host().inputBox(MSG(s_.messages(), msg::kEnterComment), MSG(s_.messages(), msg::kEnterCommentEvent), e->Description, kNameLength);
   e = current();  // the box lets the timers run
   if (e == nullptr || text.isEmpty() || text == e->Description) return;
   editCurrent([&text](ScheduleEvent& target) { target.Description = text; });
-  s_.model()["txtCOMMENT_EV"].text = text;
+  s_.model().txtCOMMENT_EV.text = text;
   edited();
 }
 
@@ -416,7 +416,7 @@ void EventList::step_gaps(int delta) {
 
 void EventList::pickDate(bool from) {
   if (current() == nullptr) return;
-  QDate date = calendar_date_of_text(s_.model().at(from ? QStringLiteral("txtDATE_FROM") : QStringLiteral("txtDATE_TILL")).text);
+  QDate date = calendar_date_of_text((from ? s_.model().txtDATE_FROM : s_.model().txtDATE_TILL).text);
   if (!s_.host().pickDate(date) || !date.isValid()) return;
   // The calendar lets the timers run: store looks for the current event again.
   store(field(from ? &ScheduleEvent::FromDate : &ScheduleEvent::TillDate), dateText(date));

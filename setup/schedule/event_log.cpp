@@ -8,6 +8,7 @@
 namespace schedule {
 
 using workspace::JobChainTally;
+using workspace::MessageTable;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
@@ -15,16 +16,16 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString filled(int message, int32_t dollar, int32_t hash) {
-  QString text = MSG(message);
+QString filled(const MessageTable& table, int message, int32_t dollar, int32_t hash) {
+  QString text = MSG(table, message);
   text.replace(QLatin1Char('$'), QString::number(dollar));
   text.replace(QLatin1Char('#'), QString::number(hash));
   return text;
 }
 
-QString stage(int heading, const QString& errors, const QString& oks) {
-  QString out = MSG(heading);
-  if (errors.isEmpty() && oks.isEmpty()) return out + QLatin1Char(' ') + MSG(msg::kNone) + kCrLf + kCrLf;
+QString stage(const MessageTable& table, int heading, const QString& errors, const QString& oks) {
+  QString out = MSG(table, heading);
+  if (errors.isEmpty() && oks.isEmpty()) return out + QLatin1Char(' ') + MSG(table, msg::kNone) + kCrLf + kCrLf;
   out += kCrLf;
   if (!errors.isEmpty()) out += errors + kCrLf;
   if (!oks.isEmpty()) out += oks + kCrLf;
@@ -33,36 +34,37 @@ QString stage(int heading, const QString& errors, const QString& oks) {
 
 }  // namespace
 
-QString tally_summary(const JobChainTally& t) {
+QString tally_summary(const MessageTable& table, const JobChainTally& t) {
   const bool through = t.RendersQueued == t.RendersFinished && t.RastersQueued == t.RastersFinished &&
                        t.LoadsQueued == t.LoadsFinished;
   if (through) {
-    return filled(msg::kRenderedErrors, t.RendersQueued, t.RenderErrors) + kCrLf + filled(msg::kPreparedErrors, t.RastersQueued, t.RasterErrors) +
-           kCrLf + filled(msg::kLoadedErrors, t.LoadsQueued, t.LoadErrors);
+    return filled(table, msg::kRenderedErrors, t.RendersQueued, t.RenderErrors) + kCrLf + filled(table, msg::kPreparedErrors, t.RastersQueued, t.RasterErrors) +
+           kCrLf + filled(table, msg::kLoadedErrors, t.LoadsQueued, t.LoadErrors);
   }
-  return filled(msg::kRenderDone, t.RendersQueued, t.RendersFinished) + kCrLf + filled(msg::kPrepareDone, t.RastersQueued, t.RastersFinished) +
-         kCrLf + filled(msg::kLoadDone, t.LoadsQueued, t.LoadsFinished);
+  return filled(table, msg::kRenderDone, t.RendersQueued, t.RendersFinished) + kCrLf + filled(table, msg::kPrepareDone, t.RastersQueued, t.RastersFinished) +
+         kCrLf + filled(table, msg::kLoadDone, t.LoadsQueued, t.LoadsFinished);
 }
 
-QString tally_details(const JobChainTally& t) {
-  return stage(msg::kRenderingStage, t.RenderErrorLines, t.RenderOkLines) + stage(msg::kPreparingStage, t.RasterErrorLines, t.RasterOkLines) +
-         stage(msg::kLoadingStage, t.LoadErrorLines, t.LoadOkLines);
+QString tally_details(const MessageTable& table, const JobChainTally& t) {
+  return stage(table, msg::kRenderingStage, t.RenderErrorLines, t.RenderOkLines) + stage(table, msg::kPreparingStage, t.RasterErrorLines, t.RasterOkLines) +
+         stage(table, msg::kLoadingStage, t.LoadErrorLines, t.LoadOkLines);
 }
 
-QString tally_line(int message, const QString& reason, const QString& device, const QString& overlay) {
-  QString text = MSG(message);
+QString tally_line(const MessageTable& table, int message, const QString& reason, const QString& device,
+                   const QString& overlay) {
+  QString text = MSG(table, message);
   text.replace(QLatin1Char('#'), reason.trimmed());
   text.replace(QLatin1Char('$'), device);
   text.replace(QLatin1Char('*'), overlay);
   return text + kCrLf;
 }
 
-void count_unsaved_overlay(JobChainTally& t, const QString& overlay) {
+void count_unsaved_overlay(const MessageTable& table, JobChainTally& t, const QString& overlay) {
   constexpr int kMsgRenderError = 321;  // "Render error (#), overlay: *"
   ++t.RendersQueued;
   ++t.RendersFinished;
   ++t.RenderErrors;
-  t.RenderErrorLines += tally_line(kMsgRenderError, MSG(msg::kDiskFileReadWrite), QString(), overlay);
+  t.RenderErrorLines += tally_line(table, kMsgRenderError, MSG(table, msg::kDiskFileReadWrite), QString(), overlay);
 }
 
 int tally_percent(const JobChainTally& t) {

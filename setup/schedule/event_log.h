@@ -12,24 +12,29 @@
 #include "setup/schedule/scheduling_model.h"
 #include "setup/workspace/schedule_tables.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace schedule {
 
 inline constexpr int kLogLines = 200;
 
 // The three summary lines, CR LF between them: "To render $, done #"...
 // while tasks are outstanding, "Rendered $, errors #"... when all are
-// through.
-QString tally_summary(const workspace::JobChainTally& tally);
+// through; the texts from `table`.
+QString tally_summary(const workspace::MessageTable& table, const workspace::JobChainTally& tally);
 // The three stages, each its heading and its error and OK lines.
-QString tally_details(const workspace::JobChainTally& tally);
+QString tally_details(const workspace::MessageTable& table, const workspace::JobChainTally& tally);
 // Finished tasks in per cent of the queued ones (0 when none is queued).
 int tally_percent(const workspace::JobChainTally& tally);
 // One result line of a task: message `message` with "#" the reason
 // (trimmed), "$" the device and "*" the overlay, ended by CR LF.
-QString tally_line(int message, const QString& reason, const QString& device, const QString& overlay);
+QString tally_line(const workspace::MessageTable& table, int message, const QString& reason, const QString& device,
+                   const QString& overlay);
 // An overlay whose render never started because its settings could not be
 // saved: counted as a render queued, finished and failed, with its line.
-void count_unsaved_overlay(workspace::JobChainTally& tally, const QString& overlay);
+void count_unsaved_overlay(const workspace::MessageTable& table, workspace::JobChainTally& tally, const QString& overlay);
 
 class EventLog {
  public:

@@ -20,14 +20,14 @@ namespace {
 
 QString number(int i, int n) { return QStringLiteral("%1").arg(i, QString::number(n).size(), 10, QLatin1Char('0')); }
 
-QString missingLine(int i, int n, const QString& name) {
-  return number(i, n) + QStringLiteral(".   ") + MSG(msg::kNotFound) + QLatin1Char(' ') + name;
+QString missing_line(const workspace::MessageTable& table, int i, int n, const QString& name) {
+  return number(i, n) + QStringLiteral(".   ") + MSG(table, msg::kNotFound) + QLatin1Char(' ') + name;
 }
 
 }  // namespace
 
-QString overlay_line(int i, int n, const EventOverlay& o) {
-  if (o.State != workspace::kOverlayUsable && o.Machines.isEmpty()) return missingLine(i, n, o.Name);
+QString overlay_line(const workspace::MessageTable& table, int i, int n, const EventOverlay& o) {
+  if (o.State != workspace::kOverlayUsable && o.Machines.isEmpty()) return missing_line(table, i, n, o.Name);
   return number(i, n) + QStringLiteral(". ") +
          (o.State != workspace::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
 }
@@ -38,19 +38,19 @@ void EventOverlaysPanel::show_event_overlays() {
   s_.event_view_busy = true;
   SchedulingModel& m = s_.model();
   const int remembered = m.lstOVERLAYS_EV.selected;
-  m["txtEVENT_PROP"].visible = false;
+  m.txtEVENT_PROP.visible = false;
   check_event_conflicts(s_.owner());
   m.lstOVERLAYS_EV.clear();
   bool conflict = false;
   if (const ScheduleEvent* e = eventAt(s_.state().schedule, s_.state().schedule.CurrentEvent)) {
     const int n = e->Overlays.count();
     for (int i = 1; i <= n; ++i) {
-      const QString line = overlay_line(i, n, e->Overlays[i]);
+      const QString line = overlay_line(s_.messages(), i, n, e->Overlays[i]);
       conflict = conflict || line.contains(QStringLiteral(". ** "));
       m.lstOVERLAYS_EV.add(line, i);
     }
   }
-  m["labWARN_CONFLICT"].visible = conflict;
+  m.labWARN_CONFLICT.visible = conflict;
   if (remembered >= 0 && remembered < m.lstOVERLAYS_EV.count()) m.lstOVERLAYS_EV.selected = remembered;
   s_.event_view_busy = wasBusy;
 }
@@ -70,8 +70,8 @@ void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   const ScheduleEvent* e = s_.eventList().current();
   const int i = s_.model().lstOVERLAYS_EV.selectedData();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
-  const QString question = MSG(msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
-  if (s_.ask(question, MSG(msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  const QString question = MSG(s_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
+  if (s_.ask(question, MSG(s_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   s_.edit_schedule([i](workspace::Workspace& w) { remove_overlay_from_event(w.schedule, i); });
   show_event_overlays();
   s_.eventList().edited();
@@ -90,13 +90,13 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
   const int n = e->Overlays.count();
   if (!event_overlay_folder(s_.state(), name).isEmpty() && s_.host().openTreeOverlay(name)) {
     show_event_overlays();
-    m["txtEVENT_PROP"].text = MSG(msg::kOverlayOk);
+    m.txtEVENT_PROP.text = MSG(s_.messages(), msg::kOverlayOk);
   } else {
     s_.host().selectTreeRoot();
-    if (index < list.count()) list.lines[index] = missingLine(index + 1, n, name);
-    m["txtEVENT_PROP"].text = MSG(msg::kOverlayNotFoundMy);
+    if (index < list.count()) list.lines[index] = missing_line(s_.messages(), index + 1, n, name);
+    m.txtEVENT_PROP.text = MSG(s_.messages(), msg::kOverlayNotFoundMy);
   }
-  m["txtEVENT_PROP"].visible = true;
+  m.txtEVENT_PROP.visible = true;
 }
 
 void EventOverlaysPanel::cmdSAVE_EV_Click() {
@@ -104,8 +104,8 @@ void EventOverlaysPanel::cmdSAVE_EV_Click() {
   if (s_.playlists().selectedPlaylist().isEmpty()) return;
   const int index = s_.state().schedule.CurrentEvent;
   if (s_.eventList().current() == nullptr) return;
-  if (!save_event_file(s_.state().schedule, s_.eventList().eventFile(index), index)) {
-    s_.inform(MSG(msg::kDiskFileReadWrite), MSG(msg::kOperationCantDone));
+  if (!save_event_file(s_.state(), s_.eventList().eventFile(index), index)) {
+    s_.inform(MSG(s_.messages(), msg::kDiskFileReadWrite), MSG(s_.messages(), msg::kOperationCantDone));
     return;
   }
   s_.eventList().editCurrent([](ScheduleEvent& e) { e.Unsaved = false; });

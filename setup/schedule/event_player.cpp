@@ -51,9 +51,9 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   }
   const workspace::ScheduleEvent* e = eventAt(state, state.CurrentEvent);
   if (e == nullptr || state.CurrentEvent < 1) return;
-  s_.model()["cmdEVENT_PLAY"].text = MSG(msg::kStopFiringEvent);
-  log_event_line(MSG(msg::kManual) + QLatin1Char(' ') + e->Name);
-  s_.model()["txtSTATE_EV"].text.clear();
+  s_.model().cmdEVENT_PLAY.text = MSG(s_.messages(), msg::kStopFiringEvent);
+  log_event_line(MSG(s_.messages(), msg::kManual) + QLatin1Char(' ') + e->Name);
+  s_.model().txtSTATE_EV.text.clear();
   stoppedByUser_ = false;
   s_.host().enableMainControls(false);
   s_.playlists().enable_playlist_controls(false);
@@ -88,7 +88,7 @@ void EventPlayer::queueOverlays(int eventIndex) {
     if (!s_.host().openTreeOverlay(name) || s_.state().overlay.TemplateName.isEmpty()) continue;
     if (!s_.host().saveOverlayItems()) {
       // Not rendered from settings that are not on disk: an error of the run.
-      s_.edit_schedule([&name](workspace::Workspace& w) { count_unsaved_overlay(w.schedule.tally, name); });
+      s_.edit_schedule([&name](workspace::Workspace& w) { count_unsaved_overlay(w.messages, w.schedule.tally, name); });
       continue;
     }
     if (JobChain* chain = s_.jobChain()) chain->queueOverlay(eventIndex, o);
@@ -120,8 +120,8 @@ void EventPlayer::endRun() {
   const JobChainTally& t = tally();
   const int32_t errors = t.RenderErrors + t.RasterErrors + t.LoadErrors;
   const int32_t queued = t.RendersQueued + t.RastersQueued + t.LoadsQueued;
-  const QString line = errors > 0 ? MSG(msg::kDoneErrors) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(msg::kNothingToDo) : MSG(msg::kDoneNoErrors);
-  log_event_line(line, tally_details(t));
+  const QString line = errors > 0 ? MSG(s_.messages(), msg::kDoneErrors) + QLatin1Char(' ') + QString::number(errors) : queued == 0 ? MSG(s_.messages(), msg::kNothingToDo) : MSG(s_.messages(), msg::kDoneNoErrors);
+  log_event_line(line, tally_details(s_.messages(), t));
   show_event_state();
   show_event_progress(false);
   compact_retry_event(s_.owner());
@@ -136,8 +136,8 @@ void EventPlayer::endManualRun() {
   s_.playlists().enable_playlist_controls(true);
   const bool scheduling = s_.state().startup.SchedulingEnabled;
   if (scheduling) s_.playlists().lock_playlist_panel(true);
-  s_.model()["cmdEVENT_PLAY"].text = playCaption_;
-  if (stoppedByUser_) log_event_line(MSG(msg::kEventStoppedDeliberately));
+  s_.model().cmdEVENT_PLAY.text = playCaption_;
+  if (stoppedByUser_) log_event_line(MSG(s_.messages(), msg::kEventStoppedDeliberately));
   s_.setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
 }
 
@@ -147,30 +147,30 @@ void EventPlayer::log_event_line(const QString& text, const QString& details) {
   for (const QString& line : details.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
     entry += QStringLiteral("\r\n    ") + line;
   }
-  workspace::events_log(workspace::owner().state(), entry);
+  workspace::events_log(s_.state(), entry);
   log_.add(s_.model().lstEVENT_LOG, text, s_.state().env.now());
   lstEVENT_LOG_Click(s_.model().lstEVENT_LOG.selected);
 }
 
 void EventPlayer::show_event_state() {
   Scheduling::Change change(s_);
-  const QString summary = tally_summary(tally());
+  const QString summary = tally_summary(s_.messages(), tally());
   const ListState& list = s_.model().lstEVENT_LOG;
-  if (list.selected >= 0 && list.selectedData() == log_.newestSlot()) s_.model()["txtSTATE_EV"].text = summary;
-  log_.store(summary, tally_details(tally()));
+  if (list.selected >= 0 && list.selectedData() == log_.newestSlot()) s_.model().txtSTATE_EV.text = summary;
+  log_.store(summary, tally_details(s_.messages(), tally()));
 }
 
 void EventPlayer::show_event_progress(bool show) {
   Scheduling::Change change(s_);
-  s_.model()["labPROG2"].visible = show;
-  s_.model()["linePROG2"].visible = show;
+  s_.model().labPROG2.visible = show;
+  s_.model().linePROG2.visible = show;
 }
 
 void EventPlayer::set_event_progress(int percent) {
   Scheduling::Change change(s_);
   const int p = std::min(100, std::max(0, percent));
   s_.model().progressPercent = p;
-  s_.model()["labPROG2"].text = QString::number(p) + QLatin1Char('%');
+  s_.model().labPROG2.text = QString::number(p) + QLatin1Char('%');
 }
 
 void EventPlayer::lstEVENT_LOG_Click(int index) {
@@ -180,9 +180,9 @@ void EventPlayer::lstEVENT_LOG_Click(int index) {
   list.selected = index;
   const int slot = list.selectedData();
   SchedulingModel& m = s_.model();
-  m["txtSTATE_EV"].text = log_.summary(slot);
+  m.txtSTATE_EV.text = log_.summary(slot);
   const bool newest = slot == log_.newestSlot();
-  m["cmdINFO_EVENT"].enabled = !newest || !running();
+  m.cmdINFO_EVENT.enabled = !newest || !running();
   m.stateBoxOld = !newest;
 }
 
@@ -190,17 +190,17 @@ void EventPlayer::cmdINFO_EVENT_Click() {
   Scheduling::Change change(s_);
   const ListState& list = s_.model().lstEVENT_LOG;
   if (list.selected < 0) return;
-  s_.host().showInfo(MSG(msg::kSelectedEventResults), log_.details(list.selectedData()), kInfoSeconds);
+  s_.host().showInfo(MSG(s_.messages(), msg::kSelectedEventResults), log_.details(list.selectedData()), kInfoSeconds);
 }
 
 void EventPlayer::cmdCLEAR_EVENT_LOG_Click() {
   Scheduling::Change change(s_);
-  if (s_.ask(MSG(msg::kClearEventLog), MSG(msg::kClearingEventLog), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (s_.ask(MSG(s_.messages(), msg::kClearEventLog), MSG(s_.messages(), msg::kClearingEventLog), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   SchedulingModel& m = s_.model();
   m.lstEVENT_LOG.clear();
-  m["txtSTATE_EV"].text = MSG(msg::kEventLogCleared);
+  m.txtSTATE_EV.text = MSG(s_.messages(), msg::kEventLogCleared);
   m.stateBoxOld = false;
-  m["cmdINFO_EVENT"].enabled = false;
+  m.cmdINFO_EVENT.enabled = false;
 }
 
 }  // namespace schedule

@@ -21,7 +21,7 @@ const int kNameLength = 40;
 
 QString PlaylistPanel::selectedPlaylist() const { return s_.model().lstPLAYLISTS.selectedLine(); }
 
-void PlaylistPanel::refuse(int message) { s_.inform(MSG(message), MSG(msg::kOperationCantDone)); }
+void PlaylistPanel::refuse(int message) { s_.inform(MSG(s_.messages(), message), MSG(s_.messages(), msg::kOperationCantDone)); }
 
 // A refused name changes nothing; after a disk error the list shows what
 // is on disk now.
@@ -52,12 +52,12 @@ void PlaylistPanel::lstPLAYLISTS_Click() {
   if (!name.isEmpty()) {
     s_.owner().change(workspace::Aspect::kStartup, [&name](workspace::Workspace& w) { w.startup.LastPlaylist = name; });
     s_.eventList().list_events(QString());
-    s_.model()["frameEVENT"].visible = true;
+    s_.model().frameEVENT.visible = true;
     return;
   }
   s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
   s_.eventList().clearList();
-  s_.model()["frameEVENT"].visible = false;
+  s_.model().frameEVENT.visible = false;
 }
 
 void PlaylistPanel::pickPlaylist(int index) {
@@ -72,7 +72,7 @@ void PlaylistPanel::pickPlaylist(int index) {
 void PlaylistPanel::cmdADD_PL_Click() {
   Scheduling::Change change(s_);
   if (!s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(msg::kCreatingPlaylist), MSG(msg::kEnterNameNewPlaylist), QString(), kNameLength);
+  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingPlaylist), MSG(s_.messages(), msg::kEnterNameNewPlaylist), QString(), kNameLength);
   if (name.isEmpty()) return;
   relistAfter(create_playlist(s_.state().settings.PlaylistsFolder, name), name);
 }
@@ -81,7 +81,7 @@ void PlaylistPanel::cmdREN_PL_Click() {
   Scheduling::Change change(s_);
   const QString old = selectedPlaylist();
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(msg::kRenaming), MSG(msg::kRenamePlaylist), old, kNameLength);
+  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenamePlaylist), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   relistAfter(rename_playlist(s_.state().settings.PlaylistsFolder, old, name), name);
 }
@@ -90,7 +90,7 @@ void PlaylistPanel::cmdDUP_PL_Click() {
   Scheduling::Change change(s_);
   const QString old = selectedPlaylist();
   if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().plainInput(MSG(msg::kEnterNameNewPlaylist), MSG(msg::kCreatingPlaylist), propose_playlist_copy(s_.state().settings.PlaylistsFolder, old)).trimmed();
+  const QString name = s_.host().plainInput(MSG(s_.messages(), msg::kEnterNameNewPlaylist), MSG(s_.messages(), msg::kCreatingPlaylist), propose_playlist_copy(s_.state().settings.PlaylistsFolder, old)).trimmed();
   if (name.isEmpty()) return;
   const ItemResult r = duplicate_playlist(s_.state().settings.PlaylistsFolder, old, name);
   if (r != kItemDone) return refuse(r);
@@ -101,9 +101,9 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   Scheduling::Change change(s_);
   const QString name = selectedPlaylist();
   if (name.isEmpty()) return;
-  QString question = MSG(msg::kDeletePlaylistAllEvents);
+  QString question = MSG(s_.messages(), msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
-  if (s_.ask(question, MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   delete_playlist(s_.state().settings.PlaylistsFolder, name);
   s_.edit_schedule([](workspace::Workspace& w) {
     for (workspace::ScheduleEvent& e : w.schedule.ScheduleEvents) e.Unsaved = false;  // gone with their files
@@ -113,7 +113,7 @@ void PlaylistPanel::cmdDEL_PL_Click() {
 
 void PlaylistPanel::tickScheduling(bool on) {
   Scheduling::Change change(s_);
-  ControlState& box = s_.model()["chkGLOBAL_SCHEDULE_PL"];
+  ControlState& box = s_.model().chkGLOBAL_SCHEDULE_PL;
   if (box.checked == on) return;
   if (!s_.eventList().confirm_discard()) return;
   box.checked = on;
@@ -128,7 +128,7 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   if (switching_) return;
   Scheduling::Change change(s_);
   switching_ = true;
-  const bool on = s_.model().at(QStringLiteral("chkGLOBAL_SCHEDULE_PL")).checked;
+  const bool on = s_.model().chkGLOBAL_SCHEDULE_PL.checked;
   setSchedulingEnabled(on);
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
   s_.evaluator().reset();
@@ -141,8 +141,8 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 bool PlaylistPanel::switchOn() {
   s_.setAppState(workspace::kAppBusyScheduling);
   if (s_.state().machines.KXmachs.isEmpty()) {
-    if (!s_.unattended()) s_.inform(MSG(msg::kDefineLeastOneMachine), MSG(msg::kGoingMachinesManagement));
-    s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
+    if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kDefineLeastOneMachine), MSG(s_.messages(), msg::kGoingMachinesManagement));
+    s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     setSchedulingEnabled(false);
     s_.setAppState(workspace::kAppReady);
     s_.host().showSetupMode();
@@ -158,8 +158,8 @@ bool PlaylistPanel::switchOn() {
     lstPLAYLISTS_Click();
   }
   if (eventCount(s_.state().schedule) == 0) {
-    if (!s_.unattended()) s_.inform(MSG(msg::kUseScheduledExecutionDefine), MSG(msg::kNothingPlannedNext));
-    s_.model()["chkGLOBAL_SCHEDULE_PL"].checked = false;
+    if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kUseScheduledExecutionDefine), MSG(s_.messages(), msg::kNothingPlannedNext));
+    s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     setSchedulingEnabled(false);
     return false;
   }
@@ -180,7 +180,7 @@ void PlaylistPanel::switchOff() {
   list_playlists(QString());
   lock_playlist_panel(false);
   s_.evaluator().setActive(false);
-  ControlState& next = s_.model()["txtNEXT_EV"];
+  ControlState& next = s_.model().txtNEXT_EV;
   next.text.clear();
   next.visible = false;
   s_.model().led = Led::kOff;
@@ -188,23 +188,22 @@ void PlaylistPanel::switchOff() {
 }
 
 void PlaylistPanel::showNotes(bool on) {
-  for (const char* name : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) {
-    s_.model()[QLatin1String(name)].visible = on;
-  }
+  SchedulingModel& m = s_.model();
+  for (ControlState* c : {&m.labNOTE_SCHEDULED1, &m.labNOTE_SCHEDULED2, &m.imgSCHEDULED}) c->visible = on;
 }
 
 void PlaylistPanel::lock_playlist_panel(bool locked) {
   Scheduling::Change change(s_);
   s_.host().enableMainControls(!locked);
   SchedulingModel& m = s_.model();
-  m["frameEVENT"].visible = m.lstPLAYLISTS.count() > 0 && !locked;
-  m["lstPLAYLISTS"].enabled = !locked;
-  for (const char* name : {"cmdADD_PL", "cmdDUP_PL", "cmdDEL_PL", "cmdREN_PL"}) m[QLatin1String(name)].visible = !locked;
+  m.frameEVENT.visible = m.lstPLAYLISTS.count() > 0 && !locked;
+  m.lstPLAYLISTS.enabled = !locked;
+  for (ControlState* c : {&m.cmdADD_PL, &m.cmdDUP_PL, &m.cmdDEL_PL, &m.cmdREN_PL}) c->visible = !locked;
 }
 
 void PlaylistPanel::enable_playlist_controls(bool enable) {
   Scheduling::Change change(s_);
-  for (const QString& name : playlistEditingControls()) s_.model()[name].enabled = enable;
+  for (ControlState* c : playlist_editing_controls(s_.model())) c->enabled = enable;
 }
 
 }  // namespace schedule

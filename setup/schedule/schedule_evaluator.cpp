@@ -26,8 +26,8 @@ qint64 lateness(const QDateTime& start, const QDateTime& now) { return start.mse
 
 bool withinDueWindow(qint64 lateMs) { return lateMs >= 0 && lateMs < kDueWindowSeconds * 1000; }
 
-QString missedLine(const QString& kind, const QDateTime& due) {
-  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(msg::kOperationCantDone);
+QString missed_line(const workspace::MessageTable& table, const QString& kind, const QDateTime& due) {
+  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(table, msg::kOperationCantDone);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void ScheduleEvaluator::setActive(bool on) {
 }
 
 void ScheduleEvaluator::showNext(const QString& text) {
-  ControlState& next = s_.model()["txtNEXT_EV"];
+  ControlState& next = s_.model().txtNEXT_EV;
   next.text = text;
   next.visible = !text.isEmpty();
 }
@@ -63,7 +63,7 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   }
   if (running || !active_ || !s_.state().startup.SchedulingEnabled ||
       s_.model().lstPLAYLISTS.selected < 0) {
-    s_.model()["txtNEXT_EV"].visible = false;
+    s_.model().txtNEXT_EV.visible = false;
     inTick_ = false;
     return;
   }
@@ -92,7 +92,7 @@ void ScheduleEvaluator::afterRun(const QDateTime& now) {
     // Due while the run went on, and no longer the start it could take now.
     const QDateTime due = next_start(table[i], runFrom_, since);
     if (due.isValid() && due <= now && next_start(table[i], now, since) != due) {
-      s_.player().log_event_line(missedLine(MSG(msg::kAuto) + QLatin1Char(' ') + table[i].Name, due));
+      s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kAuto) + QLatin1Char(' ') + table[i].Name, due));
     }
   }
   const ScheduleEvent& retry = table[0];
@@ -137,24 +137,24 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
       startDue(0, now);
     } else if (late >= 0) {
       editRetry([](ScheduleEvent& r) { r.Enabled = 0; });
-      s_.player().log_event_line(missedLine(MSG(msg::kRetry), retry.NextStart));
+      s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kRetry), retry.NextStart));
     } else if (next < 0 || retry.NextStart < nearest) {
       next = 0;
       nearest = retry.NextStart;
-      const QString name = MSG(msg::kRetry);
+      const QString name = MSG(s_.messages(), msg::kRetry);
       editRetry([&name](ScheduleEvent& r) { r.Name = name; });
     }
   }
   if (due >= 0) {
-    s_.model()["txtNEXT_EV"].visible = false;
+    s_.model().txtNEXT_EV.visible = false;
     return;
   }
   if (next >= 0) {
-    showNext(MSG(msg::kPlanned) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
+    showNext(MSG(s_.messages(), msg::kPlanned) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
              common::TimeStamp(nearest) + QStringLiteral("\r\n") + table[static_cast<size_t>(next)].Name);
     nextFound_ = true;
   } else {
-    showNext(MSG(msg::kNothingPlannedNext));
+    showNext(MSG(s_.messages(), msg::kNothingPlannedNext));
     nextFound_ = false;
   }
 }
@@ -162,8 +162,8 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
 void ScheduleEvaluator::startDue(int index, const QDateTime& now) {
   s_.edit_schedule([index, &now](workspace::Workspace& w) { w.schedule.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
   const QString name = s_.state().schedule.ScheduleEvents[static_cast<size_t>(index)].Name;
-  s_.player().log_event_line((index == 0 ? MSG(msg::kRetry) : MSG(msg::kAuto) + QLatin1Char(' ') + name));
-  s_.model()["txtSTATE_EV"].text.clear();
+  s_.player().log_event_line((index == 0 ? MSG(s_.messages(), msg::kRetry) : MSG(s_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
+  s_.model().txtSTATE_EV.text.clear();
   runFrom_ = now;
   ranIndex_ = index;
   runSeen_ = true;
@@ -185,7 +185,8 @@ bool ScheduleEvaluator::selectInList(int index, const QString& name) {
 
 QString ScheduleEvaluator::dayCaption(int weekday) const {
   const int index = weekday - 1;
-  const QString caption = s_.model().at(QStringLiteral("chkDAY(%1)").arg(index)).text;
+  const std::array<ControlState, 8>& days = s_.model().chkDAY;
+  const QString caption = index >= 0 && index < static_cast<int>(days.size()) ? days[static_cast<size_t>(index)].text : QString();
   return caption.isEmpty() && index >= 0 && index < 7 ? kDayCaptions[index] : caption;
 }
 

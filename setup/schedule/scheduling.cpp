@@ -17,13 +17,13 @@ const int kPlanTickMs = 1000;
 
 // What the controls show before the first handler runs.
 void initialModel(SchedulingModel& m) {
-  for (const char* hidden : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED", "txtNEXT_EV", "frameEVENT",
-                             "frameEVENT_PROP", "frameSCHEDULE_PL", "imgUPDATE_EV", "labWARN_CONFLICT",
-                             "txtEVENT_PROP", "labPROG2", "linePROG2", "chkDAY(7)"}) {
-    m[QLatin1String(hidden)].visible = false;
+  for (ControlState* hidden : {&m.labNOTE_SCHEDULED1, &m.labNOTE_SCHEDULED2, &m.imgSCHEDULED, &m.txtNEXT_EV,
+                                &m.frameEVENT, &m.frameEVENT_PROP, &m.frameSCHEDULE_PL, &m.imgUPDATE_EV,
+                                &m.labWARN_CONFLICT, &m.txtEVENT_PROP, &m.labPROG2, &m.linePROG2, &m.chkDAY[7]}) {
+    hidden->visible = false;
   }
-  m["cmdINFO_EVENT"].enabled = false;
-  m["cmdEVENT_PLAY"].text = QStringLiteral("Fire this event");
+  m.cmdINFO_EVENT.enabled = false;
+  m.cmdEVENT_PLAY.text = QStringLiteral("Fire this event");
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ bool Scheduling::confirmLeave() {
 
 void Scheduling::startUnattended() {
   Change change(*this);
-  model_["chkGLOBAL_SCHEDULE_PL"].checked = true;
+  model_.chkGLOBAL_SCHEDULE_PL.checked = true;
   playlists_->chkGLOBAL_SCHEDULE_PL_Click();
 }
 

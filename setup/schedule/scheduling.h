@@ -41,6 +41,8 @@ class Scheduling : public QObject {
   // The program's state: read here, changed through the owner's operations.
   workspace::StateOwner& owner() { return owner_; }
   const workspace::Workspace& state() const { return owner_.state(); }
+  // The message table of the state.
+  const workspace::MessageTable& messages() const { return owner_.state().messages; }
   // A change of the schedule's state (playlists, events, the player),
   // announced at once.
   template <typename Edit>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "setup/schedule/event_file.h"
+#include "setup/workspace/environment.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {
@@ -39,7 +40,9 @@ bool eventSeeds() {
     o.Name = QString::fromLatin1(name);
     e.Overlays.append(o);
   }
-  const QStringList lines = schedule::event_file_lines(e);
+  workspace::Environment env;
+  env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(7, 30, 0)); };
+  const QStringList lines = schedule::event_file_lines(env, e);
   return put(QStringLiteral("event-file"), QStringLiteral("utf8.KXeve"), QByteArray("\xEF\xBB\xBF") + crlf(lines)) &&
          put(QStringLiteral("event-file"), QStringLiteral("stub.KXeve"), QByteArray(schedule::kEventStubLine) + "\r\n");
 }

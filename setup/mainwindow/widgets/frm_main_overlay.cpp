@@ -135,7 +135,7 @@ void frmMAIN::cmdLOAD_Click() {
 void frmMAIN::cmdSHOW_RENDERED_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
-  if (guard) pipeline::show_rendered(owner_.state().overlay.OverlayFolder);
+  if (guard) pipeline::show_rendered(owner_.env(), owner_.state().overlay.OverlayFolder);
 }
 
 void frmMAIN::cmdEXPORT_USB_Click() {
@@ -157,7 +157,7 @@ void frmMAIN::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
   pipeline::check_render_result(owner_);
-  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().pipeline.render);
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
   lstRENDERED->addItems(panel.lines);
   if (panel.memoryVisible) {
     labUSED->setText(panel.memoryText);

@@ -111,7 +111,7 @@ void SchedulingPart::init_event_table() {
 void SchedulingPart::set_schedule_switch(bool ticked) {
   schedule::Scheduling& s = scheduling();
   schedule::Scheduling::Change change(s);
-  s.model()["chkGLOBAL_SCHEDULE_PL"].checked = ticked;
+  s.model().chkGLOBAL_SCHEDULE_PL.checked = ticked;
 }
 
 void SchedulingPart::schedule_switch_click() { scheduling().modeShown(); }

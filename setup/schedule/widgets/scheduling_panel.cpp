@@ -17,7 +17,7 @@
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/scheduling.h"
 #include "setup/forms/widgets/control_makers.h"
-#include "setup/schedule/widgets/model_view.h"
+#include "setup/schedule/widgets/scheduling_controls.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/forms/widgets/auto_repeat.h"
@@ -55,7 +55,8 @@ SchedulingPanel::SchedulingPanel(workspace::StateOwner& owner, SchedulingHost& h
   build_notes();
   frameEVENT = new EventFrame(this);
   log = new EventLogArea(this);
-  view_ = std::make_unique<ModelView>(this);
+  view_ = std::make_unique<SchedulingControls>(this);
+  bind_controls();
   connect_playlists();
   connect_events();
   connect_schedule();
@@ -102,6 +103,98 @@ void SchedulingPanel::build_notes() {
       1500, 1860, 6120, 1500);
 }
 
+void SchedulingPanel::bind_controls() {
+  const SchedulingModel& m = scheduling_->model();
+  SchedulingControls& v = *view_;
+  v.bind(labPLAYLISTS, m.labPLAYLISTS);
+  v.bind_list(lstPLAYLISTS, m.lstPLAYLISTS);
+  v.bind(cmdADD_PL, m.cmdADD_PL);
+  v.bind(cmdDEL_PL, m.cmdDEL_PL);
+  v.bind(cmdREN_PL, m.cmdREN_PL);
+  v.bind(cmdDUP_PL, m.cmdDUP_PL);
+  v.bind(chkGLOBAL_SCHEDULE_PL, m.chkGLOBAL_SCHEDULE_PL);
+  v.bind(imgSCHEDULED, m.imgSCHEDULED);
+  v.bind(labNOTE_SCHEDULED1, m.labNOTE_SCHEDULED1);
+  v.bind(labNOTE_SCHEDULED2, m.labNOTE_SCHEDULED2);
+  bind_event_frame();
+  bind_properties_frame();
+  bind_schedule_frame();
+  bind_log_area();
+}
+
+void SchedulingPanel::bind_event_frame() {
+  const SchedulingModel& m = scheduling_->model();
+  SchedulingControls& v = *view_;
+  EventFrame* f = frameEVENT;
+  v.bind(f, m.frameEVENT);
+  v.bind(f->labEVENTS, m.labEVENTS);
+  v.bind_list(f->lstEVENTS, m.lstEVENTS);
+  v.bind(f->cmdADD_EV, m.cmdADD_EV);
+  v.bind(f->cmdDEL_EV, m.cmdDEL_EV);
+  v.bind(f->cmdREN_EV, m.cmdREN_EV);
+  v.bind(f->cmdDUP_EV, m.cmdDUP_EV);
+}
+
+void SchedulingPanel::bind_properties_frame() {
+  const SchedulingModel& m = scheduling_->model();
+  SchedulingControls& v = *view_;
+  EventPropertiesFrame* f = frameEVENT->frameEVENT_PROP;
+  v.bind(f, m.frameEVENT_PROP);
+  v.bind(f->labEVENT, m.labEVENT);
+  v.bind(f->imgUPDATE_EV, m.imgUPDATE_EV);
+  v.bind(f->labCOMMENT_EV, m.labCOMMENT_EV);
+  v.bind(f->cmdEDIT_DESCR_EV, m.cmdEDIT_DESCR_EV);
+  v.bind_text(f->txtCOMMENT_EV, m.txtCOMMENT_EV);
+  v.bind(f->labSCHEDULE_EV, m.labSCHEDULE_EV);
+  v.bind(f->chkSCHEDULE_EV, m.chkSCHEDULE_EV);
+  v.bind(f->labOVERLAYS_EV, m.labOVERLAYS_EV);
+  v.bind(f->cmdADD_OVERLAY_EV, m.cmdADD_OVERLAY_EV);
+  v.bind(f->cmdDEL_OVERLAY_EV, m.cmdDEL_OVERLAY_EV);
+  v.bind_list(f->lstOVERLAYS_EV, m.lstOVERLAYS_EV);
+  v.bind(f->labWARN_CONFLICT, m.labWARN_CONFLICT);
+  v.bind_text(f->txtEVENT_PROP, m.txtEVENT_PROP);
+  v.bind(f->cmdSAVE_EV, m.cmdSAVE_EV);
+}
+
+void SchedulingPanel::bind_schedule_frame() {
+  const SchedulingModel& m = scheduling_->model();
+  SchedulingControls& v = *view_;
+  ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
+  v.bind(f, m.frameSCHEDULE_PL);
+  v.bind(f->chkDATE_FROM, m.chkDATE_FROM);
+  v.bind(f->chkDATE_FROM_ENABLE, m.chkDATE_FROM_ENABLE);
+  v.bind_text(f->txtDATE_FROM, m.txtDATE_FROM);
+  v.bind(f->cmdDATE_FROM, m.cmdDATE_FROM);
+  v.bind_text(f->txtTIME_FROM, m.txtTIME_FROM);
+  v.bind(f->selONCE, m.selONCE);
+  v.bind(f->selLOOP, m.selLOOP);
+  v.bind(f->selLOOP_TILL, m.selLOOP_TILL);
+  v.bind(f->chkDATE_TILL_ENABLE, m.chkDATE_TILL_ENABLE);
+  v.bind_text(f->txtDATE_TILL, m.txtDATE_TILL);
+  v.bind(f->cmdDATE_TILL, m.cmdDATE_TILL);
+  v.bind_text(f->txtTIME_TILL, m.txtTIME_TILL);
+  v.bind(f->labGAPS, m.labGAPS);
+  v.bind_text(f->txtGAPS, m.txtGAPS);
+  v.bind(f->cmdGAP_UP, m.cmdGAP_UP);
+  v.bind(f->cmdGAP_DN, m.cmdGAP_DN);
+  for (size_t i = 0; i < f->chkDAY.size(); ++i) v.bind(f->chkDAY[i], m.chkDAY[i]);
+}
+
+void SchedulingPanel::bind_log_area() {
+  const SchedulingModel& m = scheduling_->model();
+  SchedulingControls& v = *view_;
+  v.bind(log->ledEXECUTE, m.ledEXECUTE);
+  v.bind_text(log->txtNEXT_EV, m.txtNEXT_EV);
+  v.bind_text(log->cmdEVENT_PLAY, m.cmdEVENT_PLAY);
+  v.bind_text(log->txtSTATE_EV, m.txtSTATE_EV);
+  v.bind(log->linePROG2, m.linePROG2);
+  v.bind_text(log->labPROG2, m.labPROG2);
+  v.bind(log->labEVENT_LOG, m.labEVENT_LOG);
+  v.bind_list(log->lstEVENT_LOG, m.lstEVENT_LOG);
+  v.bind(log->cmdINFO_EVENT, m.cmdINFO_EVENT);
+  v.bind(log->cmdCLEAR_EVENT_LOG, m.cmdCLEAR_EVENT_LOG);
+}
+
 void SchedulingPanel::onClick(QWidget* button, std::function<void()> handler) {
   // A handler's dialogs and the tree it opens let the message loop run: a
   // click that arrives meanwhile is dropped rather than run inside it.
@@ -117,7 +210,7 @@ void SchedulingPanel::onValidate(QLineEdit* box, std::function<void(const QStrin
     // takes the model's text instead.
     if (showing_) return;
     handler(box->text());
-    view_->showText(box, scheduling_->model());
+    view_->show_text(box);
   });
 }
 
@@ -216,14 +309,15 @@ void SchedulingPanel::keepCaptions() {
   SchedulingModel& m = scheduling_->model();
   const QString caption = log->cmdEVENT_PLAY->text();
   scheduling_->player().keepPlayCaption(caption);
-  if (!scheduling_->player().running()) m["cmdEVENT_PLAY"].text = caption;
-  for (QCheckBox* day : frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL->chkDAY) m[model_name(day)].text = day->text();
+  if (!scheduling_->player().running()) m.cmdEVENT_PLAY.text = caption;
+  const std::array<QCheckBox*, 8>& days = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL->chkDAY;
+  for (size_t i = 0; i < days.size(); ++i) m.chkDAY[i].text = days[i]->text();
 }
 
 void SchedulingPanel::showModel() {
   if (showing_) return;
   showing_ = true;
-  view_->show(scheduling_->model());
+  view_->show();
   showPlayerState();
   showing_ = false;
 }

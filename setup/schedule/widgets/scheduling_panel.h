@@ -26,7 +26,7 @@ namespace schedule {
 
 class EventFrame;
 class EventLogArea;
-class ModelView;
+class SchedulingControls;
 class Scheduling;
 class SchedulingHost;
 
@@ -38,6 +38,8 @@ class SchedulingPanel : public QWidget {
   ~SchedulingPanel() override;
 
   Scheduling& scheduling() { return *scheduling_; }
+  // The controls and their fields of the view model.
+  const SchedulingControls& controls() const { return *view_; }
 
   // After the language file was applied: the captions the logic reuses,
   // the one of cmdEVENT_PLAY (put back after each run) and those of the day
@@ -68,6 +70,12 @@ class SchedulingPanel : public QWidget {
  private:
   void build_playlist_row();
   void build_notes();
+  // Each control to its field of the view model.
+  void bind_controls();
+  void bind_event_frame();
+  void bind_properties_frame();
+  void bind_schedule_frame();
+  void bind_log_area();
   void connect_playlists();
   void connect_events();
   void connect_schedule();
@@ -82,7 +90,7 @@ class SchedulingPanel : public QWidget {
   void attachGapArrows(workspace::AutoRepeat& repeat);
 
   std::unique_ptr<Scheduling> scheduling_;
-  std::unique_ptr<ModelView> view_;
+  std::unique_ptr<SchedulingControls> view_;
   QPointer<workspace::AutoRepeat> repeat_;  // the gap arrows' repeat
   bool ownRepeat_ = false;                  // the panel made it
   bool showing_ = false;

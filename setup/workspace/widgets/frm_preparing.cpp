@@ -100,7 +100,7 @@ frmPREPARING::frmPREPARING(StateOwner& owner, QWidget* parent)
 
 void frmPREPARING::Form_Load() {
   translate_form(owner_.state().language, this);
-  labINFO->setText(MSG(msg::kVersion));
+  labINFO->setText(MSG(owner_.state().messages, msg::kVersion));
   imgBRAND1->setPixmap(readPicture(first_run_logo_path(owner_.state())));
   if (flow_.load() == FirstRunFlow::Stage::Armed) {
     timerSTART->start();

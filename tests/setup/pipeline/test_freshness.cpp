@@ -97,7 +97,7 @@ TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
   pipeline::check_render_result(*stateOwner);
   EXPECT_TRUE(result().RenderTime.isNull());
   EXPECT_TRUE(result().RenderErrors.isEmpty());
-  const pipeline::RenderedPanel panel = pipeline::rendered_panel(result());
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
   EXPECT_EQ(panel.lines, QStringList({"Not rendered yet"}));
   EXPECT_FALSE(panel.memoryVisible);
   EXPECT_TRUE(panel.exportEnabled);
@@ -144,7 +144,7 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
     EXPECT_EQ(list(result().RenderErrors), c.errors) << c.name;
     EXPECT_EQ(list(result().RenderWarnings), c.warnings) << c.name;
     EXPECT_EQ(result().MemoryUse, c.memory) << c.name;
-    const pipeline::RenderedPanel panel = pipeline::rendered_panel(result());
+    const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
     EXPECT_EQ(panel.lines, c.panel) << c.name;
     EXPECT_EQ(panel.exportEnabled, c.exportEnabled) << c.name;
     EXPECT_EQ(panel.memoryText, QString("images use %1% of memory").arg(c.memory)) << c.name;

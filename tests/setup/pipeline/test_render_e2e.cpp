@@ -80,7 +80,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     return pipeline::render_if_needed(*command);
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
-  pipeline::RenderedPanel panel() const { return pipeline::rendered_panel(workspace().pipeline.render); }
+  pipeline::RenderedPanel panel() const { return pipeline::rendered_panel(workspace().messages, workspace().pipeline.render); }
   static int colourType(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
 
   std::unique_ptr<pipeline::RenderCommand> command;

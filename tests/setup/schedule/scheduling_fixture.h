@@ -205,7 +205,6 @@ class SchedulingTest : public ScheduleTest {
   virtual void dropScheduling() { owned_.reset(); }
 
   schedule::SchedulingModel& model() { return panel->model(); }
-  schedule::ControlState control(const char* name) { return panel->model().at(name); }
   schedule::PlaylistPanel& playlistPanel() { return panel->playlists(); }
   schedule::EventList& eventList() { return panel->eventList(); }
   schedule::EventOverlaysPanel& overlays() { return panel->overlays(); }

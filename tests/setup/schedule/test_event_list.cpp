@@ -30,7 +30,7 @@ TEST_F(EventListTest, EventsAreListedByNameAndSavedToTheirOwnFile) {
   playlistPanel().list_playlists("Promo");
   EXPECT_EQ(listed(), (QStringList{"A", "b", "c", "Show"}));
   eventList().pickEvent(1);
-  EXPECT_EQ(control("txtCOMMENT_EV").text, "bee");
+  EXPECT_EQ(model().txtCOMMENT_EV.text, "bee");
   host.answers = {"changed"};
   eventList().cmdEDIT_DESCR_EV_Click();
   overlays().cmdSAVE_EV_Click();
@@ -49,25 +49,30 @@ TEST_F(EventListTest, ANewEventShowsTheDefaults) {
   EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "||40");
   EXPECT_EQ(read(eventPath("Promo", "Morning")), ";KX-Labels event stub\r\n");
   EXPECT_EQ(model().lstEVENTS.selectedLine(), "Morning");
-  EXPECT_FALSE(control("chkSCHEDULE_EV").checked);
-  EXPECT_FALSE(control("frameSCHEDULE_PL").visible);
-  EXPECT_TRUE(control("frameEVENT_PROP").visible);
-  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().chkSCHEDULE_EV.checked);
+  EXPECT_FALSE(model().frameSCHEDULE_PL.visible);
+  EXPECT_TRUE(model().frameEVENT_PROP.visible);
+  EXPECT_FALSE(model().imgUPDATE_EV.visible);
 
   eventList().chkSCHEDULE_EV_Click(true);
   EXPECT_EQ(current().Enabled, 1);
-  EXPECT_TRUE(control("frameSCHEDULE_PL").visible);
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
-  EXPECT_FALSE(control("chkDATE_FROM").checked);
-  for (const char* off : {"txtDATE_FROM", "cmdDATE_FROM", "txtTIME_FROM", "chkDATE_FROM_ENABLE", "txtDATE_TILL",
-                          "cmdDATE_TILL", "txtTIME_TILL", "chkDATE_TILL_ENABLE", "txtGAPS", "cmdGAP_UP", "cmdGAP_DN"}) {
-    EXPECT_FALSE(control(off).enabled) << off;
-  }
-  EXPECT_TRUE(control("selONCE").checked);
-  for (int i = 0; i < 8; ++i) EXPECT_TRUE(model().at(QStringLiteral("chkDAY(%1)").arg(i)).checked);
-  EXPECT_EQ(control("txtDATE_FROM").text, "2017-03-05");
-  EXPECT_EQ(control("txtTIME_FROM").text, "07:04:09");
-  EXPECT_EQ(control("txtGAPS").text, "0:01");
+  EXPECT_TRUE(model().frameSCHEDULE_PL.visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
+  EXPECT_FALSE(model().chkDATE_FROM.checked);
+  const schedule::SchedulingModel& m = model();
+  const std::pair<const char*, const schedule::ControlState*> offs[] = {
+      {"txtDATE_FROM", &m.txtDATE_FROM},     {"cmdDATE_FROM", &m.cmdDATE_FROM},
+      {"txtTIME_FROM", &m.txtTIME_FROM},     {"chkDATE_FROM_ENABLE", &m.chkDATE_FROM_ENABLE},
+      {"txtDATE_TILL", &m.txtDATE_TILL},     {"cmdDATE_TILL", &m.cmdDATE_TILL},
+      {"txtTIME_TILL", &m.txtTIME_TILL},     {"chkDATE_TILL_ENABLE", &m.chkDATE_TILL_ENABLE},
+      {"txtGAPS", &m.txtGAPS},               {"cmdGAP_UP", &m.cmdGAP_UP},
+      {"cmdGAP_DN", &m.cmdGAP_DN}};
+  for (const auto& off : offs) EXPECT_FALSE(off.second->enabled) << off.first;
+  EXPECT_TRUE(model().selONCE.checked);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(model().chkDAY[static_cast<size_t>(i)].checked);
+  EXPECT_EQ(model().txtDATE_FROM.text, "2017-03-05");
+  EXPECT_EQ(model().txtTIME_FROM.text, "07:04:09");
+  EXPECT_EQ(model().txtGAPS.text, "0:01");
 }
 
 TEST_F(EventListTest, NamesOfNewEvents) {
@@ -126,12 +131,12 @@ TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
   eventList().pickEvent(1);  // Show
   eventList().txtGAPS_Validate("0:01");  // the values it has: no change
   eventList().txtTIME_FROM_Validate(current().FromTime);
-  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().imgUPDATE_EV.visible);
   EXPECT_FALSE(panel->unsavedEdits());
   eventList().txtGAPS_Validate("1:30");
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
   eventList().pickEvent(0);
-  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().imgUPDATE_EV.visible);
   EXPECT_EQ(table()[2].Gaps, 90);  // still in memory: the schedule works with it
 
   host.answers = {"New"};
@@ -140,15 +145,15 @@ TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
   ASSERT_EQ(listed(), (QStringList{"New", "Other", "Show"}));
   EXPECT_EQ(table()[3].Gaps, 90);
   eventList().pickEvent(2);
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
 
   host.answers = {"Renamed"};
   eventList().cmdREN_EV_Click();
   ASSERT_EQ(listed(), (QStringList{"New", "Other", "Renamed"}));
   EXPECT_EQ(table()[3].Gaps, 90);
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
   overlays().cmdSAVE_EV_Click();
-  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().imgUPDATE_EV.visible);
   EXPECT_TRUE(read(eventPath("Promo", "Renamed")).contains("gaps = 90\r\n"));
   EXPECT_FALSE(panel->unsavedEdits());
 }
@@ -159,31 +164,31 @@ TEST_F(EventListTest, AFailedSaveKeepsTheMark) {
   QDir(playlists() + "Promo").removeRecursively();
   overlays().cmdSAVE_EV_Click();
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite));
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
   EXPECT_TRUE(panel->unsavedEdits());
 }
 
 TEST_F(EventListTest, TheScheduleEditors) {
   eventList().chkSCHEDULE_EV_Click(true);
   eventList().selLOOP_TILL_Click();
-  EXPECT_TRUE(control("chkDATE_TILL_ENABLE").enabled);
-  EXPECT_FALSE(control("txtDATE_TILL").enabled);
-  EXPECT_FALSE(control("cmdDATE_TILL").enabled);
-  EXPECT_TRUE(control("txtTIME_TILL").enabled);
-  EXPECT_TRUE(control("txtGAPS").enabled);
+  EXPECT_TRUE(model().chkDATE_TILL_ENABLE.enabled);
+  EXPECT_FALSE(model().txtDATE_TILL.enabled);
+  EXPECT_FALSE(model().cmdDATE_TILL.enabled);
+  EXPECT_TRUE(model().txtTIME_TILL.enabled);
+  EXPECT_TRUE(model().txtGAPS.enabled);
   eventList().chkDATE_TILL_ENABLE_Click(true);
-  EXPECT_TRUE(control("txtDATE_TILL").enabled);
+  EXPECT_TRUE(model().txtDATE_TILL.enabled);
 
   eventList().chkDAY_Click(7, false);
   EXPECT_EQ(current().Weekdays[7], 0);
-  EXPECT_FALSE(model().at("chkDAY(6)").checked);
+  EXPECT_FALSE(model().chkDAY[6].checked);
   eventList().chkDAY_Click(6, true);
   EXPECT_EQ(current().Weekdays[7], 1);
   eventList().chkDAY_Click(0, false);
   EXPECT_EQ(current().Weekdays[1], 0);
 
   eventList().txtDATE_TILL_Validate("no date");
-  EXPECT_EQ(control("txtDATE_TILL").text, "2017-03-05");  // the display puts today in its place
+  EXPECT_EQ(model().txtDATE_TILL.text, "2017-03-05");  // the display puts today in its place
   host.picked = QDate(2024, 2, 29);
   eventList().txtDATE_FROM_Validate("2023-12-31");
   eventList().chkDATE_FROM_Click(true);
@@ -191,17 +196,17 @@ TEST_F(EventListTest, TheScheduleEditors) {
   eventList().cmdDATE_FROM_Click();
   EXPECT_EQ(host.calendarOpenedAt, QDate(2023, 12, 31));
   EXPECT_EQ(current().FromDate, "2024-02-29");
-  EXPECT_TRUE(control("txtDATE_FROM").enabled);
+  EXPECT_TRUE(model().txtDATE_FROM.enabled);
 
   eventList().txtGAPS_Validate("0:1");
   eventList().step_gaps(-1);
   EXPECT_EQ(current().Gaps, 1);
   eventList().step_gaps(+1);
-  EXPECT_EQ(control("txtGAPS").text, "0:02");
+  EXPECT_EQ(model().txtGAPS.text, "0:02");
 
   eventList().chkSCHEDULE_EV_Click(false);
-  EXPECT_FALSE(control("frameSCHEDULE_PL").visible);
-  EXPECT_TRUE(control("frameEVENT_PROP").visible);
+  EXPECT_FALSE(model().frameSCHEDULE_PL.visible);
+  EXPECT_TRUE(model().frameEVENT_PROP.visible);
 }
 
 TEST_F(EventListTest, SundayStandsWhereTheLocaleStartsItsWeek) {
@@ -209,13 +214,13 @@ TEST_F(EventListTest, SundayStandsWhereTheLocaleStartsItsWeek) {
   eventList().chkSCHEDULE_EV_Click(true);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   eventList().show_event_properties();
-  EXPECT_TRUE(model().at("chkDAY(7)").visible);
-  EXPECT_FALSE(model().at("chkDAY(6)").visible);
+  EXPECT_TRUE(model().chkDAY[7].visible);
+  EXPECT_FALSE(model().chkDAY[6].visible);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   eventList().show_event_properties();
   QLocale::setDefault(kept);
-  EXPECT_FALSE(model().at("chkDAY(7)").visible);
-  EXPECT_TRUE(model().at("chkDAY(6)").visible);
+  EXPECT_FALSE(model().chkDAY[7].visible);
+  EXPECT_TRUE(model().chkDAY[6].visible);
 }
 
 TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {

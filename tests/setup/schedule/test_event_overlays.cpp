@@ -25,7 +25,7 @@ class EventOverlaysTest : public SchedulingTest {
 TEST_F(EventOverlaysTest, SharedMachinesAreMarkedAndWarned) {
   EXPECT_EQ(lines(), (QStringList{"1. ** A", "2. ** B", "3.     News/C"}));
   EXPECT_EQ(model().lstOVERLAYS_EV.data, (QList<int>{1, 2, 3}));
-  EXPECT_TRUE(control("labWARN_CONFLICT").visible);
+  EXPECT_TRUE(model().labWARN_CONFLICT.visible);
   EXPECT_EQ(lines()[2], "3." + QString(5, ' ') + "News/C");
   model().lstOVERLAYS_EV.selected = 1;
   replies = {Answer::kCancel};
@@ -35,15 +35,15 @@ TEST_F(EventOverlaysTest, SharedMachinesAreMarkedAndWarned) {
   replies = {Answer::kOk};
   overlays().cmdDEL_OVERLAY_EV_Click();
   EXPECT_EQ(lines(), (QStringList{"1.     A", "2.     News/C"}));
-  EXPECT_FALSE(control("labWARN_CONFLICT").visible);
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().labWARN_CONFLICT.visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
 }
 
 TEST_F(EventOverlaysTest, MissingOverlaysAloneWarnOfNothing) {
   write(eventPath("Promo", "Show"), crlf(eventLines({"News/C", "Gone", "../../x"})));
   playlistPanel().list_playlists("Promo");
   EXPECT_EQ(lines(), (QStringList{"1.     News/C", "2.   <not found> Gone", "3.   <not found> ../../x"}));
-  EXPECT_FALSE(control("labWARN_CONFLICT").visible);
+  EXPECT_FALSE(model().labWARN_CONFLICT.visible);
 }
 
 TEST_F(EventOverlaysTest, TenOverlaysAreNumberedWithTwoDigits) {
@@ -66,13 +66,13 @@ TEST_F(EventOverlaysTest, AddingTheTreesOverlay) {
   host.treeCurrent = "";  // a folder node
   overlays().cmdADD_OVERLAY_EV_Click();
   EXPECT_EQ(lines().size(), 3);
-  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().imgUPDATE_EV.visible);
   host.treeCurrent = "News/C";
   overlays().cmdADD_OVERLAY_EV_Click();
   EXPECT_EQ(lines(), (QStringList{"1. ** A", "2. ** B", "3. ** News/C", "4. ** News/C"}));
-  EXPECT_TRUE(control("imgUPDATE_EV").visible);
+  EXPECT_TRUE(model().imgUPDATE_EV.visible);
   overlays().cmdSAVE_EV_Click();
-  EXPECT_FALSE(control("imgUPDATE_EV").visible);
+  EXPECT_FALSE(model().imgUPDATE_EV.visible);
   EXPECT_EQ(read(eventPath("Promo", "Show")).count("overlay = "), 4);
   EXPECT_TRUE(read(eventPath("Promo", "Show")).endsWith("overlay = News/C\r\noverlay = News/C\r\n"));
 }
@@ -81,14 +81,14 @@ TEST_F(EventOverlaysTest, OpeningAnOverlayInTheTree) {
   host.tree = {"A", "B"};
   overlays().lstOVERLAYS_EV_Click(0);
   EXPECT_EQ(host.opened.last(), "A");
-  EXPECT_TRUE(control("txtEVENT_PROP").visible);
-  EXPECT_EQ(control("txtEVENT_PROP").text, MSG(workspace::msg::kOverlayOk));
+  EXPECT_TRUE(model().txtEVENT_PROP.visible);
+  EXPECT_EQ(model().txtEVENT_PROP.text, MSG(workspace::msg::kOverlayOk));
   EXPECT_EQ(model().lstOVERLAYS_EV.selected, 0);
 
   overlays().lstOVERLAYS_EV_Click(2);  // News/C is not in the tree any more
   EXPECT_EQ(host.rootSelected, 1);
   EXPECT_EQ(lines()[2], "3.   <not found> News/C");
-  EXPECT_EQ(control("txtEVENT_PROP").text, MSG(workspace::msg::kOverlayNotFoundMy));
+  EXPECT_EQ(model().txtEVENT_PROP.text, MSG(workspace::msg::kOverlayNotFoundMy));
 }
 
 TEST_F(EventOverlaysTest, ChangedBindingsAreShownAgain) {

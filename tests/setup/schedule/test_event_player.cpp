@@ -44,31 +44,32 @@ TEST_F(EventPlayerTest, TheMainWindowsTimersTakeOverFromTheOwnOnes) {
 
 TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   player().cmdEVENT_PLAY_Click();
-  EXPECT_EQ(control("cmdEVENT_PLAY").text, MSG(workspace::msg::kStopFiringEvent));
+  EXPECT_EQ(model().cmdEVENT_PLAY.text, MSG(workspace::msg::kStopFiringEvent));
   EXPECT_EQ(logTexts(), QStringList{"Manual: Show"});
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyRenderLoad);
   EXPECT_TRUE(workspace::workspace().EventRunning);
   EXPECT_FALSE(host.mainControls.back());
-  for (const QString& name : schedule::playlistEditingControls()) EXPECT_FALSE(model().at(name).enabled) << name.toStdString();
-  EXPECT_TRUE(control("cmdEVENT_PLAY").enabled);
+  const std::vector<schedule::ControlState*> editing = schedule::playlist_editing_controls(model());
+  for (size_t i = 0; i < editing.size(); ++i) EXPECT_FALSE(editing[i]->enabled) << "editing control " << i;
+  EXPECT_TRUE(model().cmdEVENT_PLAY.enabled);
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
   EXPECT_EQ(host.saved, (QStringList{"A", "B"}));
   EXPECT_TRUE(player().running());
-  EXPECT_TRUE(control("labPROG2").visible);
+  EXPECT_TRUE(model().labPROG2.visible);
 
   runToEnd();
   EXPECT_EQ(chain.plans, 3);
   EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, no errors"}));
-  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
-  EXPECT_EQ(control("cmdEVENT_PLAY").text, "Fire this event");
+  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
+  EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
   EXPECT_FALSE(workspace::workspace().EventRunning);
   EXPECT_TRUE(host.mainControls.back());
   EXPECT_FALSE(host.eventRunningAtEnable.back());  // else the window stays locked
-  EXPECT_TRUE(control("lstEVENTS").enabled);
-  EXPECT_FALSE(control("labPROG2").visible);
+  EXPECT_TRUE(model().lstEVENTS.enabled);
+  EXPECT_FALSE(model().labPROG2.visible);
   EXPECT_EQ(model().led, schedule::Led::kGray);
-  EXPECT_TRUE(control("cmdINFO_EVENT").enabled);
+  EXPECT_TRUE(model().cmdINFO_EVENT.enabled);
 
   player().cmdINFO_EVENT_Click();
   EXPECT_EQ(host.infos.last(),
@@ -104,7 +105,7 @@ TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 2}}));
   runToEnd();
   EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 1"}));
-  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
+  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
   player().cmdINFO_EVENT_Click();
   EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
       << host.infos.last().toStdString();
@@ -113,17 +114,17 @@ TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
 TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
   player().cmdEVENT_PLAY_Click();
   player().Timer_PARALLEL_PLAN_Timer();
-  EXPECT_EQ(control("txtSTATE_EV").text, "To render 2, done 2\r\nTo prepare 2, done 0\r\nTo load 0, done 0");
+  EXPECT_EQ(model().txtSTATE_EV.text, "To render 2, done 2\r\nTo prepare 2, done 0\r\nTo load 0, done 0");
   player().cmdEVENT_PLAY_Click();
   EXPECT_TRUE(chain.cancelled);
   EXPECT_TRUE(player().running());
   runToEnd();
   EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 2", "Event stopped deliberately"}));
-  EXPECT_EQ(control("cmdEVENT_PLAY").text, "Fire this event");
+  EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
   EXPECT_NE(table()[0].Enabled, 0);
   EXPECT_EQ(table()[0].Overlays.count(), 2);
   // The stop line keeps the run's results.
-  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 2");
+  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 2");
 }
 
 // An unattended run leaves its record: each log line with its time, the end
@@ -154,8 +155,8 @@ TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
   player().cmdEVENT_PLAY_Click();
   runToEnd();
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
-  EXPECT_FALSE(control("lstPLAYLISTS").enabled);
-  EXPECT_FALSE(control("cmdADD_PL").visible);
+  EXPECT_FALSE(model().lstPLAYLISTS.enabled);
+  EXPECT_FALSE(model().cmdADD_PL.visible);
   EXPECT_FALSE(host.mainControls.back());
 }
 
@@ -173,11 +174,11 @@ TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
   // an event runs.
   player().cmdEVENT_PLAY_Click();
   player().lstEVENT_LOG_Click(0);
-  EXPECT_EQ(control("txtSTATE_EV").text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
-  EXPECT_TRUE(control("cmdINFO_EVENT").enabled);
+  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
+  EXPECT_TRUE(model().cmdINFO_EVENT.enabled);
   EXPECT_TRUE(model().stateBoxOld);
   player().lstEVENT_LOG_Click(log.count() - 1);
-  EXPECT_FALSE(control("cmdINFO_EVENT").enabled);
+  EXPECT_FALSE(model().cmdINFO_EVENT.enabled);
   EXPECT_FALSE(model().stateBoxOld);
 
   replies = {Answer::kCancel, Answer::kOk};
@@ -186,8 +187,8 @@ TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
   player().cmdCLEAR_EVENT_LOG_Click();
   EXPECT_EQ(boxes.last(), MSG(workspace::msg::kClearingEventLog) + "|" + MSG(workspace::msg::kClearEventLog));
   EXPECT_EQ(log.count(), 0);
-  EXPECT_EQ(control("txtSTATE_EV").text, MSG(workspace::msg::kEventLogCleared));
-  EXPECT_FALSE(control("cmdINFO_EVENT").enabled);
+  EXPECT_EQ(model().txtSTATE_EV.text, MSG(workspace::msg::kEventLogCleared));
+  EXPECT_FALSE(model().cmdINFO_EVENT.enabled);
 }
 
 TEST(EventTally, ProgressAndSummaries) {
@@ -202,8 +203,8 @@ TEST(EventTally, ProgressAndSummaries) {
   t.LoadsFinished = 3;
   t.LoadErrors = 1;
   t.LoadErrorLines = "Loading error (communication error), device: M1, overlay: A\r\n";
-  EXPECT_EQ(schedule::tally_summary(t), "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 3, errors 1");
-  EXPECT_EQ(schedule::tally_details(t),
+  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t), "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 3, errors 1");
+  EXPECT_EQ(schedule::tally_details(owner.state().messages, t),
             "Rendering stage: (none)\r\n\r\nPreparing stage: (none)\r\n\r\nLoading stage:\r\n"
             "Loading error (communication error), device: M1, overlay: A\r\n\r\n\r\n");
 }

@@ -129,7 +129,7 @@ TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
   EXPECT_FALSE(QFileInfo::exists(playlists() + "Promo"));
   EXPECT_TRUE(listed().isEmpty());
   EXPECT_EQ(schedule::eventCount(workspace::workspace().schedule), 0);
-  EXPECT_FALSE(control("frameEVENT").visible);
+  EXPECT_FALSE(model().frameEVENT.visible);
 }
 
 TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
@@ -137,7 +137,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   playlistPanel().list_playlists("Promo");
   playlistPanel().tickScheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
-  EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
   EXPECT_EQ(host.setupModeShown, 1);
@@ -158,7 +158,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
   playlistPanel().list_playlists("Empty");
   playlistPanel().tickScheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
-  EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
   EXPECT_FALSE(panel->evaluator().active());
@@ -178,22 +178,28 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   EXPECT_EQ(workspace::workspace().schedule.SchedulingStart, now);
   EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Promo");
   EXPECT_FALSE(table()[1].LastStart.isValid());
-  EXPECT_FALSE(control("frameEVENT").visible);
-  EXPECT_FALSE(control("lstPLAYLISTS").enabled);
-  for (const char* button : {"cmdADD_PL", "cmdDUP_PL", "cmdDEL_PL", "cmdREN_PL"}) EXPECT_FALSE(control(button).visible);
-  for (const char* note : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) EXPECT_TRUE(control(note).visible);
+  EXPECT_FALSE(model().frameEVENT.visible);
+  EXPECT_FALSE(model().lstPLAYLISTS.enabled);
+  for (const schedule::ControlState* button : {&model().cmdADD_PL, &model().cmdDUP_PL, &model().cmdDEL_PL, &model().cmdREN_PL}) {
+    EXPECT_FALSE(button->visible);
+  }
+  for (const schedule::ControlState* note : {&model().labNOTE_SCHEDULED1, &model().labNOTE_SCHEDULED2, &model().imgSCHEDULED}) {
+    EXPECT_TRUE(note->visible);
+  }
   EXPECT_FALSE(host.mainControls.back());
   EXPECT_TRUE(panel->evaluator().active());
 
   playlistPanel().tickScheduling(false);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
-  EXPECT_TRUE(control("frameEVENT").visible);
-  EXPECT_TRUE(control("lstPLAYLISTS").enabled);
-  EXPECT_TRUE(control("cmdADD_PL").visible);
-  for (const char* note : {"labNOTE_SCHEDULED1", "labNOTE_SCHEDULED2", "imgSCHEDULED"}) EXPECT_FALSE(control(note).visible);
-  EXPECT_FALSE(control("txtNEXT_EV").visible);
-  EXPECT_TRUE(control("txtNEXT_EV").text.isEmpty());
+  EXPECT_TRUE(model().frameEVENT.visible);
+  EXPECT_TRUE(model().lstPLAYLISTS.enabled);
+  EXPECT_TRUE(model().cmdADD_PL.visible);
+  for (const schedule::ControlState* note : {&model().labNOTE_SCHEDULED1, &model().labNOTE_SCHEDULED2, &model().imgSCHEDULED}) {
+    EXPECT_FALSE(note->visible);
+  }
+  EXPECT_FALSE(model().txtNEXT_EV.visible);
+  EXPECT_TRUE(model().txtNEXT_EV.text.isEmpty());
   EXPECT_EQ(model().led, schedule::Led::kOff);
   EXPECT_TRUE(host.mainControls.back());
   EXPECT_FALSE(panel->evaluator().active());
@@ -220,7 +226,7 @@ TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
 
   replies = {Answer::kCancel, Answer::kCancel};
   playlistPanel().tickScheduling(true);
-  EXPECT_FALSE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(panel->confirmLeave());
   EXPECT_TRUE(panel->unsavedEdits());
 

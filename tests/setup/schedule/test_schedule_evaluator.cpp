@@ -48,7 +48,7 @@ class ScheduleEvaluatorTest : public SchedulingTest {
       player().Timer_PARALLEL_PLAN_Timer();
     }
   }
-  QString next() { return control("txtNEXT_EV").visible ? control("txtNEXT_EV").text : QString(); }
+  QString next() { return model().txtNEXT_EV.visible ? model().txtNEXT_EV.text : QString(); }
   schedule::ScheduleEvaluator& evaluator() { return panel->evaluator(); }
 };
 
@@ -199,7 +199,7 @@ TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
   now = monday(9, 59, 58);
   panel->startUnattended();
   EXPECT_TRUE(boxes.isEmpty());
-  EXPECT_TRUE(control("chkGLOBAL_SCHEDULE_PL").checked);
+  EXPECT_TRUE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
   for (int i = 0; i < 16; ++i) {
     now = now.addMSecs(250);

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "setup/schedule/widgets/model_view.h"
+#include "setup/schedule/widgets/scheduling_controls.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
 #include "setup/forms/widgets/auto_repeat.h"
@@ -34,6 +34,22 @@ namespace {
 using namespace workspace;
 using schedule::items_of;
 using schedule_test::SchedulingTest;
+
+// The name of a control: its objectName, with "(index)" for an element of a
+// control array.
+QString model_name(const QWidget* control) {
+  const QVariant index = control->property("index");
+  if (!index.isValid()) return control->objectName();
+  return control->objectName() + QLatin1Char('(') + QString::number(index.toInt()) + QLatin1Char(')');
+}
+
+bool named(const QWidget* w) { return !w->objectName().isEmpty() && !w->objectName().startsWith("qt_"); }
+
+// The controls that enable_playlist_controls switches.
+const char* const kPlaylistEditingControls[] = {
+    "chkGLOBAL_SCHEDULE_PL", "lstPLAYLISTS", "cmdADD_PL",         "cmdDUP_PL",         "cmdDEL_PL",        "cmdREN_PL",
+    "lstEVENTS",             "cmdADD_EV",    "cmdDUP_EV",         "cmdDEL_EV",         "cmdREN_EV",        "cmdEDIT_DESCR_EV",
+    "cmdADD_OVERLAY_EV",     "cmdDEL_OVERLAY_EV", "frameSCHEDULE_PL", "chkSCHEDULE_EV", "cmdSAVE_EV", "lstOVERLAYS_EV"};
 
 class SchedulingPanelTest : public SchedulingTest {
  protected:
@@ -48,7 +64,7 @@ class SchedulingPanelTest : public SchedulingTest {
   template <typename W = QWidget>
   W* find(const QString& name) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
-      if (schedule::model_name(w) == name) {
+      if (model_name(w) == name) {
         if (auto* typed = qobject_cast<W*>(w)) return typed;
       }
     }
@@ -136,12 +152,12 @@ QStringList overlapping(QWidget* root) {
   QStringList out;
   QList<QWidget*> all;
   for (QWidget* w : root->findChildren<QWidget*>()) {
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_") && w->isVisibleTo(root)) all << w;
+    if (named(w) && w->isVisibleTo(root)) all << w;
   }
   for (int i = 0; i < all.size(); ++i) {
     for (int j = i + 1; j < all.size(); ++j) {
       if (all[i]->parentWidget() == all[j]->parentWidget() && all[i]->geometry().intersects(all[j]->geometry())) {
-        out << schedule::model_name(all[i]) + "/" + schedule::model_name(all[j]);
+        out << model_name(all[i]) + "/" + model_name(all[j]);
       }
     }
   }
@@ -176,6 +192,18 @@ TEST_F(SchedulingPanelTest, ControlsLieInsideTheirFramesWithoutOverlapping) {
   playlistPanel().tickScheduling(true);
   ASSERT_TRUE(startup().SchedulingEnabled);
   EXPECT_EQ(overlapping(window.get()), QStringList());
+}
+
+// Every named control takes what the view model says of it: none is left
+// out of the bindings, so none keeps a state the model no longer has.
+TEST_F(SchedulingPanelTest, EveryNamedControlIsBoundToItsField) {
+  int named_controls = 0;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!named(w)) continue;
+    ++named_controls;
+    EXPECT_TRUE(window->controls().binds(w)) << model_name(w).toStdString();
+  }
+  EXPECT_EQ(named_controls, 67);
 }
 
 TEST_F(SchedulingPanelTest, TheControlsShowThePlaylistItsEventsAndTheOverlaysWithTheirMarks) {
@@ -450,7 +478,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   click("cmdEVENT_PLAY");
   EXPECT_EQ(text("cmdEVENT_PLAY"), MSG(workspace::msg::kStopFiringEvent));
   EXPECT_TRUE(usable("cmdEVENT_PLAY"));
-  for (const QString& name : schedule::playlistEditingControls()) EXPECT_FALSE(usable(name)) << name.toStdString();
+  for (const char* name : kPlaylistEditingControls) EXPECT_FALSE(usable(name)) << name;
   EXPECT_TRUE(shown("labPROG2"));
   EXPECT_TRUE(shown("linePROG2"));
   runToEnd();

@@ -1,4 +1,4 @@
-#include "setup/schedule/widgets/model_view.h"
+#include "setup/schedule/widgets/scheduling_controls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace schedule {
 
@@ -25,7 +26,7 @@ QStringList items_of(const QListWidget* list) {
 
 namespace {
 
-void showList(QComboBox* c, const ListState& list) {
+void show_list(QComboBox* c, const ListState& list) {
   const QSignalBlocker block(c);
   if (items_of(c) != list.lines) {
     c->clear();
@@ -34,7 +35,7 @@ void showList(QComboBox* c, const ListState& list) {
   if (c->currentIndex() != list.selected) c->setCurrentIndex(list.selected);
 }
 
-void showList(QListWidget* l, const ListState& list) {
+void show_list(QListWidget* l, const ListState& list) {
   const QSignalBlocker block(l);
   if (items_of(l) != list.lines) {
     l->clear();
@@ -50,19 +51,19 @@ void showList(QListWidget* l, const ListState& list) {
   l->scrollToItem(l->item(list.selected));
 }
 
-void showList(QWidget* w, const ListState& list) {
-  if (auto* c = qobject_cast<QComboBox*>(w)) showList(c, list);
-  if (auto* l = qobject_cast<QListWidget*>(w)) showList(l, list);
+void show_list(QWidget* w, const ListState& list) {
+  if (auto* c = qobject_cast<QComboBox*>(w)) show_list(c, list);
+  if (auto* l = qobject_cast<QListWidget*>(w)) show_list(l, list);
 }
 
-QString textOf(const QWidget* w) {
+QString text_of(const QWidget* w) {
   if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
   if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
   return QString();
 }
 
-void setTextOf(QWidget* w, const QString& text) {
+void set_text_of(QWidget* w, const QString& text) {
   if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
   if (auto* t = qobject_cast<QLineEdit*>(w)) {
@@ -73,28 +74,36 @@ void setTextOf(QWidget* w, const QString& text) {
 
 }  // namespace
 
-QString model_name(const QWidget* control) {
-  const QVariant index = control->property("index");
-  if (!index.isValid()) return control->objectName();
-  return control->objectName() + QLatin1Char('(') + QString::number(index.toInt()) + QLatin1Char(')');
+void SchedulingControls::bind(QWidget* control, const ControlState& state) { add({control, &state, nullptr, false}); }
+
+void SchedulingControls::bind_text(QWidget* control, const ControlState& state) { add({control, &state, nullptr, true}); }
+
+void SchedulingControls::bind_list(QWidget* control, const ListState& list) { add({control, &list, &list, false}); }
+
+void SchedulingControls::add(const Control& c) {
+  controls_.push_back(c);
+  ordered_ = false;
 }
 
-ModelView::ModelView(QWidget* root) {
-  const QStringList texts = modelTextControls();
-  for (QWidget* w : root->findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-    const QString name = model_name(w);
-    controls_.push_back({name, w, texts.contains(name)});
+bool SchedulingControls::binds(const QWidget* control) const {
+  return std::any_of(controls_.begin(), controls_.end(), [control](const Control& c) { return c.widget == control; });
+}
+
+void SchedulingControls::show() {
+  if (!ordered_) {
+    // In the order of the window's children, as they were made.
+    const QList<QWidget*> children = root_->findChildren<QWidget*>();
+    std::stable_sort(controls_.begin(), controls_.end(), [&children](const Control& a, const Control& b) {
+      return children.indexOf(a.widget) < children.indexOf(b.widget);
+    });
+    ordered_ = true;
   }
+  for (const Control& c : controls_) show_control(c);
 }
 
-void ModelView::show(const SchedulingModel& model) {
-  for (const Control& c : controls_) showControl(c, model);
-}
-
-void ModelView::showControl(const Control& c, const SchedulingModel& model) {
+void SchedulingControls::show_control(const Control& c) {
   QWidget* w = c.widget;
-  const ControlState state = model.at(c.name);
+  const ControlState& state = *c.state;
   if (w->isHidden() == state.visible) w->setVisible(state.visible);
   // Its own enabled state; a disabled frame disables it as well.
   if (w->testAttribute(Qt::WA_ForceDisabled) == state.enabled) w->setEnabled(state.enabled);
@@ -102,11 +111,12 @@ void ModelView::showControl(const Control& c, const SchedulingModel& model) {
     const QSignalBlocker block(b);
     b->setChecked(state.checked);
   }
-  if (const ListState* list = model.list(c.name)) showList(w, *list);
-  if (c.text) showText(c, state, false);
+  if (c.list != nullptr) show_list(w, *c.list);
+  if (c.text) show_text(c, false);
 }
 
-void ModelView::showText(const Control& c, const ControlState& state, bool force) {
+void SchedulingControls::show_text(const Control& c, bool force) {
+  const ControlState& state = *c.state;
   const auto shown = shownTexts_.constFind(c.widget);
   const bool changed = shown == shownTexts_.constEnd() || shown.value() != state.text;
   const auto* box = qobject_cast<const QLineEdit*>(c.widget);
@@ -115,13 +125,13 @@ void ModelView::showText(const Control& c, const ControlState& state, bool force
   // focus, and otherwise shows the model's text.
   const bool put = box == nullptr ? changed : !box->hasFocus() || changed || force;
   if (!put) return;
-  if (textOf(c.widget) != state.text) setTextOf(c.widget, state.text);
+  if (text_of(c.widget) != state.text) set_text_of(c.widget, state.text);
   shownTexts_.insert(c.widget, state.text);
 }
 
-void ModelView::showText(QLineEdit* box, const SchedulingModel& model) {
+void SchedulingControls::show_text(QLineEdit* box) {
   for (const Control& c : controls_) {
-    if (c.widget == box) showText(c, model.at(c.name), true);
+    if (c.widget == box) show_text(c, true);
   }
 }
 
