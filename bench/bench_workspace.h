@@ -52,21 +52,21 @@ inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base
 class QuietView : public pipeline::LoadView {
  public:
   explicit QuietView(workspace::StateOwner& owner) : owner_(owner) {}
-  pipeline::RunFlags& runFlags() override { return flags; }
-  void setProgressVisible(bool) override {}
-  void drawProgress(int32_t) override {}
-  void setStepText(const QString&) override {}
-  void hideMemoryUse() override {}
+  pipeline::RunFlags& run_flags() override { return flags; }
+  void set_progress_visible(bool) override {}
+  void draw_progress(int32_t) override {}
+  void set_step_text(const QString&) override {}
+  void hide_memory_use() override {}
   void enableMainControls(bool) override {}
-  void enableRenderButton(bool) override {}
+  void enable_render_button(bool) override {}
   bool saveItems() override { return pipeline::save_overlay_settings(owner_).ok(); }
-  void showOverlayPanels() override {}
-  QString loadCaption() override { return QString(); }
-  void setLoadCaption(const QString&) override {}
-  void stopDeviceLink() override {}
-  void startDeviceLink() override {}
-  bool toFailedOnly() override { return false; }
-  bool overlaysModeShown() override { return false; }
+  void show_overlay_panels() override {}
+  QString load_caption() override { return QString(); }
+  void set_load_caption(const QString&) override {}
+  void stop_device_link() override {}
+  void start_device_link() override {}
+  bool to_failed_only() override { return false; }
+  bool overlays_mode_shown() override { return false; }
   void showCurrentNode() override {}
   pipeline::RunFlags flags;
 

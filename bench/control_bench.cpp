@@ -35,13 +35,13 @@ void pump() {
 class BenchHost : public control::ControlHost {
  public:
   std::function<void()> duringRender;
-  bool selectOverlayNode(const QString&) override { return false; }
+  bool select_overlay_node(const QString&) override { return false; }
   void fieldsEdited() override {}
-  bool saveSettings() override { return true; }
-  void bindingSaved() override {}
-  void setPlayAfterLoad(bool) override {}
-  bool programmeRequest(int32_t, bool) override { return false; }
-  void runRender() override {
+  bool save_settings() override { return true; }
+  void binding_saved() override {}
+  void set_play_after_load(bool) override {}
+  bool programme_request(int32_t, bool) override { return false; }
+  void run_render() override {
     active_ = true;
     workspace::workspace().control.AppState = workspace::kAppBusyRenderLoad;
     if (duringRender) duringRender();
@@ -52,7 +52,7 @@ class BenchHost : public control::ControlHost {
   bool runActive() override { return active_; }
   bool stopFlag() override { return false; }
   int32_t progressPercent() override { return 50; }
-  void setProgressPercent(int32_t) override {}
+  void set_progress_percent(int32_t) override {}
 
  private:
   bool active_ = false;
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   host.duringRender = [&] {
     for (int i = 0; i < 200; ++i) busy.push_back(roundTrip(socket));
   };
-  host.runRender();
+  host.run_render();
 
   const Figures f = figures(idle);
   const Figures b = figures(busy);

@@ -42,17 +42,17 @@ const QString kNotSaved = QStringLiteral(" ERR 42 - Disk/file read/write error")
 QString n(int64_t value) { return QString::number(value); }
 
 // A text as UTF-8, escaped and quoted.
-QString escapedUtf8(const QString& text) { return common::Quoted(escape_control_text(utf8_wire(text))); }
-QString quotedUtf8(const QString& text) { return common::Quoted(utf8_wire(text)); }
+QString escaped_utf8(const QString& text) { return common::Quoted(escape_control_text(utf8_wire(text))); }
+QString quoted_utf8(const QString& text) { return common::Quoted(utf8_wire(text)); }
 
-bool overlaySelected(const Workspace& w) {
+bool overlay_selected(const Workspace& w) {
   const QString folder = w.overlay.OverlayFolder;
   return !folder.isEmpty() && !platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty();
 }
 
-bool deviceAnswered(const Workspace& w) { return w.devices.link.online_reply_seen; }
+bool device_answered(const Workspace& w) { return w.devices.link.online_reply_seen; }
 
-QString relativeOverlayFolder(const Workspace& w) {
+QString relative_overlay_folder(const Workspace& w) {
   QString folder = w.overlay.OverlayFolder;
   const QString labels = w.settings.LabelsFolder;
   if (!labels.isEmpty() && folder.startsWith(labels)) folder = folder.mid(labels.size());
@@ -60,7 +60,7 @@ QString relativeOverlayFolder(const Workspace& w) {
   return folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QString programmeName(const Workspace& w, int32_t number) {
+QString programme_name(const Workspace& w, int32_t number) {
   const auto& programmes = w.programmes.Programmes;
   if (number < 1 || number > programmes.count()) return QString();
   return programmes[number].Program;
@@ -68,7 +68,7 @@ QString programmeName(const Workspace& w, int32_t number) {
 
 // A folder the controller names lies below the labels folder: relative, each
 // level a plain name.
-bool plainRelativeFolder(const QString& folder) {
+bool plain_relative_folder(const QString& folder) {
   if (folder.isEmpty()) return false;
   const QStringList levels = QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
   for (const QString& level : levels) {
@@ -80,12 +80,12 @@ bool plainRelativeFolder(const QString& folder) {
 
 // --- Queries -----------------------------------------------------------
 
-QString buildDate() {
+QString build_date() {
   const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
   return QStringLiteral("BUILD-DATE ") + built.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
-QString appState(const Command& c) {
+QString app_state(const Command& c) {
   const int32_t state = c.state().control.AppState;
   QString text;
   switch (state) {
@@ -100,7 +100,7 @@ QString appState(const Command& c) {
   return QStringLiteral("ZEB-APP-STATE ") + n(state) + QLatin1Char(',') + text;
 }
 
-QString boundNames(const workspace::MachinesState& machines) {
+QString bound_names(const workspace::MachinesState& machines) {
   QString reply = QStringLiteral("ZEB-BIND");
   for (int position = 1; position <= devices::bound_count(machines); ++position) {
     const workspace::KXmach* machine = devices::bound_machine(machines, position);
@@ -132,9 +132,9 @@ QString loaded(const Workspace& w) {
   return QStringLiteral("ZEB-LOADED ") + common::TimeStamp(latest) + QLatin1Char(',') + n(succeeded - bound.count());
 }
 
-QString machineState(const Workspace& w) {
+QString machine_state(const Workspace& w) {
   QString state;
-  if (!deviceAnswered(w)) {
+  if (!device_answered(w)) {
     state = QStringLiteral("255,OFFLINE OR NOT BOUND");
   } else {
     switch (w.devices.link.online_play_state) {
@@ -147,42 +147,42 @@ QString machineState(const Workspace& w) {
   return QStringLiteral("ZEB-MACHINE-STATE ") + state;
 }
 
-QString currentProgramme(const Workspace& w) {
+QString current_programme(const Workspace& w) {
   const int32_t number = w.devices.link.online_program;
-  return QStringLiteral("ZEB-PROGRAM ") + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(w, number));
+  return QStringLiteral("ZEB-PROGRAM ") + n(number) + QLatin1Char(',') + quoted_utf8(programme_name(w, number));
 }
 
-QString programmeDetails(const Workspace& w, const ControlRequest& r) {
+QString programme_details(const Workspace& w, const ControlRequest& r) {
   const int32_t number = number_parameter(r.P1);
   const auto& programmes = w.programmes.Programmes;
   if (number < 1 || number > programmes.count()) return r.Word + kInvalidParameter;
   const workspace::Programme& p = programmes[number];
   return QStringLiteral("ZEB-PROGRAM-DETAILS ") + n(number) + QLatin1Char(',') + n(p.ProgramID) + QLatin1Char(' ') +
-         n(p.ProgramRepeat) + QLatin1Char(' ') + quotedUtf8(p.Program);
+         n(p.ProgramRepeat) + QLatin1Char(' ') + quoted_utf8(p.Program);
 }
 
 // --- Commands ----------------------------------------------------------
 
-QString selectOverlay(const ControlRequest& r, const Command& c) {
+QString select_overlay(const ControlRequest& r, const Command& c) {
   const QString folder = unescape_control_text(from_utf8_wire(r.P1));
-  if (!plainRelativeFolder(folder)) return r.Word + kInvalidParameter;
+  if (!plain_relative_folder(folder)) return r.Word + kInvalidParameter;
   const QString onDisk = c.state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (platform::existingFile(onDisk + QStringLiteral("/programme.ini")).isEmpty()) return r.Word + kInvalidParameter;
-  if (!c.host.selectOverlayNode(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
+  if (!c.host.select_overlay_node(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
     return r.Word + kInvalidParameter;
   }
   if (c.state().overlay.TemplateFolder.isEmpty()) return r.Word + kInvalidParameter;
-  return QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder(c.state()));
+  return QStringLiteral("ZEB-OVERLAY ") + escaped_utf8(relative_overlay_folder(c.state()));
 }
 
 // The number of the field the request names (P1); 0 when there is none.
-int32_t fieldNumber(const Workspace& w, const ControlRequest& r) {
+int32_t field_number(const Workspace& w, const ControlRequest& r) {
   const int32_t number = number_parameter(r.P1);
   return number >= 1 && number <= w.fields.OverlayFields.count() ? number : 0;
 }
 
 QString setText(const ControlRequest& r, Command& c) {
-  const int32_t number = fieldNumber(c.state(), r);
+  const int32_t number = field_number(c.state(), r);
   if (number == 0 || c.state().fields.OverlayFields[number].Type != 0) return r.Word + kInvalidParameter;
   const QString text = unescape_control_text(from_utf8_wire(r.P2));
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) {
@@ -196,11 +196,11 @@ QString setText(const ControlRequest& r, Command& c) {
     field.Selected = 1;
   });
   c.host.fieldsEdited();
-  return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escapedUtf8(text);
+  return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escaped_utf8(text);
 }
 
 QString setList(const ControlRequest& r, Command& c) {
-  const int32_t number = fieldNumber(c.state(), r);
+  const int32_t number = field_number(c.state(), r);
   if (number == 0 || c.state().fields.OverlayFields[number].Type != 2) return r.Word + kInvalidParameter;
   const int32_t option = number_parameter(r.P2);
   if (option < 1 || option > c.state().fields.OverlayFields[number].Count) return r.Word + kInvalidParameter;
@@ -211,7 +211,7 @@ QString setList(const ControlRequest& r, Command& c) {
 
 // The machines the names pick, in order, each once; `lastFound` tells
 // whether the last name matched.
-common::LongList machinesNamed(const Workspace& w, QString names, bool& anyName, bool& lastFound) {
+common::LongList machines_named(const Workspace& w, QString names, bool& anyName, bool& lastFound) {
   common::LongList picked;
   const auto& machines = w.machines.KXmachs;
   anyName = false;
@@ -236,7 +236,7 @@ common::LongList machinesNamed(const Workspace& w, QString names, bool& anyName,
 QString bind(const ControlRequest& r, Command& c) {
   bool anyName = false;
   bool lastFound = false;
-  const common::LongList picked = machinesNamed(c.state(), from_ansi_wire(r.P1), anyName, lastFound);
+  const common::LongList picked = machines_named(c.state(), from_ansi_wire(r.P1), anyName, lastFound);
   if (!anyName || !lastFound) return r.Word + kInvalidParameter;
   const common::LongList before = c.state().machines.BoundMachines;
   bool saved = false;
@@ -246,29 +246,29 @@ QString bind(const ControlRequest& r, Command& c) {
     if (!saved) w.machines.BoundMachines = before;
   });
   if (!saved) return r.Word + kInvalidParameter;
-  c.host.bindingSaved();
+  c.host.binding_saved();
   return QStringLiteral("ZEB-BIND ") + r.P1;
 }
 
 CommandOutcome load(const ControlRequest& r, Command& c) {
-  c.host.setPlayAfterLoad(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
+  c.host.set_play_after_load(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
   return {r.Word + (c.host.stopFlag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
           workspace::kLoadRequested};
 }
 
 QString playback(const ControlRequest& r, Command& c, void (*queue)(workspace::StateOwner&)) {
-  if (!deviceAnswered(c.state())) return r.Word + kOffline;
+  if (!device_answered(c.state())) return r.Word + kOffline;
   queue(c.owner);
   c.owner.announce(workspace::Aspect::kMachines);
   return r.Word + QStringLiteral(" OK");
 }
 
 QString programme(const ControlRequest& r, Command& c, bool next) {
-  if (!deviceAnswered(c.state())) return r.Word + kOffline;
+  if (!device_answered(c.state())) return r.Word + kOffline;
   const int32_t number = number_parameter(r.P1);
   if (number < 1 || number > c.state().programmes.Programmes.count()) return r.Word + kInvalidParameter;
-  if (!c.host.programmeRequest(number, next)) return r.Word + kInvalidParameter;
-  return r.Word + QLatin1Char(' ') + n(number) + QLatin1Char(',') + quotedUtf8(programmeName(c.state(), number));
+  if (!c.host.programme_request(number, next)) return r.Word + kInvalidParameter;
+  return r.Word + QLatin1Char(' ') + n(number) + QLatin1Char(',') + quoted_utf8(programme_name(c.state(), number));
 }
 
 using Handler = std::function<CommandOutcome(const ControlRequest&, Command&)>;
@@ -276,7 +276,7 @@ using Handler = std::function<CommandOutcome(const ControlRequest&, Command&)>;
 CommandOutcome reply(const QString& text) { return {text, 0}; }
 
 // The requests that act only on a selected overlay.
-bool needsOverlay(const QString& word) {
+bool needs_overlay(const QString& word) {
   static const QStringList words = {
       QStringLiteral("ZEB-OVERLAY?"),      QStringLiteral("ZEB-BIND?"),       QStringLiteral("ZEB-RENDERED?"),
       QStringLiteral("ZEB-LOADED?"),       QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"),
@@ -290,7 +290,7 @@ bool needsOverlay(const QString& word) {
 const QHash<QString, Handler>& handlers() {
   static const QHash<QString, Handler> table = {
       {QString(), [](auto&, auto&) { return reply(QStringLiteral("OK")); }},
-      {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(buildDate()); }},
+      {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(build_date()); }},
       {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
       {QStringLiteral("HELP"), [](auto&, auto&) { return reply(help_text()); }},
       {QStringLiteral("MODEL?"),
@@ -298,31 +298,31 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},
       {QStringLiteral("RESET"), [](auto&, auto&) { return reply(QStringLiteral("RESET OK")); }},
       {QStringLiteral("SN?"),
-       [](auto&, Command& c) { return reply(QStringLiteral("SN ") + quotedUtf8(c.state().startup.ControlSN)); }},
+       [](auto&, Command& c) { return reply(QStringLiteral("SN ") + quoted_utf8(c.state().startup.ControlSN)); }},
       {QStringLiteral("VERSION?"),
        [](auto&, Command& c) {
          const workspace::AppVersion& v = c.state().env.version;
          return reply(QStringLiteral("VERSION ") + n(v.major) + QLatin1Char('.') + n(v.revision));
        }},
-      {QStringLiteral("ZEB-APP-STATE?"), [](auto&, Command& c) { return reply(appState(c)); }},
+      {QStringLiteral("ZEB-APP-STATE?"), [](auto&, Command& c) { return reply(app_state(c)); }},
       {QStringLiteral("ZEB-OVERLAY?"),
-       [](auto&, Command& c) { return reply(QStringLiteral("ZEB-OVERLAY ") + escapedUtf8(relativeOverlayFolder(c.state()))); }},
-      {QStringLiteral("ZEB-BIND?"), [](auto&, Command& c) { return reply(boundNames(c.state().machines)); }},
+       [](auto&, Command& c) { return reply(QStringLiteral("ZEB-OVERLAY ") + escaped_utf8(relative_overlay_folder(c.state()))); }},
+      {QStringLiteral("ZEB-BIND?"), [](auto&, Command& c) { return reply(bound_names(c.state().machines)); }},
       {QStringLiteral("ZEB-RENDERED?"), [](auto&, Command& c) { return reply(rendered(c.state())); }},
       {QStringLiteral("ZEB-LOADED?"), [](auto&, Command& c) { return reply(loaded(c.state())); }},
-      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machineState(c.state())); }},
-      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, Command& c) { return reply(currentProgramme(c.state())); }},
+      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machine_state(c.state())); }},
+      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, Command& c) { return reply(current_programme(c.state())); }},
       {QStringLiteral("ZEB-PROGRAMS?"),
        [](auto&, Command& c) { return reply(QStringLiteral("ZEB-PROGRAMS ") + n(c.state().programmes.Programmes.count())); }},
       {QStringLiteral("ZEB-PROGRAM-DETAILS?"),
-       [](const ControlRequest& r, Command& c) { return reply(programmeDetails(c.state(), r)); }},
-      {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, Command& c) { return reply(selectOverlay(r, c)); }},
+       [](const ControlRequest& r, Command& c) { return reply(programme_details(c.state(), r)); }},
+      {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, Command& c) { return reply(select_overlay(r, c)); }},
       {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, Command& c) { return reply(setText(r, c)); }},
       {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, Command& c) { return reply(setList(r, c)); }},
       {QStringLiteral("ZEB-SAVE-SETTINGS"),
        [](auto&, Command& c) {
          const QString word = QStringLiteral("ZEB-SAVE-SETTINGS");
-         return reply(c.host.saveSettings() ? word + QStringLiteral(" OK") : word + kNotSaved);
+         return reply(c.host.save_settings() ? word + QStringLiteral(" OK") : word + kNotSaved);
        }},
       {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, Command& c) { return reply(bind(r, c)); }},
       {QStringLiteral("ZEB-RENDER"),
@@ -348,7 +348,7 @@ CommandOutcome handle_control_request(const ControlRequest& request, workspace::
   if (request.Word == QLatin1String("CANT")) return reply(kNotIdle);
   const auto handler = handlers().find(request.Word);
   if (handler == handlers().end()) return reply(kInvalidCommand);
-  if (needsOverlay(request.Word) && !overlaySelected(owner.state())) return reply(request.Word + kNoOverlay);
+  if (needs_overlay(request.Word) && !overlay_selected(owner.state())) return reply(request.Word + kNoOverlay);
   Command command{owner, host};
   return handler.value()(request, command);
 }

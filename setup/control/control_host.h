@@ -17,31 +17,31 @@ class ControlHost {
   // Opens the overlay of the workspace tree's node for `relativeFolder`
   // (relative to the labels folder, "\" between levels). False when the tree
   // holds no overlay node of that key.
-  virtual bool selectOverlayNode(const QString& relativeFolder) = 0;
+  virtual bool select_overlay_node(const QString& relativeFolder) = 0;
   // The fields were edited: the settings count as unsaved (the unsaved
   // marker). The field panel follows the owner's announcement by itself.
   virtual void fieldsEdited() = 0;
   // cmdSAVEITEMS_Click, nothing shown; false when a file of the settings
   // could not be written.
-  [[nodiscard]] virtual bool saveSettings() = 0;
+  [[nodiscard]] virtual bool save_settings() = 0;
   // The binding file was written: the device link, the programme selection
   // and the load summary follow it, BindingsChanged. The bound machines'
   // labels follow the owner's announcement by themselves.
-  virtual void bindingSaved() = 0;
+  virtual void binding_saved() = 0;
   // chkPLAYAFTER and PlayAfterLoad.
-  virtual void setPlayAfterLoad(bool on) = 0;
+  virtual void set_play_after_load(bool on) = 0;
   // Programme n (from 1) now or after the current one on the bound machines;
   // false when it names none of the overlay's programmes.
-  virtual bool programmeRequest(int32_t n, bool next) = 0;
+  virtual bool programme_request(int32_t n, bool next) = 0;
 
   // The render and load commands (they let the message loop run) and the
   // run flags they share.
-  virtual void runRender() = 0;
+  virtual void run_render() = 0;
   virtual void runLoad() = 0;
   virtual bool runActive() = 0;  // a render or load is under way
   virtual bool stopFlag() = 0;   // stop_flag of the previous run
   virtual int32_t progressPercent() = 0;
-  virtual void setProgressPercent(int32_t percent) = 0;
+  virtual void set_progress_percent(int32_t percent) = 0;
 };
 
 }  // namespace control

@@ -34,7 +34,7 @@ int unended_length(const QString& buffer) {
 
 namespace {
 
-QString takeParameter(QString& rest) {
+QString take_parameter(QString& rest) {
   if (!rest.startsWith(QLatin1Char('"'))) return common::GetToken(rest, QStringLiteral(","));
   const QString quoted = common::GetToken(rest, QStringLiteral("\""));
   rest = common::TrimBlanks(rest);
@@ -48,9 +48,9 @@ ControlRequest parse_control_request(const QString& request) {
   QString rest = request;
   ControlRequest r;
   r.Word = common::GetToken(rest, QStringLiteral(" ")).toUpper();
-  r.P1 = takeParameter(rest);
-  r.P2 = takeParameter(rest);
-  r.P3 = takeParameter(rest);
+  r.P1 = take_parameter(rest);
+  r.P2 = take_parameter(rest);
+  r.P3 = take_parameter(rest);
   return r;
 }
 

@@ -23,15 +23,15 @@ ControlServer::ControlServer(workspace::StateOwner& owner, ControlHost& host, QO
   goTimer_.setSingleShot(true);
   goTimer_.setInterval(kGoDelayMs);
   connect(&stepTimer_, &QTimer::timeout, this, &ControlServer::step);
-  connect(&goTimer_, &QTimer::timeout, this, &ControlServer::goStep);
-  connect(&listener_, &QTcpServer::newConnection, this, &ControlServer::onNewConnection);
+  connect(&goTimer_, &QTimer::timeout, this, &ControlServer::go_step);
+  connect(&listener_, &QTcpServer::newConnection, this, &ControlServer::on_new_connection);
 }
 
-ControlServer::~ControlServer() { dropConnection(); }
+ControlServer::~ControlServer() { drop_connection(); }
 
 void ControlServer::start() { step_->start(); }
 
-void ControlServer::useTimers(QTimer& step, QTimer& go) {
+void ControlServer::use_timers(QTimer& step, QTimer& go) {
   const bool stepping = step_->isActive();
   const bool pending = go_->isActive();
   step_->stop();
@@ -50,19 +50,19 @@ void ControlServer::step() {
   const mainwindow::ReentryGuard guard(inStep_);
   if (!guard) return;
   if (!owner_.state().startup.ControlEnabled) {
-    stopServing();
+    stop_serving();
     return;
   }
   if (!listener_.isListening()) {
-    openListener();
+    open_listener();
     return;
   }
   showStatus();
-  sendFinishedNotice();
-  serveOneRequest();
+  send_finished_notice();
+  serve_one_request();
 }
 
-void ControlServer::stopServing() {
+void ControlServer::stop_serving() {
   if (listener_.isListening()) {
     listener_.close();
     edit([](Workspace& w) {
@@ -72,11 +72,11 @@ void ControlServer::stopServing() {
   }
   failure_.clear();
   setStatus(QString());
-  dropConnection();
+  drop_connection();
 }
 
-void ControlServer::openListener() {
-  dropConnection();
+void ControlServer::open_listener() {
+  drop_connection();
   refused_.clear();
   edit([](Workspace& w) {
     w.control.PeerAddress.clear();
@@ -87,7 +87,7 @@ void ControlServer::openListener() {
   });
   const quint16 port = static_cast<quint16>(owner_.state().startup.ControlPort);
   if (!listener_.listen(listenAddress_, port)) {
-    listenFailed(port);  // tried again at the next step
+    listen_failed(port);  // tried again at the next step
     return;
   }
   if (failureLogged_) workspace::debug_log(owner_.state(), QStringLiteral("The controller port %1 is open").arg(port));
@@ -97,7 +97,7 @@ void ControlServer::openListener() {
 }
 
 // Logged once for each port and reason, however often it is tried again.
-void ControlServer::listenFailed(quint16 port) {
+void ControlServer::listen_failed(quint16 port) {
   const QString text =
       QStringLiteral("The controller port %1 could not be opened: %2").arg(port).arg(listener_.errorString());
   if (text != failure_) {
@@ -125,7 +125,7 @@ void ControlServer::showStatus() {
   setStatus(text);
 }
 
-void ControlServer::sendFinishedNotice() {
+void ControlServer::send_finished_notice() {
   const int32_t u = owner_.state().options.Unattended;
   if (u <= 10) return;
   QString text;
@@ -141,7 +141,7 @@ void ControlServer::sendFinishedNotice() {
   if (connection_) connection_->write(reply_line(text + QStringLiteral(" 0,FINISHED")));
 }
 
-void ControlServer::serveOneRequest() {
+void ControlServer::serve_one_request() {
   QString request;
   bool taken = false;
   edit([&](Workspace& w) {
@@ -152,13 +152,13 @@ void ControlServer::serveOneRequest() {
   ControlRequest parsed = parse_control_request(request);
   if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
   const CommandOutcome outcome = handle_control_request(parsed, owner_, host_);
-  if (outcome.Start != 0) acceptStart(outcome.Start);
+  if (outcome.Start != 0) accept_start(outcome.Start);
   send(outcome.Reply);
 }
 
 // A render or load keeps further commands out from its acceptance on: the
 // app is busy before the deferred start runs.
-void ControlServer::acceptStart(int32_t start) {
+void ControlServer::accept_start(int32_t start) {
   edit([&](Workspace& w) {
     w.options.Unattended = start;
     w.control.AppState = workspace::kAppBusyRenderLoad;
@@ -166,15 +166,15 @@ void ControlServer::acceptStart(int32_t start) {
   go_->start();
 }
 
-void ControlServer::goStep() {
+void ControlServer::go_step() {
   go_->stop();  // one run per request
   const int32_t requested = owner_.state().options.Unattended;
   if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
   const bool render = requested == workspace::kRenderRequested;
   if (!host_.runActive()) {
-    host_.setProgressPercent(0);
+    host_.set_progress_percent(0);
     if (render) {
-      host_.runRender();
+      host_.run_render();
     } else {
       host_.runLoad();
     }
@@ -200,7 +200,7 @@ void ControlServer::setStatus(const QString& text) {
   emit statusChanged(status_);
 }
 
-void ControlServer::onNewConnection() {
+void ControlServer::on_new_connection() {
   while (QTcpSocket* socket = listener_.nextPendingConnection()) {
     if (!controller_allowed(socket->peerAddress(), owner_.state().startup.ControlAllowed)) {
       refused_ = peer_text(socket->peerAddress());
@@ -208,16 +208,16 @@ void ControlServer::onNewConnection() {
       socket->deleteLater();
       continue;
     }
-    dropConnection();  // the newest controller wins
+    drop_connection();  // the newest controller wins
     connection_ = socket;
     socket->setReadBufferSize(kMaxBufferedText);
-    connect(socket, &QTcpSocket::readyRead, this, &ControlServer::onReadyRead);
-    connect(socket, &QTcpSocket::disconnected, this, &ControlServer::onDisconnected);
+    connect(socket, &QTcpSocket::readyRead, this, &ControlServer::on_ready_read);
+    connect(socket, &QTcpSocket::disconnected, this, &ControlServer::on_disconnected);
     edit([](Workspace& w) { w.control.ReceiveBuffer.clear(); });
   }
 }
 
-void ControlServer::onReadyRead() {
+void ControlServer::on_ready_read() {
   if (!connection_ || sender() != connection_) return;
   const QString text = frame_received(connection_->readAll());
   bool overflow = false;
@@ -227,13 +227,13 @@ void ControlServer::onReadyRead() {
     const QString& buffer = w.control.ReceiveBuffer;
     overflow = unended_length(buffer) > kMaxUnendedText || buffer.size() > kMaxBufferedText;
   });
-  if (overflow) onDisconnected();
+  if (overflow) on_disconnected();
 }
 
-void ControlServer::onDisconnected() {
+void ControlServer::on_disconnected() {
   if (sender() && sender() != connection_) return;
   setStatus(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
-  dropConnection();
+  drop_connection();
   edit([](Workspace& w) {
     w.control.LastCommand.clear();
     w.control.LastReply.clear();
@@ -241,7 +241,7 @@ void ControlServer::onDisconnected() {
   });
 }
 
-void ControlServer::dropConnection() {
+void ControlServer::drop_connection() {
   if (!connection_) return;
   QTcpSocket* socket = connection_;
   connection_ = nullptr;

@@ -4,7 +4,7 @@
 // step (every 100 ms), a render or load request started 500 ms after its
 // reply, and its finished notice at the first step after it has returned.
 // Its state lives in the owner's control state and unattended state; the
-// main window shows statusText() in txtCONTOL_STATE. A port that cannot be
+// main window shows status_text() in txtCONTOL_STATE. A port that cannot be
 // opened (another program holds it) is said in the status and, once, in
 // the debug log; the listener is tried again at each step, on the port the
 // settings give then, until it opens.
@@ -43,34 +43,34 @@ class ControlServer : public QObject {
   // The address the listener binds to (every address by default).
   void setListenAddress(const QHostAddress& address) { listenAddress_ = address; }
   // Runs step() every 100 ms on the server's own timer. A main window that
-  // keeps its own timers calls step() and goStep() instead.
+  // keeps its own timers calls step() and go_step() instead.
   void start();
   // The main window's timers in place of the server's own: the window
-  // delivers their ticks to step() and goStep(); the server starts the
+  // delivers their ticks to step() and go_step(); the server starts the
   // deferred start's timer.
-  void useTimers(QTimer& step, QTimer& go);
+  void use_timers(QTimer& step, QTimer& go);
 
   // timer_CONTROL: one server step.
   void step();
   // timer_CONTROL_GO: starts the requested render or load.
-  void goStep();
+  void go_step();
 
   bool listening() const { return listener_.isListening(); }
   quint16 port() const { return listener_.serverPort(); }
-  bool goPending() const { return go_->isActive(); }
-  const QString& statusText() const { return status_; }
+  bool go_pending() const { return go_->isActive(); }
+  const QString& status_text() const { return status_; }
 
  signals:
   void statusChanged(const QString& text);
 
  private:
-  void stopServing();
-  void openListener();
-  void listenFailed(quint16 port);
+  void stop_serving();
+  void open_listener();
+  void listen_failed(quint16 port);
   void showStatus();
-  void sendFinishedNotice();
-  void serveOneRequest();
-  void acceptStart(int32_t start);
+  void send_finished_notice();
+  void serve_one_request();
+  void accept_start(int32_t start);
   void send(const QString& replyText);
   void setStatus(const QString& text);
   // The server's changes of the control state and the unattended state.
@@ -79,10 +79,10 @@ class ControlServer : public QObject {
     owner_.change(workspace::Aspect::kAppState, std::forward<Edit>(e));
   }
 
-  void onNewConnection();
-  void onReadyRead();
-  void onDisconnected();
-  void dropConnection();
+  void on_new_connection();
+  void on_ready_read();
+  void on_disconnected();
+  void drop_connection();
 
   workspace::StateOwner& owner_;
   ControlHost& host_;

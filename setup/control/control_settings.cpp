@@ -31,7 +31,7 @@ bool matches(const QHostAddress& peer, const QString& entry) {
   return !address.isNull() && plain(address) == peer;
 }
 
-bool validEntry(const QString& entry) {
+bool valid_entry(const QString& entry) {
   if (entry.contains(QLatin1Char('/'))) return !QHostAddress::parseSubnet(entry).first.isNull();
   return !QHostAddress(entry).isNull();
 }
@@ -49,7 +49,7 @@ bool controller_allowed(const QHostAddress& peer, const QString& allowedList) {
 
 bool allowed_list_valid(const QString& allowedList) {
   for (const QString& entry : entries(allowedList)) {
-    if (!validEntry(entry)) return false;
+    if (!valid_entry(entry)) return false;
   }
   return true;
 }

@@ -48,19 +48,19 @@ void count(workspace::StateOwner& owner, Count&& c) {
 QString overlayFolder(const workspace::Workspace& w) { return platform::withTrailingSeparator(w.overlay.OverlayFolder); }
 
 // The last folder name of the overlay folder of a task.
-QString overlayName(const QString& taskFolder, bool inTemp) {
+QString overlay_name(const QString& taskFolder, bool inTemp) {
   QString folder = platform::withoutTrailingSeparator(taskFolder);
   if (inTemp) folder = platform::parentFolder(folder);
   return platform::lastComponent(platform::withoutTrailingSeparator(folder));
 }
 
-const workspace::EventOverlay* eventOverlay(const workspace::ScheduleState& schedule, int e, int o) {
-  const workspace::ScheduleEvent* ev = schedule::eventAt(schedule, e);
+const workspace::EventOverlay* event_overlay(const workspace::ScheduleState& schedule, int e, int o) {
+  const workspace::ScheduleEvent* ev = schedule::event_at(schedule, e);
   if (ev == nullptr || o < 1 || o > ev->Overlays.count()) return nullptr;
   return &ev->Overlays[o];
 }
 
-QString eventExtra(int e, int o) { return QString::number(e) + QLatin1Char(' ') + QString::number(o); }
+QString event_extra(int e, int o) { return QString::number(e) + QLatin1Char(' ') + QString::number(o); }
 
 // Keeps the unattended state and holds it at kAutomatic meanwhile.
 class Unattended {
@@ -83,12 +83,12 @@ class Unattended {
 
 // State files of a finished run; nothing is deleted through a link that
 // stands in the folder's place.
-void deleteInFolder(const QString& folder, const QString& pattern) {
+void delete_in_folder(const QString& folder, const QString& pattern) {
   if (platform::isLink(folder)) return;
   for (const QString& name : platform::listFolder(folder, pattern)) QFile::remove(folder + name);
 }
 
-int machineOfTag(const workspace::Workspace& w, const QString& tag) {
+int machine_of_tag(const workspace::Workspace& w, const QString& tag) {
   const common::List<workspace::KXmach>& machines = w.machines.KXmachs;
   for (int i = 1; i <= machines.upperBound(); ++i) {
     if (machines[i].Machine == tag) return i;
@@ -114,7 +114,7 @@ bool pending(const workspace::JobLane& l) {
 
 // The lane's ended tasks not yet handed on, in queue order; each is marked
 // handed on (its folder and extra cleared).
-QVector<LaneTask> takeEnded(JobLaneRunner& lane) {
+QVector<LaneTask> take_ended(JobLaneRunner& lane) {
   QVector<LaneTask> ended;
   lane.change([&ended](workspace::JobLane& l) {
     for (LaneTask& task : l.TaskQueue) {
@@ -138,7 +138,7 @@ bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int mach
   // Only this overlay's state files of the machine: another overlay may be
   // loading into it right now.
   const QString temp = folder + QStringLiteral("temp/");
-  deleteInFolder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
+  delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
   lane3.lane_add_task(temp, QStringLiteral("load") + a.Tag + QStringLiteral(".cmd"), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
   count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
@@ -169,16 +169,16 @@ void PipelineJobChain::cancel() {
 
 // A new run begins on idle lanes: the tasks of an earlier run, all handled,
 // are dropped, and a cancel of that run no longer holds.
-void PipelineJobChain::newRunIfIdle() {
+void PipelineJobChain::new_run_if_idle() {
   if (busy()) return;
   cancelled_ = false;
   for (int n = 1; n <= 3; ++n) lanes_.lane(n).lane_init();
 }
 
-void PipelineJobChain::startIfWaiting(JobLaneRunner& lane) {
+void PipelineJobChain::start_if_waiting(JobLaneRunner& lane) {
   bool waiting = false;
   for (const LaneTask& t : lane.state().TaskQueue) waiting = waiting || t.Status != workspace::kTaskEnded;
-  if (waiting && !lane.timerActive()) {
+  if (waiting && !lane.timer_active()) {
     const int32_t cancel = lane.state().CancelState;
     lane.lane_start(false);
     if (cancelled_) {
@@ -189,18 +189,18 @@ void PipelineJobChain::startIfWaiting(JobLaneRunner& lane) {
   }
 }
 
-void PipelineJobChain::resetIfDone(JobLaneRunner& lane) {
+void PipelineJobChain::reset_if_done(JobLaneRunner& lane) {
   if (!pending(lane.state()) && lane.state().ActiveTasks == 0 && !cancelled_) lane.lane_init();
 }
 
 void PipelineJobChain::queue_render_job(int e, int o) {
-  newRunIfIdle();
+  new_run_if_idle();
   Unattended unattended(owner_);
   const QString folder = overlayFolder(owner_.state());
   if (!overlay_folder_usable(owner_.state().settings, folder)) return;
   if (workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded) {
-    deleteInFolder(folder, QStringLiteral("pictor.end.state"));
-    deleteInFolder(folder, QStringLiteral("pictor1.end.state"));
+    delete_in_folder(folder, QStringLiteral("pictor.end.state"));
+    delete_in_folder(folder, QStringLiteral("pictor1.end.state"));
     remove_abort_request(folder + QStringLiteral("pictor"));
     remove_abort_request(folder + QStringLiteral("pictor1"));
     const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
@@ -209,13 +209,13 @@ void PipelineJobChain::queue_render_job(int e, int o) {
       count(owner_, [this, &folder](JobChainTally& t) {
         ++t.RendersFinished;
         ++t.RenderErrors;
-        t.RenderErrorLines += line(owner_.state().messages, msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+        t.RenderErrorLines += line(owner_.state().messages, msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlay_name(folder, false));
       });
       return;
     }
     lanes_.Parallel.lane_add_task(folder, QStringLiteral("pictor.cmd"), QStringLiteral("pictor1"), QString(),
-                                  eventExtra(e, o));
-    startIfWaiting(lanes_.Parallel);
+                                  event_extra(e, o));
+    start_if_waiting(lanes_.Parallel);
     return;
   }
   // Nothing to render: the bank files are made and loaded only for an
@@ -230,21 +230,21 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  deleteInFolder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
+  delete_in_folder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
   count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
     count(owner_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
-      t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlayName(folder, false));
+      t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlay_name(folder, false));
     });
     return;
   }
-  const workspace::EventOverlay* entry = eventOverlay(owner_.state().schedule, e, o);
-  const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? eventExtra(e, o) : QString();
+  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
   lanes_.Parallel2.lane_add_task(folder + QStringLiteral("temp/"), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
                                  QString(), extra);
-  startIfWaiting(lanes_.Parallel2);
+  start_if_waiting(lanes_.Parallel2);
 }
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
@@ -259,10 +259,10 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
 }
 
 void PipelineJobChain::queueLoads(int e, int o) {
-  const workspace::EventOverlay* entry = eventOverlay(owner_.state().schedule, e, o);
+  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
-  const QString name = overlayName(overlayFolder(owner_.state()), false);
+  const QString name = overlay_name(overlayFolder(owner_.state()), false);
   for (const int32_t m : machines) {
     if (queue_load_job(owner_, lanes_.Parallel3, m, true)) continue;
     // A machine whose tag or address cannot name a file or reach a command line.
@@ -275,16 +275,16 @@ void PipelineJobChain::queueLoads(int e, int o) {
       t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, MSG(owner_.state().messages, msg::kCommunicationError), tag, name);
     });
   }
-  startIfWaiting(lanes_.Parallel3);
+  start_if_waiting(lanes_.Parallel3);
 }
 
 // Makes the event overlay of a task's "e o" current: folder, programmes and
 // frame list. False when the entry is gone or its folder is not usable.
-bool PipelineJobChain::makeCurrent(const QString& extra, int& e, int& o) {
+bool PipelineJobChain::make_current(const QString& extra, int& e, int& o) {
   QString rest = extra;
   e = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(" "))));
   o = common::RoundLong(common::LeadingNumber(rest));
-  const workspace::EventOverlay* entry = eventOverlay(owner_.state().schedule, e, o);
+  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::withTrailingSeparator(owner_.state().settings.LabelsFolder + entry->Name);
   if (!overlay_folder_usable(owner_.state().settings, folder)) return false;
@@ -309,10 +309,10 @@ struct PipelineJobChain::StageCounters {
   bool inTemp;  // the task's folder is the overlay's "temp" folder
 };
 
-void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, void (PipelineJobChain::*next)(int, int)) {
-  startIfWaiting(lane);
-  for (const LaneTask& ended : takeEnded(lane)) {
-    const QString name = overlayName(ended.Folder, c.inTemp);
+void PipelineJobChain::plan_stage(JobLaneRunner& lane, const StageCounters& c, void (PipelineJobChain::*next)(int, int)) {
+  start_if_waiting(lane);
+  for (const LaneTask& ended : take_ended(lane)) {
+    const QString name = overlay_name(ended.Folder, c.inTemp);
     const bool failed = !ended.Result.isEmpty();
     count(owner_, [&](JobChainTally& t) {
       ++(t.*c.finished);
@@ -326,34 +326,34 @@ void PipelineJobChain::planStage(JobLaneRunner& lane, const StageCounters& c, vo
     if (failed) continue;
     int e = 0;
     int o = 0;
-    if (!cancelled_ && !ended.Extra.isEmpty() && makeCurrent(ended.Extra, e, o)) (this->*next)(e, o);
+    if (!cancelled_ && !ended.Extra.isEmpty() && make_current(ended.Extra, e, o)) (this->*next)(e, o);
   }
-  resetIfDone(lane);
+  reset_if_done(lane);
 }
 
 void PipelineJobChain::plan_lane1() {
   const StageCounters c{&JobChainTally::RendersFinished, &JobChainTally::RenderErrors, &JobChainTally::RenderErrorLines,
                         &JobChainTally::RenderOkLines,   msg::kRenderErrorOverlay,             msg::kRenderOkOverlay,
                         false};
-  planStage(lanes_.Parallel, c, &PipelineJobChain::queue_raster_job);
+  plan_stage(lanes_.Parallel, c, &PipelineJobChain::queue_raster_job);
 }
 
 void PipelineJobChain::plan_lane2() {
   const StageCounters c{&JobChainTally::RastersFinished, &JobChainTally::RasterErrors, &JobChainTally::RasterErrorLines,
                         &JobChainTally::RasterOkLines,   msg::kPrepareErrorOverlay,            msg::kPrepareOkOverlay,
                         true};
-  planStage(lanes_.Parallel2, c, &PipelineJobChain::queue_load_preparation);
+  plan_stage(lanes_.Parallel2, c, &PipelineJobChain::queue_load_preparation);
 }
 
 void PipelineJobChain::plan_lane3() {
   JobLaneRunner& lane = lanes_.Parallel3;
-  startIfWaiting(lane);
+  start_if_waiting(lane);
   const QDateTime now = owner_.env().now();
-  for (const LaneTask& task : takeEnded(lane)) {
+  for (const LaneTask& task : take_ended(lane)) {
     const QString tag = common::CutRight(task.BatchFile.mid(4), 4);
-    const QString name = overlayName(task.Folder, true);
+    const QString name = overlay_name(task.Folder, true);
     const QString path = task_overlay_path(owner_.state().settings, task.Folder, true);
-    const int machine = machineOfTag(owner_.state(), tag);
+    const int machine = machine_of_tag(owner_.state(), tag);
     const bool failed = !task.Result.isEmpty();
     count(owner_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
@@ -368,7 +368,7 @@ void PipelineJobChain::plan_lane3() {
     if (failed && machine > 0 && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
     if (!failed && machine > 0) schedule::record_load_success(owner_, path, machine);
   }
-  resetIfDone(lane);
+  reset_if_done(lane);
 }
 
 void PipelineJobChain::plan() {

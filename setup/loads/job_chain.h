@@ -34,7 +34,7 @@ class PipelineJobChain : public schedule::JobChain {
   // On the state of `owner` and its lanes (neither owned).
   PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes);
 
-  void queueOverlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
+  void queue_overlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
   void plan() override;
   bool busy() const override;
   void cancel() override;
@@ -48,11 +48,11 @@ class PipelineJobChain : public schedule::JobChain {
 
  private:
   struct StageCounters;
-  void planStage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
-  void newRunIfIdle();
-  void startIfWaiting(JobLaneRunner& lane);
-  void resetIfDone(JobLaneRunner& lane);
-  bool makeCurrent(const QString& extra, int& e, int& o);
+  void plan_stage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
+  void new_run_if_idle();
+  void start_if_waiting(JobLaneRunner& lane);
+  void reset_if_done(JobLaneRunner& lane);
+  bool make_current(const QString& extra, int& e, int& o);
   void queueLoads(int e, int o);
 
   workspace::StateOwner& owner_;

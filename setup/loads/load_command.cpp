@@ -40,12 +40,12 @@ void tell(workspace::StateOwner& owner, int message) {
   owner.services().ask(MSG(owner.state().messages, message), MSG(owner.state().messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
-int64_t sizeOf(const QString& path) {
+int64_t size_of(const QString& path) {
   const QString found = platform::existingFile(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
-void reloadProgrammes(workspace::StateOwner& owner) {
+void reload_programmes(workspace::StateOwner& owner) {
   workspace::restore_programme_ini(owner, owner.state().overlay.OverlayFolder);
   workspace::Populate_Programme_from_Times(owner);
   workspace::Discover_Template(owner);
@@ -61,12 +61,12 @@ LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCom
 bool LoadCommand::askStop(int message) {
   const Answer a =
       owner_.services().ask(MSG(owner_.state().messages, message), MSG(owner_.state().messages, msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
-  if (a == Answer::kOk) view_.runFlags().stop_flag = true;
+  if (a == Answer::kOk) view_.run_flags().stop_flag = true;
   return true;
 }
 
 LoadOutcome LoadCommand::cmdLOAD_Click() {
-  RunFlags& flags = view_.runFlags();
+  RunFlags& flags = view_.run_flags();
   if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
@@ -77,60 +77,60 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunningGuard running(inRun_);
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
-  view_.setStepText(QString());
+  view_.set_step_text(QString());
   if (!view_.saveItems()) {
     // Nothing is rendered or loaded from settings that are not on disk.
     flags.load_run_active = false;
     flags.stop_flag = true;
-    finish(owner_.state().options.Unattended, view_.loadCaption());
+    finish(owner_.state().options.Unattended, view_.load_caption());
     return LoadOutcome::kNotReady;
   }
-  reloadProgrammes(owner_);
+  reload_programmes(owner_);
   const int32_t keptUnattended = owner_.state().options.Unattended;
   owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   flags.stop_flag = false;
-  const QString keptCaption = view_.loadCaption();
-  view_.setLoadCaption(MSG(owner_.state().messages, msg::kStopRendering));
+  const QString keptCaption = view_.load_caption();
+  view_.set_load_caption(MSG(owner_.state().messages, msg::kStopRendering));
 
   const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
   const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
     view_.enableMainControls(false);
-    view_.setStepText(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
+    view_.set_step_text(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
     prepare_raster();
   }
   flags.load_run_active = false;
   const workspace::Workspace& w = owner_.state();
   if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
   const bool load = !flags.stop_flag;
-  if (load) loadPhase();
+  if (load) load_phase();
   finish(keptUnattended, keptCaption);
   return load ? LoadOutcome::kLoaded : LoadOutcome::kNotReady;
 }
 
-void LoadCommand::loadPhase() {
-  RunFlags& flags = view_.runFlags();
+void LoadCommand::load_phase() {
+  RunFlags& flags = view_.run_flags();
   flags.render_or_load_active = true;
-  view_.setStepText(MSG(owner_.state().messages, msg::kLoadingMachines));
-  view_.stopDeviceLink();
+  view_.set_step_text(MSG(owner_.state().messages, msg::kLoadingMachines));
+  view_.stop_device_link();
   view_.enableMainControls(false);
   show_progress(view_, true);
-  view_.setLoadCaption(MSG(owner_.state().messages, msg::kStopLoading));
-  queue_loads(view_.toFailedOnly());
+  view_.set_load_caption(MSG(owner_.state().messages, msg::kStopLoading));
+  queue_loads(view_.to_failed_only());
   run_loads(owner_.state().settings.MaxPellams, kLaneTaskBudget);
   flags.render_or_load_active = false;
-  if (view_.overlaysModeShown()) view_.startDeviceLink();
+  if (view_.overlays_mode_shown()) view_.start_device_link();
 }
 
 void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   show_progress(view_, false);
   view_.enableMainControls(true);
-  view_.setLoadCaption(keptCaption);
+  view_.set_load_caption(keptCaption);
   workspace::Discover_Template(owner_);
   workspace::restore_pellam_results(owner_);
   check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
-  view_.showOverlayPanels();
+  view_.show_overlay_panels();
   view_.showCurrentNode();
   set_app_state(owner_, workspace::kAppReady);
   owner_.change(workspace::Aspect::kAppState,
@@ -138,7 +138,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
 }
 
 void LoadCommand::prepare_raster() {
-  RunFlags& flags = view_.runFlags();
+  RunFlags& flags = view_.run_flags();
   const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
@@ -155,18 +155,18 @@ void LoadCommand::prepare_raster() {
                                    : wait_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
   remove_abort_request(temp + QStringLiteral("raster"));
   const bool stopped = flags.stop_flag;
-  flags.stop_flag = !(result == kWaitEnded && sizeOf(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
+  flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
     tell(owner_, msg::kCannotRenderDataError);
     return;
   }
-  if (sizeOf(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
+  if (size_of(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
     tell(owner_, msg::kCannotRenderFilesProgramme);
     flags.stop_flag = true;
     return;
   }
   build_temp_files(owner_, overlay_screen(folder));
-  const int64_t markup = sizeOf(temp + QStringLiteral("temp.markup"));
+  const int64_t markup = size_of(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) tell(owner_, msg::kCannotLoadNotReady);
   if (stopped) flags.stop_flag = true;
@@ -189,7 +189,7 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   return queued;
 }
 
-void LoadCommand::countEnded() {
+void LoadCommand::count_ended() {
   int32_t finished = 0;
   int32_t errors = 0;
   lane3_.change([&](workspace::JobLane& l) {
@@ -207,12 +207,12 @@ void LoadCommand::countEnded() {
 }
 
 void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
-  RunFlags& flags = view_.runFlags();
-  lane3_.setSlotCount(slotCount);
-  lane3_.setTaskBudget(budget);
+  RunFlags& flags = view_.run_flags();
+  lane3_.set_slot_count(slotCount);
+  lane3_.set_task_budget(budget);
   lane3_.lane_start(true);
   while (lane3_.state().ActiveTasks >= 1) {
-    countEnded();
+    count_ended();
     if (flags.stop_flag) {
       lane3_.lane_cancel();
       flags.stop_flag = false;
@@ -220,7 +220,7 @@ void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
     set_progress(view_, lane3_.state().OverallProgress);
     pause_.pause(kLoadPollMs);
   }
-  countEnded();
+  count_ended();
   lane3_.lane_init();
 }
 

@@ -22,16 +22,16 @@ namespace pipeline {
 class LoadView : public PipelineView {
  public:
   // The caption of cmdLOAD.
-  virtual QString loadCaption() = 0;
-  virtual void setLoadCaption(const QString& caption) = 0;
+  virtual QString load_caption() = 0;
+  virtual void set_load_caption(const QString& caption) = 0;
   // The device link lets go of the machines while Pellam loads them
   // (stop_online_link), and takes them again (start_online_link).
-  virtual void stopDeviceLink() = 0;
-  virtual void startDeviceLink() = 0;
+  virtual void stop_device_link() = 0;
+  virtual void start_device_link() = 0;
   // The check box chkTOFAILED ("To failed only").
-  virtual bool toFailedOnly() = 0;
+  virtual bool to_failed_only() = 0;
   // The Overlays work mode is shown.
-  virtual bool overlaysModeShown() = 0;
+  virtual bool overlays_mode_shown() = 0;
   // Scrolls the workspace tree's selected node into view.
   virtual void showCurrentNode() = 0;
 };
@@ -58,7 +58,7 @@ class LoadCommand {
   LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
               TurnPause& pause);
 
-  void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
+  void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
   LoadOutcome cmdLOAD_Click();
 
@@ -73,9 +73,9 @@ class LoadCommand {
 
  private:
   bool askStop(int message);
-  void loadPhase();
+  void load_phase();
   void finish(int32_t keptUnattended, const QString& keptCaption);
-  void countEnded();
+  void count_ended();
 
   workspace::StateOwner& owner_;
   LoadView& view_;

@@ -51,7 +51,7 @@ struct Rates {
   int32_t frames(double ms) const { return common::RoundLong(ms / frameMs); }
 };
 
-int64_t sizeOf(const QString& path) {
+int64_t size_of(const QString& path) {
   const QString found = platform::existingFile(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
@@ -64,7 +64,7 @@ void tell(workspace::StateOwner& owner, int text, const QString& detail, int tit
 
 // The delays of a times file after its canvas line, up to the first empty
 // line, each held to 0..32767 ms.
-std::vector<int32_t> timesDelays(const QString& path) {
+std::vector<int32_t> times_delays(const QString& path) {
   std::vector<int32_t> delays;
   QFile file(platform::existingFile(path));
   if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return delays;
@@ -77,21 +77,21 @@ std::vector<int32_t> timesDelays(const QString& path) {
   return delays;
 }
 
-std::vector<ListFrame> frameList(const QString& folder, const QString& file, const Rates& rates) {
+std::vector<ListFrame> frame_list(const QString& folder, const QString& file, const Rates& rates) {
   std::vector<ListFrame> list;
   if (file.endsWith(QLatin1String(".png"))) {
     list.push_back({file, 0});
   } else if (file.endsWith(QLatin1String(".times"))) {
     const QString base = common::CutRight(file, 5);
     int n = 0;
-    for (const int32_t ms : timesDelays(folder + file)) {
+    for (const int32_t ms : times_delays(folder + file)) {
       list.push_back({base + QStringLiteral("%1.png").arg(n++, 4, 10, QLatin1Char('0')), rates.frames(ms)});
     }
   }
   return list;
 }
 
-void putRecord(const workspace::Workspace& w, QByteArray& out, const QString& frame, int32_t x, int32_t y,
+void put_record(const workspace::Workspace& w, QByteArray& out, const QString& frame, int32_t x, int32_t y,
                int32_t transparency, int32_t hold) {
   const int32_t number = lookup_pair(w, frame);
   const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
@@ -118,11 +118,11 @@ class ProgrammeWriter {
     prevX_ = last.X;
     prevY_ = last.Y;
     prevT_ = last.Transparency;
-    for (ProgrammeEntry entry : p.Entries) writeEntry(entry);
+    for (ProgrammeEntry entry : p.Entries) write_entry(entry);
   }
 
  private:
-  void takeFrames(ProgrammeEntry& e) {
+  void take_frames(ProgrammeEntry& e) {
     const QString file = e.File.toLower();
     const int32_t width = e.frames.Width;
     if (width < 0) {
@@ -137,7 +137,7 @@ class ProgrammeWriter {
       e.Y = 0;
       e.Transparency = 100;
     } else if (file != prevFile_ && width >= 1) {
-      list_ = frameList(folder_, file, rates_);
+      list_ = frame_list(folder_, file, rates_);
       current_ = 0;
     }
     prevFile_ = file;
@@ -151,7 +151,7 @@ class ProgrammeWriter {
     }
   }
 
-  void movePhase(const ProgrammeEntry& e) {
+  void move_phase(const ProgrammeEntry& e) {
     const int32_t steps = common::RoundLong(e.MoveFromPreviousDur / (1000.0 / rates_.exact));
     noAnimationMove_ = e.NoAnimationMove;
     if (e.NoAnimationMove) remaining_ = 0;
@@ -159,18 +159,18 @@ class ProgrammeWriter {
       const auto along = [s, steps](int32_t from, int32_t to) {
         return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
       };
-      putRecord(w_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
+      put_record(w_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
       step();
     }
   }
 
-  void stillPhase(const ProgrammeEntry& e) {
+  void still_phase(const ProgrammeEntry& e) {
     const int32_t delay = std::max(0, rates_.frames(e.Delay));
     const size_t n = list_.size();
     for (size_t f = current_; f < n; ++f) {
       int32_t hold = e.NoAnimation ? 1 : (remaining_ >= 1 ? remaining_ : list_[f].hold);
       if (f + 1 == n || e.NoAnimation) hold += delay;
-      putRecord(w_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
+      put_record(w_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
       remaining_ = 0;
       current_ = f + 1;
       if (e.NoAnimation) {
@@ -180,17 +180,17 @@ class ProgrammeWriter {
     }
   }
 
-  void writeEntry(ProgrammeEntry& e) {
-    takeFrames(e);
+  void write_entry(ProgrammeEntry& e) {
+    take_frames(e);
     const int32_t repeat = common::ClampLong(1, 32767, e.Repeat);
     for (int32_t pass = 1; pass <= repeat && !list_.empty(); ++pass) {
       if (current_ >= list_.size()) current_ = 0;
       remaining_ = list_[current_].hold;
-      if (pass == 1 && e.MoveFromPrevious && e.MoveFromPreviousDur > 0) movePhase(e);
+      if (pass == 1 && e.MoveFromPrevious && e.MoveFromPreviousDur > 0) move_phase(e);
       prevX_ = e.X;
       prevY_ = e.Y;
       prevT_ = e.Transparency;
-      stillPhase(e);
+      still_phase(e);
     }
   }
 
@@ -215,7 +215,7 @@ void put16(QByteArray& out, int32_t v) {
 
 // The name in UTF-8, cut at a character boundary within 24 bytes, padded
 // with blanks to 24.
-QByteArray catalogueName(const QString& name) {
+QByteArray catalogue_name(const QString& name) {
   QByteArray bytes;
   for (const uint c : name.toUcs4()) {
     const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
@@ -229,8 +229,8 @@ QByteArray catalogueName(const QString& name) {
 
 QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder) {
   const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
-  if (sizeOf(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
-  if (sizeOf(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
+  if (size_of(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
+  if (size_of(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
   QString missing = QStringLiteral("programme.ini");
   for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
@@ -269,7 +269,7 @@ QByteArray catalogue_bytes(const common::List<Programme>& programmes, const std:
     put16(out, common::ClampLong(0, 65535, indexes[static_cast<size_t>(2 * (i - 1) + 1)]));
     out += static_cast<char>(common::ClampLong(0, 255, p.ProgramRepeat));
     out += QByteArray(2, '\0');
-    out += catalogueName(p.Program);
+    out += catalogue_name(p.Program);
   }
   out += '\xFF';
   return out;
@@ -288,7 +288,7 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
     tell(owner, msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
-  if (sizeOf(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
+  if (size_of(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
     tell(owner, msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }

@@ -32,7 +32,7 @@ struct KeyColumn {
 
 // Every column key but "template", sorted by key without regard to case
 // (ordinal order of the lower-cased keys, ties in column order).
-std::vector<KeyColumn> sortedKeys(const workspace::ProductFields& products) {
+std::vector<KeyColumn> sorted_keys(const workspace::ProductFields& products) {
   std::vector<KeyColumn> keys;
   const auto& table = products.ProductFieldTable;
   if (table.empty()) return keys;
@@ -60,7 +60,7 @@ QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const
 QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName, const QString& tid) {
   QString text = kDescriptorHeader + kCrLf + QStringLiteral("[DATA]") + kCrLf;
   const workspace::ProductFields& products = w.pipeline.products;
-  for (const KeyColumn& k : sortedKeys(products)) {
+  for (const KeyColumn& k : sorted_keys(products)) {
     const QString value = common::TrimBlanks(workspace::oneLineValue(product_value(products, entry, k.column)));
     text += workspace::oneLineValue(k.key) + QStringLiteral(" = ") + value + kCrLf;
   }

@@ -22,12 +22,12 @@ namespace pipeline {
 
 namespace {
 
-int64_t fileSize(const QString& path) {
+int64_t file_size(const QString& path) {
   const QString real = platform::existingFile(path);
   return real.isEmpty() ? 0 : QFileInfo(real).size();
 }
 
-bool deleteAll(const QString& folder, const QString& pattern) {
+bool delete_all(const QString& folder, const QString& pattern) {
   const QString real = platform::resolveCase(folder);
   for (const QString& name : platform::listFolder(real, pattern)) {
     if (!QFile::remove(platform::joinPath(real, name))) return false;
@@ -62,7 +62,7 @@ bool markup_outdated(const QString& overlayFolder) {
 void clean_rendered_frames(const QString& templateFolder, const QString& overlayFolder) {
   Q_UNUSED(templateFolder)
   if (overlayFolder.isEmpty()) return;
-  if (deleteAll(overlayFolder, QStringLiteral("*.png"))) deleteAll(overlayFolder, QStringLiteral("*.times"));
+  if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, QStringLiteral("*.times"));
 }
 
 bool is_font_error(const QString& errorText) {
@@ -109,7 +109,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     }
   }
   if (!r.RenderErrors.isEmpty()) return r;
-  const int64_t size = fileSize(folder + QStringLiteral("temp/temp.image"));
+  const int64_t size = file_size(folder + QStringLiteral("temp/temp.image"));
   if (size == 0) {
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
     return r;

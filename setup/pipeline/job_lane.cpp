@@ -25,22 +25,22 @@ using workspace::LaneTask;
 
 constexpr int32_t kShellStarted = 32;
 
-LaneStart shellStart(const QString& folder, const QString& batch) {
+LaneStart shell_start(const QString& folder, const QString& batch) {
   qint64 runner = 0;
   if (common::ShellOpen(batch, folder, &runner) <= kShellStarted) return {};
   return {true, platform::detachedGroup(runner)};
 }
 
-QString prefixPath(const LaneTask& t) { return platform::withTrailingSeparator(t.Folder) + t.StatePrefix; }
+QString prefix_path(const LaneTask& t) { return platform::withTrailingSeparator(t.Folder) + t.StatePrefix; }
 
-void removeStaleStates(const LaneTask& t) {
+void remove_stale_states(const LaneTask& t) {
   const QString folder = platform::withTrailingSeparator(t.Folder);
   for (const QString& name : platform::listFolder(folder, t.StatePrefix + QStringLiteral(".*.state"))) {
     QFile::remove(folder + name);
   }
 }
 
-void endTask(LaneTask& t, const QString& result) {
+void end_task(LaneTask& t, const QString& result) {
   t.Result = result;
   t.Progress = 100;
   t.Status = workspace::kTaskEnded;
@@ -48,7 +48,7 @@ void endTask(LaneTask& t, const QString& result) {
 }
 
 // The result of an end state: its error codes ("" for none).
-QString endResult(const QString& path, bool errorStage) {
+QString end_result(const QString& path, bool errorStage) {
   const StateLog log = read_state_log(path);
   if (log.status != StateLog::Read) return workspace::kUnreadableStateCode;
   if (log.codes.isEmpty() && errorStage) return QStringLiteral("error");
@@ -57,10 +57,10 @@ QString endResult(const QString& path, bool errorStage) {
 
 }  // namespace
 
-QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefixPath(task)); }
+QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefix_path(task)); }
 
 JobLaneRunner::JobLaneRunner(workspace::StateOwner& owner, int number)
-    : owner_(owner), number_(std::clamp(number, 1, 3)), starter_(shellStart) {
+    : owner_(owner), number_(std::clamp(number, 1, 3)), starter_(shell_start) {
   ownTimer_.setInterval(kLaneTickMs);
   connect(&ownTimer_, &QTimer::timeout, this, &JobLaneRunner::tick);
   refresh_.setSingleShot(true);
@@ -69,7 +69,7 @@ JobLaneRunner::JobLaneRunner(workspace::StateOwner& owner, int number)
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, &refresh_, [this] { refresh_.start(); });
 }
 
-void JobLaneRunner::useTimer(QTimer& timer) {
+void JobLaneRunner::use_timer(QTimer& timer) {
   const bool running = timer_->isActive();
   const int interval = timer_->interval();
   timer_->stop();
@@ -80,18 +80,18 @@ void JobLaneRunner::useTimer(QTimer& timer) {
 
 const JobLane& JobLaneRunner::state() const { return owner_.state().pipeline.lanes[index()]; }
 
-void JobLaneRunner::setSlotCount(int32_t count) {
+void JobLaneRunner::set_slot_count(int32_t count) {
   change([count](JobLane& l) {
     l.SlotCount = std::max(1, count);
     l.Slots.resize(l.SlotCount);
   });
 }
 
-void JobLaneRunner::setTaskBudget(int32_t ticks) {
+void JobLaneRunner::set_task_budget(int32_t ticks) {
   change([ticks](JobLane& l) { l.TaskBudget = ticks; });
 }
 
-void JobLaneRunner::setTimer(bool on) {
+void JobLaneRunner::set_timer(bool on) {
   change([on](JobLane& l) { l.TimerEnabled = on; });
   if (on && !timer_->isActive()) timer_->start();
   if (!on) {
@@ -107,7 +107,7 @@ void JobLaneRunner::watch(const QString& folder) {
 }
 
 void JobLaneRunner::lane_init() {
-  setTimer(false);
+  set_timer(false);
   change([](JobLane& l) {
     l.TaskQueue.clear();
     l.Slots.clear();
@@ -146,7 +146,7 @@ void JobLaneRunner::lane_start(bool abortRequests) {
     if (number_ == 3) l.AbortRequests = abortRequests;
     if (l.Slots.upperBound() != l.SlotCount) l.Slots.resize(l.SlotCount);
   });
-  setTimer(true);
+  set_timer(true);
   // The first tasks start in the next turn of the message loop, not a tick
   // later.
   refresh_.start();
@@ -166,7 +166,7 @@ void JobLaneRunner::lane_refresh() {
   monitor(false);
 }
 
-int32_t JobLaneRunner::freeSlot() const {
+int32_t JobLaneRunner::free_slot() const {
   const JobLane& l = state();
   for (int s = 1; s <= l.Slots.upperBound(); ++s) {
     if (l.Slots[s] == 0) return s;
@@ -174,7 +174,7 @@ int32_t JobLaneRunner::freeSlot() const {
   return 0;
 }
 
-bool JobLaneRunner::keyRunning(const QString& key) const {
+bool JobLaneRunner::key_running(const QString& key) const {
   const JobLane& l = state();
   for (const int32_t index : l.Slots) {
     if (index > 0 && l.TaskQueue[index].Key == key) return true;
@@ -182,49 +182,49 @@ bool JobLaneRunner::keyRunning(const QString& key) const {
   return false;
 }
 
-void JobLaneRunner::endChild(const LaneTask& task) {
+void JobLaneRunner::end_child(const LaneTask& task) {
   if (task.ChildGroup <= 0) return;
   platform::endDetachedGroup(task.ChildGroup);
   if (!task.Key.isEmpty()) ending_.append({task.Key, task.ChildGroup});
 }
 
-bool JobLaneRunner::keyEnding(const QString& key) {
+bool JobLaneRunner::key_ending(const QString& key) {
   ending_.erase(std::remove_if(ending_.begin(), ending_.end(),
                                [](const Ending& e) { return !platform::detachedGroupAlive(e.group); }),
                 ending_.end());
   return std::any_of(ending_.begin(), ending_.end(), [&](const Ending& e) { return e.key == key; });
 }
 
-void JobLaneRunner::freeSlotOf(JobLane& l, int index) {
+void JobLaneRunner::free_slot_of(JobLane& l, int index) {
   for (int s = 1; s <= l.Slots.upperBound(); ++s) {
     if (l.Slots[s] == index) l.Slots[s] = 0;
   }
 }
 
-void JobLaneRunner::timeOuts(JobLane& l) {
+void JobLaneRunner::time_outs(JobLane& l) {
   for (int s = 1; s <= l.Slots.upperBound(); ++s) {
     const int32_t index = l.Slots[s];
     if (index <= 0) continue;
     LaneTask& t = l.TaskQueue[index];
     if (--t.Budget < 1) {
-      endTask(t, workspace::kLaneTimeout);
-      endChild(t);
+      end_task(t, workspace::kLaneTimeout);
+      end_child(t);
       l.Slots[s] = 0;
     }
   }
 }
 
 bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
-  const int32_t slot = freeSlot();
+  const int32_t slot = free_slot();
   if (slot == 0) return false;
-  if (!task.Key.isEmpty() && (keyRunning(task.Key) || keyEnding(task.Key))) return true;
+  if (!task.Key.isEmpty() && (key_running(task.Key) || key_ending(task.Key))) return true;
   // A stale request of an earlier cancel would stop the new child at once.
-  if (number_ == 3) remove_abort_request(prefixPath(task));
-  removeStaleStates(task);
+  if (number_ == 3) remove_abort_request(prefix_path(task));
+  remove_stale_states(task);
   task.Budget = l.TaskBudget;
   const LaneStart started = starter_(task.Folder, task.BatchFile);
   if (!started.started) {
-    endTask(task, kLaneNotStarted);
+    end_task(task, kLaneNotStarted);
     return true;
   }
   task.ChildGroup = started.group;
@@ -235,13 +235,13 @@ bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
 }
 
 void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart) {
-  const QString prefix = prefixPath(task);
+  const QString prefix = prefix_path(task);
   const QString name = current_state_file(prefix);
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
   if (stage == QLatin1String("end") || errorStage) {
-    endTask(task, endResult(platform::withTrailingSeparator(task.Folder) + name, errorStage));
-    freeSlotOf(l, index);
+    end_task(task, end_result(platform::withTrailingSeparator(task.Folder) + name, errorStage));
+    free_slot_of(l, index);
     mayStart = true;
     return;
   }
@@ -264,7 +264,7 @@ void JobLaneRunner::monitor(bool tick) {
   change([&](JobLane& l) {
     if (tick) {
       ++ticks_;
-      timeOuts(l);
+      time_outs(l);
     } else {
       ++refreshes_;
     }
@@ -293,7 +293,7 @@ void JobLaneRunner::monitor(bool tick) {
       idle = true;
     }
   });
-  if (idle) setTimer(false);
+  if (idle) set_timer(false);
   monitoring_ = false;
 }
 

@@ -79,14 +79,14 @@ class JobLaneRunner : public QObject {
   // start; no budget is spent. Skipped while the planning steps run.
   void lane_refresh();
 
-  void setSlotCount(int32_t count);
-  void setTaskBudget(int32_t ticks);
-  void setStarter(BatchStarter starter) { starter_ = std::move(starter); }
-  void setTickInterval(int32_t ms) { timer_->setInterval(ms); }
-  bool timerActive() const { return timer_->isActive(); }
+  void set_slot_count(int32_t count);
+  void set_task_budget(int32_t ticks);
+  void set_starter(BatchStarter starter) { starter_ = std::move(starter); }
+  void set_tick_interval(int32_t ms) { timer_->setInterval(ms); }
+  bool timer_active() const { return timer_->isActive(); }
   // The main window's lane timer in place of the lane's own (which stops):
   // the lane starts and stops it, the window delivers its ticks to tick().
-  void useTimer(QTimer& timer);
+  void use_timer(QTimer& timer);
   // One timer tick: the monitor, unless the planning steps run.
   void tick();
 
@@ -97,15 +97,15 @@ class JobLaneRunner : public QObject {
 
  private:
   size_t index() const { return static_cast<size_t>(number_ - 1); }
-  void timeOuts(workspace::JobLane& l);
+  void time_outs(workspace::JobLane& l);
   bool start(workspace::JobLane& l, int index, workspace::LaneTask& task);
   void follow(workspace::JobLane& l, workspace::LaneTask& task, int index, bool& mayStart);
-  int32_t freeSlot() const;
-  bool keyRunning(const QString& key) const;
-  void endChild(const workspace::LaneTask& task);
-  bool keyEnding(const QString& key);
-  void freeSlotOf(workspace::JobLane& l, int index);
-  void setTimer(bool on);
+  int32_t free_slot() const;
+  bool key_running(const QString& key) const;
+  void end_child(const workspace::LaneTask& task);
+  bool key_ending(const QString& key);
+  void free_slot_of(workspace::JobLane& l, int index);
+  void set_timer(bool on);
   void monitor(bool tick);
   void watch(const QString& folder);
 

@@ -19,7 +19,7 @@ constexpr int32_t kMaxChannel = 15;
 constexpr int32_t kAuxBankBase = 1024;
 constexpr int kMaxTagLength = 64;
 
-bool asciiWord(const QString& text, const char* extra) {
+bool ascii_word(const QString& text, const char* extra) {
   if (text.isEmpty()) return false;
   for (const QChar c : text) {
     const ushort u = c.unicode();
@@ -33,11 +33,11 @@ QStringList fields(const QString& ipSettings) { return ipSettings.simplified().s
 
 }  // namespace
 
-bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength && asciiWord(tag, "_-"); }
+bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength && ascii_word(tag, "_-"); }
 
 bool ip_settings_usable(const QString& ipSettings) {
   const QStringList f = fields(ipSettings);
-  if (f.size() < 2 || !asciiWord(f[0], ".:-") || f[0].startsWith(QLatin1Char('-'))) return false;
+  if (f.size() < 2 || !ascii_word(f[0], ".:-") || f[0].startsWith(QLatin1Char('-'))) return false;
   const QString protocol = f[1].toUpper();
   return protocol == QLatin1String("TCP") || protocol == QLatin1String("UDP");
 }

@@ -27,20 +27,20 @@ class PipelineView {
  public:
   virtual ~PipelineView() = default;
 
-  virtual RunFlags& runFlags() = 0;
+  virtual RunFlags& run_flags() = 0;
 
   // Shows or hides the progress bar (labPROG1, linePROGBAR1, linePROGFRAME1).
-  virtual void setProgressVisible(bool visible) = 0;
+  virtual void set_progress_visible(bool visible) = 0;
   // Draws the bar at `percent` (0 to 100); labPROG1 shows percent + "%".
-  virtual void drawProgress(int32_t percent) = 0;
+  virtual void draw_progress(int32_t percent) = 0;
   // The step label txtDONE.
-  virtual void setStepText(const QString& text) = 0;
+  virtual void set_step_text(const QString& text) = 0;
   // Hides labUSED (the memory share of the rendered images).
-  virtual void hideMemoryUse() = 0;
+  virtual void hide_memory_use() = 0;
   // enable_main_controls.
   virtual void enableMainControls(bool enable) = 0;
   // The "Render now" button (cmdREBUILDLABEL).
-  virtual void enableRenderButton(bool enable) = 0;
+  virtual void enable_render_button(bool enable) = 0;
   // cmdSAVEITEMS_Click: saves the overlay's settings and writes its
   // descriptor (pipeline::save_overlay_settings does the data steps).
   // False when a file could not be written (the view has told so): the
@@ -48,7 +48,7 @@ class PipelineView {
   [[nodiscard]] virtual bool saveItems() = 0;
   // show_overlay_properties with the rendered list and the load results,
   // from the state the command has just refreshed.
-  virtual void showOverlayPanels() = 0;
+  virtual void show_overlay_panels() = 0;
 };
 
 // show_progress: shows or hides the bar and sets it to 0.

@@ -16,22 +16,22 @@ using workspace::ProductFields;
 
 // Runs `edit` on the product tables through the owner (announced as kFields).
 template <typename Edit>
-void changeProducts(workspace::StateOwner& owner, Edit&& edit) {
+void change_products(workspace::StateOwner& owner, Edit&& edit) {
   owner.change(workspace::Aspect::kFields, [&edit](workspace::Workspace& w) { edit(w.pipeline.products, w.settings); });
 }
 
 workspace::ProductFieldEntry& entry(ProductFields& p, int n) { return p.ProductFieldTable[static_cast<size_t>(n)]; }
 
-int keyCount(const ProductFields& p) {
+int key_count(const ProductFields& p) {
   return p.ProductFieldTable.empty() ? 0 : p.ProductFieldTable[0].Cells.upperBound();
 }
 
 // Gives the entry as many texts as entry 0 has keys (never fewer than it has).
 void widen(const ProductFields& p, workspace::ProductFieldEntry& e) {
-  if (e.Cells.upperBound() < keyCount(p)) e.Cells.resize(keyCount(p));
+  if (e.Cells.upperBound() < key_count(p)) e.Cells.resize(key_count(p));
 }
 
-QString normalisedKey(const QString& key) {
+QString normalised_key(const QString& key) {
   const QString k = common::TrimBlanks(key).toLower();
   return k.isEmpty() ? kEmptyKeyMarker : k;
 }
@@ -46,7 +46,7 @@ void addPair(ProductFields& p, const QString& key, const QString& value) {
   p.PairValues.append(value);
 }
 
-void parseKeys(ProductFields& p, const workspace::WorkspaceSettings& s) {
+void parse_keys(ProductFields& p, const workspace::WorkspaceSettings& s) {
   if (p.ProductFieldTable.empty()) workspace::reset_field_table(p, s.UniqueIndexName);
   const int pairs = p.PairKeys.upperBound();
   p.PairColumns.clear();
@@ -54,7 +54,7 @@ void parseKeys(ProductFields& p, const workspace::WorkspaceSettings& s) {
   p.UniquePosition = -1;
   const QString uniqueName = s.UniqueIndexName;
   for (int i = 1; i <= pairs; ++i) {
-    const QString key = normalisedKey(p.PairKeys[i]);
+    const QString key = normalised_key(p.PairKeys[i]);
     common::StringList& keys = entry(p, 0).Cells;
     int column = -1;
     for (int j = 1; j <= keys.upperBound(); ++j) {
@@ -71,13 +71,13 @@ void parseKeys(ProductFields& p, const workspace::WorkspaceSettings& s) {
     p.PairColumns[i] = column;
     if (column == p.UniqueKeyColumn && p.UniquePosition < 0) p.UniquePosition = i;
   }
-  p.ProductKeyCount = keyCount(p);
+  p.ProductKeyCount = key_count(p);
   for (size_t n = 1; n < p.ProductFieldTable.size(); ++n) widen(p, p.ProductFieldTable[n]);
 }
 
 // The row of the product whose unique value is `value`: that entry, else
 // the first with an empty unique value, else a new one.
-int productRow(ProductFields& p, const QString& value) {
+int product_row(ProductFields& p, const QString& value) {
   const int column = p.UniqueKeyColumn;
   const int count = static_cast<int>(p.ProductFieldTable.size());
   for (int n = 1; n < count; ++n) {
@@ -90,9 +90,9 @@ int productRow(ProductFields& p, const QString& value) {
   return count;
 }
 
-void parseValues(ProductFields& p) {
+void parse_values(ProductFields& p) {
   if (p.UniquePosition < 0 || p.UniquePosition > p.PairKeys.upperBound() || p.ProductFieldTable.empty()) return;
-  const int row = productRow(p, p.PairKeys[p.UniquePosition]);
+  const int row = product_row(p, p.PairKeys[p.UniquePosition]);
   workspace::reset_field_entry(p, row);
   widen(p, entry(p, row));
   const int pairs = std::min(p.PairKeys.upperBound(), p.PairColumns.upperBound());
@@ -102,25 +102,25 @@ void parseValues(ProductFields& p) {
   }
 }
 
-void parsePass(ProductFields& p, const workspace::WorkspaceSettings& s, int32_t pass) {
+void parse_pass(ProductFields& p, const workspace::WorkspaceSettings& s, int32_t pass) {
   if (pass == kParseKeys) {
-    parseKeys(p, s);
+    parse_keys(p, s);
   } else {
-    parseValues(p);
+    parse_values(p);
   }
 }
 
 void parsePairs(ProductFields& p, const workspace::WorkspaceSettings& s) {
-  if (!p.PairKeys.isEmpty()) parsePass(p, s, kParseKeys);
+  if (!p.PairKeys.isEmpty()) parse_pass(p, s, kParseKeys);
   // The value list takes the key list's place for the value pass.
   p.PairKeys = p.PairValues;
-  parsePass(p, s, kParseValues);
+  parse_pass(p, s, kParseValues);
 }
 
 }  // namespace
 
 void init_ParseTVDB(workspace::StateOwner& owner) {
-  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
+  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
     clearPairs(p);
     p.PairColumns.clear();
     p.UniquePosition = -1;
@@ -129,31 +129,31 @@ void init_ParseTVDB(workspace::StateOwner& owner) {
 }
 
 void clear_pairs(workspace::StateOwner& owner) {
-  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings&) { clearPairs(p); });
+  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings&) { clearPairs(p); });
 }
 
 void start_pairs(workspace::StateOwner& owner, const QString& firstValue) {
-  changeProducts(owner, [&firstValue](ProductFields& p, const workspace::WorkspaceSettings& s) {
+  change_products(owner, [&firstValue](ProductFields& p, const workspace::WorkspaceSettings& s) {
     clearPairs(p);
     addPair(p, s.UniqueIndexName, firstValue);
   });
 }
 
 void add_pair(workspace::StateOwner& owner, const QString& key, const QString& value) {
-  changeProducts(owner, [&](ProductFields& p, const workspace::WorkspaceSettings&) { addPair(p, key, value); });
+  change_products(owner, [&](ProductFields& p, const workspace::WorkspaceSettings&) { addPair(p, key, value); });
 }
 
 void parse_tvdb_text(workspace::StateOwner& owner, int32_t pass) {
-  changeProducts(owner, [pass](ProductFields& p, const workspace::WorkspaceSettings& s) { parsePass(p, s, pass); });
+  change_products(owner, [pass](ProductFields& p, const workspace::WorkspaceSettings& s) { parse_pass(p, s, pass); });
 }
 
 void parse_pairs(workspace::StateOwner& owner) {
-  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) { parsePairs(p, s); });
+  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) { parsePairs(p, s); });
 }
 
 void process_field_table(workspace::StateOwner& owner) {
   const workspace::Workspace& w = owner.state();
-  changeProducts(owner, [&w](ProductFields& p, const workspace::WorkspaceSettings& s) {
+  change_products(owner, [&w](ProductFields& p, const workspace::WorkspaceSettings& s) {
     clearPairs(p);
     addPair(p, s.UniqueIndexName, product_value(p, p.CurrentProductEntry, p.UniqueKeyColumn));
     for (const workspace::OverlayField& field : w.fields.OverlayFields) {
@@ -165,7 +165,7 @@ void process_field_table(workspace::StateOwner& owner) {
 }
 
 void prepare_product_entry(workspace::StateOwner& owner) {
-  changeProducts(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
+  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
     workspace::reset_field_table(p, s.UniqueIndexName);
     workspace::reset_field_entry(p, 1);
     p.CurrentProductEntry = 1;

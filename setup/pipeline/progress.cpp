@@ -6,14 +6,14 @@
 namespace pipeline {
 
 void show_progress(PipelineView& view, bool visible) {
-  view.setProgressVisible(visible);
+  view.set_progress_visible(visible);
   set_progress(view, 0);
 }
 
 void set_progress(PipelineView& view, int32_t percent) {
   const int32_t held = common::ClampLong(0, 100, percent);
-  view.runFlags().progress_percent = held;
-  view.drawProgress(held);
+  view.run_flags().progress_percent = held;
+  view.draw_progress(held);
   QCoreApplication::processEvents();
 }
 

@@ -42,22 +42,22 @@ void remember(common::List<BankFrame>& map, const QString& lowerName) {
   map.append(f);
 }
 
-void setBankMap(workspace::StateOwner& owner, common::List<BankFrame> map) {
+void set_bank_map(workspace::StateOwner& owner, common::List<BankFrame> map) {
   owner.change(workspace::Aspect::kResults,
                [&map](workspace::Workspace& w) { w.pipeline.BankFrameMap = std::move(map); });
 }
 
 // A graphic's name as the programme gives it may name a file of the overlay
 // folder only: no separators, no way out.
-bool plainName(const QString& file) {
+bool plain_name(const QString& file) {
   return !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')) && file != QLatin1String("..");
 }
 
-bool leavesPreview(int32_t x, int32_t y, int32_t width, const ScreenValues& screen) {
+bool leaves_preview(int32_t x, int32_t y, int32_t width, const ScreenValues& screen) {
   return x < 0 || y < 0 || x + width > screen.PreviewWidth;
 }
 
-QString rleLine(const workspace::Workspace& w, const QString& file, const ScreenValues& screen) {
+QString rle_line(const workspace::Workspace& w, const QString& file, const ScreenValues& screen) {
   return rle_allowed(w, file, screen) ? QStringLiteral("RLE=1") : QStringLiteral("RLE=0");
 }
 
@@ -74,13 +74,13 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
     lines << QStringLiteral(";Cached = ") + file;
     return;
   }
-  if (lower.endsWith(QLatin1String(".png")) && plainName(file)) {
-    lines << QStringLiteral("File=") + file << rleLine(w, file, screen);
+  if (lower.endsWith(QLatin1String(".png")) && plain_name(file)) {
+    lines << QStringLiteral("File=") + file << rle_line(w, file, screen);
     ++fileCount;
-  } else if (lower.endsWith(QLatin1String(".times")) && plainName(file)) {
+  } else if (lower.endsWith(QLatin1String(".times")) && plain_name(file)) {
     const QString pattern = common::CutRight(file, 5) + QStringLiteral("????.png");
     lines << QStringLiteral(";Looking = ") + folder + pattern;
-    const QString rle = rleLine(w, file, screen);
+    const QString rle = rle_line(w, file, screen);
     for (const QString& name : platform::listFolder(folder, pattern)) {
       lines << QStringLiteral("File= ..\\") + name << rle;
       ++fileCount;
@@ -121,7 +121,7 @@ QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& s
     for (const ProgrammeEntry& entry : p.Entries) entryLines(w, folder, entry, screen, lines, fileCount, map);
   }
   lines << QStringLiteral(";Total files = ") + QString::number(fileCount);
-  setBankMap(owner, std::move(map));
+  set_bank_map(owner, std::move(map));
   return lines;
 }
 
@@ -145,10 +145,10 @@ bool rle_allowed(const workspace::Workspace& w, const QString& file, const Scree
       const ProgrammeEntry& e = p.Entries[i];
       if (e.File != file) continue;
       const int32_t width = e.frames.Width;
-      if (leavesPreview(e.X, e.Y, width, screen)) return false;
+      if (leaves_preview(e.X, e.Y, width, screen)) return false;
       if (e.MoveFromPrevious) {
         const ProgrammeEntry& before = p.Entries[i > 1 ? i - 1 : n];
-        if (leavesPreview(before.X, before.Y, width, screen)) return false;
+        if (leaves_preview(before.X, before.Y, width, screen)) return false;
       }
     }
   }
@@ -160,7 +160,7 @@ void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
   const QString path =
       platform::existingFile(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/temp.bank"));
   if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) {
-    setBankMap(owner, std::move(map));
+    set_bank_map(owner, std::move(map));
     return;
   }
   QByteArray bytes = common::ReadFileText(path);
@@ -177,7 +177,7 @@ void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
     f.Number = common::ClampLong(0, kMaxFrameNumber, common::RoundLong(common::LeadingNumber(number)));
     map.append(f);
   }
-  setBankMap(owner, std::move(map));
+  set_bank_map(owner, std::move(map));
 }
 
 int32_t lookup_pair(const workspace::Workspace& w, const QString& name) {

@@ -18,12 +18,12 @@ namespace {
 constexpr int32_t kShellStarted = 32;  // ShellOpen results above it: handed over
 
 // The short form of a folder without its final separator, for "folder/name".
-QString shortFolder(const QString& folder) {
+QString short_folder(const QString& folder) {
   return platform::withoutTrailingSeparator(common::ShortPath(platform::withTrailingSeparator(folder)));
 }
 
 
-bool holdsFramesplitInput(const QString& templateFolder) {
+bool holds_framesplit_input(const QString& templateFolder) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() != QLatin1String("sample.gif")) return true;
   }
@@ -33,7 +33,7 @@ bool holdsFramesplitInput(const QString& templateFolder) {
 }  // namespace
 
 QString program_path(const workspace::Environment& env, const QString& name) {
-  return shortFolder(env.programFolder) + QLatin1Char('/') + name;
+  return short_folder(env.programFolder) + QLatin1Char('/') + name;
 }
 
 QByteArray pictor_options(const workspace::WorkspaceSettings& s, bool analysis, const QString& templateRoot) {
@@ -58,7 +58,7 @@ bool template_folder_usable(const workspace::WorkspaceSettings& settings, const 
 }
 
 QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
-  const QString tpl = shortFolder(templateFolder);
+  const QString tpl = short_folder(templateFolder);
   const bool enchquality = w.settings.EnchQuality;
   QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
   if (platform::listFolder(overlayFolder, QStringLiteral("programme.ini")).isEmpty()) {
@@ -69,7 +69,7 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
         << QStringLiteral("if exist pictor.end.state  goto yespictor")
         << QStringLiteral(" echo ERROR:0 >pictor.end.state") << QStringLiteral(":yespictor")
         << QStringLiteral(":Del /q pictor.bin") << QStringLiteral("Copy /y pictor.end.state pictor1.0.state");
-  if (holdsFramesplitInput(templateFolder)) {
+  if (holds_framesplit_input(templateFolder)) {
     lines << program_path(w.env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
                  QStringLiteral("/*.gif /o .");
   }

@@ -33,7 +33,7 @@ namespace msg = workspace::msg;
 // The batch copies the descriptor it used to "tv_descr.used" right after its
 // end state: wait a few turns for that copy, so that the render-needed
 // check made right after the render compares with it.
-void awaitDescriptorCopy(const QString& folder, WaitHooks& hooks) {
+void await_descriptor_copy(const QString& folder, WaitHooks& hooks) {
   constexpr int kTurns = 10;
   const auto bytesOf = [&folder](const char* name) {
     const QString path = platform::resolveCase(folder + QLatin1String(name));
@@ -55,7 +55,7 @@ RenderCommand::RenderCommand(workspace::StateOwner& owner, PipelineView& view, R
 RenderOutcome RenderCommand::run() {
   if (running_) return RenderOutcome::kBusy;
   RunningGuard guard(running_);
-  RunFlags& flags = view_.runFlags();
+  RunFlags& flags = view_.run_flags();
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString templateFolder = o.TemplateFolder;
   const QString folder = platform::withTrailingSeparator(o.OverlayFolder);
@@ -78,10 +78,10 @@ RenderOutcome RenderCommand::run() {
     finish();
     return last_ = RenderOutcome::kNotSaved;
   }
-  deleteOldStates(folder);
+  delete_old_states(folder);
   last_ = render(templateFolder, folder);
   if (last_ == RenderOutcome::kRendered) {
-    afterSuccess(folder);
+    after_success(folder);
   } else {
     flags.stop_flag = true;
   }
@@ -96,19 +96,19 @@ bool RenderCommand::confirmed() {
 }
 
 void RenderCommand::begin() {
-  view_.hideMemoryUse();
+  view_.hide_memory_use();
   savedAppState_ = owner_.state().control.AppState;
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
   view_.enableMainControls(false);
-  view_.enableRenderButton(false);
-  RunFlags& flags = view_.runFlags();
+  view_.enable_render_button(false);
+  RunFlags& flags = view_.run_flags();
   flags.stop_flag = false;
   flags.render_or_load_active = true;
   show_progress(view_, true);
-  view_.setStepText(MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate));
+  view_.set_step_text(MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate));
 }
 
-void RenderCommand::deleteOldStates(const QString& folder) {
+void RenderCommand::delete_old_states(const QString& folder) {
   for (const char* name : {"pictor.end.state", "pictor1.end.state"}) {
     for (const QString& found : platform::listFolder(folder, QLatin1String(name))) QFile::remove(folder + found);
   }
@@ -118,7 +118,7 @@ void RenderCommand::deleteOldStates(const QString& folder) {
 
 RenderOutcome RenderCommand::render(const QString& templateFolder, const QString& folder) {
   if (!start_pictor_cmd(owner_.state(), templateFolder, folder)) return RenderOutcome::kNotStarted;
-  RunFlags& flags = view_.runFlags();
+  RunFlags& flags = view_.run_flags();
   ViewWaitHooks hooks(view_, pause_);
 
   const QString pictor = folder + QStringLiteral("Pictor");
@@ -133,7 +133,7 @@ RenderOutcome RenderCommand::render(const QString& templateFolder, const QString
     result = wait_state_end(owner_, batch, waitSeconds_, 40, 80, hooks);
     if (result == kWaitTimedOut) return RenderOutcome::kTimedOut;
   }
-  awaitDescriptorCopy(folder, hooks);
+  await_descriptor_copy(folder, hooks);
   remove_abort_request(pictor);
   remove_abort_request(batch);
   if (flags.stop_flag) return RenderOutcome::kStopped;
@@ -155,7 +155,7 @@ RenderOutcome RenderCommand::decide(int32_t waitResult, const QString& folder) c
   return rendered_frames_complete(folder) ? RenderOutcome::kRendered : RenderOutcome::kFailed;
 }
 
-void RenderCommand::afterSuccess(const QString& folder) {
+void RenderCommand::after_success(const QString& folder) {
   workspace::restore_programme_ini(owner_, folder);
   workspace::Populate_Programme_from_Times(owner_);
   owner_.announce(workspace::Aspect::kProgrammes);
@@ -163,16 +163,16 @@ void RenderCommand::afterSuccess(const QString& folder) {
 }
 
 void RenderCommand::finish() {
-  view_.enableRenderButton(true);
+  view_.enable_render_button(true);
   view_.enableMainControls(true);
   show_progress(view_, false);
-  view_.runFlags().render_or_load_active = false;
+  view_.run_flags().render_or_load_active = false;
   workspace::Discover_Template(owner_);
   check_render_result(owner_);
   workspace::restore_pellam_results(owner_);
   owner_.announce(workspace::Aspect::kOverlay);
   owner_.announce(workspace::Aspect::kResults);
-  view_.showOverlayPanels();
+  view_.show_overlay_panels();
   set_app_state(owner_, savedAppState_);
 }
 

@@ -48,21 +48,21 @@ class RenderCommand {
   workspace::StateOwner& state_owner() const { return owner_; }
 
   // The time-out of each wait, in seconds (kRenderWaitSeconds).
-  void setWaitSeconds(int32_t seconds) { waitSeconds_ = seconds; }
+  void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
   // Renders the current overlay. Every failure sets stop_flag.
   RenderOutcome run();
 
   bool running() const { return running_; }
-  RenderOutcome lastOutcome() const { return last_; }
+  RenderOutcome last_outcome() const { return last_; }
 
  private:
   bool confirmed();
   void begin();
-  void deleteOldStates(const QString& folder);
+  void delete_old_states(const QString& folder);
   RenderOutcome render(const QString& templateFolder, const QString& folder);
   RenderOutcome decide(int32_t waitResult, const QString& folder) const;
-  void afterSuccess(const QString& folder);
+  void after_success(const QString& folder);
   void finish();
 
   workspace::StateOwner& owner_;

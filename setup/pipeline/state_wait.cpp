@@ -23,7 +23,7 @@ const QString kAbortSuffix = QStringLiteral(".abort.request");
 
 // The bar position of a stage inside from..to, or -1 when the range is
 // empty (the bar is not moved).
-int32_t barPosition(int32_t percent, int32_t from, int32_t to) {
+int32_t bar_position(int32_t percent, int32_t from, int32_t to) {
   if (to == from) return -1;
   const float scale = 100.0f / static_cast<float>(to - from);
   const int32_t divisor = common::RoundLong(static_cast<double>(scale) * 100.0);
@@ -53,7 +53,7 @@ int32_t follow(workspace::StateOwner& owner, const QString& prefix, int32_t time
         break;
       }
       if (range.moves) {
-        const int32_t bar = barPosition(stage_percent(stage), range.from, range.to);
+        const int32_t bar = bar_position(stage_percent(stage), range.from, range.to);
         if (bar >= 0) hooks.set_progress(bar);
       }
     }

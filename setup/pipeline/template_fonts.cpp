@@ -18,7 +18,7 @@ namespace pipeline {
 namespace {
 
 // The text after the last "\" of a reported path ("" stays "").
-QString afterLastBackslash(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1); }
+QString after_last_backslash(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
     font.FontName = file.IniKey;
     font.FontPath = file.IniLine;
     font.FontPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    font.FontFile = afterLastBackslash(font.FontPath).toLower();
+    font.FontFile = after_last_backslash(font.FontPath).toLower();
     fonts.append(font);
   }
   return fonts;
@@ -50,7 +50,7 @@ bool save_template_fonts(const workspace::Environment& env, const QString& path,
   QStringList lines{workspace::ini_header_line(env, QStringLiteral("fonts used in this template"))};
   for (const workspace::TemplateFont& font : fonts) {
     lines << workspace::oneLineValue(font.FontName) + QLatin1Char('=') +
-                 workspace::oneLineValue(afterLastBackslash(font.FontPath));
+                 workspace::oneLineValue(after_last_backslash(font.FontPath));
   }
   return workspace::writeLineFile(platform::resolveForWrite(path), lines);
 }

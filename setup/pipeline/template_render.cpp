@@ -26,31 +26,31 @@ namespace {
 QDateTime modified(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
 
 // "intro.gif" -> "intro.times".
-QString timesNameOf(const QString& graphic) { return common::CutRight(graphic, 3) + QStringLiteral("times"); }
+QString times_name_of(const QString& graphic) { return common::CutRight(graphic, 3) + QStringLiteral("times"); }
 
 // True when a graphic of the pattern has no times file in the target, or
 // one older than the graphic.
 bool graphics_stale(const QString& templateFolder, const QString& pattern, const QString& target) {
   for (const QString& name : platform::listFolder(templateFolder, pattern)) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
-    const QString times = platform::existingFile(target + timesNameOf(name));
+    const QString times = platform::existingFile(target + times_name_of(name));
     if (times.isEmpty() || modified(times) < modified(templateFolder + name)) return true;
   }
   return false;
 }
 
-QString programIn(const workspace::Environment& env, const QString& name) { return env.programFolder + name; }
+QString program_in(const workspace::Environment& env, const QString& name) { return env.programFolder + name; }
 
 // The program's path in double quotes, for the first word of its command line.
 QString quoted_program(const workspace::Environment& env, const QString& name) {
-  QString program = platform::resolveProgram(programIn(env, name));
-  if (program.isEmpty()) program = programIn(env, name);
+  QString program = platform::resolveProgram(program_in(env, name));
+  if (program.isEmpty()) program = program_in(env, name);
   return QLatin1Char('"') + program + QLatin1Char('"');
 }
 
 void split_gifs(const workspace::Environment& env, const QString& templateFolder, const QString& target) {
   const QString tpl = platform::withoutTrailingSeparator(common::ShortPath(templateFolder));
-  common::RunMinimizedAndWait(programIn(env, QStringLiteral("Framesplit.exe")),
+  common::RunMinimizedAndWait(program_in(env, QStringLiteral("Framesplit.exe")),
                               quoted_program(env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
                                   QStringLiteral("/*.gif /o ."),
                               target);
@@ -59,14 +59,14 @@ void split_gifs(const workspace::Environment& env, const QString& templateFolder
 void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + QStringLiteral("pictor"));  // one left by a stopped render
-  common::RunMinimizedAndWait(programIn(w.env, QStringLiteral("KX-Pictor.exe")),
+  common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
                               quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
                               target);
   const QString bin = platform::existingFile(target + QStringLiteral("pictor.bin"));
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
-bool isSequenceFrame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
+bool is_sequence_frame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
 
 // One-frame times files for the template's plain PNG graphics.
 void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
@@ -74,9 +74,9 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
   int32_t lastWidth = 0;
   int32_t lastHeight = 0;
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
-    if (isSequenceFrame(name)) continue;  // the sequence's own times file covers it (or nothing does)
+    if (is_sequence_frame(name)) continue;  // the sequence's own times file covers it (or nothing does)
     const QString png = templateFolder + name;
-    const QString times = platform::existingFile(templateFolder + timesNameOf(name));
+    const QString times = platform::existingFile(templateFolder + times_name_of(name));
     if (!times.isEmpty() && modified(times) >= modified(png)) continue;
     int32_t width = 0;
     int32_t height = 0;
@@ -85,7 +85,7 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
     lastWidth = width;
     lastHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
-    const QString path = platform::resolveForWrite(templateFolder + timesNameOf(name));
+    const QString path = platform::resolveForWrite(templateFolder + times_name_of(name));
     if (platform::writeFileReplacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
   if (!timed) return;

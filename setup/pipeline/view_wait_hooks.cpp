@@ -4,7 +4,7 @@ namespace pipeline {
 
 ViewWaitHooks::ViewWaitHooks(PipelineView& view, TurnPause& pause) : view_(view), pause_(pause) {}
 
-bool ViewWaitHooks::stop_requested() const { return view_.runFlags().stop_flag; }
+bool ViewWaitHooks::stop_requested() const { return view_.run_flags().stop_flag; }
 
 void ViewWaitHooks::set_progress(int32_t percent) { pipeline::set_progress(view_, percent); }
 

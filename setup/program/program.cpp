@@ -43,7 +43,7 @@ MainParts make_main_parts(frmMAIN& window) {
   auto* load = new LoadPart(window);
   parts.load = load;
   parts.pipeline = load;
-  parts.scheduling = new SchedulingPart(window, owner, &load->jobChain());
+  parts.scheduling = new SchedulingPart(window, owner, &load->job_chain());
   parts.control = new ControlPart(window, owner);
   parts.wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
   new QuilloPart(window, load);

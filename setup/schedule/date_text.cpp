@@ -10,7 +10,7 @@ namespace {
 enum class DateOrder { kDayMonthYear, kMonthDayYear, kYearMonthDay };
 
 // The order of day, month and year in the default locale's short form.
-DateOrder localeOrder() {
+DateOrder locale_order() {
   const QString format = QLocale().dateFormat(QLocale::ShortFormat);
   const int d = format.indexOf(QLatin1Char('d'));
   const int m = format.indexOf(QLatin1Char('M'));
@@ -20,13 +20,13 @@ DateOrder localeOrder() {
   return DateOrder::kDayMonthYear;
 }
 
-int fullYear(const QString& digits) {
+int full_year(const QString& digits) {
   const int y = digits.toInt();
   if (digits.size() > 2) return y;
   return y < 30 ? 2000 + y : 1900 + y;
 }
 
-QDate numericDate(const QString& text) {
+QDate numeric_date(const QString& text) {
   static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
   QRegularExpressionMatch m = iso.match(text);
   if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -35,16 +35,16 @@ QDate numericDate(const QString& text) {
   if (!m.hasMatch()) return QDate();
   const QString a = m.captured(1), b = m.captured(3), c = m.captured(4);
   if (a.size() > 2) return QDate(a.toInt(), b.toInt(), c.toInt());
-  switch (localeOrder()) {
-    case DateOrder::kYearMonthDay: return QDate(fullYear(a), b.toInt(), c.toInt());
-    case DateOrder::kMonthDayYear: return QDate(fullYear(c), a.toInt(), b.toInt());
+  switch (locale_order()) {
+    case DateOrder::kYearMonthDay: return QDate(full_year(a), b.toInt(), c.toInt());
+    case DateOrder::kMonthDayYear: return QDate(full_year(c), a.toInt(), b.toInt());
     case DateOrder::kDayMonthYear: break;
   }
-  return QDate(fullYear(c), b.toInt(), a.toInt());
+  return QDate(full_year(c), b.toInt(), a.toInt());
 }
 
-QDate wholeDate(const QString& text) {
-  const QDate numeric = numericDate(text);
+QDate whole_date(const QString& text) {
+  const QDate numeric = numeric_date(text);
   if (numeric.isValid()) return numeric;
   const QLocale locale;
   const QDate longForm = locale.toDate(text, QLocale::LongFormat);
@@ -52,12 +52,12 @@ QDate wholeDate(const QString& text) {
   return locale.toDate(text, QLocale::ShortFormat);
 }
 
-bool isMarker(const QString& marker, const QString& text) {
+bool is_marker(const QString& marker, const QString& text) {
   return !text.isEmpty() && marker.compare(text, Qt::CaseInsensitive) == 0;
 }
 
 // "h:m[:s]" with an optional AM/PM marker.
-QTime clockTime(const QString& text) {
+QTime clock_time(const QString& text) {
   static const QRegularExpression clock(
       QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([^\\d\\s:]*)$"));
   const QRegularExpressionMatch m = clock.match(text);
@@ -68,8 +68,8 @@ QTime clockTime(const QString& text) {
   const QString marker = m.captured(4);
   if (!marker.isEmpty()) {
     const QLocale locale;
-    const bool am = isMarker(marker, QStringLiteral("AM")) || isMarker(marker, locale.amText());
-    const bool pm = isMarker(marker, QStringLiteral("PM")) || isMarker(marker, locale.pmText());
+    const bool am = is_marker(marker, QStringLiteral("AM")) || is_marker(marker, locale.amText());
+    const bool pm = is_marker(marker, QStringLiteral("PM")) || is_marker(marker, locale.pmText());
     if ((!am && !pm) || h < 1 || h > 12) return QTime();
     h = h % 12 + (pm ? 12 : 0);
   }
@@ -79,40 +79,40 @@ QTime clockTime(const QString& text) {
 
 }  // namespace
 
-QString dateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString date_text(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString timeText(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
+QString time_text(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
 
-QDate readDate(const QString& text) {
+QDate read_date(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return QDate();
-  const QDate whole = wholeDate(t);
+  const QDate whole = whole_date(t);
   if (whole.isValid()) return whole;
   const int blank = t.indexOf(QLatin1Char(' '));
   if (blank < 0) return QDate();
-  const QDate first = numericDate(t.left(blank));
-  if (first.isValid() && clockTime(t.mid(blank + 1).trimmed()).isValid()) return first;
+  const QDate first = numeric_date(t.left(blank));
+  if (first.isValid() && clock_time(t.mid(blank + 1).trimmed()).isValid()) return first;
   return QDate();
 }
 
-QTime readTime(const QString& text) {
+QTime read_time(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return QTime();
-  const QTime clock = clockTime(t);
+  const QTime clock = clock_time(t);
   if (clock.isValid()) return clock;
   const int blank = t.indexOf(QLatin1Char(' '));
-  if (blank > 0 && numericDate(t.left(blank)).isValid()) return clockTime(t.mid(blank + 1).trimmed());
-  if (wholeDate(t).isValid()) return QTime(0, 0, 0);
+  if (blank > 0 && numeric_date(t.left(blank)).isValid()) return clock_time(t.mid(blank + 1).trimmed());
+  if (whole_date(t).isValid()) return QTime(0, 0, 0);
   return QTime();
 }
 
-QDate storedDate(const QString& text) {
+QDate stored_date(const QString& text) {
   static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
   if (!form.match(text).hasMatch()) return QDate();
   return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
-QTime storedTime(const QString& text) {
+QTime stored_time(const QString& text) {
   static const QRegularExpression form(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
   if (!form.match(text).hasMatch()) return QTime();
   return QTime::fromString(text, QStringLiteral("HH:mm:ss"));

@@ -11,23 +11,23 @@
 namespace schedule {
 
 // "YYYY-MM-DD" and "HH:MM:SS".
-QString dateText(const QDate& date);
-QString timeText(const QTime& time);
+QString date_text(const QDate& date);
+QString time_text(const QTime& time);
 
 // The date of a text: ISO "YYYY-MM-DD" (a time may follow after a blank),
 // or three numbers in the order of the default locale's short date form
 // (two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999), or the
 // locale's long form. Invalid when the text is none of them.
-QDate readDate(const QString& text);
+QDate read_date(const QString& text);
 
 // The time of day of a text: hours, minutes and optional seconds separated
 // by ":" (one or two digits each), with an optional AM/PM marker, or a date
-// as readDate reads it followed by such a time; a date alone is midnight.
+// as read_date reads it followed by such a time; a date alone is midnight.
 // Invalid when the text is none of them.
-QTime readTime(const QString& text);
+QTime read_time(const QString& text);
 
 // The stored forms read back strictly (the fixed texts of the records).
-QDate storedDate(const QString& text);
-QTime storedTime(const QString& text);
+QDate stored_date(const QString& text);
+QTime stored_time(const QString& text);
 
 }  // namespace schedule

@@ -14,7 +14,7 @@ using workspace::EventOverlay;
 
 namespace {
 
-bool sharesMachine(const EventOverlay& a, const EventOverlay& b) {
+bool shares_machine(const EventOverlay& a, const EventOverlay& b) {
   for (const int32_t m : b.Machines) {
     if (common::FindLong(a.Machines, m) != 0) return true;
   }
@@ -23,7 +23,7 @@ bool sharesMachine(const EventOverlay& a, const EventOverlay& b) {
 
 // Machines from the overlay's "bind.ini" (its name matched without regard
 // to case); marked when its folder is missing.
-void readBindings(const workspace::Workspace& ws, EventOverlay& o) {
+void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
   o.Machines.clear();
   o.State = workspace::kOverlayUsable;
   const QString folder = event_overlay_folder(ws, o.Name);
@@ -37,27 +37,27 @@ void readBindings(const workspace::Workspace& ws, EventOverlay& o) {
 
 }  // namespace
 
-QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlayName) {
+QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlay_name) {
   const QString labels = ws.settings.LabelsFolder;
-  if (labels.isEmpty() || common::TrimBlanks(overlayName).isEmpty() || !common::StaysBelow(overlayName)) {
+  if (labels.isEmpty() || common::TrimBlanks(overlay_name).isEmpty() || !common::StaysBelow(overlay_name)) {
     return QString();
   }
-  QString relative = overlayName;
+  QString relative = overlay_name;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return common::AddSlash(common::AddSlash(labels) + relative);
 }
 
 void check_event_conflicts(workspace::StateOwner& owner) {
   const workspace::Workspace& ws = owner.state();
-  const workspace::ScheduleEvent* e = eventAt(ws.schedule, ws.schedule.CurrentEvent);
+  const workspace::ScheduleEvent* e = event_at(ws.schedule, ws.schedule.CurrentEvent);
   if (e == nullptr) return;
 
   common::List<EventOverlay> overlays = e->Overlays;
-  for (EventOverlay& o : overlays) readBindings(ws, o);
+  for (EventOverlay& o : overlays) read_bindings(ws, o);
   for (int i = 1; i <= overlays.upperBound(); ++i) {
     if (overlays[i].State != workspace::kOverlayUsable) continue;
     for (int j = 1; j <= overlays.upperBound(); ++j) {
-      if (j != i && sharesMachine(overlays[i], overlays[j])) {
+      if (j != i && shares_machine(overlays[i], overlays[j])) {
         overlays[i].State = workspace::kOverlayMarked;
         break;
       }
@@ -65,7 +65,7 @@ void check_event_conflicts(workspace::StateOwner& owner) {
   }
 
   owner.change(workspace::Aspect::kSchedule, [&overlays](workspace::Workspace& w) {
-    if (workspace::ScheduleEvent* current = eventAt(w.schedule, w.schedule.CurrentEvent)) current->Overlays = overlays;
+    if (workspace::ScheduleEvent* current = event_at(w.schedule, w.schedule.CurrentEvent)) current->Overlays = overlays;
   });
 }
 

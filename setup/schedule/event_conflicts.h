@@ -15,7 +15,7 @@ namespace schedule {
 // LabelsFolder of `ws` + the overlay name (either separator) + "/"; empty
 // when the name is empty or would leave the labels folder, so it is never
 // used in a path.
-QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlayName);
+QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlay_name);
 
 // Refreshes Machines and State of every overlay of the current event: an
 // overlay whose folder holds no "programme.ini" (or whose name leaves the

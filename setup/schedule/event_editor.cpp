@@ -13,15 +13,15 @@ using workspace::ScheduleEvent;
 
 namespace {
 
-void validDate(QString& field, const QDateTime& now) {
-  if (!storedDate(field).isValid()) field = dateText(now.date());
+void valid_date(QString& field, const QDateTime& now) {
+  if (!stored_date(field).isValid()) field = date_text(now.date());
 }
 
-void validTime(QString& field, const QDateTime& now) {
-  if (!storedTime(field).isValid()) field = timeText(now.time());
+void valid_time(QString& field, const QDateTime& now) {
+  if (!stored_time(field).isValid()) field = time_text(now.time());
 }
 
-void showTillMode(const ScheduleEvent& e, ScheduleDisplay& d) {
+void show_till_mode(const ScheduleEvent& e, ScheduleDisplay& d) {
   switch (e.TillMode) {
     case workspace::kOnce:
     case workspace::kLoop:
@@ -48,7 +48,7 @@ void showTillMode(const ScheduleEvent& e, ScheduleDisplay& d) {
 
 bool ticks(int32_t field) { return (field & 1) != 0; }
 
-int32_t boxValue(bool ticked) { return ticked ? workspace::kFlagTicked : workspace::kFlagClear; }
+int32_t box_value(bool ticked) { return ticked ? workspace::kFlagTicked : workspace::kFlagClear; }
 
 ScheduleDisplay schedule_display(ScheduleEvent& e, const QDateTime& now) {
   ScheduleDisplay d;
@@ -57,18 +57,18 @@ ScheduleDisplay schedule_display(ScheduleEvent& e, const QDateTime& now) {
   d.fromDateBoxTicked = ticks(e.FromDateEnabled);
   for (size_t day = 1; day <= 7; ++day) d.days[day - 1] = ticks(e.Weekdays[day]);
   d.days[7] = d.days[6];
-  validDate(e.FromDate, now);
+  valid_date(e.FromDate, now);
   d.fromDate = e.FromDate;
   d.fromDateEnabled = (e.FromEnabled & e.FromDateEnabled) != 0;
-  validTime(e.FromTime, now);
+  valid_time(e.FromTime, now);
   d.fromTime = e.FromTime;
   d.fromTimeEnabled = e.FromEnabled != 0;
-  validDate(e.TillDate, now);
+  valid_date(e.TillDate, now);
   d.tillDate = e.TillDate;
-  validTime(e.TillTime, now);
+  valid_time(e.TillTime, now);
   d.tillTime = e.TillTime;
   d.gaps = gaps_text(e.Gaps);
-  showTillMode(e, d);
+  show_till_mode(e, d);
   return d;
 }
 
@@ -92,13 +92,13 @@ int32_t step_gaps(int32_t minutes, int32_t delta) {
 }
 
 QString stored_date_of_text(const QString& text) {
-  const QDate d = readDate(text);
-  return d.isValid() ? dateText(d) : QString();
+  const QDate d = read_date(text);
+  return d.isValid() ? date_text(d) : QString();
 }
 
 QString stored_time_of_text(const QString& text) {
-  const QTime t = readTime(text);
-  return t.isValid() ? timeText(t) : QString();
+  const QTime t = read_time(text);
+  return t.isValid() ? time_text(t) : QString();
 }
 
 QDate calendar_date_of_text(const QString& text) {

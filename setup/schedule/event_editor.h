@@ -22,7 +22,7 @@ inline constexpr int kHoursMax = 999;
 // A box is ticked when the field's lowest bit is set (-1 from a file, 1
 // from the editor); what a ticked box stores.
 bool ticks(int32_t field);
-int32_t boxValue(bool ticked);
+int32_t box_value(bool ticked);
 
 // The schedule controls of one event (frameSCHEDULE_PL).
 struct ScheduleDisplay {

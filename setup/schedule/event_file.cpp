@@ -28,7 +28,7 @@ const QByteArray kBom("\xEF\xBB\xBF", 3);
 
 // The leading number of a value, rounded half to even; false when it lies
 // beyond the 32-bit range.
-bool wholeValue(const QString& value, int32_t& out) {
+bool whole_value(const QString& value, int32_t& out) {
   const double r = std::nearbyint(common::LeadingNumber(value));
   if (!std::isfinite(r) || r > std::numeric_limits<int32_t>::max() ||
       r < std::numeric_limits<int32_t>::min()) {
@@ -38,36 +38,36 @@ bool wholeValue(const QString& value, int32_t& out) {
   return true;
 }
 
-bool takeNumber(const QString& value, int32_t& field) { return wholeValue(value, field); }
+bool take_number(const QString& value, int32_t& field) { return whole_value(value, field); }
 
-bool takeClamped(const QString& value, int32_t low, int32_t high, int32_t& field) {
+bool take_clamped(const QString& value, int32_t low, int32_t high, int32_t& field) {
   int32_t n = 0;
-  if (!wholeValue(value, n)) return false;
+  if (!whole_value(value, n)) return false;
   field = common::ClampLong(low, high, n);
   return true;
 }
 
-bool takeDate(const QString& value, QString& field) {
-  const QDate d = readDate(value);
+bool take_date(const QString& value, QString& field) {
+  const QDate d = read_date(value);
   if (!d.isValid()) return false;
-  field = dateText(d);
+  field = date_text(d);
   return true;
 }
 
-bool takeTime(const QString& value, QString& field) {
-  const QTime t = readTime(value);
+bool take_time(const QString& value, QString& field) {
+  const QTime t = read_time(value);
   if (!t.isValid()) return false;
-  field = timeText(t);
+  field = time_text(t);
   return true;
 }
 
 // "d,flag": the day (limited to 1..7) before the first comma, its flag after.
-bool takeWeekday(const QString& value, ScheduleEvent& e) {
+bool take_weekday(const QString& value, ScheduleEvent& e) {
   const int comma = value.indexOf(QLatin1Char(','));
   int32_t day = 0;
   int32_t flag = 0;
-  if (!takeClamped(comma < 0 ? value : value.left(comma), 1, 7, day)) return false;
-  if (comma >= 0 && !wholeValue(value.mid(comma + 1), flag)) return false;
+  if (!take_clamped(comma < 0 ? value : value.left(comma), 1, 7, day)) return false;
+  if (comma >= 0 && !whole_value(value.mid(comma + 1), flag)) return false;
   e.Weekdays[static_cast<size_t>(day)] = flag;
   return true;
 }
@@ -79,17 +79,17 @@ bool applyLine(ScheduleEvent& e, const QString& key, const QString& value) {
     e.Description = value;
     return true;
   }
-  if (key == QLatin1String("enabled")) return takeNumber(value, e.Enabled);
-  if (key == QLatin1String("from_enabled")) return takeNumber(value, e.FromEnabled);
-  if (key == QLatin1String("from_date")) return takeDate(value, e.FromDate);
-  if (key == QLatin1String("from_date_enabled")) return takeNumber(value, e.FromDateEnabled);
-  if (key == QLatin1String("from_time")) return takeTime(value, e.FromTime);
-  if (key == QLatin1String("till_date")) return takeDate(value, e.TillDate);
-  if (key == QLatin1String("till_date_enabled")) return takeNumber(value, e.TillDateEnabled);
-  if (key == QLatin1String("till_mode")) return takeClamped(value, workspace::kOnce, workspace::kLoopUntil, e.TillMode);
-  if (key == QLatin1String("till_time")) return takeTime(value, e.TillTime);
-  if (key == QLatin1String("do_weekday")) return takeWeekday(value, e);
-  if (key == QLatin1String("gaps")) return takeClamped(value, 1, kGapsFileMax, e.Gaps);
+  if (key == QLatin1String("enabled")) return take_number(value, e.Enabled);
+  if (key == QLatin1String("from_enabled")) return take_number(value, e.FromEnabled);
+  if (key == QLatin1String("from_date")) return take_date(value, e.FromDate);
+  if (key == QLatin1String("from_date_enabled")) return take_number(value, e.FromDateEnabled);
+  if (key == QLatin1String("from_time")) return take_time(value, e.FromTime);
+  if (key == QLatin1String("till_date")) return take_date(value, e.TillDate);
+  if (key == QLatin1String("till_date_enabled")) return take_number(value, e.TillDateEnabled);
+  if (key == QLatin1String("till_mode")) return take_clamped(value, workspace::kOnce, workspace::kLoopUntil, e.TillMode);
+  if (key == QLatin1String("till_time")) return take_time(value, e.TillTime);
+  if (key == QLatin1String("do_weekday")) return take_weekday(value, e);
+  if (key == QLatin1String("gaps")) return take_clamped(value, 1, kGapsFileMax, e.Gaps);
   if (key == QLatin1String("overlay")) {
     workspace::EventOverlay o;
     o.Name = value;
@@ -104,7 +104,7 @@ bool applyLine(ScheduleEvent& e, const QString& key, const QString& value) {
 
 // The file's text: UTF-8 after a byte-order mark, else ANSI. False when the
 // file is missing (found false) or cannot be read whole.
-bool readText(const QString& path, QString& text, EventFileRead& result) {
+bool read_text(const QString& path, QString& text, EventFileRead& result) {
   const QString real = platform::resolveCase(path);
   if (real.isEmpty() || !QFileInfo(real).isFile()) return false;
   result.found = true;
@@ -129,7 +129,7 @@ bool readText(const QString& path, QString& text, EventFileRead& result) {
 }
 
 // Lines end at CR LF, a lone CR or a lone LF.
-QStringList splitLines(QString text) {
+QStringList split_lines(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines = text.split(QLatin1Char('\n'));
@@ -137,16 +137,16 @@ QStringList splitLines(QString text) {
   return lines;
 }
 
-QString flagText(int32_t value) { return QString::number(value); }
+QString flag_text(int32_t value) { return QString::number(value); }
 
 }  // namespace
 
 ScheduleEvent event_defaults(const QString& name, const QDateTime& now) {
   ScheduleEvent e;
   e.Name = common::TrimBlanks(name);
-  e.FromDate = dateText(now.date());
+  e.FromDate = date_text(now.date());
   e.TillDate = e.FromDate;
-  e.FromTime = timeText(now.time());
+  e.FromTime = time_text(now.time());
   e.TillTime = e.FromTime;
   for (size_t d = 1; d <= 7; ++d) e.Weekdays[d] = workspace::kFlagDefault;
   return e;
@@ -158,8 +158,8 @@ EventFileRead read_event_file(const QString& path, const QDateTime& now) {
   EventFileRead result;
   result.event = event_defaults(event_name_of(path), now);
   QString text;
-  if (!readText(path, text, result)) return result;
-  const QStringList lines = splitLines(text);
+  if (!read_text(path, text, result)) return result;
+  const QStringList lines = split_lines(text);
   for (int i = 0; i < lines.size(); ++i) {
     QString rest = lines[i];
     QString key;
@@ -178,19 +178,19 @@ QStringList event_file_lines(const workspace::Environment& env, const ScheduleEv
   lines << workspace::ini_header_line(env, QStringLiteral("event"));
   lines << QString();
   lines << QStringLiteral("description = ") + workspace::oneLineValue(e.Description);
-  lines << QStringLiteral("enabled = ") + flagText(e.Enabled);
-  lines << QStringLiteral("from_enabled = ") + flagText(e.FromEnabled);
+  lines << QStringLiteral("enabled = ") + flag_text(e.Enabled);
+  lines << QStringLiteral("from_enabled = ") + flag_text(e.FromEnabled);
   lines << QStringLiteral("from_date = ") + workspace::oneLineValue(e.FromDate);
-  lines << QStringLiteral("from_date_enabled = ") + flagText(e.FromDateEnabled);
+  lines << QStringLiteral("from_date_enabled = ") + flag_text(e.FromDateEnabled);
   lines << QStringLiteral("from_time = ") + workspace::oneLineValue(e.FromTime);
   lines << QStringLiteral("till_date = ") + workspace::oneLineValue(e.TillDate);
-  lines << QStringLiteral("till_date_enabled = ") + flagText(e.TillDateEnabled);
-  lines << QStringLiteral("till_mode = ") + flagText(e.TillMode);
+  lines << QStringLiteral("till_date_enabled = ") + flag_text(e.TillDateEnabled);
+  lines << QStringLiteral("till_mode = ") + flag_text(e.TillMode);
   lines << QStringLiteral("till_time = ") + workspace::oneLineValue(e.TillTime);
   for (size_t d = 1; d <= 7; ++d) {
-    lines << QStringLiteral("do_weekday = ") + QString::number(d) + QLatin1Char(',') + flagText(e.Weekdays[d]);
+    lines << QStringLiteral("do_weekday = ") + QString::number(d) + QLatin1Char(',') + flag_text(e.Weekdays[d]);
   }
-  lines << QStringLiteral("gaps = ") + flagText(e.Gaps);
+  lines << QStringLiteral("gaps = ") + flag_text(e.Gaps);
   for (const workspace::EventOverlay& o : e.Overlays) {
     lines << QStringLiteral("overlay = ") + workspace::oneLineValue(o.Name);
   }
@@ -198,20 +198,20 @@ QStringList event_file_lines(const workspace::Environment& env, const ScheduleEv
 }
 
 EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& path, int eventIndex) {
-  const ScheduleEvent* e = eventAt(owner.state().schedule, eventIndex);
+  const ScheduleEvent* e = event_at(owner.state().schedule, eventIndex);
   if (e == nullptr) return EventFileRead();
   EventFileRead read = read_event_file(path, owner.state().env.now());
   read.event.LastStart = e->LastStart;
   read.event.NextStart = e->NextStart;
   read.event.ReadFailed = read.found && !read.readable;
   owner.change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) {
-    if (ScheduleEvent* target = eventAt(w.schedule, eventIndex)) *target = read.event;
+    if (ScheduleEvent* target = event_at(w.schedule, eventIndex)) *target = read.event;
   });
   return read;
 }
 
 bool save_event_file(const workspace::Workspace& w, const QString& path, int eventIndex) {
-  const ScheduleEvent* e = eventAt(w.schedule, eventIndex);
+  const ScheduleEvent* e = event_at(w.schedule, eventIndex);
   if (e == nullptr || e->ReadFailed || path.isEmpty()) return false;
   return workspace::writeLineFile(path, event_file_lines(w.env, *e));
 }

@@ -15,27 +15,27 @@ namespace schedule {
 
 namespace {
 
-bool hasEventFile(const QString& folder, const QString& name) {
+bool has_event_file(const QString& folder, const QString& name) {
   return platform::isFile(common::AddSlash(folder) + name + QLatin1String(kEventExtension));
 }
 
-ItemResult checkNewName(const QString& folder, const QString& name) {
+ItemResult check_new_name(const QString& folder, const QString& name) {
   if (unsafe_item_name(name)) return kItemBadName;
-  if (hasEventFile(folder, name)) return kItemNameTaken;
+  if (has_event_file(folder, name)) return kItemNameTaken;
   return kItemDone;
 }
 
-QString newPath(const QString& folder, const QString& name) {
+QString new_path(const QString& folder, const QString& name) {
   return common::AddSlash(folder) + name + QLatin1String(kEventExtension);
 }
 
 }  // namespace
 
-QStringList list_event_files(const QString& playlistFolder) {
+QStringList list_event_files(const QString& current_playlist_folder) {
   QStringList paths;
   const QString pattern = QStringLiteral("*") + QLatin1String(kEventExtension);
-  for (const QString& name : platform::listFolder(playlistFolder, pattern, platform::EntryKind::Files)) {
-    paths << common::AddSlash(playlistFolder) + name;
+  for (const QString& name : platform::listFolder(current_playlist_folder, pattern, platform::EntryKind::Files)) {
+    paths << common::AddSlash(current_playlist_folder) + name;
   }
   std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
     return platform::nameLess(event_name_of(a), event_name_of(b));
@@ -43,35 +43,35 @@ QStringList list_event_files(const QString& playlistFolder) {
   return paths;
 }
 
-QString event_file_path(const QString& playlistFolder, const QString& eventName) {
-  const QString path = newPath(playlistFolder, eventName);
+QString event_file_path(const QString& current_playlist_folder, const QString& eventName) {
+  const QString path = new_path(current_playlist_folder, eventName);
   const QString found = platform::resolveCase(path);
   return found.isEmpty() ? path : found;
 }
 
-ItemResult add_event_file(const QString& playlistFolder, const QString& name) {
-  const ItemResult check = checkNewName(playlistFolder, name);
+ItemResult add_event_file(const QString& current_playlist_folder, const QString& name) {
+  const ItemResult check = check_new_name(current_playlist_folder, name);
   if (check != kItemDone) return check;
   // As before, a stub that could not be written is not reported here.
   static_cast<void>(
-      common::WriteFileText(newPath(playlistFolder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
+      common::WriteFileText(new_path(current_playlist_folder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
   return kItemDone;
 }
 
-ItemResult rename_event_file(const QString& playlistFolder, const QString& path, const QString& newName) {
-  const ItemResult check = checkNewName(playlistFolder, newName);
+ItemResult rename_event_file(const QString& current_playlist_folder, const QString& path, const QString& newName) {
+  const ItemResult check = check_new_name(current_playlist_folder, newName);
   if (check != kItemDone) return check;
-  return QFile::rename(path, newPath(playlistFolder, newName)) ? kItemDone : kItemDiskError;
+  return QFile::rename(path, new_path(current_playlist_folder, newName)) ? kItemDone : kItemDiskError;
 }
 
-QString propose_event_copy(const QString& playlistFolder, const QString& name) {
-  return propose_item_name(name, [&](const QString& candidate) { return hasEventFile(playlistFolder, candidate); });
+QString propose_event_copy(const QString& current_playlist_folder, const QString& name) {
+  return propose_item_name(name, [&](const QString& candidate) { return has_event_file(current_playlist_folder, candidate); });
 }
 
-ItemResult duplicate_event_file(const QString& playlistFolder, const QString& path, const QString& newName) {
-  const ItemResult check = checkNewName(playlistFolder, newName);
+ItemResult duplicate_event_file(const QString& current_playlist_folder, const QString& path, const QString& newName) {
+  const ItemResult check = check_new_name(current_playlist_folder, newName);
   if (check != kItemDone) return check;
-  return platform::copyFileReplacing(path, newPath(playlistFolder, newName)) == platform::kFileOk ? kItemDone
+  return platform::copyFileReplacing(path, new_path(current_playlist_folder, newName)) == platform::kFileOk ? kItemDone
                                                                                                   : kItemDiskError;
 }
 

@@ -41,24 +41,24 @@ QString message_line(const workspace::MessageTable& table, int message, int n) {
 
 }  // namespace
 
-QString EventList::playlistFolder() const {
-  const QString name = s_.playlists().selectedPlaylist();
+QString EventList::current_playlist_folder() const {
+  const QString name = s_.playlists().selected_playlist();
   return name.isEmpty() ? QString() : playlist_folder(s_.state().settings.PlaylistsFolder, name);
 }
 
-QString EventList::eventFile(int eventIndex) const {
+QString EventList::event_file(int eventIndex) const {
   return eventIndex >= 1 && eventIndex <= files_.size() ? files_[eventIndex - 1] : QString();
 }
 
 const ScheduleEvent* EventList::current() const {
   const workspace::ScheduleState& schedule = s_.state().schedule;
-  return schedule.CurrentEvent >= 1 ? eventAt(schedule, schedule.CurrentEvent) : nullptr;
+  return schedule.CurrentEvent >= 1 ? event_at(schedule, schedule.CurrentEvent) : nullptr;
 }
 
-void EventList::editCurrent(const std::function<void(ScheduleEvent&)>& edit) {
+void EventList::edit_current(const std::function<void(ScheduleEvent&)>& edit) {
   if (current() == nullptr) return;
   s_.edit_schedule([&edit](workspace::Workspace& w) {
-    if (ScheduleEvent* e = eventAt(w.schedule, w.schedule.CurrentEvent)) edit(*e);
+    if (ScheduleEvent* e = event_at(w.schedule, w.schedule.CurrentEvent)) edit(*e);
   });
 }
 
@@ -68,7 +68,7 @@ void EventList::store(Field pick, const Value& value) {
   if (e == nullptr) return;
   ScheduleEvent now = *e;
   if (pick(now) != value) {
-    editCurrent([&](ScheduleEvent& target) { pick(target) = value; });
+    edit_current([&](ScheduleEvent& target) { pick(target) = value; });
     edited();
   }
   show_event_properties();
@@ -78,16 +78,16 @@ void EventList::list_events(const QString& name) { refill(name, Carried()); }
 
 void EventList::refill(const QString& name, const Carried& carried) {
   Scheduling::Change change(s_);
-  const QString folder = playlistFolder();
+  const QString folder = current_playlist_folder();
   if (folder.isEmpty()) return;
   s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
-  clearList();
+  clear_list();
   ListState& list = s_.model().lstEVENTS;
   int remembered = 0;
   QStringList damaged;
   for (const QString& path : list_event_files(folder)) {
     s_.edit_schedule([](workspace::Workspace& w) { w.schedule.ScheduleEvents.emplace_back(); });
-    const int k = eventCount(s_.state().schedule);
+    const int k = event_count(s_.state().schedule);
     const EventFileRead read = restore_event_file(s_.owner(), path, k);
     if (!read.badLines.isEmpty() || read.event.ReadFailed) {
       QStringList numbers;
@@ -107,10 +107,10 @@ void EventList::refill(const QString& name, const Carried& carried) {
   list.selected = remembered - 1;
   s_.event_view_busy = false;
   lstEVENTS_Click();
-  reportBadFiles(damaged);
+  report_bad_files(damaged);
 }
 
-void EventList::reportBadFiles(const QStringList& files) {
+void EventList::report_bad_files(const QStringList& files) {
   if (files.isEmpty()) return;
   if (s_.unattended()) {
     for (const QString& file : files) s_.player().log_event_line(MSG(s_.messages(), msg::kDiskFileReadWrite) + QStringLiteral(": ") + file);
@@ -119,21 +119,21 @@ void EventList::reportBadFiles(const QStringList& files) {
   s_.inform(MSG(s_.messages(), msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf), MSG(s_.messages(), msg::kOperationCantDone));
 }
 
-void EventList::setCurrentEvent(int index) {
+void EventList::set_current_event(int index) {
   s_.edit_schedule([index](workspace::Workspace& w) { w.schedule.CurrentEvent = index; });
 }
 
-void EventList::clearList() {
+void EventList::clear_list() {
   s_.model().lstEVENTS.clear();
   files_.clear();
-  setCurrentEvent(0);
+  set_current_event(0);
   s_.model().frameEVENT_PROP.visible = false;
 }
 
 void EventList::lstEVENTS_Click() {
   if (s_.event_view_busy) return;
   Scheduling::Change change(s_);
-  setCurrentEvent(s_.model().lstEVENTS.selected + 1);
+  set_current_event(s_.model().lstEVENTS.selected + 1);
   const ScheduleEvent* e = current();
   if (e == nullptr) {
     s_.model().frameEVENT_PROP.visible = false;
@@ -145,7 +145,7 @@ void EventList::lstEVENTS_Click() {
   set_event_saved(!e->Unsaved);
 }
 
-void EventList::pickEvent(int index) {
+void EventList::pick_event(int index) {
   Scheduling::Change change(s_);
   ListState& list = s_.model().lstEVENTS;
   if (index < -1 || index >= list.count()) return;
@@ -158,7 +158,7 @@ void EventList::show_event_properties() {
   Scheduling::Change change(s_);
   s_.event_view_busy = true;
   SchedulingModel& m = s_.model();
-  setCurrentEvent(m.lstEVENTS.selected + 1);
+  set_current_event(m.lstEVENTS.selected + 1);
   const ScheduleEvent* e = current();
   if (e == nullptr) {
     m.frameEVENT_PROP.visible = false;
@@ -171,13 +171,13 @@ void EventList::show_event_properties() {
   if (e->Enabled == 0) {
     m.frameSCHEDULE_PL.visible = false;
   } else {
-    showSchedule(*e);
+    show_schedule(*e);
     m.frameSCHEDULE_PL.visible = true;
   }
   s_.event_view_busy = false;
 }
 
-void EventList::showSchedule(const ScheduleEvent& e) {
+void EventList::show_schedule(const ScheduleEvent& e) {
   SchedulingModel& m = s_.model();
   // The display puts today and the current time in place of dates and
   // times that are none; those go into the event too.
@@ -185,7 +185,7 @@ void EventList::showSchedule(const ScheduleEvent& e) {
   const ScheduleDisplay d = schedule_display(shown, s_.state().env.now());
   if (shown.FromDate != e.FromDate || shown.FromTime != e.FromTime || shown.TillDate != e.TillDate ||
       shown.TillTime != e.TillTime) {
-    editCurrent([&shown](ScheduleEvent& target) {
+    edit_current([&shown](ScheduleEvent& target) {
       target.FromDate = shown.FromDate;
       target.FromTime = shown.FromTime;
       target.TillDate = shown.TillDate;
@@ -225,11 +225,11 @@ void EventList::set_event_saved(bool saved) {
 
 void EventList::edited() {
   if (current() == nullptr) return;
-  editCurrent([](ScheduleEvent& e) { e.Unsaved = true; });
+  edit_current([](ScheduleEvent& e) { e.Unsaved = true; });
   set_event_saved(false);
 }
 
-bool EventList::unsavedEdits() const {
+bool EventList::unsaved_edits() const {
   const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) return true;
@@ -258,7 +258,7 @@ bool EventList::confirm_discard() {
   return true;
 }
 
-EventList::Carried EventList::unsavedEvents() const {
+EventList::Carried EventList::unsaved_events() const {
   Carried carried;
   const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
@@ -267,7 +267,7 @@ EventList::Carried EventList::unsavedEvents() const {
   return carried;
 }
 
-bool EventList::checkName(int result) {
+bool EventList::check_name(int result) {
   if (result == kItemBadName || result == kItemNameTaken) {
     s_.inform(MSG(s_.messages(), result), MSG(s_.messages(), msg::kOperationCantDone));
     return false;
@@ -278,24 +278,24 @@ bool EventList::checkName(int result) {
 
 void EventList::cmdADD_EV_Click() {
   Scheduling::Change change(s_);
-  const QString folder = playlistFolder();
+  const QString folder = current_playlist_folder();
   if (folder.isEmpty()) return;
   const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingEvent), MSG(s_.messages(), msg::kEnterNameNewEvent), QString(), kNameLength);
-  if (name.isEmpty() || !checkName(add_event_file(folder, name))) return;
-  refill(name, unsavedEvents());
+  if (name.isEmpty() || !check_name(add_event_file(folder, name))) return;
+  refill(name, unsaved_events());
 }
 
 void EventList::cmdREN_EV_Click() {
   Scheduling::Change change(s_);
-  const QString folder = playlistFolder();
+  const QString folder = current_playlist_folder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString old = e->Name;
   const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  const int result = rename_event_file(folder, eventFile(s_.state().schedule.CurrentEvent), name);
-  if (!checkName(result)) return;
-  Carried carried = unsavedEvents();
+  const int result = rename_event_file(folder, event_file(s_.state().schedule.CurrentEvent), name);
+  if (!check_name(result)) return;
+  Carried carried = unsaved_events();
   if (result == kItemDone && carried.contains(old.toLower())) {
     ScheduleEvent moved = carried.take(old.toLower());
     moved.Name = name;
@@ -306,26 +306,26 @@ void EventList::cmdREN_EV_Click() {
 
 void EventList::cmdDUP_EV_Click() {
   Scheduling::Change change(s_);
-  const QString folder = playlistFolder();
+  const QString folder = current_playlist_folder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  const QString name = s_.host().plainInput(MSG(s_.messages(), msg::kEnterNameNewEvent), MSG(s_.messages(), msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
+  const QString name = s_.host().plain_input(MSG(s_.messages(), msg::kEnterNameNewEvent), MSG(s_.messages(), msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
   if (name.isEmpty()) return;
-  if (!checkName(duplicate_event_file(folder, eventFile(s_.state().schedule.CurrentEvent), name))) return;
-  refill(name, unsavedEvents());
+  if (!check_name(duplicate_event_file(folder, event_file(s_.state().schedule.CurrentEvent), name))) return;
+  refill(name, unsaved_events());
 }
 
 void EventList::cmdDEL_EV_Click() {
   Scheduling::Change change(s_);
-  const QString folder = playlistFolder();
+  const QString folder = current_playlist_folder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   QString question = MSG(s_.messages(), msg::kDeleteEvent);
   question.replace(QLatin1Char('$'), e->Name);
   if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   const QString gone = e->Name.toLower();
-  delete_event_file(eventFile(s_.state().schedule.CurrentEvent));
-  Carried carried = unsavedEvents();
+  delete_event_file(event_file(s_.state().schedule.CurrentEvent));
+  Carried carried = unsaved_events();
   carried.remove(gone);
   refill(QString(), carried);
 }
@@ -337,36 +337,36 @@ void EventList::cmdEDIT_DESCR_EV_Click() {
   const QString text = s_.host().inputBox(MSG(s_.messages(), msg::kEnterComment), MSG(s_.messages(), msg::kEnterCommentEvent), e->Description, kNameLength);
   e = current();  // the box lets the timers run
   if (e == nullptr || text.isEmpty() || text == e->Description) return;
-  editCurrent([&text](ScheduleEvent& target) { target.Description = text; });
+  edit_current([&text](ScheduleEvent& target) { target.Description = text; });
   s_.model().txtCOMMENT_EV.text = text;
   edited();
 }
 
 void EventList::chkSCHEDULE_EV_Click(bool ticked) {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::Enabled), boxValue(ticked));
+  store(field(&ScheduleEvent::Enabled), box_value(ticked));
 }
 
 void EventList::chkDATE_FROM_Click(bool ticked) {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::FromEnabled), boxValue(ticked));
+  store(field(&ScheduleEvent::FromEnabled), box_value(ticked));
 }
 
 void EventList::chkDATE_FROM_ENABLE_Click(bool ticked) {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::FromDateEnabled), boxValue(ticked));
+  store(field(&ScheduleEvent::FromDateEnabled), box_value(ticked));
 }
 
 void EventList::chkDATE_TILL_ENABLE_Click(bool ticked) {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::TillDateEnabled), boxValue(ticked));
+  store(field(&ScheduleEvent::TillDateEnabled), box_value(ticked));
 }
 
 void EventList::chkDAY_Click(int index, bool ticked) {
   Scheduling::Change change(s_);
   if (index < 0 || index > 7) return;
   const size_t day = static_cast<size_t>(std::min(index + 1, 7));
-  store([day](ScheduleEvent& e) -> auto& { return e.Weekdays[day]; }, boxValue(ticked));
+  store([day](ScheduleEvent& e) -> auto& { return e.Weekdays[day]; }, box_value(ticked));
 }
 
 void EventList::selONCE_Click() {
@@ -419,7 +419,7 @@ void EventList::pickDate(bool from) {
   QDate date = calendar_date_of_text((from ? s_.model().txtDATE_FROM : s_.model().txtDATE_TILL).text);
   if (!s_.host().pickDate(date) || !date.isValid()) return;
   // The calendar lets the timers run: store looks for the current event again.
-  store(field(from ? &ScheduleEvent::FromDate : &ScheduleEvent::TillDate), dateText(date));
+  store(field(from ? &ScheduleEvent::FromDate : &ScheduleEvent::TillDate), date_text(date));
 }
 
 void EventList::cmdDATE_FROM_Click() {

@@ -26,27 +26,27 @@ class EventList {
   explicit EventList(Scheduling& s) : s_(s) {}
 
   // The folder of the selected playlist; "" when none is selected.
-  QString playlistFolder() const;
+  QString current_playlist_folder() const;
   // The event file of entry `eventIndex` (1 to n); "" for any other index.
-  QString eventFile(int eventIndex) const;
+  QString event_file(int eventIndex) const;
   // The current event, or nullptr when none is selected.
   const workspace::ScheduleEvent* current() const;
   // Runs `edit` on the current event through the owner (nothing when none
   // is selected).
-  void editCurrent(const std::function<void(workspace::ScheduleEvent&)>& edit);
+  void edit_current(const std::function<void(workspace::ScheduleEvent&)>& edit);
 
   void list_events(const QString& name);
-  void clearList();
+  void clear_list();
   void lstEVENTS_Click();
   // The operator picks line `index` of the event list.
-  void pickEvent(int index);
+  void pick_event(int index);
   void show_event_properties();
   void set_event_saved(bool saved);
 
   // True when no event has unsaved edits, or the operator lets them go
   // (unattended runs let them go without a question).
   bool confirm_discard();
-  bool unsavedEdits() const;
+  bool unsaved_edits() const;
 
   void cmdADD_EV_Click();
   void cmdREN_EV_Click();
@@ -80,18 +80,18 @@ class EventList {
  private:
   // Unsaved events by lower-case name, to put back after a refill.
   using Carried = QMap<QString, workspace::ScheduleEvent>;
-  Carried unsavedEvents() const;
+  Carried unsaved_events() const;
   void refill(const QString& name, const Carried& carried);
-  bool checkName(int result);
+  bool check_name(int result);
   // Puts `value` into the current event's field that `field` picks; marks
   // the event changed when the value differs; shows the event.
   template <typename Field, typename Value>
   void store(Field field, const Value& value);
   void pickDate(bool from);
-  void showSchedule(const workspace::ScheduleEvent& e);
-  void reportBadFiles(const QStringList& files);
+  void show_schedule(const workspace::ScheduleEvent& e);
+  void report_bad_files(const QStringList& files);
 
-  void setCurrentEvent(int index);
+  void set_current_event(int index);
 
   Scheduling& s_;
   QStringList files_;  // the event file of each line of lstEVENTS

@@ -43,7 +43,7 @@ class EventLog {
   // before it.
   void add(ListState& list, const QString& text, const QDateTime& now);
 
-  int newestSlot() const { return slot_; }
+  int newest_slot() const { return slot_; }
   void store(const QString& summary, const QString& details);
   QString summary(int slot) const;
   QString details(int slot) const;

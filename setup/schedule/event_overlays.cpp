@@ -42,7 +42,7 @@ void EventOverlaysPanel::show_event_overlays() {
   check_event_conflicts(s_.owner());
   m.lstOVERLAYS_EV.clear();
   bool conflict = false;
-  if (const ScheduleEvent* e = eventAt(s_.state().schedule, s_.state().schedule.CurrentEvent)) {
+  if (const ScheduleEvent* e = event_at(s_.state().schedule, s_.state().schedule.CurrentEvent)) {
     const int n = e->Overlays.count();
     for (int i = 1; i <= n; ++i) {
       const QString line = overlay_line(s_.messages(), i, n, e->Overlays[i]);
@@ -57,24 +57,24 @@ void EventOverlaysPanel::show_event_overlays() {
 
 void EventOverlaysPanel::cmdADD_OVERLAY_EV_Click() {
   Scheduling::Change change(s_);
-  if (s_.eventList().current() == nullptr) return;
-  const QString name = s_.host().currentTreeOverlay();
+  if (s_.event_list().current() == nullptr) return;
+  const QString name = s_.host().current_tree_overlay();
   if (name.isEmpty()) return;
   s_.edit_schedule([&name](workspace::Workspace& w) { add_overlay_to_event(w.schedule, name); });
   show_event_overlays();
-  s_.eventList().edited();
+  s_.event_list().edited();
 }
 
 void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   Scheduling::Change change(s_);
-  const ScheduleEvent* e = s_.eventList().current();
+  const ScheduleEvent* e = s_.event_list().current();
   const int i = s_.model().lstOVERLAYS_EV.selectedData();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString question = MSG(s_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
   if (s_.ask(question, MSG(s_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   s_.edit_schedule([i](workspace::Workspace& w) { remove_overlay_from_event(w.schedule, i); });
   show_event_overlays();
-  s_.eventList().edited();
+  s_.event_list().edited();
 }
 
 void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
@@ -83,16 +83,16 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
   ListState& list = m.lstOVERLAYS_EV;
   if (index < 0 || index >= list.count() || s_.event_view_busy) return;
   list.selected = index;
-  const ScheduleEvent* e = s_.eventList().current();
+  const ScheduleEvent* e = s_.event_list().current();
   const int i = list.selectedData();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString name = e->Overlays[i].Name;
   const int n = e->Overlays.count();
-  if (!event_overlay_folder(s_.state(), name).isEmpty() && s_.host().openTreeOverlay(name)) {
+  if (!event_overlay_folder(s_.state(), name).isEmpty() && s_.host().open_tree_overlay(name)) {
     show_event_overlays();
     m.txtEVENT_PROP.text = MSG(s_.messages(), msg::kOverlayOk);
   } else {
-    s_.host().selectTreeRoot();
+    s_.host().select_tree_root();
     if (index < list.count()) list.lines[index] = missing_line(s_.messages(), index + 1, n, name);
     m.txtEVENT_PROP.text = MSG(s_.messages(), msg::kOverlayNotFoundMy);
   }
@@ -101,15 +101,15 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
 
 void EventOverlaysPanel::cmdSAVE_EV_Click() {
   Scheduling::Change change(s_);
-  if (s_.playlists().selectedPlaylist().isEmpty()) return;
+  if (s_.playlists().selected_playlist().isEmpty()) return;
   const int index = s_.state().schedule.CurrentEvent;
-  if (s_.eventList().current() == nullptr) return;
-  if (!save_event_file(s_.state(), s_.eventList().eventFile(index), index)) {
+  if (s_.event_list().current() == nullptr) return;
+  if (!save_event_file(s_.state(), s_.event_list().event_file(index), index)) {
     s_.inform(MSG(s_.messages(), msg::kDiskFileReadWrite), MSG(s_.messages(), msg::kOperationCantDone));
     return;
   }
-  s_.eventList().editCurrent([](ScheduleEvent& e) { e.Unsaved = false; });
-  s_.eventList().set_event_saved(true);
+  s_.event_list().edit_current([](ScheduleEvent& e) { e.Unsaved = false; });
+  s_.event_list().set_event_saved(true);
 }
 
 }  // namespace schedule

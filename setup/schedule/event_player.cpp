@@ -28,19 +28,19 @@ bool EventPlayer::running() const { return s_.state().schedule.PlannerRunning; }
 
 const JobChainTally& EventPlayer::tally() const { return s_.state().schedule.tally; }
 
-void EventPlayer::setPlanner(bool on) {
+void EventPlayer::set_planner(bool on) {
   s_.edit_schedule([on](workspace::Workspace& w) { w.schedule.PlannerRunning = on; });
   if (on) {
-    s_.planTimer().start();
+    s_.plan_timer().start();
   } else {
-    s_.planTimer().stop();
+    s_.plan_timer().stop();
   }
 }
 
 void EventPlayer::cmdEVENT_PLAY_Click() {
   Scheduling::Change change(s_);
   if (running()) {
-    if (JobChain* chain = s_.jobChain()) chain->cancel();
+    if (JobChain* chain = s_.job_chain()) chain->cancel();
     stoppedByUser_ = true;
     return;
   }
@@ -49,7 +49,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
     const int selected = s_.model().lstEVENTS.selected + 1;
     s_.edit_schedule([selected](workspace::Workspace& w) { w.schedule.CurrentEvent = selected; });
   }
-  const workspace::ScheduleEvent* e = eventAt(state, state.CurrentEvent);
+  const workspace::ScheduleEvent* e = event_at(state, state.CurrentEvent);
   if (e == nullptr || state.CurrentEvent < 1) return;
   s_.model().cmdEVENT_PLAY.text = MSG(s_.messages(), msg::kStopFiringEvent);
   log_event_line(MSG(s_.messages(), msg::kManual) + QLatin1Char(' ') + e->Name);
@@ -59,7 +59,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   s_.playlists().enable_playlist_controls(false);
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = true; });
   manualRun_ = true;
-  s_.setAppState(workspace::kAppBusyRenderLoad);
+  s_.set_app_state(workspace::kAppBusyRenderLoad);
   run_event();
 }
 
@@ -69,29 +69,29 @@ void EventPlayer::run_event() {
   show_event_state();
   set_event_progress(0);
   show_event_progress(true);
-  queueOverlays(s_.state().schedule.CurrentEvent);
-  setPlanner(true);
+  queue_overlays(s_.state().schedule.CurrentEvent);
+  set_planner(true);
   show_event_state();
 }
 
 // Each overlay that has machines, is an overlay of the workspace tree and
 // has a template is opened, its fields saved and queued in the job chain.
-void EventPlayer::queueOverlays(int eventIndex) {
-  const workspace::ScheduleEvent* e = eventAt(s_.state().schedule, eventIndex);
+void EventPlayer::queue_overlays(int eventIndex) {
+  const workspace::ScheduleEvent* e = event_at(s_.state().schedule, eventIndex);
   if (e == nullptr) return;
   const int n = e->Overlays.count();
   for (int o = 1; o <= n; ++o) {
-    e = eventAt(s_.state().schedule, eventIndex);  // opening an overlay lets the window run
+    e = event_at(s_.state().schedule, eventIndex);  // opening an overlay lets the window run
     if (e == nullptr || o > e->Overlays.count()) return;
     const QString name = e->Overlays[o].Name;
     if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(s_.state(), name).isEmpty()) continue;
-    if (!s_.host().openTreeOverlay(name) || s_.state().overlay.TemplateName.isEmpty()) continue;
-    if (!s_.host().saveOverlayItems()) {
+    if (!s_.host().open_tree_overlay(name) || s_.state().overlay.TemplateName.isEmpty()) continue;
+    if (!s_.host().save_overlay_items()) {
       // Not rendered from settings that are not on disk: an error of the run.
       s_.edit_schedule([&name](workspace::Workspace& w) { count_unsaved_overlay(w.messages, w.schedule.tally, name); });
       continue;
     }
-    if (JobChain* chain = s_.jobChain()) chain->queueOverlay(eventIndex, o);
+    if (JobChain* chain = s_.job_chain()) chain->queue_overlay(eventIndex, o);
   }
 }
 
@@ -105,7 +105,7 @@ void EventPlayer::Timer_PARALLEL_PLAN_Timer() {
     s_.edit_schedule([on](workspace::Workspace& w) { w.schedule.PlanningActive = on; });
   };
   planning(true);
-  JobChain* chain = s_.jobChain();
+  JobChain* chain = s_.job_chain();
   if (chain != nullptr) chain->plan();
   show_event_state();
   set_event_progress(tally_percent(tally()));
@@ -115,7 +115,7 @@ void EventPlayer::Timer_PARALLEL_PLAN_Timer() {
 }
 
 void EventPlayer::endRun() {
-  setPlanner(false);
+  set_planner(false);
   s_.model().led = Led::kGray;
   const JobChainTally& t = tally();
   const int32_t errors = t.RenderErrors + t.RasterErrors + t.LoadErrors;
@@ -125,10 +125,10 @@ void EventPlayer::endRun() {
   show_event_state();
   show_event_progress(false);
   compact_retry_event(s_.owner());
-  if (manualRun_) endManualRun();
+  if (manualRun_) end_manual_run();
 }
 
-void EventPlayer::endManualRun() {
+void EventPlayer::end_manual_run() {
   manualRun_ = false;
   // The main controls stay locked while an event is marked as running.
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
@@ -138,7 +138,7 @@ void EventPlayer::endManualRun() {
   if (scheduling) s_.playlists().lock_playlist_panel(true);
   s_.model().cmdEVENT_PLAY.text = playCaption_;
   if (stoppedByUser_) log_event_line(MSG(s_.messages(), msg::kEventStoppedDeliberately));
-  s_.setAppState(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
+  s_.set_app_state(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
 }
 
 void EventPlayer::log_event_line(const QString& text, const QString& details) {
@@ -156,7 +156,7 @@ void EventPlayer::show_event_state() {
   Scheduling::Change change(s_);
   const QString summary = tally_summary(s_.messages(), tally());
   const ListState& list = s_.model().lstEVENT_LOG;
-  if (list.selected >= 0 && list.selectedData() == log_.newestSlot()) s_.model().txtSTATE_EV.text = summary;
+  if (list.selected >= 0 && list.selectedData() == log_.newest_slot()) s_.model().txtSTATE_EV.text = summary;
   log_.store(summary, tally_details(s_.messages(), tally()));
 }
 
@@ -181,7 +181,7 @@ void EventPlayer::lstEVENT_LOG_Click(int index) {
   const int slot = list.selectedData();
   SchedulingModel& m = s_.model();
   m.txtSTATE_EV.text = log_.summary(slot);
-  const bool newest = slot == log_.newestSlot();
+  const bool newest = slot == log_.newest_slot();
   m.cmdINFO_EVENT.enabled = !newest || !running();
   m.stateBoxOld = !newest;
 }

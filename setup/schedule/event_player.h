@@ -46,14 +46,14 @@ class EventPlayer {
   const EventLog& log() const { return log_; }
   // The caption of cmdEVENT_PLAY that a run puts back (kept after the
   // language was applied).
-  void keepPlayCaption(const QString& caption) { playCaption_ = caption; }
+  void keep_play_caption(const QString& caption) { playCaption_ = caption; }
 
  private:
   const workspace::JobChainTally& tally() const;
-  void setPlanner(bool on);
+  void set_planner(bool on);
   void endRun();
-  void endManualRun();
-  void queueOverlays(int eventIndex);
+  void end_manual_run();
+  void queue_overlays(int eventIndex);
 
   Scheduling& s_;
   EventLog log_;

@@ -17,39 +17,39 @@ void clear_playlist_events(ScheduleState& s) {
   s.CurrentEvent = 0;
 }
 
-const ScheduleEvent* eventAt(const ScheduleState& s, int index) {
+const ScheduleEvent* event_at(const ScheduleState& s, int index) {
   if (index < 0 || index >= static_cast<int>(s.ScheduleEvents.size())) return nullptr;
   return &s.ScheduleEvents[static_cast<size_t>(index)];
 }
 
-ScheduleEvent* eventAt(ScheduleState& s, int index) {
-  return const_cast<ScheduleEvent*>(eventAt(static_cast<const ScheduleState&>(s), index));
+ScheduleEvent* event_at(ScheduleState& s, int index) {
+  return const_cast<ScheduleEvent*>(event_at(static_cast<const ScheduleState&>(s), index));
 }
 
-int eventCount(const ScheduleState& s) { return static_cast<int>(s.ScheduleEvents.size()) - 1; }
+int event_count(const ScheduleState& s) { return static_cast<int>(s.ScheduleEvents.size()) - 1; }
 
-int32_t add_event_overlay(ScheduleState& s, const QString& overlayName, int eventIndex) {
-  ScheduleEvent* e = eventAt(s, eventIndex);
+int32_t add_event_overlay(ScheduleState& s, const QString& overlay_name, int eventIndex) {
+  ScheduleEvent* e = event_at(s, eventIndex);
   if (e == nullptr) return 0;
   for (int i = 1; i <= e->Overlays.upperBound(); ++i) {
-    if (e->Overlays[i].Name == overlayName) return i;
+    if (e->Overlays[i].Name == overlay_name) return i;
   }
   EventOverlay o;
-  o.Name = overlayName;
+  o.Name = overlay_name;
   e->Overlays.append(o);
   return e->Overlays.upperBound();
 }
 
-void add_overlay_to_event(ScheduleState& s, const QString& overlayName) {
-  ScheduleEvent* e = eventAt(s, s.CurrentEvent);
+void add_overlay_to_event(ScheduleState& s, const QString& overlay_name) {
+  ScheduleEvent* e = event_at(s, s.CurrentEvent);
   if (e == nullptr) return;
   EventOverlay o;
-  o.Name = overlayName;
+  o.Name = overlay_name;
   e->Overlays.append(o);
 }
 
 void remove_overlay_from_event(ScheduleState& s, int overlayIndex) {
-  ScheduleEvent* e = eventAt(s, s.CurrentEvent);
+  ScheduleEvent* e = event_at(s, s.CurrentEvent);
   if (e == nullptr || overlayIndex < 1 || overlayIndex > e->Overlays.upperBound()) return;
   common::List<EventOverlay> kept;
   for (int i = 1; i <= e->Overlays.upperBound(); ++i) {

@@ -36,18 +36,18 @@ void clear_playlist_events(workspace::ScheduleState& schedule);
 
 // One of the table's events (entry 0 included); nullptr for an index
 // outside the table.
-const workspace::ScheduleEvent* eventAt(const workspace::ScheduleState& schedule, int index);
-workspace::ScheduleEvent* eventAt(workspace::ScheduleState& schedule, int index);
+const workspace::ScheduleEvent* event_at(const workspace::ScheduleState& schedule, int index);
+workspace::ScheduleEvent* event_at(workspace::ScheduleState& schedule, int index);
 // The number of the playlist's events (entries 1 to n).
-int eventCount(const workspace::ScheduleState& schedule);
+int event_count(const workspace::ScheduleState& schedule);
 
 // The position of the overlay of exactly this name in the event's list,
 // appended (no machines, usable) when it is not there. 0 for an event
 // index outside the table.
-int32_t add_event_overlay(workspace::ScheduleState& schedule, const QString& overlayName, int eventIndex);
+int32_t add_event_overlay(workspace::ScheduleState& schedule, const QString& overlay_name, int eventIndex);
 
 // Appends an overlay to the current event without looking for an equal name.
-void add_overlay_to_event(workspace::ScheduleState& schedule, const QString& overlayName);
+void add_overlay_to_event(workspace::ScheduleState& schedule, const QString& overlay_name);
 
 // Removes the current event's overlay at `overlayIndex` (1 to n); any other
 // index removes nothing. The others keep their order and fields.

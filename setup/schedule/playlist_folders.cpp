@@ -14,7 +14,7 @@ namespace {
 
 // The folder of the name as it lies on disk, or "" when there is none (or
 // the name is not a folder name of its own).
-QString existingFolder(const QString& root, const QString& name) {
+QString existing_folder(const QString& root, const QString& name) {
   if (root.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
       name == QLatin1String("..")) {
     return QString();
@@ -29,9 +29,9 @@ bool sameFolder(const QString& a, const QString& b) {
 
 // The checks every new name passes: allowed characters, and no folder
 // holding a file under that name.
-ItemResult checkNewName(const QString& root, const QString& name) {
+ItemResult check_new_name(const QString& root, const QString& name) {
   if (unsafe_item_name(name)) return kItemBadName;
-  const QString existing = existingFolder(root, name);
+  const QString existing = existing_folder(root, name);
   if (!existing.isEmpty() && folder_holds_file(existing)) return kItemNameTaken;
   return kItemDone;
 }
@@ -39,7 +39,7 @@ ItemResult checkNewName(const QString& root, const QString& name) {
 // A new folder of the name; a folder of that name in any case, even an
 // empty one, cannot be made again.
 ItemResult makeFolder(const QString& root, const QString& name) {
-  if (!existingFolder(root, name).isEmpty()) return kItemDiskError;
+  if (!existing_folder(root, name).isEmpty()) return kItemDiskError;
   return QDir().mkdir(common::AddSlash(root) + name) ? kItemDone : kItemDiskError;
 }
 
@@ -47,7 +47,7 @@ ItemResult makeFolder(const QString& root, const QString& name) {
 
 QString playlist_folder(const QString& root, const QString& name) {
   if (root.isEmpty()) return QString();
-  const QString existing = existingFolder(root, name);
+  const QString existing = existing_folder(root, name);
   return existing.isEmpty() ? common::AddSlash(common::AddSlash(root) + name) : existing;
 }
 
@@ -65,16 +65,16 @@ bool folder_holds_file(const QString& folder) {
 }
 
 ItemResult create_playlist(const QString& root, const QString& name) {
-  const ItemResult check = checkNewName(root, name);
+  const ItemResult check = check_new_name(root, name);
   if (check != kItemDone) return check;
   return makeFolder(root, name);
 }
 
 ItemResult rename_playlist(const QString& root, const QString& oldName, const QString& newName) {
-  const ItemResult check = checkNewName(root, newName);
+  const ItemResult check = check_new_name(root, newName);
   if (check != kItemDone) return check;
-  const QString from = existingFolder(root, oldName);
-  const QString target = existingFolder(root, newName);
+  const QString from = existing_folder(root, oldName);
+  const QString target = existing_folder(root, newName);
   if (from.isEmpty() || (!target.isEmpty() && !sameFolder(target, from))) return kItemDiskError;
   const QString to = common::AddSlash(root) + newName;
   return QDir().rename(common::CutRight(from, 1), to) ? kItemDone : kItemDiskError;
@@ -82,23 +82,23 @@ ItemResult rename_playlist(const QString& root, const QString& oldName, const QS
 
 QString propose_playlist_copy(const QString& root, const QString& name) {
   return propose_item_name(name, [&](const QString& candidate) {
-    const QString folder = existingFolder(root, candidate);
+    const QString folder = existing_folder(root, candidate);
     return !folder.isEmpty() && folder_holds_file(folder);
   });
 }
 
 ItemResult duplicate_playlist(const QString& root, const QString& oldName, const QString& newName) {
-  const QString from = existingFolder(root, oldName);
-  const ItemResult check = checkNewName(root, newName);
+  const QString from = existing_folder(root, oldName);
+  const ItemResult check = check_new_name(root, newName);
   if (check != kItemDone) return check;
   if (from.isEmpty() || makeFolder(root, newName) != kItemDone) return kItemDiskError;
   common::FolderTree tree;
-  tree.copy(from, existingFolder(root, newName), false, false);
+  tree.copy(from, existing_folder(root, newName), false, false);
   return kItemDone;
 }
 
 bool delete_playlist(const QString& root, const QString& name) {
-  const QString folder = existingFolder(root, name);
+  const QString folder = existing_folder(root, name);
   if (folder.isEmpty()) return false;
   common::FolderTree tree;
   tree.deleteTree(folder, false, false);

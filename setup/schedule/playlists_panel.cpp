@@ -19,13 +19,13 @@ const int kNameLength = 40;
 
 }  // namespace
 
-QString PlaylistPanel::selectedPlaylist() const { return s_.model().lstPLAYLISTS.selectedLine(); }
+QString PlaylistPanel::selected_playlist() const { return s_.model().lstPLAYLISTS.selected_line(); }
 
 void PlaylistPanel::refuse(int message) { s_.inform(MSG(s_.messages(), message), MSG(s_.messages(), msg::kOperationCantDone)); }
 
 // A refused name changes nothing; after a disk error the list shows what
 // is on disk now.
-void PlaylistPanel::relistAfter(int result, const QString& name) {
+void PlaylistPanel::relist_after(int result, const QString& name) {
   if (result != kItemDone) refuse(result);
   if (result == kItemDone || result == kItemDiskError) list_playlists(name);
 }
@@ -48,49 +48,49 @@ void PlaylistPanel::list_playlists(const QString& name) {
 
 void PlaylistPanel::lstPLAYLISTS_Click() {
   Scheduling::Change change(s_);
-  const QString name = selectedPlaylist();
+  const QString name = selected_playlist();
   if (!name.isEmpty()) {
     s_.owner().change(workspace::Aspect::kStartup, [&name](workspace::Workspace& w) { w.startup.LastPlaylist = name; });
-    s_.eventList().list_events(QString());
+    s_.event_list().list_events(QString());
     s_.model().frameEVENT.visible = true;
     return;
   }
   s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
-  s_.eventList().clearList();
+  s_.event_list().clear_list();
   s_.model().frameEVENT.visible = false;
 }
 
-void PlaylistPanel::pickPlaylist(int index) {
+void PlaylistPanel::pick_playlist(int index) {
   Scheduling::Change change(s_);
   ListState& list = s_.model().lstPLAYLISTS;
   if (index == list.selected || index < -1 || index >= list.count()) return;
-  if (!s_.eventList().confirm_discard()) return;
+  if (!s_.event_list().confirm_discard()) return;
   list.selected = index;
   lstPLAYLISTS_Click();
 }
 
 void PlaylistPanel::cmdADD_PL_Click() {
   Scheduling::Change change(s_);
-  if (!s_.eventList().confirm_discard()) return;
+  if (!s_.event_list().confirm_discard()) return;
   const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingPlaylist), MSG(s_.messages(), msg::kEnterNameNewPlaylist), QString(), kNameLength);
   if (name.isEmpty()) return;
-  relistAfter(create_playlist(s_.state().settings.PlaylistsFolder, name), name);
+  relist_after(create_playlist(s_.state().settings.PlaylistsFolder, name), name);
 }
 
 void PlaylistPanel::cmdREN_PL_Click() {
   Scheduling::Change change(s_);
-  const QString old = selectedPlaylist();
-  if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
+  const QString old = selected_playlist();
+  if (old.isEmpty() || !s_.event_list().confirm_discard()) return;
   const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenamePlaylist), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  relistAfter(rename_playlist(s_.state().settings.PlaylistsFolder, old, name), name);
+  relist_after(rename_playlist(s_.state().settings.PlaylistsFolder, old, name), name);
 }
 
 void PlaylistPanel::cmdDUP_PL_Click() {
   Scheduling::Change change(s_);
-  const QString old = selectedPlaylist();
-  if (old.isEmpty() || !s_.eventList().confirm_discard()) return;
-  const QString name = s_.host().plainInput(MSG(s_.messages(), msg::kEnterNameNewPlaylist), MSG(s_.messages(), msg::kCreatingPlaylist), propose_playlist_copy(s_.state().settings.PlaylistsFolder, old)).trimmed();
+  const QString old = selected_playlist();
+  if (old.isEmpty() || !s_.event_list().confirm_discard()) return;
+  const QString name = s_.host().plain_input(MSG(s_.messages(), msg::kEnterNameNewPlaylist), MSG(s_.messages(), msg::kCreatingPlaylist), propose_playlist_copy(s_.state().settings.PlaylistsFolder, old)).trimmed();
   if (name.isEmpty()) return;
   const ItemResult r = duplicate_playlist(s_.state().settings.PlaylistsFolder, old, name);
   if (r != kItemDone) return refuse(r);
@@ -99,7 +99,7 @@ void PlaylistPanel::cmdDUP_PL_Click() {
 
 void PlaylistPanel::cmdDEL_PL_Click() {
   Scheduling::Change change(s_);
-  const QString name = selectedPlaylist();
+  const QString name = selected_playlist();
   if (name.isEmpty()) return;
   QString question = MSG(s_.messages(), msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
@@ -111,16 +111,16 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   list_playlists(QString());
 }
 
-void PlaylistPanel::tickScheduling(bool on) {
+void PlaylistPanel::tick_scheduling(bool on) {
   Scheduling::Change change(s_);
   ControlState& box = s_.model().chkGLOBAL_SCHEDULE_PL;
   if (box.checked == on) return;
-  if (!s_.eventList().confirm_discard()) return;
+  if (!s_.event_list().confirm_discard()) return;
   box.checked = on;
   chkGLOBAL_SCHEDULE_PL_Click();
 }
 
-void PlaylistPanel::setSchedulingEnabled(bool on) {
+void PlaylistPanel::set_scheduling_enabled(bool on) {
   s_.owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
 }
 
@@ -129,24 +129,24 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   Scheduling::Change change(s_);
   switching_ = true;
   const bool on = s_.model().chkGLOBAL_SCHEDULE_PL.checked;
-  setSchedulingEnabled(on);
+  set_scheduling_enabled(on);
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
   s_.evaluator().reset();
-  if (!on || !switchOn()) switchOff();
+  if (!on || !switchOn()) switch_off();
   switching_ = false;
 }
 
 // The switch-on steps; false when scheduled execution could not start (the
 // switch-off steps follow then, unless the machine management took over).
 bool PlaylistPanel::switchOn() {
-  s_.setAppState(workspace::kAppBusyScheduling);
+  s_.set_app_state(workspace::kAppBusyScheduling);
   if (s_.state().machines.KXmachs.isEmpty()) {
     if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kDefineLeastOneMachine), MSG(s_.messages(), msg::kGoingMachinesManagement));
     s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
-    setSchedulingEnabled(false);
-    s_.setAppState(workspace::kAppReady);
-    s_.host().showSetupMode();
-    if (!s_.unattended()) s_.host().manageMachines();
+    set_scheduling_enabled(false);
+    s_.set_app_state(workspace::kAppReady);
+    s_.host().show_setup_mode();
+    if (!s_.unattended()) s_.host().manage_machines();
     return true;
   }
   const int remembered = s_.model().lstPLAYLISTS.selected;
@@ -157,10 +157,10 @@ bool PlaylistPanel::switchOn() {
     if (position < list.count()) list.selected = position;
     lstPLAYLISTS_Click();
   }
-  if (eventCount(s_.state().schedule) == 0) {
+  if (event_count(s_.state().schedule) == 0) {
     if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kUseScheduledExecutionDefine), MSG(s_.messages(), msg::kNothingPlannedNext));
     s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
-    setSchedulingEnabled(false);
+    set_scheduling_enabled(false);
     return false;
   }
   lock_playlist_panel(true);
@@ -170,24 +170,24 @@ bool PlaylistPanel::switchOn() {
     for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
     w.schedule.SchedulingStart = now;
   });
-  s_.evaluator().setActive(true);
-  showNotes(true);
+  s_.evaluator().set_active(true);
+  show_notes(true);
   return true;
 }
 
-void PlaylistPanel::switchOff() {
-  s_.setAppState(workspace::kAppReady);
+void PlaylistPanel::switch_off() {
+  s_.set_app_state(workspace::kAppReady);
   list_playlists(QString());
   lock_playlist_panel(false);
-  s_.evaluator().setActive(false);
+  s_.evaluator().set_active(false);
   ControlState& next = s_.model().txtNEXT_EV;
   next.text.clear();
   next.visible = false;
   s_.model().led = Led::kOff;
-  showNotes(false);
+  show_notes(false);
 }
 
-void PlaylistPanel::showNotes(bool on) {
+void PlaylistPanel::show_notes(bool on) {
   SchedulingModel& m = s_.model();
   for (ControlState* c : {&m.labNOTE_SCHEDULED1, &m.labNOTE_SCHEDULED2, &m.imgSCHEDULED}) c->visible = on;
 }

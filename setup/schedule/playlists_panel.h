@@ -14,13 +14,13 @@ class PlaylistPanel {
   explicit PlaylistPanel(Scheduling& s) : s_(s) {}
 
   // The selected playlist's name; "" when none is selected.
-  QString selectedPlaylist() const;
+  QString selected_playlist() const;
 
   void list_playlists(const QString& name);
   void lstPLAYLISTS_Click();
   // The operator picks line `index` of the playlist list (after the
   // question about unsaved events; a refusal keeps the old selection).
-  void pickPlaylist(int index);
+  void pick_playlist(int index);
 
   void cmdADD_PL_Click();
   void cmdREN_PL_Click();
@@ -29,19 +29,19 @@ class PlaylistPanel {
 
   // The operator ticks or clears the box (after the question about unsaved
   // events; a refusal leaves the box as it was).
-  void tickScheduling(bool on);
+  void tick_scheduling(bool on);
   void chkGLOBAL_SCHEDULE_PL_Click();
 
   void lock_playlist_panel(bool locked);
   void enable_playlist_controls(bool enable);
 
  private:
-  void setSchedulingEnabled(bool on);
+  void set_scheduling_enabled(bool on);
   bool switchOn();
-  void switchOff();
-  void showNotes(bool on);
+  void switch_off();
+  void show_notes(bool on);
   void refuse(int message);
-  void relistAfter(int result, const QString& name);
+  void relist_after(int result, const QString& name);
 
   Scheduling& s_;
   bool switching_ = false;

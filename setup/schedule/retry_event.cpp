@@ -14,17 +14,17 @@ namespace {
 
 // Runs `edit` on the retry event (entry 0) and announces the schedule.
 template <typename Edit>
-void editRetry(workspace::StateOwner& owner, Edit&& edit) {
+void edit_retry(workspace::StateOwner& owner, Edit&& edit) {
   owner.change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) { edit(w.schedule); });
 }
 
 }  // namespace
 
-void record_load_failure(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex,
+void record_load_failure(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex,
                          const QDateTime& now) {
   const int64_t period = retry_period_seconds(owner.state());
-  editRetry(owner, [&](workspace::ScheduleState& s) {
-    const int32_t o = add_event_overlay(s, overlayName, 0);
+  edit_retry(owner, [&](workspace::ScheduleState& s) {
+    const int32_t o = add_event_overlay(s, overlay_name, 0);
     ScheduleEvent& retry = s.ScheduleEvents[0];
     common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
     retry.Enabled = -1;
@@ -32,10 +32,10 @@ void record_load_failure(workspace::StateOwner& owner, const QString& overlayNam
   });
 }
 
-void record_load_success(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex) {
-  editRetry(owner, [&](workspace::ScheduleState& s) {
+void record_load_success(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex) {
+  edit_retry(owner, [&](workspace::ScheduleState& s) {
     for (EventOverlay& o : s.ScheduleEvents[0].Overlays) {
-      if (o.Name != overlayName) continue;
+      if (o.Name != overlay_name) continue;
       common::LongList kept;
       for (const int32_t m : o.Machines) {
         if (m != machineIndex) kept.append(m);
@@ -46,7 +46,7 @@ void record_load_success(workspace::StateOwner& owner, const QString& overlayNam
 }
 
 void compact_retry_event(workspace::StateOwner& owner) {
-  editRetry(owner, [](workspace::ScheduleState& s) {
+  edit_retry(owner, [](workspace::ScheduleState& s) {
     ScheduleEvent& retry = s.ScheduleEvents[0];
     common::List<EventOverlay> kept;
     for (const EventOverlay& o : retry.Overlays) {

@@ -18,13 +18,13 @@ namespace schedule {
 // A load of the overlay into machine `machineIndex` (KXmachs) failed: the
 // pair joins the retry event (each pair once), which is armed for now +
 // the retry period.
-void record_load_failure(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex,
+void record_load_failure(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex,
                          const QDateTime& now);
 
 // The load succeeded: the pair leaves the retry event, so it is not loaded
 // again. Overlay entries stay in place (their indexes may be in use by the
 // job chain) until compact_retry_event.
-void record_load_success(workspace::StateOwner& owner, const QString& overlayName, int32_t machineIndex);
+void record_load_success(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex);
 
 // Drops the retry's overlays that have no machine left; disarms it when
 // none is left. Run when no event runs.

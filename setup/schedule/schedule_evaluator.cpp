@@ -24,7 +24,7 @@ const QString kDayCaptions[] = {QStringLiteral("Mo"), QStringLiteral("Tu"), QStr
 // How late a start is at `now` in milliseconds (negative: still ahead).
 qint64 lateness(const QDateTime& start, const QDateTime& now) { return start.msecsTo(now); }
 
-bool withinDueWindow(qint64 lateMs) { return lateMs >= 0 && lateMs < kDueWindowSeconds * 1000; }
+bool within_due_window(qint64 lateMs) { return lateMs >= 0 && lateMs < kDueWindowSeconds * 1000; }
 
 QString missed_line(const workspace::MessageTable& table, const QString& kind, const QDateTime& due) {
   return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(table, msg::kOperationCantDone);
@@ -39,12 +39,12 @@ void ScheduleEvaluator::reset() {
   lastEvaluation_ = QDateTime();
 }
 
-void ScheduleEvaluator::setActive(bool on) {
+void ScheduleEvaluator::set_active(bool on) {
   active_ = on;
   counter_ = 0;
 }
 
-void ScheduleEvaluator::showNext(const QString& text) {
+void ScheduleEvaluator::show_next(const QString& text) {
   ControlState& next = s_.model().txtNEXT_EV;
   next.text = text;
   next.visible = !text.isEmpty();
@@ -78,12 +78,12 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
 }
 
 template <typename Edit>
-void ScheduleEvaluator::editRetry(Edit&& edit) {
+void ScheduleEvaluator::edit_retry(Edit&& edit) {
   s_.edit_schedule([&](workspace::Workspace& w) { edit(w.schedule.ScheduleEvents[0]); });
 }
 
 // The first evaluation after a run: what fell due while it ran.
-void ScheduleEvaluator::afterRun(const QDateTime& now) {
+void ScheduleEvaluator::after_run(const QDateTime& now) {
   runSeen_ = false;
   const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
   const QDateTime& since = s_.state().schedule.SchedulingStart;
@@ -98,9 +98,9 @@ void ScheduleEvaluator::afterRun(const QDateTime& now) {
   const ScheduleEvent& retry = table[0];
   if (retry.Enabled != 0 && retry.NextStart.isValid()) {
     if (ranIndex_ == 0 && retry.NextStart <= runFrom_) {
-      editRetry([](ScheduleEvent& r) { r.Enabled = 0; });  // the retry ran and nothing failed again
+      edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });  // the retry ran and nothing failed again
     } else if (retry.NextStart < now) {
-      editRetry([&now](ScheduleEvent& r) { r.NextStart = now; });  // due while the run went on: now that it ended
+      edit_retry([&now](ScheduleEvent& r) { r.NextStart = now; });  // due while the run went on: now that it ended
     }
   }
   ranIndex_ = -1;
@@ -108,7 +108,7 @@ void ScheduleEvaluator::afterRun(const QDateTime& now) {
 
 void ScheduleEvaluator::evaluate(const QDateTime& now) {
   Scheduling::Change change(s_);
-  if (runSeen_) afterRun(now);
+  if (runSeen_) after_run(now);
   lastEvaluation_ = now;
   compute_next_starts(s_.owner());
   const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
@@ -118,9 +118,9 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   for (size_t i = 1; i < table.size(); ++i) {
     const QDateTime start = table[i].NextStart;
     if (!start.isValid()) continue;
-    if (due < 0 && withinDueWindow(lateness(start, now)) && selectInList(static_cast<int>(i), table[i].Name)) {
+    if (due < 0 && within_due_window(lateness(start, now)) && select_in_list(static_cast<int>(i), table[i].Name)) {
       due = static_cast<int>(i);
-      startDue(due, now);
+      start_due(due, now);
       continue;
     }
     if (start < nearest) {
@@ -131,18 +131,18 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   const ScheduleEvent& retry = table[0];
   if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
     const qint64 late = lateness(retry.NextStart, now);
-    if (withinDueWindow(late)) {
+    if (within_due_window(late)) {
       s_.edit_schedule([](workspace::Workspace& w) { w.schedule.CurrentEvent = 0; });
       due = 0;
-      startDue(0, now);
+      start_due(0, now);
     } else if (late >= 0) {
-      editRetry([](ScheduleEvent& r) { r.Enabled = 0; });
+      edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });
       s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kRetry), retry.NextStart));
     } else if (next < 0 || retry.NextStart < nearest) {
       next = 0;
       nearest = retry.NextStart;
       const QString name = MSG(s_.messages(), msg::kRetry);
-      editRetry([&name](ScheduleEvent& r) { r.Name = name; });
+      edit_retry([&name](ScheduleEvent& r) { r.Name = name; });
     }
   }
   if (due >= 0) {
@@ -150,16 +150,16 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
     return;
   }
   if (next >= 0) {
-    showNext(MSG(s_.messages(), msg::kPlanned) + QLatin1Char(' ') + dayCaption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
+    show_next(MSG(s_.messages(), msg::kPlanned) + QLatin1Char(' ') + day_caption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
              common::TimeStamp(nearest) + QStringLiteral("\r\n") + table[static_cast<size_t>(next)].Name);
     nextFound_ = true;
   } else {
-    showNext(MSG(s_.messages(), msg::kNothingPlannedNext));
+    show_next(MSG(s_.messages(), msg::kNothingPlannedNext));
     nextFound_ = false;
   }
 }
 
-void ScheduleEvaluator::startDue(int index, const QDateTime& now) {
+void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
   s_.edit_schedule([index, &now](workspace::Workspace& w) { w.schedule.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
   const QString name = s_.state().schedule.ScheduleEvents[static_cast<size_t>(index)].Name;
   s_.player().log_event_line((index == 0 ? MSG(s_.messages(), msg::kRetry) : MSG(s_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
@@ -172,18 +172,18 @@ void ScheduleEvaluator::startDue(int index, const QDateTime& now) {
 
 // Selects the event's line (its own, else the first of exactly that name)
 // and makes it the current event; false when the list has no such line.
-bool ScheduleEvaluator::selectInList(int index, const QString& name) {
+bool ScheduleEvaluator::select_in_list(int index, const QString& name) {
   ListState& list = s_.model().lstEVENTS;
   const int k = list.lines.value(index - 1) == name ? index - 1 : list.lines.indexOf(name);
   if (k < 0) return false;
   s_.event_view_busy = true;
   list.selected = k;
   s_.event_view_busy = false;
-  s_.eventList().lstEVENTS_Click();
+  s_.event_list().lstEVENTS_Click();
   return true;
 }
 
-QString ScheduleEvaluator::dayCaption(int weekday) const {
+QString ScheduleEvaluator::day_caption(int weekday) const {
   const int index = weekday - 1;
   const std::array<ControlState, 8>& days = s_.model().chkDAY;
   const QString caption = index >= 0 && index < static_cast<int>(days.size()) ? days[static_cast<size_t>(index)].text : QString();

@@ -22,7 +22,7 @@ class ScheduleEvaluator {
   // and the evaluation state reset.
   void reset();
   // Enables or disables the evaluation (the timer keeps ticking).
-  void setActive(bool on);
+  void set_active(bool on);
   bool active() const { return active_; }
 
   // One tick of timerSCHEDULE.
@@ -30,17 +30,17 @@ class ScheduleEvaluator {
   // The evaluation of one moment (every fourth tick).
   void evaluate(const QDateTime& now);
 
-  bool nextStartFound() const { return nextFound_; }
+  bool next_start_found() const { return nextFound_; }
 
  private:
   // Runs `edit` on the retry event (entry 0) through the owner.
   template <typename Edit>
-  void editRetry(Edit&& edit);
-  void afterRun(const QDateTime& now);
-  void startDue(int index, const QDateTime& now);
-  bool selectInList(int index, const QString& name);
-  QString dayCaption(int weekday) const;
-  void showNext(const QString& text);
+  void edit_retry(Edit&& edit);
+  void after_run(const QDateTime& now);
+  void start_due(int index, const QDateTime& now);
+  bool select_in_list(int index, const QString& name);
+  QString day_caption(int weekday) const;
+  void show_next(const QString& text);
 
   Scheduling& s_;
   bool active_ = false;

@@ -16,7 +16,7 @@ const int kScheduleTickMs = 250;
 const int kPlanTickMs = 1000;
 
 // What the controls show before the first handler runs.
-void initialModel(SchedulingModel& m) {
+void initial_model(SchedulingModel& m) {
   for (ControlState* hidden : {&m.labNOTE_SCHEDULED1, &m.labNOTE_SCHEDULED2, &m.imgSCHEDULED, &m.txtNEXT_EV,
                                 &m.frameEVENT, &m.frameEVENT_PROP, &m.frameSCHEDULE_PL, &m.imgUPDATE_EV,
                                 &m.labWARN_CONFLICT, &m.txtEVENT_PROP, &m.labPROG2, &m.linePROG2, &m.chkDAY[7]}) {
@@ -45,7 +45,7 @@ Scheduling::Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObje
       overlays_(std::make_unique<EventOverlaysPanel>(*this)),
       player_(std::make_unique<EventPlayer>(*this)),
       evaluator_(std::make_unique<ScheduleEvaluator>(*this)) {
-  initialModel(model_);
+  initial_model(model_);
   ownScheduleTimer_.setObjectName(QStringLiteral("timerSCHEDULE"));
   ownScheduleTimer_.setInterval(kScheduleTickMs);
   connect(&ownScheduleTimer_, &QTimer::timeout, this, [this] { evaluator_->timerSCHEDULE_Timer(); });
@@ -55,7 +55,7 @@ Scheduling::Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObje
   connect(&ownPlanTimer_, &QTimer::timeout, this, [this] { player_->Timer_PARALLEL_PLAN_Timer(); });
 }
 
-void Scheduling::useTimers(QTimer& schedule, QTimer& plan) {
+void Scheduling::use_timers(QTimer& schedule, QTimer& plan) {
   const bool planning = planTimer_->isActive();
   ownScheduleTimer_.stop();
   ownPlanTimer_.stop();
@@ -66,30 +66,30 @@ void Scheduling::useTimers(QTimer& schedule, QTimer& plan) {
 
 Scheduling::~Scheduling() = default;
 
-void Scheduling::modeShown() {
+void Scheduling::mode_shown() {
   Change change(*this);
   playlists_->chkGLOBAL_SCHEDULE_PL_Click();
 }
 
-bool Scheduling::confirmLeave() {
+bool Scheduling::confirm_leave() {
   Change change(*this);
   return events_->confirm_discard();
 }
 
-void Scheduling::startUnattended() {
+void Scheduling::start_unattended() {
   Change change(*this);
   model_.chkGLOBAL_SCHEDULE_PL.checked = true;
   playlists_->chkGLOBAL_SCHEDULE_PL_Click();
 }
 
-void Scheduling::bindingsChanged() {
+void Scheduling::bindings_changed() {
   Change change(*this);
   if (events_->current() != nullptr) overlays_->show_event_overlays();
 }
 
-bool Scheduling::unsavedEdits() const { return events_->unsavedEdits(); }
+bool Scheduling::unsaved_edits() const { return events_->unsaved_edits(); }
 
-void Scheduling::setAppState(int32_t state) {
+void Scheduling::set_app_state(int32_t state) {
   owner_.change(workspace::Aspect::kAppState,
                             [&](workspace::Workspace& w) { w.control.AppState = state; });
 }

@@ -51,34 +51,34 @@ class Scheduling : public QObject {
   }
   // The job chain the player drives; not owned (nullptr: none, an event
   // then queues nothing).
-  void setJobChain(JobChain* chain) { chain_ = chain; }
-  JobChain* jobChain() const { return chain_; }
+  void set_job_chain(JobChain* chain) { chain_ = chain; }
+  JobChain* job_chain() const { return chain_; }
 
   PlaylistPanel& playlists() { return *playlists_; }
-  EventList& eventList() { return *events_; }
+  EventList& event_list() { return *events_; }
   EventOverlaysPanel& overlays() { return *overlays_; }
   EventPlayer& player() { return *player_; }
   ScheduleEvaluator& evaluator() { return *evaluator_; }
 
   // The timers: timerSCHEDULE (250 ms, runs from the start) and
   // Timer_PARALLEL_PLAN (1000 ms, runs while an event runs).
-  QTimer& scheduleTimer() { return *scheduleTimer_; }
-  QTimer& planTimer() { return *planTimer_; }
+  QTimer& schedule_timer() { return *scheduleTimer_; }
+  QTimer& plan_timer() { return *planTimer_; }
   // The main window's timers in place of the Scheduling's own (which stop):
   // the window delivers their ticks (timerSCHEDULE_Timer,
   // Timer_PARALLEL_PLAN_Timer); the player starts and stops the plan timer.
-  void useTimers(QTimer& schedule, QTimer& plan);
+  void use_timers(QTimer& schedule, QTimer& plan);
 
   // What the main window calls: the mode was shown (set_mode 3); may the
   // mode be left (false: the operator keeps unsaved events); the start for
   // unattended scheduled execution ("/a"); the bindings of an overlay
   // changed while the mode is shown (the 1 s clock).
-  void modeShown();
-  bool confirmLeave();
-  void startUnattended();
-  void bindingsChanged();
+  void mode_shown();
+  bool confirm_leave();
+  void start_unattended();
+  void bindings_changed();
   // True while an event has edits that are not saved.
-  bool unsavedEdits() const;
+  bool unsaved_edits() const;
 
   // event_view_busy: set while controls are rebuilt; the event and overlay
   // selection handlers return at once meanwhile.
@@ -91,7 +91,7 @@ class Scheduling : public QObject {
                         workspace::BoxIcon icon = workspace::BoxIcon::kQuestion);
   bool unattended() const;
   // The app state of the external control, announced.
-  void setAppState(int32_t state);
+  void set_app_state(int32_t state);
 
   // Marks a handler's run: the outermost one announces the change at its end.
   class Change {

@@ -16,7 +16,7 @@ class SchedulingHost {
   // maximum, or "" when cancelled.
   virtual QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
   // The toolkit's plain text-input box (no length limit); "" when cancelled.
-  virtual QString plainInput(const QString& prompt, const QString& title, const QString& text) = 0;
+  virtual QString plain_input(const QString& prompt, const QString& title, const QString& text) = 0;
   // The calendar frmCALENDAR opened at `date` (today when invalid); true and
   // the picked date on OK.
   virtual bool pickDate(QDate& date) = 0;
@@ -25,19 +25,19 @@ class SchedulingHost {
 
   // enable_main_controls, btnSETUP_Click, cmdMANAG_MACH_Click.
   virtual void enableMainControls(bool enable) = 0;
-  virtual void showSetupMode() = 0;
-  virtual void manageMachines() = 0;
+  virtual void show_setup_mode() = 0;
+  virtual void manage_machines() = 0;
 
   // The workspace tree: the overlay path of the current node when it is an
   // overlay node, else "".
-  virtual QString currentTreeOverlay() = 0;
+  virtual QString current_tree_overlay() = 0;
   // Selects and opens the overlay node of this path (select_tree_node);
   // false when the tree holds no overlay node of that path.
-  virtual bool openTreeOverlay(const QString& overlayName) = 0;
-  virtual void selectTreeRoot() = 0;
+  virtual bool open_tree_overlay(const QString& overlay_name) = 0;
+  virtual void select_tree_root() = 0;
   // Saves the current overlay's fields (cmdSAVEITEMS_Click, nothing shown);
   // false when a file could not be written.
-  [[nodiscard]] virtual bool saveOverlayItems() = 0;
+  [[nodiscard]] virtual bool save_overlay_items() = 0;
 };
 
 // The job chain of the render and load pipeline, as the event player drives
@@ -48,7 +48,7 @@ class JobChain {
   virtual ~JobChain() = default;
   // queue_render_job for the current overlay, which is overlay
   // `overlayIndex` of event `eventIndex`.
-  virtual void queueOverlay(int eventIndex, int overlayIndex) = 0;
+  virtual void queue_overlay(int eventIndex, int overlayIndex) = 0;
   // One planning step of the three lanes (plan_lane1 to plan_lane3).
   virtual void plan() = 0;
   // True while a lane has a task that is queued or running.

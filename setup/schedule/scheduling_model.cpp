@@ -13,7 +13,7 @@ void ListState::add(const QString& line, int itemData) {
   data << itemData;
 }
 
-QString ListState::selectedLine() const {
+QString ListState::selected_line() const {
   return selected >= 0 && selected < lines.size() ? lines[selected] : QString();
 }
 

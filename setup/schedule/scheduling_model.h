@@ -34,7 +34,7 @@ struct ListState : ControlState {
   int count() const { return lines.size(); }
   void clear();
   void add(const QString& line, int itemData = 0);
-  QString selectedLine() const;
+  QString selected_line() const;
   int selectedData() const;
 };
 

@@ -9,42 +9,42 @@ namespace {
 const int64_t kDay = 86400;
 const int64_t kEpochJulianDay = QDate(1970, 1, 1).toJulianDay();
 
-int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The local clock at real time `secs` (seconds since the epoch).
-WallSeconds wallAt(int64_t secs) { return toWall(QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime)); }
+WallSeconds wall_at(int64_t secs) { return to_wall(QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime)); }
 
-int offsetAt(int64_t secs) { return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime).offsetFromUtc(); }
+int offset_at(int64_t secs) { return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime).offsetFromUtc(); }
 
 }  // namespace
 
-WallSeconds toWall(const QDate& date, const QTime& time) {
+WallSeconds to_wall(const QDate& date, const QTime& time) {
   return (date.toJulianDay() - kEpochJulianDay) * kDay + time.msecsSinceStartOfDay() / 1000;
 }
 
-WallSeconds toWall(const QDateTime& moment) {
+WallSeconds to_wall(const QDateTime& moment) {
   const QDateTime local = moment.toLocalTime();
-  return toWall(local.date(), local.time());
+  return to_wall(local.date(), local.time());
 }
 
-WallSeconds dayStart(WallSeconds w) { return floorDiv(w, kDay) * kDay; }
+WallSeconds day_start(WallSeconds w) { return floor_div(w, kDay) * kDay; }
 
-int64_t timeOfDay(WallSeconds w) { return w - dayStart(w); }
+int64_t time_of_day(WallSeconds w) { return w - day_start(w); }
 
-QDate wallDate(WallSeconds w) { return QDate::fromJulianDay(kEpochJulianDay + floorDiv(w, kDay)); }
+QDate wall_date(WallSeconds w) { return QDate::fromJulianDay(kEpochJulianDay + floor_div(w, kDay)); }
 
-int wallWeekday(WallSeconds w) { return wallDate(w).dayOfWeek(); }
+int wall_weekday(WallSeconds w) { return wall_date(w).dayOfWeek(); }
 
-QDateTime fromWall(WallSeconds w) {
+QDateTime from_wall(WallSeconds w) {
   // The zone's offsets a day before and a day after: a moment showing w has
   // one of them (zones change their offset at most once a day).
-  const int before = offsetAt(w - kDay);
-  const int after = offsetAt(w + kDay);
+  const int before = offset_at(w - kDay);
+  const int after = offset_at(w + kDay);
   int64_t best = 0;
   bool found = false;
   for (const int offset : {before, after}) {
     const int64_t candidate = w - offset;
-    if (wallAt(candidate) == w && (!found || candidate < best)) {
+    if (wall_at(candidate) == w && (!found || candidate < best)) {
       best = candidate;
       found = true;
     }
@@ -57,7 +57,7 @@ QDateTime fromWall(WallSeconds w) {
     int64_t high = std::max<int64_t>(w - before, w - after);
     while (low < high) {
       const int64_t mid = low + (high - low) / 2;
-      if (wallAt(mid) >= w) {
+      if (wall_at(mid) >= w) {
         high = mid;
       } else {
         low = mid + 1;

@@ -15,21 +15,21 @@ namespace schedule {
 // without time zones: every day has exactly 86400 of them.
 using WallSeconds = int64_t;
 
-WallSeconds toWall(const QDateTime& moment);
-WallSeconds toWall(const QDate& date, const QTime& time);
+WallSeconds to_wall(const QDateTime& moment);
+WallSeconds to_wall(const QDate& date, const QTime& time);
 
 // The midnight that begins the day of w, and the time of day of w.
-WallSeconds dayStart(WallSeconds w);
-int64_t timeOfDay(WallSeconds w);
-QDate wallDate(WallSeconds w);
+WallSeconds day_start(WallSeconds w);
+int64_t time_of_day(WallSeconds w);
+QDate wall_date(WallSeconds w);
 
 // 1 Monday .. 7 Sunday.
-int wallWeekday(WallSeconds w);
+int wall_weekday(WallSeconds w);
 
 // The moment at which the local clock shows w: for a time shown twice (the
 // hour repeated when daylight saving time ends) the first of them; for a
 // time that is never shown (the hour skipped when it begins) the first
 // moment after the gap.
-QDateTime fromWall(WallSeconds w);
+QDateTime from_wall(WallSeconds w);
 
 }  // namespace schedule

@@ -49,7 +49,7 @@ void setRoot(WorkspaceSettings& s, const QString& root) {
   s.TemplatesFolder = below("_Templates_/");
 }
 
-QString documentsFolder(const Environment& env, const QString& userName) {
+QString documents_folder(const Environment& env, const QString& userName) {
   QString docs = common::GetRegValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"));
   const QString profile = variable(env, QStringLiteral("USERPROFILE"));
   if (!docs.isEmpty() && !profile.isEmpty()) docs.replace(QStringLiteral("%USERPROFILE%"), profile);
@@ -74,7 +74,7 @@ QString expand(QString value, const WorkspaceSettings& s, const Environment& env
 
 // A time of day (fraction of a day) from "H:MM[:SS]" or a date and time;
 // false when the text reads as neither.
-bool timeOfDay(const QString& value, double& fraction) {
+bool time_of_day(const QString& value, double& fraction) {
   const QString v = value.trimmed();
   QTime t;
   for (const char* f : {"H:m:s", "H:m", "h:m:s AP", "h:m AP"}) {
@@ -97,7 +97,7 @@ bool timeOfDay(const QString& value, double& fraction) {
 
 // The keys both settings files know (folders, limits, device defaults). True
 // when the key was one of them.
-bool applyFolderOrLimit(WorkspaceSettings& s, const QString& key, const QString& value) {
+bool apply_folder_or_limit(WorkspaceSettings& s, const QString& key, const QString& value) {
   if (key == QLatin1String("folderroot")) {
     setRoot(s, value);
   } else if (key == QLatin1String("foldertemp")) {
@@ -122,8 +122,8 @@ bool applyFolderOrLimit(WorkspaceSettings& s, const QString& key, const QString&
   return true;
 }
 
-void applySetting(WorkspaceSettings& s, const QString& key, const QString& value) {
-  if (applyFolderOrLimit(s, key, value)) return;
+void apply_setting(WorkspaceSettings& s, const QString& key, const QString& value) {
+  if (apply_folder_or_limit(s, key, value)) return;
   if (key == QLatin1String("br")) {
     s.Brand = wholeNumber(value);
   } else if (key == QLatin1String("productdescriptionfile")) {
@@ -138,24 +138,24 @@ void applySetting(WorkspaceSettings& s, const QString& key, const QString& value
   } else if (key == QLatin1String("stopoutdated")) {
     s.StopOutdated = switchOn(value);
   } else if (key == QLatin1String("retryeventgap")) {
-    timeOfDay(value, s.RetryEventGap);
+    time_of_day(value, s.RetryEventGap);
   } else if (key == QLatin1String("retryeventperiod")) {
-    timeOfDay(value, s.RetryEventPeriod);
+    time_of_day(value, s.RetryEventPeriod);
   }
 }
 
-void readSettingsFile(const Environment& env, const QString& path, WorkspaceSettings& s,
+void read_settings_file(const Environment& env, const QString& path, WorkspaceSettings& s,
                       const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
   readIniLines(path, common::kTextDetect,
                [&](const QString& key, const QString& value) { apply(s, key, expand(value, s, env)); });
 }
 
 // Every field at its default: the folders below the user's Documents folder.
-WorkspaceSettings defaultSettings(const Environment& env) {
+WorkspaceSettings default_settings(const Environment& env) {
   WorkspaceSettings s;
   s.UserName = variable(env, QStringLiteral("USERNAME"));
   if (s.UserName.isEmpty()) s.UserName = QStringLiteral("default");
-  s.DocumentsFolder = documentsFolder(env, s.UserName);
+  s.DocumentsFolder = documents_folder(env, s.UserName);
   setRoot(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
   return s;
 }
@@ -182,14 +182,14 @@ QString settings_ini_path(const Workspace& ws) {
 }
 
 WorkspaceSettings read_settings_ini(const Environment& env, const QString& path) {
-  WorkspaceSettings s = defaultSettings(env);
-  readSettingsFile(env, path, s, applySetting);
+  WorkspaceSettings s = default_settings(env);
+  read_settings_file(env, path, s, apply_setting);
   return s;
 }
 
 WorkspaceSettings read_special_settings_ini(const Environment& env, const QString& path, WorkspaceSettings base) {
-  readSettingsFile(env, path, base, [](WorkspaceSettings& s, const QString& key, const QString& value) {
-    applyFolderOrLimit(s, key, value);
+  read_settings_file(env, path, base, [](WorkspaceSettings& s, const QString& key, const QString& value) {
+    apply_folder_or_limit(s, key, value);
   });
   return base;
 }
@@ -210,7 +210,7 @@ void restore_special_settings_ini(StateOwner& owner, const QString& path) {
 namespace {
 
 // Appends "time text" and the line end to the log file of the workspace root.
-void appendLogEntry(const Workspace& ws, const QString& fileName, const QString& text, const QString& lineEnd) {
+void append_log_entry(const Workspace& ws, const QString& fileName, const QString& text, const QString& lineEnd) {
   const QString root = ws.settings.RootFolder;
   if (root.isEmpty()) return;
   const QString entry = common::TimeStamp(ws.env.now()) + QLatin1Char(' ') + text + lineEnd;
@@ -221,7 +221,7 @@ void appendLogEntry(const Workspace& ws, const QString& fileName, const QString&
 }  // namespace
 
 void debug_log(const Workspace& ws, const QString& text) {
-  appendLogEntry(ws, QStringLiteral("KX-Labels_debug.log"), text, QStringLiteral("\r\n\r\n"));
+  append_log_entry(ws, QStringLiteral("KX-Labels_debug.log"), text, QStringLiteral("\r\n\r\n"));
 }
 
 void events_log(const Workspace& ws, const QString& text) {
@@ -233,7 +233,7 @@ void events_log(const Workspace& ws, const QString& text) {
     QFile::remove(old);
     QFile::rename(path, old);
   }
-  appendLogEntry(ws, QStringLiteral("KX-Labels_events.log"), text, QStringLiteral("\r\n"));
+  append_log_entry(ws, QStringLiteral("KX-Labels_events.log"), text, QStringLiteral("\r\n"));
 }
 
 }  // namespace workspace

@@ -10,7 +10,7 @@ namespace workspace {
 
 namespace {
 
-QString linuxVariable(const QString& windowsName) {
+QString linux_variable(const QString& windowsName) {
   const QString name = windowsName.toUpper();
   if (name == QLatin1String("USERNAME")) {
     const QString user = qEnvironmentVariable("USER");
@@ -23,7 +23,7 @@ QString linuxVariable(const QString& windowsName) {
   return qEnvironmentVariable(windowsName.toLocal8Bit().constData());
 }
 
-QString argumentsAfterName() {
+QString arguments_after_name() {
   QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
   if (!args.isEmpty()) args.removeFirst();
   return args.join(QLatin1Char(' '));
@@ -35,8 +35,8 @@ Environment systemEnvironment() {
   Environment env;
   env.now = [] { return QDateTime::currentDateTime(); };
   env.programFolder = platform::programFolder();
-  env.variable = linuxVariable;
-  env.argumentText = argumentsAfterName();
+  env.variable = linux_variable;
+  env.argumentText = arguments_after_name();
   return env;
 }
 

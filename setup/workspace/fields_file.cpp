@@ -21,7 +21,7 @@ constexpr int kMaxTexts = 100;
 
 // A CR would end the line in the file: line breaks are kept as lone LFs,
 // which the reader takes as part of the value.
-QString oneLine(QString text) {
+QString one_line(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
@@ -106,19 +106,19 @@ bool save_fields_ini(const Workspace& w, const QString& path) {
   lines << ini_header_line(w.env, QStringLiteral("fields configuration")) << QString();
   lines << QStringLiteral("Screen = %1 %2 %3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
   if (!f.OverlayComment.isEmpty()) {
-    lines << QString() << QStringLiteral("OverlayComment = ") + oneLine(f.OverlayComment);
+    lines << QString() << QStringLiteral("OverlayComment = ") + one_line(f.OverlayComment);
   }
   for (int i = 1; i <= f.OverlayFields.upperBound(); ++i) {
     const OverlayField& field = f.OverlayFields[i];
     if (field.Field.isEmpty()) continue;
     lines << QString();
-    lines << (field.Type == 2 ? QStringLiteral("List = ") : QStringLiteral("Field = ")) + oneLine(field.Field);
-    if (!field.Comment.isEmpty()) lines << QStringLiteral("Comment = ") + oneLine(field.Comment);
+    lines << (field.Type == 2 ? QStringLiteral("List = ") : QStringLiteral("Field = ")) + one_line(field.Field);
+    if (!field.Comment.isEmpty()) lines << QStringLiteral("Comment = ") + one_line(field.Comment);
     lines << QStringLiteral("Selected = %1").arg(field.Selected);
     for (int j = 1; j <= field.Texts.upperBound(); ++j) {
-      lines << QStringLiteral("Text = ") + oneLine(field.Texts[j]);
+      lines << QStringLiteral("Text = ") + one_line(field.Texts[j]);
       if (j <= field.TextComments.upperBound() && !field.TextComments[j].isEmpty()) {
-        lines << QStringLiteral("TextComment = ") + oneLine(field.TextComments[j]);
+        lines << QStringLiteral("TextComment = ") + one_line(field.TextComments[j]);
       }
     }
   }

@@ -22,7 +22,7 @@ QString comparable(const QString& folder) {
 }
 
 // The existing "_DATA" folder (any spelling), or "".
-QString existingDataFolder(const Workspace& ws) {
+QString existing_data_folder(const Workspace& ws) {
   const QString data = platform::resolveCase(first_run_data_folder(ws));
   return !data.isEmpty() && platform::isFolder(data) ? data : QString();
 }
@@ -39,7 +39,7 @@ QString first_run_logo_path(const Workspace& ws) {
 }
 
 bool first_run_would_replace(const Workspace& ws) {
-  const QString data = existingDataFolder(ws);
+  const QString data = existing_data_folder(ws);
   const QString root = ws.settings.RootFolder;
   if (data.isEmpty() || root.isEmpty()) return false;
   common::FolderTree t;
@@ -63,7 +63,7 @@ FirstRunDecision first_run_decision(const Workspace& ws) {
 
 FirstRunCopyResult first_run_copy(const Workspace& ws) {
   FirstRunCopyResult result;
-  const QString data = existingDataFolder(ws);
+  const QString data = existing_data_folder(ws);
   const QString root = ws.settings.RootFolder;
   if (data.isEmpty() || root.isEmpty()) return result;
   // A root inside the source would make the copy walk its own output.

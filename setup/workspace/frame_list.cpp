@@ -8,7 +8,7 @@
 namespace workspace {
 namespace {
 
-FrameData frameData(const pipeline::FrameFiles& f) {
+FrameData frame_data(const pipeline::FrameFiles& f) {
   FrameData d;
   d.Width = f.width;
   d.Height = f.height;
@@ -27,7 +27,7 @@ List<FrameSet> read_frame_sets(const QString& folder) {
   for (const QString& name : platform::listFolder(folder, QStringLiteral("*.times"))) {
     FrameSet set;
     set.TimesFile = name.toLower();
-    set.frames = frameData(pipeline::frame_file_names(folder, name));
+    set.frames = frame_data(pipeline::frame_file_names(folder, name));
     sets.append(set);
   }
   return sets;

@@ -40,16 +40,16 @@ const QString kFileSuffix = QStringLiteral(".lng");
 const QString kTemplateName = QStringLiteral("ZEB-Setup_.lng");
 const QString kEmptyTag = QStringLiteral("empty");
 
-QString withLineBreaks(QString text) { return text.replace(QLatin1Char('|'), QStringLiteral("\r\n")); }
+QString with_line_breaks(QString text) { return text.replace(QLatin1Char('|'), QStringLiteral("\r\n")); }
 
 // A text on one template line: a caption's breaks as "|" (read back as
 // breaks), any other text's breaks as blanks.
-QString captionLine(QString text) {
+QString caption_line(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
   text.replace(QLatin1Char('\r'), QLatin1Char('|'));
   return text.replace(QLatin1Char('\n'), QLatin1Char('|'));
 }
-QString plainLine(QString text) {
+QString plain_line(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   text.replace(QLatin1Char('\r'), QLatin1Char(' '));
   return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -62,14 +62,14 @@ QString inFolder(const QString& folder, const QString& name) {
   return found.isEmpty() ? path : found;
 }
 
-const LanguageEntry* findEntry(const LanguageState& language, const QString& chapter, const QString& name,
+const LanguageEntry* find_entry(const LanguageState& language, const QString& chapter, const QString& name,
                                int index) {
   for (const LanguageEntry& e : language.LanguageEntries)
     if (e.Chapter == chapter && e.Name == name && (e.Index == -1 || e.Index == index)) return &e;
   return nullptr;
 }
 
-void controlBlock(QStringList& out, LanguageControl& c) {
+void control_block(QStringList& out, LanguageControl& c) {
   const QString name = c.name();
   switch (c.kind()) {
     case ControlKind::Label:
@@ -84,22 +84,22 @@ void controlBlock(QStringList& out, LanguageControl& c) {
       out << QString();
       out << QStringLiteral("Name=") + name +
                  (c.index() >= 0 ? QLatin1Char(' ') + QString::number(c.index()) : QString());
-      if (!caption.isEmpty()) out << QStringLiteral("Caption=") + captionLine(caption);
-      if (!tooltip.isEmpty()) out << QStringLiteral("Tooltip=") + plainLine(tooltip);
-      if (!tag.isEmpty()) out << QStringLiteral("Tag=") + plainLine(tag);
+      if (!caption.isEmpty()) out << QStringLiteral("Caption=") + caption_line(caption);
+      if (!tooltip.isEmpty()) out << QStringLiteral("Tooltip=") + plain_line(tooltip);
+      if (!tag.isEmpty()) out << QStringLiteral("Tag=") + plain_line(tag);
       return;
     }
     case ControlKind::Picture:
     case ControlKind::Image: {
       const QString tooltip = c.tooltip();
       if (tooltip.isEmpty() || c.tag() == kEmptyTag) return;
-      out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Tooltip=") + plainLine(tooltip);
+      out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Tooltip=") + plain_line(tooltip);
       return;
     }
     case ControlKind::Menu: {
       const QString caption = c.caption();
       if (caption.isEmpty() || caption == QLatin1String("-")) return;
-      out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Caption=") + captionLine(caption);
+      out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Caption=") + caption_line(caption);
       return;
     }
     case ControlKind::Other:
@@ -107,7 +107,7 @@ void controlBlock(QStringList& out, LanguageControl& c) {
   }
 }
 
-QString separatorLine() { return QString(38, QLatin1Char('_')); }
+QString separator_line() { return QString(38, QLatin1Char('_')); }
 
 }  // namespace
 
@@ -166,9 +166,9 @@ LanguageFile read_language_file(const QString& path) {
       messageMode = false;
     } else if (key == QLatin1String("caption")) {
       if (messageMode)
-        messages[messages.upperBound()].Text = withLineBreaks(value);
+        messages[messages.upperBound()].Text = with_line_breaks(value);
       else
-        entries[entries.upperBound()].Caption = withLineBreaks(value);
+        entries[entries.upperBound()].Caption = with_line_breaks(value);
     } else if (key == QLatin1String("tag")) {
       entries[entries.upperBound()].Tag = value;
     } else if (key == QLatin1String("tooltip")) {
@@ -216,12 +216,12 @@ void set_MSG(Workspace& w, int n, const QString& text) {
 
 void translate_form(const LanguageState& language, LanguageWindow& window) {
   const QString chapter = window.name();
-  if (const LanguageEntry* e = findEntry(language, chapter, chapter, -1)) {
+  if (const LanguageEntry* e = find_entry(language, chapter, chapter, -1)) {
     if (!e->Caption.isEmpty()) window.setCaption(e->Caption);
     if (!e->Tag.isEmpty()) window.setTag(e->Tag);
   }
   for (LanguageControl* c : window.controls()) {
-    const LanguageEntry* e = findEntry(language, chapter, c->name(), c->index());
+    const LanguageEntry* e = find_entry(language, chapter, c->name(), c->index());
     if (e == nullptr) continue;
     if (!e->Caption.isEmpty()) c->setCaption(e->Caption);
     if (!e->Tooltip.isEmpty()) c->setTooltip(e->Tooltip);
@@ -252,10 +252,10 @@ void save_language_template(StateOwner& owner) {
 void save_language_chapter(StateOwner& owner, LanguageWindow& window) {
   if (owner.state().language.LanguageTemplateFile == 0) return;
   QStringList chapter;
-  chapter << QString() << separatorLine() << QStringLiteral("Chapter=") + window.name();
-  if (window.tag() != kEmptyTag) chapter << QStringLiteral("Caption=") + captionLine(window.caption());
+  chapter << QString() << separator_line() << QStringLiteral("Chapter=") + window.name();
+  if (window.tag() != kEmptyTag) chapter << QStringLiteral("Caption=") + caption_line(window.caption());
   chapter << QString();
-  for (LanguageControl* c : window.controls()) controlBlock(chapter, *c);
+  for (LanguageControl* c : window.controls()) control_block(chapter, *c);
   owner.change(Aspect::kSettings, [&](Workspace& w) { w.language.TemplateLines << chapter; });
 }
 
@@ -263,7 +263,7 @@ namespace {
 
 // The default messages as the template collects them: the table is filled
 // in template mode with no loaded texts, then the loaded ones come back.
-List<LanguageMessage> collectDefaultMessages(StateOwner& owner) {
+List<LanguageMessage> collect_default_messages(StateOwner& owner) {
   const List<LanguageMessage> loaded = owner.state().language.LanguageMessages;
   owner.change(Aspect::kSettings, [](Workspace& w) {
     w.language.LanguageMessages.clear();
@@ -283,9 +283,9 @@ List<LanguageMessage> collectDefaultMessages(StateOwner& owner) {
 QString save_language_messages(StateOwner& owner) {
   if (owner.state().language.LanguageTemplateFile == 0) return QString();
 
-  const List<LanguageMessage> collected = collectDefaultMessages(owner);
+  const List<LanguageMessage> collected = collect_default_messages(owner);
   QStringList lines = owner.state().language.TemplateLines;
-  lines << QString() << separatorLine() << QStringLiteral(";Miscellaneous") << QString();
+  lines << QString() << separator_line() << QStringLiteral(";Miscellaneous") << QString();
   for (const LanguageMessage& m : collected)
     lines << QStringLiteral("Message=") + m.Key << QStringLiteral("Caption=") + m.Text;
   lines << QString() << QStringLiteral(";EOF");

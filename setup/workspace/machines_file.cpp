@@ -20,7 +20,7 @@ const QString kBindFile = QStringLiteral("bind.ini");
 
 // The spelling of the path on disk, matched without regard to case; for a
 // file that does not exist yet, its folder's spelling and the name as given.
-QString diskPath(const QString& path) {
+QString disk_path(const QString& path) {
   const QString found = platform::resolveCase(path);
   if (!found.isEmpty()) return found;
   const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -30,7 +30,7 @@ QString diskPath(const QString& path) {
   return common::AddSlash(folder) + path.mid(slash + 1);
 }
 
-void applyMachineLine(List<KXmach>& machs, const QString& defaultIp, const QString& key, const QString& value) {
+void apply_machine_line(List<KXmach>& machs, const QString& defaultIp, const QString& key, const QString& value) {
   if (key == QLatin1String("machine")) {
     KXmach m;
     m.Machine = value;
@@ -60,16 +60,16 @@ void applyMachineLine(List<KXmach>& machs, const QString& defaultIp, const QStri
 // An empty path means the labels folder's machine list; empty when there is
 // no labels folder either.
 QString machines_ini_path(const WorkspaceSettings& settings, const QString& path) {
-  if (!path.isEmpty()) return diskPath(path);
+  if (!path.isEmpty()) return disk_path(path);
   const QString labels = settings.LabelsFolder;
   if (labels.isEmpty()) return QString();
-  return diskPath(labels + kMachinesFile);
+  return disk_path(labels + kMachinesFile);
 }
 
 QString bind_ini_path(const CurrentOverlay& overlay) {
   const QString folder = overlay.OverlayFolder;
   if (folder.isEmpty()) return QString();
-  return diskPath(common::AddSlash(folder) + kBindFile);
+  return disk_path(common::AddSlash(folder) + kBindFile);
 }
 
 QString default_ip_settings(const WorkspaceSettings& s) {
@@ -81,7 +81,7 @@ List<KXmach> read_machines_ini(const QString& file, const WorkspaceSettings& set
   if (file.isEmpty()) return machs;
   const QString defaultIp = default_ip_settings(settings);
   readIniLines(file, common::kTextDetect,
-               [&](const QString& key, const QString& value) { applyMachineLine(machs, defaultIp, key, value); });
+               [&](const QString& key, const QString& value) { apply_machine_line(machs, defaultIp, key, value); });
   return machs;
 }
 

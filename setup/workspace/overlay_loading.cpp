@@ -18,35 +18,35 @@
 namespace workspace {
 namespace {
 
-QDateTime fileTime(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
+QDateTime file_time(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
 
 // The graphic's name without its final "times" (the dot stays).
-QString graphicBase(const QString& timesName) {
+QString graphic_base(const QString& timesName) {
   if (timesName.endsWith(QStringLiteral("times"))) return timesName.left(timesName.size() - 5);
   return timesName + QLatin1Char('.');
 }
 
-int32_t examineGraphic(const QString& overlayFolder, const QString& templateFolder, const QString& g) {
+int32_t examine_graphic(const QString& overlayFolder, const QString& templateFolder, const QString& g) {
   const QString times = platform::existingFile(overlayFolder + g);
   if (times.isEmpty()) return kRenderTimesMissing;
 
-  const QString base = graphicBase(g);
+  const QString base = graphic_base(g);
   QString source;
   for (const char* ext : {"psd", "gif", "0000.png"}) {
     source = platform::existingFile(templateFolder + base + QLatin1String(ext));
     if (!source.isEmpty()) break;
   }
   if (source.isEmpty()) return kRenderNoSource;
-  const QDateTime sourceTime = fileTime(source);
+  const QDateTime sourceTime = file_time(source);
 
-  if (fileTime(times) < sourceTime) return kRenderTimesOlder;
+  if (file_time(times) < sourceTime) return kRenderTimesOlder;
 
   const pipeline::FrameFiles frames = pipeline::frame_file_names(overlayFolder, g);
   if (!frames.readable) return kRenderTimesMissing;
   for (int n = 1; n <= frames.names.upperBound(); ++n) {
     const QString frame = platform::existingFile(overlayFolder + frames.names[n]);
     if (frame.isEmpty()) return kRenderFrameMissing;
-    if (fileTime(frame) < sourceTime) return kRenderFrameOlder;
+    if (file_time(frame) < sourceTime) return kRenderFrameOlder;
   }
   return kRenderNotNeeded;
 }
@@ -79,7 +79,7 @@ int32_t render_needed(const Workspace& ws) {
     }
   }
   for (const QString& g : used) {
-    const int32_t code = examineGraphic(overlayFolder, templateFolder, g);
+    const int32_t code = examine_graphic(overlayFolder, templateFolder, g);
     if (code != kRenderNotNeeded) return code;
   }
 

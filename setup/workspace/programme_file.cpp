@@ -20,11 +20,11 @@ const QString kProgrammeFile = QStringLiteral("programme.ini");
 
 // Sets the field to the value as a whole number within low..high when the
 // value begins with a number (blanks aside); any other value leaves it.
-void setNumber(int32_t& field, const QString& value, int32_t low, int32_t high) {
-  static const QRegularExpression startsWithNumber(QStringLiteral("^[+-]?\\.?[0-9]"));
+void set_number(int32_t& field, const QString& value, int32_t low, int32_t high) {
+  static const QRegularExpression starts_with_number(QStringLiteral("^[+-]?\\.?[0-9]"));
   QString bare = value;
   bare.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-  if (!startsWithNumber.match(bare).hasMatch()) return;
+  if (!starts_with_number.match(bare).hasMatch()) return;
   field = clampedNumber(value, low, high);
 }
 
@@ -39,11 +39,11 @@ bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key,
   }
   Programme& p = programmes[programmes.upperBound()];
   if (key == QLatin1String("programid")) {
-    setNumber(p.ProgramID, value, 0, 255);
+    set_number(p.ProgramID, value, 0, 255);
     return true;
   }
   if (key == QLatin1String("programrepeat")) {
-    setNumber(p.ProgramRepeat, value, 0, 255);
+    set_number(p.ProgramRepeat, value, 0, 255);
     return true;
   }
   if (key == QLatin1String("file")) {
@@ -62,23 +62,23 @@ bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key,
   if (p.Entries.isEmpty()) return true;  // before the programme's first File line
   ProgrammeEntry& e = p.Entries[p.Entries.upperBound()];
   if (key == QLatin1String("delay")) {
-    setNumber(e.Delay, value, 0, 2000000);
+    set_number(e.Delay, value, 0, 2000000);
   } else if (key == QLatin1String("transparency")) {
-    setNumber(e.Transparency, value, 0, 100);
+    set_number(e.Transparency, value, 0, 100);
   } else if (key == QLatin1String("movefromprevious")) {
     e.MoveFromPrevious = switchOn(value);
   } else if (key == QLatin1String("movefrompreviousdur")) {
-    setNumber(e.MoveFromPreviousDur, value, 0, 32767);
+    set_number(e.MoveFromPreviousDur, value, 0, 32767);
   } else if (key == QLatin1String("repeat")) {
-    setNumber(e.Repeat, value, 1, 32767);
+    set_number(e.Repeat, value, 1, 32767);
   } else if (key == QLatin1String("noanimationmove")) {
     e.NoAnimationMove = switchOn(value);
   } else if (key == QLatin1String("noanimation")) {
     e.NoAnimation = switchOn(value);
   } else if (key == QLatin1String("x")) {
-    setNumber(e.X, value, -2047, 2047);
+    set_number(e.X, value, -2047, 2047);
   } else {
-    setNumber(e.Y, value, -2047, 2047);
+    set_number(e.Y, value, -2047, 2047);
   }
   return true;
 }

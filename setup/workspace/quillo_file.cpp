@@ -16,7 +16,7 @@ namespace workspace {
 namespace {
 
 // The single command/reply fields with their file keys, in file order.
-std::vector<std::pair<const char*, QString*>> singleFields(QuilloSettings& q) {
+std::vector<std::pair<const char*, QString*>> single_fields(QuilloSettings& q) {
   return {
       {"HDCP_IN", &q.HdcpIn},
       {"HDCP_IN_reply", &q.HdcpInReply},
@@ -41,7 +41,7 @@ QString quillo_ini_path(const WorkspaceSettings& settings) {
 QuilloSettings read_quillo_ini(const QString& path) {
   QuilloSettings q;
   if (path.isEmpty()) return q;
-  const auto fields = singleFields(q);
+  const auto fields = single_fields(q);
   readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("dvi_mode")) {
       q.DviModes.append(value);
@@ -71,9 +71,9 @@ void restore_quillo_ini(StateOwner& owner) {
 bool save_quillo_ini(const Workspace& ws) {
   const QString path = quillo_ini_path(ws.settings);
   if (path.isEmpty()) return false;
-  QuilloSettings q = ws.quillo;  // singleFields points into a record it may write
+  QuilloSettings q = ws.quillo;  // single_fields points into a record it may write
   QStringList lines{ini_header_line(ws.env, QStringLiteral("quillo mode configuration"))};
-  for (const auto& field : singleFields(q)) {
+  for (const auto& field : single_fields(q)) {
     lines << QLatin1String(field.first) + QLatin1Char('=') + oneLineValue(*field.second);
   }
   for (int i = 1; i <= q.DviModes.upperBound(); ++i) {

@@ -27,17 +27,17 @@ namespace {
 constexpr int kLineCount = 29;
 constexpr int kControlSNLength = 20;
 
-QString storedFolder(const QString& value) {
+QString stored_folder(const QString& value) {
   return platform::withTrailingSeparator(platform::nativeSeparators(value));
 }
 
-QString firstCharacters(const QString& value, int count) {
+QString first_characters(const QString& value, int count) {
   QString out = value.left(count);
   if (out.size() == count && out.at(count - 1).isHighSurrogate()) out.chop(1);
   return out;
 }
 
-QString readPrivateFile(const QString& path) {
+QString read_private_file(const QString& path) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(file.readAll());
@@ -45,29 +45,29 @@ QString readPrivateFile(const QString& path) {
 
 // Writes the text as a file only the user can read; false (old file kept)
 // on any failure.
-bool writePrivateFile(const QString& path, const QString& text) {
+bool write_private_file(const QString& path, const QString& text) {
   return !path.isEmpty() && platform::writeFileReplacing(path, text.toUtf8(), 0600) == platform::kFileOk;
 }
 
 // Line 27: the private store's password, or an older file's scrambled one.
-QString passwordFromLine(const QString& value, const QString& startupPath) {
+QString password_from_line(const QString& value, const QString& startupPath) {
   if (value == QLatin1String(kFtpPasswordStoredElsewhere)) {
-    return readPrivateFile(ftp_password_store_path(startupPath));
+    return read_private_file(ftp_password_store_path(startupPath));
   }
   return value.isEmpty() ? QString() : UntangleText(value);
 }
 
 // Keeps the private store in step with the password; the value for line 27.
-QString storePassword(const StateOwner& owner, const QString& password, const QString& startupPath) {
+QString store_password(const StateOwner& owner, const QString& password, const QString& startupPath) {
   const QString store = ftp_password_store_path(startupPath);
   if (password.isEmpty()) {
     if (QFileInfo::exists(store)) QFile::remove(store);
     return QString();
   }
   const bool stored = QFileInfo(store).isFile();
-  const bool current = stored && readPrivateFile(store) == password &&
+  const bool current = stored && read_private_file(store) == password &&
                        (QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther)) == 0;
-  if (current || writePrivateFile(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
+  if (current || write_private_file(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
   // The password saved before stays where line 27 points.
   report_handler_failure(owner, QStringLiteral("The FTP password of the automatic import could not be saved in %1%2")
                              .arg(platform::nativeSeparators(store),
@@ -83,16 +83,16 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
     case 4: s.MainY = wholeNumber(value); break;
     case 5: break;
     case 6: read_screen_format(s, value); break;
-    case 7: s.LastFolderTemplates = storedFolder(value); break;
+    case 7: s.LastFolderTemplates = stored_folder(value); break;
     case 8: s.LastFileTypeToAdd = clampedNumber(value, 1, 5); break;
     case 9: s.PlayAfterLoad = switchOn(value); break;
     case 10: s.SchedulingEnabled = false; break;
     case 11: s.LastPlaylist = value; break;
     case 12: s.ControlEnabled = switchOn(value); break;
     case 13: s.ControlPort = clampedNumber(value, 1, 65535); break;
-    case 14: s.ControlSN = firstCharacters(value, kControlSNLength); break;
-    case 15: s.LastUSBDrive = storedFolder(value); break;
-    case 16: s.LastExportFolder = storedFolder(value); break;
+    case 14: s.ControlSN = first_characters(value, kControlSNLength); break;
+    case 15: s.LastUSBDrive = stored_folder(value); break;
+    case 16: s.LastExportFolder = stored_folder(value); break;
     case 17: s.LastImportFile = value; break;
     case 18: s.ImportAutoEnabled = switchOn(value); break;
     case 19: s.ImportAutoScheduleType = wholeNumber(value); break;
@@ -103,7 +103,7 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
     case 24: s.ImportAutoHttp = value; break;
     case 25: s.ImportAutoFtpServer = value; break;
     case 26: s.ImportAutoFtpLogin = value; break;
-    case 27: s.ImportAutoFtpPassword = passwordFromLine(value, path); break;
+    case 27: s.ImportAutoFtpPassword = password_from_line(value, path); break;
     case 28: s.ImportAutoFtpPathFile = value; break;
     case 29: s.ControlAllowed = value.simplified(); break;
     default: break;
@@ -111,7 +111,7 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
 }
 
 // Reads lines 2 to 29 by position; false when the file is missing or empty.
-bool readStartupFile(StartupSettings& s, const QString& path) {
+bool read_startup_file(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
   const QString existing = platform::existingFile(path);
   if (!existing.isEmpty() && QFileInfo(existing).size() > kMaxStartupBytes) return true;
@@ -133,27 +133,27 @@ bool readStartupFile(StartupSettings& s, const QString& path) {
 constexpr int kOldLineCount = 28;
 const QString kKeptSuffix = QStringLiteral(".damaged");
 
-bool strictUtf8(const QByteArray& bytes, QString* text) {
+bool strict_utf8(const QByteArray& bytes, QString* text) {
   QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
   *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
   return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
-bool keyValueLine(const QString& line) {
+bool key_value_line(const QString& line) {
   const int eq = line.indexOf(QLatin1Char('='));
   const QString key = line.left(eq).trimmed();
   return eq > 0 && !key.isEmpty() && !key.startsWith(QLatin1Char(';'));
 }
 
 // A name beside the file that nothing holds yet.
-QString freeKeptName(const QString& path) {
+QString free_kept_name(const QString& path) {
   for (int n = 0;; ++n) {
     const QString candidate = path + kKeptSuffix + (n == 0 ? QString() : QStringLiteral("(%1)").arg(n));
     if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
   }
 }
 
-QString keptText(const QString& path, const QString& kept) {
+QString kept_text(const QString& path, const QString& kept) {
   const QString file = platform::nativeSeparators(path);
   if (kept.isEmpty()) {
     return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program, and no copy "
@@ -173,7 +173,7 @@ bool startup_file_is_own(const QString& path) {
   QByteArray bytes = file.read(kMaxStartupBytes + 1);
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   QString text;
-  if (bytes.size() > kMaxStartupBytes || !strictUtf8(bytes, &text) || !text.endsWith(QLatin1String("\r\n"))) {
+  if (bytes.size() > kMaxStartupBytes || !strict_utf8(bytes, &text) || !text.endsWith(QLatin1String("\r\n"))) {
     return false;
   }
   QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -182,15 +182,15 @@ bool startup_file_is_own(const QString& path) {
   if (!lines[0].startsWith(QLatin1Char(';')) || !lines[0].contains(QLatin1String("startup configuration file"))) {
     return false;
   }
-  return std::all_of(lines.begin() + 1, lines.end(), keyValueLine);
+  return std::all_of(lines.begin() + 1, lines.end(), key_value_line);
 }
 
 QString keep_foreign_startup_ini(const StateOwner& owner) {
   const QString path = platform::existingFile(startup_ini_path(owner.state().settings));
   if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
-  QString kept = freeKeptName(path);
+  QString kept = free_kept_name(path);
   if (platform::copyFileReplacing(path, kept) != platform::kFileOk) kept.clear();
-  report_handler_failure(owner, keptText(path, kept));
+  report_handler_failure(owner, kept_text(path, kept));
   return kept;
 }
 
@@ -229,7 +229,7 @@ void read_screen_format(StartupSettings& s, QString value) {
 
 StartupSettings read_startup_ini(const QString& path) {
   StartupSettings s;
-  s.StartupFileMissing = !readStartupFile(s, path);
+  s.StartupFileMissing = !read_startup_file(s, path);
   return s;
 }
 
@@ -251,7 +251,7 @@ bool save_startup_ini(const StateOwner& owner) {
   if (path.isEmpty()) return true;
   const StartupSettings& s = ws.startup;
 
-  const QString passwordLine = storePassword(owner, s.ImportAutoFtpPassword, path);
+  const QString passwordLine = store_password(owner, s.ImportAutoFtpPassword, path);
   const auto number = [](int32_t v) { return QString::number(v); };
 
   QStringList lines{

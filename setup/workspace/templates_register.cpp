@@ -25,13 +25,13 @@ const QString kIdPattern = QStringLiteral("*.tid");
 
 // A relative template path with '/' separators and without empty components;
 // `safe` turns false when a component is "..".
-QString cleanRelative(const QString& path, bool* safe = nullptr) {
+QString clean_relative(const QString& path, bool* safe = nullptr) {
   const QStringList parts = platform::nativeSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
   if (safe != nullptr) *safe = !parts.contains(QStringLiteral(".."));
   return parts.join(QLatin1Char('/'));
 }
 
-bool usedByEntry(const List<TemplateEntry>& list, const QString& tid) {
+bool used_by_entry(const List<TemplateEntry>& list, const QString& tid) {
   for (const TemplateEntry& e : list) {
     if (e.TID == tid) return true;
   }
@@ -40,7 +40,7 @@ bool usedByEntry(const List<TemplateEntry>& list, const QString& tid) {
 
 // The first id that nothing in `taken` holds: local time to the second and a
 // sequence number from 0001; a full second moves on to the next one.
-QString newTemplateId(const Environment& env, const QSet<QString>& taken) {
+QString new_template_id(const Environment& env, const QSet<QString>& taken) {
   QDateTime t = env.now();
   for (;;) {
     const QString stamp = t.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -52,7 +52,7 @@ QString newTemplateId(const Environment& env, const QSet<QString>& taken) {
   }
 }
 
-void writeIdFile(const Environment& env, const QString& folder, const TemplateEntry& e) {
+void write_id_file(const Environment& env, const QString& folder, const TemplateEntry& e) {
   const QString text = ini_header_line(env, QStringLiteral("Template ID file")) + QStringLiteral("\r\n") +
                        QStringLiteral("Template = ") + e.Name + QStringLiteral("\r\n") +
                        QStringLiteral("TemplateInitialPath = ") + e.Folder + QStringLiteral("\r\n") +
@@ -61,7 +61,7 @@ void writeIdFile(const Environment& env, const QString& folder, const TemplateEn
   static_cast<void>(common::WriteFileText(folder + e.TID, text));
 }
 
-int findByTid(const List<TemplateEntry>& list, const QString& tid) {
+int find_by_tid(const List<TemplateEntry>& list, const QString& tid) {
   if (tid.isEmpty()) return 0;
   for (int i = 1; i <= list.upperBound(); ++i) {
     if (list[i].TID == tid) return i;
@@ -91,7 +91,7 @@ TemplateScan scan_template_folders(const Environment& env, const QString& root, 
   std::vector<FoundFolder> folders;
   QSet<QString> seen;
   for (int i = 1; i <= tree.TreeFilesRel.upperBound() && i <= tree.TreeFiles.upperBound(); ++i) {
-    const QString rel = cleanRelative(platform::parentFolder(tree.TreeFilesRel[i]));
+    const QString rel = clean_relative(platform::parentFolder(tree.TreeFilesRel[i]));
     if (rel.isEmpty() || seen.contains(rel)) continue;
     seen.insert(rel);
     folders.push_back({platform::parentFolder(tree.TreeFiles[i]), rel});
@@ -111,16 +111,16 @@ TemplateScan scan_template_folders(const Environment& env, const QString& root, 
     e.Name = platform::lastComponent(f.relative);
     for (const QString& name : platform::listFolder(f.disk, kIdPattern)) {
       const QString tid = name.toLower();
-      if (e.TID.isEmpty() && !usedByEntry(list, tid)) {
+      if (e.TID.isEmpty() && !used_by_entry(list, tid)) {
         e.TID = tid;
       } else {
         QFile::remove(f.disk + name);
       }
     }
     if (e.TID.isEmpty()) {
-      e.TID = newTemplateId(env, taken);
+      e.TID = new_template_id(env, taken);
       taken.insert(e.TID);
-      writeIdFile(env, f.disk, e);
+      write_id_file(env, f.disk, e);
     }
     list.append(e);
   }
@@ -142,14 +142,14 @@ void scan_templates(StateOwner& owner) {
   });
 }
 
-int find_template_by_tid(const Workspace& ws, const QString& tid) { return findByTid(ws.TemplateList, tid); }
+int find_template_by_tid(const Workspace& ws, const QString& tid) { return find_by_tid(ws.TemplateList, tid); }
 
 namespace {
 
 // Sets the template of a discovery: TemplateName is the relative folder
 // cleaned, TemplateFolder below the templates folder (empty for none).
-void setTemplate(TemplateDiscovery& d, const QString& templatesFolder, const QString& relativeFolder) {
-  d.TemplateName = cleanRelative(relativeFolder);
+void set_template(TemplateDiscovery& d, const QString& templatesFolder, const QString& relativeFolder) {
+  d.TemplateName = clean_relative(relativeFolder);
   d.TemplateFolder = d.TemplateName.isEmpty() ? QString() : templatesFolder + d.TemplateName + QLatin1Char('/');
 }
 
@@ -157,7 +157,7 @@ void setTemplate(TemplateDiscovery& d, const QString& templatesFolder, const QSt
 
 void set_current_template(StateOwner& owner, const QString& relativeFolder) {
   TemplateDiscovery d;
-  setTemplate(d, owner.state().settings.TemplatesFolder, relativeFolder);
+  set_template(d, owner.state().settings.TemplatesFolder, relativeFolder);
   owner.change(Aspect::kOverlay, [&](Workspace& w) {
     w.overlay.TemplateName = d.TemplateName;
     w.overlay.TemplateFolder = d.TemplateFolder;
@@ -175,9 +175,9 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   d.DescriptorText = text;
   if (text.startsWith(QLatin1String("\xEF\xBB\xBF"))) text.remove(0, 3);  // a key may follow the BOM
 
-  const int byTid = findByTid(list, common::GetKeyValue(text, QStringLiteral("TemplateTID")));
+  const int byTid = find_by_tid(list, common::GetKeyValue(text, QStringLiteral("TemplateTID")));
   if (byTid > 0) {
-    setTemplate(d, templatesFolder, list[byTid].Folder);
+    set_template(d, templatesFolder, list[byTid].Folder);
     d.TemplateTID = list[byTid].TID;
     d.ExpectedTemplate = d.TemplateName;
   }
@@ -185,7 +185,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   if (d.TemplateName.isEmpty()) {
     const QString named = common::Utf8Decode(common::GetKeyValue(text, QStringLiteral("Template")).toLatin1());
     bool safe = true;
-    QString rel = cleanRelative(named, &safe);
+    QString rel = clean_relative(named, &safe);
     d.ExpectedTemplate = rel;
     // A known template spelt in another case takes its stored spelling.
     bool exact = false;
@@ -198,11 +198,11 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
       }
     }
     if (!rel.isEmpty() && safe) {
-      setTemplate(d, templatesFolder, rel);
+      set_template(d, templatesFolder, rel);
       // The folder's id, unless it is the id of another template (a copy
       // that no scan has repaired yet).
       for (const QString& name : platform::listFolder(d.TemplateFolder, kIdPattern)) {
-        const int holder = findByTid(list, name.toLower());
+        const int holder = find_by_tid(list, name.toLower());
         if (holder == 0 || QString::compare(list[holder].Folder, rel, Qt::CaseInsensitive) == 0) {
           d.TemplateTID = name.toLower();
           break;
@@ -212,7 +212,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   }
 
   if (d.TemplateFolder.isEmpty() || !platform::isFile(d.TemplateFolder + kProgrammeFile)) {
-    setTemplate(d, templatesFolder, QString());
+    set_template(d, templatesFolder, QString());
     d.TemplateTID.clear();
   }
   return d;

@@ -20,7 +20,7 @@ constexpr int32_t kMaxDelay = 32767;
 constexpr int32_t kMaxSide = 32767;
 
 // Lines of the bytes; a line ends at CR LF or a lone CR, never at a lone LF.
-QStringList ansiLines(const QByteArray& data) {
+QStringList ansi_lines(const QByteArray& data) {
   QStringList lines;
   int pos = 0;
   while (pos < data.size()) {
@@ -37,7 +37,7 @@ int32_t side(const QString& text) {
   return common::ClampLong(0, kMaxSide, common::RoundLong(common::LeadingNumber(text)));
 }
 
-QString frameBase(const QString& timesName) {
+QString frame_base(const QString& timesName) {
   if (timesName.endsWith(QStringLiteral("times"), Qt::CaseInsensitive)) return timesName.left(timesName.size() - 5);
   return timesName + QLatin1Char('.');
 }
@@ -46,9 +46,9 @@ QString frameName(const QString& base, int index) {
   return base + QStringLiteral("%1").arg(index, 4, 10, QLatin1Char('0')) + QStringLiteral(".png");
 }
 
-FrameFiles readTimes(const QString& path, const QString& timesName) {
+FrameFiles read_times(const QString& path, const QString& timesName) {
   FrameFiles result;
-  const QString base = frameBase(timesName);
+  const QString base = frame_base(timesName);
   common::LongList delays;
 
   const QString real = platform::resolveCase(path);
@@ -57,7 +57,7 @@ FrameFiles readTimes(const QString& path, const QString& timesName) {
     const QByteArray data = file.readAll();
     if (file.error() == QFileDevice::NoError) {
       result.readable = true;
-      const QStringList lines = ansiLines(data);
+      const QStringList lines = ansi_lines(data);
       if (!lines.isEmpty()) {
         QString rest = common::TrimBlanks(lines.first());
         QString first;
@@ -93,11 +93,11 @@ FrameFiles readTimes(const QString& path, const QString& timesName) {
 }  // namespace
 
 FrameFiles frame_file_names(const QString& folder, const QString& timesName) {
-  return readTimes(folder + timesName, timesName);
+  return read_times(folder + timesName, timesName);
 }
 
 FrameFiles frame_file_names(const QString& timesPath) {
-  return readTimes(timesPath, common::GetFileName(timesPath));
+  return read_times(timesPath, common::GetFileName(timesPath));
 }
 
 }  // namespace pipeline

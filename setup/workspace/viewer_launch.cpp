@@ -34,7 +34,7 @@ const std::pair<const char*, const char*> kPreferences[] = {
     {"frmSetting.WindowsState", "Normal"},
 };
 
-bool isPlainWord(const QString& text) {
+bool is_plain_word(const QString& text) {
   for (const QChar c : text) {
     if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('"')) return false;
   }
@@ -42,7 +42,7 @@ bool isPlainWord(const QString& text) {
 }
 
 // The text as one word of a command line split by the Windows rules.
-QString quotedWord(const QString& text) {
+QString quoted_word(const QString& text) {
   QString out = QStringLiteral("\"");
   int backslashes = 0;
   for (const QChar c : text) {
@@ -64,8 +64,8 @@ QString quotedWord(const QString& text) {
 
 // A form of the argument that stays one word: a plain word as it is (the
 // short form callers pass), anything else quoted.
-QString imageArgument(const QString& imageFile) {
-  return isPlainWord(imageFile) ? imageFile : quotedWord(imageFile);
+QString image_argument(const QString& imageFile) {
+  return is_plain_word(imageFile) ? imageFile : quoted_word(imageFile);
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ int32_t show_in_viewer(const Environment& env, const QString& imageFile, const Q
   const QString found = platform::resolveCase(platform::nativeSeparators(program));
   if (found.isEmpty() || !QFileInfo(found).isFile()) return 2;
   QString first = common::ShortPath(program);
-  if (first.isEmpty()) first = quotedWord(program);
-  return common::RunMinimizedAndWait(program, first + QLatin1Char(' ') + imageArgument(imageFile), workingFolder);
+  if (first.isEmpty()) first = quoted_word(program);
+  return common::RunMinimizedAndWait(program, first + QLatin1Char(' ') + image_argument(imageFile), workingFolder);
 }
 
 }  // namespace workspace

@@ -23,26 +23,26 @@ void makeFolder(const QString& folder) {
 }
 
 // A plain file: not hidden, not a link, no device, pipe or socket.
-bool plainFile(const QString& folder, const QString& name) {
+bool plain_file(const QString& folder, const QString& name) {
   if (name.startsWith(QLatin1Char('.'))) return false;
   struct stat st {};
   return ::lstat(QFile::encodeName(platform::joinPath(folder, name)).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void removeStrayFiles(const QString& labels) {
+void remove_stray_files(const QString& labels) {
   if (labels.isEmpty() || platform::isProtectedFolder(labels)) return;
   const QString folder = platform::resolveCase(labels);
   const QStringList kept = kept_labels_files();
   QStringList stray;
   for (const QString& name : platform::listFolder(folder, QStringLiteral("*"))) {
-    if (!kept.contains(name, Qt::CaseInsensitive) && plainFile(folder, name)) stray << name;
+    if (!kept.contains(name, Qt::CaseInsensitive) && plain_file(folder, name)) stray << name;
   }
   for (const QString& name : stray) QFile::remove(platform::joinPath(folder, name));
 }
 
 // The temp folder emptied and made again; a link standing in its place is
 // removed, never followed.
-void renewTempFolder(const StateOwner& owner, const QString& temp) {
+void renew_temp_folder(const StateOwner& owner, const QString& temp) {
   if (common::FolderTree().renew(temp, false)) return;
   report_handler_failure(
       owner,
@@ -62,10 +62,10 @@ QStringList kept_labels_files() {
 void prepare_workspace_folders(const StateOwner& owner) {
   const WorkspaceSettings& s = owner.state().settings;
   makeFolder(s.LabelsFolder);
-  if (!s.PreserveRootIni) removeStrayFiles(s.LabelsFolder);
+  if (!s.PreserveRootIni) remove_stray_files(s.LabelsFolder);
   makeFolder(s.PlaylistsFolder);
   makeFolder(s.TemplatesFolder);
-  if (!s.TempFolder.isEmpty()) renewTempFolder(owner, s.TempFolder);
+  if (!s.TempFolder.isEmpty()) renew_temp_folder(owner, s.TempFolder);
 }
 
 }  // namespace workspace

@@ -25,7 +25,7 @@ using workspace::workspace;
 // folders that hold a programme list.
 class Host : public control::ControlHost {
  public:
-  bool selectOverlayNode(const QString& folder) override {
+  bool select_overlay_node(const QString& folder) override {
     const QString path = workspace().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
     fuzz::require(QDir::cleanPath(path).startsWith(QDir::cleanPath(workspace().settings.LabelsFolder) + QLatin1Char('/')),
                   "an overlay lies inside the labels folder");
@@ -35,16 +35,16 @@ class Host : public control::ControlHost {
     return true;
   }
   void fieldsEdited() override {}
-  bool saveSettings() override { return true; }
-  void bindingSaved() override {}
-  void setPlayAfterLoad(bool) override {}
-  bool programmeRequest(int32_t, bool) override { return true; }
-  void runRender() override {}
+  bool save_settings() override { return true; }
+  void binding_saved() override {}
+  void set_play_after_load(bool) override {}
+  bool programme_request(int32_t, bool) override { return true; }
+  void run_render() override {}
   void runLoad() override {}
   bool runActive() override { return false; }
   bool stopFlag() override { return false; }
   int32_t progressPercent() override { return 40; }
-  void setProgressPercent(int32_t) override {}
+  void set_progress_percent(int32_t) override {}
 };
 
 void addField(int32_t type, const QStringList& texts) {

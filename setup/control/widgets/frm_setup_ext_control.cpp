@@ -53,7 +53,7 @@ frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(workspace::StateOwner& owner, QWidget
   setObjectName(QStringLiteral("frmSETUP_EXT_CONTROL"));
   setWindowTitle(QStringLiteral("External control"));
   setModal(true);
-  buildControls();
+  build_controls();
   workspace::translate_form(owner_.state().language, this);
   const workspace::StartupSettings& s = owner_.state().startup;
   keptPort_ = s.ControlPort;
@@ -64,7 +64,7 @@ frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(workspace::StateOwner& owner, QWidget
   txtCONTROL_ALLOWED->setText(s.ControlAllowed);
 }
 
-void frmSETUP_EXT_CONTROL::buildControls() {
+void frmSETUP_EXT_CONTROL::build_controls() {
   auto* grid = new QGridLayout;
   grid->addWidget(label(this, "labCONTROL_PORT", QStringLiteral("TCP/IP port to use (default 5000):"),
                         QStringLiteral("External contoller will use the PC IP address and this port to open a TCP/IP "
@@ -133,13 +133,13 @@ bool frmSETUP_EXT_CONTROL::eventFilter(QObject* watched, QEvent* event) {
 
 void frmSETUP_EXT_CONTROL::txtCONTROL_PORT_Validate() {
   const int32_t port = port_from_text(txtCONTROL_PORT->text());
-  editStartup([&](workspace::StartupSettings& s) { s.ControlPort = port; });
+  edit_startup([&](workspace::StartupSettings& s) { s.ControlPort = port; });
   if (txtCONTROL_PORT->text() != QString::number(port)) txtCONTROL_PORT->setText(QString::number(port));
 }
 
 void frmSETUP_EXT_CONTROL::txtCONTROL_SN_Validate() {
   const QString sn = identifier_from_text(txtCONTROL_SN->text());
-  editStartup([&](workspace::StartupSettings& s) { s.ControlSN = sn; });
+  edit_startup([&](workspace::StartupSettings& s) { s.ControlSN = sn; });
   if (txtCONTROL_SN->text() != sn) txtCONTROL_SN->setText(sn);
 }
 
@@ -147,7 +147,7 @@ void frmSETUP_EXT_CONTROL::txtCONTROL_SN_Validate() {
 // stored list again.
 void frmSETUP_EXT_CONTROL::txtCONTROL_ALLOWED_Validate() {
   const QString list = txtCONTROL_ALLOWED->text().simplified();
-  if (allowed_list_valid(list)) editStartup([&](workspace::StartupSettings& s) { s.ControlAllowed = list; });
+  if (allowed_list_valid(list)) edit_startup([&](workspace::StartupSettings& s) { s.ControlAllowed = list; });
   txtCONTROL_ALLOWED->setText(owner_.state().startup.ControlAllowed);
 }
 
@@ -167,7 +167,7 @@ void frmSETUP_EXT_CONTROL::cmdOK_Click() {
 }
 
 void frmSETUP_EXT_CONTROL::cmdCANCEL_Click() {
-  editStartup([&](workspace::StartupSettings& s) {
+  edit_startup([&](workspace::StartupSettings& s) {
     s.ControlPort = keptPort_;
     s.ControlSN = keptSN_;
     s.ControlAllowed = keptAllowed_;

@@ -42,9 +42,9 @@ class frmSETUP_EXT_CONTROL : public QDialog {
   void reject() override;
 
  private:
-  void buildControls();
+  void build_controls();
   template <typename Edit>
-  void editStartup(Edit&& e) {
+  void edit_startup(Edit&& e) {
     owner_.change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { e(w.startup); });
   }
 

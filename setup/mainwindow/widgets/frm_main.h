@@ -104,7 +104,7 @@ class frmMAIN : public QWidget {
   // view (run flags, progress bar, step label, locking); the window holds
   // the one render command.
   pipeline::PipelineView& pipelineView();
-  pipeline::RunFlags& runFlags();
+  pipeline::RunFlags& run_flags();
   pipeline::RenderCommand& renderCommand();
 
   // The device link of the playback panel (start_online_link,

@@ -41,31 +41,31 @@ class ControlPart::MainControlHost : public control::ControlHost {
 
   // The tree's overlay node of the folder. A window whose tree holds no
   // node at all (its tree is not in place) opens the folder itself.
-  bool selectOverlayNode(const QString& relativeFolder) override {
+  bool select_overlay_node(const QString& relativeFolder) override {
     if (w_.parts().tree->select_tree_overlay(relativeFolder)) return true;
     if (w_.TreeView1->topLevelItemCount() > 0) return false;
     open_overlay_folder(w_, w_.state_owner().state().settings.LabelsFolder + QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;
   }
   void fieldsEdited() override { w_.parts().fields->fields_edited(); }
-  bool saveSettings() override { return w_.parts().fields->save_items(); }
+  bool save_settings() override { return w_.parts().fields->save_items(); }
   // The bound machines' labels follow the owner's kMachines by themselves.
-  void bindingSaved() override {
+  void binding_saved() override {
     w_.follow_binding();
     w_.state_owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   }
-  void setPlayAfterLoad(bool on) override {
+  void set_play_after_load(bool on) override {
     w_.chkPLAYAFTER->setChecked(on);
     w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
-  bool programmeRequest(int32_t n, bool next) override { return w_.programmeSelection().controller_program(n, next); }
+  bool programme_request(int32_t n, bool next) override { return w_.programmeSelection().controller_program(n, next); }
 
-  void runRender() override { w_.cmdREBUILDLABEL_Click(); }
+  void run_render() override { w_.cmdREBUILDLABEL_Click(); }
   void runLoad() override { w_.cmdLOAD_Click(); }
   bool runActive() override { return w_.run_active(); }
-  bool stopFlag() override { return w_.runFlags().stop_flag; }
-  int32_t progressPercent() override { return w_.runFlags().progress_percent; }
-  void setProgressPercent(int32_t percent) override { w_.runFlags().progress_percent = percent; }
+  bool stopFlag() override { return w_.run_flags().stop_flag; }
+  int32_t progressPercent() override { return w_.run_flags().progress_percent; }
+  void set_progress_percent(int32_t percent) override { w_.run_flags().progress_percent = percent; }
 
  private:
   frmMAIN& w_;
@@ -78,7 +78,7 @@ ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner)
       host_(std::make_unique<MainControlHost>(window)),
       server_(std::make_unique<control::ControlServer>(owner, *host_)) {
   setObjectName(QStringLiteral("ControlPart"));
-  server_->useTimers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
+  server_->use_timers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
   connect(server_.get(), &control::ControlServer::statusChanged, this,
           [this](const QString& text) { window_.txtCONTOL_STATE->setText(text); });
   connect(window.cmdSETUP_EXT_CONTROL, &QPushButton::clicked, this, [this] { cmdSETUP_EXT_CONTROL_Click(); });
@@ -95,7 +95,7 @@ void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
 
 void ControlPart::start_control_server() { server_->step(); }
 void ControlPart::control_tick() { server_->step(); }
-void ControlPart::control_go_tick() { server_->goStep(); }
+void ControlPart::control_go_tick() { server_->go_step(); }
 
 ControlPart* control_part(frmMAIN& window) {
   return window.findChild<ControlPart*>(QStringLiteral("ControlPart"), Qt::FindDirectChildrenOnly);

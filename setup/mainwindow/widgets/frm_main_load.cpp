@@ -20,22 +20,22 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
  public:
   explicit MainLoadView(frmMAIN& w) : w_(w), base_(w.pipelineView()) {}
 
-  pipeline::RunFlags& runFlags() override { return base_.runFlags(); }
-  void setProgressVisible(bool visible) override { base_.setProgressVisible(visible); }
-  void drawProgress(int32_t percent) override { base_.drawProgress(percent); }
-  void setStepText(const QString& text) override { base_.setStepText(text); }
-  void hideMemoryUse() override { base_.hideMemoryUse(); }
+  pipeline::RunFlags& run_flags() override { return base_.run_flags(); }
+  void set_progress_visible(bool visible) override { base_.set_progress_visible(visible); }
+  void draw_progress(int32_t percent) override { base_.draw_progress(percent); }
+  void set_step_text(const QString& text) override { base_.set_step_text(text); }
+  void hide_memory_use() override { base_.hide_memory_use(); }
   void enableMainControls(bool enable) override { base_.enableMainControls(enable); }
-  void enableRenderButton(bool enable) override { base_.enableRenderButton(enable); }
+  void enable_render_button(bool enable) override { base_.enable_render_button(enable); }
   bool saveItems() override { return base_.saveItems(); }
-  void showOverlayPanels() override { base_.showOverlayPanels(); }
+  void show_overlay_panels() override { base_.show_overlay_panels(); }
 
-  QString loadCaption() override { return w_.cmdLOAD->text(); }
-  void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stopDeviceLink() override { w_.parts().devices->stop_online_link(); }
-  void startDeviceLink() override { w_.parts().devices->start_online_link(); }
-  bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
-  bool overlaysModeShown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
+  QString load_caption() override { return w_.cmdLOAD->text(); }
+  void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
+  void stop_device_link() override { w_.parts().devices->stop_online_link(); }
+  void start_device_link() override { w_.parts().devices->start_online_link(); }
+  bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
+  bool overlays_mode_shown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
   void showCurrentNode() override { w_.parts().tree->show_current_node(); }
 
  private:
@@ -52,9 +52,9 @@ LoadPart::LoadPart(frmMAIN& window)
       command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(),
                                                      lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
-  lanes_.Parallel.useTimer(*window.Timer_PARALLEL);
-  lanes_.Parallel2.useTimer(*window.Timer_PARALLEL2);
-  lanes_.Parallel3.useTimer(*window.Timer_PARALLEL3);
+  lanes_.Parallel.use_timer(*window.Timer_PARALLEL);
+  lanes_.Parallel2.use_timer(*window.Timer_PARALLEL2);
+  lanes_.Parallel3.use_timer(*window.Timer_PARALLEL3);
 }
 
 LoadPart::~LoadPart() = default;
@@ -64,8 +64,8 @@ void LoadPart::init_lanes() {
   const int32_t slotCounts[3] = {s.MaxProcesses, s.MaxProcesses, s.MaxPellams};
   for (int n = 1; n <= 3; ++n) {
     pipeline::JobLaneRunner& lane = lanes_.lane(n);
-    lane.setSlotCount(slotCounts[n - 1]);
-    lane.setTaskBudget(pipeline::kLaneTaskBudget);
+    lane.set_slot_count(slotCounts[n - 1]);
+    lane.set_task_budget(pipeline::kLaneTaskBudget);
     lane.lane_init();
   }
 }

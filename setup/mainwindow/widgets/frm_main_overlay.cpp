@@ -42,31 +42,31 @@ QString rgbStyle(uint32_t rgb) {
 
 frmMAIN::MainPipelineView::MainPipelineView(frmMAIN& w) : w_(w) {}
 
-pipeline::RunFlags& frmMAIN::MainPipelineView::runFlags() { return flags_; }
+pipeline::RunFlags& frmMAIN::MainPipelineView::run_flags() { return flags_; }
 
-void frmMAIN::MainPipelineView::setProgressVisible(bool visible) {
+void frmMAIN::MainPipelineView::set_progress_visible(bool visible) {
   for (QWidget* c : {static_cast<QWidget*>(w_.linePROGBAR1), static_cast<QWidget*>(w_.linePROGFRAME1),
                      static_cast<QWidget*>(w_.labPROG1)})
     c->setVisible(visible);
   w_.progressFrameLength_ = w_.linePROGFRAME1->width();
 }
 
-void frmMAIN::MainPipelineView::drawProgress(int32_t percent) {
+void frmMAIN::MainPipelineView::draw_progress(int32_t percent) {
   const QRect frame = w_.linePROGFRAME1->geometry();
   w_.linePROGBAR1->setGeometry(frame.x(), frame.y(), w_.progressFrameLength_ * percent / 100, frame.height());
   w_.labPROG1->setText(QString::number(percent) + QLatin1Char('%'));
 }
 
-void frmMAIN::MainPipelineView::setStepText(const QString& text) { w_.txtDONE->setText(text); }
-void frmMAIN::MainPipelineView::hideMemoryUse() { w_.labUSED->hide(); }
+void frmMAIN::MainPipelineView::set_step_text(const QString& text) { w_.txtDONE->setText(text); }
+void frmMAIN::MainPipelineView::hide_memory_use() { w_.labUSED->hide(); }
 void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main_controls(enable); }
-void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
+void frmMAIN::MainPipelineView::enable_render_button(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
 bool frmMAIN::MainPipelineView::saveItems() {
   if (w_.parts_.fields->save_items()) return true;
   workspace::report_unwritten_files(w_.owner_, field_editor().last_save().unwritten);
   return false;
 }
-void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
+void frmMAIN::MainPipelineView::show_overlay_panels() { w_.show_overlay_properties(); }
 void frmMAIN::MainPipelineView::prepare_raster() { w_.parts_.load->raster_step(); }
 
 void frmMAIN::build_pipeline() {
@@ -94,7 +94,7 @@ void frmMAIN::build_pipeline() {
 frmMAIN::~frmMAIN() = default;
 
 pipeline::PipelineView& frmMAIN::pipelineView() { return *pipelineView_; }
-pipeline::RunFlags& frmMAIN::runFlags() { return pipelineView_->runFlags(); }
+pipeline::RunFlags& frmMAIN::run_flags() { return pipelineView_->run_flags(); }
 pipeline::RenderCommand& frmMAIN::renderCommand() { return *render_; }
 devices::OnlineLink& frmMAIN::onlineLink() { return *link_; }
 devices::ProgrammeSelection& frmMAIN::programmeSelection() { return *programmes_; }
@@ -107,7 +107,7 @@ void frmMAIN::set_progress(int32_t percent) { pipeline::set_progress(*pipelineVi
 // ---- Render and load ----
 
 bool frmMAIN::run_active() {
-  const pipeline::RunFlags& f = runFlags();
+  const pipeline::RunFlags& f = run_flags();
   return f.load_run_active || f.render_or_load_active || render_->running() || loadBusy_;
 }
 
@@ -121,7 +121,7 @@ void frmMAIN::cmdREBUILDLABEL_Click() {
 void frmMAIN::cmdLOAD_Click() {
   // While a run is active the button asks whether to stop it: the load
   // command's own questions, asked from inside the run's wait.
-  const pipeline::RunFlags& f = runFlags();
+  const pipeline::RunFlags& f = run_flags();
   if (f.load_run_active || f.render_or_load_active) {
     parts_.load->load_click();
     return;
@@ -201,7 +201,7 @@ void frmMAIN::show_link_display() {
   cmdSTOP->setEnabled(d.stopEnabled);
   cmdPAUSE->setEnabled(d.pauseEnabled);
   // A load run keeps cmdLOAD enabled for its stop questions.
-  const pipeline::RunFlags& f = runFlags();
+  const pipeline::RunFlags& f = run_flags();
   cmdLOAD->setEnabled(d.loadEnabled || f.load_run_active || f.render_or_load_active);
 }
 

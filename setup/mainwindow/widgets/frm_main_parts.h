@@ -17,15 +17,15 @@ class frmMAIN::MainPipelineView : public pipeline::PipelineView, public pipeline
  public:
   explicit MainPipelineView(frmMAIN& w);
 
-  pipeline::RunFlags& runFlags() override;
-  void setProgressVisible(bool visible) override;
-  void drawProgress(int32_t percent) override;
-  void setStepText(const QString& text) override;
-  void hideMemoryUse() override;
+  pipeline::RunFlags& run_flags() override;
+  void set_progress_visible(bool visible) override;
+  void draw_progress(int32_t percent) override;
+  void set_step_text(const QString& text) override;
+  void hide_memory_use() override;
   void enableMainControls(bool enable) override;
-  void enableRenderButton(bool enable) override;
+  void enable_render_button(bool enable) override;
   bool saveItems() override;
-  void showOverlayPanels() override;
+  void show_overlay_panels() override;
   void prepare_raster() override;
 
  private:

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kLedSize = 18;  // pixels
 
-LedPicture ledColour(devices::QuilloLight light) {
+LedPicture led_colour(devices::QuilloLight light) {
   switch (light) {
     case devices::QuilloLight::kYellow:
       return LedPicture::kYellow;
@@ -67,7 +67,7 @@ bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_ow
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;
   lit_ = true;
-  ledQUILLO->setPixmap(led_picture(ledColour(light), kLedSize));
+  ledQUILLO->setPixmap(led_picture(led_colour(light), kLedSize));
 }
 
 bool QuilloPart::load_wanted() const { return load_ != nullptr && chkQUILLO_LOAD->isChecked(); }

@@ -38,7 +38,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
     if (!guard) return QString();
     return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
-  QString plainInput(const QString& prompt, const QString& title, const QString& text) override {
+  QString plain_input(const QString& prompt, const QString& title, const QString& text) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return QString();
     bool ok = false;
@@ -59,16 +59,16 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   }
 
   void enableMainControls(bool enable) override { w_.enable_main_controls(enable); }
-  void showSetupMode() override { w_.btnSETUP_Click(); }
-  void manageMachines() override { w_.cmdMANAG_MACH_Click(); }
+  void show_setup_mode() override { w_.btnSETUP_Click(); }
+  void manage_machines() override { w_.cmdMANAG_MACH_Click(); }
 
-  QString currentTreeOverlay() override {
+  QString current_tree_overlay() override {
     TreeOps& tree = *w_.parts().tree;
     return tree.current_node_is_overlay() ? tree.current_node_path() : QString();
   }
-  bool openTreeOverlay(const QString& overlayName) override { return w_.parts().tree->select_tree_overlay(overlayName); }
-  void selectTreeRoot() override { w_.parts().tree->select_tree_node(QString()); }
-  bool saveOverlayItems() override { return w_.parts().fields->save_items(); }
+  bool open_tree_overlay(const QString& overlay_name) override { return w_.parts().tree->select_tree_overlay(overlay_name); }
+  void select_tree_root() override { w_.parts().tree->select_tree_node(QString()); }
+  bool save_overlay_items() override { return w_.parts().fields->save_items(); }
 
  private:
   frmMAIN& w_;
@@ -87,11 +87,11 @@ SchedulingPart::SchedulingPart(frmMAIN& w, workspace::StateOwner& owner, schedul
   panel_ = new schedule::SchedulingPanel(owner, *host_, w.placeSCHEDULING);
   panel_->setObjectName(QStringLiteral("SchedulingPanel"));
   schedule::Scheduling& s = panel_->scheduling();
-  s.setJobChain(chain);
-  s.useTimers(*w.timerSCHEDULE, *w.Timer_PARALLEL_PLAN);
+  s.set_job_chain(chain);
+  s.use_timers(*w.timerSCHEDULE, *w.Timer_PARALLEL_PLAN);
   // The gap arrows repeat on the window's one auto-repeat: a second repeat
   // on Timer_autorepeat would step twice per tick.
-  panel_->useAutoRepeat(*w.arrowRepeat);
+  panel_->use_auto_repeat(*w.arrowRepeat);
 }
 
 SchedulingPart::~SchedulingPart() {
@@ -114,11 +114,11 @@ void SchedulingPart::set_schedule_switch(bool ticked) {
   s.model().chkGLOBAL_SCHEDULE_PL.checked = ticked;
 }
 
-void SchedulingPart::schedule_switch_click() { scheduling().modeShown(); }
-void SchedulingPart::show_event_overlays() { scheduling().bindingsChanged(); }
-bool SchedulingPart::event_unsaved() { return scheduling().unsavedEdits(); }
-bool SchedulingPart::leave_scheduling() { return scheduling().confirmLeave(); }
-void SchedulingPart::keep_event_play_caption() { panel_->keepCaptions(); }
+void SchedulingPart::schedule_switch_click() { scheduling().mode_shown(); }
+void SchedulingPart::show_event_overlays() { scheduling().bindings_changed(); }
+bool SchedulingPart::event_unsaved() { return scheduling().unsaved_edits(); }
+bool SchedulingPart::leave_scheduling() { return scheduling().confirm_leave(); }
+void SchedulingPart::keep_event_play_caption() { panel_->keep_captions(); }
 void SchedulingPart::schedule_tick() { scheduling().evaluator().timerSCHEDULE_Timer(); }
 void SchedulingPart::plan_tick() { scheduling().player().Timer_PARALLEL_PLAN_Timer(); }
 

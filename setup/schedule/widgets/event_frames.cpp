@@ -38,7 +38,7 @@ const char* const kDayCaptions[8] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su", "
 const char* const kDayNames[8] = {"Monday", "Tuesday", "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday",    "Sunday"};
 
-QToolButton* calendarButton(QWidget* parent, const char* name, int left, int top) {
+QToolButton* calendar_button(QWidget* parent, const char* name, int left, int top) {
   QToolButton* b = make_picture_button(parent, name, left, top, 360, 360);
   b->setIcon(QIcon(calendar_picture(kPictureSize)));
   b->setIconSize(QSize(kPictureSize, kPictureSize));
@@ -74,14 +74,14 @@ struct DateRow {
   QLineEdit* time;
 };
 
-DateRow dateRow(QWidget* parent, const char* dateSwitch, const char* date, const char* calendar, const char* time,
+DateRow date_row(QWidget* parent, const char* dateSwitch, const char* date, const char* calendar, const char* time,
                 int top) {
   DateRow row{};
   row.dateSwitch = make_check(parent, dateSwitch, QString(), 1680, top + 15, 300, 330);
   row.dateSwitch->setToolTip(
       QStringLiteral("If checked, use particular date; otherwise only time in effect, for each date."));
   row.date = make_text_box(parent, date, QStringLiteral("XXXX-XX-XX"), kDateBoxLimit, 2010, top, 1380, 360);
-  row.calendar = calendarButton(parent, calendar, 3420, top);
+  row.calendar = calendar_button(parent, calendar, 3420, top);
   row.time = make_text_box(parent, time, QStringLiteral("XX:XX:XX"), kTimeBoxLimit, 3870, top, 1140, 360);
   return row;
 }
@@ -89,7 +89,7 @@ DateRow dateRow(QWidget* parent, const char* dateSwitch, const char* date, const
 void ScheduleFrame::build_from_row() {
   chkDATE_FROM = make_check(this, "chkDATE_FROM", QStringLiteral("From"), 150, 330, 1500, 330);
   chkDATE_FROM->setToolTip(QStringLiteral("Start execution from this date and time (inclusive)."));
-  const DateRow row = dateRow(this, "chkDATE_FROM_ENABLE", "txtDATE_FROM", "cmdDATE_FROM", "txtTIME_FROM", 315);
+  const DateRow row = date_row(this, "chkDATE_FROM_ENABLE", "txtDATE_FROM", "cmdDATE_FROM", "txtTIME_FROM", 315);
   chkDATE_FROM_ENABLE = row.dateSwitch;
   txtDATE_FROM = row.date;
   cmdDATE_FROM = row.calendar;
@@ -104,7 +104,7 @@ void ScheduleFrame::build_till_rows() {
   selLOOP_TILL = make_option(this, "selLOOP_TILL", QStringLiteral("Loop until"), 150, 1500, 1500, 330);
   selLOOP_TILL->setToolTip(QStringLiteral(
       "Keep loop firing the event (consider Repeat Every in loop please!) till the selected date/time."));
-  const DateRow row = dateRow(this, "chkDATE_TILL_ENABLE", "txtDATE_TILL", "cmdDATE_TILL", "txtTIME_TILL", 1485);
+  const DateRow row = date_row(this, "chkDATE_TILL_ENABLE", "txtDATE_TILL", "cmdDATE_TILL", "txtTIME_TILL", 1485);
   chkDATE_TILL_ENABLE = row.dateSwitch;
   txtDATE_TILL = row.date;
   cmdDATE_TILL = row.calendar;

@@ -13,7 +13,7 @@ const QColor kInk(32, 36, 44);
 const QColor kPaper(250, 250, 250);
 const QColor kAccent(0, 102, 170);
 
-QColor ledColour(Led led) {
+QColor led_colour(Led led) {
   switch (led) {
     case Led::kGray: return QColor(150, 150, 150);
     case Led::kGreen: return QColor(40, 200, 60);
@@ -39,7 +39,7 @@ QPixmap drawn(int size, Draw draw) {
 
 QPixmap led_picture(Led led, int size) {
   return drawn(size, [led](QPainter& p, double s) {
-    const QColor c = ledColour(led);
+    const QColor c = led_colour(led);
     QRadialGradient glow(QPointF(s * 0.38, s * 0.34), s * 0.5);
     glow.setColorAt(0, c.lighter(led == Led::kOff ? 120 : 170));
     glow.setColorAt(1, c.darker(led == Led::kOff ? 110 : 130));

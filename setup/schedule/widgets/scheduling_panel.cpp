@@ -62,8 +62,8 @@ SchedulingPanel::SchedulingPanel(workspace::StateOwner& owner, SchedulingHost& h
   connect_schedule();
   connect_overlays();
   connect_player();
-  connect(scheduling_.get(), &Scheduling::changed, this, [this] { showModel(); });
-  showModel();
+  connect(scheduling_.get(), &Scheduling::changed, this, [this] { show_model(); });
+  show_model();
 }
 
 SchedulingPanel::~SchedulingPanel() {
@@ -204,7 +204,7 @@ void SchedulingPanel::onClick(QWidget* button, std::function<void()> handler) {
   });
 }
 
-void SchedulingPanel::onValidate(QLineEdit* box, std::function<void(const QString&)> handler) {
+void SchedulingPanel::on_validate(QLineEdit* box, std::function<void(const QString&)> handler) {
   connect(box, &QLineEdit::editingFinished, this, [this, box, handler] {
     // A box that loses the focus because the model hides or disables it
     // takes the model's text instead.
@@ -216,17 +216,17 @@ void SchedulingPanel::onValidate(QLineEdit* box, std::function<void(const QStrin
 
 void SchedulingPanel::connect_playlists() {
   PlaylistPanel& p = scheduling_->playlists();
-  connect(lstPLAYLISTS, QOverload<int>::of(&QComboBox::activated), this, [&p](int i) { p.pickPlaylist(i); });
+  connect(lstPLAYLISTS, QOverload<int>::of(&QComboBox::activated), this, [&p](int i) { p.pick_playlist(i); });
   onClick(cmdADD_PL, [&p] { p.cmdADD_PL_Click(); });
   onClick(cmdDEL_PL, [&p] { p.cmdDEL_PL_Click(); });
   onClick(cmdREN_PL, [&p] { p.cmdREN_PL_Click(); });
   onClick(cmdDUP_PL, [&p] { p.cmdDUP_PL_Click(); });
-  connect(chkGLOBAL_SCHEDULE_PL, &QCheckBox::clicked, this, [&p](bool on) { p.tickScheduling(on); });
+  connect(chkGLOBAL_SCHEDULE_PL, &QCheckBox::clicked, this, [&p](bool on) { p.tick_scheduling(on); });
 }
 
 void SchedulingPanel::connect_events() {
-  EventList& e = scheduling_->eventList();
-  connect(frameEVENT->lstEVENTS, QOverload<int>::of(&QComboBox::activated), this, [&e](int i) { e.pickEvent(i); });
+  EventList& e = scheduling_->event_list();
+  connect(frameEVENT->lstEVENTS, QOverload<int>::of(&QComboBox::activated), this, [&e](int i) { e.pick_event(i); });
   onClick(frameEVENT->cmdADD_EV, [&e] { e.cmdADD_EV_Click(); });
   onClick(frameEVENT->cmdDEL_EV, [&e] { e.cmdDEL_EV_Click(); });
   onClick(frameEVENT->cmdREN_EV, [&e] { e.cmdREN_EV_Click(); });
@@ -237,7 +237,7 @@ void SchedulingPanel::connect_events() {
 }
 
 void SchedulingPanel::connect_schedule() {
-  EventList& e = scheduling_->eventList();
+  EventList& e = scheduling_->event_list();
   ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
   connect(f->chkDATE_FROM, &QCheckBox::clicked, this, [&e](bool on) { e.chkDATE_FROM_Click(on); });
   connect(f->chkDATE_FROM_ENABLE, &QCheckBox::clicked, this, [&e](bool on) { e.chkDATE_FROM_ENABLE_Click(on); });
@@ -249,22 +249,22 @@ void SchedulingPanel::connect_schedule() {
   onClick(f->selONCE, [&e] { e.selONCE_Click(); });
   onClick(f->selLOOP, [&e] { e.selLOOP_Click(); });
   onClick(f->selLOOP_TILL, [&e] { e.selLOOP_TILL_Click(); });
-  onValidate(f->txtDATE_FROM, [&e](const QString& t) { e.txtDATE_FROM_Validate(t); });
-  onValidate(f->txtDATE_TILL, [&e](const QString& t) { e.txtDATE_TILL_Validate(t); });
-  onValidate(f->txtTIME_FROM, [&e](const QString& t) { e.txtTIME_FROM_Validate(t); });
-  onValidate(f->txtTIME_TILL, [&e](const QString& t) { e.txtTIME_TILL_Validate(t); });
-  onValidate(f->txtGAPS, [&e](const QString& t) { e.txtGAPS_Validate(t); });
+  on_validate(f->txtDATE_FROM, [&e](const QString& t) { e.txtDATE_FROM_Validate(t); });
+  on_validate(f->txtDATE_TILL, [&e](const QString& t) { e.txtDATE_TILL_Validate(t); });
+  on_validate(f->txtTIME_FROM, [&e](const QString& t) { e.txtTIME_FROM_Validate(t); });
+  on_validate(f->txtTIME_TILL, [&e](const QString& t) { e.txtTIME_TILL_Validate(t); });
+  on_validate(f->txtGAPS, [&e](const QString& t) { e.txtGAPS_Validate(t); });
   onClick(f->cmdDATE_FROM, [&e] { e.cmdDATE_FROM_Click(); });
   onClick(f->cmdDATE_TILL, [&e] { e.cmdDATE_TILL_Click(); });
   // Held down, the arrows repeat their step.
   auto* repeat = new workspace::AutoRepeat(this);
   repeat->setObjectName(QStringLiteral("gapArrowsRepeat"));
   ownRepeat_ = true;
-  attachGapArrows(*repeat);
+  attach_gap_arrows(*repeat);
 }
 
-void SchedulingPanel::attachGapArrows(workspace::AutoRepeat& repeat) {
-  EventList& e = scheduling_->eventList();
+void SchedulingPanel::attach_gap_arrows(workspace::AutoRepeat& repeat) {
+  EventList& e = scheduling_->event_list();
   ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
   repeat_ = &repeat;
   repeat.attach(f->cmdGAP_UP, [&e] { e.step_gaps(1); });
@@ -273,7 +273,7 @@ void SchedulingPanel::attachGapArrows(workspace::AutoRepeat& repeat) {
 
 workspace::AutoRepeat* SchedulingPanel::gapArrowsRepeat() const { return repeat_; }
 
-void SchedulingPanel::useAutoRepeat(workspace::AutoRepeat& repeat) {
+void SchedulingPanel::use_auto_repeat(workspace::AutoRepeat& repeat) {
   if (repeat_ == &repeat) return;
   ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
   if (workspace::AutoRepeat* old = repeat_) {
@@ -283,7 +283,7 @@ void SchedulingPanel::useAutoRepeat(workspace::AutoRepeat& repeat) {
     if (ownRepeat_) delete old;
   }
   ownRepeat_ = false;
-  attachGapArrows(repeat);
+  attach_gap_arrows(repeat);
 }
 
 void SchedulingPanel::connect_overlays() {
@@ -304,25 +304,25 @@ void SchedulingPanel::connect_player() {
   connect(log->lstEVENT_LOG, &QListWidget::currentRowChanged, this, [&p](int row) { p.lstEVENT_LOG_Click(row); });
 }
 
-void SchedulingPanel::keepCaptions() {
+void SchedulingPanel::keep_captions() {
   Scheduling::Change change(*scheduling_);
   SchedulingModel& m = scheduling_->model();
   const QString caption = log->cmdEVENT_PLAY->text();
-  scheduling_->player().keepPlayCaption(caption);
+  scheduling_->player().keep_play_caption(caption);
   if (!scheduling_->player().running()) m.cmdEVENT_PLAY.text = caption;
   const std::array<QCheckBox*, 8>& days = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL->chkDAY;
   for (size_t i = 0; i < days.size(); ++i) m.chkDAY[i].text = days[i]->text();
 }
 
-void SchedulingPanel::showModel() {
+void SchedulingPanel::show_model() {
   if (showing_) return;
   showing_ = true;
   view_->show();
-  showPlayerState();
+  show_player_state();
   showing_ = false;
 }
 
-void SchedulingPanel::showPlayerState() {
+void SchedulingPanel::show_player_state() {
   const SchedulingModel& m = scheduling_->model();
   if (static_cast<int>(m.led) != shownLed_) {
     log->ledEXECUTE->setPixmap(led_picture(m.led, kLedSize));

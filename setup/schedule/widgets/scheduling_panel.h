@@ -44,14 +44,14 @@ class SchedulingPanel : public QWidget {
   // After the language file was applied: the captions the logic reuses,
   // the one of cmdEVENT_PLAY (put back after each run) and those of the day
   // boxes (in the next planned start).
-  void keepCaptions();
+  void keep_captions();
   // Puts the view model into the controls.
-  void showModel();
+  void show_model();
 
   // Held down, the gap arrows repeat their step on `repeat` (in the main
   // window its one auto-repeat on Timer_autorepeat) in place of the
   // panel's own, which goes; alone, the panel keeps its own.
-  void useAutoRepeat(workspace::AutoRepeat& repeat);
+  void use_auto_repeat(workspace::AutoRepeat& repeat);
   workspace::AutoRepeat* gapArrowsRepeat() const;
 
   QLabel* labPLAYLISTS = nullptr;
@@ -85,9 +85,9 @@ class SchedulingPanel : public QWidget {
   void onClick(QWidget* button, std::function<void()> handler);
   // Leaving the text box, or Enter in it, runs its Validate handler with
   // its text.
-  void onValidate(QLineEdit* box, std::function<void(const QString&)> handler);
-  void showPlayerState();
-  void attachGapArrows(workspace::AutoRepeat& repeat);
+  void on_validate(QLineEdit* box, std::function<void(const QString&)> handler);
+  void show_player_state();
+  void attach_gap_arrows(workspace::AutoRepeat& repeat);
 
   std::unique_ptr<Scheduling> scheduling_;
   std::unique_ptr<SchedulingControls> view_;

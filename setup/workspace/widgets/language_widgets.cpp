@@ -71,7 +71,7 @@ class ObjectControl : public LanguageControl {
   QObject* object_;
 };
 
-bool isControl(const QObject* o) {
+bool is_control(const QObject* o) {
   if (o->objectName().isEmpty() || o->objectName().startsWith(QLatin1String("qt_"))) return false;
   return qobject_cast<const QWidget*>(o) != nullptr || qobject_cast<const QAction*>(o) != nullptr;
 }
@@ -80,7 +80,7 @@ void collect(QObject* parent, std::vector<std::unique_ptr<LanguageControl>>& out
   for (QObject* child : parent->children()) {
     auto* w = qobject_cast<QWidget*>(child);
     if (w != nullptr && w->isWindow() && qobject_cast<QMenu*>(w) == nullptr) continue;
-    if (isControl(child)) out.push_back(std::make_unique<ObjectControl>(child));
+    if (is_control(child)) out.push_back(std::make_unique<ObjectControl>(child));
     collect(child, out);
   }
 }

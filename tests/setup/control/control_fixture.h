@@ -33,7 +33,7 @@ class FakeHost : public control::ControlHost {
   int32_t progress = 0;
   std::function<void()> duringRun;  // runs inside a render or load
 
-  bool selectOverlayNode(const QString& folder) override {
+  bool select_overlay_node(const QString& folder) override {
     calls << QStringLiteral("select ") + folder;
     if (!overlayNodes.contains(folder)) return false;
     workspace::CurrentOverlay& o = workspace::overlay();
@@ -44,26 +44,26 @@ class FakeHost : public control::ControlHost {
   void fieldsEdited() override { calls << QStringLiteral("fields"); }
   std::function<void()> duringSave;  // runs inside cmdSAVEITEMS
   bool saveFails = false;             // a file of the settings cannot be written
-  bool saveSettings() override {
+  bool save_settings() override {
     calls << QStringLiteral("save");
     if (duringSave) duringSave();
     return !saveFails;
   }
-  void bindingSaved() override { calls << QStringLiteral("bound"); }
-  void setPlayAfterLoad(bool on) override {
+  void binding_saved() override { calls << QStringLiteral("bound"); }
+  void set_play_after_load(bool on) override {
     calls << (on ? QStringLiteral("play-after on") : QStringLiteral("play-after off"));
     workspace::startup().PlayAfterLoad = on;
   }
-  bool programmeRequest(int32_t n, bool next) override {
+  bool programme_request(int32_t n, bool next) override {
     calls << QStringLiteral("programme %1 %2").arg(n).arg(next ? "next" : "now");
     return true;
   }
-  void runRender() override { run(QStringLiteral("render")); }
+  void run_render() override { run(QStringLiteral("render")); }
   void runLoad() override { run(QStringLiteral("load")); }
   bool runActive() override { return active; }
   bool stopFlag() override { return stop; }
   int32_t progressPercent() override { return progress; }
-  void setProgressPercent(int32_t p) override { progress = p; }
+  void set_progress_percent(int32_t p) override { progress = p; }
 
  private:
   void run(const QString& what) {
@@ -97,7 +97,7 @@ class ControlTest : public workspace_test::WorkspaceTest {
     write(path + QStringLiteral("/programme.ini"), "[x]\r\n");
     host.overlayNodes.insert(folder);
   }
-  void open(const QString& folder) { ASSERT_TRUE(host.selectOverlayNode(folder)); host.calls.clear(); }
+  void open(const QString& folder) { ASSERT_TRUE(host.select_overlay_node(folder)); host.calls.clear(); }
 
   void textField(const QStringList& texts) { field(0, texts); }
   void listField(const QStringList& options) { field(2, options); }

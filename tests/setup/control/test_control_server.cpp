@@ -99,7 +99,7 @@ class ControlServerTest : public control_test::ControlTest {
 };
 
 TEST_F(ControlServerTest, OneRequestAStepInOrder) {
-  EXPECT_EQ(server->statusText(), "Controller not connected");
+  EXPECT_EQ(server->status_text(), "Controller not connected");
   Client c(port());
   c.send("#\rmodel?\r\nSN?\r");
   // All three requests arrived (a loaded machine may take longer than a pause).
@@ -114,7 +114,7 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
   EXPECT_EQ(c.received.left(6), QByteArray("~01@OK"));
   EXPECT_TRUE(c.received.endsWith("\r\n"));
   server->step();  // the status shows the step before
-  EXPECT_EQ(server->statusText(),
+  EXPECT_EQ(server->status_text(),
             "Controller connected, IP: 127.0.0.1\r\nTotal commands received: " +
                 QString::number(workspace().control.DataArrivals) + "\r\nLast command: SN?\r\nLast reply: SN \"1\"");
 }
@@ -160,9 +160,9 @@ TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
   c.send("ZEB-LOAD-PLAY\r");
   arriveAndStep();
   ASSERT_TRUE(c.waitLines(1));
-  EXPECT_TRUE(server->goPending());
-  server->goStep();
-  server->goStep();  // a second tick starts nothing
+  EXPECT_TRUE(server->go_pending());
+  server->go_step();
+  server->go_step();  // a second tick starts nothing
   server->step();
   ASSERT_TRUE(c.waitLines(2));
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-LOAD-PLAY 1,STARTED", "ZEB-LOAD-PLAY 0,FINISHED"}));
@@ -172,7 +172,7 @@ TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
   c.send("ZEB-LOAD\r");
   arriveAndStep();
   host.active = true;
-  server->goStep();
+  server->go_step();
   host.active = false;
   server->step();
   ASSERT_TRUE(c.waitLines(4));
@@ -204,7 +204,7 @@ TEST_F(ControlServerTest, ConnectionsNewestWinsOthersRefused) {
   Client stranger(port(), "127.0.0.2");
   EXPECT_TRUE(pumpUntil([&] { return stranger.closed(); }));
   server->step();
-  EXPECT_TRUE(server->statusText().endsWith("Refused a controller at 127.0.0.2"));
+  EXPECT_TRUE(server->status_text().endsWith("Refused a controller at 127.0.0.2"));
   first.send("SN?\r");
   arriveAndStep();
   ASSERT_TRUE(first.waitLines(2));  // still served
@@ -259,14 +259,14 @@ TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
   workspace().startup.ControlEnabled = false;
   server->step();
   EXPECT_FALSE(server->listening());
-  EXPECT_EQ(server->statusText(), "");
+  EXPECT_EQ(server->status_text(), "");
   EXPECT_TRUE(pumpUntil([&] { return c.closed(); }));
 
   workspace().startup.ControlEnabled = true;
   server->step();
   EXPECT_TRUE(server->listening());
   EXPECT_EQ(server->port(), port());
-  EXPECT_EQ(server->statusText(), "Controller not connected");
+  EXPECT_EQ(server->status_text(), "Controller not connected");
   Client again(port());
   again.send("#\r");
   arriveAndStep();
@@ -291,20 +291,20 @@ TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
   workspace().startup.ControlEnabled = true;
   for (int i = 0; i < 3; ++i) server->step();
   EXPECT_FALSE(server->listening());
-  EXPECT_EQ(server->statusText(), failure);
+  EXPECT_EQ(server->status_text(), failure);
   EXPECT_EQ(QString::fromLatin1(read(log)).count(failure), 1) << read(log).toStdString();
 
   // Switched off, the status is empty; the port is free again when the
   // setting changes to another one.
   workspace().startup.ControlEnabled = false;
   server->step();
-  EXPECT_EQ(server->statusText(), "");
+  EXPECT_EQ(server->status_text(), "");
   workspace().startup.ControlPort = freePort();
   workspace().startup.ControlEnabled = true;
   server->step();
   EXPECT_TRUE(server->listening());
   EXPECT_EQ(server->port(), port());
-  EXPECT_EQ(server->statusText(), "Controller not connected");
+  EXPECT_EQ(server->status_text(), "Controller not connected");
   EXPECT_TRUE(read(log).contains(QStringLiteral("The controller port %1 is open").arg(port()).toLatin1()));
 
   // The held port once more, then let go by the other program.
@@ -313,7 +313,7 @@ TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
   workspace().startup.ControlPort = held;
   workspace().startup.ControlEnabled = true;
   server->step();
-  EXPECT_EQ(server->statusText(), failure);
+  EXPECT_EQ(server->status_text(), failure);
   holder.close();
   server->step();
   EXPECT_TRUE(server->listening());

@@ -22,7 +22,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     for (int n = 1; n <= 3; ++n) {
       pipeline::JobLaneRunner& lane = lanes().lane(n);
-      lane.setStarter([this, n](const QString&, const QString& batch) {
+      lane.set_starter([this, n](const QString&, const QString& batch) {
         started << QString::number(n) + ":" + batch;
         return pipeline::LaneStart{true, 0};
       });
@@ -93,7 +93,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
-    lane3.setSlotCount(1);
+    lane3.set_slot_count(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
     pipeline::PipelineJobChain chain(*stateOwner, lanes());

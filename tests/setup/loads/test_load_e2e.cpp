@@ -314,15 +314,15 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
     event.Overlays.append(o);
   }
   workspace::workspace().schedule.ScheduleEvents.push_back(event);
-  lanes().Parallel3.setSlotCount(4);
+  lanes().Parallel3.set_slot_count(4);
 
   pipeline::PipelineJobChain chain(*stateOwner, lanes());
   const auto runEvent = [&] {
     workspace().schedule.tally = workspace::JobChainTally();
     openOverlay("Shop A", 25);
-    chain.queueOverlay(1, 1);
+    chain.queue_overlay(1, 1);
     openOverlay("Shop B", 60);
-    chain.queueOverlay(1, 2);
+    chain.queue_overlay(1, 2);
     QElapsedTimer clock;
     clock.start();
     while (chain.busy() && clock.elapsed() < 120000) {

@@ -281,7 +281,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
 
   // Rendered from the window's button, then exported into the folder picked.
   click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_EQ(window->renderCommand().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QString temp = labels() + "Example/temp/";
   QTemporaryDir stick;
   ASSERT_TRUE(stick.isValid());

@@ -288,7 +288,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_EQ(lanes[2].TaskBudget, pipeline::kLaneTaskBudget);
 
   pipeline::JobLaneRunner& lane3 = mainwindow::load_part(*window)->lanes().Parallel3;
-  lane3.setStarter([](const QString&, const QString&) { return pipeline::LaneStart{}; });
+  lane3.set_starter([](const QString&, const QString&) { return pipeline::LaneStart{}; });
   lane3.lane_add_task(root(), "load.cmd", "pellam", "key", QString());
   lane3.lane_start(true);
   EXPECT_TRUE(window->Timer_PARALLEL3->isActive());
@@ -538,9 +538,9 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
   EXPECT_EQ(window->labPROG1->text(), "40%");
   window->set_progress(250);
   EXPECT_EQ(window->labPROG1->text(), "100%");
-  EXPECT_EQ(window->runFlags().progress_percent, 100);
+  EXPECT_EQ(window->run_flags().progress_percent, 100);
   window->set_progress(-5);
-  EXPECT_EQ(window->runFlags().progress_percent, 0);
+  EXPECT_EQ(window->run_flags().progress_percent, 0);
   window->show_progress(false);
   EXPECT_TRUE(window->linePROGBAR1->isHidden());
 }

@@ -163,7 +163,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (progressShot || window->labPROG1->isHidden()) return;
-    const bool advanced = window->runFlags().progress_percent >= 10;
+    const bool advanced = window->run_flags().progress_percent >= 10;
     if (runningShot && !advanced) return;
     runningShot = true;
     progressShot = advanced;
@@ -174,7 +174,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   watch.stop();
 
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(window->renderCommand().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
   EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
@@ -258,7 +258,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
   click(window->cmdREBUILDLABEL);
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(window->renderCommand().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QByteArray used = read(folder + "tv_descr.used");
   EXPECT_TRUE(used.contains("badge = none\r\n"));
   EXPECT_TRUE(used.contains("title = Late news\r\n"));

@@ -133,10 +133,10 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   part->openSetupMachine = [&] { return ++opened > 0; };
   window->enable_main_controls(false);
   EXPECT_FALSE(part->cmdQUILLO->isEnabled());
-  window->runFlags().load_run_active = true;
+  window->run_flags().load_run_active = true;
   EXPECT_FALSE(part->cmdQUILLO_Click());
   EXPECT_EQ(opened, 0);
-  window->runFlags().load_run_active = false;
+  window->run_flags().load_run_active = false;
   window->enable_main_controls(true);
   EXPECT_TRUE(part->cmdQUILLO->isEnabled());
   EXPECT_TRUE(part->cmdQUILLO_Click());

@@ -41,21 +41,21 @@ using workspace::workspace;
 class WindowLoadView : public pipeline::LoadView {
  public:
   explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipelineView()) {}
-  pipeline::RunFlags& runFlags() override { return v_.runFlags(); }
-  void setProgressVisible(bool visible) override { v_.setProgressVisible(visible); }
-  void drawProgress(int32_t percent) override { v_.drawProgress(percent); }
-  void setStepText(const QString& text) override { v_.setStepText(text); }
-  void hideMemoryUse() override { v_.hideMemoryUse(); }
+  pipeline::RunFlags& run_flags() override { return v_.run_flags(); }
+  void set_progress_visible(bool visible) override { v_.set_progress_visible(visible); }
+  void draw_progress(int32_t percent) override { v_.draw_progress(percent); }
+  void set_step_text(const QString& text) override { v_.set_step_text(text); }
+  void hide_memory_use() override { v_.hide_memory_use(); }
   void enableMainControls(bool enable) override { v_.enableMainControls(enable); }
-  void enableRenderButton(bool enable) override { v_.enableRenderButton(enable); }
+  void enable_render_button(bool enable) override { v_.enable_render_button(enable); }
   bool saveItems() override { return v_.saveItems(); }
-  void showOverlayPanels() override { v_.showOverlayPanels(); }
-  QString loadCaption() override { return w_.cmdLOAD->text(); }
-  void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stopDeviceLink() override { w_.onlineLink().stop_online_link(); }
-  void startDeviceLink() override { w_.onlineLink().start_online_link(); }
-  bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
-  bool overlaysModeShown() override { return true; }
+  void show_overlay_panels() override { v_.show_overlay_panels(); }
+  QString load_caption() override { return w_.cmdLOAD->text(); }
+  void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
+  void stop_device_link() override { w_.onlineLink().stop_online_link(); }
+  void start_device_link() override { w_.onlineLink().start_online_link(); }
+  bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
+  bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { w_.parts().tree->show_current_node(); }
 
  private:

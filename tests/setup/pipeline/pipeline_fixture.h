@@ -27,30 +27,30 @@ namespace pipeline_test {
 // The main window as the commands see it: every call recorded.
 class RecorderView : public pipeline::LoadView {
  public:
-  pipeline::RunFlags& runFlags() override { return flags; }
-  void setProgressVisible(bool visible) override { progressVisible.push_back(visible); }
-  void drawProgress(int32_t percent) override {
+  pipeline::RunFlags& run_flags() override { return flags; }
+  void set_progress_visible(bool visible) override { progressVisible.push_back(visible); }
+  void draw_progress(int32_t percent) override {
     progress.push_back(percent);
     if (onProgress) onProgress(percent);
   }
-  void setStepText(const QString& text) override { stepTexts << text; }
-  void hideMemoryUse() override { memoryHidden = true; }
+  void set_step_text(const QString& text) override { stepTexts << text; }
+  void hide_memory_use() override { memoryHidden = true; }
   void enableMainControls(bool enable) override { mainControls.push_back(enable); }
-  void enableRenderButton(bool enable) override { renderButton.push_back(enable); }
+  void enable_render_button(bool enable) override { renderButton.push_back(enable); }
   bool saveItems() override {
     ++saves;
     return onSave ? onSave() : true;
   }
-  void showOverlayPanels() override { ++panelRefreshes; }
-  QString loadCaption() override { return caption; }
-  void setLoadCaption(const QString& text) override {
+  void show_overlay_panels() override { ++panelRefreshes; }
+  QString load_caption() override { return caption; }
+  void set_load_caption(const QString& text) override {
     caption = text;
     captions << text;
   }
-  void stopDeviceLink() override { links << "stop"; }
-  void startDeviceLink() override { links << "start"; }
-  bool toFailedOnly() override { return failedOnly; }
-  bool overlaysModeShown() override { return true; }
+  void stop_device_link() override { links << "stop"; }
+  void start_device_link() override { links << "start"; }
+  bool to_failed_only() override { return failedOnly; }
+  bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { ++nodeShown; }
 
   pipeline::RunFlags flags;

@@ -25,12 +25,12 @@ class JobLaneTest : public pipeline_test::PipelineTest {
     lane1 = std::make_unique<JobLaneRunner>(*stateOwner, 1);
     lane3 = std::make_unique<JobLaneRunner>(*stateOwner, 3);
     for (JobLaneRunner* l : {lane1.get(), lane3.get()}) {
-      l->setStarter([this](const QString& f, const QString& b) {
+      l->set_starter([this](const QString& f, const QString& b) {
         started << QDir(f).dirName() + "/" + b;
         return pipeline::LaneStart{startOk, 0};
       });
-      l->setSlotCount(2);
-      l->setTaskBudget(1000);
+      l->set_slot_count(2);
+      l->set_task_budget(1000);
       l->lane_init();
     }
   }
@@ -77,12 +77,12 @@ TEST_F(JobLaneTest, SlotsKeysAndSlotReuseInOneTick) {
   stage("d", "end");
   lane3->lane_monitor();
   EXPECT_EQ(lane3->state().ActiveTasks, 0);
-  EXPECT_FALSE(lane3->timerActive());
+  EXPECT_FALSE(lane3->timer_active());
   EXPECT_EQ(lane3->state().OverallProgress, 75);  // of the last tick with an active task
 }
 
 TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
-  lane1->setTaskBudget(3);
+  lane1->set_task_budget(3);
   add(*lane1, "a");
   add(*lane1, "b");
   lane1->lane_start();
@@ -107,7 +107,7 @@ TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
 TEST_F(JobLaneTest, OverallProgressRoundsHalvesToEven) {
   for (const auto& c : std::vector<std::pair<std::vector<int>, int>>{{{100, 100, 50, 0}, 62}, {{100, 100, 54, 0}, 64}}) {
     lane1->lane_init();
-    lane1->setSlotCount(4);
+    lane1->set_slot_count(4);
     for (int n = 0; n < 4; ++n) add(*lane1, QString::number(n));
     lane1->lane_start();
     lane1->lane_monitor();  // all four start
@@ -119,16 +119,16 @@ TEST_F(JobLaneTest, OverallProgressRoundsHalvesToEven) {
 
 TEST_F(JobLaneTest, AnEmptyStartedLaneStopsAtItsFirstTick) {
   lane1->lane_start();
-  EXPECT_TRUE(lane1->timerActive());
+  EXPECT_TRUE(lane1->timer_active());
   lane1->lane_monitor();
-  EXPECT_FALSE(lane1->timerActive());
+  EXPECT_FALSE(lane1->timer_active());
   EXPECT_EQ(lane1->state().ActiveTasks, 0);
 }
 
 TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
   for (bool abortRequests : {true, false}) {
     lane3->lane_init();
-    lane3->setSlotCount(1);
+    lane3->set_slot_count(1);
     add(*lane3, "run");
     add(*lane3, "wait");
     lane3->lane_start(abortRequests);
@@ -149,7 +149,7 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
     EXPECT_EQ(lane3->state().ActiveTasks, 0);
   }
   // Lane 1: queued tasks end cancelled, the running one is followed.
-  lane1->setSlotCount(1);
+  lane1->set_slot_count(1);
   add(*lane1, "x");
   add(*lane1, "y");
   lane1->lane_start();
@@ -186,7 +186,7 @@ TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
 
 TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
   add(*lane1, "a");
-  lane1->setTickInterval(1);
+  lane1->set_tick_interval(1);
   lane1->lane_start();
   workspace().schedule.PlanningActive = true;
   pipeline::pause_with_events(30);
@@ -203,8 +203,8 @@ TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
 // file moves, without a tick and without spending budgets; a folder that
 // changes while nothing ends starts nothing new.
 TEST_F(JobLaneTest, AnEndedChildsSlotGoesToTheNextTaskBeforeTheNextTick) {
-  lane3->setTickInterval(3600 * 1000);
-  lane3->setTaskBudget(5);
+  lane3->set_tick_interval(3600 * 1000);
+  lane3->set_task_budget(5);
   for (const char* name : {"a", "b", "c"}) add(*lane3, name);
   lane3->lane_start(true);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 2; }, 2000));
@@ -222,7 +222,7 @@ TEST_F(JobLaneTest, AnEndedChildsSlotGoesToTheNextTaskBeforeTheNextTick) {
   stage("a", "end");
   stage("c", "end");
   ASSERT_TRUE(testsupport::pumpUntil([&] { return lane3->state().ActiveTasks == 0; }, 2000));
-  EXPECT_FALSE(lane3->timerActive());
+  EXPECT_FALSE(lane3->timer_active());
   EXPECT_EQ(lane3->ticks(), 0);
   EXPECT_GT(lane3->refreshes(), 0);
 }
@@ -239,9 +239,9 @@ bool processRuns(qint64 pid) {
 TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   useFakePrograms({"Pellam"});
   JobLaneRunner lane{*stateOwner, 3};  // the batch runner starts the batches
-  lane.setTickInterval(3600 * 1000);  // the test gives the ticks
-  lane.setSlotCount(2);
-  lane.setTaskBudget(2);
+  lane.set_tick_interval(3600 * 1000);  // the test gives the ticks
+  lane.set_slot_count(2);
+  lane.set_task_budget(2);
   lane.lane_init();
   for (const char* name : {"hung", "next"}) {
     QDir().mkpath(base + name);

@@ -199,7 +199,7 @@ TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
 TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
   workspace().options.Unattended = workspace::kAutomatic;
   outcome("KX-Pictor", "hang 4");
-  command->setWaitSeconds(1);
+  command->set_wait_seconds(1);
   EXPECT_EQ(command->run(), RenderOutcome::kTimedOut);
   EXPECT_TRUE(view.flags.stop_flag);
   awaitBatchEnd();

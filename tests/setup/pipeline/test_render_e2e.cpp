@@ -138,7 +138,7 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
 
   workspace().fields.OverlayFields[1].Texts[1] = "Late news";
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderDescriptorChanged);
-  EXPECT_EQ(command->lastOutcome(), RenderOutcome::kRendered);
+  EXPECT_EQ(command->last_outcome(), RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Late news"));
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
 

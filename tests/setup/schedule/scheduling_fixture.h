@@ -31,7 +31,7 @@ class FakeHost : public schedule::SchedulingHost {
     if (whileAsking) whileAsking();
     return answer();
   }
-  QString plainInput(const QString& prompt, const QString& title, const QString& text) override {
+  QString plain_input(const QString& prompt, const QString& title, const QString& text) override {
     inputs << title + "|" + prompt + "|" + text;
     return answer();
   }
@@ -48,18 +48,18 @@ class FakeHost : public schedule::SchedulingHost {
     mainControls.push_back(enable);
     eventRunningAtEnable.push_back(workspace::workspace().EventRunning);
   }
-  void showSetupMode() override { ++setupModeShown; }
-  void manageMachines() override { ++machinesManaged; }
-  QString currentTreeOverlay() override { return treeCurrent; }
-  bool openTreeOverlay(const QString& name) override {
+  void show_setup_mode() override { ++setupModeShown; }
+  void manage_machines() override { ++machinesManaged; }
+  QString current_tree_overlay() override { return treeCurrent; }
+  bool open_tree_overlay(const QString& name) override {
     opened << name;
     if (!tree.contains(name)) return false;
     workspace::overlay().OverlayName = name;
     workspace::overlay().TemplateName = withoutTemplate.contains(name) ? QString() : QStringLiteral("Lower third");
     return true;
   }
-  void selectTreeRoot() override { ++rootSelected; }
-  bool saveOverlayItems() override {
+  void select_tree_root() override { ++rootSelected; }
+  bool save_overlay_items() override {
     saved << workspace::overlay().OverlayName;
     return !unsavable.contains(workspace::overlay().OverlayName);
   }
@@ -96,11 +96,11 @@ class FakeHost : public schedule::SchedulingHost {
 // machines of `failing` fail; a cancel ends every waiting task as an error.
 class FakeChain : public schedule::JobChain {
  public:
-  void queueOverlay(int e, int o) override {
+  void queue_overlay(int e, int o) override {
     Job job;
     job.event = e;
     job.overlay = o;
-    const workspace::ScheduleEvent* ev = schedule::eventAt(workspace::workspace().schedule, e);
+    const workspace::ScheduleEvent* ev = schedule::event_at(workspace::workspace().schedule, e);
     job.name = ev->Overlays[o].Name;
     for (int32_t m : ev->Overlays[o].Machines) job.machines.push_back(m);
     jobs.push_back(job);
@@ -189,7 +189,7 @@ class SchedulingTest : public ScheduleTest {
       return a;
     };
     panel = &makeScheduling();
-    panel->setJobChain(&chain);
+    panel->set_job_chain(&chain);
   }
   void TearDown() override {
     dropScheduling();
@@ -206,7 +206,7 @@ class SchedulingTest : public ScheduleTest {
 
   schedule::SchedulingModel& model() { return panel->model(); }
   schedule::PlaylistPanel& playlistPanel() { return panel->playlists(); }
-  schedule::EventList& eventList() { return panel->eventList(); }
+  schedule::EventList& event_list() { return panel->event_list(); }
   schedule::EventOverlaysPanel& overlays() { return panel->overlays(); }
   schedule::EventPlayer& player() { return panel->player(); }
   std::vector<workspace::ScheduleEvent>& table() { return workspace::workspace().schedule.ScheduleEvents; }

@@ -46,7 +46,7 @@ TEST_F(EventModelTest, TheTableStartsWithTheDisabledRetryEvent) {
   EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);
   EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[0].Overlays.isEmpty());
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
-  EXPECT_EQ(schedule::eventCount(workspace::workspace().schedule), 0);
+  EXPECT_EQ(schedule::event_count(workspace::workspace().schedule), 0);
 }
 
 // Reading a playlist's events anew drops the events, not the failed loads

@@ -93,7 +93,7 @@ TEST_F(EventOverlaysTest, OpeningAnOverlayInTheTree) {
 
 TEST_F(EventOverlaysTest, ChangedBindingsAreShownAgain) {
   write(labels() + "B/bind.ini", crlf({"Machine = M3"}));
-  panel->bindingsChanged();
+  panel->bindings_changed();
   EXPECT_EQ(lines(), (QStringList{"1.     A", "2. ** B", "3. ** News/C"}));
 }
 

@@ -31,10 +31,10 @@ class EventPlayerTest : public SchedulingTest {
 TEST_F(EventPlayerTest, TheMainWindowsTimersTakeOverFromTheOwnOnes) {
   QTimer schedule;
   QTimer plan;
-  QTimer& own = panel->planTimer();
-  panel->useTimers(schedule, plan);
+  QTimer& own = panel->plan_timer();
+  panel->use_timers(schedule, plan);
   EXPECT_FALSE(own.isActive());
-  EXPECT_EQ(&panel->scheduleTimer(), &schedule);
+  EXPECT_EQ(&panel->schedule_timer(), &schedule);
   player().cmdEVENT_PLAY_Click();
   EXPECT_TRUE(plan.isActive());
   EXPECT_FALSE(own.isActive());
@@ -150,7 +150,7 @@ TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
 }
 
 TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   ASSERT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
   player().cmdEVENT_PLAY_Click();
   runToEnd();

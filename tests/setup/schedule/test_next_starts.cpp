@@ -39,14 +39,14 @@ ScheduleEvent loopUntil(const char* from, const char* till, int gaps) {
   e.TillTime = till;
   return e;
 }
-ScheduleEvent onceADay(const char* time) {
+ScheduleEvent once_a_day(const char* time) {
   ScheduleEvent e = enabled();
   e.FromEnabled = 1;
   e.FromTime = time;
   return e;
 }
 ScheduleEvent onceAt(const char* date, const char* time) {
-  ScheduleEvent e = onceADay(time);
+  ScheduleEvent e = once_a_day(time);
   e.FromDateEnabled = 1;
   e.FromDate = date;
   return e;
@@ -118,11 +118,11 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
       {"loop until a moment that has passed", tillPast, monday, at(2024, 5, 6, 10, 0), none},
       {"loop from a date ten days ahead", fromAhead, monday, at(2024, 5, 6, 10, 0), none},
       {"not enabled", disabled, monday, at(2024, 5, 6, 10, 0), none},
-      {"once a day, 4 s late", onlyOn(onceADay("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 4),
+      {"once a day, 4 s late", onlyOn(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 4),
        at(2024, 5, 6, 9, 0)},
-      {"once a day, 6 s late: next week", onlyOn(onceADay("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 6),
+      {"once a day, 6 s late: next week", onlyOn(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 6),
        at(2024, 5, 13, 9, 0)},
-      {"once a day, on a day not ticked: none", onlyOn(onceADay("09:00:00"), {1}), monday, at(2024, 5, 7, 8, 0),
+      {"once a day, on a day not ticked: none", onlyOn(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 7, 8, 0),
        none},
       {"once at a moment ahead", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 11, 0),
        at(2024, 5, 6, 12, 0)},
@@ -146,7 +146,7 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
 
 TEST_F(NextStartsTest, MonthAndYearEndsAndLeapDays) {
   check({
-      {"once a day onto a leap day", onlyOn(onceADay("23:30:00"), {3, 4}), at(2024, 2, 1, 0, 0),
+      {"once a day onto a leap day", onlyOn(once_a_day("23:30:00"), {3, 4}), at(2024, 2, 1, 0, 0),
        at(2024, 2, 28, 23, 40), at(2024, 2, 29, 23, 30)},
       {"a loop from a leap day into March", loop("23:00:00", 60), at(2024, 2, 28, 12, 0),
        at(2024, 2, 29, 23, 30), at(2024, 3, 1, 0, 0)},
@@ -154,7 +154,7 @@ TEST_F(NextStartsTest, MonthAndYearEndsAndLeapDays) {
        at(2025, 1, 1, 0, 0)},
       {"once at the last second of the year", onceAt("2024-12-31", "23:59:59"), at(2024, 12, 1, 0, 0),
        at(2024, 12, 31, 23, 59, 58), at(2024, 12, 31, 23, 59, 59)},
-      {"once a day at the end of a 30-day month", onlyOn(onceADay("08:00:00"), {1, 2}), at(2024, 4, 1, 0, 0),
+      {"once a day at the end of a 30-day month", onlyOn(once_a_day("08:00:00"), {1, 2}), at(2024, 4, 1, 0, 0),
        at(2024, 4, 30, 9, 0), at(2024, 5, 6, 8, 0)},
       {"loop until a date in the next year", [] {
          ScheduleEvent e = loopUntil("08:00:00", "09:00:00", 30);
@@ -170,17 +170,17 @@ TEST_F(NextStartsTest, MonthAndYearEndsAndLeapDays) {
 // 2024-10-27 from 03:00 back to 02:00.
 TEST_F(NextStartsTest, ChangesOfDaylightSavingTime) {
   check({
-      {"a start in the skipped hour moves to the end of the gap", onceADay("02:30:00"), at(2024, 3, 30, 12, 0),
+      {"a start in the skipped hour moves to the end of the gap", once_a_day("02:30:00"), at(2024, 3, 30, 12, 0),
        at(2024, 3, 31, 1, 59), at(2024, 3, 31, 3, 0)},
-      {"... and is due there", onceADay("02:30:00"), at(2024, 3, 30, 12, 0), at(2024, 3, 31, 3, 0, 3),
+      {"... and is due there", once_a_day("02:30:00"), at(2024, 3, 30, 12, 0), at(2024, 3, 31, 3, 0, 3),
        at(2024, 3, 31, 3, 0)},
       {"a series keeps its wall-clock times across the change", loop("08:00:00", 90), at(2024, 3, 30, 7, 0),
        at(2024, 3, 31, 3, 10), at(2024, 3, 31, 3, 30)},
       {"a series after the change", loop("08:00:00", 90), at(2024, 3, 30, 7, 0), at(2024, 3, 31, 9, 40),
        at(2024, 3, 31, 11, 0)},
-      {"the repeated hour, first showing", onceADay("02:30:00"), at(2024, 10, 26, 12, 0),
+      {"the repeated hour, first showing", once_a_day("02:30:00"), at(2024, 10, 26, 12, 0),
        utc(2024, 10, 27, 0, 29, 58), utc(2024, 10, 27, 0, 30)},
-      {"the repeated hour, second showing: not again", onceADay("02:30:00"), at(2024, 10, 26, 12, 0),
+      {"the repeated hour, second showing: not again", once_a_day("02:30:00"), at(2024, 10, 26, 12, 0),
        utc(2024, 10, 27, 1, 30, 2), at(2024, 10, 28, 2, 30)},
       {"a series in the first showing", loop("00:00:00", 15), at(2024, 10, 26, 12, 0),
        utc(2024, 10, 27, 0, 7), utc(2024, 10, 27, 0, 15)},
@@ -192,16 +192,16 @@ TEST_F(NextStartsTest, ChangesOfDaylightSavingTime) {
 }
 
 TEST_F(NextStartsTest, WallClockMomentsAcrossTheChanges) {
-  using schedule::fromWall;
-  using schedule::toWall;
-  const schedule::WallSeconds gap = toWall(QDate(2024, 3, 31), QTime(2, 30));
-  EXPECT_EQ(fromWall(gap).toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
-  const schedule::WallSeconds twice = toWall(QDate(2024, 10, 27), QTime(2, 30));
-  EXPECT_EQ(fromWall(twice).toUTC(), QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC));
-  EXPECT_EQ(toWall(utc(2024, 10, 27, 1, 30)), twice);
-  const schedule::WallSeconds plain = toWall(QDate(2024, 5, 6), QTime(10, 15, 3));
-  EXPECT_EQ(fromWall(plain), at(2024, 5, 6, 10, 15, 3));
-  EXPECT_EQ(schedule::wallWeekday(plain), 1);
+  using schedule::from_wall;
+  using schedule::to_wall;
+  const schedule::WallSeconds gap = to_wall(QDate(2024, 3, 31), QTime(2, 30));
+  EXPECT_EQ(from_wall(gap).toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
+  const schedule::WallSeconds twice = to_wall(QDate(2024, 10, 27), QTime(2, 30));
+  EXPECT_EQ(from_wall(twice).toUTC(), QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC));
+  EXPECT_EQ(to_wall(utc(2024, 10, 27, 1, 30)), twice);
+  const schedule::WallSeconds plain = to_wall(QDate(2024, 5, 6), QTime(10, 15, 3));
+  EXPECT_EQ(from_wall(plain), at(2024, 5, 6, 10, 15, 3));
+  EXPECT_EQ(schedule::wall_weekday(plain), 1);
 }
 
 TEST_F(NextStartsTest, TheTableLeavesTheRetryAlone) {

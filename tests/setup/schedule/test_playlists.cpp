@@ -10,7 +10,7 @@ using schedule_test::SchedulingTest;
 class PlaylistsTest : public SchedulingTest {
  protected:
   QStringList listed() { return model().lstPLAYLISTS.lines; }
-  QString selected() { return model().lstPLAYLISTS.selectedLine(); }
+  QString selected() { return model().lstPLAYLISTS.selected_line(); }
 };
 
 TEST_F(PlaylistsTest, PlaylistsAreListedWithoutRegardToCaseAndSelectedByName) {
@@ -128,14 +128,14 @@ TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
   playlistPanel().cmdDEL_PL_Click();
   EXPECT_FALSE(QFileInfo::exists(playlists() + "Promo"));
   EXPECT_TRUE(listed().isEmpty());
-  EXPECT_EQ(schedule::eventCount(workspace::workspace().schedule), 0);
+  EXPECT_EQ(schedule::event_count(workspace::workspace().schedule), 0);
   EXPECT_FALSE(model().frameEVENT.visible);
 }
 
 TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   playlist("Promo", {{"Show", {}}});
   playlistPanel().list_playlists("Promo");
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
@@ -145,7 +145,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
 
   boxes.clear();
   workspace::workspace().options.Unattended = kAutomatic;
-  panel->startUnattended();
+  panel->start_unattended();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(host.setupModeShown, 2);
   EXPECT_EQ(host.machinesManaged, 1);
@@ -156,7 +156,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
   machines({"M1"});
   playlist("Empty");
   playlistPanel().list_playlists("Empty");
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
@@ -171,12 +171,12 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   playlistPanel().list_playlists("Promo");
   table()[1].LastStart = now;
   now = now.addSecs(60);
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
   EXPECT_EQ(workspace::workspace().schedule.SchedulingStart, now);
-  EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Promo");
+  EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Promo");
   EXPECT_FALSE(table()[1].LastStart.isValid());
   EXPECT_FALSE(model().frameEVENT.visible);
   EXPECT_FALSE(model().lstPLAYLISTS.enabled);
@@ -189,7 +189,7 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   EXPECT_FALSE(host.mainControls.back());
   EXPECT_TRUE(panel->evaluator().active());
 
-  playlistPanel().tickScheduling(false);
+  playlistPanel().tick_scheduling(false);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
   EXPECT_TRUE(model().frameEVENT.visible);
@@ -210,30 +210,30 @@ TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
   playlist("Alpha", {{"A1", {}}});
   playlist("Promo", {{"Show", {}}, {"Other", {}}});
   playlistPanel().list_playlists("Promo");
-  eventList().cmdEDIT_DESCR_EV_Click();  // cancelled: nothing changes
-  EXPECT_FALSE(panel->unsavedEdits());
+  event_list().cmdEDIT_DESCR_EV_Click();  // cancelled: nothing changes
+  EXPECT_FALSE(panel->unsaved_edits());
   host.answers = {"edited"};
-  eventList().cmdEDIT_DESCR_EV_Click();
-  EXPECT_TRUE(panel->unsavedEdits());
+  event_list().cmdEDIT_DESCR_EV_Click();
+  EXPECT_TRUE(panel->unsaved_edits());
 
   replies = {Answer::kCancel};
-  playlistPanel().pickPlaylist(0);
+  playlistPanel().pick_playlist(0);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(MSG(workspace::msg::kDataNotSaved) + "|"));
   EXPECT_TRUE(boxes[0].contains("Other"));
-  EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Promo");
+  EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Promo");
   EXPECT_EQ(table()[1].Description, "edited");
 
   replies = {Answer::kCancel, Answer::kCancel};
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
-  EXPECT_FALSE(panel->confirmLeave());
-  EXPECT_TRUE(panel->unsavedEdits());
+  EXPECT_FALSE(panel->confirm_leave());
+  EXPECT_TRUE(panel->unsaved_edits());
 
   replies = {Answer::kOk};
-  playlistPanel().pickPlaylist(0);
-  EXPECT_EQ(model().lstPLAYLISTS.selectedLine(), "Alpha");
-  EXPECT_FALSE(panel->unsavedEdits());
+  playlistPanel().pick_playlist(0);
+  EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Alpha");
+  EXPECT_FALSE(panel->unsaved_edits());
   EXPECT_EQ(boxes.size(), 4);
 }
 

@@ -12,7 +12,7 @@ QDateTime monday(int h, int mi, int s = 0) { return QDateTime(QDate(2024, 5, 6),
 QStringList loop15() {
   return {"enabled = 1", "from_enabled = 1", "from_time = 08:00:00", "till_mode = 1", "gaps = 15"};
 }
-QStringList onceADay(const char* time) {
+QStringList once_a_day(const char* time) {
   return {"enabled = 1", "from_enabled = 1", QStringLiteral("from_time = %1").arg(time)};
 }
 QStringList onceAt(const char* time) {
@@ -34,7 +34,7 @@ class ScheduleEvaluatorTest : public SchedulingTest {
     playlist("Promo", eventFiles);
     playlistPanel().list_playlists("Promo");
     now = on;
-    playlistPanel().tickScheduling(true);
+    playlistPanel().tick_scheduling(true);
     ASSERT_TRUE(startup().SchedulingEnabled);
   }
   void evaluateAt(const QDateTime& at) {
@@ -67,7 +67,7 @@ TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
   EXPECT_EQ(leds, (std::vector<Led>{Led::kYellow, Led::kYellow, Led::kYellow, Led::kGray, Led::kGreen, Led::kGreen,
                                     Led::kGreen, Led::kGray}));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:15:00\r\nShow");
-  EXPECT_TRUE(evaluator().nextStartFound());
+  EXPECT_TRUE(evaluator().next_start_found());
 }
 
 TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
@@ -75,7 +75,7 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   evaluateAt(monday(10, 15, 3));
   EXPECT_EQ(logTexts(), QStringList{"Auto: Show"});
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 2);
-  EXPECT_EQ(model().lstEVENTS.selectedLine(), "Show");
+  EXPECT_EQ(model().lstEVENTS.selected_line(), "Show");
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}}));
   EXPECT_EQ(table()[2].LastStart, monday(10, 15, 3));
   EXPECT_EQ(next(), "");
@@ -96,7 +96,7 @@ TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
   scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
   evaluateAt(monday(10, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kNothingPlannedNext));
-  EXPECT_FALSE(evaluator().nextStartFound());
+  EXPECT_FALSE(evaluator().next_start_found());
 }
 
 TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
@@ -135,19 +135,19 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
 // The box names the start that comes first, the retry's too; the retry
 // waits in its place through every reading of the events.
 TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
-  playlist("Other", {{"Else", eventLines({"B"}, onceADay("12:00:00"))}});
-  scheduleOn({{"Later", eventLines({"A"}, onceADay("11:00:00"))}}, monday(6, 0));
+  playlist("Other", {{"Else", eventLines({"B"}, once_a_day("12:00:00"))}});
+  scheduleOn({{"Later", eventLines({"A"}, once_a_day("11:00:00"))}}, monday(6, 0));
   schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
   evaluateAt(monday(10, 1, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:00\r\nRetry");
 
-  playlistPanel().tickScheduling(false);
-  playlistPanel().pickPlaylist(0);  // Other
-  ASSERT_EQ(model().lstPLAYLISTS.selectedLine(), "Other");
-  playlistPanel().pickPlaylist(1);
-  panel->modeShown();
+  playlistPanel().tick_scheduling(false);
+  playlistPanel().pick_playlist(0);  // Other
+  ASSERT_EQ(model().lstPLAYLISTS.selected_line(), "Other");
+  playlistPanel().pick_playlist(1);
+  panel->mode_shown();
   now = monday(10, 1, 10);
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   ASSERT_NE(table()[0].Enabled, 0);
   EXPECT_EQ(table()[0].NextStart, monday(10, 2, 0));
   evaluateAt(monday(10, 2, 1));
@@ -160,7 +160,7 @@ TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed
   scheduleOn({{"Early", eventLines({"A"}, onceAt("10:00:00"))},
               {"Missed", eventLines({"B"}, onceAt("10:00:30"))},
               {"Same", eventLines({"B"}, onceAt("10:00:00"))},
-              {"Soon", eventLines({"B"}, onceADay("10:01:38"))},
+              {"Soon", eventLines({"B"}, once_a_day("10:01:38"))},
               {"Late", eventLines({"B"}, onceAt("10:01:38"))}},
              monday(6, 0));
   chain.holdUntil = 100;
@@ -197,7 +197,7 @@ TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
   playlist("Promo", {{"Show", eventLines({"A"}, onceAt("10:00:00"))}});
   startup().LastPlaylist = "Promo";
   now = monday(9, 59, 58);
-  panel->startUnattended();
+  panel->start_unattended();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);

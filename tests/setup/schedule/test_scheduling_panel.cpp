@@ -189,7 +189,7 @@ TEST_F(SchedulingPanelTest, ControlsLieInsideTheirFramesWithoutOverlapping) {
   click("selLOOP_TILL");
   EXPECT_EQ(overlapping(window.get()), QStringList());
   replies = {Answer::kOk};
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   ASSERT_TRUE(startup().SchedulingEnabled);
   EXPECT_EQ(overlapping(window.get()), QStringList());
 }
@@ -511,7 +511,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   // The button stops a run; the caption kept after the language file came
   // comes back.
   find<QPushButton>("cmdEVENT_PLAY")->setText("Ereignis starten");
-  window->keepCaptions();
+  window->keep_captions();
   chain.holdUntil = 1000;
   click("cmdEVENT_PLAY");
   player().Timer_PARALLEL_PLAN_Timer();
@@ -528,9 +528,9 @@ TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
   write(eventPath("Promo", "Morning"),
         workspace_test::crlf(eventLines({"C"}, {"enabled = 1", "from_enabled = 1", "from_time = 09:00:00"})));
   find<QCheckBox>("chkDAY(6)")->setText("So");
-  window->keepCaptions();
+  window->keep_captions();
   playlistPanel().list_playlists("Promo");
-  playlistPanel().tickScheduling(true);
+  playlistPanel().tick_scheduling(true);
   panel->evaluator().evaluate(now);
   // The fixed clock stands on a Sunday morning.
   ASSERT_EQ(now.date().dayOfWeek(), 7);
@@ -551,8 +551,8 @@ TEST_F(SchedulingPanelTest, AHeldGapArrowStepsOncePerTickOfTheRepeatItIsGiven) {
 
   QTimer timer;
   workspace::AutoRepeat shared(nullptr, &timer);
-  window->useAutoRepeat(shared);
-  window->useAutoRepeat(shared);  // a second call changes nothing
+  window->use_auto_repeat(shared);
+  window->use_auto_repeat(shared);  // a second call changes nothing
   EXPECT_EQ(window->gapArrowsRepeat(), &shared);
   EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
 

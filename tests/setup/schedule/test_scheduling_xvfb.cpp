@@ -110,8 +110,8 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   ASSERT_NO_FATAL_FAILURE(startProgram());
   EXPECT_EQ(panel->parentWidget(), window->placeSCHEDULING);
   // The window's timers drive the schedule and the event player.
-  EXPECT_EQ(&panel->scheduling().scheduleTimer(), window->timerSCHEDULE);
-  EXPECT_EQ(&panel->scheduling().planTimer(), window->Timer_PARALLEL_PLAN);
+  EXPECT_EQ(&panel->scheduling().schedule_timer(), window->timerSCHEDULE);
+  EXPECT_EQ(&panel->scheduling().plan_timer(), window->Timer_PARALLEL_PLAN);
 
   // The example overlay is the tree's current node, as the operator left it.
   ASSERT_TRUE(window->parts().tree->select_tree_overlay(QStringLiteral("Example")));
@@ -150,8 +150,8 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   answer = workspace::Answer::kOk;
   click(prop->cmdSAVE_EV);
   EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
-  const QString eventFile = workspace::settings().PlaylistsFolder + "Evening/News.KXeve";
-  EXPECT_TRUE(read(eventFile).contains("Example"));
+  const QString event_file = workspace::settings().PlaylistsFolder + "Evening/News.KXeve";
+  EXPECT_TRUE(read(event_file).contains("Example"));
 
   // Fired by hand: the button turns into the stop button at once, the
   // other modes are locked, the overlay is rendered and loaded.
@@ -230,7 +230,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   QTest::keyClick(times->txtTIME_FROM, Qt::Key_Return);
   EXPECT_EQ(times->txtTIME_FROM->text(), "09:00:00");
   click(prop->cmdSAVE_EV);
-  EXPECT_TRUE(read(eventFile).contains("from_time = 09:00:00"));
+  EXPECT_TRUE(read(event_file).contains("from_time = 09:00:00"));
   shot(QStringLiteral("zeb-setup-scheduling-event-scheduled"));
 
   // Scheduled execution on: the editor gives way to the notes, the window's
