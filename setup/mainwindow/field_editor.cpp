@@ -35,11 +35,6 @@ QString captionOf(int n, const OverlayField& f) {
 
 }  // namespace
 
-FieldEditor& field_editor() {
-  workspace::StateOwner& owner = workspace::owner();
-  return owner.attached<FieldEditor>([&owner] { return new FieldEditor(owner); });
-}
-
 const common::List<OverlayField>& FieldEditor::fields() const { return owner_.state().fields.OverlayFields; }
 
 void FieldEditor::setSelected(int field, int32_t selected) {

@@ -119,10 +119,6 @@ class FieldEditor {
   pipeline::SettingsSave lastSave_;
 };
 
-// The one field editor of the main window. Transitional: it lives with the
-// current state owner (a fresh one per owner, so per test).
-FieldEditor& field_editor();
-
 // What the buttons around the panel open; the main window gives its own.
 class FieldEditorServices {
  public:

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kNameLength = 80;
 
-templates::RecyclingFolder labels() { return templates::RecyclingFolder(workspace::owner().state().settings.LabelsFolder); }
-
 QString childPath(const QString& parent, const QString& name) {
   return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
 }
@@ -59,18 +57,22 @@ QString labels_relative(const QString& path) {
   return p;
 }
 
+templates::RecyclingFolder TreeCommands::labels() const {
+  return templates::RecyclingFolder(owner_.state().settings.LabelsFolder);
+}
+
 TreeMenuStates TreeCommands::menu_state(const TreeNode& raw) {
   const TreeNode node = normalised(raw);
   TreeMenuFacts f;
   f.overlay = node.overlay;
   f.root = node.root;
   f.copied = !copied_.isEmpty();
-  f.hasTemplate = !workspace::owner().state().overlay.TemplateName.isEmpty();
+  f.hasTemplate = !owner_.state().overlay.TemplateName.isEmpty();
   if (!node.overlay) {
     if (!node.root) f.holdsOverlay = templates::holds_template(labels().path(node.path));
     f.recycled = labels().lastRecycled();
   }
-  const TreeMenuStates s = tree_menu_states(f);
+  const TreeMenuStates s = tree_menu_states(owner_.state().messages, f);
   undoPath_ = s.undoPath;
   return s;
 }
@@ -104,7 +106,9 @@ bool TreeCommands::shortcut(Shortcut key) {
 }
 
 void TreeCommands::refuseName() {
-  workspace::owner().services().ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  owner_.services().ask(MSG(owner_.state().messages, msg::kCantCreateFolderName),
+                        MSG(owner_.state().messages, msg::kOperationCantDone), workspace::Buttons::kOk,
+                        workspace::BoxIcon::kExclamation);
 }
 
 void TreeCommands::addAndOpen(const QString& name, bool overlay) {
@@ -121,7 +125,7 @@ void TreeCommands::copy_item() {
   const TreeNode node = normalised(host_.currentNode());
   if (!node.overlay) return;
   copied_ = node.path;
-  host_.setListInfo(MSG(msg::kOverlaysTreeHint) + QStringLiteral("\r\n") + node.text);
+  host_.setListInfo(MSG(owner_.state().messages, msg::kOverlaysTreeHint) + QStringLiteral("\r\n") + node.text);
   host_.setClipboardText(node.text);
 }
 
@@ -140,9 +144,10 @@ void TreeCommands::delete_item() {
   const TreeNode node = normalised(host_.currentNode());
   if (node.root) return;
   if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
-  workspace::Services& services = workspace::owner().services();
-  if (services.ask(MSG(msg::kDeleteOverlayAllFiles), MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
-      workspace::Answer::kOk) {
+  workspace::Services& services = owner_.services();
+  if (services.ask(MSG(owner_.state().messages, msg::kDeleteOverlayAllFiles),
+                   MSG(owner_.state().messages, msg::kCrucialOperation), workspace::Buttons::kOkCancel,
+                   workspace::BoxIcon::kExclamation) != workspace::Answer::kOk) {
     return;
   }
   host_.setTreeEnabled(false);
@@ -152,7 +157,9 @@ void TreeCommands::delete_item() {
     return;
   }
   host_.setTreeEnabled(true);
-  services.ask(MSG(msg::kOperationCantDone), MSG(msg::kCrucialOperation), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  services.ask(MSG(owner_.state().messages, msg::kOperationCantDone),
+               MSG(owner_.state().messages, msg::kCrucialOperation), workspace::Buttons::kOk,
+               workspace::BoxIcon::kExclamation);
 }
 
 void TreeCommands::undo_delete() {
@@ -171,8 +178,10 @@ void TreeCommands::rename_item() {
   if (!guard) return;
   const TreeNode node = normalised(host_.currentNode());
   if (node.root) return;
-  const QString prompt = node.hasChildren ? MSG(msg::kChangeNameFolder) : MSG(msg::kChangeNameOverlay);
-  const QString name = host_.askText(MSG(msg::kRename), prompt, node.text, kNameLength).trimmed();
+  const QString prompt = node.hasChildren ? MSG(owner_.state().messages, msg::kChangeNameFolder)
+                                          : MSG(owner_.state().messages, msg::kChangeNameOverlay);
+  const QString name =
+      host_.askText(MSG(owner_.state().messages, msg::kRename), prompt, node.text, kNameLength).trimmed();
   if (name.isEmpty()) return;
   if (!templates::acceptable_name(name)) {
     refuseName();
@@ -193,7 +202,10 @@ void TreeCommands::make_folder() {
   if (!guard) return;
   if (normalised(host_.currentNode()).overlay) host_.selectParentNode();
   const TreeNode node = normalised(host_.currentNode());
-  const QString name = host_.askText(MSG(msg::kCreateNewFolder), MSG(msg::kEnterNameNewOverlayFolder), QString(), kNameLength).trimmed();
+  const workspace::MessageTable& messages = owner_.state().messages;
+  const QString name = host_.askText(MSG(messages, msg::kCreateNewFolder), MSG(messages, msg::kEnterNameNewOverlayFolder),
+                                     QString(), kNameLength)
+                           .trimmed();
   if (name.isEmpty()) return;
   const QString folder = platform::joinPath(labels().path(node.path), name);
   const bool recycleName =
@@ -227,13 +239,15 @@ void TreeCommands::duplicate_item() {
 void TreeCommands::edit_template() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const QString templateName = workspace::owner().state().overlay.TemplateName;
+  const QString templateName = owner_.state().overlay.TemplateName;
   if (templateName.isEmpty()) {
-    workspace::owner().services().ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(MSG(owner_.state().messages, msg::kOverlayCreationCanceled),
+                          MSG(owner_.state().messages, msg::kCreateNewOverlay), workspace::Buttons::kOk,
+                          workspace::BoxIcon::kExclamation);
     return;
   }
   host_.editTemplateWizard(templateName);
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(owner_);
   host_.reopenCurrentNode();
 }
 

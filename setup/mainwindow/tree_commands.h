@@ -19,6 +19,11 @@
 #include <functional>
 
 #include "setup/mainwindow/tree_menu.h"
+#include "setup/templates/recycling_folder.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace mainwindow {
 
@@ -67,7 +72,9 @@ class TreeCommandsHost {
 
 class TreeCommands {
  public:
-  explicit TreeCommands(TreeCommandsHost& host) : host_(host) {}
+  // The commands on the labels folder and the current overlay of `owner`'s
+  // state; questions go to the owner's services.
+  TreeCommands(workspace::StateOwner& owner, TreeCommandsHost& host) : owner_(owner), host_(host) {}
 
   // The menu's states for `node` (Make folder and the new-overlay entries
   // are always offered); remembers the restorable overlay (UndoPath).
@@ -96,6 +103,9 @@ class TreeCommands {
   void refuseName();
   void addAndOpen(const QString& name, bool overlay);
 
+  templates::RecyclingFolder labels() const;
+
+  workspace::StateOwner& owner_;
   TreeCommandsHost& host_;
   QString copied_;
   QString undoPath_;

@@ -149,9 +149,11 @@ int sweep_empty_folders(const QString& labelsFolder) {
   return templates::RecyclingFolder(labelsFolder).removeEmptyFolders();
 }
 
-QString tree_info_text(int removed) {
-  QString text = workspace::MSG(workspace::msg::kOverlaysTreeHint);
-  if (removed > 0) text += QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removed);
+QString tree_info_text(const workspace::MessageTable& messages, int removed) {
+  QString text = workspace::MSG(messages, workspace::msg::kOverlaysTreeHint);
+  if (removed > 0)
+    text += QStringLiteral("\r\n") + workspace::MSG(messages, workspace::msg::kEmptyFoldersRemoved) +
+            QStringLiteral(" (%1)").arg(removed);
   return text;
 }
 

@@ -14,6 +14,10 @@
 
 #include "setup/templates/recycling_folder.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace mainwindow {
 
 inline constexpr char kOverlayNode = 't';
@@ -94,6 +98,6 @@ WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& ro
 int sweep_empty_folders(const QString& labelsFolder);
 
 // The text of txtLISTINFO after a fill that removed `removed` folders.
-QString tree_info_text(int removed);
+QString tree_info_text(const workspace::MessageTable& messages, int removed);
 
 }  // namespace mainwindow

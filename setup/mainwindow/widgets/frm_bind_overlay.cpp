@@ -68,7 +68,7 @@ frmBIND_OVERLAY::frmBIND_OVERLAY(QWidget* parent, const workspace::Workspace& ws
 }
 
 void frmBIND_OVERLAY::Form_Load() {
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(ws_.language, this);
   lists_.load(ws_.machines);
   fill_bind_lists();
 }

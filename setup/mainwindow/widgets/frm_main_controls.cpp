@@ -14,6 +14,7 @@
 
 #include "setup/mainwindow/main_timers.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
@@ -47,7 +48,8 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const char* name, int left, int to
 
 }  // namespace
 
-frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent)
+    : QWidget(parent), owner_(owner), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);
@@ -98,10 +100,7 @@ void frmMAIN::build_overlays_frame() {
 
   labMYOVERLAYS = make_label(frameSELECT, "labMYOVERLAYS", QStringLiteral("My Overlays:"), 180, 120, 3000, 330);
   set_bold(labMYOVERLAYS, 10);
-  cmdADD_ITEM = make_button(frameSELECT, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
-  cmdADD_ITEM->setToolTip(QStringLiteral("Add new Overlay based on a template. Manage templates for Overlays."));
-  cmdADD_ITEM_TEMPL = make_button(frameSELECT, "cmdADD_ITEM_TEMPL", QStringLiteral("++"), 3960, 45, 480, 390);
-  cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
+  // cmdADD_ITEM and cmdADD_ITEM_TEMPL (the new-overlay part's) go here.
   TreeView1 = new QTreeWidget(frameSELECT);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
@@ -243,9 +242,7 @@ void frmMAIN::build_setup_frame() {
                               3900, 480);
   cmdMANAG_MACH->setToolTip(
       QStringLiteral("Manage (create, duplicate, rename, delete, etc) Machines available for your setup."));
-  cmdEXPORT_IMPORT = make_button(frameSETUP_MACHINES, "cmdEXPORT_IMPORT", QStringLiteral("Export/Import Wizard..."),
-                                 240, 1080, 3900, 480);
-  cmdEXPORT_IMPORT->setToolTip(QStringLiteral("Export or import your data - templates, overlays, events, playlists."));
+  // cmdEXPORT_IMPORT (the packages part's) goes here.
 
   frameSETUP_CONTROL =
       make_frame(frameSETUP, "frameSETUP_CONTROL", QStringLiteral("External control"), 180, 2160, 6120, 2460);
@@ -254,8 +251,7 @@ void frmMAIN::build_setup_frame() {
   chkCONTROL_ENABLE->setToolTip(
       QStringLiteral("This application may get controlled by an external controller. See "
                      "ZEB-Setup-ExternalControl.pdf for details."));
-  cmdSETUP_EXT_CONTROL = make_button(frameSETUP_CONTROL, "cmdSETUP_EXT_CONTROL",
-                                     QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
+  // cmdSETUP_EXT_CONTROL (the control part's) goes here.
   txtCONTOL_STATE = make_label(frameSETUP_CONTROL, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
 
   frameSETUP_IMPORT =

@@ -69,4 +69,8 @@ void DevicesPart::stop_online_link() { w_.onlineLink().stop_online_link(); }
 void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, w_.state_owner()); }
 bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, w_.state_owner()); }
 
+DevicesPart* devices_part(frmMAIN& window) {
+  return window.findChild<DevicesPart*>(QStringLiteral("DevicesPart"), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace mainwindow

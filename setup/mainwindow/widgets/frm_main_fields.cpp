@@ -323,20 +323,21 @@ namespace {
 // What the panel's buttons open: the window's dialogs and its parts.
 class WindowFieldServices : public FieldEditorServices {
  public:
-  explicit WindowFieldServices(frmMAIN& w) : w_(w) {}
+  WindowFieldServices(frmMAIN& w, const MainParts& parts) : w_(w), parts_(parts) {}
 
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
-  void programme_editor() override { w_.parts().fields->show_programme_editor(); }
+  void programme_editor() override { parts_.fields->show_programme_editor(); }
   void bind_dialog() override { bind_current_overlay(&w_, w_.state_owner()); }
   bool template_info() override { return templates::open_template_info(&w_, w_.state_owner()) == workspace::kTemplateInfoEdit; }
-  void edit_template() override { w_.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
+  void edit_template() override { parts_.treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }
-  void show_load_results() override { w_.parts().tree->show_load_results(); }
+  void show_load_results() override { parts_.tree->show_load_results(); }
 
  private:
   frmMAIN& w_;
+  const MainParts& parts_;
 };
 
 }  // namespace
@@ -358,7 +359,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
   commit_field_edit();
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   edit_movement(owner_, field_editor(), services);
   show_settings_changed();
 }
@@ -366,7 +367,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
 void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   if (edit_description(owner_, field_editor(), services)) show_overlay_properties();
   show_settings_changed();
 }
@@ -374,14 +375,14 @@ void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
 void frmMAIN::cmdBIND_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   edit_binding(owner_, services);
 }
 
 void frmMAIN::cmdTEMPL_INFO_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   show_template_info(services);
 }
 

@@ -63,7 +63,7 @@ void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
 bool frmMAIN::MainPipelineView::saveItems() {
   if (w_.parts_.fields->save_items()) return true;
-  workspace::report_unwritten_files(w_.owner_, field_editor().last_save().unwritten);
+  workspace::report_unwritten_files(w_.owner_, w_.field_editor().last_save().unwritten);
   return false;
 }
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
@@ -176,12 +176,16 @@ void frmMAIN::cmdSTOP_Click() { devices::queue_stop(owner_); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
+  if (guard)
+    show_info_small(this, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
+                           owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
 }
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), owner_.state().results.ResultSummary, kInfoSeconds});
+  if (guard)
+    show_info_small(this, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
+                           owner_.state().results.ResultSummary, kInfoSeconds});
 }
 
 void frmMAIN::show_link_display() {

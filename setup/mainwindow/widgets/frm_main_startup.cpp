@@ -176,9 +176,9 @@ void frmMAIN::startup_quillo_layout() {
 }
 
 void frmMAIN::startup_texts() {
-  setWindowTitle(workspace::MSG(workspace::msg::kVersion));
-  txtABOUT->setText(workspace::MSG(workspace::msg::kVersion));
-  labWARNING->setText(workspace::MSG(workspace::msg::kAbout));
+  setWindowTitle(workspace::MSG(owner_.state().messages, workspace::msg::kVersion));
+  txtABOUT->setText(workspace::MSG(owner_.state().messages, workspace::msg::kVersion));
+  labWARNING->setText(workspace::MSG(owner_.state().messages, workspace::msg::kAbout));
 }
 
 void frmMAIN::startup_branding() {

@@ -175,14 +175,15 @@ void frmMAIN::fill_tree_items() {
 void frmMAIN::fill_tree(const QString& keyToSelect) {
   TreeView1->setEnabled(false);
   const QString labels = owner_.state().settings.LabelsFolder;
-  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(workspace::msg::kAllOverlays));
+  WorkspaceTree fresh =
+      read_workspace_tree(labels, workspace::MSG(owner_.state().messages, workspace::msg::kAllOverlays));
   // The commands' memory outlives a rebuild; the rebuilt nodes are new, so
   // none of them is open yet.
   fresh.CopiedNode = tree_->CopiedNode;
   fresh.UndoPath = tree_->UndoPath;
   *tree_ = std::move(fresh);
   fill_tree_items();
-  txtLISTINFO->setText(tree_info_text(sweep_empty_folders(labels)));
+  txtLISTINFO->setText(tree_info_text(owner_.state().messages, sweep_empty_folders(labels)));
   // The information panel is emptied before the selection opens a node, so
   // an overlay selected here keeps its panel.
   show_overlay_info();
@@ -276,7 +277,7 @@ TreeCommand frmMAIN::open_step(bool rightButton) {
   }
   TreeCommand command = TreeCommand::kNone;
   if (current != nullptr) {
-    set_menu_states(tree_menu_states(menu_facts(*current)));
+    set_menu_states(tree_menu_states(owner_.state().messages, menu_facts(*current)));
     if (rightButton) {
       tree_->MenuAction = 0;
       mnuITEMS->exec(QCursor::pos());

@@ -22,7 +22,7 @@ namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {
  public:
-  explicit MainTreeCommandsHost(frmMAIN& w) : w_(w) {}
+  MainTreeCommandsHost(frmMAIN& w, templates::WizardServices& wizard) : w_(w), wizard_(wizard) {}
 
   TreeNode currentNode() override {
     const WorkspaceTree& tree = w_.workspaceTree();
@@ -62,7 +62,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     request.WizardMode = workspace::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_, w_.state_owner(), *w_.parts().wizard);
+    templates::open_template_wizard(request, &w_, w_.state_owner(), wizard_);
   }
   void addOverlay() override { w_.cmdADD_ITEM_Click(); }
   void addOverlayFromScratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }
@@ -81,6 +81,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   }
 
   frmMAIN& w_;
+  templates::WizardServices& wizard_;
 };
 
 }  // namespace
@@ -90,8 +91,11 @@ struct TreeCommandsPart::Host : MainTreeCommandsHost {
   using MainTreeCommandsHost::MainTreeCommandsHost;
 };
 
-TreeCommandsPart::TreeCommandsPart(frmMAIN& window)
-    : QObject(&window), w_(window), host_(std::make_unique<Host>(window)), commands_(std::make_unique<TreeCommands>(*host_)) {
+TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard)
+    : QObject(&window),
+      w_(window),
+      host_(std::make_unique<Host>(window, wizard)),
+      commands_(std::make_unique<TreeCommands>(owner, *host_)) {
   setObjectName(QStringLiteral("TreeCommandsPart"));
 }
 

@@ -45,4 +45,8 @@ QString TreePart::current_node_path() { return w_.workspaceTree().node_overlay_p
 void TreePart::show_overlay_properties() { w_.show_overlay_panel(); }
 void TreePart::show_load_results() { w_.show_load_results(); }
 
+TreePart* tree_part(frmMAIN& window) {
+  return window.findChild<TreePart*>(QStringLiteral("TreePart"), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace mainwindow

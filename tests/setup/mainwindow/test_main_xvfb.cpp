@@ -27,6 +27,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/message_boxes.h"
@@ -278,8 +279,8 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
   window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
-  EXPECT_EQ(window->parts().missing().toStdString(), "");
-  EXPECT_NE(window->parts().wizard, nullptr);
+  EXPECT_EQ(window->missing_parts().toStdString(), "");
+  EXPECT_NE(window->findChild<templates::WindowWizardServices*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
 }
 
 // An overlay that was never rendered, opened from the workspace tree, gets
@@ -293,7 +294,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
   const QString folder = labels() + "Example/";
   ASSERT_TRUE(platform::listFolder(folder, "*.times").isEmpty());
 
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   ASSERT_EQ(workspace::overlay().OverlayFolder, folder);
   EXPECT_EQ(platform::listFolder(folder, "*.times"), QStringList({"example.times"}));
   const workspace::Programme& programme = workspace().programmes.Programmes[1];
@@ -327,7 +328,7 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   testsupport::pumpFor(100);
   ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());

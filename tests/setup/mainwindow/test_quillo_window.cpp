@@ -34,7 +34,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     writeMachineList();
     restart(arguments);
     window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
-      new mainwindow::QuilloPart(w, nullptr);
+      new mainwindow::QuilloPart(w, fakes, nullptr);
       return fakes.parts();
     });
     ASSERT_NE(window, nullptr);
@@ -112,7 +112,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
     QuilloLight whileOpen = QuilloLight::kGreen;
     QString address;
     bool replay = false;
-    part->openSetupMachine = [&] {
+    fakes.openSetupMachine = [&] {
       whileOpen = part->light();
       address = workspace().devices.readout.Address;
       replay = workspace().devices.QuilloBatch;
@@ -130,7 +130,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   // During a run the frame is locked with the main controls, and a press
   // that still arrives (the handler called directly) does nothing.
   int opened = 0;
-  part->openSetupMachine = [&] { return ++opened > 0; };
+  fakes.openSetupMachine = [&] { return ++opened > 0; };
   window->enable_main_controls(false);
   EXPECT_FALSE(part->cmdQUILLO->isEnabled());
   window->runFlags().load_run_active = true;
@@ -179,8 +179,8 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   writeMachineList();
   restart(QString());
   ASSERT_TRUE(MainWindowTest::startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    parts.scheduling = new mainwindow::SchedulingPart(w, workspace::owner(), nullptr);
-    new mainwindow::QuilloPart(w, nullptr);
+    parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), nullptr, *parts.tree, *parts.fields);
+    new mainwindow::QuilloPart(w, *parts.devices, nullptr);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);

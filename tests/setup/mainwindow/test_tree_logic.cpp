@@ -150,8 +150,8 @@ TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
   EXPECT_TRUE(exists("Overlay/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels));
 
-  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(msg::kOverlaysTreeHint));
-  EXPECT_EQ(mainwindow::tree_info_text(3),
+  EXPECT_EQ(mainwindow::tree_info_text(workspace::owner().state().messages, 0), MSG(msg::kOverlaysTreeHint));
+  EXPECT_EQ(mainwindow::tree_info_text(workspace::owner().state().messages, 3),
             "Right-click, and use context menu to manage overlays and folders\r\nEmpty folders were removed (3)");
 }
 
@@ -227,7 +227,7 @@ TEST_F(TreeLogicTest, ContextMenuRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const mainwindow::TreeMenuStates s = mainwindow::tree_menu_states(c.facts);
+    const mainwindow::TreeMenuStates s = mainwindow::tree_menu_states(workspace::owner().state().messages, c.facts);
     const QString got = QString(s.copy ? "C" : "-") + (s.paste ? "P" : "-") + (s.duplicate ? "D" : "-") +
                         (s.editTemplate ? "E" : "-") + (s.rename ? "R" : "-") + (s.del ? "D" : "-") +
                         (s.undoVisible ? "U" : "-");

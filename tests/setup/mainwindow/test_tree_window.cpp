@@ -202,30 +202,30 @@ TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
 }
 
 TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled) {
-  EXPECT_TRUE(window->parts().tree->select_tree_overlay("sport\\SCORES"));
+  EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("sport\\SCORES"));
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_TRUE(window->parts().tree->current_node_is_overlay());
-  EXPECT_EQ(window->parts().tree->current_node_path(), "Sport/Scores");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->current_node_is_overlay());
+  EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Sport/Scores");
   EXPECT_EQ(tree->currentItem(), item("Sport/Scores"));
-  EXPECT_FALSE(window->parts().tree->select_tree_overlay("Sport"));
-  EXPECT_FALSE(window->parts().tree->select_tree_node("Sport/Nothing"));
+  EXPECT_FALSE(mainwindow::tree_part(*window)->select_tree_overlay("Sport"));
+  EXPECT_FALSE(mainwindow::tree_part(*window)->select_tree_node("Sport/Nothing"));
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_TRUE(window->parts().tree->select_tree_node("SPORT"));
-  EXPECT_FALSE(window->parts().tree->current_node_is_overlay());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("SPORT"));
+  EXPECT_FALSE(mainwindow::tree_part(*window)->current_node_is_overlay());
 
   workspace().startup.SchedulingEnabled = true;
-  EXPECT_TRUE(window->parts().tree->select_tree_overlay("News"));
+  EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
   EXPECT_EQ(workspace::overlay().OverlayName, "News");
   EXPECT_FALSE(tree->isEnabled());
   workspace().startup.SchedulingEnabled = false;
 
   // A key not in the rebuilt tree: no node current, the panel hidden.
-  window->parts().tree->fill_tree("All Overlays/Gone/");
+  mainwindow::tree_part(*window)->fill_tree("All Overlays/Gone/");
   EXPECT_EQ(window->workspaceTree().CurrentNode, "");
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
   // A rebuild selecting an overlay keeps its panel filled.
-  window->parts().tree->fill_tree("All Overlays/Sport/Live/");
+  mainwindow::tree_part(*window)->fill_tree("All Overlays/Sport/Live/");
   EXPECT_EQ(window->txtITEM_NAME->text(), "Live");
   EXPECT_FALSE(window->framePROPERTIES->isHidden());
 }
@@ -268,7 +268,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(startWith(withTree));
   tree = window->TreeView1;
   window->show();
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Sport/Scores"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Sport/Scores"));
   ASSERT_EQ(workspace::overlay().TemplateName, "Wide");
 
   EXPECT_EQ(window->txtTEMPLATE->text(), "Wide");
@@ -309,7 +309,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     restart();
     ASSERT_TRUE(startWith(withTree));
     window->show();
-    ASSERT_TRUE(window->parts().tree->select_tree_overlay("News"));
+    ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
     EXPECT_EQ(testsupport::clipped_captions(window->framePROPERTIES), QStringList());
     if (name == longName) {

@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
@@ -56,7 +57,7 @@ class WindowLoadView : public pipeline::LoadView {
   void startDeviceLink() override { w_.onlineLink().start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return true; }
-  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
+  void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
 
  private:
   mainwindow::frmMAIN& w_;
