@@ -44,10 +44,10 @@ class WorkspaceTree {
   // Removes the node and everything below it; the root stays.
   void remove(const QString& key);
 
-  const QString& rootKey() const { return rootKey_; }
+  const QString& root_key() const { return rootKey_; }
   // RootKeyLength: where a node's folder begins in its key (from 1).
-  int rootKeyLength() const { return static_cast<int>(rootKey_.size()) + 1; }
-  bool isRoot(const QString& key) const { return !key.isEmpty() && key == rootKey_; }
+  int root_key_length() const { return static_cast<int>(rootKey_.size()) + 1; }
+  bool is_root(const QString& key) const { return !key.isEmpty() && key == rootKey_; }
 
   const WorkspaceNode* node(const QString& key) const;
   bool contains(const QString& key) const { return node(key) != nullptr; }
@@ -76,7 +76,7 @@ class WorkspaceTree {
   int32_t MenuAction = 0;
 
  private:
-  QString findExact(const QString& relative) const;
+  QString find_exact(const QString& relative) const;
   void reindex();
 
   QString rootKey_;

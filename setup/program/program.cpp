@@ -62,7 +62,7 @@ MainParts make_main_parts(frmMAIN& window) {
   auto* load = new LoadPart(window, *parts.devices, *parts.tree);
   parts.load = load;
   parts.pipeline = load;
-  parts.scheduling = new SchedulingPart(window, owner, &load->jobChain(), *parts.tree, *parts.fields);
+  parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
   parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices});
   new QuilloPart(window, *parts.devices, load);
   return parts;

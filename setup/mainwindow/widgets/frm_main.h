@@ -107,15 +107,15 @@ class frmMAIN : public QWidget {
   // The render and load commands work on the window through its pipeline
   // view (run flags, progress bar, step label, locking); the window holds
   // the one render command.
-  pipeline::PipelineView& pipelineView();
-  pipeline::RunFlags& runFlags();
-  pipeline::RenderCommand& renderCommand();
+  pipeline::PipelineView& pipeline_view();
+  pipeline::RunFlags& run_flags();
+  pipeline::RenderCommand& render_command();
 
   // The device link of the playback panel (start_online_link,
   // stop_online_link, timer_ONLINE's step) and its programme selection
   // (frameSELECT_PROGRAM; the overlay panel fills and shows it).
-  devices::OnlineLink& onlineLink();
-  devices::ProgrammeSelection& programmeSelection();
+  devices::OnlineLink& online_link();
+  devices::ProgrammeSelection& programme_selection();
 
   // Timers' ticks.
   void Timer_time_Timer();
@@ -158,7 +158,7 @@ class frmMAIN : public QWidget {
   void cmdIMPORT_AUTO_Click();
   // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
   // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
-  WorkspaceTree& workspaceTree();
+  WorkspaceTree& workspace_tree();
   // Rebuilds the tree from disk (with the empty-folder sweep) and selects
   // the node of the key, the root when it is "".
   void fill_tree(const QString& keyToSelect);
@@ -177,7 +177,7 @@ class frmMAIN : public QWidget {
   // Opens the current node again, also when it is the open one.
   void reopen_current_node();
   // The context menu's states as the last open step set them.
-  const TreeMenuStates& treeMenuStates() const;
+  const TreeMenuStates& menu_states() const;
   // TreeView1_KeyUp: the selected node opened, then the key's shortcut.
   void tree_key_up(int key, bool ctrl);
   // The overlay panel emptied (a folder or the root is open).

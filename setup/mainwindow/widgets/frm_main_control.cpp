@@ -32,7 +32,7 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   });
   workspace::load_overlay(window.state_owner());
   window.show_overlay_frames(true);
-  window.programmeSelection().fill_program_list();
+  window.programme_selection().fill_program_list();
   window.show_overlay_properties();
   if (window.state_owner().state().main.Mode == workspace::kModeOverlays) devices.start_online_link();
 }
@@ -63,14 +63,14 @@ class ControlPart::MainControlHost : public control::ControlHost {
   void setPlayAfterLoad(bool on) override {
     w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
-  bool programmeRequest(int32_t n, bool next) override { return w_.programmeSelection().controller_program(n, next); }
+  bool programmeRequest(int32_t n, bool next) override { return w_.programme_selection().controller_program(n, next); }
 
   void runRender() override { w_.cmdREBUILDLABEL_Click(); }
   void runLoad() override { w_.cmdLOAD_Click(); }
   bool runActive() override { return w_.run_active(); }
-  bool stopFlag() override { return w_.runFlags().stop_flag; }
-  int32_t progressPercent() override { return w_.runFlags().progress_percent; }
-  void setProgressPercent(int32_t percent) override { w_.runFlags().progress_percent = percent; }
+  bool stopFlag() override { return w_.run_flags().stop_flag; }
+  int32_t progressPercent() override { return w_.run_flags().progress_percent; }
+  void setProgressPercent(int32_t percent) override { w_.run_flags().progress_percent = percent; }
 
  private:
   frmMAIN& w_;

@@ -31,14 +31,14 @@ constexpr int kFormWidth = 17700;
 constexpr int kFormHeight = 11760;
 constexpr int kBandHeight = 1080;
 
-QFrame* plainFrame(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QFrame* plain_frame(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* f = new QFrame(parent);
   f->setObjectName(QString::fromLatin1(name));
   place(f, left, top, width, height);
   return f;
 }
 
-QPlainTextEdit* readOnlyText(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* t = new QPlainTextEdit(parent);
   t->setObjectName(QString::fromLatin1(name));
   t->setReadOnly(true);
@@ -95,7 +95,7 @@ void frmMAIN::build_mode_buttons() {
 }
 
 void frmMAIN::build_overlays_frame() {
-  frameSELECT = plainFrame(stackMODES, "frameSELECT", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  frameSELECT = plain_frame(stackMODES, "frameSELECT", 0, 0, kFormWidth, kFormHeight - kBandHeight);
   stackMODES->addWidget(frameSELECT);
 
   labMYOVERLAYS = make_label(frameSELECT, "labMYOVERLAYS", QStringLiteral("My Overlays:"), 180, 120, 3000, 330);
@@ -157,7 +157,7 @@ void frmMAIN::build_play_frame() {
 }
 
 void frmMAIN::build_programme_frame() {
-  frameSELECT_PROGRAM = plainFrame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
+  frameSELECT_PROGRAM = plain_frame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
   frameSELECT_PROGRAM->setFrameShape(QFrame::StyledPanel);
   labNEXT_PROGRAM =
       make_label(frameSELECT_PROGRAM, "labNEXT_PROGRAM", QStringLiteral("Select a program:"), 60, 90, 1740, 300);
@@ -202,10 +202,10 @@ void frmMAIN::build_load_frame() {
   chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2295, 1980, 285);
   chkTOFAILED->hide();
 
-  linePROGFRAME1 = plainFrame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
+  linePROGFRAME1 = plain_frame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
   linePROGFRAME1->setFrameShape(QFrame::Box);
   linePROGFRAME1->setFrameShadow(QFrame::Sunken);
-  linePROGBAR1 = plainFrame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
+  linePROGBAR1 = plain_frame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
   set_background(linePROGBAR1, 0x2E7D32);
   labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 2655, 720, 300);
   txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 2970, 5160, 450);
@@ -220,9 +220,9 @@ void frmMAIN::build_load_frame() {
 }
 
 void frmMAIN::build_scheduling_frame() {
-  frameBATCH = plainFrame(stackMODES, "frameBATCH", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  frameBATCH = plain_frame(stackMODES, "frameBATCH", 0, 0, kFormWidth, kFormHeight - kBandHeight);
   stackMODES->addWidget(frameBATCH);
-  placeSCHEDULING = plainFrame(frameBATCH, "placeSCHEDULING", 0, 0, 13920, kFormHeight - kBandHeight);
+  placeSCHEDULING = plain_frame(frameBATCH, "placeSCHEDULING", 0, 0, 13920, kFormHeight - kBandHeight);
 
   labCURRTIME1 = make_label(frameBATCH, "labCURRTIME1", QStringLiteral("-"), 14040, 180, 3480, 420);
   labCURRTIME2 = make_label(frameBATCH, "labCURRTIME2", QStringLiteral("-"), 14040, 600, 3480, 360);
@@ -233,7 +233,7 @@ void frmMAIN::build_scheduling_frame() {
 }
 
 void frmMAIN::build_setup_frame() {
-  frameSETUP = plainFrame(stackMODES, "frameSETUP", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  frameSETUP = plain_frame(stackMODES, "frameSETUP", 0, 0, kFormWidth, kFormHeight - kBandHeight);
   stackMODES->addWidget(frameSETUP);
 
   frameSETUP_MACHINES =
@@ -276,7 +276,7 @@ void frmMAIN::build_setup_frame() {
 }
 
 void frmMAIN::build_about_frame() {
-  frameABOUT_BACK = plainFrame(frameSETUP, "frameABOUT_BACK", 6480, 90, 11040, 10470);
+  frameABOUT_BACK = plain_frame(frameSETUP, "frameABOUT_BACK", 6480, 90, 11040, 10470);
   frameABOUT_BACK->setFrameShape(QFrame::StyledPanel);
   set_background(frameABOUT_BACK, 0xFFFFFF);
   imgBRAND1 = make_click_label(frameABOUT_BACK, "imgBRAND1", QString(), 240, 240, 3000, 1500);
@@ -289,10 +289,10 @@ void frmMAIN::build_about_frame() {
   labURL->setStyleSheet(QStringLiteral("color: rgb(0, 70, 160); text-decoration: underline;"));
   labGENERAL = make_label(frameABOUT_BACK, "labGENERAL", QStringLiteral("Information"), 240, 2340, 10560, 300);
   set_bold(labGENERAL);
-  txtINFOTEXT = readOnlyText(frameABOUT_BACK, "txtINFOTEXT", 240, 2640, 10560, 3600);
+  txtINFOTEXT = read_only_text(frameABOUT_BACK, "txtINFOTEXT", 240, 2640, 10560, 3600);
   labEULA = make_label(frameABOUT_BACK, "labEULA", QStringLiteral("License agreement"), 240, 6420, 10560, 300);
   set_bold(labEULA);
-  txtEULA = readOnlyText(frameABOUT_BACK, "txtEULA", 240, 6720, 10560, 3540);
+  txtEULA = read_only_text(frameABOUT_BACK, "txtEULA", 240, 6720, 10560, 3540);
 }
 
 void frmMAIN::build_timers() {

@@ -19,7 +19,7 @@ namespace mainwindow {
 class LoadPart::MainLoadView : public pipeline::LoadView {
  public:
   MainLoadView(frmMAIN& w, DeviceOps& devices, TreeOps& tree)
-      : w_(w), devices_(devices), tree_(tree), base_(w.pipelineView()) {}
+      : w_(w), devices_(devices), tree_(tree), base_(w.pipeline_view()) {}
 
   pipeline::RunFlags& runFlags() override { return base_.runFlags(); }
   void setProgressVisible(bool visible) override { base_.setProgressVisible(visible); }
@@ -52,7 +52,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree)
       view_(std::make_unique<MainLoadView>(window, devices, tree)),
       lanes_(window.state_owner()),
       chain_(window.state_owner(), lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(),
+      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.render_command(),
                                                        lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);

@@ -28,7 +28,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }
-  pipeline::PipelineJobChain& jobChain() { return chain_; }
+  pipeline::PipelineJobChain& job_chain() { return chain_; }
   pipeline::LoadCommand& command() { return *command_; }
 
   void raster_step() override;

@@ -35,12 +35,12 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
   bool cmdQUILLO_Click();
   // The light's colour since the last press (yellow while it runs); the
   // light is grey before the first one.
-  bool lightShown() const { return lit_; }
+  bool light_shown() const { return lit_; }
   devices::QuilloLight light() const { return light_; }
 
   // The window's auto-repeat: a button attached to it repeats its step
   // while held, on the window's Timer_autorepeat.
-  workspace::AutoRepeat& autoRepeat();
+  workspace::AutoRepeat& auto_repeat();
 
   QPushButton* cmdQUILLO = nullptr;
   QCheckBox* chkQUILLO_LOAD = nullptr;

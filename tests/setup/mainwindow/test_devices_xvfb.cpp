@@ -282,7 +282,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
 
   // Rendered from the window's button, then exported into the folder picked.
   click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   const QString temp = labels() + "Example/temp/";
   QTemporaryDir stick;
   ASSERT_TRUE(stick.isValid());

@@ -107,7 +107,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   }
   virtual void beforeSelect() {}
 
-  const devices::LinkDisplay& shown() { return window->onlineLink().display(); }
+  const devices::LinkDisplay& shown() { return window->online_link().display(); }
   bool allOnline(int ms = 15000) {
     return testsupport::pumpUntil(
         [&] {

@@ -567,9 +567,9 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
   EXPECT_EQ(window->labPROG1->text(), "40%");
   window->set_progress(250);
   EXPECT_EQ(window->labPROG1->text(), "100%");
-  EXPECT_EQ(window->runFlags().progress_percent, 100);
+  EXPECT_EQ(window->run_flags().progress_percent, 100);
   window->set_progress(-5);
-  EXPECT_EQ(window->runFlags().progress_percent, 0);
+  EXPECT_EQ(window->run_flags().progress_percent, 0);
   window->show_progress(false);
   EXPECT_TRUE(window->linePROGBAR1->isHidden());
 }

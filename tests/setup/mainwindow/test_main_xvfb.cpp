@@ -149,7 +149,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();
-  window->onlineLink().start_online_link();
+  window->online_link().start_online_link();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
@@ -164,7 +164,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (progressShot || window->labPROG1->isHidden()) return;
-    const bool advanced = window->runFlags().progress_percent >= 10;
+    const bool advanced = window->run_flags().progress_percent >= 10;
     if (runningShot && !advanced) return;
     runningShot = true;
     progressShot = advanced;
@@ -175,7 +175,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   watch.stop();
 
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
   EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
@@ -259,7 +259,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
   click(window->cmdREBUILDLABEL);
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   const QByteArray used = read(folder + "tv_descr.used");
   EXPECT_TRUE(used.contains("badge = none\r\n"));
   EXPECT_TRUE(used.contains("title = Late news\r\n"));

@@ -100,7 +100,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   workspace().machines.BoundMachines.clear();
   workspace().machines.BoundMachines.append(1);
   workspace().machines.Address.Address = QStringLiteral("127.0.0.9");
-  EXPECT_FALSE(part->lightShown());
+  EXPECT_FALSE(part->light_shown());
 
   struct Case {
     const char* what;
@@ -133,10 +133,10 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   fakes.openSetupMachine = [&] { return ++opened > 0; };
   window->enable_main_controls(false);
   EXPECT_FALSE(part->cmdQUILLO->isEnabled());
-  window->runFlags().load_run_active = true;
+  window->run_flags().load_run_active = true;
   EXPECT_FALSE(part->cmdQUILLO_Click());
   EXPECT_EQ(opened, 0);
-  window->runFlags().load_run_active = false;
+  window->run_flags().load_run_active = false;
   window->enable_main_controls(true);
   EXPECT_TRUE(part->cmdQUILLO->isEnabled());
   EXPECT_TRUE(part->cmdQUILLO_Click());
@@ -150,18 +150,18 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   EXPECT_EQ(window->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
   QPushButton arrow(window.get());
   int steps = 0;
-  ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->autoRepeat());
-  part->autoRepeat().attach(&arrow, [&] { ++steps; });
+  ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->auto_repeat());
+  part->auto_repeat().attach(&arrow, [&] { ++steps; });
   QTimer* timer = window->Timer_autorepeat;
 
   QTest::mousePress(&arrow, Qt::LeftButton);
   EXPECT_EQ(steps, 1);  // at once
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
-  part->autoRepeat().tick();  // the timer's first tick
+  part->auto_repeat().tick();  // the timer's first tick
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
-  part->autoRepeat().tick();
+  part->auto_repeat().tick();
   EXPECT_EQ(steps, 3);
   QTest::mouseRelease(&arrow, Qt::LeftButton);
   EXPECT_FALSE(timer->isActive());

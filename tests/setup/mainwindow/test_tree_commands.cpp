@@ -31,38 +31,38 @@ class FakeTree : public mainwindow::TreeCommandsHost {
   QString listInfo;
   bool enabled = true;
 
-  TreeNode currentNode() override { return node; }
-  void selectParentNode() override {
+  TreeNode current_node() override { return node; }
+  void select_parent_node() override {
     const QString p = node.path.contains('/') ? node.path.section('/', 0, -2) : QString();
     calls << "parent:" + p;
     node = TreeNode{p, p.isEmpty() ? MSG(msg::kAllOverlays) : p.section('/', -1), false, p.isEmpty(), true};
   }
-  void addChildNode(const QString& name, bool overlay) override {
+  void add_child_node(const QString& name, bool overlay) override {
     calls << QString(overlay ? "add-overlay:" : "add-folder:") + name;
     node = TreeNode{node.path.isEmpty() ? name : node.path + '/' + name, name, overlay, false, false};
     enabled = true;  // the open step enables the tree
   }
-  void removeCurrentNode() override {
+  void remove_current_node() override {
     calls << "remove:" + node.path;
     node = TreeNode{QString(), MSG(msg::kAllOverlays), false, true, true};
     enabled = true;
   }
-  void fillTree(const QString& path) override {
+  void fill_tree(const QString& path) override {
     calls << "fill:" + path;
     enabled = true;
   }
-  void reopenCurrentNode() override { calls << "reopen:" + node.path; }
-  void setTreeEnabled(bool on) override { enabled = on; }
-  void setListInfo(const QString& text) override { listInfo = text; }
-  void setClipboardText(const QString& text) override { clipboard = text; }
-  void showOverlayProperties() override { calls << "properties"; }
-  QString askText(const QString& title, const QString& prompt, const QString& text, int length) override {
+  void reopen_current_node() override { calls << "reopen:" + node.path; }
+  void set_tree_enabled(bool on) override { enabled = on; }
+  void set_list_info(const QString& text) override { listInfo = text; }
+  void set_clipboard_text(const QString& text) override { clipboard = text; }
+  void show_overlay_properties() override { calls << "properties"; }
+  QString ask_text(const QString& title, const QString& prompt, const QString& text, int length) override {
     prompts << title + "|" + prompt + "|" + text + "|" + QString::number(length);
     return answers.isEmpty() ? QString() : answers.takeFirst();
   }
-  void editTemplateWizard(const QString& name) override { calls << "wizard:" + name; }
-  void addOverlay() override { calls << "add-overlay"; }
-  void addOverlayFromScratch() override { calls << "add-overlay-from-scratch"; }
+  void edit_template_wizard(const QString& name) override { calls << "wizard:" + name; }
+  void add_overlay() override { calls << "add-overlay"; }
+  void add_overlay_from_scratch() override { calls << "add-overlay-from-scratch"; }
 };
 
 // Fails the copy of files with the given names, or the removal of the

@@ -42,8 +42,8 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     tree->setFocus();
     QTest::keyClick(tree, static_cast<Qt::Key>(k), m);
   }
-  QString current() const { return window->workspaceTree().node_overlay_path(window->workspaceTree().CurrentNode); }
-  bool inTree(const QString& path) const { return !window->workspaceTree().find_path(path).isEmpty(); }
+  QString current() const { return window->workspace_tree().node_overlay_path(window->workspace_tree().CurrentNode); }
+  bool inTree(const QString& path) const { return !window->workspace_tree().find_path(path).isEmpty(); }
   bool overlayOnDisk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
 
   QTreeWidget* tree = nullptr;

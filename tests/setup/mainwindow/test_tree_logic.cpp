@@ -59,7 +59,7 @@ class TreeLogicTest : public ::testing::Test {
       out << n->key + ' ' + QChar::fromLatin1(n->tag);
       for (const auto* child : tree.children(key)) walk(child->key);
     };
-    walk(tree.rootKey());
+    walk(tree.root_key());
     return out;
   }
 
@@ -158,8 +158,8 @@ TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
 TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
   make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini", "Mein Ordner/Übersicht/programme.ini"});
   mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
-  const QString R = tree.rootKey();
-  EXPECT_EQ(tree.rootKeyLength(), QString("All Overlays/").size() + 1);
+  const QString R = tree.root_key();
+  EXPECT_EQ(tree.root_key_length(), QString("All Overlays/").size() + 1);
   const struct {
     const char* path;
     QString key;

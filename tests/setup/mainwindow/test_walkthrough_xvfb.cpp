@@ -198,7 +198,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
 
   // 6. "Render now": KX-Pictor draws the title; the rendered list fills.
   click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Weather at six\r\n"));
   EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
   ASSERT_GT(window->lstRENDERED->count(), 0);
