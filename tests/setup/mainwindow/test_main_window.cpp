@@ -442,7 +442,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    ASSERT_TRUE(start());
+    // "+" and "++", main controls too, are the new-overlay part's.
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts&) { new mainwindow::NewOverlayPart(w); }));
     calls.clear();
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
