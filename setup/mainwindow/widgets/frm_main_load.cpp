@@ -18,7 +18,8 @@ namespace mainwindow {
 // and cmdLOAD's caption, the device link, "To failed only", the work mode.
 class LoadPart::MainLoadView : public pipeline::LoadView {
  public:
-  explicit MainLoadView(frmMAIN& w) : w_(w), base_(w.pipelineView()) {}
+  MainLoadView(frmMAIN& w, DeviceOps& devices, TreeOps& tree)
+      : w_(w), devices_(devices), tree_(tree), base_(w.pipeline_view()) {}
 
   pipeline::RunFlags& run_flags() override { return base_.run_flags(); }
   void set_progress_visible(bool visible) override { base_.set_progress_visible(visible); }
@@ -32,25 +33,27 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 
   QString load_caption() override { return w_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stop_device_link() override { w_.parts().devices->stop_online_link(); }
-  void start_device_link() override { w_.parts().devices->start_online_link(); }
+  void stop_device_link() override { devices_.stop_online_link(); }
+  void start_device_link() override { devices_.start_online_link(); }
   bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
-  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
+  void showCurrentNode() override { tree_.show_current_node(); }
 
  private:
   frmMAIN& w_;
+  DeviceOps& devices_;
+  TreeOps& tree_;
   pipeline::PipelineView& base_;
 };
 
-LoadPart::LoadPart(frmMAIN& window)
+LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree)
     : QObject(&window),
       owner_(window.state_owner()),
-      view_(std::make_unique<MainLoadView>(window)),
+      view_(std::make_unique<MainLoadView>(window, devices, tree)),
       lanes_(window.state_owner()),
       chain_(window.state_owner(), lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(),
-                                                     lanes_.Parallel3, pipeline::event_loop_pause())) {
+      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.render_command(),
+                                                       lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.use_timer(*window.Timer_PARALLEL);
   lanes_.Parallel2.use_timer(*window.Timer_PARALLEL2);

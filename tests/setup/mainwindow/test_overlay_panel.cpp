@@ -54,7 +54,7 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
   window->cmdREBUILDLABEL->click();
   ASSERT_EQ(asked, QStringList({MSG(msg::kCantRenderOverlayImages)}));
   EXPECT_TRUE(window->run_flags().stop_flag);
-  EXPECT_EQ(window->renderCommand().last_outcome(), pipeline::RenderOutcome::kOrphan);
+  EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kOrphan);
 
   // During a load run, and during a render, neither the button nor the
   // export window starts anything.
@@ -160,7 +160,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   EXPECT_FALSE(window->cmdPLAY->isEnabled());
   EXPECT_FALSE(window->cmdLOAD->isEnabled());
 
-  devices::OnlineLink& link = window->onlineLink();
+  devices::OnlineLink& link = window->online_link();
   link.timer().setInterval(20);
   link.start_online_link();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));

@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
@@ -40,7 +41,7 @@ using workspace::workspace;
 // The load command on the window, as the load button drives it.
 class WindowLoadView : public pipeline::LoadView {
  public:
-  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipelineView()) {}
+  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipeline_view()) {}
   pipeline::RunFlags& run_flags() override { return v_.run_flags(); }
   void set_progress_visible(bool visible) override { v_.set_progress_visible(visible); }
   void draw_progress(int32_t percent) override { v_.draw_progress(percent); }
@@ -52,11 +53,11 @@ class WindowLoadView : public pipeline::LoadView {
   void show_overlay_panels() override { v_.show_overlay_panels(); }
   QString load_caption() override { return w_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stop_device_link() override { w_.onlineLink().stop_online_link(); }
-  void start_device_link() override { w_.onlineLink().start_online_link(); }
+  void stop_device_link() override { w_.online_link().stop_online_link(); }
+  void start_device_link() override { w_.online_link().start_online_link(); }
   bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
-  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
+  void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
 
  private:
   mainwindow::frmMAIN& w_;
@@ -116,7 +117,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
                                             "Machine = CAM02", "Machine = BAR01"})));
   }
   void click(const QString& path) {
-    const QString key = window->workspaceTree().find_path(path);
+    const QString key = window->workspace_tree().find_path(path);
     QTreeWidgetItem* item = nullptr;
     for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) item = *it;
@@ -137,7 +138,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 
   // The item of a tree path.
   QTreeWidgetItem* itemOf(const QString& path) const {
-    const QString key = window->workspaceTree().find_path(path);
+    const QString key = window->workspace_tree().find_path(path);
     for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
     return nullptr;
@@ -183,7 +184,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // Render, raster and load as the load button does.
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, window->renderCommand(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), view, window->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   raster->rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
