@@ -32,6 +32,7 @@
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 
