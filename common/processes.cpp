@@ -80,7 +80,7 @@ int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchR
   if (platform::isBatchFile(name)) {
     const QString runner = platform::batchRunnerPath();
     if (platform::startError(runner, QString()) != platform::kStartOk) return kShellNoAssociation;
-    return QProcess::startDetached(runner, {platform::lastComponent(target)}, realDir, batchRunner)
+    return platform::start_detached(runner, {platform::lastComponent(target)}, realDir, batchRunner)
                ? kShellHandedOver
                : kShellNoAssociation;
   }

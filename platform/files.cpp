@@ -181,7 +181,7 @@ int copyFileReplacing(const QString& source, const QString& target, Flush flush)
   return out.commit(target, flush);
 }
 
-int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode) {
+int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode, Flush flush) {
   if (!folderOf(path)) return kPathNotFound;
   struct stat old {};
   const bool replaces = ::lstat(fsPath(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
@@ -193,7 +193,7 @@ int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode) {
   // The mode is set before the bytes go in (the creation mask may have narrowed it).
   if ((given || replaces) && ::fchmod(out.fd(), wanted) != 0) return kPathFileAccess;
   if (!writeAll(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
-  return out.commit(path);
+  return out.commit(path, flush);
 }
 
 int appendToFile(const QString& path, const QByteArray& bytes) {

@@ -37,7 +37,8 @@ enum class Flush { kToDisk, kNone };
 // Writes the bytes as the whole file, replacing it; a replaced file keeps
 // its permissions, unless `mode` (0600, say) is given: then the file gets
 // exactly that mode, and never holds the bytes under a wider one.
-[[nodiscard]] int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode = -1);
+[[nodiscard]] int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode = -1,
+                                     Flush flush = Flush::kToDisk);
 
 // Appends the bytes to the file, creating it when missing; a link under the
 // name is never followed (the append fails). 0 or a FileError.

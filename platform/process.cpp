@@ -10,7 +10,14 @@
 #include <QUrl>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -127,6 +134,70 @@ bool openWithDesktop(const QString& path) {
   }
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   return !opener.isEmpty() && QProcess::startDetached(opener, {path});
+}
+
+namespace {
+
+// posix_spawn's attributes and folder change, released with the object.
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawnattr_init(&attributes_);
+    posix_spawn_file_actions_init(&actions_);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  bool prepare(const QByteArray& folder) {
+    sigset_t none;
+    sigset_t defaults;
+    sigemptyset(&none);
+    sigfillset(&defaults);
+    const short flags = POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    return posix_spawnattr_setflags(&attributes_, flags) == 0 && posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+           posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+           (folder.isEmpty() || posix_spawn_file_actions_addchdir_np(&actions_, folder.constData()) == 0);
+  }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t actions_;
+};
+
+// Waits for the child in the background, so that it leaves no zombie.
+void reapWhenEnded(pid_t pid) {
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+}  // namespace
+
+bool start_detached(const QString& program, const QStringList& arguments, const QString& folder, qint64* pid) {
+  SpawnSetup setup;
+  if (!setup.prepare(QFile::encodeName(folder))) return false;
+  std::vector<std::string> texts;
+  // A path is taken from our folder, as a name is looked up on the PATH,
+  // before the child changes its folder.
+  const QString path = program.contains(QLatin1Char('/')) ? QFileInfo(program).absoluteFilePath() : program;
+  texts.push_back(QFile::encodeName(path).toStdString());
+  for (const QString& a : arguments) texts.push_back(QFile::encodeName(a).toStdString());
+  std::vector<char*> argv;
+  for (std::string& t : texts) argv.push_back(t.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], setup.actions(), setup.attributes(), argv.data(), environ) != 0) return false;
+  reapWhenEnded(child);
+  if (pid != nullptr) *pid = child;
+  return true;
 }
 
 qint64 detachedGroup(qint64 pid) {

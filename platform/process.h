@@ -43,6 +43,12 @@ bool openWithDesktop(const QString& path);
 
 // Detached children run in a session of their own; their process group
 // holds them and every program they start.
+// Starts `program` with `arguments` in `folder` (ours when empty) as a
+// detached child and gives its process id; true when it runs. The child
+// inherits our environment and standard channels, starts with default
+// signal handling, and is reaped when it ends. Its cost does not grow with
+// our own memory, as a copy of the process would.
+bool start_detached(const QString& program, const QStringList& arguments, const QString& folder, qint64* pid);
 // The process group of the detached child `pid`: 0 when it has ended or
 // shares our own group (then it is not ours to end).
 qint64 detachedGroup(qint64 pid);

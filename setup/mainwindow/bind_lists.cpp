@@ -63,9 +63,10 @@ QString machine_info_text(const workspace::Workspace& ws, int32_t machine) {
 
   const workspace::KXmach& mach = m.KXmachs[machine];
   const QString nl = QStringLiteral("\r\n");
-  QString text = mach.TypeKey.toUpper() + QLatin1Char(' ') + workspace::MSG(workspace::msg::kOutput) + QStringLiteral(": ") +
-                 QString::number(address.Channel + 1) + nl;
-  if (!mach.Comment.isEmpty()) text += workspace::MSG(workspace::msg::kComment) + QStringLiteral(": ") + mach.Comment + nl;
+  QString text = mach.TypeKey.toUpper() + QLatin1Char(' ') + workspace::MSG(ws.messages, workspace::msg::kOutput) +
+                 QStringLiteral(": ") + QString::number(address.Channel + 1) + nl;
+  if (!mach.Comment.isEmpty())
+    text += workspace::MSG(ws.messages, workspace::msg::kComment) + QStringLiteral(": ") + mach.Comment + nl;
   return text + address.Address;
 }
 

@@ -10,7 +10,7 @@ namespace mainwindow {
 namespace {
 
 // The existing spelling of the program folder's file, or "" when it is missing.
-QString programFile(const QString& folder, const QString& name) {
+QString program_file(const QString& folder, const QString& name) {
   const QString path = platform::joinPath(folder, name);
   const QString found = platform::resolveCase(path);
   return !found.isEmpty() && platform::isFile(found) ? found : QString();
@@ -18,10 +18,10 @@ QString programFile(const QString& folder, const QString& name) {
 
 // The language's own file when it exists, else the general one (also when
 // that is missing: the label names it all the same).
-QString languageFile(const QString& folder, const QString& stem, const QString& tongue) {
-  const QString own = programFile(folder, stem + QLatin1Char('_') + tongue + QStringLiteral(".txt"));
+QString language_file(const QString& folder, const QString& stem, const QString& tongue) {
+  const QString own = program_file(folder, stem + QLatin1Char('_') + tongue + QStringLiteral(".txt"));
   if (!own.isEmpty()) return own;
-  const QString general = programFile(folder, stem + QStringLiteral(".txt"));
+  const QString general = program_file(folder, stem + QStringLiteral(".txt"));
   return !general.isEmpty() ? general : platform::joinPath(folder, stem + QStringLiteral(".txt"));
 }
 
@@ -32,14 +32,14 @@ BrandFiles brand_files(const workspace::Workspace& w) {
   const QString tongue = w.startup.Tongue;
   BrandFiles f;
   if (w.settings.Brand == 1) {
-    f.logo = programFile(folder, QStringLiteral("vero-ZA97.zar"));
+    f.logo = program_file(folder, QStringLiteral("vero-ZA97.zar"));
     f.urlCaption = QStringLiteral("Please visit our web site: ") + brand_web_address(1);
-    f.infoFile = languageFile(folder, QStringLiteral("kx-labels-info"), tongue);
+    f.infoFile = language_file(folder, QStringLiteral("kx-labels-info"), tongue);
   } else {
-    f.logo = programFile(folder, QStringLiteral("logo-T97.gif"));
-    f.infoFile = languageFile(folder, QStringLiteral("TolseyZEBSetup-info"), tongue);
+    f.logo = program_file(folder, QStringLiteral("logo-T97.gif"));
+    f.infoFile = language_file(folder, QStringLiteral("TolseyZEBSetup-info"), tongue);
   }
-  f.eulaFile = languageFile(folder, QStringLiteral("EULA"), tongue);
+  f.eulaFile = language_file(folder, QStringLiteral("EULA"), tongue);
   return f;
 }
 

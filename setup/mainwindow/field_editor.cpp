@@ -21,28 +21,23 @@ namespace {
 // The most texts a field keeps (the fields file reads no more).
 constexpr int kMaxTexts = 100;
 
-int textCount(const OverlayField& f) { return f.Texts.upperBound(); }
+int text_count(const OverlayField& f) { return f.Texts.upperBound(); }
 
-QStringList entriesOf(const OverlayField& f) {
+QStringList entries_of(const OverlayField& f) {
   QStringList entries;
-  for (int i = 1; i <= textCount(f); ++i) entries << f.Texts[i];
+  for (int i = 1; i <= text_count(f); ++i) entries << f.Texts[i];
   return entries;
 }
 
-QString captionOf(int n, const OverlayField& f) {
+QString caption_of(int n, const OverlayField& f) {
   return QStringLiteral(" %1. ").arg(n) + (f.Comment.isEmpty() ? f.Field : f.Comment);
 }
 
 }  // namespace
 
-FieldEditor& field_editor() {
-  workspace::StateOwner& owner = workspace::owner();
-  return owner.attached<FieldEditor>([&owner] { return new FieldEditor(owner); });
-}
-
 const common::List<OverlayField>& FieldEditor::fields() const { return owner_.state().fields.OverlayFields; }
 
-void FieldEditor::setSelected(int field, int32_t selected) {
+void FieldEditor::set_selected(int field, int32_t selected) {
   owner_.change(workspace::Aspect::kFields,
                 [&](workspace::Workspace& w) { w.fields.OverlayFields[field].Selected = selected; });
 }
@@ -50,7 +45,7 @@ void FieldEditor::setSelected(int field, int32_t selected) {
 void FieldEditor::open_overlay() {
   opened_ = owner_.state().overlay.OverlayFolder;
   textsRead_.assign(static_cast<size_t>(field_count()) + 1, 0);
-  for (int n = 1; n <= field_count(); ++n) textsRead_[static_cast<size_t>(n)] = textCount(fields()[n]);
+  for (int n = 1; n <= field_count(); ++n) textsRead_[static_cast<size_t>(n)] = text_count(fields()[n]);
   PageStart = 1;
   clear_settings_changed();
 }
@@ -68,7 +63,7 @@ bool FieldEditor::overlay_open() const {
 
 int FieldEditor::field_count() const { return fields().upperBound(); }
 
-int FieldEditor::rowField(int row) const {
+int FieldEditor::row_field(int row) const {
   if (row < 0 || row >= kFieldRows) return 0;
   const int n = PageStart + row;
   return n >= 1 && n <= field_count() ? n : 0;
@@ -77,16 +72,16 @@ int FieldEditor::rowField(int row) const {
 FieldPanel FieldEditor::build_field_panel() const {
   FieldPanel panel;
   for (int r = 0; r < kFieldRows; ++r) {
-    const int n = rowField(r);
+    const int n = row_field(r);
     if (n == 0) continue;
     const OverlayField& f = fields()[n];
     FieldRow& row = panel.rows[r];
     row.visible = true;
     row.field = n;
-    row.caption = captionOf(n, f);
+    row.caption = caption_of(n, f);
     row.current = n == CurrentField;
     row.list = f.Type == 2;
-    row.entries = entriesOf(f);
+    row.entries = entries_of(f);
     if (row.list) {
       row.position = f.Selected >= 1 && f.Selected <= row.entries.size() ? f.Selected - 1 : -1;
     } else {
@@ -107,7 +102,7 @@ FieldPanel FieldEditor::build_field_panel() const {
 }
 
 void FieldEditor::focus_row(int row) {
-  const int n = rowField(row);
+  const int n = row_field(row);
   if (n != 0) CurrentField = n;
 }
 
@@ -137,44 +132,44 @@ int FieldEditor::key_down(int row, FieldKey key, const QString& text) {
 }
 
 void FieldEditor::list_click(int row, int position) {
-  const int n = rowField(row);
+  const int n = row_field(row);
   if (n == 0 || fields()[n].Type != 2) return;
-  const int32_t selected = position >= 0 && position < textCount(fields()[n]) ? position + 1 : 0;
+  const int32_t selected = position >= 0 && position < text_count(fields()[n]) ? position + 1 : 0;
   if (selected == fields()[n].Selected) return;
-  setSelected(n, selected);
+  set_selected(n, selected);
   mark_settings_changed();
 }
 
 void FieldEditor::commit_text(int row, const QString& text) {
-  const int n = rowField(row);
+  const int n = row_field(row);
   if (n == 0 || fields()[n].Type == 2) return;
   const OverlayField& f = fields()[n];
   // The entry the box shows: the selected one when the text is its, else
   // the first entry of that text.
   int32_t selected = 0;
-  if (f.Selected >= 1 && f.Selected <= textCount(f) && f.Texts[f.Selected] == text) {
+  if (f.Selected >= 1 && f.Selected <= text_count(f) && f.Texts[f.Selected] == text) {
     selected = f.Selected;
   } else {
-    for (int i = 1; i <= textCount(f) && selected == 0; ++i) {
+    for (int i = 1; i <= text_count(f) && selected == 0; ++i) {
       if (f.Texts[i] == text) selected = i;
     }
   }
-  if (selected == 0 && text.isEmpty() && textCount(f) == 0) return;  // the one empty entry
+  if (selected == 0 && text.isEmpty() && text_count(f) == 0) return;  // the one empty entry
   if (selected != 0) {
     if (selected != f.Selected) {
-      setSelected(n, selected);
+      set_selected(n, selected);
       mark_settings_changed();
     }
     return;
   }
-  storeText(n, text);
+  store_text(n, text);
 }
 
-void FieldEditor::storeText(int field, const QString& text) {
+void FieldEditor::store_text(int field, const QString& text) {
   const size_t index = static_cast<size_t>(field);
   const int read = index < textsRead_.size() ? textsRead_[index] : 0;
   const OverlayField& f = fields()[field];
-  if (textCount(f) > read && textCount(f) >= 1) {
+  if (text_count(f) > read && text_count(f) >= 1) {
     // A text typed since the overlay was opened: it is replaced.
     const bool differs = f.Texts[1] != text || f.Selected != 1;
     owner_.change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {

@@ -107,9 +107,9 @@ class FieldEditor {
  private:
   const common::List<workspace::OverlayField>& fields() const;
   // The field shown in row `row`, 0 when the row shows none.
-  int rowField(int row) const;
-  void setSelected(int field, int32_t selected);
-  void storeText(int field, const QString& text);
+  int row_field(int row) const;
+  void set_selected(int field, int32_t selected);
+  void store_text(int field, const QString& text);
 
   workspace::StateOwner& owner_;
 
@@ -118,10 +118,6 @@ class FieldEditor {
   bool changed_ = false;
   pipeline::SettingsSave lastSave_;
 };
-
-// The one field editor of the main window. Transitional: it lives with the
-// current state owner (a fresh one per owner, so per test).
-FieldEditor& field_editor();
 
 // What the buttons around the panel open; the main window gives its own.
 class FieldEditorServices {

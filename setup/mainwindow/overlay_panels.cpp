@@ -20,14 +20,14 @@ const workspace::KXmach* machine(const workspace::Workspace& w, int index) {
   return index >= 1 && index <= machs.upperBound() ? &machs[index] : nullptr;
 }
 
-void fill_template(const workspace::CurrentOverlay& o, OverlayPanel& p) {
+void fill_template(const workspace::MessageTable& messages, const workspace::CurrentOverlay& o, OverlayPanel& p) {
   if (!o.TemplateName.isEmpty()) {
     p.templateName = o.TemplateName;
     return;
   }
-  p.notFound = workspace::MSG(workspace::msg::kCantFindTemplate);
+  p.notFound = workspace::MSG(messages, workspace::msg::kCantFindTemplate);
   if (o.ExpectedTemplate.isEmpty()) return;
-  p.notFoundToolTip = workspace::MSG(workspace::msg::kExpected).replace(QLatin1Char('$'), o.ExpectedTemplate);
+  p.notFoundToolTip = workspace::MSG(messages, workspace::msg::kExpected).replace(QLatin1Char('$'), o.ExpectedTemplate);
   p.notFound += QLatin1String(kCrLf) + p.notFoundToolTip;
 }
 
@@ -57,11 +57,11 @@ bool every_bound_machine_has_result(const workspace::Workspace& w) {
 
 // The reason of a failed load from its error codes (blank-separated): the
 // first code decides.
-QString failure_reason(const QString& errors) {
+QString failure_reason(const workspace::MessageTable& messages, const QString& errors) {
   switch (common::RoundLong(common::LeadingNumber(errors.section(QLatin1Char(' '), 0, 0)))) {
-    case kLoadCancelledCode: return workspace::MSG(workspace::msg::kLoadingCancelled);
-    case kMemoryFailureCode: return workspace::MSG(workspace::msg::kHardwareMemoryFailure);
-    default: return workspace::MSG(workspace::msg::kCommunicationError);
+    case kLoadCancelledCode: return workspace::MSG(messages, workspace::msg::kLoadingCancelled);
+    case kMemoryFailureCode: return workspace::MSG(messages, workspace::msg::kHardwareMemoryFailure);
+    default: return workspace::MSG(messages, workspace::msg::kCommunicationError);
   }
 }
 
@@ -73,8 +73,8 @@ int result_entry(const workspace::LoadResults& r, int machineIndex) {
   return 0;
 }
 
-QString counted(int message, int loaded, int other) {
-  return workspace::MSG(message)
+QString counted(const workspace::MessageTable& messages, int message, int loaded, int other) {
+  return workspace::MSG(messages, message)
       .replace(QLatin1Char('#'), QString::number(loaded))
       .replace(QLatin1Char('$'), QString::number(other));
 }
@@ -89,7 +89,7 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
   OverlayPanel p;
   p.name = w.overlay.OverlayName;
   p.comment = w.fields.OverlayComment;
-  fill_template(w.overlay, p);
+  fill_template(w.messages, w.overlay, p);
   fill_bound(w, p);
   p.runLink = !w.machines.BoundMachines.isEmpty() && mode == workspace::kModeOverlays;
   p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
@@ -115,30 +115,31 @@ LoadSummary load_summary(const workspace::Workspace& w) {
   const auto& bound = w.machines.BoundMachines;
   const workspace::LoadResults& r = w.results;
   if (bound.isEmpty()) {
-    s.done = workspace::MSG(workspace::msg::kNoZebDevicesBound);
+    s.done = workspace::MSG(w.messages, workspace::msg::kNoZebDevicesBound);
     return s;
   }
   if (r.ResultMachines.isEmpty()) {
-    s.done = workspace::MSG(workspace::msg::kNotLoaded);
+    s.done = workspace::MSG(w.messages, workspace::msg::kNotLoaded);
     return s;
   }
   int ok = 0;
   int tried = 0;
   for (int index : bound) {
     const int entry = result_entry(r, index);
-    QString outcome = workspace::MSG(workspace::msg::kNotLoaded);
+    QString outcome = workspace::MSG(w.messages, workspace::msg::kNotLoaded);
     if (entry != 0) {
       ++tried;
       const QString errors = entry <= r.ResultErrors.upperBound() ? r.ResultErrors[entry] : QString();
       if (errors.isEmpty()) {
         ++ok;
-        outcome = workspace::MSG(workspace::msg::kLoadedOk);
+        outcome = workspace::MSG(w.messages, workspace::msg::kLoadedOk);
       } else {
-        outcome = workspace::MSG(workspace::msg::kFailed) + QLatin1String(kCrLf) + failure_reason(errors);
+        outcome = workspace::MSG(w.messages, workspace::msg::kFailed) + QLatin1String(kCrLf) +
+                  failure_reason(w.messages, errors);
       }
     }
     const workspace::KXmach* m = machine(w, index);
-    QString line = workspace::MSG(workspace::msg::kMachineLine).replace(QLatin1Char('@'), outcome);
+    QString line = workspace::MSG(w.messages, workspace::msg::kMachineLine).replace(QLatin1Char('@'), outcome);
     line.replace(QLatin1Char('$'), m != nullptr ? m->Machine : QString());
     if (entry != 0 && entry <= r.ResultTimes.upperBound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
     // Pellam's remark on the load, such as a playback that may not have
@@ -148,13 +149,14 @@ LoadSummary load_summary(const workspace::Workspace& w) {
     s.text += line + QLatin1String(kCrLf);
   }
   if (tried == 0) {
-    s.done = workspace::MSG(workspace::msg::kNotLoaded);
+    s.done = workspace::MSG(w.messages, workspace::msg::kNotLoaded);
   } else if (ok == bound.count()) {
-    s.done = workspace::MSG(workspace::msg::kLoadedAll).replace(QLatin1Char('$'), QString::number(bound.count()));
+    s.done = workspace::MSG(w.messages, workspace::msg::kLoadedAll)
+                 .replace(QLatin1Char('$'), QString::number(bound.count()));
   } else {
     // Loaded: the machines whose load went through; failed: every other
     // bound machine, whether its load failed or never ran.
-    s.done = counted(workspace::msg::kLoadedPartly, ok, bound.count() - ok);
+    s.done = counted(w.messages, workspace::msg::kLoadedPartly, ok, bound.count() - ok);
     s.toFailed = true;
   }
   return s;

@@ -22,13 +22,11 @@ namespace {
 
 constexpr int kNameLength = 80;
 
-templates::RecyclingFolder labels() { return templates::RecyclingFolder(workspace::owner().state().settings.LabelsFolder); }
-
-QString childPath(const QString& parent, const QString& name) {
+QString child_path(const QString& parent, const QString& name) {
   return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
 }
 
-QString parentPath(const QString& path) {
+QString parent_path(const QString& path) {
   return path.contains(QLatin1Char('/')) ? path.section(QLatin1Char('/'), 0, -2) : QString();
 }
 
@@ -40,7 +38,7 @@ TreeNode normalised(TreeNode node) {
 }
 
 // True when the folder holds at least one file directly.
-bool holdsFiles(const QString& folder) {
+bool holds_files(const QString& folder) {
   const QString found = platform::resolveCase(platform::withoutTrailingSeparator(folder));
   if (found.isEmpty()) return false;
   for (const common::TreeEntry& e : common::TreeFileSystem().list(found)) {
@@ -59,18 +57,22 @@ QString labels_relative(const QString& path) {
   return p;
 }
 
+templates::RecyclingFolder TreeCommands::labels() const {
+  return templates::RecyclingFolder(owner_.state().settings.LabelsFolder);
+}
+
 TreeMenuStates TreeCommands::menu_state(const TreeNode& raw) {
   const TreeNode node = normalised(raw);
   TreeMenuFacts f;
   f.overlay = node.overlay;
   f.root = node.root;
   f.copied = !copied_.isEmpty();
-  f.hasTemplate = !workspace::owner().state().overlay.TemplateName.isEmpty();
+  f.hasTemplate = !owner_.state().overlay.TemplateName.isEmpty();
   if (!node.overlay) {
     if (!node.root) f.holdsOverlay = templates::holds_template(labels().path(node.path));
     f.recycled = labels().lastRecycled();
   }
-  const TreeMenuStates s = tree_menu_states(f);
+  const TreeMenuStates s = tree_menu_states(owner_.state().messages, f);
   undoPath_ = s.undoPath;
   return s;
 }
@@ -83,16 +85,16 @@ void TreeCommands::run(TreeCommand command) {
     case TreeCommand::kUndo: undo_delete(); break;
     case TreeCommand::kRename: rename_item(); break;
     case TreeCommand::kMakeFolder: make_folder(); break;
-    case TreeCommand::kAddOverlay: host_.addOverlay(); break;
+    case TreeCommand::kAddOverlay: host_.add_overlay(); break;
     case TreeCommand::kDuplicate: duplicate_item(); break;
     case TreeCommand::kEditTemplate: edit_template(); break;
-    case TreeCommand::kAddOverlayFromScratch: host_.addOverlayFromScratch(); break;
+    case TreeCommand::kAddOverlayFromScratch: host_.add_overlay_from_scratch(); break;
     default: break;
   }
 }
 
 bool TreeCommands::shortcut(Shortcut key) {
-  const TreeMenuStates s = menu_state(host_.currentNode());
+  const TreeMenuStates s = menu_state(host_.current_node());
   switch (key) {
     case Shortcut::kDelete: if (s.del) delete_item(); return true;
     case Shortcut::kCopy: if (s.copy) copy_item(); return true;
@@ -103,138 +105,150 @@ bool TreeCommands::shortcut(Shortcut key) {
   return false;
 }
 
-void TreeCommands::refuseName() {
-  workspace::owner().services().ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+void TreeCommands::refuse_name() {
+  owner_.services().ask(MSG(owner_.state().messages, msg::kCantCreateFolderName),
+                        MSG(owner_.state().messages, msg::kOperationCantDone), workspace::Buttons::kOk,
+                        workspace::BoxIcon::kExclamation);
 }
 
-void TreeCommands::addAndOpen(const QString& name, bool overlay) {
+void TreeCommands::add_and_open(const QString& name, bool overlay) {
   if (name.isEmpty()) {
-    host_.setTreeEnabled(true);
+    host_.set_tree_enabled(true);
     return;
   }
-  host_.addChildNode(name, overlay);
+  host_.add_child_node(name, overlay);
 }
 
 void TreeCommands::copy_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const TreeNode node = normalised(host_.currentNode());
+  const TreeNode node = normalised(host_.current_node());
   if (!node.overlay) return;
   copied_ = node.path;
-  host_.setListInfo(MSG(msg::kOverlaysTreeHint) + QStringLiteral("\r\n") + node.text);
-  host_.setClipboardText(node.text);
+  host_.set_list_info(MSG(owner_.state().messages, msg::kOverlaysTreeHint) + QStringLiteral("\r\n") + node.text);
+  host_.set_clipboard_text(node.text);
 }
 
 void TreeCommands::paste_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const TreeNode node = normalised(host_.currentNode());
+  const TreeNode node = normalised(host_.current_node());
   if (copied_.isEmpty() || node.overlay) return;
-  host_.setTreeEnabled(false);
-  addAndOpen(labels().pasteItem(copied_, node.path), true);
+  host_.set_tree_enabled(false);
+  add_and_open(labels().pasteItem(copied_, node.path), true);
 }
 
 void TreeCommands::delete_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const TreeNode node = normalised(host_.currentNode());
+  const TreeNode node = normalised(host_.current_node());
   if (node.root) return;
   if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
-  workspace::Services& services = workspace::owner().services();
-  if (services.ask(MSG(msg::kDeleteOverlayAllFiles), MSG(msg::kCrucialOperation), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
-      workspace::Answer::kOk) {
+  workspace::Services& services = owner_.services();
+  if (services.ask(MSG(owner_.state().messages, msg::kDeleteOverlayAllFiles),
+                   MSG(owner_.state().messages, msg::kCrucialOperation), workspace::Buttons::kOkCancel,
+                   workspace::BoxIcon::kExclamation) != workspace::Answer::kOk) {
     return;
   }
-  host_.setTreeEnabled(false);
+  host_.set_tree_enabled(false);
   if (labels().recycle(node.path)) {
     if (copied_ == node.path) copied_.clear();
-    host_.removeCurrentNode();
+    host_.remove_current_node();
     return;
   }
-  host_.setTreeEnabled(true);
-  services.ask(MSG(msg::kOperationCantDone), MSG(msg::kCrucialOperation), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  host_.set_tree_enabled(true);
+  services.ask(MSG(owner_.state().messages, msg::kOperationCantDone),
+               MSG(owner_.state().messages, msg::kCrucialOperation), workspace::Buttons::kOk,
+               workspace::BoxIcon::kExclamation);
 }
 
 void TreeCommands::undo_delete() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const TreeNode node = normalised(host_.currentNode());
+  const TreeNode node = normalised(host_.current_node());
   if (node.overlay) return;
   const QString recycled = labels().lastRecycled();
   if (recycled.isEmpty()) return;
-  host_.setTreeEnabled(false);
-  addAndOpen(labels().restore(recycled, node.path), true);
+  host_.set_tree_enabled(false);
+  add_and_open(labels().restore(recycled, node.path), true);
 }
 
 void TreeCommands::rename_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const TreeNode node = normalised(host_.currentNode());
+  const TreeNode node = normalised(host_.current_node());
   if (node.root) return;
-  const QString prompt = node.hasChildren ? MSG(msg::kChangeNameFolder) : MSG(msg::kChangeNameOverlay);
-  const QString name = host_.askText(MSG(msg::kRename), prompt, node.text, kNameLength).trimmed();
+  const QString prompt = node.hasChildren ? MSG(owner_.state().messages, msg::kChangeNameFolder)
+                                          : MSG(owner_.state().messages, msg::kChangeNameOverlay);
+  const QString name =
+      host_.ask_text(MSG(owner_.state().messages, msg::kRename), prompt, node.text, kNameLength).trimmed();
   if (name.isEmpty()) return;
   if (!templates::acceptable_name(name)) {
-    refuseName();
+    refuse_name();
     return;
   }
   if (name != node.text) {
     if (labels().rename(node.path, name)) {
-      host_.fillTree(childPath(parentPath(node.path), name));
+      host_.fill_tree(child_path(parent_path(node.path), name));
     } else {
-      refuseName();
+      refuse_name();
     }
   }
-  host_.showOverlayProperties();
+  host_.show_overlay_properties();
 }
 
 void TreeCommands::make_folder() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  if (normalised(host_.currentNode()).overlay) host_.selectParentNode();
-  const TreeNode node = normalised(host_.currentNode());
-  const QString name = host_.askText(MSG(msg::kCreateNewFolder), MSG(msg::kEnterNameNewOverlayFolder), QString(), kNameLength).trimmed();
+  if (normalised(host_.current_node()).overlay) host_.select_parent_node();
+  const TreeNode node = normalised(host_.current_node());
+  const workspace::MessageTable& messages = owner_.state().messages;
+  const QString name = host_.ask_text(MSG(messages, msg::kCreateNewFolder), MSG(messages, msg::kEnterNameNewOverlayFolder),
+                                     QString(), kNameLength)
+                           .trimmed();
   if (name.isEmpty()) return;
   const QString folder = platform::joinPath(labels().path(node.path), name);
   const bool recycleName =
       node.root && name.compare(QLatin1String(templates::kRecycleFolderName), Qt::CaseInsensitive) == 0;
-  if (!templates::acceptable_name(name) || recycleName || holdsFiles(folder) ||
+  if (!templates::acceptable_name(name) || recycleName || holds_files(folder) ||
       platform::isFile(platform::resolveCase(folder))) {
-    refuseName();
+    refuse_name();
     return;
   }
-  host_.setTreeEnabled(false);
+  host_.set_tree_enabled(false);
   const QString existing = platform::resolveCase(folder);
   if (existing.isEmpty() && !platform::makeFolders(folder)) {
-    host_.setTreeEnabled(true);
-    refuseName();
+    host_.set_tree_enabled(true);
+    refuse_name();
     return;
   }
-  addAndOpen(existing.isEmpty() ? name : platform::lastComponent(existing), false);
+  add_and_open(existing.isEmpty() ? name : platform::lastComponent(existing), false);
 }
 
 void TreeCommands::duplicate_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const TreeNode node = normalised(host_.currentNode());
+  const TreeNode node = normalised(host_.current_node());
   if (!node.overlay) return;
-  host_.selectParentNode();
-  const TreeNode parent = normalised(host_.currentNode());
-  host_.setTreeEnabled(false);
-  addAndOpen(labels().pasteItem(node.path, parent.path), true);
+  host_.select_parent_node();
+  const TreeNode parent = normalised(host_.current_node());
+  host_.set_tree_enabled(false);
+  add_and_open(labels().pasteItem(node.path, parent.path), true);
 }
 
 void TreeCommands::edit_template() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
-  const QString templateName = workspace::owner().state().overlay.TemplateName;
+  const QString templateName = owner_.state().overlay.TemplateName;
   if (templateName.isEmpty()) {
-    workspace::owner().services().ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(MSG(owner_.state().messages, msg::kOverlayCreationCanceled),
+                          MSG(owner_.state().messages, msg::kCreateNewOverlay), workspace::Buttons::kOk,
+                          workspace::BoxIcon::kExclamation);
     return;
   }
-  host_.editTemplateWizard(templateName);
-  workspace::scan_templates(workspace::owner());
-  host_.reopenCurrentNode();
+  host_.edit_template_wizard(templateName);
+  workspace::scan_templates(owner_);
+  host_.reopen_current_node();
 }
 
 }  // namespace mainwindow

@@ -19,6 +19,11 @@
 #include <functional>
 
 #include "setup/mainwindow/tree_menu.h"
+#include "setup/templates/recycling_folder.h"
+
+namespace workspace {
+class StateOwner;
+}
 
 namespace mainwindow {
 
@@ -36,38 +41,40 @@ class TreeCommandsHost {
  public:
   virtual ~TreeCommandsHost() = default;
   // The current node (CurrentNode).
-  virtual TreeNode currentNode() = 0;
+  virtual TreeNode current_node() = 0;
   // Makes the current node's parent current and selects it, without
   // opening it.
-  virtual void selectParentNode() = 0;
+  virtual void select_parent_node() = 0;
   // Adds the child `name` to the current node (an overlay or a plain
   // folder), then selects and opens it.
-  virtual void addChildNode(const QString& name, bool overlay) = 0;
+  virtual void add_child_node(const QString& name, bool overlay) = 0;
   // Removes the current node and selects (opens) the root.
-  virtual void removeCurrentNode() = 0;
+  virtual void remove_current_node() = 0;
   // Rebuilds the tree from disk and selects the node of `path`.
-  virtual void fillTree(const QString& path) = 0;
+  virtual void fill_tree(const QString& path) = 0;
   // Opens the current node again (its overlay is reloaded).
-  virtual void reopenCurrentNode() = 0;
-  virtual void setTreeEnabled(bool enabled) = 0;
-  virtual void setListInfo(const QString& text) = 0;
-  virtual void setClipboardText(const QString& text) = 0;
+  virtual void reopen_current_node() = 0;
+  virtual void set_tree_enabled(bool enabled) = 0;
+  virtual void set_list_info(const QString& text) = 0;
+  virtual void set_clipboard_text(const QString& text) = 0;
   // show_overlay_properties.
-  virtual void showOverlayProperties() = 0;
+  virtual void show_overlay_properties() = 0;
   // The text-input box (title, prompt, text, maximum length); "" after
   // Cancel.
-  virtual QString askText(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
+  virtual QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
   // The template wizard on the current overlay's template (mode 3, opening
   // it); scan_templates follows.
-  virtual void editTemplateWizard(const QString& templateName) = 0;
+  virtual void edit_template_wizard(const QString& templateName) = 0;
   // "+" and "++" (the new-overlay commands).
-  virtual void addOverlay() = 0;
-  virtual void addOverlayFromScratch() = 0;
+  virtual void add_overlay() = 0;
+  virtual void add_overlay_from_scratch() = 0;
 };
 
 class TreeCommands {
  public:
-  explicit TreeCommands(TreeCommandsHost& host) : host_(host) {}
+  // The commands on the labels folder and the current overlay of `owner`'s
+  // state; questions go to the owner's services.
+  TreeCommands(workspace::StateOwner& owner, TreeCommandsHost& host) : owner_(owner), host_(host) {}
 
   // The menu's states for `node` (Make folder and the new-overlay entries
   // are always offered); remembers the restorable overlay (UndoPath).
@@ -90,12 +97,15 @@ class TreeCommands {
   void edit_template();
 
   // The overlay remembered by Copy ("" none).
-  const QString& copiedPath() const { return copied_; }
+  const QString& copied_path() const { return copied_; }
 
  private:
-  void refuseName();
-  void addAndOpen(const QString& name, bool overlay);
+  void refuse_name();
+  void add_and_open(const QString& name, bool overlay);
 
+  templates::RecyclingFolder labels() const;
+
+  workspace::StateOwner& owner_;
   TreeCommandsHost& host_;
   QString copied_;
   QString undoPath_;

@@ -7,7 +7,7 @@
 
 namespace mainwindow {
 
-TreeMenuStates tree_menu_states(const TreeMenuFacts& f) {
+TreeMenuStates tree_menu_states(const workspace::MessageTable& messages, const TreeMenuFacts& f) {
   TreeMenuStates s;
   s.copy = f.overlay;
   s.editTemplate = f.overlay && f.hasTemplate;
@@ -23,7 +23,8 @@ TreeMenuStates tree_menu_states(const TreeMenuFacts& f) {
   if (!f.recycled.isEmpty()) {
     s.undoVisible = true;
     s.undoPath = f.recycled;
-    s.undoCaption = workspace::MSG(workspace::msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(f.recycled);
+    s.undoCaption =
+        workspace::MSG(messages, workspace::msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(f.recycled);
   }
   return s;
 }

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace mainwindow {
 
 // MenuAction's codes.
@@ -71,7 +75,8 @@ struct TreeMenuStates {
   QString undoPath;          // UndoPath after the open step
 };
 
-TreeMenuStates tree_menu_states(const TreeMenuFacts& facts);
+// The undo entry's caption comes from `messages`.
+TreeMenuStates tree_menu_states(const workspace::MessageTable& messages, const TreeMenuFacts& facts);
 
 // Whether an entry is enabled in these states.
 bool tree_command_enabled(const TreeMenuStates& states, TreeCommand command);

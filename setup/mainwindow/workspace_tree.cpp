@@ -55,7 +55,7 @@ bool WorkspaceTree::add(const QString& parentKey, const QString& text, char tag)
 }
 
 void WorkspaceTree::remove(const QString& key) {
-  if (!contains(key) || isRoot(key)) return;
+  if (!contains(key) || is_root(key)) return;
   nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [&](const WorkspaceNode& n) { return n.key.startsWith(key); }),
                nodes_.end());
   reindex();
@@ -88,7 +88,7 @@ std::vector<const WorkspaceNode*> WorkspaceTree::children(const QString& key) co
 
 QString WorkspaceTree::node_overlay_path(const QString& key) const {
   if (!key.startsWith(rootKey_) || !key.endsWith(kSep)) return QString();
-  QString path = key.mid(rootKeyLength() - 1);
+  QString path = key.mid(root_key_length() - 1);
   path.chop(1);
   return path;
 }
@@ -98,7 +98,7 @@ QString WorkspaceTree::node_folder(const QString& labelsFolder, const QString& k
   return platform::withTrailingSeparator(path.isEmpty() ? labelsFolder : platform::joinPath(labelsFolder, path));
 }
 
-QString WorkspaceTree::findExact(const QString& relative) const {
+QString WorkspaceTree::find_exact(const QString& relative) const {
   const QString key = relative.isEmpty() ? rootKey_ : rootKey_ + relative + kSep;
   return contains(key) ? key : QString();
 }
@@ -106,10 +106,10 @@ QString WorkspaceTree::findExact(const QString& relative) const {
 QString WorkspaceTree::find_path(const QString& relative) const {
   QString path = relative;
   while (path.endsWith(kSep)) path.chop(1);
-  if (const QString key = findExact(path); !key.isEmpty()) return key;
+  if (const QString key = find_exact(path); !key.isEmpty()) return key;
   path.replace(QLatin1Char('\\'), kSep);
   while (path.endsWith(kSep)) path.chop(1);
-  if (const QString key = findExact(path); !key.isEmpty()) return key;
+  if (const QString key = find_exact(path); !key.isEmpty()) return key;
   // Level by level without regard to case; siblings in name order.
   QString key = rootKey_;
   for (const QString& part : path.split(kSep, Qt::SkipEmptyParts)) {
@@ -136,7 +136,7 @@ WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& ro
     // The labels folder itself is never an overlay; the recycle folder's
     // content is never shown (its name compared exactly).
     if (parts.isEmpty() || parts.first() == QLatin1String(kRecycledFolder)) continue;
-    QString key = tree.rootKey();
+    QString key = tree.root_key();
     for (int j = 0; j < parts.size(); ++j) {
       tree.add(key, parts[j], j == parts.size() - 1 ? kOverlayNode : kFolderNode);
       key += parts[j] + kSep;
@@ -149,9 +149,11 @@ int sweep_empty_folders(const QString& labelsFolder) {
   return templates::RecyclingFolder(labelsFolder).removeEmptyFolders();
 }
 
-QString tree_info_text(int removed) {
-  QString text = workspace::MSG(workspace::msg::kOverlaysTreeHint);
-  if (removed > 0) text += QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removed);
+QString tree_info_text(const workspace::MessageTable& messages, int removed) {
+  QString text = workspace::MSG(messages, workspace::msg::kOverlaysTreeHint);
+  if (removed > 0)
+    text += QStringLiteral("\r\n") + workspace::MSG(messages, workspace::msg::kEmptyFoldersRemoved) +
+            QStringLiteral(" (%1)").arg(removed);
   return text;
 }
 

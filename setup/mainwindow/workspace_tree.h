@@ -14,6 +14,10 @@
 
 #include "setup/templates/recycling_folder.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace mainwindow {
 
 inline constexpr char kOverlayNode = 't';
@@ -40,10 +44,10 @@ class WorkspaceTree {
   // Removes the node and everything below it; the root stays.
   void remove(const QString& key);
 
-  const QString& rootKey() const { return rootKey_; }
+  const QString& root_key() const { return rootKey_; }
   // RootKeyLength: where a node's folder begins in its key (from 1).
-  int rootKeyLength() const { return static_cast<int>(rootKey_.size()) + 1; }
-  bool isRoot(const QString& key) const { return !key.isEmpty() && key == rootKey_; }
+  int root_key_length() const { return static_cast<int>(rootKey_.size()) + 1; }
+  bool is_root(const QString& key) const { return !key.isEmpty() && key == rootKey_; }
 
   const WorkspaceNode* node(const QString& key) const;
   bool contains(const QString& key) const { return node(key) != nullptr; }
@@ -72,7 +76,7 @@ class WorkspaceTree {
   int32_t MenuAction = 0;
 
  private:
-  QString findExact(const QString& relative) const;
+  QString find_exact(const QString& relative) const;
   void reindex();
 
   QString rootKey_;
@@ -94,6 +98,6 @@ WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& ro
 int sweep_empty_folders(const QString& labelsFolder);
 
 // The text of txtLISTINFO after a fill that removed `removed` folders.
-QString tree_info_text(int removed);
+QString tree_info_text(const workspace::MessageTable& messages, int removed);
 
 }  // namespace mainwindow

@@ -68,10 +68,11 @@ bool write_load_cmd(const workspace::Environment& env, const QString& overlayFol
   const bool catalogue = !platform::existingFile(temp + QStringLiteral("temp.ppcat")).isEmpty();
   const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ipSettings, playAfterLoad, catalogue)) + "\r\n";
   const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ipSettings) + "\r\n";
+  // Work files that every load writes afresh: they need not wait for the disk.
   return platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("load") + tag + QStringLiteral(".cmd")),
-                                      batch) == platform::kFileOk &&
+                                      batch, -1, platform::Flush::kNone) == platform::kFileOk &&
          platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("machine") + tag + QStringLiteral(".used")),
-                                      used) == platform::kFileOk;
+                                      used, -1, platform::Flush::kNone) == platform::kFileOk;
 }
 
 }  // namespace pipeline

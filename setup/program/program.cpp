@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPointer>
 #include <QStyleFactory>
 
 #include "common/guarded_application.h"
@@ -29,24 +30,41 @@
 
 namespace mainwindow {
 
+namespace {
+
+// The application is made before the state's owner: the window's owner
+// tells the handlers' failures from the window's start on (before that, and
+// once the owner went, they are logged only).
+void report_failures_through(workspace::StateOwner& owner) {
+  auto* app = dynamic_cast<common::GuardedApplication*>(QCoreApplication::instance());
+  if (app == nullptr) return;
+  const QPointer<workspace::StateOwner> run(&owner);
+  app->setFailureReport([run](const QString& text) {
+    if (!run.isNull()) workspace::report_handler_failure(*run, text);
+  });
+}
+
+}  // namespace
+
 MainParts make_main_parts(frmMAIN& window) {
   // The parts that show the state follow its owner's announcements.
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
+  auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
+  parts.wizard = wizard;
   parts.fields = new FieldsPart(window, owner);
   parts.tree = new TreePart(window, owner);
-  parts.treeCommands = new TreeCommandsPart(window);
+  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard);
   new NewOverlayPart(window);
   parts.packages = new PackagesPart(window);
   parts.devices = new DevicesPart(window);
-  new FontWorkaroundPart(window);
-  auto* load = new LoadPart(window);
+  new FontWorkaroundPart(window, owner);
+  auto* load = new LoadPart(window, *parts.devices, *parts.tree);
   parts.load = load;
   parts.pipeline = load;
-  parts.scheduling = new SchedulingPart(window, owner, &load->jobChain());
-  parts.control = new ControlPart(window, owner);
-  parts.wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
-  new QuilloPart(window, load);
+  parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
+  parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices});
+  new QuilloPart(window, *parts.devices, load);
   return parts;
 }
 
@@ -54,6 +72,7 @@ std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
                                          const std::function<MainParts(frmMAIN&)>& assemble) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  report_failures_through(owner);
   auto window = std::make_unique<frmMAIN>(owner);
   window->set_parts(assemble(*window));
   if (!window->Form_Load()) return nullptr;
@@ -63,9 +82,6 @@ std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
 
 std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
   auto app = std::make_unique<common::GuardedApplication>(argc, argv);
-  // The application is made before the state's owner: the report asks for
-  // the owner of the run when a failure comes.
-  app->setFailureReport([](const QString& text) { workspace::report_handler_failure(workspace::owner(), text); });
   QApplication::setApplicationName(QStringLiteral("ZEB-Setup"));
   return app;
 }
@@ -77,6 +93,7 @@ int zeb_setup_main(int argc, char** argv) {
   QtMessageBoxes boxes;
   ProgramServices services(boxes, end_process_at_once);
   workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  services.set_owner(owner);
   const std::unique_ptr<frmMAIN> window = open_main_window(owner, make_main_parts);
   // Ended at once, or already during its start-up.
   if (!window || window->ended()) return 0;

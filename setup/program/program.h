@@ -24,16 +24,19 @@ namespace mainwindow {
 MainParts make_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the state of `owner` as it stands
-// (its services included; the owner outlives the window): the program's look, the main window built and
-// given the parts `assemble` makes for it, its start-up run and the window
-// shown. Null when the program ends at once (another ZEB-Setup runs).
+// (its services included; the owner outlives the window): the program's
+// look, the application's failure report told through `owner` (when the
+// application is the program's), the main window built and given the parts
+// `assemble` makes for it, its start-up run and the window shown. Null when
+// the program ends at once (another ZEB-Setup runs).
 std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
                                          const std::function<MainParts(frmMAIN&)>& assemble);
 
 // The program's application: an exception that escapes an event handler
 // (a click, a timer, a socket) is caught where the event loop hands the
-// event over and reported (workspace::report_handler_failure: the debug log,
-// and a message box unless the run is unattended); the program goes on, so
+// event over and reported (the debug log; from the opening of the main
+// window on, workspace::report_handler_failure on its owner: a message box
+// unless the run is unattended); the program goes on, so
 // nothing unsaved is lost with it. `argc` must outlive the application.
 std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 

@@ -22,7 +22,9 @@ ProgramServices::ProgramServices(workspace::MessageBoxes& boxes, std::function<v
 
 int32_t ProgramServices::render_template(const QString& templatesFolder, const QString& templatePath,
                                          const QString& target) {
-  pipeline::render_template(workspace::owner(), templatesFolder, templatePath, target);
+  if (owner_.isNull())
+    qFatal("ZEB-Setup: the analysis render was asked for before the program's services had its state");
+  pipeline::render_template(*owner_, templatesFolder, templatePath, target);
   return 0;
 }
 

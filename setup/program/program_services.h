@@ -4,11 +4,13 @@
 // the message boxes it is given (the Qt ones; a test's scripted ones), and
 // the end of the run it is given.
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 
+#include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
 
 namespace mainwindow {
@@ -23,6 +25,12 @@ class ProgramServices final : public workspace::Services {
   // is end_process_at_once).
   ProgramServices(workspace::MessageBoxes& boxes, std::function<void()> end);
 
+  // The owner whose opened overlays the render works for. The owner is
+  // made with these services, so it is given once it exists (the
+  // program's main does it right after making the owner); a render before
+  // that, or after the owner went, stops the program with a message.
+  void set_owner(workspace::StateOwner& owner) { owner_ = &owner; }
+
   int32_t render_template(const QString& templatesFolder, const QString& templatePath,
                           const QString& target) override;
   void inform(const QString& text, const QString& title) override;
@@ -33,6 +41,7 @@ class ProgramServices final : public workspace::Services {
  private:
   workspace::MessageBoxes& boxes_;
   std::function<void()> end_;
+  QPointer<workspace::StateOwner> owner_;
 };
 
 }  // namespace mainwindow

@@ -9,6 +9,7 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
@@ -58,7 +59,11 @@ void writeIdFile(const Environment& env, const QString& folder, const TemplateEn
                        QStringLiteral("TemplateInitialPath = ") + e.Folder + QStringLiteral("\r\n") +
                        QStringLiteral("TID = ") + e.TID + QStringLiteral("\r\n");
   // As before, an id file that could not be written is not reported here.
-  static_cast<void>(common::WriteFileText(folder + e.TID, text));
+  // A new id file need not wait for the disk: the id is its name, and one
+  // that a crash loses is made anew by the next scan (an imported template's
+  // overlays name their template, not its id).
+  static_cast<void>(platform::writeFileReplacing(platform::resolveForWrite(folder + e.TID), common::AnsiBytes(text), -1,
+                                                 platform::Flush::kNone));
 }
 
 int findByTid(const List<TemplateEntry>& list, const QString& tid) {

@@ -2,13 +2,19 @@
 // its own has a group we may end; ending it ends every process in it.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
 
 #include "platform/process.h"
 
@@ -38,6 +44,36 @@ TEST(DetachedGroup, OnlyADetachedChildsOwnGroupCanBeEnded) {
   while (platform::detachedGroupAlive(group) && clock.elapsed() < 5000) QThread::msleep(10);
   EXPECT_FALSE(platform::detachedGroupAlive(group));
   EXPECT_FALSE(platform::detachedGroupAlive(0));
+}
+
+bool waitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QThread::msleep(10);
+  return done();
+}
+
+// A detached start runs in its folder with its arguments, in a session of
+// its own, and leaves no zombie behind once it has ended.
+TEST(DetachedGroup, StartDetachedRunsInItsFolderAndIsReaped) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  qint64 pid = 0;
+  ASSERT_TRUE(platform::start_detached(QStringLiteral("sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("pwd > here.txt; echo \"$1\" >> here.txt; sleep 0.3"),
+                                        QStringLiteral("sh"), QStringLiteral("two words")},
+                                       folder.path(), &pid));
+  ASSERT_GT(pid, 1);
+  EXPECT_EQ(platform::detachedGroup(pid), pid);
+  const QString out = folder.filePath(QStringLiteral("here.txt"));
+  ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }));
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
+            QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("\ntwo words\n"));
+
+  EXPECT_FALSE(platform::start_detached(folder.filePath(QStringLiteral("missing")), {}, QString(), &pid));
+  EXPECT_FALSE(platform::start_detached(QStringLiteral("sh"), {}, folder.filePath(QStringLiteral("gone")), &pid));
 }
 
 }  // namespace

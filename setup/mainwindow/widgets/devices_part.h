@@ -28,4 +28,7 @@ class DevicesPart : public QObject, public DeviceOps {
   frmMAIN& w_;
 };
 
+// The window's devices part; nullptr in a window without one.
+DevicesPart* devices_part(frmMAIN& window);
+
 }  // namespace mainwindow

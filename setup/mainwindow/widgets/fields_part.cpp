@@ -21,7 +21,7 @@ FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner) : QObject(
 
 bool FieldsPart::save_items_enabled() { return w_.cmdSAVEITEMS->isEnabled(); }
 bool FieldsPart::save_items() { return w_.save_items(); }
-bool FieldsPart::settings_unsaved() { return field_editor().settings_changed(); }
+bool FieldsPart::settings_unsaved() { return w_.field_editor().settings_changed(); }
 
 // Each overlay the tree opens shows its first programme first.
 void FieldsPart::overlay_opening() {
@@ -34,10 +34,14 @@ void FieldsPart::field_panel_opened(bool overlayOpen) { w_.open_field_panel(over
 // Fields changed from outside (the external control): marked. The panel
 // itself follows the owner's kFields.
 void FieldsPart::fields_edited() {
-  field_editor().mark_settings_changed();
+  w_.field_editor().mark_settings_changed();
   w_.show_settings_changed();
 }
 
 void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, owner_, workspace::kEditOverlayProgramme); }
+
+FieldsPart* fields_part(frmMAIN& window) {
+  return window.findChild<FieldsPart*>(QStringLiteral("FieldsPart"), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace mainwindow

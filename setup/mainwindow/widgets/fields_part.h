@@ -36,4 +36,7 @@ class FieldsPart : public QObject, public FieldOps {
   workspace::StateOwner& owner_;
 };
 
+// The window's fields part; nullptr in a window without one.
+FieldsPart* fields_part(frmMAIN& window);
+
 }  // namespace mainwindow

@@ -5,17 +5,36 @@
 
 #include <QObject>
 
+class QPushButton;
+
+namespace workspace {
+class StateOwner;
+}
+
 namespace mainwindow {
 
 class frmMAIN;
 
-// The window's child; puts cmdFONT_WORKAROUND into the overlay panel beside
-// cmdTEMPL_INFO and connects it.
+// The window's child; builds cmdFONT_WORKAROUND into the overlay panel
+// (framePROPERTIES) beside cmdTEMPL_INFO and holds it.
 class FontWorkaroundPart : public QObject {
   Q_OBJECT
 
  public:
-  explicit FontWorkaroundPart(frmMAIN& window);
+  // The template folder is the one of `owner`'s current overlay.
+  FontWorkaroundPart(frmMAIN& window, const workspace::StateOwner& owner);
+
+  // The current template's folder in the file manager; with no current
+  // template it opens nothing.
+  void cmdFONT_WORKAROUND_Click();
+
+  QPushButton* cmdFONT_WORKAROUND = nullptr;
+
+ private:
+  const workspace::StateOwner& owner_;
 };
+
+// The window's font work-around part; nullptr in a window without one.
+FontWorkaroundPart* font_workaround_part(frmMAIN& window);
 
 }  // namespace mainwindow

@@ -22,7 +22,7 @@ QListWidget* list(QWidget* parent, const char* name, int left, int top, int widt
   return l;
 }
 
-void fillList(QListWidget* list, const QVector<BindEntry>& entries) {
+void fill_list(QListWidget* list, const QVector<BindEntry>& entries) {
   list->clear();
   for (const BindEntry& e : entries) {
     auto* item = new QListWidgetItem(e.text, list);
@@ -32,7 +32,7 @@ void fillList(QListWidget* list, const QVector<BindEntry>& entries) {
   list->clearSelection();
 }
 
-int32_t selectedMachine(const QListWidget* list) {
+int32_t selected_machine(const QListWidget* list) {
   const QListWidgetItem* item = list->currentItem();
   return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
 }
@@ -68,15 +68,15 @@ frmBIND_OVERLAY::frmBIND_OVERLAY(QWidget* parent, const workspace::Workspace& ws
 }
 
 void frmBIND_OVERLAY::Form_Load() {
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(ws_.language, this);
   lists_.load(ws_.machines);
   fill_bind_lists();
 }
 
 void frmBIND_OVERLAY::fill_bind_lists() {
   lists_.fill();
-  fillList(lstMACHINES, lists_.available());
-  fillList(lstBOUND, lists_.bound());
+  fill_list(lstMACHINES, lists_.available());
+  fill_list(lstBOUND, lists_.bound());
   cmdBIND->setEnabled(false);
   cmdUNBIND->setEnabled(false);
 }
@@ -88,7 +88,7 @@ void frmBIND_OVERLAY::lstMACHINES_Click() { entry_selected(lstMACHINES, lstBOUND
 void frmBIND_OVERLAY::lstBOUND_Click() { entry_selected(lstBOUND, lstMACHINES, false); }
 
 void frmBIND_OVERLAY::entry_selected(QListWidget* list, QListWidget* other, bool available) {
-  const int32_t machine = selectedMachine(list);
+  const int32_t machine = selected_machine(list);
   if (machine < 1) return;
   show_machine_info(machine);
   other->clearSelection();
@@ -98,14 +98,14 @@ void frmBIND_OVERLAY::entry_selected(QListWidget* list, QListWidget* other, bool
 }
 
 void frmBIND_OVERLAY::cmdBIND_Click() {
-  const int32_t machine = selectedMachine(lstMACHINES);
+  const int32_t machine = selected_machine(lstMACHINES);
   if (machine < 1) return;
   lists_.bind(machine);
   fill_bind_lists();
 }
 
 void frmBIND_OVERLAY::cmdUNBIND_Click() {
-  const int32_t machine = selectedMachine(lstBOUND);
+  const int32_t machine = selected_machine(lstBOUND);
   if (machine < 1) return;
   lists_.unbind(machine);
   fill_bind_lists();

@@ -62,7 +62,13 @@ void frmMAIN::connect_handlers() {
   cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
   connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
     owner_.change(workspace::Aspect::kStartup,
-                              [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
+                  [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
+  });
+  // "Play after load" shows the start-up setting, whoever changed it (the
+  // operator, the external control).
+  connect(&owner_, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kStartup || aspect == workspace::Aspect::kEverything)
+      chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
   });
 
   // The window's own clock (also the machine-list run's start).

@@ -55,6 +55,7 @@ class StateOwner;
 namespace mainwindow {
 
 class ClickLabel;
+class FieldEditor;
 class WorkspaceTree;
 struct OverlayPanel;
 struct WorkspaceNode;
@@ -70,9 +71,12 @@ class frmMAIN : public QWidget {
   // missing ones), given once before the start-up; the timers' ticks go to
   // them from here on.
   void set_parts(const MainParts& parts);
-  const MainParts& parts() const { return parts_; }
+  // The names of the parts the window lacks ("" once it has every one).
+  QString missing_parts() const { return parts_.missing(); }
   // The owner of the state the window shows and its parts work on.
   workspace::StateOwner& state_owner() const { return owner_; }
+  // The editor of the overlay field panel, made with the window's owner.
+  FieldEditor& field_editor() { return *fieldEditor_; }
 
   // The start-up. False when the program must end at once (another
   // ZEB-Setup runs).
@@ -103,15 +107,15 @@ class frmMAIN : public QWidget {
   // The render and load commands work on the window through its pipeline
   // view (run flags, progress bar, step label, locking); the window holds
   // the one render command.
-  pipeline::PipelineView& pipelineView();
-  pipeline::RunFlags& runFlags();
-  pipeline::RenderCommand& renderCommand();
+  pipeline::PipelineView& pipeline_view();
+  pipeline::RunFlags& run_flags();
+  pipeline::RenderCommand& render_command();
 
   // The device link of the playback panel (start_online_link,
   // stop_online_link, timer_ONLINE's step) and its programme selection
   // (frameSELECT_PROGRAM; the overlay panel fills and shows it).
-  devices::OnlineLink& onlineLink();
-  devices::ProgrammeSelection& programmeSelection();
+  devices::OnlineLink& online_link();
+  devices::ProgrammeSelection& programme_selection();
 
   // Timers' ticks.
   void Timer_time_Timer();
@@ -145,18 +149,16 @@ class frmMAIN : public QWidget {
   void show_link_display();
   void show_programme_selection();
 
-  // New overlays ("+", "++"; also the tree menu's "Add Overlay" entries),
-  // the package launchers of Setup & About and the overlay panel's font
-  // work-around (frm_main_new_overlays.cpp, frm_main_launchers.cpp).
+  // New overlays ("+", "++" of the new-overlay part; also the tree menu's
+  // "Add Overlay" entries) and the package launchers of Setup & About
+  // (frm_main_new_overlays.cpp, frm_main_launchers.cpp).
   void cmdADD_ITEM_Click();
   void cmdADD_ITEM_TEMPL_Click();
   void cmdEXPORT_IMPORT_Click();
   void cmdIMPORT_AUTO_Click();
-  void cmdFONT_WORKAROUND_Click();
-  QPushButton* cmdFONT_WORKAROUND = nullptr;
   // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
   // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
-  WorkspaceTree& workspaceTree();
+  WorkspaceTree& workspace_tree();
   // Rebuilds the tree from disk (with the empty-folder sweep) and selects
   // the node of the key, the root when it is "".
   void fill_tree(const QString& keyToSelect);
@@ -175,7 +177,7 @@ class frmMAIN : public QWidget {
   // Opens the current node again, also when it is the open one.
   void reopen_current_node();
   // The context menu's states as the last open step set them.
-  const TreeMenuStates& treeMenuStates() const;
+  const TreeMenuStates& menu_states() const;
   // TreeView1_KeyUp: the selected node opened, then the key's shortcut.
   void tree_key_up(int key, bool ctrl);
   // The overlay panel emptied (a folder or the root is open).
@@ -220,7 +222,7 @@ class frmMAIN : public QWidget {
   QLabel* labOK_TEXT = nullptr;
   QLabel* labWARNING_TEXT = nullptr;
   // Overlay field editor (frameITEMSET, frm_main_fields.cpp): the rows of
-  // the open overlay's fields over mainwindow::field_editor(), the
+  // the open overlay's fields over the window's field editor, the
   // description's Edit button and the buttons around them (the template's
   // Info button lies in the overlay panel).
   // The tree opened a node: an overlay (its tables loaded; page 1) or a
@@ -273,8 +275,6 @@ class frmMAIN : public QWidget {
 
   // Overlays: the tree and the overlay frames.
   QLabel* labMYOVERLAYS = nullptr;
-  QPushButton* cmdADD_ITEM = nullptr;
-  QPushButton* cmdADD_ITEM_TEMPL = nullptr;
   QTreeWidget* TreeView1 = nullptr;
   QLabel* txtLISTINFO = nullptr;
   QLabel* labANALYSING = nullptr;
@@ -326,10 +326,8 @@ class frmMAIN : public QWidget {
   // Setup & About.
   QGroupBox* frameSETUP_MACHINES = nullptr;
   QPushButton* cmdMANAG_MACH = nullptr;
-  QPushButton* cmdEXPORT_IMPORT = nullptr;
   QGroupBox* frameSETUP_CONTROL = nullptr;
   QCheckBox* chkCONTROL_ENABLE = nullptr;
-  QPushButton* cmdSETUP_EXT_CONTROL = nullptr;
   QLabel* txtCONTOL_STATE = nullptr;
   QGroupBox* frameSETUP_IMPORT = nullptr;
   QLabel* txtIMPORT_AUTO_STATE = nullptr;
@@ -395,6 +393,7 @@ class frmMAIN : public QWidget {
   void machine_list_tick();
 
   workspace::StateOwner& owner_;
+  std::unique_ptr<FieldEditor> fieldEditor_;
   MainParts parts_;
   InstanceLock instance_;
   bool loaded_ = false;

@@ -12,6 +12,8 @@
 #include "setup/control/control_server.h"
 #include "setup/mainwindow/main_parts.h"
 
+class QPushButton;
+
 namespace mainwindow {
 
 class frmMAIN;
@@ -21,8 +23,14 @@ class ControlPart : public QObject, public ControlOps {
   Q_OBJECT
 
  public:
+  // The parts the commands work through (they outlive this part).
+  struct Parts {
+    TreeOps& tree;
+    FieldOps& fields;
+    DeviceOps& devices;
+  };
   // The server works on the state of `owner`.
-  ControlPart(frmMAIN& window, workspace::StateOwner& owner);
+  ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Parts& parts);
   ~ControlPart() override;
 
   control::ControlServer& server() { return *server_; }
@@ -34,6 +42,9 @@ class ControlPart : public QObject, public ControlOps {
 
   // cmdSETUP_EXT_CONTROL_Click: frmSETUP_EXT_CONTROL, modal.
   void cmdSETUP_EXT_CONTROL_Click();
+
+  // Built into frameSETUP_CONTROL, before txtCONTOL_STATE.
+  QPushButton* cmdSETUP_EXT_CONTROL = nullptr;
 
  private:
   class MainControlHost;
@@ -49,7 +60,7 @@ ControlPart* control_part(frmMAIN& window);
 
 // Opens the overlay folder `folder` (ending in "/") as the tree opens an
 // overlay node: the overlay read into the state, its panels shown, the
-// device link started in the Overlays mode.
-void open_overlay_folder(frmMAIN& window, const QString& folder);
+// device link (of `devices`) started in the Overlays mode.
+void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& folder);
 
 }  // namespace mainwindow

@@ -14,6 +14,7 @@
 
 #include "setup/mainwindow/main_timers.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
@@ -30,14 +31,14 @@ constexpr int kFormWidth = 17700;
 constexpr int kFormHeight = 11760;
 constexpr int kBandHeight = 1080;
 
-QFrame* plainFrame(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QFrame* plain_frame(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* f = new QFrame(parent);
   f->setObjectName(QString::fromLatin1(name));
   place(f, left, top, width, height);
   return f;
 }
 
-QPlainTextEdit* readOnlyText(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* t = new QPlainTextEdit(parent);
   t->setObjectName(QString::fromLatin1(name));
   t->setReadOnly(true);
@@ -47,7 +48,8 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const char* name, int left, int to
 
 }  // namespace
 
-frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent)
+    : QWidget(parent), owner_(owner), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);
@@ -93,15 +95,12 @@ void frmMAIN::build_mode_buttons() {
 }
 
 void frmMAIN::build_overlays_frame() {
-  frameSELECT = plainFrame(stackMODES, "frameSELECT", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  frameSELECT = plain_frame(stackMODES, "frameSELECT", 0, 0, kFormWidth, kFormHeight - kBandHeight);
   stackMODES->addWidget(frameSELECT);
 
   labMYOVERLAYS = make_label(frameSELECT, "labMYOVERLAYS", QStringLiteral("My Overlays:"), 180, 120, 3000, 330);
   set_bold(labMYOVERLAYS, 10);
-  cmdADD_ITEM = make_button(frameSELECT, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
-  cmdADD_ITEM->setToolTip(QStringLiteral("Add new Overlay based on a template. Manage templates for Overlays."));
-  cmdADD_ITEM_TEMPL = make_button(frameSELECT, "cmdADD_ITEM_TEMPL", QStringLiteral("++"), 3960, 45, 480, 390);
-  cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
+  // cmdADD_ITEM and cmdADD_ITEM_TEMPL (the new-overlay part's) go here.
   TreeView1 = new QTreeWidget(frameSELECT);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
@@ -158,7 +157,7 @@ void frmMAIN::build_play_frame() {
 }
 
 void frmMAIN::build_programme_frame() {
-  frameSELECT_PROGRAM = plainFrame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
+  frameSELECT_PROGRAM = plain_frame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
   frameSELECT_PROGRAM->setFrameShape(QFrame::StyledPanel);
   labNEXT_PROGRAM =
       make_label(frameSELECT_PROGRAM, "labNEXT_PROGRAM", QStringLiteral("Select a program:"), 60, 90, 1740, 300);
@@ -203,10 +202,10 @@ void frmMAIN::build_load_frame() {
   chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2295, 1980, 285);
   chkTOFAILED->hide();
 
-  linePROGFRAME1 = plainFrame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
+  linePROGFRAME1 = plain_frame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
   linePROGFRAME1->setFrameShape(QFrame::Box);
   linePROGFRAME1->setFrameShadow(QFrame::Sunken);
-  linePROGBAR1 = plainFrame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
+  linePROGBAR1 = plain_frame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
   set_background(linePROGBAR1, 0x2E7D32);
   labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 2655, 720, 300);
   txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 2970, 5160, 450);
@@ -221,9 +220,9 @@ void frmMAIN::build_load_frame() {
 }
 
 void frmMAIN::build_scheduling_frame() {
-  frameBATCH = plainFrame(stackMODES, "frameBATCH", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  frameBATCH = plain_frame(stackMODES, "frameBATCH", 0, 0, kFormWidth, kFormHeight - kBandHeight);
   stackMODES->addWidget(frameBATCH);
-  placeSCHEDULING = plainFrame(frameBATCH, "placeSCHEDULING", 0, 0, 13920, kFormHeight - kBandHeight);
+  placeSCHEDULING = plain_frame(frameBATCH, "placeSCHEDULING", 0, 0, 13920, kFormHeight - kBandHeight);
 
   labCURRTIME1 = make_label(frameBATCH, "labCURRTIME1", QStringLiteral("-"), 14040, 180, 3480, 420);
   labCURRTIME2 = make_label(frameBATCH, "labCURRTIME2", QStringLiteral("-"), 14040, 600, 3480, 360);
@@ -234,7 +233,7 @@ void frmMAIN::build_scheduling_frame() {
 }
 
 void frmMAIN::build_setup_frame() {
-  frameSETUP = plainFrame(stackMODES, "frameSETUP", 0, 0, kFormWidth, kFormHeight - kBandHeight);
+  frameSETUP = plain_frame(stackMODES, "frameSETUP", 0, 0, kFormWidth, kFormHeight - kBandHeight);
   stackMODES->addWidget(frameSETUP);
 
   frameSETUP_MACHINES =
@@ -243,9 +242,7 @@ void frmMAIN::build_setup_frame() {
                               3900, 480);
   cmdMANAG_MACH->setToolTip(
       QStringLiteral("Manage (create, duplicate, rename, delete, etc) Machines available for your setup."));
-  cmdEXPORT_IMPORT = make_button(frameSETUP_MACHINES, "cmdEXPORT_IMPORT", QStringLiteral("Export/Import Wizard..."),
-                                 240, 1080, 3900, 480);
-  cmdEXPORT_IMPORT->setToolTip(QStringLiteral("Export or import your data - templates, overlays, events, playlists."));
+  // cmdEXPORT_IMPORT (the packages part's) goes here.
 
   frameSETUP_CONTROL =
       make_frame(frameSETUP, "frameSETUP_CONTROL", QStringLiteral("External control"), 180, 2160, 6120, 2460);
@@ -254,8 +251,7 @@ void frmMAIN::build_setup_frame() {
   chkCONTROL_ENABLE->setToolTip(
       QStringLiteral("This application may get controlled by an external controller. See "
                      "ZEB-Setup-ExternalControl.pdf for details."));
-  cmdSETUP_EXT_CONTROL = make_button(frameSETUP_CONTROL, "cmdSETUP_EXT_CONTROL",
-                                     QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
+  // cmdSETUP_EXT_CONTROL (the control part's) goes here.
   txtCONTOL_STATE = make_label(frameSETUP_CONTROL, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
 
   frameSETUP_IMPORT =
@@ -280,7 +276,7 @@ void frmMAIN::build_setup_frame() {
 }
 
 void frmMAIN::build_about_frame() {
-  frameABOUT_BACK = plainFrame(frameSETUP, "frameABOUT_BACK", 6480, 90, 11040, 10470);
+  frameABOUT_BACK = plain_frame(frameSETUP, "frameABOUT_BACK", 6480, 90, 11040, 10470);
   frameABOUT_BACK->setFrameShape(QFrame::StyledPanel);
   set_background(frameABOUT_BACK, 0xFFFFFF);
   imgBRAND1 = make_click_label(frameABOUT_BACK, "imgBRAND1", QString(), 240, 240, 3000, 1500);
@@ -293,10 +289,10 @@ void frmMAIN::build_about_frame() {
   labURL->setStyleSheet(QStringLiteral("color: rgb(0, 70, 160); text-decoration: underline;"));
   labGENERAL = make_label(frameABOUT_BACK, "labGENERAL", QStringLiteral("Information"), 240, 2340, 10560, 300);
   set_bold(labGENERAL);
-  txtINFOTEXT = readOnlyText(frameABOUT_BACK, "txtINFOTEXT", 240, 2640, 10560, 3600);
+  txtINFOTEXT = read_only_text(frameABOUT_BACK, "txtINFOTEXT", 240, 2640, 10560, 3600);
   labEULA = make_label(frameABOUT_BACK, "labEULA", QStringLiteral("License agreement"), 240, 6420, 10560, 300);
   set_bold(labEULA);
-  txtEULA = readOnlyText(frameABOUT_BACK, "txtEULA", 240, 6720, 10560, 3540);
+  txtEULA = read_only_text(frameABOUT_BACK, "txtEULA", 240, 6720, 10560, 3540);
 }
 
 void frmMAIN::build_timers() {

@@ -64,9 +64,13 @@ void frmMAIN::cmdMANAG_MACH_Click() {
 
 DevicesPart::DevicesPart(frmMAIN& window) : QObject(&window), w_(window) { setObjectName(QStringLiteral("DevicesPart")); }
 
-void DevicesPart::start_online_link() { w_.onlineLink().start_online_link(); }
-void DevicesPart::stop_online_link() { w_.onlineLink().stop_online_link(); }
+void DevicesPart::start_online_link() { w_.online_link().start_online_link(); }
+void DevicesPart::stop_online_link() { w_.online_link().stop_online_link(); }
 void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, w_.state_owner()); }
 bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, w_.state_owner()); }
+
+DevicesPart* devices_part(frmMAIN& window) {
+  return window.findChild<DevicesPart*>(QStringLiteral("DevicesPart"), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace mainwindow

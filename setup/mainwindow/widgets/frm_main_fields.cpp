@@ -34,13 +34,13 @@ constexpr uint32_t kRowColourNormal = 0xC0C0C0;   // RowColourNormal
 constexpr int kRowTop = 330;
 constexpr int kRowStep = 660;
 
-QString backgroundStyle(uint32_t rgb) {
+QString background_style(uint32_t rgb) {
   return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
 // A row's box in the row's colour; its drop-down keeps the program's own
 // colours, so the highlighted entry reads as everywhere else.
-QString boxStyle(const QString& background) {
+QString box_style(const QString& background) {
   const QPalette p = QApplication::palette();
   const QString selection = QStringLiteral("selection-background-color: %1; selection-color: %2;")
                                 .arg(p.color(QPalette::Highlight).name(), p.color(QPalette::HighlightedText).name());
@@ -49,7 +49,7 @@ QString boxStyle(const QString& background) {
 }
 
 // The picture for unsaved changes: a pencil on an amber disc.
-QPixmap unsavedPicture(int size) {
+QPixmap unsaved_picture(int size) {
   QPixmap p(size, size);
   p.fill(Qt::transparent);
   QPainter g(&p);
@@ -64,7 +64,7 @@ QPixmap unsavedPicture(int size) {
   return p;
 }
 
-FieldKey fieldKey(int key) {
+FieldKey field_key(int key) {
   switch (key) {
     case Qt::Key_Up: return FieldKey::kUp;
     case Qt::Key_Down: return FieldKey::kDown;
@@ -98,7 +98,7 @@ class frmMAIN::FieldKeys : public QObject {
         break;
       case QEvent::KeyPress:
         if (watched->property("text box").toBool() &&
-            fieldKey(static_cast<QKeyEvent*>(event)->key()) != FieldKey::kOther) {
+            field_key(static_cast<QKeyEvent*>(event)->key()) != FieldKey::kOther) {
           w_.field_row_key(row, static_cast<QKeyEvent*>(event)->key());
           return true;
         }
@@ -169,7 +169,7 @@ void frmMAIN::build_itemset_frame() {
 
   const int bottom = kRowTop + kItemRows * kRowStep + 120;
   imgUPDATE_SETTINGS = make_label(frameITEMSET, "imgUPDATE_SETTINGS", QString(), 180, bottom + 45, 360, 360);
-  imgUPDATE_SETTINGS->setPixmap(unsavedPicture(22));
+  imgUPDATE_SETTINGS->setPixmap(unsaved_picture(22));
   imgUPDATE_SETTINGS->setToolTip(QStringLiteral("Something changed. Click to save."));
   imgUPDATE_SETTINGS->hide();
   cmdSAVEITEMS = make_button(frameITEMSET, "cmdSAVEITEMS", QStringLiteral("&Save Overlay settings"), 660, bottom, 2940,
@@ -215,10 +215,10 @@ void frmMAIN::build_field_panel() {
     cmbITEM[r]->setVisible(row.visible && !row.list);
     if (!row.visible) continue;
     labITEM[r]->setText(row.caption);
-    const QString style = backgroundStyle(row.current ? kRowColourCurrent : kRowColourNormal);
+    const QString style = background_style(row.current ? kRowColourCurrent : kRowColourNormal);
     labITEM[r]->setStyleSheet(style);
     QComboBox* box = row.list ? lstITEM[r] : cmbITEM[r];
-    box->setStyleSheet(boxStyle(style));
+    box->setStyleSheet(box_style(style));
     box->clear();
     box->addItems(row.entries);
     box->setCurrentIndex(row.position);
@@ -290,8 +290,8 @@ void frmMAIN::field_row_left(int row) {
 bool frmMAIN::field_row_key(int row, int key) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return false;
   const ReentryGuard own(ownFieldEdit_);
-  const int next = field_editor().key_down(row, fieldKey(key), cmbITEM[row]->currentText());
-  if (next >= 0 || fieldKey(key) == FieldKey::kEnter) text_committed(row);  // the text went into the field
+  const int next = field_editor().key_down(row, field_key(key), cmbITEM[row]->currentText());
+  if (next >= 0 || field_key(key) == FieldKey::kEnter) text_committed(row);  // the text went into the field
   show_settings_changed();
   if (next < 0) return false;
   build_field_panel();
@@ -323,20 +323,21 @@ namespace {
 // What the panel's buttons open: the window's dialogs and its parts.
 class WindowFieldServices : public FieldEditorServices {
  public:
-  explicit WindowFieldServices(frmMAIN& w) : w_(w) {}
+  WindowFieldServices(frmMAIN& w, const MainParts& parts) : w_(w), parts_(parts) {}
 
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
-  void programme_editor() override { w_.parts().fields->show_programme_editor(); }
+  void programme_editor() override { parts_.fields->show_programme_editor(); }
   void bind_dialog() override { bind_current_overlay(&w_, w_.state_owner()); }
   bool template_info() override { return templates::open_template_info(&w_, w_.state_owner()) == workspace::kTemplateInfoEdit; }
-  void edit_template() override { w_.parts().treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
+  void edit_template() override { parts_.treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }
-  void show_load_results() override { w_.parts().tree->show_load_results(); }
+  void show_load_results() override { parts_.tree->show_load_results(); }
 
  private:
   frmMAIN& w_;
+  const MainParts& parts_;
 };
 
 }  // namespace
@@ -358,7 +359,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
   commit_field_edit();
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   edit_movement(owner_, field_editor(), services);
   show_settings_changed();
 }
@@ -366,7 +367,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
 void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   if (edit_description(owner_, field_editor(), services)) show_overlay_properties();
   show_settings_changed();
 }
@@ -374,14 +375,14 @@ void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
 void frmMAIN::cmdBIND_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   edit_binding(owner_, services);
 }
 
 void frmMAIN::cmdTEMPL_INFO_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  WindowFieldServices services(*this);
+  WindowFieldServices services(*this, parts_);
   show_template_info(services);
 }
 

@@ -8,19 +8,25 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/pipeline/template_fonts.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-void frmMAIN::cmdFONT_WORKAROUND_Click() { pipeline::open_template_folder(owner_.state().overlay.TemplateFolder); }
-
-FontWorkaroundPart::FontWorkaroundPart(frmMAIN& w) : QObject(&w) {
+FontWorkaroundPart::FontWorkaroundPart(frmMAIN& w, const workspace::StateOwner& owner) : QObject(&w), owner_(owner) {
   setObjectName(QStringLiteral("FontWorkaroundPart"));
-  if (w.cmdFONT_WORKAROUND == nullptr) {
-    w.cmdFONT_WORKAROUND =
-        make_button(w.framePROPERTIES, "cmdFONT_WORKAROUND", QStringLiteral("Template fonts..."), 1260, 2160, 2100, 390);
-    w.cmdFONT_WORKAROUND->setToolTip(QStringLiteral("Open the template's folder to manage the font files it uses."));
-  }
-  connect(w.cmdFONT_WORKAROUND, &QPushButton::clicked, this, [&w] { w.cmdFONT_WORKAROUND_Click(); });
+  cmdFONT_WORKAROUND =
+      make_button(w.framePROPERTIES, "cmdFONT_WORKAROUND", QStringLiteral("Template fonts..."), 1260, 2160, 2100, 390);
+  cmdFONT_WORKAROUND->setToolTip(QStringLiteral("Open the template's folder to manage the font files it uses."));
+  connect(cmdFONT_WORKAROUND, &QPushButton::clicked, this, [this] { cmdFONT_WORKAROUND_Click(); });
+}
+
+void FontWorkaroundPart::cmdFONT_WORKAROUND_Click() {
+  pipeline::open_template_folder(owner_.state().overlay.TemplateFolder);
+}
+
+FontWorkaroundPart* font_workaround_part(frmMAIN& window) {
+  return window.findChild<FontWorkaroundPart*>(QStringLiteral("FontWorkaroundPart"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace mainwindow

@@ -18,7 +18,8 @@ namespace mainwindow {
 // and cmdLOAD's caption, the device link, "To failed only", the work mode.
 class LoadPart::MainLoadView : public pipeline::LoadView {
  public:
-  explicit MainLoadView(frmMAIN& w) : w_(w), base_(w.pipelineView()) {}
+  MainLoadView(frmMAIN& w, DeviceOps& devices, TreeOps& tree)
+      : w_(w), devices_(devices), tree_(tree), base_(w.pipeline_view()) {}
 
   pipeline::RunFlags& runFlags() override { return base_.runFlags(); }
   void setProgressVisible(bool visible) override { base_.setProgressVisible(visible); }
@@ -32,25 +33,27 @@ class LoadPart::MainLoadView : public pipeline::LoadView {
 
   QString loadCaption() override { return w_.cmdLOAD->text(); }
   void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stopDeviceLink() override { w_.parts().devices->stop_online_link(); }
-  void startDeviceLink() override { w_.parts().devices->start_online_link(); }
+  void stopDeviceLink() override { devices_.stop_online_link(); }
+  void startDeviceLink() override { devices_.start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
-  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
+  void showCurrentNode() override { tree_.show_current_node(); }
 
  private:
   frmMAIN& w_;
+  DeviceOps& devices_;
+  TreeOps& tree_;
   pipeline::PipelineView& base_;
 };
 
-LoadPart::LoadPart(frmMAIN& window)
+LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree)
     : QObject(&window),
       owner_(window.state_owner()),
-      view_(std::make_unique<MainLoadView>(window)),
+      view_(std::make_unique<MainLoadView>(window, devices, tree)),
       lanes_(window.state_owner()),
       chain_(window.state_owner(), lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.renderCommand(),
-                                                     lanes_.Parallel3, pipeline::event_loop_pause())) {
+      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.render_command(),
+                                                       lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   lanes_.Parallel.useTimer(*window.Timer_PARALLEL);
   lanes_.Parallel2.useTimer(*window.Timer_PARALLEL2);

@@ -17,16 +17,18 @@ namespace mainwindow {
 
 class frmMAIN;
 
-// The window's child.
+// The window's child. A load stops and starts the device link through
+// `devices` and shows the tree's current node through `tree` (both outlive
+// the part).
 class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   Q_OBJECT
 
  public:
-  explicit LoadPart(frmMAIN& window);
+  LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree);
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }
-  pipeline::PipelineJobChain& jobChain() { return chain_; }
+  pipeline::PipelineJobChain& job_chain() { return chain_; }
   pipeline::LoadCommand& command() { return *command_; }
 
   void raster_step() override;

@@ -2,11 +2,16 @@
 // around it when an overlay is selected), made through the add-overlay
 // dialog or the template wizard, then shown selected in a refilled tree.
 
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/part_widgets.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/new_overlays.h"
 #include "setup/templates/widgets/open_new_overlay.h"
 #include "setup/workspace/messages.h"
@@ -30,20 +35,21 @@ QString new_overlay_target(TreeOps& tree) {
 
 // The tree's key of an overlay: the root's text and "/", then each level of
 // its folder and "/".
-QString overlay_node_key(const QString& target, const QString& name) {
-  QString key = workspace::MSG(workspace::msg::kAllOverlays) + QLatin1Char('/');
+QString overlay_node_key(const workspace::MessageTable& messages, const QString& target, const QString& name) {
+  QString key = workspace::MSG(messages, workspace::msg::kAllOverlays) + QLatin1Char('/');
   if (!target.isEmpty()) key += target + QLatin1Char('/');
   return key + name + QLatin1Char('/');
 }
 
 // A new overlay is shown selected (which opens it); without one the node
 // that was current opens again, so the open overlay has its own tables back.
-void show_new_overlay(TreeOps& tree, const QString& target, const QString& name) {
+void show_new_overlay(const workspace::MessageTable& messages, TreeOps& tree, const QString& target,
+                      const QString& name) {
   if (name.isEmpty()) {
     tree.select_current_node();
     return;
   }
-  tree.fill_tree(overlay_node_key(target, name));
+  tree.fill_tree(overlay_node_key(messages, target, name));
 }
 
 }  // namespace
@@ -54,7 +60,8 @@ void frmMAIN::cmdADD_ITEM_Click() {
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
   templates::WindowNewOverlayServices windows(this, owner_, *parts_.wizard);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_template(owner_, target, windows));
+  show_new_overlay(owner_.state().messages, *parts_.tree, target,
+                   templates::add_overlay_from_template(owner_, target, windows));
 }
 
 void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
@@ -63,13 +70,25 @@ void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
   if (!guard) return;
   const QString target = new_overlay_target(*parts_.tree);
   templates::WindowNewOverlayServices windows(this, owner_, *parts_.wizard);
-  show_new_overlay(*parts_.tree, target, templates::add_overlay_from_scratch(owner_, target, windows));
+  show_new_overlay(owner_.state().messages, *parts_.tree, target,
+                   templates::add_overlay_from_scratch(owner_, target, windows));
 }
 
 NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {
   setObjectName(QStringLiteral("NewOverlayPart"));
-  connect(window.cmdADD_ITEM, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_Click(); });
-  connect(window.cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_TEMPL_Click(); });
+  QWidget* frame = window.frameSELECT;
+  cmdADD_ITEM = make_button(frame, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
+  cmdADD_ITEM->setToolTip(QStringLiteral("Add new Overlay based on a template. Manage templates for Overlays."));
+  cmdADD_ITEM_TEMPL = make_button(frame, "cmdADD_ITEM_TEMPL", QStringLiteral("++"), 3960, 45, 480, 390);
+  cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
+  // Where the window's design has them: right after the tree's caption.
+  place_before(window.TreeView1, {cmdADD_ITEM, cmdADD_ITEM_TEMPL});
+  connect(cmdADD_ITEM, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_Click(); });
+  connect(cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_TEMPL_Click(); });
+}
+
+NewOverlayPart* new_overlay_part(frmMAIN& window) {
+  return window.findChild<NewOverlayPart*>(QStringLiteral("NewOverlayPart"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace mainwindow

@@ -34,7 +34,7 @@ constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT
 constexpr uint32_t kWarningTextRgb = 0xC62828;  // labWARNING_TEXT
 constexpr int kInfoSeconds = 30;
 
-QString rgbStyle(uint32_t rgb) {
+QString rgb_style(uint32_t rgb) {
   return QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
@@ -63,7 +63,7 @@ void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main
 void frmMAIN::MainPipelineView::enableRenderButton(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
 bool frmMAIN::MainPipelineView::saveItems() {
   if (w_.parts_.fields->save_items()) return true;
-  workspace::report_unwritten_files(w_.owner_, field_editor().last_save().unwritten);
+  workspace::report_unwritten_files(w_.owner_, w_.field_editor().last_save().unwritten);
   return false;
 }
 void frmMAIN::MainPipelineView::showOverlayPanels() { w_.show_overlay_properties(); }
@@ -93,11 +93,11 @@ void frmMAIN::build_pipeline() {
 
 frmMAIN::~frmMAIN() = default;
 
-pipeline::PipelineView& frmMAIN::pipelineView() { return *pipelineView_; }
-pipeline::RunFlags& frmMAIN::runFlags() { return pipelineView_->runFlags(); }
-pipeline::RenderCommand& frmMAIN::renderCommand() { return *render_; }
-devices::OnlineLink& frmMAIN::onlineLink() { return *link_; }
-devices::ProgrammeSelection& frmMAIN::programmeSelection() { return *programmes_; }
+pipeline::PipelineView& frmMAIN::pipeline_view() { return *pipelineView_; }
+pipeline::RunFlags& frmMAIN::run_flags() { return pipelineView_->runFlags(); }
+pipeline::RenderCommand& frmMAIN::render_command() { return *render_; }
+devices::OnlineLink& frmMAIN::online_link() { return *link_; }
+devices::ProgrammeSelection& frmMAIN::programme_selection() { return *programmes_; }
 
 // ---- Progress bar ----
 
@@ -107,7 +107,7 @@ void frmMAIN::set_progress(int32_t percent) { pipeline::set_progress(*pipelineVi
 // ---- Render and load ----
 
 bool frmMAIN::run_active() {
-  const pipeline::RunFlags& f = runFlags();
+  const pipeline::RunFlags& f = run_flags();
   return f.load_run_active || f.render_or_load_active || render_->running() || loadBusy_;
 }
 
@@ -121,7 +121,7 @@ void frmMAIN::cmdREBUILDLABEL_Click() {
 void frmMAIN::cmdLOAD_Click() {
   // While a run is active the button asks whether to stop it: the load
   // command's own questions, asked from inside the run's wait.
-  const pipeline::RunFlags& f = runFlags();
+  const pipeline::RunFlags& f = run_flags();
   if (f.load_run_active || f.render_or_load_active) {
     parts_.load->load_click();
     return;
@@ -161,7 +161,7 @@ void frmMAIN::show_rendered_list() {
   lstRENDERED->addItems(panel.lines);
   if (panel.memoryVisible) {
     labUSED->setText(panel.memoryText);
-    labUSED->setStyleSheet(rgbStyle(panel.memoryWarning ? kWarningTextRgb : kOkTextRgb));
+    labUSED->setStyleSheet(rgb_style(panel.memoryWarning ? kWarningTextRgb : kOkTextRgb));
   }
   labUSED->setVisible(panel.memoryVisible);
   cmdEXPORT_USB->setEnabled(panel.exportEnabled);
@@ -176,12 +176,16 @@ void frmMAIN::cmdSTOP_Click() { devices::queue_stop(owner_); }
 
 void frmMAIN::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kOnlineDeviceStatus), owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
+  if (guard)
+    show_info_small(this, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
+                           owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
 }
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) show_info_small(this, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), owner_.state().results.ResultSummary, kInfoSeconds});
+  if (guard)
+    show_info_small(this, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
+                           owner_.state().results.ResultSummary, kInfoSeconds});
 }
 
 void frmMAIN::show_link_display() {
@@ -201,7 +205,7 @@ void frmMAIN::show_link_display() {
   cmdSTOP->setEnabled(d.stopEnabled);
   cmdPAUSE->setEnabled(d.pauseEnabled);
   // A load run keeps cmdLOAD enabled for its stop questions.
-  const pipeline::RunFlags& f = runFlags();
+  const pipeline::RunFlags& f = run_flags();
   cmdLOAD->setEnabled(d.loadEnabled || f.load_run_active || f.render_or_load_active);
 }
 

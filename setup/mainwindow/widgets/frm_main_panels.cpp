@@ -159,7 +159,7 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
       if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
     }
   });
-  if (panel.programmeSelection) programmeSelection().fill_program_list();
+  if (panel.programmeSelection) programme_selection().fill_program_list();
   frameSELECT_PROGRAM->setVisible(panel.programmeSelection);
 }
 

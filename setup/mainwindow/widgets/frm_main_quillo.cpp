@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kLedSize = 18;  // pixels
 
-LedPicture ledColour(devices::QuilloLight light) {
+LedPicture led_colour(devices::QuilloLight light) {
   switch (light) {
     case devices::QuilloLight::kYellow:
       return LedPicture::kYellow;
@@ -39,7 +39,8 @@ LedPicture ledColour(devices::QuilloLight light) {
 
 }  // namespace
 
-QuilloPart::QuilloPart(frmMAIN& window, LoadPart* load) : QObject(&window), w_(window), load_(load) {
+QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart* load)
+    : QObject(&window), w_(window), devices_(devices), load_(load) {
   setObjectName(QStringLiteral("QuilloPart"));
   QGroupBox* f = window.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
@@ -56,18 +57,17 @@ QuilloPart::QuilloPart(frmMAIN& window, LoadPart* load) : QObject(&window), w_(w
               QStringLiteral("Quillo mode enables quick configuring and loading of the ZEB devices, in batch."));
   set_bold(labQUILLO);
 
-  openSetupMachine = [this] { return w_.parts().devices->open_setup_machine(); };
   connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
 }
 
-workspace::AutoRepeat& QuilloPart::autoRepeat() { return *w_.arrowRepeat; }
+workspace::AutoRepeat& QuilloPart::auto_repeat() { return *w_.arrowRepeat; }
 
 bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), *this); }
 
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;
   lit_ = true;
-  ledQUILLO->setPixmap(led_picture(ledColour(light), kLedSize));
+  ledQUILLO->setPixmap(led_picture(led_colour(light), kLedSize));
 }
 
 bool QuilloPart::load_wanted() const { return load_ != nullptr && chkQUILLO_LOAD->isChecked(); }

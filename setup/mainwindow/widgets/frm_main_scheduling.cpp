@@ -31,7 +31,7 @@ namespace {
 // cancelled.
 class MainSchedulingHost : public schedule::SchedulingHost {
  public:
-  explicit MainSchedulingHost(frmMAIN& w) : w_(w) {}
+  MainSchedulingHost(frmMAIN& w, TreeOps& tree, FieldOps& fields) : w_(w), tree_(tree), fields_(fields) {}
 
   QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     ReentryGuard guard(dialogBusy_);
@@ -63,15 +63,17 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   void manageMachines() override { w_.cmdMANAG_MACH_Click(); }
 
   QString currentTreeOverlay() override {
-    TreeOps& tree = *w_.parts().tree;
+    TreeOps& tree = tree_;
     return tree.current_node_is_overlay() ? tree.current_node_path() : QString();
   }
-  bool openTreeOverlay(const QString& overlayName) override { return w_.parts().tree->select_tree_overlay(overlayName); }
-  void selectTreeRoot() override { w_.parts().tree->select_tree_node(QString()); }
-  bool saveOverlayItems() override { return w_.parts().fields->save_items(); }
+  bool openTreeOverlay(const QString& overlayName) override { return tree_.select_tree_overlay(overlayName); }
+  void selectTreeRoot() override { tree_.select_tree_node(QString()); }
+  bool saveOverlayItems() override { return fields_.save_items(); }
 
  private:
   frmMAIN& w_;
+  TreeOps& tree_;
+  FieldOps& fields_;
   bool dialogBusy_ = false;
 };
 
@@ -81,8 +83,9 @@ struct SchedulingPart::Host : MainSchedulingHost {
   using MainSchedulingHost::MainSchedulingHost;
 };
 
-SchedulingPart::SchedulingPart(frmMAIN& w, workspace::StateOwner& owner, schedule::JobChain* chain)
-    : QObject(&w), host_(std::make_unique<Host>(w)) {
+SchedulingPart::SchedulingPart(frmMAIN& w, workspace::StateOwner& owner, schedule::JobChain* chain, TreeOps& tree,
+                               FieldOps& fields)
+    : QObject(&w), host_(std::make_unique<Host>(w, tree, fields)) {
   setObjectName(QStringLiteral("SchedulingPart"));
   panel_ = new schedule::SchedulingPanel(owner, *host_, w.placeSCHEDULING);
   panel_->setObjectName(QStringLiteral("SchedulingPanel"));

@@ -49,7 +49,7 @@ void step(Step&& s) {
 }
 
 // A picture whatever its file's extension says; null when it cannot be read.
-QPixmap readPicture(const QString& path) {
+QPixmap read_picture(const QString& path) {
   if (path.isEmpty()) return QPixmap();
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
@@ -176,15 +176,15 @@ void frmMAIN::startup_quillo_layout() {
 }
 
 void frmMAIN::startup_texts() {
-  setWindowTitle(workspace::MSG(workspace::msg::kVersion));
-  txtABOUT->setText(workspace::MSG(workspace::msg::kVersion));
-  labWARNING->setText(workspace::MSG(workspace::msg::kAbout));
+  setWindowTitle(workspace::MSG(owner_.state().messages, workspace::msg::kVersion));
+  txtABOUT->setText(workspace::MSG(owner_.state().messages, workspace::msg::kVersion));
+  labWARNING->setText(workspace::MSG(owner_.state().messages, workspace::msg::kAbout));
 }
 
 void frmMAIN::startup_branding() {
   const BrandFiles files = brand_files(owner_.state());
   imgBRAND1->clear();
-  const QPixmap logo = readPicture(files.logo);
+  const QPixmap logo = read_picture(files.logo);
   if (!logo.isNull())
     imgBRAND1->setPixmap(logo.scaled(imgBRAND1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   if (!files.urlCaption.isEmpty()) labURL->setText(files.urlCaption);

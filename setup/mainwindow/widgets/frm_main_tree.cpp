@@ -88,7 +88,7 @@ class TreeEvents : public QObject {
     const bool right = m->button() == Qt::RightButton;
     if (type == QEvent::MouseButtonPress && (right || m->button() == Qt::LeftButton)) {
       QTreeWidgetItem* item = tree_->itemAt(m->pos());
-      if (item != nullptr) w_.workspaceTree().CurrentNode = item_key(item);
+      if (item != nullptr) w_.workspace_tree().CurrentNode = item_key(item);
       // The right button selects here; the tree's own handling is the left's.
       if (right && item != nullptr) tree_->setCurrentItem(item);
       return right;
@@ -140,8 +140,8 @@ void frmMAIN::build_tree_part() {
   build_overlay_panel();
 }
 
-WorkspaceTree& frmMAIN::workspaceTree() { return *tree_; }
-const TreeMenuStates& frmMAIN::treeMenuStates() const { return menuStates_; }
+WorkspaceTree& frmMAIN::workspace_tree() { return *tree_; }
+const TreeMenuStates& frmMAIN::menu_states() const { return menuStates_; }
 
 void frmMAIN::style_tree_item(QTreeWidgetItem* item, char tag) {
   item->setData(0, kTagRole, QChar::fromLatin1(tag));
@@ -152,7 +152,7 @@ void frmMAIN::fill_tree_items() {
   TreeView1->clear();
   treeItems_.clear();
   // Each level in name order, parents before their children.
-  std::vector<const WorkspaceNode*> level = {tree_->node(tree_->rootKey())};
+  std::vector<const WorkspaceNode*> level = {tree_->node(tree_->root_key())};
   while (!level.empty()) {
     std::vector<const WorkspaceNode*> below;
     for (const WorkspaceNode* n : level) {
@@ -167,7 +167,7 @@ void frmMAIN::fill_tree_items() {
     }
     level.swap(below);
   }
-  if (QTreeWidgetItem* root = treeItems_.value(tree_->rootKey())) root->setExpanded(true);
+  if (QTreeWidgetItem* root = treeItems_.value(tree_->root_key())) root->setExpanded(true);
 }
 
 // ---- filling ----
@@ -175,18 +175,19 @@ void frmMAIN::fill_tree_items() {
 void frmMAIN::fill_tree(const QString& keyToSelect) {
   TreeView1->setEnabled(false);
   const QString labels = owner_.state().settings.LabelsFolder;
-  WorkspaceTree fresh = read_workspace_tree(labels, workspace::MSG(workspace::msg::kAllOverlays));
+  WorkspaceTree fresh =
+      read_workspace_tree(labels, workspace::MSG(owner_.state().messages, workspace::msg::kAllOverlays));
   // The commands' memory outlives a rebuild; the rebuilt nodes are new, so
   // none of them is open yet.
   fresh.CopiedNode = tree_->CopiedNode;
   fresh.UndoPath = tree_->UndoPath;
   *tree_ = std::move(fresh);
   fill_tree_items();
-  txtLISTINFO->setText(tree_info_text(sweep_empty_folders(labels)));
+  txtLISTINFO->setText(tree_info_text(owner_.state().messages, sweep_empty_folders(labels)));
   // The information panel is emptied before the selection opens a node, so
   // an overlay selected here keeps its panel.
   show_overlay_info();
-  select_tree_node(keyToSelect.isEmpty() ? tree_->rootKey() : keyToSelect);
+  select_tree_node(keyToSelect.isEmpty() ? tree_->root_key() : keyToSelect);
 }
 
 QString frmMAIN::add_tree_node(const QString& parentKey, const QString& text, char tag) {
@@ -206,7 +207,7 @@ QString frmMAIN::add_tree_node(const QString& parentKey, const QString& text, ch
 }
 
 void frmMAIN::remove_tree_node(const QString& key) {
-  if (!tree_->contains(key) || tree_->isRoot(key)) return;
+  if (!tree_->contains(key) || tree_->is_root(key)) return;
   for (auto it = treeItems_.begin(); it != treeItems_.end();) {
     if (it.key().startsWith(key) && it.key() != key) {
       it = treeItems_.erase(it);
@@ -276,7 +277,7 @@ TreeCommand frmMAIN::open_step(bool rightButton) {
   }
   TreeCommand command = TreeCommand::kNone;
   if (current != nullptr) {
-    set_menu_states(tree_menu_states(menu_facts(*current)));
+    set_menu_states(tree_menu_states(owner_.state().messages, menu_facts(*current)));
     if (rightButton) {
       tree_->MenuAction = 0;
       mnuITEMS->exec(QCursor::pos());

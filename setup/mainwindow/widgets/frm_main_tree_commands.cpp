@@ -22,65 +22,66 @@ namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {
  public:
-  explicit MainTreeCommandsHost(frmMAIN& w) : w_(w) {}
+  MainTreeCommandsHost(frmMAIN& w, templates::WizardServices& wizard) : w_(w), wizard_(wizard) {}
 
-  TreeNode currentNode() override {
-    const WorkspaceTree& tree = w_.workspaceTree();
-    const WorkspaceNode* node = tree.node(currentKey());
+  TreeNode current_node() override {
+    const WorkspaceTree& tree = w_.workspace_tree();
+    const WorkspaceNode* node = tree.node(current_key());
     TreeNode n;
     if (node == nullptr) return n;
     n.path = tree.node_overlay_path(node->key);
     n.text = node->text;
     n.overlay = node->overlay();
-    n.root = tree.isRoot(node->key);
+    n.root = tree.is_root(node->key);
     n.hasChildren = !tree.children(node->key).empty();
     return n;
   }
-  void selectParentNode() override {
-    const WorkspaceNode* node = w_.workspaceTree().node(currentKey());
+  void select_parent_node() override {
+    const WorkspaceNode* node = w_.workspace_tree().node(current_key());
     if (node != nullptr && !node->parentKey.isEmpty()) w_.set_current_node(node->parentKey);
   }
-  void addChildNode(const QString& name, bool overlay) override {
-    const QString key = w_.add_tree_node(currentKey(), name, overlay ? kOverlayNode : kFolderNode);
+  void add_child_node(const QString& name, bool overlay) override {
+    const QString key = w_.add_tree_node(current_key(), name, overlay ? kOverlayNode : kFolderNode);
     if (!key.isEmpty()) w_.select_tree_node(key);
   }
-  void removeCurrentNode() override {
-    w_.remove_tree_node(currentKey());
-    w_.select_tree_node(w_.workspaceTree().rootKey());
+  void remove_current_node() override {
+    w_.remove_tree_node(current_key());
+    w_.select_tree_node(w_.workspace_tree().root_key());
   }
-  void fillTree(const QString& path) override { w_.fill_tree(keyOf(path)); }
-  void reopenCurrentNode() override { w_.reopen_current_node(); }
-  void setTreeEnabled(bool enabled) override { w_.TreeView1->setEnabled(enabled); }
-  void setListInfo(const QString& text) override { w_.txtLISTINFO->setText(text); }
-  void setClipboardText(const QString& text) override { QApplication::clipboard()->setText(text); }
-  void showOverlayProperties() override { w_.show_overlay_properties(); }
-  QString askText(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+  void fill_tree(const QString& path) override { w_.fill_tree(key_of(path)); }
+  void reopen_current_node() override { w_.reopen_current_node(); }
+  void set_tree_enabled(bool enabled) override { w_.TreeView1->setEnabled(enabled); }
+  void set_list_info(const QString& text) override { w_.txtLISTINFO->setText(text); }
+  void set_clipboard_text(const QString& text) override { QApplication::clipboard()->setText(text); }
+  void show_overlay_properties() override { w_.show_overlay_properties(); }
+  QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
   }
-  void editTemplateWizard(const QString& templateName) override {
+  void edit_template_wizard(const QString& templateName) override {
     workspace::TemplateWizardRequest request;
     request.WizardMode = workspace::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_, w_.state_owner(), *w_.parts().wizard);
+    templates::open_template_wizard(request, &w_, w_.state_owner(), wizard_);
   }
-  void addOverlay() override { w_.cmdADD_ITEM_Click(); }
-  void addOverlayFromScratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }
+  void add_overlay() override { w_.cmdADD_ITEM_Click(); }
+  void add_overlay_from_scratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }
 
   // The tree's key of a folder relative to the labels folder ("" the root).
-  QString keyOf(const QString& path) const {
-    const QString root = w_.workspaceTree().rootKey();
+  QString key_of(const QString& path) const {
+    const QString root = w_.workspace_tree().root_key();
     const QString relative = labels_relative(path);
     return relative.isEmpty() ? root : root + relative + QLatin1Char('/');
   }
 
  private:
-  QString currentKey() const {
-    const WorkspaceTree& tree = w_.workspaceTree();
-    return tree.CurrentNode.isEmpty() ? tree.rootKey() : tree.CurrentNode;
+  QString current_key() const {
+    const WorkspaceTree& tree = w_.workspace_tree();
+    return tree.CurrentNode.isEmpty() ? tree.root_key() : tree.CurrentNode;
   }
 
   frmMAIN& w_;
+  templates::WizardServices& wizard_;
 };
 
 }  // namespace
@@ -90,8 +91,11 @@ struct TreeCommandsPart::Host : MainTreeCommandsHost {
   using MainTreeCommandsHost::MainTreeCommandsHost;
 };
 
-TreeCommandsPart::TreeCommandsPart(frmMAIN& window)
-    : QObject(&window), w_(window), host_(std::make_unique<Host>(window)), commands_(std::make_unique<TreeCommands>(*host_)) {
+TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard)
+    : QObject(&window),
+      w_(window),
+      host_(std::make_unique<Host>(window, wizard)),
+      commands_(std::make_unique<TreeCommands>(owner, *host_)) {
   setObjectName(QStringLiteral("TreeCommandsPart"));
 }
 
@@ -100,11 +104,11 @@ TreeCommandsPart::~TreeCommandsPart() = default;
 void TreeCommandsPart::run_tree_command(TreeCommand command) {
   // The menu's states of the current node first: they name the overlay an
   // undo restores.
-  commands_->menu_state(host_->currentNode());
+  commands_->menu_state(host_->current_node());
   commands_->run(command);
   // Paste is offered while a copied overlay is remembered.
-  const QString& copied = commands_->copiedPath();
-  w_.workspaceTree().CopiedNode = copied.isEmpty() ? QString() : host_->keyOf(copied);
+  const QString& copied = commands_->copied_path();
+  w_.workspace_tree().CopiedNode = copied.isEmpty() ? QString() : host_->key_of(copied);
 }
 
 }  // namespace mainwindow

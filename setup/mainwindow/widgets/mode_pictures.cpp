@@ -12,7 +12,7 @@ const QColor kInk(32, 36, 44);
 const QColor kAccent(0, 102, 170);
 const QColor kPaper(250, 250, 250);
 
-void drawScreen(QPainter& p, double s) {
+void draw_screen(QPainter& p, double s) {
   const QRectF screen(s * 0.12, s * 0.16, s * 0.76, s * 0.52);
   p.setPen(QPen(kInk, s * 0.05));
   p.setBrush(kPaper);
@@ -25,7 +25,7 @@ void drawScreen(QPainter& p, double s) {
   p.drawRoundedRect(QRectF(s * 0.3, s * 0.77, s * 0.4, s * 0.06), s * 0.02, s * 0.02);
 }
 
-void drawCalendar(QPainter& p, double s) {
+void draw_calendar(QPainter& p, double s) {
   const QRectF page(s * 0.16, s * 0.18, s * 0.68, s * 0.64);
   p.setPen(QPen(kInk, s * 0.05));
   p.setBrush(kPaper);
@@ -43,7 +43,7 @@ void drawCalendar(QPainter& p, double s) {
   p.drawLine(QPointF(s * 0.68, s * 0.1), QPointF(s * 0.68, s * 0.24));
 }
 
-void drawGear(QPainter& p, double s) {
+void draw_gear(QPainter& p, double s) {
   const QPointF c(s * 0.5, s * 0.5);
   QPainterPath gear;
   const int teeth = 8;
@@ -84,9 +84,9 @@ QPixmap mode_picture(workspace::WorkMode mode, int size) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   switch (mode) {
-    case workspace::kModeOverlays: drawScreen(p, size); break;
-    case workspace::kModeScheduling: drawCalendar(p, size); break;
-    case workspace::kModeSetup: drawGear(p, size); break;
+    case workspace::kModeOverlays: draw_screen(p, size); break;
+    case workspace::kModeScheduling: draw_calendar(p, size); break;
+    case workspace::kModeSetup: draw_gear(p, size); break;
   }
   return pixmap;
 }

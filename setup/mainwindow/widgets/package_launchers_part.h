@@ -7,11 +7,14 @@
 
 #include "setup/mainwindow/main_parts.h"
 
+class QPushButton;
+
 namespace mainwindow {
 
 class frmMAIN;
 
-// The window's child; connects cmdEXPORT_IMPORT and cmdIMPORT_AUTO to
+// The window's child; builds cmdEXPORT_IMPORT into frameSETUP_MACHINES
+// (after cmdMANAG_MACH) and holds it; connects it and cmdIMPORT_AUTO to
 // their handlers.
 class PackagesPart : public QObject, public PackageOps {
   Q_OBJECT
@@ -21,8 +24,13 @@ class PackagesPart : public QObject, public PackageOps {
 
   void show_export_usb() override;
 
+  QPushButton* cmdEXPORT_IMPORT = nullptr;
+
  private:
   frmMAIN& w_;
 };
+
+// The window's packages part; nullptr in a window without one.
+PackagesPart* packages_part(frmMAIN& window);
 
 }  // namespace mainwindow

@@ -7,9 +7,8 @@
 
 #include <QObject>
 
-#include <functional>
-
 #include "setup/devices/quillo_batch.h"
+#include "setup/mainwindow/main_parts.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,27 +23,24 @@ namespace mainwindow {
 class frmMAIN;
 class LoadPart;
 
-// The window's child. `load` (none in a window without the load part) loads
-// after the replay.
+// The window's child. The device settings window is the one of `devices`
+// (which outlives the part); `load` (none in a window without the load
+// part) loads after the replay.
 class QuilloPart : public QObject, private devices::QuilloBatchHost {
  public:
-  QuilloPart(frmMAIN& window, LoadPart* load);
+  QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart* load);
 
   // cmdQUILLO_Click: false when it did nothing (a run or a press before it
   // goes on).
   bool cmdQUILLO_Click();
   // The light's colour since the last press (yellow while it runs); the
   // light is grey before the first one.
-  bool lightShown() const { return lit_; }
+  bool light_shown() const { return lit_; }
   devices::QuilloLight light() const { return light_; }
-
-  // The device settings window, modal; true when it closed confirmed: the
-  // window's devices part (tests put their own in place).
-  std::function<bool()> openSetupMachine;
 
   // The window's auto-repeat: a button attached to it repeats its step
   // while held, on the window's Timer_autorepeat.
-  workspace::AutoRepeat& autoRepeat();
+  workspace::AutoRepeat& auto_repeat();
 
   QPushButton* cmdQUILLO = nullptr;
   QCheckBox* chkQUILLO_LOAD = nullptr;
@@ -55,12 +51,13 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
   // QuilloBatchHost: the light, the settings window, the tick box, the run
   // going on and the load.
   void show_light(devices::QuilloLight light) override;
-  bool open_setup_machine() override { return openSetupMachine && openSetupMachine(); }
+  bool open_setup_machine() override { return devices_.open_setup_machine(); }
   bool load_wanted() const override;
   bool run_active() const override;
   bool run_load() override;
 
   frmMAIN& w_;
+  DeviceOps& devices_;
   LoadPart* load_;
   devices::QuilloLight light_ = devices::QuilloLight::kYellow;
   bool lit_ = false;

@@ -30,12 +30,14 @@ class frmMAIN;
 // The window's child; the panel lives in the window's placeSCHEDULING.
 // The panel works on the state of `owner`;
 // `chain` (not owned; none in a window without the load part) drives the
-// loads of every event run; it outlives the part.
+// loads of every event run; it outlives the part. The events open overlays
+// in the tree of `tree` and save them through `fields` (both outlive it).
 class SchedulingPart : public QObject, public SchedulingOps {
   Q_OBJECT
 
  public:
-  SchedulingPart(frmMAIN& window, workspace::StateOwner& owner, schedule::JobChain* chain);
+  SchedulingPart(frmMAIN& window, workspace::StateOwner& owner, schedule::JobChain* chain, TreeOps& tree,
+                 FieldOps& fields);
   ~SchedulingPart() override;
 
   schedule::SchedulingPanel* panel() const;

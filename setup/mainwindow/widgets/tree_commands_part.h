@@ -8,6 +8,13 @@
 
 #include "setup/mainwindow/main_parts.h"
 
+namespace templates {
+class WizardServices;
+}
+namespace workspace {
+class StateOwner;
+}
+
 namespace mainwindow {
 
 class frmMAIN;
@@ -18,7 +25,9 @@ class TreeCommandsPart : public QObject, public TreeCommandOps {
   Q_OBJECT
 
  public:
-  explicit TreeCommandsPart(frmMAIN& window);
+  // The commands on `owner`'s state; the template wizard they open works
+  // with `wizard`.
+  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard);
   ~TreeCommandsPart() override;
 
   void run_tree_command(TreeCommand command) override;

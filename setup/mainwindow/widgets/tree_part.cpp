@@ -16,7 +16,7 @@ TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&win
 }
 
 bool TreePart::select_path(const QString& path, bool overlayOnly) {
-  const WorkspaceTree& tree = w_.workspaceTree();
+  const WorkspaceTree& tree = w_.workspace_tree();
   const QString key = tree.find_path(path);
   const WorkspaceNode* node = tree.node(key);
   if (node == nullptr || (overlayOnly && !node->overlay())) return false;
@@ -26,10 +26,10 @@ bool TreePart::select_path(const QString& path, bool overlayOnly) {
 
 void TreePart::fill_tree(const QString& keyToSelect) { w_.fill_tree(keyToSelect); }
 
-void TreePart::select_current_node() { w_.select_tree_node(w_.workspaceTree().CurrentNode); }
+void TreePart::select_current_node() { w_.select_tree_node(w_.workspace_tree().CurrentNode); }
 
 bool TreePart::current_node_is_overlay() {
-  const WorkspaceNode* node = w_.workspaceTree().node(w_.workspaceTree().CurrentNode);
+  const WorkspaceNode* node = w_.workspace_tree().node(w_.workspace_tree().CurrentNode);
   return node != nullptr && node->overlay();
 }
 
@@ -40,9 +40,13 @@ void TreePart::show_current_node() {
 bool TreePart::select_tree_node(const QString& path) { return select_path(path, false); }
 bool TreePart::select_tree_overlay(const QString& path) { return select_path(path, true); }
 
-QString TreePart::current_node_path() { return w_.workspaceTree().node_overlay_path(w_.workspaceTree().CurrentNode); }
+QString TreePart::current_node_path() { return w_.workspace_tree().node_overlay_path(w_.workspace_tree().CurrentNode); }
 
 void TreePart::show_overlay_properties() { w_.show_overlay_panel(); }
 void TreePart::show_load_results() { w_.show_load_results(); }
+
+TreePart* tree_part(frmMAIN& window) {
+  return window.findChild<TreePart*>(QStringLiteral("TreePart"), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace mainwindow

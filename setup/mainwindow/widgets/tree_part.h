@@ -37,4 +37,7 @@ class TreePart : public QObject, public TreeOps {
   frmMAIN& w_;
 };
 
+// The window's tree part; nullptr in a window without one.
+TreePart* tree_part(frmMAIN& window);
+
 }  // namespace mainwindow

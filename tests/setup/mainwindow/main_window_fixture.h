@@ -28,6 +28,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     env.programFolder = testsupport::binDir() + "/";
     renewOwner();
+    programServices.set_owner(*stateOwner);
     installServices();
   }
   void TearDown() override {
@@ -44,6 +45,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     window.reset();
     env.argumentText = arguments;
     renewOwner();
+    programServices.set_owner(*stateOwner);
     installServices();
   }
   // The program's start-up on the stand-ins; false when it ended at once.

@@ -165,7 +165,7 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   // A render from the controller does not start on settings not on disk.
   c.send("ZEB-RENDER");
   EXPECT_TRUE(testsupport::pumpUntil([&] { return c.lines.contains("ZEB-RENDER 0,FINISHED"); }, 60000));
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kNotSaved);
+  EXPECT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kNotSaved);
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
   EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
 

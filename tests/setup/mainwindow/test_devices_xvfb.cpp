@@ -27,6 +27,7 @@
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/packages/usb_export.h"
 #include "setup/packages/widgets/frm_export_usb.h"
 #include "setup/pipeline/render_command.h"
@@ -144,7 +145,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
 
   // The example overlay's binding dialog offers both.
   click(window->btnSELECT);
-  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   QStringList offered;
   bool bindShown = false;
   onModal(
@@ -170,7 +171,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
 TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWizardClosed) {
   bindTwoMachines(5000);
   ASSERT_TRUE(open());
-  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
   click(window->btnSETUP);
   bool wizardShown = false;
@@ -194,7 +195,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   // Back in the Overlays mode the overlay is still open, with the binding
   // read again.
   click(window->btnSELECT);
-  EXPECT_EQ(window->parts().tree->current_node_path(), "Example");
+  EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(window->framePROPERTIES->isVisible());
   EXPECT_TRUE(window->frameITEMSET->isVisible());
@@ -211,7 +212,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   bindTwoMachines(5000);
   ASSERT_TRUE(open());
   click(window->btnSELECT);
-  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   click(window->btnSETUP);
   bool wizardShown = false;
   QString brief;
@@ -240,7 +241,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   EXPECT_TRUE(brief.startsWith("1 output")) << qPrintable(brief);
   EXPECT_EQ(cursor, 0);
   click(window->btnSELECT);
-  EXPECT_EQ(window->parts().tree->current_node_path(), "Example");
+  EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(window->framePROPERTIES->isVisible());
   EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
@@ -258,7 +259,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
   ASSERT_TRUE(open());
   EXPECT_EQ(mode(), "frameSELECT");
-  ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdPLAY->isEnabled(); }, 10000));
@@ -282,7 +283,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
 
   // Rendered from the window's button, then exported into the folder picked.
   click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   const QString temp = labels() + "Example/temp/";
   QTemporaryDir stick;
   ASSERT_TRUE(stick.isValid());

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
@@ -99,7 +100,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     const quint16 port = openWithControl();
     ASSERT_NE(port, 0);
     beforeSelect();
-    ASSERT_TRUE(window->parts().tree->select_tree_node("Example"));
+    ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
     ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
     ASSERT_TRUE(allOnline()) << window->txtONLINE->text().toStdString();
     ASSERT_TRUE(controller.connectTo(port));
@@ -107,7 +108,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   }
   virtual void beforeSelect() {}
 
-  const devices::LinkDisplay& shown() { return window->onlineLink().display(); }
+  const devices::LinkDisplay& shown() { return window->online_link().display(); }
   bool allOnline(int ms = 15000) {
     return testsupport::pumpUntil(
         [&] {

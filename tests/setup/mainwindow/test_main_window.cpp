@@ -26,10 +26,14 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/program/program.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/work_modes.h"
+#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/state_access.h"
@@ -246,14 +250,39 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->parts().missing(), "");
+  EXPECT_EQ(window->missing_parts(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
                            "SchedulingPart", "ControlPart", "QuilloPart", "NewOverlayPart", "FontWorkaroundPart"})
     EXPECT_NE(window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly), nullptr) << name;
-  EXPECT_EQ(dynamic_cast<QObject*>(window->parts().tree)->parent(), window.get());
-  EXPECT_EQ(dynamic_cast<QObject*>(window->parts().control)->parent(), window.get());
+  EXPECT_EQ(mainwindow::tree_part(*window)->parent(), window.get());
+  EXPECT_EQ(mainwindow::control_part(*window)->parent(), window.get());
   EXPECT_NE(mainwindow::scheduling_panel(*window), nullptr);
-  EXPECT_NE(window->cmdFONT_WORKAROUND, nullptr);
+  EXPECT_NE(mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND, nullptr);
+  // A part's controls take their place among the window's own, in the tab
+  // order and (beside their siblings) in the stacking order: "+" and "++"
+  // right after the tree's caption, the Setup buttons where the design has
+  // them.
+  const mainwindow::NewOverlayPart* plus = mainwindow::new_overlay_part(*window);
+  ASSERT_NE(plus, nullptr);
+  struct Placed {
+    const QWidget* widget;
+    const QWidget* before;
+    const QWidget* after;
+  };
+  const Placed placed[] = {
+      {plus->cmdADD_ITEM, window->labMYOVERLAYS, plus->cmdADD_ITEM_TEMPL},
+      {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, window->TreeView1},
+      {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
+      {mainwindow::control_part(*window)->cmdSETUP_EXT_CONTROL, window->chkCONTROL_ENABLE, window->txtCONTOL_STATE},
+  };
+  for (const Placed& p : placed) {
+    ASSERT_NE(p.widget, nullptr);
+    SCOPED_TRACE(p.widget->objectName().toStdString());
+    EXPECT_EQ(p.before->nextInFocusChain(), p.widget);
+    EXPECT_EQ(p.widget->nextInFocusChain(), p.after);
+    const QObjectList stacked = p.widget->parentWidget()->children();
+    EXPECT_EQ(stacked.indexOf(const_cast<QWidget*>(p.widget)), stacked.indexOf(const_cast<QWidget*>(p.before)) + 1);
+  }
 
   mainwindow::frmMAIN bare(*stateOwner);
   mainwindow::MainParts parts = fakes.parts();
@@ -277,8 +306,8 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = fakes.parts();
-    parts.load = new mainwindow::LoadPart(w);
-    parts.control = new mainwindow::ControlPart(w, workspace::owner());
+    parts.load = new mainwindow::LoadPart(w, *parts.devices, *parts.tree);
+    parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices});
     return parts;
   });
   ASSERT_NE(window, nullptr);
@@ -327,7 +356,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
     opened = modal->objectName();
     modal->close();
   });
-  window->cmdSETUP_EXT_CONTROL->click();
+  mainwindow::control_part(*window)->cmdSETUP_EXT_CONTROL->click();
   EXPECT_EQ(opened, "frmSETUP_EXT_CONTROL");
 }
 
@@ -414,7 +443,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    ASSERT_TRUE(start());
+    // "+" and "++", main controls too, are the new-overlay part's.
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts&) { new mainwindow::NewOverlayPart(w); }));
     calls.clear();
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
@@ -539,9 +569,9 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
   EXPECT_EQ(window->labPROG1->text(), "40%");
   window->set_progress(250);
   EXPECT_EQ(window->labPROG1->text(), "100%");
-  EXPECT_EQ(window->runFlags().progress_percent, 100);
+  EXPECT_EQ(window->run_flags().progress_percent, 100);
   window->set_progress(-5);
-  EXPECT_EQ(window->runFlags().progress_percent, 0);
+  EXPECT_EQ(window->run_flags().progress_percent, 0);
   window->show_progress(false);
   EXPECT_TRUE(window->linePROGBAR1->isHidden());
 }
@@ -553,6 +583,12 @@ TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
   EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
   window->chkPLAYAFTER->click();
   EXPECT_EQ(workspace().startup.PlayAfterLoad, window->chkPLAYAFTER->isChecked());
+  // A change of the setting made elsewhere (the external control) reaches
+  // the box through the owner's announcement alone.
+  for (const bool on : {true, false}) {
+    stateOwner->change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.PlayAfterLoad = on; });
+    EXPECT_EQ(window->chkPLAYAFTER->isChecked(), on);
+  }
 
   int32_t stateDuringWizard = -1;
   fakes.showMachineWizard = [&] { stateDuringWizard = workspace().control.AppState; };

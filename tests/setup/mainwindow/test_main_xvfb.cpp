@@ -27,6 +27,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/message_boxes.h"
@@ -149,7 +150,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();
-  window->onlineLink().start_online_link();
+  window->online_link().start_online_link();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
@@ -164,7 +165,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (progressShot || window->labPROG1->isHidden()) return;
-    const bool advanced = window->runFlags().progress_percent >= 10;
+    const bool advanced = window->run_flags().progress_percent >= 10;
     if (runningShot && !advanced) return;
     runningShot = true;
     progressShot = advanced;
@@ -175,7 +176,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   watch.stop();
 
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
   EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
@@ -259,7 +260,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
   click(window->cmdREBUILDLABEL);
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   const QByteArray used = read(folder + "tv_descr.used");
   EXPECT_TRUE(used.contains("badge = none\r\n"));
   EXPECT_TRUE(used.contains("title = Late news\r\n"));
@@ -279,8 +280,8 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
   window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
-  EXPECT_EQ(window->parts().missing().toStdString(), "");
-  EXPECT_NE(window->parts().wizard, nullptr);
+  EXPECT_EQ(window->missing_parts().toStdString(), "");
+  EXPECT_NE(window->findChild<templates::WindowWizardServices*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
 }
 
 // An overlay that was never rendered, opened from the workspace tree, gets
@@ -294,7 +295,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
   const QString folder = labels() + "Example/";
   ASSERT_TRUE(platform::listFolder(folder, "*.times").isEmpty());
 
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   ASSERT_EQ(workspace::overlay().OverlayFolder, folder);
   EXPECT_EQ(platform::listFolder(folder, "*.times"), QStringList({"example.times"}));
   const workspace::Programme& programme = workspace().programmes.Programmes[1];
@@ -328,7 +329,7 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   testsupport::pumpFor(100);
   ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());

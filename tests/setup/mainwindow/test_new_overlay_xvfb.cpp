@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
@@ -150,7 +151,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
     });
     click(testsupport::control<QPushButton>(box, "cmdOK"));
   });
-  click(window->cmdADD_ITEM_TEMPL);
+  click(mainwindow::new_overlay_part(*window)->cmdADD_ITEM_TEMPL);
   ASSERT_TRUE(named);
   ASSERT_EQ(walked, 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/templates/widgets/frm_add_overlay.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
@@ -96,7 +100,7 @@ TEST_F(LaunchersTest, PlusOpensTheDialogOnTheFolderAroundTheSelectedOverlay) {
       target = dialog->dialog().targetFolder();
       modal->close();
     });
-    window->cmdADD_ITEM->click();
+    mainwindow::new_overlay_part(*window)->cmdADD_ITEM->click();
     EXPECT_EQ(target, c.target);
     // Cancelled: nothing made, the node that was current opens again.
     EXPECT_EQ(calls, c.calls);
@@ -114,7 +118,7 @@ TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMake
     for (QLabel* l : modal->findChildren<QLabel*>()) prompt += l->text();
     modal->close();
   });
-  window->cmdADD_ITEM_TEMPL->click();
+  mainwindow::new_overlay_part(*window)->cmdADD_ITEM_TEMPL->click();
   EXPECT_TRUE(prompt.contains(workspace::MSG(workspace::msg::kEnterNameNewOverlayCreated))) << qPrintable(prompt);
   EXPECT_TRUE(prompt.contains("Shows"));
   EXPECT_EQ(calls, QStringList{"reopen"});
@@ -124,7 +128,7 @@ TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMake
 TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsTheTree) {
   window->btnSETUP_Click();
   EXPECT_EQ(openAndClose(window->cmdIMPORT_AUTO), "frmSETUP_IMPORT_AUTO");
-  EXPECT_EQ(openAndClose(window->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
+  EXPECT_EQ(openAndClose(mainwindow::packages_part(*window)->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
   // The external controller sees the operator at work while each is open.
   EXPECT_EQ(calls, QStringList({"while open: 1", "while open: 1"}));
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
@@ -141,7 +145,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
   window->btnSETUP_Click();
   const Case cases[] = {
       {window->cmdMANAG_MACH, "frmMACHINE_WIZARD"},
-      {window->cmdEXPORT_IMPORT, "frmEXPORT_IMPORT_WIZARD"},
+      {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, "frmEXPORT_IMPORT_WIZARD"},
       {window->cmdIMPORT_AUTO, "frmSETUP_IMPORT_AUTO"},
       {window->cmdEXPORT_USB, "frmEXPORT_USB"},
   };
@@ -188,7 +192,7 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
     modal->close();  // before the replay's first step: not confirmed
   });
   workspace().devices.QuilloBatch = true;
-  EXPECT_FALSE(window->parts().devices->open_setup_machine());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->open_setup_machine());
   workspace().devices.QuilloBatch = false;
   EXPECT_EQ(name, "frmSETUP_MACHINE");
   EXPECT_EQ(state, workspace::kAppUserActive);
@@ -196,7 +200,7 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
 }
 
 TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOne) {
-  QPushButton* b = window->cmdFONT_WORKAROUND;
+  QPushButton* b = mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND;
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->objectName(), "cmdFONT_WORKAROUND");
   EXPECT_EQ(b->parentWidget(), window->framePROPERTIES);

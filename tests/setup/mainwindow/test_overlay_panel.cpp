@@ -54,8 +54,8 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
   // No template: the orphan message, the stop flag, the panel untouched.
   window->cmdREBUILDLABEL->click();
   ASSERT_EQ(asked, QStringList({MSG(msg::kCantRenderOverlayImages)}));
-  EXPECT_TRUE(window->runFlags().stop_flag);
-  EXPECT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kOrphan);
+  EXPECT_TRUE(window->run_flags().stop_flag);
+  EXPECT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kOrphan);
 
   // During a load run, and during a render, neither the button nor the
   // export window starts anything.
@@ -64,13 +64,13 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
   for (bool pipeline::RunFlags::*flag : {&pipeline::RunFlags::load_run_active,
                                          &pipeline::RunFlags::render_or_load_active}) {
     asked.clear();
-    window->runFlags().stop_flag = false;
-    window->runFlags().*flag = true;
+    window->run_flags().stop_flag = false;
+    window->run_flags().*flag = true;
     window->cmdREBUILDLABEL_Click();
     window->cmdEXPORT_USB_Click();
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_FALSE(window->runFlags().stop_flag);
-    window->runFlags().*flag = false;
+    EXPECT_FALSE(window->run_flags().stop_flag);
+    window->run_flags().*flag = false;
   }
   EXPECT_EQ(exports, 0);
   window->cmdEXPORT_USB_Click();
@@ -90,12 +90,12 @@ TEST_F(OverlayPanelTest, LoadButtonStartsOneRunAndPassesTheStopQuestionsThrough)
       window->cmdLOAD_Click();
       // Once the run is active the click reaches the command (its stop
       // question), in either phase.
-      window->runFlags().load_run_active = true;
+      window->run_flags().load_run_active = true;
       window->cmdLOAD_Click();
-      window->runFlags().load_run_active = false;
-      window->runFlags().render_or_load_active = true;
+      window->run_flags().load_run_active = false;
+      window->run_flags().render_or_load_active = true;
       window->cmdLOAD_Click();
-      window->runFlags().render_or_load_active = false;
+      window->run_flags().render_or_load_active = false;
     }
     --depth;
   };
@@ -161,7 +161,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   EXPECT_FALSE(window->cmdPLAY->isEnabled());
   EXPECT_FALSE(window->cmdLOAD->isEnabled());
 
-  devices::OnlineLink& link = window->onlineLink();
+  devices::OnlineLink& link = window->online_link();
   link.timer().setInterval(20);
   link.start_online_link();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));

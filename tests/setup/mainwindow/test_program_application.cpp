@@ -30,7 +30,7 @@ TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanS
   window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Example"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   window->lstITEM[0]->setFocus();
   testsupport::pumpFor(50);
   QTest::keyClick(window->lstITEM[0], Qt::Key_Down);  // the badge: "none"

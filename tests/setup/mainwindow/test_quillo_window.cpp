@@ -35,7 +35,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     writeMachineList();
     restart(arguments);
     window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
-      new mainwindow::QuilloPart(w, nullptr);
+      new mainwindow::QuilloPart(w, fakes, nullptr);
       return fakes.parts();
     });
     ASSERT_NE(window, nullptr);
@@ -101,7 +101,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   workspace().machines.BoundMachines.clear();
   workspace().machines.BoundMachines.append(1);
   workspace().machines.Address.Address = QStringLiteral("127.0.0.9");
-  EXPECT_FALSE(part->lightShown());
+  EXPECT_FALSE(part->light_shown());
 
   struct Case {
     const char* what;
@@ -113,7 +113,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
     QuilloLight whileOpen = QuilloLight::kGreen;
     QString address;
     bool replay = false;
-    part->openSetupMachine = [&] {
+    fakes.openSetupMachine = [&] {
       whileOpen = part->light();
       address = workspace().devices.readout.Address;
       replay = workspace().devices.QuilloBatch;
@@ -131,13 +131,13 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   // During a run the frame is locked with the main controls, and a press
   // that still arrives (the handler called directly) does nothing.
   int opened = 0;
-  part->openSetupMachine = [&] { return ++opened > 0; };
+  fakes.openSetupMachine = [&] { return ++opened > 0; };
   window->enable_main_controls(false);
   EXPECT_FALSE(part->cmdQUILLO->isEnabled());
-  window->runFlags().load_run_active = true;
+  window->run_flags().load_run_active = true;
   EXPECT_FALSE(part->cmdQUILLO_Click());
   EXPECT_EQ(opened, 0);
-  window->runFlags().load_run_active = false;
+  window->run_flags().load_run_active = false;
   window->enable_main_controls(true);
   EXPECT_TRUE(part->cmdQUILLO->isEnabled());
   EXPECT_TRUE(part->cmdQUILLO_Click());
@@ -151,18 +151,18 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   EXPECT_EQ(window->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
   QPushButton arrow(window.get());
   int steps = 0;
-  ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->autoRepeat());
-  part->autoRepeat().attach(&arrow, [&] { ++steps; });
+  ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->auto_repeat());
+  part->auto_repeat().attach(&arrow, [&] { ++steps; });
   QTimer* timer = window->Timer_autorepeat;
 
   QTest::mousePress(&arrow, Qt::LeftButton);
   EXPECT_EQ(steps, 1);  // at once
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
-  part->autoRepeat().tick();  // the timer's first tick
+  part->auto_repeat().tick();  // the timer's first tick
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
-  part->autoRepeat().tick();
+  part->auto_repeat().tick();
   EXPECT_EQ(steps, 3);
   QTest::mouseRelease(&arrow, Qt::LeftButton);
   EXPECT_FALSE(timer->isActive());
@@ -180,8 +180,8 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   writeMachineList();
   restart(QString());
   ASSERT_TRUE(MainWindowTest::startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    parts.scheduling = new mainwindow::SchedulingPart(w, workspace::owner(), nullptr);
-    new mainwindow::QuilloPart(w, nullptr);
+    parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), nullptr, *parts.tree, *parts.fields);
+    new mainwindow::QuilloPart(w, *parts.devices, nullptr);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);

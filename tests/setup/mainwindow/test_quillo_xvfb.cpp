@@ -65,7 +65,7 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     testsupport::pumpUntil([&] { return window->isActiveWindow(); }, 5000);
     QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
     const bool done = testsupport::pumpUntil(
-        [&] { return started == 1 && !workspace().options.QuilloBatchRunning && part.lightShown(); }, 240000);
+        [&] { return started == 1 && !workspace().options.QuilloBatchRunning && part.light_shown(); }, 240000);
     QObject::disconnect(watch);
     return done;
   }

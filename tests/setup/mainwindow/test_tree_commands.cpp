@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QMap>
 
+#include <memory>
+
 #include "common/foldertree.h"
 #include "common/state.h"
 #include "setup/mainwindow/tree_commands.h"
@@ -30,38 +32,38 @@ class FakeTree : public mainwindow::TreeCommandsHost {
   QString listInfo;
   bool enabled = true;
 
-  TreeNode currentNode() override { return node; }
-  void selectParentNode() override {
+  TreeNode current_node() override { return node; }
+  void select_parent_node() override {
     const QString p = node.path.contains('/') ? node.path.section('/', 0, -2) : QString();
     calls << "parent:" + p;
     node = TreeNode{p, p.isEmpty() ? MSG(msg::kAllOverlays) : p.section('/', -1), false, p.isEmpty(), true};
   }
-  void addChildNode(const QString& name, bool overlay) override {
+  void add_child_node(const QString& name, bool overlay) override {
     calls << QString(overlay ? "add-overlay:" : "add-folder:") + name;
     node = TreeNode{node.path.isEmpty() ? name : node.path + '/' + name, name, overlay, false, false};
     enabled = true;  // the open step enables the tree
   }
-  void removeCurrentNode() override {
+  void remove_current_node() override {
     calls << "remove:" + node.path;
     node = TreeNode{QString(), MSG(msg::kAllOverlays), false, true, true};
     enabled = true;
   }
-  void fillTree(const QString& path) override {
+  void fill_tree(const QString& path) override {
     calls << "fill:" + path;
     enabled = true;
   }
-  void reopenCurrentNode() override { calls << "reopen:" + node.path; }
-  void setTreeEnabled(bool on) override { enabled = on; }
-  void setListInfo(const QString& text) override { listInfo = text; }
-  void setClipboardText(const QString& text) override { clipboard = text; }
-  void showOverlayProperties() override { calls << "properties"; }
-  QString askText(const QString& title, const QString& prompt, const QString& text, int length) override {
+  void reopen_current_node() override { calls << "reopen:" + node.path; }
+  void set_tree_enabled(bool on) override { enabled = on; }
+  void set_list_info(const QString& text) override { listInfo = text; }
+  void set_clipboard_text(const QString& text) override { clipboard = text; }
+  void show_overlay_properties() override { calls << "properties"; }
+  QString ask_text(const QString& title, const QString& prompt, const QString& text, int length) override {
     prompts << title + "|" + prompt + "|" + text + "|" + QString::number(length);
     return answers.isEmpty() ? QString() : answers.takeFirst();
   }
-  void editTemplateWizard(const QString& name) override { calls << "wizard:" + name; }
-  void addOverlay() override { calls << "add-overlay"; }
-  void addOverlayFromScratch() override { calls << "add-overlay-from-scratch"; }
+  void edit_template_wizard(const QString& name) override { calls << "wizard:" + name; }
+  void add_overlay() override { calls << "add-overlay"; }
+  void add_overlay_from_scratch() override { calls << "add-overlay-from-scratch"; }
 };
 
 // Fails the copy of files with the given names, or the removal of the
@@ -95,6 +97,7 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
+    commands = std::make_unique<TreeCommands>(*stateOwner, tree);
     labels = base + "labels/";
     workspace::settings().LabelsFolder = labels;
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons,
@@ -147,13 +150,13 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
     asked.clear();
     tree.node = node;
     tree.answers = QStringList{typed};
-    (commands.*command)();
+    ((*commands).*command)();
     return tree.calls.join(',');
   }
 
   QString labels;
   FakeTree tree;
-  TreeCommands commands{tree};
+  std::unique_ptr<TreeCommands> commands;  // made in SetUp, with the test's owner
   workspace::Answer answer = workspace::Answer::kOk;
   QStringList asked;
 };
@@ -167,7 +170,7 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
     bool copy, paste, remove, rename, undo;
   };
   tree.node = overlay("Promo");
-  commands.copy_item();
+  commands->copy_item();
   const Case cases[] = {
       {overlay("Promo"), true, false, true, true, false},
       {folder("Sport"), false, true, false, true, true},   // holds overlays: no delete
@@ -177,7 +180,7 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.path.toStdString());
-    const mainwindow::TreeMenuStates s = commands.menu_state(c.node);
+    const mainwindow::TreeMenuStates s = commands->menu_state(c.node);
     EXPECT_EQ(s.copy, c.copy);
     EXPECT_EQ(s.duplicate, c.copy);
     EXPECT_EQ(s.editTemplate, c.copy);
@@ -191,14 +194,14 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   }
   // Without a template, no editing; with an empty recycle folder, no undo.
   workspace::overlay().TemplateName.clear();
-  EXPECT_FALSE(commands.menu_state(overlay("Promo")).editTemplate);
+  EXPECT_FALSE(commands->menu_state(overlay("Promo")).editTemplate);
   QDir(labels + "_recycled_").removeRecursively();
-  EXPECT_FALSE(commands.menu_state(root()).undoVisible);
+  EXPECT_FALSE(commands->menu_state(root()).undoVisible);
 }
 
 TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
   tree.node = overlay("Promo");
-  commands.copy_item();
+  commands->copy_item();
   EXPECT_EQ(tree.clipboard, "Promo");
   EXPECT_EQ(tree.listInfo, MSG(msg::kOverlaysTreeHint) + "\r\nPromo");
   struct Case {
@@ -216,7 +219,7 @@ TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
     SCOPED_TRACE(c.target.toStdString());
     tree.calls.clear();
     tree.node = c.target.isEmpty() ? root() : folder(c.target);
-    commands.paste_item();
+    commands->paste_item();
     EXPECT_EQ(tree.calls, QStringList{"add-overlay:" + c.made.section('/', -1)});
     EXPECT_TRUE(tree.enabled);
     // The overlay's own files, without its "temp" folder.
@@ -228,16 +231,16 @@ TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
   // Onto an overlay node nothing is pasted.
   tree.calls.clear();
   tree.node = overlay("My Show");
-  commands.paste_item();
+  commands->paste_item();
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
 TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
   tree.node = overlay("My Show");
-  commands.copy_item();
+  commands->copy_item();
   QDir(labels + "My Show").removeRecursively();
   tree.node = folder("Empty");
-  commands.paste_item();
+  commands->paste_item();
   EXPECT_TRUE(tree.calls.isEmpty());
   EXPECT_TRUE(tree.enabled);
   EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -246,7 +249,7 @@ TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
 TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles) {
   const auto before = snapshot(labels + "Promo");
   tree.node = overlay("Promo");
-  commands.delete_item();
+  commands->delete_item();
   EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + MSG(msg::kDeleteOverlayAllFiles)});
   EXPECT_EQ(tree.calls, QStringList{"remove:Promo"});
   EXPECT_FALSE(exists("Promo"));
@@ -256,10 +259,10 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles)
   // Undo into another folder, twice: Promo, then Promo(1); the recycle folder keeps its copy.
   tree.calls.clear();
   tree.node = folder("News");
-  ASSERT_TRUE(commands.menu_state(tree.node).undoVisible);
-  commands.undo_delete();
+  ASSERT_TRUE(commands->menu_state(tree.node).undoVisible);
+  commands->undo_delete();
   tree.node = folder("News");
-  commands.undo_delete();
+  commands->undo_delete();
   EXPECT_EQ(tree.calls, (QStringList{"add-overlay:Promo", "add-overlay:Promo(1)"}));
   // Undo brings back the overlay's own files, not its sub-folders ("temp").
   QMap<QString, QByteArray> files = before;
@@ -273,14 +276,14 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles)
 TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlays) {
   answer = workspace::Answer::kCancel;
   tree.node = overlay("Sport/Promo");
-  commands.delete_item();
+  commands->delete_item();
   EXPECT_TRUE(exists("Sport/Promo/programme.ini"));
   EXPECT_TRUE(exists("_recycled_/Old/programme.ini"));
   answer = workspace::Answer::kOk;
   asked.clear();
   for (const TreeNode& n : {root(), folder("Sport"), folder("News")}) {
     tree.node = n;
-    commands.delete_item();
+    commands->delete_item();
   }
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_TRUE(tree.calls.isEmpty());
@@ -288,12 +291,12 @@ TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlay
 
   // A plain folder goes into the recycle folder, but there is nothing to undo.
   tree.node = folder("Notes");
-  commands.delete_item();
+  commands->delete_item();
   EXPECT_EQ(tree.calls, QStringList{"remove:Notes"});
   EXPECT_EQ(read(labels + "_recycled_/Notes/readme.txt"), QByteArray("notes"));
-  EXPECT_FALSE(commands.menu_state(root()).undoVisible);
+  EXPECT_FALSE(commands->menu_state(root()).undoVisible);
   tree.calls.clear();
-  commands.undo_delete();
+  commands->undo_delete();
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
@@ -312,7 +315,7 @@ TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
     asked.clear();
     tree.calls.clear();
     tree.node = overlay("Promo");
-    commands.delete_item();
+    commands->delete_item();
     EXPECT_TRUE(tree.calls.isEmpty());
     EXPECT_TRUE(tree.enabled);
     EXPECT_EQ(asked.size(), 2);
@@ -326,13 +329,13 @@ TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
   files.failCopy = QStringList{"tv_descr.ini"};
   tree.calls.clear();
   tree.node = overlay("Promo");
-  commands.copy_item();
+  commands->copy_item();
   tree.node = folder("Empty");
-  commands.paste_item();
+  commands->paste_item();
   tree.node = overlay("Sport/Promo");
-  commands.duplicate_item();
+  commands->duplicate_item();
   tree.node = folder("Empty");
-  commands.undo_delete();
+  commands->undo_delete();
   EXPECT_EQ(tree.calls, QStringList{"parent:Sport"});
   EXPECT_TRUE(tree.enabled);
   EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -374,7 +377,7 @@ TEST_F(TreeCommandsTest, RenameRefusesUnsafeAndTakenNamesAndRebuildsTheTreeOnSuc
   // The root is never renamed.
   tree.prompts.clear();
   tree.node = root();
-  commands.rename_item();
+  commands->rename_item();
   EXPECT_TRUE(tree.prompts.isEmpty());
 }
 
@@ -410,9 +413,9 @@ TEST_F(TreeCommandsTest, NewFolderGoesBesideAnOverlayAndRefusesBadNames) {
 
 TEST_F(TreeCommandsTest, DuplicateCopiesBesideTheOverlayWithoutItsTempFolder) {
   tree.node = overlay("Promo");
-  commands.duplicate_item();
+  commands->duplicate_item();
   tree.node = overlay("Sport/Promo");
-  commands.duplicate_item();
+  commands->duplicate_item();
   EXPECT_EQ(tree.calls, (QStringList{"parent:", "add-overlay:Promo(1)", "parent:Sport", "add-overlay:Promo(2)"}));
   EXPECT_TRUE(exists("Promo(1)/programme.ini"));
   EXPECT_FALSE(exists("Promo(1)/temp"));
@@ -420,23 +423,23 @@ TEST_F(TreeCommandsTest, DuplicateCopiesBesideTheOverlayWithoutItsTempFolder) {
   // On a folder the command does nothing, also through its shortcut.
   tree.calls.clear();
   tree.node = folder("Sport");
-  EXPECT_TRUE(commands.shortcut(TreeCommands::Shortcut::kDuplicate));
+  EXPECT_TRUE(commands->shortcut(TreeCommands::Shortcut::kDuplicate));
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
 TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
   workspace::overlay().TemplateName = "news";
   tree.node = overlay("Promo");
-  commands.run(mainwindow::TreeCommand::kEditTemplate);
-  commands.run(mainwindow::TreeCommand::kAddOverlay);
-  commands.run(mainwindow::TreeCommand::kAddOverlayFromScratch);
-  commands.run(mainwindow::TreeCommand::kNone);
-  commands.run(static_cast<mainwindow::TreeCommand>(11));
+  commands->run(mainwindow::TreeCommand::kEditTemplate);
+  commands->run(mainwindow::TreeCommand::kAddOverlay);
+  commands->run(mainwindow::TreeCommand::kAddOverlayFromScratch);
+  commands->run(mainwindow::TreeCommand::kNone);
+  commands->run(static_cast<mainwindow::TreeCommand>(11));
   EXPECT_EQ(tree.calls, (QStringList{"wizard:news", "reopen:Promo", "add-overlay", "add-overlay-from-scratch"}));
   // An overlay without a template: a message and no wizard.
   tree.calls.clear();
   workspace::overlay().TemplateName.clear();
-  commands.run(mainwindow::TreeCommand::kEditTemplate);
+  commands->run(mainwindow::TreeCommand::kEditTemplate);
   EXPECT_TRUE(tree.calls.isEmpty());
   EXPECT_EQ(asked, QStringList{MSG(msg::kCreateNewOverlay) + ": " + MSG(msg::kOverlayCreationCanceled)});
 }

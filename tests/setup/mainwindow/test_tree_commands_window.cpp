@@ -33,7 +33,7 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     }
     ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       parts.tree = new mainwindow::TreePart(w, workspace::owner());
-      parts.treeCommands = new mainwindow::TreeCommandsPart(w);
+      parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), *parts.wizard);
     }));
     tree = window->TreeView1;
     window->show();
@@ -43,18 +43,18 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     tree->setFocus();
     QTest::keyClick(tree, static_cast<Qt::Key>(k), m);
   }
-  QString current() const { return window->workspaceTree().node_overlay_path(window->workspaceTree().CurrentNode); }
-  bool inTree(const QString& path) const { return !window->workspaceTree().find_path(path).isEmpty(); }
+  QString current() const { return window->workspace_tree().node_overlay_path(window->workspace_tree().CurrentNode); }
+  bool inTree(const QString& path) const { return !window->workspace_tree().find_path(path).isEmpty(); }
   bool overlayOnDisk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
 
   QTreeWidget* tree = nullptr;
 };
 
 TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
-  ASSERT_TRUE(window->parts().tree->select_tree_node("Sport/Scores"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Sport/Scores"));
   key(Qt::Key_V, Qt::ControlModifier);  // nothing copied yet, and an overlay is no target
   key(Qt::Key_C, Qt::ControlModifier);
-  ASSERT_TRUE(window->parts().tree->select_tree_node(""));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(overlayOnDisk("Scores"));
   EXPECT_TRUE(overlayOnDisk("Sport/Scores"));
@@ -62,14 +62,14 @@ TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
   EXPECT_EQ(current(), "Scores");
   EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
   // A second paste into the same folder takes the next free name.
-  ASSERT_TRUE(window->parts().tree->select_tree_node(""));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(overlayOnDisk("Scores(1)"));
   EXPECT_EQ(current(), "Scores(1)");
 }
 
 TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBringsItBack) {
-  ASSERT_TRUE(window->parts().tree->select_tree_node("News"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("News"));
   answer = workspace::Answer::kCancel;
   key(Qt::Key_Delete);
   EXPECT_TRUE(overlayOnDisk("News"));
@@ -82,7 +82,7 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
   EXPECT_EQ(current(), "");
 
   // The root's menu offers the undo; picking it restores the overlay.
-  ASSERT_TRUE(window->parts().tree->select_tree_node(""));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
   ASSERT_TRUE(window->mnuUNDO->isVisible());
   QTimer::singleShot(50, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {

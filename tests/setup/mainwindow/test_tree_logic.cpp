@@ -60,7 +60,7 @@ class TreeLogicTest : public ::testing::Test {
       out << n->key + ' ' + QChar::fromLatin1(n->tag);
       for (const auto* child : tree.children(key)) walk(child->key);
     };
-    walk(tree.rootKey());
+    walk(tree.root_key());
     return out;
   }
 
@@ -151,16 +151,16 @@ TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
   EXPECT_TRUE(exists("Overlay/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels));
 
-  EXPECT_EQ(mainwindow::tree_info_text(0), MSG(msg::kOverlaysTreeHint));
-  EXPECT_EQ(mainwindow::tree_info_text(3),
+  EXPECT_EQ(mainwindow::tree_info_text(workspace::owner().state().messages, 0), MSG(msg::kOverlaysTreeHint));
+  EXPECT_EQ(mainwindow::tree_info_text(workspace::owner().state().messages, 3),
             "Right-click, and use context menu to manage overlays and folders\r\nEmpty folders were removed (3)");
 }
 
 TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
   make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini", "Mein Ordner/Übersicht/programme.ini"});
   mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
-  const QString R = tree.rootKey();
-  EXPECT_EQ(tree.rootKeyLength(), QString("All Overlays/").size() + 1);
+  const QString R = tree.root_key();
+  EXPECT_EQ(tree.root_key_length(), QString("All Overlays/").size() + 1);
   const struct {
     const char* path;
     QString key;
@@ -228,7 +228,7 @@ TEST_F(TreeLogicTest, ContextMenuRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const mainwindow::TreeMenuStates s = mainwindow::tree_menu_states(c.facts);
+    const mainwindow::TreeMenuStates s = mainwindow::tree_menu_states(workspace::owner().state().messages, c.facts);
     const QString got = QString(s.copy ? "C" : "-") + (s.paste ? "P" : "-") + (s.duplicate ? "D" : "-") +
                         (s.editTemplate ? "E" : "-") + (s.rename ? "R" : "-") + (s.del ? "D" : "-") +
                         (s.undoVisible ? "U" : "-");

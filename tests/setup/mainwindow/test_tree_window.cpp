@@ -54,7 +54,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
   }
 
   QTreeWidgetItem* item(const QString& path) const {
-    const QString key = window->workspaceTree().find_path(path);
+    const QString key = window->workspace_tree().find_path(path);
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key && !key.isEmpty()) return *it;
     return nullptr;
@@ -86,7 +86,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
     click(path, Qt::RightButton);
     return states;
   }
-  QString current() const { return window->workspaceTree().node_overlay_path(window->workspaceTree().CurrentNode); }
+  QString current() const { return window->workspace_tree().node_overlay_path(window->workspace_tree().CurrentNode); }
   QStringList topLevel() const {
     QStringList out;
     QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -108,7 +108,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
   EXPECT_EQ(window->txtLISTINFO->text(), MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
-  EXPECT_EQ(window->workspaceTree().CurrentNode, window->workspaceTree().rootKey());
+  EXPECT_EQ(window->workspace_tree().CurrentNode, window->workspace_tree().root_key());
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
 
@@ -164,13 +164,13 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, tree->viewport()->height() - 5));
   EXPECT_EQ(current(), "News");
 
-  window->workspaceTree().CopiedNode = window->workspaceTree().find_path("News");
+  window->workspace_tree().CopiedNode = window->workspace_tree().find_path("News");
   click("Sport");
   EXPECT_EQ(rightClick("Sport", window->mnuUNDO), "-++++--+-+");
   EXPECT_EQ(window->mnuUNDO->text(), "Undo, restore Old Promo");
-  EXPECT_EQ(window->workspaceTree().UndoPath, "Old Promo");
+  EXPECT_EQ(window->workspace_tree().UndoPath, "Old Promo");
   // A folder without overlays, as a new folder shows until the next rebuild.
-  window->add_tree_node(window->workspaceTree().rootKey(), "Kept", mainwindow::kFolderNode);
+  window->add_tree_node(window->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
   click("Kept");
   EXPECT_EQ(rightClick("Kept", nullptr), "-++++--+++");
   click("");
@@ -180,7 +180,7 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
 }
 
 TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
-  window->add_tree_node(window->workspaceTree().rootKey(), "Kept", mainwindow::kFolderNode);
+  window->add_tree_node(window->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
   click("");
   tree->setFocus();
   QTest::keyClick(tree, Qt::Key_F2);       // rename is disabled on the root
@@ -203,36 +203,36 @@ TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
 }
 
 TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled) {
-  EXPECT_TRUE(window->parts().tree->select_tree_overlay("sport\\SCORES"));
+  EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("sport\\SCORES"));
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_TRUE(window->parts().tree->current_node_is_overlay());
-  EXPECT_EQ(window->parts().tree->current_node_path(), "Sport/Scores");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->current_node_is_overlay());
+  EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Sport/Scores");
   EXPECT_EQ(tree->currentItem(), item("Sport/Scores"));
-  EXPECT_FALSE(window->parts().tree->select_tree_overlay("Sport"));
-  EXPECT_FALSE(window->parts().tree->select_tree_node("Sport/Nothing"));
+  EXPECT_FALSE(mainwindow::tree_part(*window)->select_tree_overlay("Sport"));
+  EXPECT_FALSE(mainwindow::tree_part(*window)->select_tree_node("Sport/Nothing"));
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_TRUE(window->parts().tree->select_tree_node("SPORT"));
-  EXPECT_FALSE(window->parts().tree->current_node_is_overlay());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("SPORT"));
+  EXPECT_FALSE(mainwindow::tree_part(*window)->current_node_is_overlay());
 
   workspace().startup.SchedulingEnabled = true;
-  EXPECT_TRUE(window->parts().tree->select_tree_overlay("News"));
+  EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
   EXPECT_EQ(workspace::overlay().OverlayName, "News");
   EXPECT_FALSE(tree->isEnabled());
   workspace().startup.SchedulingEnabled = false;
 
   // A key not in the rebuilt tree: no node current, the panel hidden.
-  window->parts().tree->fill_tree("All Overlays/Gone/");
-  EXPECT_EQ(window->workspaceTree().CurrentNode, "");
+  mainwindow::tree_part(*window)->fill_tree("All Overlays/Gone/");
+  EXPECT_EQ(window->workspace_tree().CurrentNode, "");
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
   // A rebuild selecting an overlay keeps its panel filled.
-  window->parts().tree->fill_tree("All Overlays/Sport/Live/");
+  mainwindow::tree_part(*window)->fill_tree("All Overlays/Sport/Live/");
   EXPECT_EQ(window->txtITEM_NAME->text(), "Live");
   EXPECT_FALSE(window->framePROPERTIES->isHidden());
 }
 
 TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
-  const QString R = window->workspaceTree().rootKey();
+  const QString R = window->workspace_tree().root_key();
   EXPECT_EQ(window->add_tree_node(R, "Lobby", mainwindow::kFolderNode), R + "Lobby/");
   EXPECT_EQ(window->add_tree_node(R, "alpha", mainwindow::kOverlayNode), R + "alpha/");
   EXPECT_EQ(window->add_tree_node(R + "Nowhere/", "x", mainwindow::kFolderNode), "");
@@ -240,7 +240,7 @@ TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
   click("Sport/Live");
   window->remove_tree_node(R + "Sport/");
   EXPECT_EQ(item("Sport/Live"), nullptr);
-  EXPECT_EQ(window->workspaceTree().CurrentNode, "");
+  EXPECT_EQ(window->workspace_tree().CurrentNode, "");
   EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä"}));
   window->select_tree_node(R + "alpha/");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "alpha/");
@@ -269,7 +269,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(startWith(withTree));
   tree = window->TreeView1;
   window->show();
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay("Sport/Scores"));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Sport/Scores"));
   ASSERT_EQ(workspace::overlay().TemplateName, "Wide");
 
   EXPECT_EQ(window->txtTEMPLATE->text(), "Wide");
@@ -310,7 +310,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     restart();
     ASSERT_TRUE(startWith(withTree));
     window->show();
-    ASSERT_TRUE(window->parts().tree->select_tree_overlay("News"));
+    ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
     EXPECT_EQ(testsupport::clipped_captions(window->framePROPERTIES), QStringList());
     if (name == longName) {

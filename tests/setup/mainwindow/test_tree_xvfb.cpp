@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
@@ -41,7 +42,7 @@ using workspace::workspace;
 // The load command on the window, as the load button drives it.
 class WindowLoadView : public pipeline::LoadView {
  public:
-  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipelineView()) {}
+  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipeline_view()) {}
   pipeline::RunFlags& runFlags() override { return v_.runFlags(); }
   void setProgressVisible(bool visible) override { v_.setProgressVisible(visible); }
   void drawProgress(int32_t percent) override { v_.drawProgress(percent); }
@@ -53,11 +54,11 @@ class WindowLoadView : public pipeline::LoadView {
   void showOverlayPanels() override { v_.showOverlayPanels(); }
   QString loadCaption() override { return w_.cmdLOAD->text(); }
   void setLoadCaption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stopDeviceLink() override { w_.onlineLink().stop_online_link(); }
-  void startDeviceLink() override { w_.onlineLink().start_online_link(); }
+  void stopDeviceLink() override { w_.online_link().stop_online_link(); }
+  void startDeviceLink() override { w_.online_link().start_online_link(); }
   bool toFailedOnly() override { return w_.chkTOFAILED->isChecked(); }
   bool overlaysModeShown() override { return true; }
-  void showCurrentNode() override { w_.parts().tree->show_current_node(); }
+  void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
 
  private:
   mainwindow::frmMAIN& w_;
@@ -117,7 +118,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
                                             "Machine = CAM02", "Machine = BAR01"})));
   }
   void click(const QString& path) {
-    const QString key = window->workspaceTree().find_path(path);
+    const QString key = window->workspace_tree().find_path(path);
     QTreeWidgetItem* item = nullptr;
     for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) item = *it;
@@ -138,7 +139,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 
   // The item of a tree path.
   QTreeWidgetItem* itemOf(const QString& path) const {
-    const QString key = window->workspaceTree().find_path(path);
+    const QString key = window->workspace_tree().find_path(path);
     for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
     return nullptr;
@@ -184,7 +185,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // Render, raster and load as the load button does.
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, window->renderCommand(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), view, window->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   raster->rasterStep = [&] { load.prepare_raster(); };
   asked.clear();

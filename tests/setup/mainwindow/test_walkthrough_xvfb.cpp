@@ -34,6 +34,8 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
@@ -151,12 +153,12 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
         click(dialog->cmdOK);
       },
       addShown);
-  click(window->cmdADD_ITEM);
+  click(mainwindow::new_overlay_part(*window)->cmdADD_ITEM);
   ASSERT_TRUE(addShown);
   const QString folder = labels() + "Evening news/";
   for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
   // The new overlay is the tree's current node and is open.
-  EXPECT_EQ(window->parts().tree->current_node_path(), "Evening news");
+  EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Evening news");
   EXPECT_EQ(workspace().overlay.OverlayFolder, folder);
   shot(window.get(), "walkthrough-6-new-overlay");
 
@@ -197,7 +199,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
 
   // 6. "Render now": KX-Pictor draws the title; the rendered list fills.
   click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->renderCommand().lastOutcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_EQ(window->render_command().lastOutcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Weather at six\r\n"));
   EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
   ASSERT_GT(window->lstRENDERED->count(), 0);

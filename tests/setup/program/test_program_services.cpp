@@ -20,6 +20,7 @@ class ProgramServicesTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
+    services.set_owner(*stateOwner);
     useFakePrograms({"KX-Pictor", "Framesplit"});
   }
   testsupport::FakeServices boxes;

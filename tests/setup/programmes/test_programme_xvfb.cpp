@@ -14,6 +14,7 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/workspace/overlay_loading.h"
@@ -57,7 +58,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   window->show_overlay_properties();
   click(window->cmdREBUILDLABEL);  // the frames the editor offers
   ASSERT_FALSE(platform::listFolder(example, "*.png").isEmpty());
-  ASSERT_NE(window->parts().fields, nullptr);
+  ASSERT_NE(mainwindow::fields_part(*window), nullptr);
 
   bool edited = false;
   testsupport::onNextModal([&](QWidget* modal) {
@@ -113,7 +114,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     click(editor->cmdSAVEPROGR_EXIT);
     edited = true;
   });
-  window->parts().fields->show_programme_editor();
+  mainwindow::fields_part(*window)->show_programme_editor();
   ASSERT_TRUE(edited);
   EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)));
   EXPECT_FALSE(asked.contains(workspace::MSG(workspace::msg::kProgrammeNotSavedYet)));  // saved: no question

@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/retry_event.h"
 #include "setup/schedule/scheduling.h"
@@ -115,7 +116,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(&panel->scheduling().planTimer(), window->Timer_PARALLEL_PLAN);
 
   // The example overlay is the tree's current node, as the operator left it.
-  ASSERT_TRUE(window->parts().tree->select_tree_overlay(QStringLiteral("Example")));
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay(QStringLiteral("Example")));
   click(window->labBATCH);
   ASSERT_EQ(mode(), "frameBATCH");
   window->Timer_time_Timer();
