@@ -34,15 +34,18 @@ inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
   auto owner = std::make_unique<workspace::StateOwner>(env, quietServices());
-  workspace::load_default_MSG(workspace::owner());
-  workspace::WorkspaceSettings& s = workspace::settings();
-  s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
-  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
-  s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
-  s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
-  s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
+  workspace::load_default_MSG(*owner);
+  owner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    workspace::WorkspaceSettings& s = w.settings;
+    s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
+    s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+    s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
+    s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
+    s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
+  });
+  const workspace::WorkspaceSettings& s = owner->state().settings;
   for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
-  workspace::workspace().options.Unattended = workspace::kAutomatic;
+  owner->change(workspace::Aspect::kOptions, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
   return owner;
 }

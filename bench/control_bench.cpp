@@ -23,6 +23,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 
@@ -95,12 +96,12 @@ int main(int argc, char** argv) {
   env.programFolder = tmp.path() + QStringLiteral("/");
   testsupport::FakeServices services;
   workspace::StateOwner owner(env, services);
-  workspace::load_default_MSG(workspace::owner());
+  workspace::load_default_MSG(owner);
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
-  workspace::startup().ControlPort = probe.serverPort();
+  owner.change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlPort = probe.serverPort(); });
   probe.close();
-  workspace::startup().ControlEnabled = true;
+  owner.change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; });
 
   BenchHost host;
   control::ControlServer server(owner, host);
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   wait.start();
   while (!server.listening() && wait.elapsed() < 2000) pump();
   QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, workspace::startup().ControlPort);
+  socket.connectToHost(QHostAddress::LocalHost, owner.state().startup.ControlPort);
   if (!socket.waitForConnected(2000)) {
     std::fprintf(stderr, "control-bench: no connection\n");
     return 1;

@@ -33,6 +33,7 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/programme_file.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {

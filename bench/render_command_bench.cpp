@@ -34,6 +34,7 @@
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
+#include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 namespace {

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   env.programFolder = program;
   testsupport::FakeServices services;
   workspace::StateOwner owner(env, services);
-  workspace::load_default_MSG(workspace::owner());
+  workspace::load_default_MSG(owner);
 
   kxsim::Options options;
   for (const std::string& address : kAnswering) {
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scan-bench: the simulator cannot listen\n");
     return 1;
   }
-  workspace::settings().DevicePort = sim.port();
+  owner.change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim.port(); });
 
   const double fast = scan(owner, false);
   const double slow = scan(owner, true);

@@ -36,6 +36,4 @@ StateOwner& owner() {
   return *alive().back();
 }
 
-Workspace& workspace() { return owner().state_; }
-
 }  // namespace workspace

@@ -88,8 +88,6 @@ class StateOwner : public QObject {
   void changed(workspace::Aspect aspect);
 
  private:
-  friend Workspace& workspace();
-
   Services& services_;
   Workspace state_;
   std::map<std::type_index, std::shared_ptr<void>> attached_;  // dropped before the state

@@ -46,15 +46,4 @@ struct Workspace {
   bool EventRunning = false;  // the scheduler carries out an event
 };
 
-// Transitional: the state of the current owner (see owner() in owner.h),
-// writable. Stops the program with a message when no owner is alive. No
-// production code uses it or the shorthands below any more; the tests'
-// set-up and the benchmarks still do.
-Workspace& workspace();
-
-// Transitional shorthands on workspace().
-inline WorkspaceSettings& settings() { return workspace().settings; }
-inline StartupSettings& startup() { return workspace().startup; }
-inline CurrentOverlay& overlay() { return workspace().overlay; }
-
 }  // namespace workspace

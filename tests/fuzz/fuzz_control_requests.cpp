@@ -16,6 +16,7 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/setup/control/overlay_field.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/control/overlay_field.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

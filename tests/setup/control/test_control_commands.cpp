@@ -6,6 +6,7 @@
 #include "setup/control/control_commands.h"
 #include "setup/control/control_protocol.h"
 #include "tests/setup/control/control_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "setup/control/control_protocol.h"
 #include "setup/control/control_server.h"
 #include "tests/setup/control/control_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

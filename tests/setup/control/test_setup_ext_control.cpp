@@ -8,6 +8,7 @@
 
 #include "setup/control/widgets/frm_setup_ext_control.h"
 #include "tests/setup/control/control_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

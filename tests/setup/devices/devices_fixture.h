@@ -18,6 +18,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 // Texts in failure messages as text.

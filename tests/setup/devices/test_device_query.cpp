@@ -13,6 +13,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/devices/wizard_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

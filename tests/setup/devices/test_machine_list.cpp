@@ -5,6 +5,7 @@
 #include "setup/devices/device_test.h"
 #include "setup/devices/machine_list.h"
 #include "tests/setup/devices/wizard_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
 #include "tests/setup/devices/wizard_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

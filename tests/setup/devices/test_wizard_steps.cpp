@@ -6,6 +6,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/scan_range_page.h"
 #include "tests/setup/devices/wizard_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

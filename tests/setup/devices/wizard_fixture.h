@@ -15,6 +15,7 @@
 #include "tests/setup/devices/fake_wizard_view.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/state_access.h"
 
 namespace devices_test {
 

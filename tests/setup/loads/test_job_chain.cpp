@@ -10,6 +10,7 @@
 #include "setup/loads/job_chain.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {

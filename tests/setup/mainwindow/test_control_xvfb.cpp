@@ -22,6 +22,7 @@
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
 
 namespace {

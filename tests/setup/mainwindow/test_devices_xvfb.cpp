@@ -33,6 +33,7 @@
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {

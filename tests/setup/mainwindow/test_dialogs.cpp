@@ -25,6 +25,7 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 #include "tests/support/window_support.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "tests/setup/mainwindow/fake_field_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {

@@ -36,6 +36,7 @@
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "setup/forms/widgets/message_boxes.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/forms/widgets/frm_info_small.h"
+#include "tests/support/state_access.h"
 #include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/overlay_loading.h"

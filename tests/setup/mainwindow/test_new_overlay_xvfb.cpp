@@ -21,6 +21,7 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/pipeline/e2e_template.h"
+#include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "setup/templates/widgets/frm_add_overlay.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

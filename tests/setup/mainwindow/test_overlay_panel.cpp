@@ -15,6 +15,7 @@
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

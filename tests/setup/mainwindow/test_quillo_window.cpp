@@ -21,6 +21,7 @@
 #include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

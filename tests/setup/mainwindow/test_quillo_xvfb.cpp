@@ -26,6 +26,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

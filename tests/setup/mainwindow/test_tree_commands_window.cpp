@@ -16,6 +16,7 @@
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 
 namespace {

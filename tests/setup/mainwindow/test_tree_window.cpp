@@ -21,6 +21,7 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
 #include "tests/support/gif_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {

@@ -45,6 +45,7 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

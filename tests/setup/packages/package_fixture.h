@@ -28,6 +28,7 @@
 #include "setup/workspace/workspace_folders.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace packages_test {
 

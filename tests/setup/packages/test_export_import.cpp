@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
 
 #include "setup/packages/batch_files.h"

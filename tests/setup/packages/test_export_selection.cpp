@@ -8,6 +8,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "setup/packages/zip_directory.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_runs.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

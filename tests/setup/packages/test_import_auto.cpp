@@ -12,6 +12,7 @@
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "setup/packages/package_layout.h"
 #include "setup/workspace/catalogue.h"
 #include "tests/setup/packages/package_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 
 namespace pipeline_test {

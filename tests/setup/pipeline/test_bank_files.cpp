@@ -20,6 +20,7 @@
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/rendered_panel.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "common/pathnames.h"
 #include "setup/pipeline/render_batch.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "setup/pipeline/template_fonts.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

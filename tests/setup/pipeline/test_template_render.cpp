@@ -7,6 +7,7 @@
 #include "setup/pipeline/template_render.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
 #include "tests/support/image_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "setup/program/program_services.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -22,38 +22,42 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     folder = base + "Labels/Show/";
     templ = base + "Templates/Show/";
     QDir().mkpath(folder);
     QDir().mkpath(templ);
-    workspace::overlay().OverlayFolder = folder;
-    workspace::overlay().TemplateFolder = templ;
+    stateOwner->change(workspace::Aspect::kOverlay, [this](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = folder;
+      w.overlay.TemplateFolder = templ;
+    });
     QStringList logo = {"0200 0100"};
     for (int i = 0; i < 60; ++i) logo << "40";
     ASSERT_TRUE(write(folder + "logo.times", workspace_test::crlf(logo)));
     ASSERT_TRUE(write(folder + "logo.0000.png", testsupport::pngOfSize(200, 100)));
     ASSERT_TRUE(write(folder + "card.times", workspace_test::crlf({"0300 0150", "0"})));
     ASSERT_TRUE(write(folder + "card.0000.png", testsupport::pngOfSize(300, 150)));
-    workspace::VideoModes& v = workspace::workspace().video;
-    for (const auto& [text, w, h] : std::vector<std::tuple<QString, int, int>>{
-             {"1920x1080 (1080p, FullHD)", 1920, 1080}, {"3840x2160 (4K)", 3840, 2160},
-             {"4096x2160 (DCI)", 4096, 2160}, {"1280x1024 (SXGA)", 1280, 1024}, {"bad line", 0, 0}}) {
-      workspace::TvResolution r;
-      r.Text = text;
-      r.Width = w;
-      r.Height = h;
-      v.TvResolutions.append(r);
-    }
-    v.DefaultTvResolution = 1;
-    for (const auto& [text, fps] : std::vector<std::pair<QString, int>>{{"60 *", 60}, {"50", 50}, {"25", 25}}) {
-      workspace::TvFrameRate r;
-      r.Text = text;
-      r.Fps = fps;
-      v.TvFrameRates.append(r);
-    }
-    v.DefaultTvFrameRate = 1;
-    workspace::startup().ScreenFps = 50;
+    stateOwner->change(workspace::Aspect::kSettings, [](workspace::Workspace& state) {
+      workspace::VideoModes& v = state.video;
+      for (const auto& [text, w, h] : std::vector<std::tuple<QString, int, int>>{
+               {"1920x1080 (1080p, FullHD)", 1920, 1080}, {"3840x2160 (4K)", 3840, 2160},
+               {"4096x2160 (DCI)", 4096, 2160}, {"1280x1024 (SXGA)", 1280, 1024}, {"bad line", 0, 0}}) {
+        workspace::TvResolution r;
+        r.Text = text;
+        r.Width = w;
+        r.Height = h;
+        v.TvResolutions.append(r);
+      }
+      v.DefaultTvResolution = 1;
+      for (const auto& [text, fps] : std::vector<std::pair<QString, int>>{{"60 *", 60}, {"50", 50}, {"25", 25}}) {
+        workspace::TvFrameRate r;
+        r.Text = text;
+        r.Fps = fps;
+        v.TvFrameRates.append(r);
+      }
+      v.DefaultTvFrameRate = 1;
+    });
+    stateOwner->change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ScreenFps = 50; });
     testsupport::fake_services().on_ask = [this](const QString& text, const QString&, workspace::Buttons,
                                                  workspace::BoxIcon) {
       asked << text;
@@ -70,7 +74,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
   }
   // The file as save_programme_ini writes it: header, then these lines.
   QByteArray savedFile(const QStringList& body) const {
-    QStringList lines = {workspace::ini_header_line(workspace::owner().env(), QStringLiteral("playback programme(s)"))};
+    QStringList lines = {workspace::ini_header_line(stateOwner->env(), QStringLiteral("playback programme(s)"))};
     lines << body;
     return workspace_test::crlf(lines, true);
   }
@@ -97,7 +101,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
             "NoAnimation=" + sw(e.noAnim), "X=" + QString::number(e.x), "Y=" + QString::number(e.y)};
   }
 
-  const workspace::Programme& programme(int n) const { return workspace::workspace().programmes.Programmes[n]; }
+  const workspace::Programme& programme(int n) const { return stateOwner->state().programmes.Programmes[n]; }
   const workspace::ProgrammeEntry& entryOf(int n, int k) const { return programme(n).Entries[k]; }
   QStringList files(int n) const {
     QStringList out;

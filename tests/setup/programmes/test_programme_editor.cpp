@@ -15,6 +15,7 @@
 
 #include "setup/programmes/programme_editor.h"
 #include "tests/setup/programmes/programme_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

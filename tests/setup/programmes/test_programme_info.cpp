@@ -12,6 +12,7 @@
 #include "setup/programmes/screen_layout.h"
 #include "tests/setup/programmes/programme_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tests/setup/programmes/programme_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/state_access.h"
 #include "tests/support/window_support.h"
 
 namespace {

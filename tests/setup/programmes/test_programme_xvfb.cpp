@@ -21,6 +21,7 @@
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
+#include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
 
 namespace {

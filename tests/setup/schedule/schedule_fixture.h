@@ -14,6 +14,7 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 
 // Readable failure messages for texts and lists of texts.
 QT_BEGIN_NAMESPACE

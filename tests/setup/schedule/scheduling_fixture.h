@@ -21,6 +21,7 @@
 #include "setup/schedule/scheduling.h"
 #include "tests/setup/schedule/schedule_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace schedule_test {
 

@@ -4,6 +4,7 @@
 
 #include "setup/schedule/event_file.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

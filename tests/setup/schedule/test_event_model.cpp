@@ -4,6 +4,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/retry_event.h"
 #include "tests/setup/schedule/schedule_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "setup/workspace/owner.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

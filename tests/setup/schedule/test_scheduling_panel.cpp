@@ -28,6 +28,7 @@
 #include "setup/schedule/widgets/scheduling_panel.h"
 #include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

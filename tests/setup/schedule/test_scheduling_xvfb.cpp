@@ -37,6 +37,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace templates_test {
 

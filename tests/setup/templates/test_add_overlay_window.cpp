@@ -14,6 +14,7 @@
 #include "setup/templates/widgets/frm_add_overlay.h"
 #include "tests/setup/templates/image_fixtures.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "setup/templates/wizard_fonts.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/names.h"
 #include "setup/templates/template_folders.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

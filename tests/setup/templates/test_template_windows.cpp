@@ -22,6 +22,7 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/templates/templates_fixture.h"
 #include "tests/support/image_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ class AppSettingsTest : public WorkspaceTest {
     platform::regSetValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
                           {common::REG_EXPAND_SZ, value});
   }
-  const WorkspaceSettings& s() { return settings(); }
+  const WorkspaceSettings& s() { return stateOwner->state().settings; }
 };
 
 TEST_F(AppSettingsTest, DefaultFoldersLieUnderTheDocumentsFolder) {
@@ -44,7 +44,7 @@ TEST_F(AppSettingsTest, DefaultFoldersLieUnderTheDocumentsFolder) {
   EXPECT_TRUE(s().CopyTemplateProgramme);
   EXPECT_DOUBLE_EQ(s().RetryEventGap, 5.0 / 1440);
   EXPECT_DOUBLE_EQ(s().RetryEventPeriod, 2.0 / 1440);
-  EXPECT_EQ(workspace::workspace().video.InputResolutions.upperBound(), 61);
+  EXPECT_EQ(stateOwner->state().video.InputResolutions.upperBound(), 61);
 }
 
 TEST_F(AppSettingsTest, TheDocumentsFolderFromTheRegistryAndItsFallbacks) {
@@ -155,7 +155,7 @@ TEST_F(AppSettingsTest, DeviceDefaultsFromEitherSettingsFile) {
   EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");
   EXPECT_EQ(s().DevicePort, 47001);
   EXPECT_EQ(workspace::default_ip_settings(stateOwner->state().settings), "127.0.0.250:47001 TCP 0");
-  EXPECT_EQ(workspace::parse_machine_address(workspace::workspace(), 0).Port, "47001");  // no record: the device port
+  EXPECT_EQ(workspace::parse_machine_address(stateOwner->state(), 0).Port, "47001");  // no record: the device port
 
   write(programFolder() + "special_settings.ini", crlf({"deviceport=70000", "defaultdeviceaddress="}));
   restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");

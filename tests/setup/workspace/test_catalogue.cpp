@@ -8,7 +8,6 @@
 
 namespace {
 
-using workspace::workspace;
 
 class CatalogueTest : public workspace_test::WorkspaceTest {
  protected:
@@ -54,7 +53,7 @@ TEST_F(CatalogueTest, ReadsEveryLineForm) {
   ASSERT_TRUE(writeAnsi(lines));
 
   workspace::restore_catalogue_ini(*stateOwner, file());
-  const auto& catalogue = workspace().PackageCatalogue;
+  const auto& catalogue = stateOwner->state().PackageCatalogue;
   ASSERT_EQ(catalogue.count(), static_cast<int>(std::size(cases)));
   for (int i = 1; i <= catalogue.count(); ++i) {
     const ItemCase& c = cases[i - 1];
@@ -76,7 +75,7 @@ TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
     ASSERT_TRUE(writeAnsi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"),
                                              QStringLiteral("Template=1,Base")}));
     workspace::restore_catalogue_ini(*stateOwner, file());
-    const auto& catalogue = workspace().PackageCatalogue;
+    const auto& catalogue = stateOwner->state().PackageCatalogue;
     ASSERT_EQ(catalogue.count(), 2);
     EXPECT_EQ(catalogue[1].Name, QStringLiteral("Hall/Main"));
     EXPECT_EQ(catalogue[2].Kind, workspace::kCatalogueTemplate);
@@ -86,17 +85,17 @@ TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
 TEST_F(CatalogueTest, UnicodeFileWithByteOrderMarkIsRead) {
   ASSERT_TRUE(write(file(), workspace_test::crlf({QStringLiteral("Playlist=1,\u00c5rhus \u2013 Nord")}, true)));
   workspace::restore_catalogue_ini(*stateOwner, file());
-  ASSERT_EQ(workspace().PackageCatalogue.count(), 1);
-  EXPECT_EQ(workspace().PackageCatalogue[1].Name, QStringLiteral("\u00c5rhus \u2013 Nord"));
+  ASSERT_EQ(stateOwner->state().PackageCatalogue.count(), 1);
+  EXPECT_EQ(stateOwner->state().PackageCatalogue[1].Name, QStringLiteral("\u00c5rhus \u2013 Nord"));
 }
 
 TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
   workspace::add_catalogue_item(*stateOwner, workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
   workspace::restore_catalogue_ini(*stateOwner, base + QStringLiteral("missing.ini"));
-  EXPECT_TRUE(workspace().PackageCatalogue.isEmpty());
+  EXPECT_TRUE(stateOwner->state().PackageCatalogue.isEmpty());
   workspace::add_catalogue_item(*stateOwner, workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
   workspace::restore_catalogue_ini(*stateOwner, QString());
-  EXPECT_TRUE(workspace().PackageCatalogue.isEmpty());
+  EXPECT_TRUE(stateOwner->state().PackageCatalogue.isEmpty());
 }
 
 TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {

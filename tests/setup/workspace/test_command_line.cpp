@@ -25,7 +25,7 @@ TEST_P(CommandLineTest, FillsTheOptions) {
   env.argumentText = QString::fromUtf8(c.text);
   reset();
   parse_command_line(*stateOwner);
-  const CommandLineOptions& o = workspace::workspace().options;
+  const CommandLineOptions& o = stateOwner->state().options;
   EXPECT_EQ(o.ImportAutoAllowed, c.importAuto);
   EXPECT_EQ(o.Unattended, c.unattended);
   EXPECT_EQ(o.SettingsFileOverride, QString::fromUtf8(c.settingsFile));

@@ -16,6 +16,7 @@
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/image_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(FirstRunTest, CopyRefusesUnusableTargets) {
   const auto before = listing(data());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    workspace::settings().RootFolder = c.root;
+    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder = c.root; });
     const workspace::FirstRunCopyResult result = workspace::first_run_copy(stateOwner->state());
     EXPECT_FALSE(result.dataFound);
     EXPECT_EQ(result.copied, 0);
@@ -214,7 +215,7 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
     QDir(root()).removeRecursively();
     // A folder where the installation has a file: that file cannot be copied.
     makeWorkspace({"001/LABELS/Example/tv_descr.ini/"});
-    workspace::workspace().options.Unattended = unattended;
+    stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
     frmPREPARING dlg(*stateOwner);
     ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
     EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
@@ -287,14 +288,15 @@ TEST_F(FirstRunTest, WindowControlsAndTexts) {
 }
 
 TEST_F(FirstRunTest, LoadAppliesTheLanguageBeforeMessage29) {
-  auto& entries = workspace::workspace().language.LanguageEntries;
-  for (const auto& [name, caption] : {std::pair{"cmdUPDATE", "Aktualisieren"}, std::pair{"labINFO", "Info"}}) {
-    workspace::LanguageEntry e;
-    e.Chapter = "frmPREPARING";
-    e.Name = name;
-    e.Caption = caption;
-    entries.append(e);
-  }
+  stateOwner->change(workspace::Aspect::kSettings, [](workspace::Workspace& w) {
+    for (const auto& [name, caption] : {std::pair{"cmdUPDATE", "Aktualisieren"}, std::pair{"labINFO", "Info"}}) {
+      workspace::LanguageEntry e;
+      e.Chapter = "frmPREPARING";
+      e.Name = name;
+      e.Caption = caption;
+      w.language.LanguageEntries.append(e);
+    }
+  });
   frmPREPARING dlg(*stateOwner);
   EXPECT_EQ(control<QPushButton>(dlg, "cmdUPDATE")->text(), "Aktualisieren");
   EXPECT_EQ(control<QLabel>(dlg, "labINFO")->text(), workspace::MSG(workspace::msg::kVersion));
@@ -320,7 +322,7 @@ TEST_F(FirstRunTest, BrandPictureByBrand) {
     SCOPED_TRACE(std::to_string(c.brand) + " " + c.file);
     QDir(programFolder()).removeRecursively();
     ASSERT_TRUE(write(programFolder() + c.file, c.bytes));
-    workspace::settings().Brand = c.brand;
+    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = c.brand; });
     frmPREPARING dlg(*stateOwner);
     EXPECT_EQ(!control<QLabel>(dlg, "imgBRAND1")->pixmap(Qt::ReturnByValue).isNull(), c.shown);
   }

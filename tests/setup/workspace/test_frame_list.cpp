@@ -8,7 +8,6 @@
 
 namespace {
 
-using workspace::workspace;
 
 class FrameListTest : public workspace_test::WorkspaceTest {
  protected:
@@ -16,7 +15,7 @@ class FrameListTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     folder = base + "Labels/Show/";
     QDir().mkpath(folder);
-    workspace::overlay().OverlayFolder = folder;
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   }
   // One programme holding entries with these files.
   void programme(const QStringList& files) {
@@ -29,10 +28,10 @@ class FrameListTest : public workspace_test::WorkspaceTest {
       e.frames.FrameNames.append("old.png");
       p.Entries.append(e);
     }
-    workspace().programmes.Programmes.append(p);
+    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
   const workspace::FrameData& entry(int programme, int index) {
-    return workspace().programmes.Programmes[programme].Entries[index].frames;
+    return stateOwner->state().programmes.Programmes[programme].Entries[index].frames;
   }
   QString folder;
 };
@@ -47,7 +46,7 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
 
   workspace::Populate_Programme_from_Times(*stateOwner);
 
-  const auto& sets = workspace().FrameSets;
+  const auto& sets = stateOwner->state().FrameSets;
   ASSERT_EQ(sets.upperBound(), 2);  // the sub-folder's file is not listed
   EXPECT_EQ(sets[0].TimesFile, "");
   EXPECT_EQ(sets[1].TimesFile, "logo.times");
@@ -69,9 +68,9 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   ASSERT_EQ(matched.FrameNames.upperBound(), 3);
   EXPECT_EQ(matched.FrameNames[2], "Logo.0001.png");
   EXPECT_EQ(matched.FrameDelays[1], 40);
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].File, "LOGO.TIMES");  // kept as read
+  EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[1].File, "LOGO.TIMES");  // kept as read
 
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[2].File, "<blank>");
+  EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[2].File, "<blank>");
   const workspace::FrameData& blank = entry(1, 2);
   EXPECT_EQ(blank.Width, -1);
   EXPECT_EQ(blank.Height, 0);
@@ -101,18 +100,18 @@ TEST_F(FrameListTest, RebuiltByEveryCall) {
   ASSERT_TRUE(write(folder + "a.times", workspace_test::crlf({"10 10", "40", "40"})));
   programme({"a.times"});
   workspace::Populate_Programme_from_Times(*stateOwner);
-  EXPECT_EQ(workspace().FrameSets.upperBound(), 1);
+  EXPECT_EQ(stateOwner->state().FrameSets.upperBound(), 1);
   ASSERT_TRUE(QFile::remove(folder + "a.times"));
   workspace::Populate_Programme_from_Times(*stateOwner);
-  EXPECT_TRUE(workspace().FrameSets.isEmpty());
+  EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());
   EXPECT_EQ(entry(1, 1).FrameCount, 0);
 }
 
 TEST_F(FrameListTest, MissingFolderGivesEmptyListAndZeros) {
-  workspace::overlay().OverlayFolder = base + "Labels/Gone/";
+  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = base + "Labels/Gone/"; });
   programme({"a.times"});
   workspace::Populate_Programme_from_Times(*stateOwner);
-  EXPECT_TRUE(workspace().FrameSets.isEmpty());
+  EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());
   EXPECT_EQ(entry(1, 1).Width, 0);
   EXPECT_EQ(entry(1, 1).FrameCount, 0);
 }

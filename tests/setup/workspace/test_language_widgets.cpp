@@ -66,7 +66,7 @@ TEST_F(LanguageWidgetsTest, WindowTakesTextsFromTheLanguageFile) {
               QStringLiteral("Tag=ok"), QStringLiteral("Name=txtA"), QStringLiteral("Caption=no caption"),
               QStringLiteral("Tooltip=Eingabe")},
              true));
-  workspace::startup().Tongue = QStringLiteral("DE");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
   workspace::apply_language(*stateOwner, &dialog);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pr\u00fcfung"));
   EXPECT_EQ(label->text(), QStringLiteral("Eins\r\nZwei"));

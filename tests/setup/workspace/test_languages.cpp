@@ -64,7 +64,7 @@ class LanguagesTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     testsupport::fake_services().on_inform = [this](const QString& text, const QString&) { informed << text; };
     testsupport::fake_services().on_end = [this] { ++ended; };
-    workspace::settings().RootFolder = root();
+    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder = root(); });
     QDir().mkpath(root());
   }
   void TearDown() override {
@@ -82,12 +82,12 @@ class LanguagesTest : public workspace_test::WorkspaceTest {
   }
   QStringList codes() {
     QStringList out;
-    for (const QString& c : workspace::workspace().language.LanguageCodes) out << c;
+    for (const QString& c : stateOwner->state().language.LanguageCodes) out << c;
     return out;
   }
   QStringList names() {
     QStringList out;
-    for (const QString& c : workspace::workspace().language.LanguageNames) out << c;
+    for (const QString& c : stateOwner->state().language.LanguageNames) out << c;
     return out;
   }
   // The template's lines (without the byte-order mark).
@@ -120,7 +120,7 @@ TEST_F(LanguagesTest, ListOffersFilesWithALanguageLine) {
             (QStringList{QStringLiteral("DE Deutsch"), QStringLiteral("IT Italiano")}));
 
   // Not offered, but read when Tongue names it.
-  workspace::startup().Tongue = QStringLiteral("FR");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("FR"); });
   FakeWindow w(QStringLiteral("frmMAIN"), QStringLiteral("Main"));
   language(QStringLiteral("KX-Labels_FR.lng"),
            {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Chapter=frmMAIN"),
@@ -134,7 +134,7 @@ TEST_F(LanguagesTest, NoLanguageFiles) {
   EXPECT_TRUE(codes().isEmpty());
   EXPECT_TRUE(workspace::language_combo_entries(stateOwner->state().language).isEmpty());
   EXPECT_EQ(workspace::language_combo_selection(stateOwner->state()), -1);
-  EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
+  EXPECT_EQ(stateOwner->state().startup.Tongue, QStringLiteral("EN"));
   FakeWindow w(QStringLiteral("frmMAIN"), QStringLiteral("Main"));
   workspace::apply_language(*stateOwner, w);
   EXPECT_EQ(w.caption(), QStringLiteral("Main"));
@@ -153,13 +153,13 @@ TEST_F(LanguagesTest, ComboSelectionAndChoice) {
     int selected;
   };
   for (const Case& c : {Case{"EN", 1}, Case{"DE", 0}, Case{"de", -1}, Case{"ZZ", 4}, Case{"PT", -1}}) {
-    workspace::startup().Tongue = QString::fromLatin1(c.tongue);
+    stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QString::fromLatin1(c.tongue); });
     EXPECT_EQ(workspace::language_combo_selection(stateOwner->state()), c.selected) << c.tongue;
   }
   for (const auto& [entry, tongue] :
        {std::pair{"de Deutsch", "DE"}, std::pair{"IT", "IT"}, std::pair{"pt br Portugu\u00eas", "PT"}}) {
     workspace::comboLANG_Click(*stateOwner, QString::fromUtf8(entry));
-    EXPECT_EQ(workspace::startup().Tongue, QString::fromLatin1(tongue));
+    EXPECT_EQ(stateOwner->state().startup.Tongue, QString::fromLatin1(tongue));
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(LanguagesTest, ReadsEntriesAndMessages) {
       QStringLiteral("Other=ignored"),
       QStringLiteral("Name=picB x"),
   });
-  const auto& l = workspace::workspace().language;
+  const auto& l = stateOwner->state().language;
   ASSERT_EQ(l.LanguageEntries.count(), 4);
   struct Row {
     const char* chapter;
@@ -369,8 +369,8 @@ TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
   EXPECT_FALSE(lines.contains(QStringLiteral("Message=MSG(100)")));
   // The table and the loaded language are as before.
   EXPECT_EQ(workspace::MSG(workspace::msg::kChangedButNotSaved), QStringLiteral("F\u00fcnf"));
-  EXPECT_FALSE(workspace::workspace().language.LanguageTemplateMode);
-  EXPECT_EQ(workspace::workspace().language.LanguageMessages.count(), 1);
+  EXPECT_FALSE(stateOwner->state().language.LanguageTemplateMode);
+  EXPECT_EQ(stateOwner->state().language.LanguageMessages.count(), 1);
   EXPECT_EQ(ended, 1);
 }
 
@@ -392,7 +392,7 @@ TEST_F(LanguagesTest, TemplateGoesToTheRootWhenTheProgramFolderIsReadOnly) {
 
   // Nowhere to write: said so, nothing written.
   informed.clear();
-  workspace::settings().RootFolder.clear();
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder.clear(); });
   workspace::save_language_template(*stateOwner);
   EXPECT_EQ(workspace::save_language_messages(*stateOwner), QString());
   ASSERT_EQ(informed.size(), 1);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "setup/workspace/load_results.h"
+#include "tests/support/state_access.h"
 #include "workspace_fixture.h"
 
 namespace {

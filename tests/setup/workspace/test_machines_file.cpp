@@ -8,6 +8,7 @@
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/machines_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -62,14 +62,14 @@ TEST_F(MessagesTest, VersionAndAboutFollowTheBrand) {
       {0, "Tolsey ZEB Setup v3.237", "Tolsey ZEB Setup - support software for the "},
   };
   for (const Case& c : cases) {
-    workspace::settings().Brand = c.brand;
+    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = c.brand; });
     workspace::load_default_MSG(*stateOwner);
     EXPECT_EQ(MSG(msg::kVersion), QString::fromUtf8(c.version)) << c.brand;
     EXPECT_TRUE(MSG(msg::kAbout).startsWith(QString::fromUtf8(c.product))) << c.brand;
     EXPECT_EQ(MSG(msg::kAbout).count(QStringLiteral("\r\n")), 2) << c.brand;
     EXPECT_FALSE(MSG(msg::kAbout).contains(QLatin1Char('|')));
   }
-  workspace::settings().Brand = 2;
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = 2; });
   workspace::load_default_MSG(*stateOwner);
   EXPECT_TRUE(MSG(msg::kAbout).contains(QStringLiteral("overlay processors (Tolsey ZEB-xxx)\r\n\r\n")));
 }

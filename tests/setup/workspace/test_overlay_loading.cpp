@@ -18,7 +18,6 @@
 
 namespace {
 
-using workspace::workspace;
 using workspace_test::crlf;
 
 const QDateTime kSource(QDate(2017, 3, 1), QTime(10, 0, 0));
@@ -39,9 +38,9 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
     folder = base + sub + "Labels/Show/";
     QDir().mkpath(templ);
     QDir().mkpath(folder);
-    workspace::overlay().TemplateFolder = templ;
-    workspace::overlay().TemplateName = "Shop/Main";
-    workspace::overlay().OverlayFolder = folder;
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder = templ; });
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateName = "Shop/Main"; });
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   }
   void file(const QString& path, const QDateTime& time, const QByteArray& bytes = "x") {
     ASSERT_TRUE(write(path, bytes));
@@ -63,7 +62,7 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
     for (int i = 0; i < frames; ++i) file(folder + name + QString(".%1.png").arg(i, 4, 10, QChar('0')), kNewer);
   }
   void descriptor(const QByteArray& ini, const QByteArray& used) {
-    workspace::overlay().DescriptorText = QString::fromLatin1(ini);
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.DescriptorText = QString::fromLatin1(ini); });
     file(folder + "tv_descr.used", kNewer, used);
   }
   void programme(const QStringList& files) {
@@ -73,7 +72,7 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
       e.File = f;
       p.Entries.append(e);
     }
-    workspace().programmes.Programmes.append(p);
+    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
 
   QString templ;
@@ -112,7 +111,7 @@ TEST_F(RenderNeededTest, EachCodeInTurn) {
     useFolders(QString("c%1/").arg(n++));
     rendered("Logo");
     descriptor(desc, desc);
-    workspace().programmes.Programmes.clear();
+    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.clear(); });
     programme({"logo.times"});  // lower-cased, as stored; found as "Logo.times"
     c.change(*this);
     EXPECT_EQ(workspace::render_needed(stateOwner->state()), c.code) << c.what;
@@ -160,14 +159,14 @@ TEST_F(RenderNeededTest, BlankEntriesOnlyLeaveTheDescriptor) {
   descriptor("Template = Shop/Main\r\n", "Template = Shop/Main");  // byte for byte
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 4);
   QFile::remove(folder + "tv_descr.used");
-  workspace::overlay().DescriptorText.clear();  // no descriptor, never rendered
+  stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.DescriptorText.clear(); });  // no descriptor, never rendered
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
 TEST_F(RenderNeededTest, NoTemplateIsZeroWhateverTheFolderHolds) {
   programme({"missing.times"});
   descriptor("a", "b");
-  workspace::overlay().TemplateFolder.clear();
+  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder.clear(); });
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
@@ -189,8 +188,8 @@ class LoadOverlayTest : public workspace_test::WorkspaceTest {};
 
 TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   loadSettings();
-  const QString templates = workspace::settings().TemplatesFolder;
-  const QString labels = workspace::settings().LabelsFolder;
+  const QString templates = stateOwner->state().settings.TemplatesFolder;
+  const QString labels = stateOwner->state().settings.LabelsFolder;
   ASSERT_FALSE(templates.isEmpty());
   ASSERT_FALSE(labels.isEmpty());
   const QString templ = templates + "Shop/Main/";
@@ -215,11 +214,11 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
     write(target + "logo.times", crlf({"320 200", "40", "60"}));
     return 0;
   };
-  workspace::overlay().OverlayFolder = folder;
+  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   workspace::load_overlay(*stateOwner);
 
   EXPECT_EQ(calls, (QStringList{templates, "Shop/Main", folder}));
-  const workspace::Workspace& ws = workspace();
+  const workspace::Workspace& ws = stateOwner->state();
   EXPECT_EQ(ws.overlay.TemplateFolder, templ);
   ASSERT_EQ(ws.programmes.Programmes.upperBound(), 1);
   EXPECT_EQ(ws.programmes.Programmes[1].Program, "Show");
@@ -237,42 +236,42 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
 
   // The same as the readers one by one.
   const workspace::Workspace loaded = ws;
-  workspace().programmes = {};
-  workspace().fields = {};
-  workspace().FrameSets.clear();
-  workspace().machines.BoundMachines.clear();
-  workspace().results = {};
+  stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes = {}; });
+  stateOwner->change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields = {}; });
+  stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.FrameSets.clear(); });
+  stateOwner->change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
+  stateOwner->change(workspace::Aspect::kResults, [&](workspace::Workspace& w) { w.results = {}; });
   workspace::restore_programme_ini(*stateOwner, folder);
   workspace::restore_fields_ini(*stateOwner);
   workspace::Discover_Template(*stateOwner);
   workspace::Populate_Programme_from_Times(*stateOwner);
   workspace::restore_bind_ini(*stateOwner);
   workspace::restore_pellam_results(*stateOwner);
-  EXPECT_EQ(workspace().overlay.DescriptorText, loaded.overlay.DescriptorText);
-  EXPECT_EQ(workspace().overlay.TemplateName, loaded.overlay.TemplateName);
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].frames.FrameNames[2],
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText, loaded.overlay.DescriptorText);
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, loaded.overlay.TemplateName);
+  EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[1].frames.FrameNames[2],
             loaded.programmes.Programmes[1].Entries[1].frames.FrameNames[2]);
-  EXPECT_EQ(workspace().fields.OverlayFields[1].Texts.upperBound(), loaded.fields.OverlayFields[1].Texts.upperBound());
-  EXPECT_EQ(workspace().machines.BoundMachines[1], loaded.machines.BoundMachines[1]);
-  EXPECT_EQ(workspace().results.ResultTimes[1], loaded.results.ResultTimes[1]);
+  EXPECT_EQ(stateOwner->state().fields.OverlayFields[1].Texts.upperBound(), loaded.fields.OverlayFields[1].Texts.upperBound());
+  EXPECT_EQ(stateOwner->state().machines.BoundMachines[1], loaded.machines.BoundMachines[1]);
+  EXPECT_EQ(stateOwner->state().results.ResultTimes[1], loaded.results.ResultTimes[1]);
 }
 
 TEST_F(LoadOverlayTest, OverlayWithoutTemplateOrFiles) {
   loadSettings();
-  const QString folder = workspace::settings().LabelsFolder + "Empty/";
+  const QString folder = stateOwner->state().settings.LabelsFolder + "Empty/";
   QDir().mkpath(folder);
   QStringList calls;
   testsupport::fake_services().on_render = [&](const QString& t, const QString& p, const QString& target) {
     calls << t << p << target;
     return 0;
   };
-  workspace::overlay().OverlayFolder = folder;
+  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   workspace::load_overlay(*stateOwner);
-  EXPECT_EQ(calls, (QStringList{workspace::settings().TemplatesFolder, "", folder}));
-  EXPECT_EQ(workspace::overlay().TemplateFolder, "");
-  EXPECT_TRUE(workspace().FrameSets.isEmpty());
-  EXPECT_TRUE(workspace().machines.BoundMachines.isEmpty());
-  EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
+  EXPECT_EQ(calls, (QStringList{stateOwner->state().settings.TemplatesFolder, "", folder}));
+  EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, "");
+  EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());
+  EXPECT_TRUE(stateOwner->state().machines.BoundMachines.isEmpty());
+  EXPECT_TRUE(stateOwner->state().results.ResultMachines.isEmpty());
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 

@@ -26,6 +26,7 @@
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/video_modes.h"
+#include "tests/support/state_access.h"
 #include "workspace_fixture.h"
 
 namespace {

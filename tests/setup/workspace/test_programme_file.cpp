@@ -4,6 +4,7 @@
 
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "setup/workspace/quillo_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 

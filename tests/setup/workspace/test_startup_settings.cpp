@@ -59,7 +59,7 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    ASSERT_EQ(workspace::settings().RootFolder, root());
+    ASSERT_EQ(stateOwner->state().settings.RootFolder, root());
     QDir().mkpath(root());
   }
   QString file() const { return root() + QStringLiteral("KX-Labels_startup.ini"); }
@@ -67,7 +67,7 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
   const StartupSettings& readFile(const QStringList& lines) {
     EXPECT_TRUE(write(file(), crlf(lines, true)));
     workspace::restore_startup_ini(*stateOwner);
-    return workspace::startup();
+    return stateOwner->state().startup;
   }
   QStringList savedLines() {
     QString text = QString::fromUtf8(read(file()).mid(3));
@@ -84,7 +84,7 @@ TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
 }
 
 TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
-  StartupSettings& s = workspace::startup();
+  StartupSettings s = stateOwner->state().startup;
   s.Tongue = QStringLiteral("DE");
   s.MainX = -1500;
   s.MainY = 30000;
@@ -116,6 +116,7 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   s.ImportAutoFtpLogin = QStringLiteral("ftpuser");
   s.ImportAutoFtpPassword = QStringLiteral("pa=ss wörd");
   s.ImportAutoFtpPathFile = QStringLiteral("/in/products.csv");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup = s; });
   const StartupSettings saved = s;
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(savedLines().value(9), QStringLiteral("SchedulingEnabled=-1"));
@@ -123,7 +124,7 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   reset();
   loadSettings();
   workspace::restore_startup_ini(*stateOwner);
-  const StartupSettings& r = workspace::startup();
+  const StartupSettings& r = stateOwner->state().startup;
   EXPECT_FALSE(r.StartupFileMissing);
   EXPECT_EQ(r.Tongue, saved.Tongue);
   EXPECT_EQ(r.MainX, saved.MainX);
@@ -314,20 +315,20 @@ TEST_F(StartupSettingsTest, MissingOrEmptyFileMeansFirstRun) {
     if (c.bytes != nullptr) {
       ASSERT_TRUE(write(file(), QByteArray(c.bytes)));
     }
-    workspace::startup().Tongue = QStringLiteral("XX");
+    stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("XX"); });
     workspace::restore_startup_ini(*stateOwner);
-    EXPECT_EQ(workspace::startup().StartupFileMissing, c.missing);
-    EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
-    EXPECT_EQ(workspace::startup().ControlPort, 5000);
+    EXPECT_EQ(stateOwner->state().startup.StartupFileMissing, c.missing);
+    EXPECT_EQ(stateOwner->state().startup.Tongue, QStringLiteral("EN"));
+    EXPECT_EQ(stateOwner->state().startup.ControlPort, 5000);
   }
 }
 
 TEST_F(StartupSettingsTest, RestoreResetsEventRunningAndKeepsBrand) {
-  workspace::settings().Brand = 1;
-  workspace::workspace().EventRunning = true;
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = 1; });
+  stateOwner->change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.EventRunning = true; });
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_FALSE(workspace::workspace().EventRunning);
-  EXPECT_EQ(workspace::settings().Brand, 1);
+  EXPECT_FALSE(stateOwner->state().EventRunning);
+  EXPECT_EQ(stateOwner->state().settings.Brand, 1);
 }
 
 TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
@@ -348,9 +349,9 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
       lines[11] = QStringLiteral("ControlEnabled=") + QLatin1String(c.stored);
       ASSERT_TRUE(write(file(), crlf(lines, true)));
     }
-    workspace::workspace().options.ControlEnabledOverride = c.override;
+    stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.ControlEnabledOverride = c.override; });
     workspace::restore_startup_ini(*stateOwner);
-    EXPECT_EQ(workspace::startup().ControlEnabled, c.expected);
+    EXPECT_EQ(stateOwner->state().startup.ControlEnabled, c.expected);
 
     EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
     EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=") + workspace::switchText(c.expected));
@@ -358,16 +359,16 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
 }
 
 TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
-  workspace::workspace().options.ControlEnabledOverride = 0;
+  stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.ControlEnabledOverride = 0; });
   workspace::restore_startup_ini(*stateOwner);
-  workspace::startup().ControlEnabled = true;
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = true; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=-1"));
 }
 
 TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOnly) {
   const QString password = QStringLiteral("Geheim-123");
-  workspace::startup().ImportAutoFtpPassword = password;
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = password; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
 
   const QByteArray bytes = read(file());
@@ -382,17 +383,17 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
                                             QFile::WriteUser),
             QFile::Permissions());
 
-  workspace::startup().ImportAutoFtpPassword.clear();
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, password);
+  EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, password);
 
   // Clearing the password removes the stored one.
-  workspace::startup().ImportAutoFtpPassword.clear();
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_FALSE(QFileInfo::exists(store()));
   EXPECT_EQ(read(file()), crlf(defaultLines(), true));
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QString());
+  EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QString());
 }
 
 TEST_F(StartupSettingsTest, PasswordStoreIsPerStartupFile) {
@@ -416,21 +417,21 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
 }
 
 TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
-  workspace::startup().LastPlaylist = QStringLiteral("a\r\nControlPort=1");
-  workspace::startup().ControlPort = 6000;
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastPlaylist = QStringLiteral("a\r\nControlPort=1"); });
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlPort = 6000; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(savedLines().size(), 29);
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_EQ(workspace::startup().LastPlaylist, QStringLiteral("a  ControlPort=1"));
-  EXPECT_EQ(workspace::startup().ControlPort, 6000);
+  EXPECT_EQ(stateOwner->state().startup.LastPlaylist, QStringLiteral("a  ControlPort=1"));
+  EXPECT_EQ(stateOwner->state().startup.ControlPort, 6000);
 }
 
 TEST_F(StartupSettingsTest, NoRootFolderReadsDefaultsAndWritesNothing) {
   ASSERT_TRUE(write(file(), crlf({kHeader, QStringLiteral("Tongue=DE")}, true)));
-  workspace::settings().RootFolder.clear();
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder.clear(); });
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_TRUE(workspace::startup().StartupFileMissing);
-  EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("EN"));
+  EXPECT_TRUE(stateOwner->state().startup.StartupFileMissing);
+  EXPECT_EQ(stateOwner->state().startup.Tongue, QStringLiteral("EN"));
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(workspace::startup_ini_path(stateOwner->state().settings), QString());
   EXPECT_EQ(read(file()), crlf({kHeader, QStringLiteral("Tongue=DE")}, true));
@@ -440,35 +441,35 @@ TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
   ASSERT_TRUE(write(root() + QStringLiteral("kx-labels_STARTUP.ini"),
                     crlf({kHeader, QStringLiteral("Tongue=NL")}, true)));
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_FALSE(workspace::startup().StartupFileMissing);
-  EXPECT_EQ(workspace::startup().Tongue, QStringLiteral("NL"));
+  EXPECT_FALSE(stateOwner->state().startup.StartupFileMissing);
+  EXPECT_EQ(stateOwner->state().startup.Tongue, QStringLiteral("NL"));
 }
 
 }  // namespace
 
 // The workspace moved to another folder (or machine) takes its password with it.
 TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
-  workspace::startup().ImportAutoFtpPassword = QStringLiteral("moving-pw");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("moving-pw"); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   const QString moved = base + QStringLiteral("Elsewhere/");
   ASSERT_TRUE(QDir().rename(root(), moved));
-  workspace::settings().RootFolder = moved;
-  workspace::startup().ImportAutoFtpPassword.clear();
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder = moved; });
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("moving-pw"));
+  EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QStringLiteral("moving-pw"));
 }
 
 // A password that cannot be written keeps the one saved before, and says so.
 TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   QStringList shown;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { shown << text; };
-  workspace::startup().ImportAutoFtpPassword = QStringLiteral("old-pw");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("old-pw"); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   ASSERT_TRUE(shown.isEmpty());
   // A folder where the new file would be made: the write cannot happen.
   const QFileInfo target(store());
   ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
-  workspace::startup().ImportAutoFtpPassword = QStringLiteral("new-pw");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("new-pw"); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("could not be saved"))) << shown[0].toStdString();
@@ -476,7 +477,7 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   EXPECT_EQ(savedLines().value(26),
             QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere));
   workspace::restore_startup_ini(*stateOwner);
-  EXPECT_EQ(workspace::startup().ImportAutoFtpPassword, QStringLiteral("old-pw"));
+  EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QStringLiteral("old-pw"));
 }
 
 namespace {

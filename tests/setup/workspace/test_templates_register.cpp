@@ -24,9 +24,11 @@ class TemplatesTest : public WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    templates = settings().TemplatesFolder;
+    templates = stateOwner->state().settings.TemplatesFolder;
     ASSERT_FALSE(templates.isEmpty());
-    overlay().OverlayFolder = settings().LabelsFolder + QStringLiteral("News/");
+    stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = w.settings.LabelsFolder + QStringLiteral("News/");
+    });
   }
 
   // A template folder with its programme file and the given id files.
@@ -37,9 +39,9 @@ class TemplatesTest : public WorkspaceTest {
   }
   QStringList ids(const QString& rel) { return platform::listFolder(templates + rel, "*.tid"); }
   void descriptor(const QStringList& lines) {
-    ASSERT_TRUE(write(overlay().OverlayFolder + "tv_descr.ini", crlf(lines, true)));
+    ASSERT_TRUE(write(stateOwner->state().overlay.OverlayFolder + "tv_descr.ini", crlf(lines, true)));
   }
-  const List<TemplateEntry>& list() { return workspace::workspace().TemplateList; }
+  const List<TemplateEntry>& list() { return stateOwner->state().TemplateList; }
 
   QString templates;
 };
@@ -69,7 +71,7 @@ TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
     listed = list().upperBound();
   });
   common::FolderTree walk;
-  walk.scan(settings().RootFolder, false, true);
+  walk.scan(stateOwner->state().settings.RootFolder, false, true);
   EXPECT_EQ(listed, 2);
 }
 
@@ -110,7 +112,7 @@ TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(templates).removeRecursively();
-    workspace::workspace().KnownTemplateIds.clear();
+    stateOwner->change(workspace::Aspect::kTemplates, [&](workspace::Workspace& w) { w.KnownTemplateIds.clear(); });
     makeTemplate("A", c.first);
     makeTemplate("B", c.second);
     scan_templates(*stateOwner);
@@ -165,7 +167,7 @@ TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
   makeTemplate("A");
   scan_templates(*stateOwner);
   for (const QString& folder : {QString(), base + "missing/"}) {
-    settings().TemplatesFolder = folder;
+    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.TemplatesFolder = folder; });
     scan_templates(*stateOwner);
     EXPECT_TRUE(list().isEmpty());
   }
@@ -191,8 +193,8 @@ TEST_F(TemplatesTest, SetCurrentTemplate) {
   };
   for (const auto& c : cases) {
     set_current_template(*stateOwner, c.arg);
-    EXPECT_EQ(overlay().TemplateName, c.name) << c.arg.toStdString();
-    EXPECT_EQ(overlay().TemplateFolder, c.folder) << c.arg.toStdString();
+    EXPECT_EQ(stateOwner->state().overlay.TemplateName, c.name) << c.arg.toStdString();
+    EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, c.folder) << c.arg.toStdString();
   }
 }
 
@@ -205,10 +207,10 @@ TEST_F(TemplatesTest, DiscoverByTidWinsOverThePath) {
   scan_templates(*stateOwner);
   descriptor({";descriptor", "TemplateTID = old.tid", "Template = Other"});
   Discover_Template(*stateOwner);
-  EXPECT_EQ(overlay().TemplateName, "Moved/New");
-  EXPECT_EQ(overlay().TemplateFolder, templates + "Moved/New/");
-  EXPECT_EQ(overlay().TemplateTID, "old.tid");
-  EXPECT_EQ(overlay().ExpectedTemplate, "Moved/New");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, "Moved/New");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, templates + "Moved/New/");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "old.tid");
+  EXPECT_EQ(stateOwner->state().overlay.ExpectedTemplate, "Moved/New");
 }
 
 TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
@@ -216,15 +218,15 @@ TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
   scan_templates(*stateOwner);
   descriptor({"TemplateTID = 199901010000000001.tid", "Template = Sports\\Score"});
   Discover_Template(*stateOwner);
-  EXPECT_EQ(overlay().TemplateName, "Sports/Score");
-  EXPECT_EQ(overlay().TemplateFolder, templates + "Sports/Score/");
-  EXPECT_EQ(overlay().TemplateTID, "score.tid");
-  EXPECT_EQ(overlay().ExpectedTemplate, "Sports/Score");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, "Sports/Score");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, templates + "Sports/Score/");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "score.tid");
+  EXPECT_EQ(stateOwner->state().overlay.ExpectedTemplate, "Sports/Score");
 
   descriptor({"Template = sports/SCORE"});  // written on Windows in another case
   Discover_Template(*stateOwner);
-  EXPECT_EQ(overlay().TemplateName, "Sports/Score");
-  EXPECT_EQ(overlay().TemplateTID, "score.tid");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, "Sports/Score");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "score.tid");
 }
 
 TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
@@ -243,27 +245,27 @@ TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.toStdString());
-    QFile::remove(overlay().OverlayFolder + "tv_descr.ini");
+    QFile::remove(stateOwner->state().overlay.OverlayFolder + "tv_descr.ini");
     if (!c.lines.isEmpty()) descriptor(c.lines);
-    overlay().TemplateTID = "stale";
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateTID = "stale"; });
     Discover_Template(*stateOwner);
-    EXPECT_EQ(overlay().TemplateName, "");
-    EXPECT_EQ(overlay().TemplateFolder, "");
-    EXPECT_EQ(overlay().TemplateTID, "");
-    EXPECT_EQ(overlay().ExpectedTemplate, c.expected);
+    EXPECT_EQ(stateOwner->state().overlay.TemplateName, "");
+    EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, "");
+    EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "");
+    EXPECT_EQ(stateOwner->state().overlay.ExpectedTemplate, c.expected);
   }
-  EXPECT_EQ(overlay().DescriptorText, QString::fromLatin1(crlf({"Comment = none"}, true)));
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText, QString::fromLatin1(crlf({"Comment = none"}, true)));
 }
 
 TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
   makeTemplate(QString::fromUtf8("Caf\xC3\xA9"), {"cafe.tid"});
   scan_templates(*stateOwner);
   const QByteArray bytes = crlf({QString::fromUtf8("Template = Caf\xC3\xA9")});
-  ASSERT_TRUE(write(overlay().OverlayFolder + "TV_DESCR.INI", bytes));
+  ASSERT_TRUE(write(stateOwner->state().overlay.OverlayFolder + "TV_DESCR.INI", bytes));
   Discover_Template(*stateOwner);
-  EXPECT_EQ(overlay().DescriptorText, QString::fromLatin1(bytes));
-  EXPECT_EQ(overlay().TemplateName, QString::fromUtf8("Caf\xC3\xA9"));
-  EXPECT_EQ(overlay().TemplateTID, "cafe.tid");
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText, QString::fromLatin1(bytes));
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, QString::fromUtf8("Caf\xC3\xA9"));
+  EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "cafe.tid");
 }
 
 TEST_F(TemplatesTest, AnUnrepairedCopyDoesNotTakeTheOriginalsTid) {
@@ -272,8 +274,8 @@ TEST_F(TemplatesTest, AnUnrepairedCopyDoesNotTakeTheOriginalsTid) {
   makeTemplate("B", {"a.tid"});  // copied after the last scan
   descriptor({"Template = B"});
   Discover_Template(*stateOwner);
-  EXPECT_EQ(overlay().TemplateName, "B");
-  EXPECT_EQ(overlay().TemplateTID, "");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, "B");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class VideoModesTest : public WorkspaceTest {
     write(programFolder() + "tv_resolutions.ini", crlf(lines));
     restore_tv_resolutions_ini(*stateOwner);
   }
-  const VideoModes& video() { return workspace::workspace().video; }
+  const VideoModes& video() { return stateOwner->state().video; }
 };
 
 TEST_F(VideoModesTest, EntriesDefaultsAndClamps) {
@@ -56,7 +56,8 @@ TEST_F(VideoModesTest, AMissingFileLeavesEmptyTables) {
 
 TEST_F(VideoModesTest, InputModeNames) {
   fill_input_resolutions(*stateOwner);
-  workspace::workspace().messages.text[283] = QStringLiteral("No input signal");
+  stateOwner->change(workspace::Aspect::kSettings,
+                     [](workspace::Workspace& w) { w.messages.text[283] = QStringLiteral("No input signal"); });
   EXPECT_EQ(video().InputResolutions.upperBound(), 61);
   EXPECT_EQ(input_mode_name(stateOwner->state(), 0), "480i/60");
   EXPECT_EQ(input_mode_name(stateOwner->state(), 15), "1080p/60");

@@ -9,6 +9,7 @@
 #include "common/pathnames.h"
 #include "setup/workspace/viewer_launch.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
 
     // A program folder with a blank, holding the built viewer.
     workspace().env.programFolder = base + QStringLiteral("Program Files/ZEB/");
-    QDir().mkpath(workspace().env.programFolder + QStringLiteral("ImageGlass"));
+    QDir().mkpath(stateOwner->state().env.programFolder + QStringLiteral("ImageGlass"));
     ASSERT_TRUE(QFile::link(testsupport::binDir() + QStringLiteral("/ImageGlass/ImageGlass"),
                             workspace::viewer_program(stateOwner->env())));
 
@@ -134,7 +135,7 @@ TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
   setOperatorsPreferences();
   workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("LastSeenImagePath"),
                                 QStringLiteral("/x.png"));
-  workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
+  workspace::workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
   EXPECT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 2);
   EXPECT_FALSE(QFile::exists(recordFile()));
   for (const auto& [name, old] : kOperatorsPreferences) {

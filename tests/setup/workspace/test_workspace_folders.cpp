@@ -22,13 +22,13 @@ class WorkspaceFoldersTest : public WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    labels = settings().LabelsFolder;
+    labels = stateOwner->state().settings.LabelsFolder;
     for (const char* name : {"stray.txt", "Machines.INI", "bind.ini", "TV_signature.old", "products.ini~"}) {
       write(labels + name, "x");
     }
     write(labels + "Shop/Overlay 1/fields.ini", "y");
-    write(settings().TempFolder + "old/pictor.cmd", "z");
-    write(settings().TempFolder + "raster.ini", "z");
+    write(stateOwner->state().settings.TempFolder + "old/pictor.cmd", "z");
+    write(stateOwner->state().settings.TempFolder + "raster.ini", "z");
   }
   QString labels;
 };
@@ -48,7 +48,7 @@ TEST_F(WorkspaceFoldersTest, StrayFilesOfTheLabelsFolderGoUnlessPreserved) {
   EXPECT_EQ(read(labels + "Shop/Overlay 1/fields.ini"), "y");
 
   write(labels + "stray.txt", "x");
-  settings().PreserveRootIni = true;
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.PreserveRootIni = true; });
   prepare_workspace_folders(*stateOwner);
   EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
 }
@@ -73,7 +73,7 @@ TEST_F(WorkspaceFoldersTest, HiddenFilesLinksAndSpecialFilesAreNoStrayFiles) {
 // folder it points at keeps its file and sub-folder, and a real, empty temp
 // folder takes the link's place.
 TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
-  const QString temp = platform::withoutTrailingSeparator(settings().TempFolder);
+  const QString temp = platform::withoutTrailingSeparator(stateOwner->state().settings.TempFolder);
   write(base + "outside/keep.txt", "k");
   write(base + "outside/sub/deep.txt", "d");
   QStringList told;
@@ -109,8 +109,8 @@ TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
 }
 
 TEST_F(WorkspaceFoldersTest, FoldersThatAreNotSetArePassedOver) {
-  settings().LabelsFolder.clear();
-  settings().TempFolder.clear();
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.LabelsFolder.clear(); });
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.TempFolder.clear(); });
   prepare_workspace_folders(*stateOwner);
   EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
   EXPECT_TRUE(platform::isFile(root() + "001/TEMP/raster.ini"));

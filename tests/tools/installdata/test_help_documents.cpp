@@ -25,6 +25,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/control/control_fixture.h"
 #include "tests/setup/packages/fake_package_services.h"
+#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 #include "tools/installdata/help_pdf.h"
 
