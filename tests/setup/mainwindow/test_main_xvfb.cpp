@@ -27,6 +27,10 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
+#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
@@ -78,7 +82,14 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
     click(refresh);
     firstRunAnswered = true;
   });
-  ASSERT_TRUE(start());
+  // The parts that build buttons of their own are the program's, so that
+  // the modes look as the operator sees them.
+  ASSERT_TRUE(startWith([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+    new mainwindow::NewOverlayPart(w);
+    new mainwindow::FontWorkaroundPart(w, *stateOwner);
+    p.packages = new mainwindow::PackagesPart(w);
+    p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices});
+  }));
   EXPECT_TRUE(firstRunAnswered);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(root() + "_Templates_/Mine/programme.ini"));
