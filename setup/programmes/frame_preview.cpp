@@ -45,7 +45,8 @@ QString preview_gif(const QString& folder, const workspace::FrameSet& set) {
   return writeGif(png, gif) ? gif : QString();
 }
 
-FramePreview frame_preview(const QString& folder, const workspace::FrameSet& set, const QRect& box) {
+FramePreview frame_preview(const workspace::MessageTable& table, const QString& folder, const workspace::FrameSet& set,
+                           const QRect& box) {
   FramePreview p;
   const int w = set.frames.Width;
   const int h = set.frames.Height;
@@ -60,7 +61,7 @@ FramePreview frame_preview(const QString& folder, const workspace::FrameSet& set
   const QString gif = preview_gif(folder, set);
   const bool loads = !gif.isEmpty() && QImageReader(gif).canRead();
   if (!loads || w > kLargestPicture || h > kLargestPicture) {
-    p.error = loads ? workspace::MSG(workspace::msg::kPictureSizeInvalid) : workspace::MSG(workspace::msg::kNoPreviewAvailableUse);
+    p.error = loads ? workspace::MSG(table, workspace::msg::kPictureSizeInvalid) : workspace::MSG(table, workspace::msg::kNoPreviewAvailableUse);
     return p;
   }
   p.picture = gif;

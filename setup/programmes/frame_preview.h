@@ -34,7 +34,7 @@ struct FramePreview {
 
 // The preview of the set in the folder within the box (nothing for a set
 // without width).
-FramePreview frame_preview(const QString& folder, const workspace::FrameSet& set,
+FramePreview frame_preview(const workspace::MessageTable& table, const QString& folder, const workspace::FrameSet& set,
                            const QRect& box = QRect(kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth,
                                                     kPreviewBoxHeight));
 

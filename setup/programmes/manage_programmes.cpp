@@ -13,6 +13,8 @@ using workspace::Programme;
 
 const common::List<Programme>& ManageProgrammes::table() const { return owner_.state().programmes.Programmes; }
 
+const workspace::MessageTable& ManageProgrammes::messages() const { return owner_.state().messages; }
+
 void ManageProgrammes::changeTable(const std::function<void(common::List<Programme>&)>& edit) {
   owner_.change(workspace::Aspect::kProgrammes, [&edit](workspace::Workspace& w) { edit(w.programmes.Programmes); });
 }
@@ -48,7 +50,7 @@ void ManageProgrammes::cmdDOWN_Click() {
 bool ManageProgrammes::duplicate(int n) {
   if (table().count() + 1 > kMaxProgrammes) {
     owner_.services().ask(
-        workspace::MSG(workspace::msg::kCantAddTooMany).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(workspace::msg::kAddingProgram),
+        workspace::MSG(messages(), workspace::msg::kCantAddTooMany).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(messages(), workspace::msg::kAddingProgram),
         workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return false;
   }
@@ -80,8 +82,8 @@ void ManageProgrammes::cmdRENAME_Click() {
   if (n < 1 || n > table().count()) return;
   const QString name =
       dialogs_
-          .input_box({workspace::MSG(workspace::msg::kRenamingProgram),
-                      workspace::MSG(workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
+          .input_box({workspace::MSG(messages(), workspace::msg::kRenamingProgram),
+                      workspace::MSG(messages(), workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
                       table()[n].Program, kMaxProgrammeName})
           .value_or(QString());
   if (name.isEmpty()) return;
@@ -95,10 +97,10 @@ void ManageProgrammes::cmdDELETE_Click() {
   if (n < 1 || n > table().count()) return;
   workspace::Services& s = owner_.services();
   if (table().count() == 1) {
-    s.ask(workspace::MSG(workspace::msg::kCantDeleteSingleProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    s.ask(workspace::MSG(messages(), workspace::msg::kCantDeleteSingleProgram), workspace::MSG(messages(), workspace::msg::kDeletingProgram), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
-  if (s.ask(workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeletingProgram), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
+  if (s.ask(workspace::MSG(messages(), workspace::msg::kDeleteProgram), workspace::MSG(messages(), workspace::msg::kDeletingProgram), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
       workspace::Answer::kOk) {
     return;
   }

@@ -43,6 +43,7 @@ class ManageProgrammes {
 
  private:
   const common::List<workspace::Programme>& table() const;
+  const workspace::MessageTable& messages() const;
   // The programmes changed through the owner (announced as kProgrammes).
   void changeTable(const std::function<void(common::List<workspace::Programme>&)>& edit);
   void list_programs();

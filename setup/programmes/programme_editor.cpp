@@ -21,7 +21,7 @@ ProgrammeEditor::ProgrammeEditor(workspace::StateOwner& owner) : owner_(owner) {
 const workspace::Workspace& ProgrammeEditor::ws() const { return owner_.state(); }
 
 bool ProgrammeEditor::confirmed(int text, int title) const {
-  return owner_.services().ask(workspace::MSG(text), workspace::MSG(title), workspace::Buttons::kOkCancel,
+  return owner_.services().ask(workspace::MSG(ws().messages, text), workspace::MSG(ws().messages, title), workspace::Buttons::kOkCancel,
                                workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 int32_t ProgrammeEditor::editedIndex() const { return ws().programmeEditor.EditedProgramme; }
@@ -108,7 +108,7 @@ void ProgrammeEditor::show_programme() {
   form_.programmeIndex = editedIndex() - 1;
   show_repeat_limit();
   form_.entryLines.clear();
-  for (const ProgrammeEntry& e : edited().Entries) form_.entryLines << entry_file_name(e);
+  for (const ProgrammeEntry& e : edited().Entries) form_.entryLines << entry_file_name(ws().messages, e);
   if (!form_.entryLines.isEmpty()) {
     lstPROGR_Click(0);
   } else {
@@ -181,7 +181,7 @@ void ProgrammeEditor::show_preview(int index) {
     w.programmeEditor.CurrentImageWidth = set.frames.Width;
     w.programmeEditor.CurrentImageHeight = set.frames.Height;
   });
-  form_.preview = frame_preview(programmeFolder(), set);
+  form_.preview = frame_preview(ws().messages, programmeFolder(), set);
 }
 
 QString ProgrammeEditor::full_view_file() const {

@@ -53,7 +53,7 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
   show_summary(k);
   form_.paramFrameShown = isPicture(e);
   if (isPicture(e)) {
-    const QString line = entry_file_name(e);
+    const QString line = entry_file_name(ws().messages, e);
     for (int i = 0; i < form_.fileLines.size(); ++i) {
       if (form_.fileLines[i].compare(line, Qt::CaseInsensitive) == 0) {
         lstFILES_Click(i);
@@ -83,13 +83,13 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
 void ProgrammeEditor::select_entry_line(int line) { lstPROGR_Click(line); }
 
 void ProgrammeEditor::show_summary(int k) {
-  const EntrySummary s = entry_summary(*entry(k));
+  const EntrySummary s = entry_summary(ws().messages, *entry(k));
   form_.summary = s.text;
   form_.delayLabel = s.delayLabel;
 }
 
 void ProgrammeEditor::refresh_entry_line(int k) {
-  if (k >= 1 && k <= form_.entryLines.size()) form_.entryLines[k - 1] = entry_file_name(*entry(k));
+  if (k >= 1 && k <= form_.entryLines.size()) form_.entryLines[k - 1] = entry_file_name(ws().messages, *entry(k));
 }
 
 void ProgrammeEditor::show_repeat_state() {
@@ -121,7 +121,7 @@ void ProgrammeEditor::cmdADDIMAGE_Click() {
   e.X = currentX_;
   e.Y = currentY_;
   change([&](Programme& p) { p.Entries.append(e); });
-  form_.entryLines << entry_file_name(e);
+  form_.entryLines << entry_file_name(ws().messages, e);
   select_entry_line(form_.entryLines.size() - 1);
   mark_programme_dirty();
 }

@@ -12,8 +12,8 @@ namespace programmes {
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 
-QString entry_file_name(const ProgrammeEntry& e) {
-  const QString name = e.frames.Width == 0 ? workspace::MSG(workspace::msg::kNotFound) + e.File : e.File;
+QString entry_file_name(const workspace::MessageTable& table, const ProgrammeEntry& e) {
+  const QString name = e.frames.Width == 0 ? workspace::MSG(table, workspace::msg::kNotFound) + e.File : e.File;
   if (name.startsWith(QLatin1Char('<'))) return name;
   return common::GetBaseName(name);
 }
@@ -41,12 +41,12 @@ bool regional_number(const QString& text, double& value) {
   return true;
 }
 
-EntrySummary entry_summary(const ProgrammeEntry& e) {
+EntrySummary entry_summary(const workspace::MessageTable& table, const ProgrammeEntry& e) {
   EntrySummary s;
   if (e.frames.Width < 0) {
     s.name = e.File;
     s.text = QStringLiteral("blank, delay=") + two_decimals(e.Delay / 1000.0);
-    s.delayLabel = workspace::MSG(workspace::msg::kShowBlankSeconds);
+    s.delayLabel = workspace::MSG(table, workspace::msg::kShowBlankSeconds);
     return s;
   }
   s.name = common::GetBaseName(e.File);
@@ -56,7 +56,7 @@ EntrySummary entry_summary(const ProgrammeEntry& e) {
   s.text += QStringLiteral("\r\nx,y=") + QString::number(e.X) + QLatin1Char(',') + QString::number(e.Y);
   if (e.Repeat > 1) s.text += QStringLiteral("  repeat=") + QString::number(e.Repeat);
   if (e.NoAnimation) s.text += QStringLiteral("  no_animation!");
-  s.delayLabel = workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds);
+  s.delayLabel = workspace::MSG(table, workspace::msg::kDelayAfterPlaybackSeconds);
   return s;
 }
 

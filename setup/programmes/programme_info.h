@@ -13,7 +13,7 @@ namespace programmes {
 
 // The entry's line in the entry list: "<blank>", "<not found>" + File for a
 // frame set missing from the folder, else File without its extension.
-QString entry_file_name(const workspace::ProgrammeEntry& e);
+QString entry_file_name(const workspace::MessageTable& table, const workspace::ProgrammeEntry& e);
 
 // The summary of the entry (labPROGRINFO) and the caption of its delay box.
 struct EntrySummary {
@@ -21,7 +21,7 @@ struct EntrySummary {
   QString text;
   QString delayLabel;
 };
-EntrySummary entry_summary(const workspace::ProgrammeEntry& e);
+EntrySummary entry_summary(const workspace::MessageTable& table, const workspace::ProgrammeEntry& e);
 
 // One pass of the programme in milliseconds (summed in 64 bits).
 int64_t programme_durations(const workspace::Programme& p);

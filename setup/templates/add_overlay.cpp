@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
+#include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
@@ -29,11 +30,6 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 
 namespace {
-
-Answer box(workspace::Services& services, const QString& text, int title, Buttons buttons,
-           BoxIcon icon = BoxIcon::kExclamation) {
-  return services.ask(text, MSG(title), buttons, icon);
-}
 
 // The labels folder's folder for a target path relative to it ("" = the
 // labels folder itself).
@@ -54,6 +50,8 @@ AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, const QString& 
                                    std::function<void()> openWizard)
     : owner_(owner), openWizard_(std::move(openWizard)), snapshot_(owner.state()), targetFolder_(targetFolder) {}
 
+const workspace::MessageTable& AddOverlayDialog::messages() const { return owner_.state().messages; }
+
 void AddOverlayDialog::Form_Load(const QRect& previewArea) {
   result_.reset();
   previewArea_ = previewArea;
@@ -63,7 +61,7 @@ void AddOverlayDialog::Form_Load(const QRect& previewArea) {
 
 // Only the folders on the way to a template get a node.
 void AddOverlayDialog::fill_template_tree() {
-  tree_.reset(MSG(msg::kAllTemplates));
+  tree_.reset(MSG(messages(), msg::kAllTemplates));
   const QString root = owner_.state().settings.TemplatesFolder;
   common::FolderTree tree;
   tree.TreeMask = QStringLiteral("programme.ini");
@@ -82,7 +80,7 @@ void AddOverlayDialog::fill_template_tree() {
     }
     any = true;
   }
-  remove_empty_folders();
+  remove_empty_folders(owner_.state().settings);
   if (!any) tree_ = TemplateTree();
   selectedNode_ = any ? tree_.rootKey() : QString();
 }
@@ -125,7 +123,7 @@ void AddOverlayDialog::show_template_info() {
   owner_.change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   workspace::debug_log(owner_.state(), QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
   workspace::restore_fields_ini(owner_);
-  QString readme = template_readme_path(folder);
+  QString readme = template_readme_path(owner_.state(), folder);
   if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
   workspace::debug_log(owner_.state(), QStringLiteral("-- Read_File_All_Body ") + readme);
   preview_ = template_preview(owner_.state(), folder, previewArea_, FitAlign::kWideAtTop);
@@ -144,7 +142,7 @@ void AddOverlayDialog::generate_unique_name(const QString& name) {
 
 void AddOverlayDialog::show_length_hint(const QString& text) {
   info_.clear();
-  if (text.size() >= kOverlayTextLength) info_ = MSG(msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
+  if (text.size() >= kOverlayTextLength) info_ = MSG(messages(), msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
 }
 
 void AddOverlayDialog::txtNAME_Change(const QString& text) {
@@ -165,19 +163,19 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!okEnabled_) return;
   QString name = common::TrimBlanks(name_);
   if (name.isEmpty()) {
-    box(owner_.services(), MSG(msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
+    wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString safe = common::SafeFileName(name);
   if (safe != name) {
-    if (box(owner_.services(), MSG(msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(owner_, MSG(messages(), msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
     name = safe;
     name_ = safe;
   }
   const QString parent = targetPath(owner_.state(), targetFolder_);
   const QString path = parent + name;
   if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
-    box(owner_.services(), MSG(msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
+    wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   // Dots only would name the target folder or its parent.
@@ -186,7 +184,7 @@ void AddOverlayDialog::cmdOK_Click() {
   if (!made) {
     const int error = errno;
     const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Invalid name");
-    box(owner_.services(), MSG(msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
+    wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString description = common::TrimBlanks(description_);

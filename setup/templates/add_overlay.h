@@ -65,6 +65,7 @@ class AddOverlayDialog {
   void cmdWIZARD_Click();
 
  private:
+  const workspace::MessageTable& messages() const;
   void show_template_info();
   void clear_template_preview();
   void generate_unique_name(const QString& name);

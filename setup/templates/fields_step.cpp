@@ -129,7 +129,7 @@ void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
 }
 
 void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kAddNewFieldNameText), MSG(msg::kAddNewFieldName), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kAddNewFieldNameText), MSG(messages(), msg::kAddNewFieldName), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -146,7 +146,7 @@ void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
 void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table(owner_).upperBound()) return;
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kRenameFieldTextSetting), MSG(msg::kChangeFieldName), table(owner_)[n].Field, kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kRenameFieldTextSetting), MSG(messages(), msg::kChangeFieldName), table(owner_)[n].Field, kFieldNameLength));
   if (name.isEmpty()) return;
   changeTable(owner_, [n, &name](FieldTable& t) { t[n].Field = name; });
   fields_.fields[n - 1] = name;
@@ -156,7 +156,7 @@ void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
 void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table(owner_).upperBound()) return;
-  if (wizard_box(owner_.services(), MSG(msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(owner_, MSG(messages(), msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   changeTable(owner_, [n](FieldTable& t) { removeAt(t, n); });
   fill_fields_step();
 }
@@ -164,7 +164,7 @@ void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
 void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table(owner_).upperBound()) return;
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kAddNewOptionSelected), MSG(msg::kAddNewOption), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kAddNewOptionSelected), MSG(messages(), msg::kAddNewOption), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   const int count = table(owner_)[n].Texts.upperBound();
   const int position = fields_.option >= 1 && fields_.option <= count ? fields_.option + 1 : 1;
@@ -185,7 +185,7 @@ void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
   const OverlayField& f = table(owner_)[n];
   const int o = fields_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(msg::kChangeTextOption), MSG(msg::kChangeOption), f.Texts[o], kFieldNameLength));
+  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kChangeTextOption), MSG(messages(), msg::kChangeOption), f.Texts[o], kFieldNameLength));
   if (name.isEmpty()) return;
   changeTable(owner_, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
   fields_.options[o - 1] = name;
@@ -197,7 +197,7 @@ void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
   if (n < 1 || n > table(owner_).upperBound()) return;
   const int o = fields_.option;
   if (o < 1 || o > table(owner_)[n].Texts.upperBound()) return;
-  if (wizard_box(owner_.services(), MSG(msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  if (wizard_box(owner_, MSG(messages(), msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   changeTable(owner_, [n, o](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());

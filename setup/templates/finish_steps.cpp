@@ -124,8 +124,8 @@ void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
 void TemplateWizard::prepare_finish_step() {
   const QString folder = owner_.state().overlay.TemplateFolder;
   const workspace::TemplatesState& t = owner_.state().templates;
-  readmeRead_ = template_readme_path(folder);
-  finish_.description = read_template_readme(folder);
+  readmeRead_ = template_readme_path(owner_.state(), folder);
+  finish_.description = read_template_readme(owner_.state(), folder);
   if (platform::existingFile(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
     make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
@@ -192,16 +192,16 @@ bool TemplateWizard::finish_template() {
   if (!failed) {
     for (const TemplateFont& f : fonts_) {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
-      QString text = MSG(msg::kCouldNotCopyFont);
+      QString text = MSG(messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
-      wizard_box(owner_.services(), text, msg::kOperationCantDone, Buttons::kOk);
+      wizard_box(owner_, text, msg::kOperationCantDone, Buttons::kOk);
       failed = true;
       break;
     }
   }
   services_.process_events();
   QStringList unwritten;
-  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(folder)) {
+  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(owner_.env(), folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
   }
   if (!workspace::save_fields_ini(owner_.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");

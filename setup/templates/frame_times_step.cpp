@@ -142,7 +142,7 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   if (t.FrameNames.isEmpty()) return;
   for (const QString& frame : t.FrameNames) {
     if (!acceptable_name(frame)) {
-      wizard_box(owner_.services(), MSG(msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+      wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
       return;
     }
   }
@@ -150,9 +150,9 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   const QString first = t.FrameNames[1].toLower();
   const QString times = common::CutRight(first, kSequenceSuffix) + QStringLiteral(".times");
   if (!platform::resolveCase(folder + first).isEmpty() || !platform::resolveCase(folder + times).isEmpty()) {
-    QString question = MSG(msg::kFileAlreadyExistsOverwrite);
+    QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
-    if (wizard_box(owner_.services(), question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;

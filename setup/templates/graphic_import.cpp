@@ -60,25 +60,26 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
   return s;
 }
 
-QString import_information(int format, int frames, int width, int height, int totalMs) {
+QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,
+                           int totalMs) {
   const QString size = width > 0 && height > 0
                            ? QStringLiteral("  -  ") + QString::number(width) + QStringLiteral(" x ") + QString::number(height)
                            : QString();
   const QString crlf = QStringLiteral("\r\n");
   switch (format) {
     case workspace::kAddGif:
-      if (frames <= 1) return MSG(msg::kGifFileStatic) + size;
-      return MSG(msg::kGifFileAnimated) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
+      if (frames <= 1) return MSG(table, msg::kGifFileStatic) + size;
+      return MSG(table, msg::kGifFileAnimated) + size + crlf + animation_frames_text(table, frames) + crlf + animation_time_text(table, totalMs);
     case workspace::kAddPngSequence:
-      if (frames <= 1) return MSG(msg::kPngFileStatic) + size;
-      return MSG(msg::kPngFilesAnimatedSequence) + size + crlf + animation_frames_text(frames);
+      if (frames <= 1) return MSG(table, msg::kPngFileStatic) + size;
+      return MSG(table, msg::kPngFilesAnimatedSequence) + size + crlf + animation_frames_text(table, frames);
     case workspace::kAddPng:
-      return MSG(msg::kPngFileStatic) + size;
+      return MSG(table, msg::kPngFileStatic) + size;
     case workspace::kAddJpg:
-      return MSG(msg::kJpegFileConvertedStatic) + size;
+      return MSG(table, msg::kJpegFileConvertedStatic) + size;
     default:
-      if (frames <= 1) return MSG(msg::kPhotoshopDocumentStatic) + size;
-      return MSG(msg::kPhotoshopDocumentAnimated) + size + crlf + animation_frames_text(frames) + crlf + animation_time_text(totalMs);
+      if (frames <= 1) return MSG(table, msg::kPhotoshopDocumentStatic) + size;
+      return MSG(table, msg::kPhotoshopDocumentAnimated) + size + crlf + animation_frames_text(table, frames) + crlf + animation_time_text(table, totalMs);
   }
 }
 

@@ -9,6 +9,10 @@
 
 #include "common/lists.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace templates {
 
 struct GraphicFormat {
@@ -40,7 +44,8 @@ struct SequenceFrames {
 };
 SequenceFrames collect_png_sequence(const QString& firstFrame);
 
-// The information text of a file analysed as `format`.
-QString import_information(int format, int frames, int width, int height, int totalMs);
+// The information text of a file analysed as `format`, from `table`.
+QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,
+                           int totalMs);
 
 }  // namespace templates

@@ -36,23 +36,24 @@ TemplateGraphic timedGraphic(const QString& file, const QString& base, const QSt
   return g;
 }
 
-void setKind(TemplateGraphic& g, int stillKind, int stillText, int animatedKind, int animatedText) {
+void setKind(const workspace::MessageTable& table, TemplateGraphic& g, int stillKind, int stillText, int animatedKind,
+             int animatedText) {
   const bool animated = g.Frames >= 2;
   g.Kind = animated ? animatedKind : stillKind;
-  g.KindText = MSG(animated ? animatedText : stillText);
+  g.KindText = MSG(table, animated ? animatedText : stillText);
 }
 
-void listPsdAndGif(const QString& templateFolder, const QString& timesFolder,
+void listPsdAndGif(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
                    common::List<TemplateGraphic>& out) {
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.psd"))) {
     TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    setKind(g, workspace::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, workspace::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
+    setKind(table, g, workspace::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, workspace::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
     out.append(g);
   }
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
     TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    setKind(g, workspace::kGraphicGifStatic, msg::kGifFileStatic, workspace::kGraphicGifAnimated, msg::kGifFileAnimated);
+    setKind(table, g, workspace::kGraphicGifStatic, msg::kGifFileStatic, workspace::kGraphicGifAnimated, msg::kGifFileAnimated);
     out.append(g);
   }
 }
@@ -60,11 +61,12 @@ void listPsdAndGif(const QString& templateFolder, const QString& timesFolder,
 // Sequences, then the plain PNG files that are no frame of one (names
 // compared without regard to case, as the file system of the templates'
 // origin does).
-void listPng(const QString& templateFolder, const QString& timesFolder, common::List<TemplateGraphic>& out) {
+void listPng(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
+             common::List<TemplateGraphic>& out) {
   QSet<QString> frames;
   for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.0000.png"))) {
     TemplateGraphic g = timedGraphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
-    setKind(g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
+    setKind(table, g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
     if (g.Kind == workspace::kGraphicPngSequence) {
       const pipeline::FrameFiles f = pipeline::frame_file_names(timesFolder, g.BaseName + QStringLiteral(".times"));
       for (const QString& frame : f.names) frames.insert(frame.toLower());
@@ -80,7 +82,7 @@ void listPng(const QString& templateFolder, const QString& timesFolder, common::
     g.FileName = name;
     g.BaseName = common::CutRight(name, 4).toLower();
     g.Kind = workspace::kGraphicPngStatic;
-    g.KindText = MSG(msg::kPngFileStatic);
+    g.KindText = MSG(table, msg::kPngFileStatic);
     g.Frames = 1;
     g.Duration = 0;
     g.Width = 0;
@@ -101,12 +103,13 @@ QString format_image_size(int width, int height) {
   return QString::number(width) + QStringLiteral(" x ") + QString::number(height);
 }
 
-common::List<TemplateGraphic> list_graphics(const QString& templateFolder, const QString& timesFolder) {
+common::List<TemplateGraphic> list_graphics(const workspace::MessageTable& table, const QString& templateFolder,
+                                            const QString& timesFolder) {
   common::List<TemplateGraphic> out;
   if (templateFolder.isEmpty()) return out;
   const QString times = platform::withTrailingSeparator(timesFolder);
-  listPsdAndGif(templateFolder, times, out);
-  listPng(templateFolder, times, out);
+  listPsdAndGif(table, templateFolder, times, out);
+  listPng(table, templateFolder, times, out);
   return out;
 }
 
@@ -114,21 +117,21 @@ QString graphic_tooltip(const TemplateGraphic& graphic) {
   return graphic.KindText + QStringLiteral(" - ") + format_image_size(graphic.Width, graphic.Height);
 }
 
-QString animation_frames_text(int frames) {
-  QString text = MSG(msg::kAnimationFrames);
+QString animation_frames_text(const workspace::MessageTable& table, int frames) {
+  QString text = MSG(table, msg::kAnimationFrames);
   return text.replace(QLatin1Char('$'), QString::number(frames));
 }
 
-QString animation_time_text(int milliseconds) {
-  QString text = MSG(msg::kTotalTimeSec);
+QString animation_time_text(const workspace::MessageTable& table, int milliseconds) {
+  QString text = MSG(table, msg::kTotalTimeSec);
   return text.replace(QLatin1Char('#'), QLocale::system().toString(milliseconds / 1000.0, 'f', 2));
 }
 
-QString graphic_info(const TemplateGraphic& graphic) {
+QString graphic_info(const workspace::MessageTable& table, const TemplateGraphic& graphic) {
   const QString tip = graphic_tooltip(graphic);
   if (graphic.Frames <= 1) return tip;
-  return tip + QStringLiteral(" - ") + animation_frames_text(graphic.Frames) + QStringLiteral("  ") +
-         animation_time_text(graphic.Duration);
+  return tip + QStringLiteral(" - ") + animation_frames_text(table, graphic.Frames) + QStringLiteral("  ") +
+         animation_time_text(table, graphic.Duration);
 }
 
 void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphic) {

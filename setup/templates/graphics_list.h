@@ -10,6 +10,10 @@
 #include "common/lists.h"
 #include "setup/workspace/templates_tables.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace templates {
 
 // "W x H", or "" when width + height is not above 0.
@@ -19,20 +23,22 @@ QString format_image_size(int width, int height);
 // `timesFolder` (the analysis's working folder). Each graphic is listed
 // once: a one-frame sequence is one kind-1 entry, its frame file no second
 // one.
-common::List<workspace::TemplateGraphic> list_graphics(const QString& templateFolder, const QString& timesFolder);
+// The kind texts come from `table`.
+common::List<workspace::TemplateGraphic> list_graphics(const workspace::MessageTable& table, const QString& templateFolder,
+                                                        const QString& timesFolder);
 
 // The entry's tool tip: kind text, " - " and the size.
 QString graphic_tooltip(const workspace::TemplateGraphic& graphic);
 
 // MSG 114 with the frame count for "$".
-QString animation_frames_text(int frames);
+QString animation_frames_text(const workspace::MessageTable& table, int frames);
 
 // MSG 115 with the seconds of `milliseconds` ("0.00") for "#".
-QString animation_time_text(int milliseconds);
+QString animation_time_text(const workspace::MessageTable& table, int milliseconds);
 
 // What a click on the entry shows: the tool tip and, for an animation, its
 // frame count and running time.
-QString graphic_info(const workspace::TemplateGraphic& graphic);
+QString graphic_info(const workspace::MessageTable& table, const workspace::TemplateGraphic& graphic);
 
 // Deletes the graphic from the template folder: its file, or for a PNG
 // sequence the frames its times file lists, and its times file. Only plain

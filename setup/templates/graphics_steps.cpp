@@ -78,8 +78,8 @@ void TemplateWizard::build_graphics_list() {
     services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  graphics_.fontLines = graphics_font_lines(fonts_, o.TemplateFolder);
-  const common::List<workspace::TemplateGraphic> graphics = list_graphics(o.TemplateFolder, work);
+  graphics_.fontLines = graphics_font_lines(messages(), fonts_, o.TemplateFolder);
+  const common::List<workspace::TemplateGraphic> graphics = list_graphics(messages(), o.TemplateFolder, work);
   change_templates([&graphics](workspace::TemplatesState& t) { t.TemplateGraphics = graphics; });
   overlay_folder_is_template();
 
@@ -91,7 +91,7 @@ void TemplateWizard::lstGRAPHIC_Click(int index) {
   const workspace::TemplatesState& t = owner_.state().templates;
   if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
   graphics_.selected = index;
-  graphics_.info = graphic_info(t.TemplateGraphics[index]);
+  graphics_.info = graphic_info(messages(), t.TemplateGraphics[index]);
   view_.refresh(WizardPart::kGraphicInfo);
 }
 
@@ -113,8 +113,8 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
     setCurrentGraphic(s, frames);
   });
   chosen_[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
-  chosen_[1].properties = MSG(msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
-                          QString::number(t.ImageHeight) + kCrLf + animation_frames_text(t.FrameCount);
+  chosen_[1].properties = MSG(messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
+                          QString::number(t.ImageHeight) + kCrLf + animation_frames_text(messages(), t.FrameCount);
   view_.refresh(WizardPart::kChosenFile);
   addingSequence_ = false;
   view_.refresh(WizardPart::kFrameTimesMode);
@@ -125,8 +125,8 @@ void TemplateWizard::cmdGRAPHIC_DEL_Click() {
   const workspace::TemplatesState& t = owner_.state().templates;
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
-  const QString prompt = MSG(msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(msg::kAreYouSure);
-  if (wizard_box(owner_.services(), prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  const QString prompt = MSG(messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(messages(), msg::kAreYouSure);
+  if (wizard_box(owner_, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + QStringLiteral(".times"); });
   delete_graphic(owner_.state().overlay.TemplateFolder, g);
   build_graphics_list();
@@ -153,7 +153,7 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
   const workspace::TemplatesState& t = owner_.state().templates;
   const GraphicFormat& format = graphic_format(addGraphic_.format);
   change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
-  const QString chosen = services_.ask_open_file(MSG(format.title), QString::fromLatin1(format.filter),
+  const QString chosen = services_.ask_open_file(MSG(messages(), format.title), QString::fromLatin1(format.filter),
                                                  owner_.state().startup.LastFolderTemplates);
   change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
@@ -185,7 +185,7 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
     refuse_chosen_file();
     return;
   }
-  show_chosen_file(import_information(format.code, t.FrameCount, t.ImageWidth, t.ImageHeight, t.TotalFrameTime));
+  show_chosen_file(import_information(messages(), format.code, t.FrameCount, t.ImageWidth, t.ImageHeight, t.TotalFrameTime));
   addGraphic_.hourglass = false;
   if (psdOrGif) {
     show_wizard_step(kStepNameFonts);
@@ -262,7 +262,7 @@ void TemplateWizard::refuse_chosen_file() {
     common::FolderTree tree;
     tree.deleteTree(scratch, false, false);
   }
-  addGraphic_.analysing = MSG(msg::kFileTooBigErratic);
+  addGraphic_.analysing = MSG(messages(), msg::kFileTooBigErratic);
   addGraphic_.hourglass = false;
   show_wizard_step(kStepAddGraphic);
 }
@@ -306,20 +306,20 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
 
 bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
   if (common::TrimBlanks(name).isEmpty()) {
-    wizard_box(owner_.services(), MSG(msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
+    wizard_box(owner_, MSG(messages(), msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
     name = common::GetBaseName(owner_.state().templates.ChosenFile).toLower();
     return false;
   }
   if (!acceptable_name(name + suffix)) {
-    wizard_box(owner_.services(), MSG(msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     name = common::SafeFileName(name);
     return false;
   }
   fileName = (name + suffix).toLower();
   if (!platform::resolveCase(owner_.state().overlay.TemplateFolder + fileName).isEmpty()) {
-    QString question = MSG(msg::kFileAlreadyExistsOverwrite);
+    QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
-    if (wizard_box(owner_.services(), question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
+    if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
   }
   return true;
 }
@@ -364,9 +364,9 @@ bool TemplateWizard::copy_template_fonts() {
     }
     const QFileInfo copied(target);
     if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
-      QString text = MSG(msg::kCouldNotCopyFont);
+      QString text = MSG(messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
-      wizard_box(owner_.services(), text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
+      wizard_box(owner_, text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
       return false;
     }
     f.FontPath = fileName;

@@ -39,7 +39,7 @@ void ImageSelectionDialog::cmdCANCEL_Click() {
 
 void ImageSelectionDialog::cmdIMPORT_Click() {
   chosen_ = ImageSelection();
-  const QString file = services_.ask_open_file(workspace::MSG(workspace::msg::kSelectGraphicFile),
+  const QString file = services_.ask_open_file(workspace::MSG(owner_.state().messages, workspace::msg::kSelectGraphicFile),
                                                QStringLiteral("*.*|*.*"), owner_.state().startup.LastFolderTemplates);
   chosen_.ImportFile = file;
   if (file.isEmpty()) return;

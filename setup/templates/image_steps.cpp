@@ -95,7 +95,7 @@ void TemplateWizard::build_edit_preview() {
 }
 
 void TemplateWizard::fail_edit_preview() {
-  wizard_box(owner_.services(), MSG(msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
+  wizard_box(owner_, MSG(messages(), msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
   show_wizard_progress(false);
   suppressEvents_ = false;
   cmdBACK_EDIT5_Click();
@@ -186,7 +186,7 @@ void TemplateWizard::show_resize_step() {
                         w, h);
   resize_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
   resize_.imageText = 2 * e.ResizePercent <= resize_.maximum ? resize_.factor : QString();
-  QString current = MSG(msg::kScreenAndGraphicsSize);
+  QString current = MSG(messages(), msg::kScreenAndGraphicsSize);
   current.replace(QLatin1Char('$'), sizeText(s.ScreenWidth, s.ScreenHeight));
   current.replace(QLatin1Char('#'), sizeText(e.ViewWidth, e.ViewHeight));
   current.replace(QLatin1Char('^'), sizeText(size.width(), size.height()));
@@ -221,7 +221,7 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
   if (!accepted) return;
   const QSize size = resized_size(e);
   if (size.width() < 1 || size.height() < 1) {
-    wizard_box(owner_.services(), MSG(msg::kPictureSizeInvalid), msg::kCantAddGraphicFile, Buttons::kOk);
+    wizard_box(owner_, MSG(messages(), msg::kPictureSizeInvalid), msg::kCantAddGraphicFile, Buttons::kOk);
     return;
   }
   set_wizard_progress(0);
@@ -241,7 +241,7 @@ void TemplateWizard::cmdNEXT_EDIT6_Click() {
   resize_.busy = false;
   view_.refresh(WizardPart::kResize);
   if (!saved) {
-    wizard_box(owner_.services(), MSG(msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
+    wizard_box(owner_, MSG(messages(), msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
     if (!picture) cmdBACK_EDIT5_Click();  // the picture could not be made: back to the import
     return;
   }

@@ -86,15 +86,16 @@ QString add_overlay_from_template(workspace::StateOwner& owner, const QString& t
 
 QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
                                  NewOverlayServices& services) {
-  const QString shown = targetFolder.isEmpty() ? MSG(msg::kAllOverlays) : targetFolder;
-  const QString typed = services.ask_text(MSG(msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
-                                          MSG(msg::kCreateNewOverlay), QString(), kOverlayTextLength);
+  const workspace::MessageTable& messages = owner.state().messages;
+  const QString shown = targetFolder.isEmpty() ? MSG(messages, msg::kAllOverlays) : targetFolder;
+  const QString typed = services.ask_text(MSG(messages, msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
+                                          MSG(messages, msg::kCreateNewOverlay), QString(), kOverlayTextLength);
   const QString name = common::TrimBlanks(typed);
   if (name.isEmpty()) return QString();
   workspace::Services& ui = owner.services();
   // Never an existing folder: its files would be mixed with the new ones.
   if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(targetPath(owner.state(), targetFolder) + name)) {
-    ui.ask(MSG(msg::kCantCreateFolderName), MSG(msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
+    ui.ask(MSG(messages, msg::kCantCreateFolderName), MSG(messages, msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
     return QString();
   }
   const WorkspaceSnapshot before(owner.state());
@@ -110,7 +111,7 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
   const workspace::TemplateWizardRequest& r = owner.state().templates.wizard;
   if (r.TemplatePath.isEmpty()) {
     before.restore(owner);
-    ui.ask(MSG(msg::kOverlayCreationCanceled), MSG(msg::kCreateNewOverlay), Buttons::kOk, workspace::BoxIcon::kInformation);
+    ui.ask(MSG(messages, msg::kOverlayCreationCanceled), MSG(messages, msg::kCreateNewOverlay), Buttons::kOk, workspace::BoxIcon::kInformation);
     return QString();
   }
   owner.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {

@@ -6,20 +6,21 @@
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_names.h"
 #include "setup/workspace/app_settings.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
 
 namespace {
 
-RecyclingFolder templatesTree() { return RecyclingFolder(workspace::owner().state().settings.TemplatesFolder); }
+RecyclingFolder templatesTree(const workspace::WorkspaceSettings& settings) { return RecyclingFolder(settings.TemplatesFolder); }
 
 }  // namespace
 
-QString templates_path(const QString& relative) { return templatesTree().path(relative); }
+QString templates_path(const workspace::WorkspaceSettings& settings, const QString& relative) {
+  return templatesTree(settings).path(relative);
+}
 
-QString recycle_folder() { return templatesTree().recycleFolder(); }
+QString recycle_folder(const workspace::WorkspaceSettings& settings) { return templatesTree(settings).recycleFolder(); }
 
 bool is_template_folder(const QString& folder) { return is_item_folder(folder); }
 
@@ -31,34 +32,40 @@ bool holds_template(const QString& folder) {
   return scan.TreeFiles.upperBound() > 0;
 }
 
-bool name_taken(const QString& parentRelative, const QString& name) {
-  return templatesTree().nameTaken(parentRelative, name);
+bool name_taken(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& name) {
+  return templatesTree(settings).nameTaken(parentRelative, name);
 }
 
-QString free_name(const QString& parentRelative, const QString& base) {
-  return templatesTree().freeName(parentRelative, base);
+QString free_name(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& base) {
+  return templatesTree(settings).freeName(parentRelative, base);
 }
 
-bool write_programme_stub(const QString& folder) {
+bool write_programme_stub(const workspace::Environment& env, const QString& folder) {
   return common::WriteFileText(platform::joinPath(folder, QStringLiteral("programme.ini")),
-                               workspace::ini_header_line(workspace::owner().env(), QStringLiteral("playback program stub")) +
+                               workspace::ini_header_line(env, QStringLiteral("playback program stub")) +
                                    QStringLiteral("\r\n")) == 0;
 }
 
-int remove_empty_folders() { return templatesTree().removeEmptyFolders(); }
+int remove_empty_folders(const workspace::WorkspaceSettings& settings) { return templatesTree(settings).removeEmptyFolders(); }
 
-QString last_recycled() { return templatesTree().lastRecycled(); }
+QString last_recycled(const workspace::WorkspaceSettings& settings) { return templatesTree(settings).lastRecycled(); }
 
-bool recycle_item(const QString& relative) { return templatesTree().recycle(relative); }
-
-QString paste_template(const QString& sourceRelative, const QString& targetRelative) {
-  return templatesTree().pasteItem(sourceRelative, targetRelative);
+bool recycle_item(const workspace::WorkspaceSettings& settings, const QString& relative) {
+  return templatesTree(settings).recycle(relative);
 }
 
-QString restore_recycled(const QString& recycledRelative, const QString& targetRelative) {
-  return templatesTree().restore(recycledRelative, targetRelative);
+QString paste_template(const workspace::WorkspaceSettings& settings, const QString& sourceRelative,
+                       const QString& targetRelative) {
+  return templatesTree(settings).pasteItem(sourceRelative, targetRelative);
 }
 
-bool rename_item(const QString& relative, const QString& name) { return templatesTree().rename(relative, name); }
+QString restore_recycled(const workspace::WorkspaceSettings& settings, const QString& recycledRelative,
+                         const QString& targetRelative) {
+  return templatesTree(settings).restore(recycledRelative, targetRelative);
+}
+
+bool rename_item(const workspace::WorkspaceSettings& settings, const QString& relative, const QString& name) {
+  return templatesTree(settings).rename(relative, name);
+}
 
 }  // namespace templates

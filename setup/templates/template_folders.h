@@ -4,21 +4,27 @@
 // that keeps the last deleted item, and the folder operations of the tree's
 // commands. Relative paths are below the templates folder, '/'-separated,
 // without a final separator; every operation stays inside the templates
-// folder and refuses to touch the folder itself.
+// folder (TemplatesFolder of the settings given) and refuses to touch the
+// folder itself.
 
 #include <QString>
 
 #include "setup/templates/recycling_folder.h"
+
+namespace workspace {
+struct Environment;
+struct WorkspaceSettings;
+}  // namespace workspace
 
 namespace templates {
 
 inline constexpr char kAutomaticTemplates[] = "Automatic Templates";
 
 // TemplatesFolder + the relative path (+ '/' when not empty).
-QString templates_path(const QString& relative);
+QString templates_path(const workspace::WorkspaceSettings& settings, const QString& relative);
 
 // TemplatesFolder + "_recycled_/".
-QString recycle_folder();
+QString recycle_folder(const workspace::WorkspaceSettings& settings);
 
 // True when the folder holds "programme.ini" (found without regard to case).
 bool is_template_folder(const QString& folder);
@@ -29,43 +35,46 @@ bool holds_template(const QString& folder);
 // True when `name` cannot be made in the parent folder: the folder is not
 // free (template_names.h), or the name is the recycle folder's directly in
 // the templates folder.
-bool name_taken(const QString& parentRelative, const QString& name);
+bool name_taken(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& name);
 
 // The first free name of `base` in the parent folder ("(1)", "(2)" ...).
-QString free_name(const QString& parentRelative, const QString& base);
+QString free_name(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& base);
 
 // Writes the folder's "programme.ini" stub: the header line "playback
-// program stub" and CR LF (ANSI). True when it was written.
-[[nodiscard]] bool write_programme_stub(const QString& folder);
+// program stub" (of the environment's program) and CR LF (ANSI). True when
+// it was written.
+[[nodiscard]] bool write_programme_stub(const workspace::Environment& env, const QString& folder);
 
 // Deletes every folder below the templates folder that holds neither a file
 // nor a sub-folder (one pass); the number deleted.
-int remove_empty_folders();
+int remove_empty_folders(const workspace::WorkspaceSettings& settings);
 
 // The folder of the template that "Undo" would restore, relative to the
 // recycle folder: the folder of the first "programme.ini" in it; "" when
 // it holds none.
-QString last_recycled();
+QString last_recycled(const workspace::WorkspaceSettings& settings);
 
 // Moves the item at `relative` into the recycle folder after emptying it:
 // the item is copied with its sub-folders to the same relative path there,
 // and deleted only when every file arrived. False when nothing was moved
 // (the item stays where it was).
-bool recycle_item(const QString& relative);
+bool recycle_item(const workspace::WorkspaceSettings& settings, const QString& relative);
 
 // Copies the files directly inside the template at `sourceRelative` into a
 // new folder of the folder `targetRelative`, named after the source's last
 // component, made free with "(1)", "(2)" ... The new folder's name, or ""
 // when nothing was made.
-QString paste_template(const QString& sourceRelative, const QString& targetRelative);
+QString paste_template(const workspace::WorkspaceSettings& settings, const QString& sourceRelative,
+                       const QString& targetRelative);
 
 // Restores the recycled template `recycledRelative` (with its sub-folders)
 // into the folder `targetRelative` under its last component, made free with
 // "(1)", "(2)" ...; the recycle folder keeps its copy. The new name, or "".
-QString restore_recycled(const QString& recycledRelative, const QString& targetRelative);
+QString restore_recycled(const workspace::WorkspaceSettings& settings, const QString& recycledRelative,
+                         const QString& targetRelative);
 
 // Renames the item at `relative` to `name` in the same folder. False when
 // the name is not acceptable or taken, or the rename failed.
-[[nodiscard]] bool rename_item(const QString& relative, const QString& name);
+[[nodiscard]] bool rename_item(const workspace::WorkspaceSettings& settings, const QString& relative, const QString& name);
 
 }  // namespace templates

@@ -8,7 +8,6 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/messages.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -51,27 +50,27 @@ QImage read_picture(const QString& path) {
   return reader.read();
 }
 
-QImage brand_logo(int maxHeight) {
-  const QImage logo = read_picture(workspace::first_run_logo_path(workspace::owner().state()));
+QImage brand_logo(const workspace::Workspace& w, int maxHeight) {
+  const QImage logo = read_picture(workspace::first_run_logo_path(w));
   if (logo.isNull() || logo.height() <= maxHeight) return logo;
   return logo.scaledToHeight(maxHeight, Qt::SmoothTransformation);
 }
 
 QString template_properties_text(const workspace::Workspace& w) {
   const workspace::StartupSettings& s = w.startup;
-  QString text = workspace::MSG(workspace::msg::kOptimalScreen) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
+  QString text = workspace::MSG(w.messages, workspace::msg::kOptimalScreen) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
   const int fields = w.fields.OverlayFields.upperBound();
   if (fields >= 1) {
-    QString line = workspace::MSG(workspace::msg::kUsereditableTextsSettings);
+    QString line = workspace::MSG(w.messages, workspace::msg::kUsereditableTextsSettings);
     line.replace(QLatin1Char('$'), QString::number(fields));
     text += QStringLiteral("\r\n") + line;
   }
   return text;
 }
 
-QString template_readme_path(const QString& templateFolder) {
+QString template_readme_path(const workspace::Workspace& w, const QString& templateFolder) {
   if (templateFolder.isEmpty()) return QString();
-  const QString& chosen = workspace::owner().state().startup.Tongue;
+  const QString& chosen = w.startup.Tongue;
   const QString tongue = chosen.isEmpty() ? QStringLiteral("EN") : chosen;
   QString path;
   if (plainCode(tongue)) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
@@ -79,8 +78,8 @@ QString template_readme_path(const QString& templateFolder) {
   return path;
 }
 
-QString read_template_readme(const QString& templateFolder) {
-  const QString path = template_readme_path(templateFolder);
+QString read_template_readme(const workspace::Workspace& w, const QString& templateFolder) {
+  const QString path = template_readme_path(w, templateFolder);
   if (path.isEmpty()) return QString();
   const QByteArray bytes = common::ReadFileText(path);
   if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));
@@ -101,7 +100,7 @@ TemplatePreview template_preview(const workspace::Workspace& w, const QString& t
     p.picture = sample;
     p.rect = fit_picture(size, area, align);
   }
-  p.description = read_template_readme(templateFolder);
+  p.description = read_template_readme(w, templateFolder);
   return p;
 }
 

@@ -29,22 +29,24 @@ QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align);
 // missing or unreadable.
 QImage read_picture(const QString& path);
 
-// The brand logo of the wizards and dialogs, scaled down to at most
-// `maxHeight` pixels high; a null image when there is none.
-QImage brand_logo(int maxHeight = 48);
+// The brand logo of the wizards and dialogs (the one of the state's brand),
+// scaled down to at most `maxHeight` pixels high; a null image when there
+// is none.
+QImage brand_logo(const workspace::Workspace& w, int maxHeight = 48);
 
 // MSG 96, the screen format of the start-up settings ("W x H /R") and, when
 // the field table has entries, a line with MSG 97 and their number.
 QString template_properties_text(const workspace::Workspace& w);
 
-// The readme file of the template folder: "readme_" + Tongue + ".txt", else
-// "readme.txt"; "" when neither exists.
-QString template_readme_path(const QString& templateFolder);
+// The readme file of the template folder: "readme_" + Tongue (of the
+// state's start-up settings) + ".txt", else "readme.txt"; "" when neither
+// exists.
+QString template_readme_path(const workspace::Workspace& w, const QString& templateFolder);
 
 // The readme of the template folder: "readme_" + Tongue + ".txt", else
 // "readme.txt"; UTF-8 after a byte-order mark, else ANSI; "" when neither
 // exists.
-QString read_template_readme(const QString& templateFolder);
+QString read_template_readme(const workspace::Workspace& w, const QString& templateFolder);
 
 struct TemplatePreview {
   QString picture;  // the picture file; "" when there is none to show

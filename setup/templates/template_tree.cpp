@@ -7,7 +7,6 @@
 #include "common/foldertree.h"
 #include "platform/names.h"
 #include "setup/templates/template_folders.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -18,10 +17,10 @@ void TemplateTree::reset(const QString& rootText) {
   nodes_.push_back(TreeNode{rootKey_, QString(), rootText, QLatin1Char('f')});
 }
 
-void TemplateTree::fill(const QString& rootText) {
+void TemplateTree::fill(const workspace::WorkspaceSettings& settings, const QString& rootText) {
   reset(rootText);
   common::FolderTree tree;
-  tree.scan(workspace::owner().state().settings.TemplatesFolder, false, false);
+  tree.scan(settings.TemplatesFolder, false, false);
   const common::StringList dirs = tree.TreeDirsRel;
   for (const QString& relative : dirs) {
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -31,7 +30,7 @@ void TemplateTree::fill(const QString& rootText) {
       const QString parent = key;
       key += parts[i] + QLatin1Char('/');
       QChar tag = QLatin1Char('f');
-      if (i == parts.size() - 1 && is_template_folder(templates_path(node_path(key)))) tag = QLatin1Char('t');
+      if (i == parts.size() - 1 && is_template_folder(templates_path(settings, node_path(key)))) tag = QLatin1Char('t');
       add(parent, parts[i], tag);
     }
   }

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace workspace {
+struct WorkspaceSettings;
+}
+
 namespace templates {
 
 struct TreeNode {
@@ -22,8 +26,8 @@ class TemplateTree {
  public:
   // Only the root node, with this text (its key is the text and '/').
   void reset(const QString& rootText);
-  // reset, then one node per folder of the templates folder.
-  void fill(const QString& rootText);
+  // reset, then one node per folder of the templates folder of `settings`.
+  void fill(const workspace::WorkspaceSettings& settings, const QString& rootText);
 
   const QString& rootKey() const { return rootKey_; }
   // The length of the root's key + 1, where a node's path starts.

@@ -7,6 +7,7 @@
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
 #include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -25,8 +26,8 @@ namespace {
 
 constexpr int kNameLength = 80;
 
-void refuse(workspace::Services& services, int message, int title) {
-  services.ask(MSG(message), MSG(title), Buttons::kOk, BoxIcon::kExclamation);
+void refuse(const workspace::StateOwner& owner, int message, int title) {
+  wizard_box(owner, MSG(owner.state().messages, message), title, Buttons::kOk);
 }
 
 }  // namespace
@@ -37,10 +38,10 @@ QString TemplateWizard::askName(const QString& prompt, const QString& title, con
 
 void TemplateWizard::fill_template_tree(const QString& key) {
   treeEnabled_ = false;
-  tree_.fill(MSG(msg::kAllTemplates));
-  listInfo_ = MSG(msg::kTemplatesTreeHint);
+  tree_.fill(owner_.state().settings, MSG(messages(), msg::kAllTemplates));
+  listInfo_ = MSG(messages(), msg::kTemplatesTreeHint);
   if (removedFolderCount_ >= 1) {
-    listInfo_ += QStringLiteral("\r\n") + MSG(msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
+    listInfo_ += QStringLiteral("\r\n") + MSG(messages(), msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
     removedFolderCount_ = 0;
   }
   view_.refresh(WizardPart::kTree);
@@ -102,11 +103,11 @@ void TemplateWizard::updateMenu() {
   menu_.mkdir = true;
   menu_.mktempl = true;
   const TreeNode* copied = tree_.node(copiedNode_);
-  menu_.paste = copied != nullptr && is_template_folder(templates_path(tree_.node_path(copied->key)));
-  menu_.del = !isRoot && !holds_template(templates_path(path));
-  lastRecycled_ = last_recycled();
+  menu_.paste = copied != nullptr && is_template_folder(templates_path(owner_.state().settings, tree_.node_path(copied->key)));
+  menu_.del = !isRoot && !holds_template(templates_path(owner_.state().settings, path));
+  lastRecycled_ = last_recycled(owner_.state().settings);
   menu_.undoVisible = !lastRecycled_.isEmpty();
-  if (menu_.undoVisible) menu_.undoCaption = MSG(msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
+  if (menu_.undoVisible) menu_.undoCaption = MSG(messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
 }
 
 void TemplateWizard::TreeView1_MouseUp(int button) {
@@ -136,7 +137,7 @@ void TemplateWizard::mnuCOPY_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
-  listInfo_ = MSG(msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
+  listInfo_ = MSG(messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
   services_.set_clipboard(node->text);
   view_.refresh(WizardPart::kTreeState);
 }
@@ -147,7 +148,7 @@ void TemplateWizard::mnuPASTE_Click() {
   if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
   treeEnabled_ = false;
   const QString targetKey = target->key;
-  showNewTemplate(targetKey, paste_template(tree_.node_path(copied->key), tree_.node_path(targetKey)));
+  showNewTemplate(targetKey, paste_template(owner_.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
 }
 
 void TemplateWizard::showNewTemplate(const QString& parentKey, const QString& name) {
@@ -165,16 +166,16 @@ void TemplateWizard::mnuMKDIR_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
-  const QString name = askName(MSG(msg::kEnterNameNewFolder), MSG(msg::kCreateFolder), QString());
+  const QString name = askName(MSG(messages(), msg::kEnterNameNewFolder), MSG(messages(), msg::kCreateFolder), QString());
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
-  const QString folder = platform::joinPath(templates_path(parent), name);
-  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder)) {
-    refuse(owner_.services(), msg::kCantCreateFolderName, msg::kOperationCantDone);
+  const QString folder = platform::joinPath(templates_path(owner_.state().settings, parent), name);
+  if (!acceptable_name(name) || name_taken(owner_.state().settings, parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder)) {
+    refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   if (!platform::makeFolders(folder)) {
-    refuse(owner_.services(), msg::kCantCreateFolderName, msg::kOperationCantDone);
+    refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('f'));
@@ -187,13 +188,13 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
-  const QString proposed = free_name(parent, QStringLiteral("My Template"));
-  const QString name = askName(MSG(msg::kCreateNewTemplateScratch), MSG(msg::kCreateNewTemplate), proposed);
+  const QString proposed = free_name(owner_.state().settings, parent, QStringLiteral("My Template"));
+  const QString name = askName(MSG(messages(), msg::kCreateNewTemplateScratch), MSG(messages(), msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
-  const QString folder = platform::joinPath(templates_path(parent), name);
-  if (!acceptable_name(name) || name_taken(parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder) ||
-      !platform::makeFolders(folder) || !write_programme_stub(folder)) {
-    refuse(owner_.services(), msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
+  const QString folder = platform::joinPath(templates_path(owner_.state().settings, parent), name);
+  if (!acceptable_name(name) || name_taken(owner_.state().settings, parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder) ||
+      !platform::makeFolders(folder) || !write_programme_stub(owner_.env(), folder)) {
+    refuse(owner_, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('t'));
@@ -222,10 +223,10 @@ void TemplateWizard::mnuREN_Click() {
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
   view_.refresh(WizardPart::kTreeState);
-  const QString name = askName(tree_.has_children(key) ? MSG(msg::kChangeNameFolder) : MSG(msg::kChangeNameTemplate), MSG(msg::kRename), node->text);
+  const QString name = askName(tree_.has_children(key) ? MSG(messages(), msg::kChangeNameFolder) : MSG(messages(), msg::kChangeNameTemplate), MSG(messages(), msg::kRename), node->text);
   if (!name.isEmpty()) {
-    if (!acceptable_name(name) || !rename_item(tree_.node_path(key), name)) {
-      refuse(owner_.services(), msg::kCantCreateFolderName, msg::kOperationCantDone);
+    if (!acceptable_name(name) || !rename_item(owner_.state().settings, tree_.node_path(key), name)) {
+      refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
     } else {
       fill_template_tree(parentKey + name + QLatin1Char('/'));
     }
@@ -238,13 +239,13 @@ void TemplateWizard::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
-  if (owner_.services().ask(MSG(msg::kDeleteTemplateAllFiles), MSG(msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (owner_.services().ask(MSG(messages(), msg::kDeleteTemplateAllFiles), MSG(messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;
   view_.refresh(WizardPart::kTreeState);
-  if (!recycle_item(tree_.node_path(key))) {
-    refuse(owner_.services(), msg::kOperationCantDone, msg::kCrucialOperation);
+  if (!recycle_item(owner_.state().settings, tree_.node_path(key))) {
+    refuse(owner_, msg::kOperationCantDone, msg::kCrucialOperation);
     treeEnabled_ = true;
     view_.refresh(WizardPart::kTreeState);
     return;
@@ -259,7 +260,7 @@ void TemplateWizard::mnuUNDO_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
   const QString targetKey = node->key;
   treeEnabled_ = false;
-  showNewTemplate(targetKey, restore_recycled(lastRecycled_, tree_.node_path(targetKey)));
+  showNewTemplate(targetKey, restore_recycled(owner_.state().settings, lastRecycled_, tree_.node_path(targetKey)));
 }
 
 }  // namespace templates

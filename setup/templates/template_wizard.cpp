@@ -81,13 +81,15 @@ bool acceptable_path(const QString& path) {
 
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
     : view_(view), owner_(owner), services_(services) {
-  tree_.reset(MSG(msg::kAllTemplates));
+  tree_.reset(MSG(messages(), msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }
 
 TemplateWizard::~TemplateWizard() = default;
 
 const workspace::Workspace& TemplateWizard::state() const { return owner_.state(); }
+
+const workspace::MessageTable& TemplateWizard::messages() const { return owner_.state().messages; }
 
 void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox) {
   suppressEvents_ = false;
@@ -105,7 +107,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
 
 void TemplateWizard::startMode1() {
   show_wizard_step(kStepTemplates);
-  removedFolderCount_ = remove_empty_folders();
+  removedFolderCount_ = remove_empty_folders(owner_.state().settings);
 }
 
 // Modes 2 and 3: the named template, or a new one below "Automatic
@@ -115,8 +117,8 @@ void TemplateWizard::startWithTemplate() {
   const QString name = platform::nativeSeparators(request.TemplatePath);
   const QString templatesFolder = owner_.state().settings.TemplatesFolder;
   const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
-                        lies_inside(templates_path(name), templatesFolder) &&
-                        is_template_folder(templates_path(name));
+                        lies_inside(templates_path(owner_.state().settings, name), templatesFolder) &&
+                        is_template_folder(templates_path(owner_.state().settings, name));
   if (openable) {
     workspace::set_current_template(owner_, name);
   } else {
@@ -129,7 +131,7 @@ void TemplateWizard::startWithTemplate() {
         return !folder_is_free(platform::joinPath(automatic, candidate));
       });
       folder = platform::joinPath(automatic, free);
-      if (lies_inside(folder, automatic) && platform::makeFolders(folder) && write_programme_stub(folder)) {
+      if (lies_inside(folder, automatic) && platform::makeFolders(folder) && write_programme_stub(owner_.env(), folder)) {
         createdTemplate_ = folder;
         workspace::set_current_template(owner_, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
@@ -217,7 +219,7 @@ QString TemplateWizard::close_question() const {
 
 void TemplateWizard::cmdCANCEL_Click() {
   const QString question = close_question();
-  if (!question.isEmpty() && wizard_box(owner_.services(), question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
+  if (!question.isEmpty() && wizard_box(owner_, question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
                                  workspace::Answer::kOk) {
     return;
   }
@@ -281,7 +283,7 @@ void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); 
 
 void TemplateWizard::cmdNEXT_EDIT1_Click() {
   if (owner_.state().templates.TemplateGraphics.isEmpty()) {
-    owner_.services().ask(MSG(msg::kAddLeastOneGraphical), MSG(msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(MSG(messages(), msg::kAddLeastOneGraphical), MSG(messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
   show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);

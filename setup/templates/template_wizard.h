@@ -26,6 +26,7 @@
 
 namespace workspace {
 class StateOwner;
+struct MessageTable;
 struct TemplatesState;
 struct Workspace;
 }
@@ -114,6 +115,8 @@ class TemplateWizard {
 
   // The state the window shows.
   const workspace::Workspace& state() const;
+  // The message table of the state.
+  const workspace::MessageTable& messages() const;
   int step() const { return step_; }
   bool closed() const { return closed_; }
   // True inside a wait that lets the message loop run: the window then

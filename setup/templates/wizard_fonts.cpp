@@ -26,7 +26,8 @@ QString font_disk_path(const QString& fontPath) { return platform::nativeSeparat
 
 QString font_file_name(const QString& fontPath) { return fontPath.mid(fontPath.lastIndexOf(QLatin1Char('\\')) + 1); }
 
-QStringList graphics_font_lines(const TemplateFontList& fonts, const QString& templateFolder) {
+QStringList graphics_font_lines(const workspace::MessageTable& table, const TemplateFontList& fonts,
+                                const QString& templateFolder) {
   QStringList lines;
   for (const TemplateFont& f : fonts) {
     QString marker = QStringLiteral("***");
@@ -39,7 +40,7 @@ QStringList graphics_font_lines(const TemplateFontList& fonts, const QString& te
     }
     lines << marker + QLatin1Char('\t') + f.FontName;
   }
-  if (lines.isEmpty()) lines << workspace::MSG(workspace::msg::kNoFontsUse);
+  if (lines.isEmpty()) lines << workspace::MSG(table, workspace::msg::kNoFontsUse);
   return lines;
 }
 

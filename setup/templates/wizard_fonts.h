@@ -10,13 +10,18 @@
 #include "common/lists.h"
 #include "setup/templates/wizard_services.h"
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace templates {
 
 // Step 7: a marker, a TAB and the font name per font; "***" when the font
 // has no file or its file is missing, "+" for a path that exists, "++" for a
 // bare file name that exists in the template folder. MSG 112 alone when
-// there is no font.
-QStringList graphics_font_lines(const TemplateFontList& fonts, const QString& templateFolder);
+// there is no font (from `table`).
+QStringList graphics_font_lines(const workspace::MessageTable& table, const TemplateFontList& fonts,
+                                const QString& templateFolder);
 
 // Step 9: "** " and the name for a font without file, six blanks and the
 // name otherwise; `missing` tells whether any font has no file.

@@ -141,7 +141,7 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
 
   // Form_Load.
   workspace::translate_form(workspace::owner().state().language, this);
-  const QImage logo = templates::brand_logo();
+  const QImage logo = templates::brand_logo(owner.state());
   if (!logo.isNull()) imgBRAND->setPixmap(QPixmap::fromImage(logo));
   wizard_->Form_Load();
 }

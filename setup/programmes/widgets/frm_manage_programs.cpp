@@ -6,6 +6,7 @@
 
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace programmes {
@@ -46,7 +47,7 @@ frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent, workspace::StateOwner& o
     logic_.cmdCANCEL_Click();
     accept();
   });
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner.state().language, this);
   logic_.load();
   refresh();
 }

@@ -200,7 +200,7 @@ void frmPROGRAMME::buildEntries() {
   set_tooltip(cmdREMOVE, QStringLiteral("This programme entry is not needed anymore."));
   // The delay's caption on a line of its own: it reads "Show blank for"
   // for a blank entry.
-  labDELAY = make_label(f, "labDELAY", workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds), 120, 3840, 3160, 240);
+  labDELAY = make_label(f, "labDELAY", workspace::MSG(owner_.state().messages, workspace::msg::kDelayAfterPlaybackSeconds), 120, 3840, 3160, 240);
   set_tooltip(labDELAY, QStringLiteral("Stay at this position additional time, showing the first frame of the image "
                                        "(or nothing for blank)."));
   txtDELAY = makeBox(f, "txtDELAY", 8, 120, 4110, 700);
@@ -604,8 +604,8 @@ void frmPROGRAMME::refreshInformation() {
   }
   if (!c.chained) return;
   labPROG_CHAIN_TOP->show();
-  show(txtPROG_CHAIN_START, workspace::MSG(workspace::msg::kProg) + QString::number(c.start));
-  show(txtPROG_CHAIN_END, workspace::MSG(workspace::msg::kProg) + QString::number(c.end));
+  show(txtPROG_CHAIN_START, workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.start));
+  show(txtPROG_CHAIN_END, workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.end));
   if (c.endless) {
     labPROG_CHAIN_NOLIMIT->show();
   } else {

@@ -14,6 +14,7 @@
 
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -143,8 +144,8 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   });
 
   // Form_Load.
-  workspace::translate_form(workspace::owner().state().language, this);
-  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo()));
+  workspace::translate_form(owner.state().language, this);
+  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo(owner.state())));
   dialog_->Form_Load(pictPREVIEWT->geometry());
   txtITEM_FOLDER->setText(dialog_->itemFolder());
   refreshTree();

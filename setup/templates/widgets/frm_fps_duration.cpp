@@ -11,6 +11,7 @@
 
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/forms/widgets/auto_repeat.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -116,7 +117,7 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   connect(cmdOK, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdOK_Click); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { finish(&FpsDuration::cmdCANCEL_Click); });
 
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner.state().language, this);
   dialog_.Form_Load();
   show_values();
 }

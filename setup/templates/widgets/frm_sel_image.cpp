@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -67,7 +68,7 @@ frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, Wizard
           [this](QListWidgetItem*) { run(&ImageSelectionDialog::lstGRAPHIC_DblClick); });
 
   // Form_Load.
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner.state().language, this);
   dialog_.Form_Load();
   for (const SelectionItem& item : dialog_.items()) {
     auto* entry = new QListWidgetItem(graphic_kind_icon(item.kind), item.text, lstGRAPHIC);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "setup/templates/template_preview.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
@@ -82,8 +83,8 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   // Form_Load.
   refreshProgress();
   refreshFrameTimesMode();
-  workspace::translate_form(workspace::owner().state().language, this);
-  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo()));
+  workspace::translate_form(owner.state().language, this);
+  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo(owner.state())));
   ensurePolished();
   layout()->activate();
   wizard_->Form_Load(pictPREVIEWT->geometry(), boxPREVIEWSCREEN->size());

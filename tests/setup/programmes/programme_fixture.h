@@ -101,6 +101,9 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
             "NoAnimation=" + sw(e.noAnim), "X=" + QString::number(e.x), "Y=" + QString::number(e.y)};
   }
 
+  // The message table of the test's owner.
+  const workspace::MessageTable& messages() const { return stateOwner->state().messages; }
+
   const workspace::Programme& programme(int n) const { return stateOwner->state().programmes.Programmes[n]; }
   const workspace::ProgrammeEntry& entryOf(int n, int k) const { return programme(n).Entries[k]; }
   QStringList files(int n) const {

@@ -30,6 +30,7 @@ class EditorTest : public ProgrammeTest {
     editor().load();
   }
   const EditorForm& f() const { return editor().form(); }
+  using ProgrammeTest::messages;
   // Types into a box and leaves it.
   void type(QString EditorForm::*box, const QString& text, void (ProgrammeEditor::*validate)()) {
     editor().input().*box = text;
@@ -97,7 +98,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
          t.editor().cmdINSBLANK_Click();  // after the first
          EXPECT_EQ(t.f().entryIndex, 1);
          EXPECT_FALSE(t.f().paramFrameShown);
-         EXPECT_EQ(t.f().delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
+         EXPECT_EQ(t.f().delayLabel, workspace::MSG(t.messages(), workspace::msg::kShowBlankSeconds));
          t.type(&EditorForm::delayText, "0.75", &ProgrammeEditor::txtDELAY_Validate);
          t.editor().lstPROGR_Click(2);
          t.editor().chkMOVE_Click(true);  // 1 s when it had no duration
@@ -154,8 +155,8 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
       EXPECT_EQ(format_duration(f().chain.pass), c.pass);
     }
     // Read back, the same file.
-    workspace::restore_programme_ini(workspace::owner(), folder);
-    ASSERT_TRUE(workspace::save_programme_ini(workspace::owner(), folder));
+    workspace::restore_programme_ini(*stateOwner, folder);
+    ASSERT_TRUE(workspace::save_programme_ini(*stateOwner, folder));
     EXPECT_EQ(file(), savedFile(c.expected));
   }
 }
@@ -349,7 +350,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_TRUE(editor().may_close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet), workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet), workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_EQ(file(), before);
   asked.clear();
@@ -374,7 +375,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   editor().cmdRESTOREPROG_Click();
   EXPECT_EQ(programme(1).Program, "Main");
   editor().cmdRESTOREPROG_Click();
-  EXPECT_EQ(asked.last(), workspace::MSG(workspace::msg::kRestoringProgrammeTemplateDiscard));
+  EXPECT_EQ(asked.last(), workspace::MSG(messages(), workspace::msg::kRestoringProgrammeTemplateDiscard));
   EXPECT_EQ(programme(1).Program, "Template");
   EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
   EXPECT_FALSE(f().dirty);
@@ -388,7 +389,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_TRUE(editor().may_close());
   EXPECT_EQ(file(), own);
   editor().cmdSAVEPROGR_Click();
-  workspace::restore_programme_ini(workspace::owner(), folder);
+  workspace::restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(programme(1).Program, "Template");
 
   // The template's own mode: no restore, the screen lists fixed.
@@ -408,7 +409,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
   EXPECT_TRUE(f().dirty);
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor().may_close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
 }
 
 TEST_F(EditorTest, PreviewOfFrameSets) {
@@ -431,7 +432,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   const QString gif = folder + "logo.gif";
   ASSERT_TRUE(write(gif, "not a picture"));
   editor().lstFILES_Click(1);
-  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
+  EXPECT_EQ(f().preview.error, workspace::MSG(messages(), workspace::msg::kNoPreviewAvailableUse));
   EXPECT_FALSE(f().preview.fullView);
   EXPECT_EQ(f().preview.size, "200 x 100");
   QFile png(folder + "logo.0000.png");
@@ -447,7 +448,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   older.close();
   ASSERT_TRUE(QDir().mkpath(folder + ".logo.gif.part/blocked"));  // the writer's way is barred
   editor().lstFILES_Click(1);
-  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
+  EXPECT_EQ(f().preview.error, workspace::MSG(messages(), workspace::msg::kNoPreviewAvailableUse));
   EXPECT_TRUE(f().preview.picture.isEmpty());
   ASSERT_TRUE(QDir(folder + ".logo.gif.part").removeRecursively());
 
@@ -461,11 +462,11 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   open();
   ASSERT_EQ(f().fileLines, QStringList({"bare", "card", "huge", "logo"}));
   editor().lstFILES_Click(2);
-  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kPictureSizeInvalid));
+  EXPECT_EQ(f().preview.error, workspace::MSG(messages(), workspace::msg::kPictureSizeInvalid));
   EXPECT_EQ(f().preview.size, "4097 x 100");
   EXPECT_TRUE(f().preview.picture.isEmpty());
   editor().lstFILES_Click(0);
-  EXPECT_EQ(f().preview.error, workspace::MSG(workspace::msg::kNoPreviewAvailableUse));
+  EXPECT_EQ(f().preview.error, workspace::MSG(messages(), workspace::msg::kNoPreviewAvailableUse));
   EXPECT_TRUE(editor().full_view_file().isEmpty());
 }
 

@@ -10,7 +10,10 @@
 #include "setup/programmes/manage_programmes.h"
 #include "setup/programmes/programme_info.h"
 #include "setup/programmes/screen_layout.h"
+#include "setup/workspace/environment.h"
+#include "setup/workspace/owner.h"
 #include "tests/setup/programmes/programme_fixture.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/state_access.h"
 
@@ -166,7 +169,10 @@ TEST(ProgrammeChains, LimitedProgrammesHandOverToTheNext) {
 }
 
 TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
-  workspace::load_default_MSG(workspace::owner());
+  testsupport::FakeServices services;
+  workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  workspace::load_default_MSG(owner);
+  const workspace::MessageTable& messages = owner.state().messages;
   ProgrammeEntry a = animated(1000);
   a.File = "Logo.TIMES";
   a.Delay = 1500;
@@ -174,21 +180,21 @@ TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   a.X = 10;
   a.Y = 20;
   a.Repeat = 3;
-  EXPECT_EQ(entry_file_name(a), "Logo");
-  EXPECT_EQ(entry_summary(a).text, "alpha=20  delay=1.50\r\nx,y=10,20  repeat=3");
-  EXPECT_EQ(entry_summary(a).delayLabel, workspace::MSG(workspace::msg::kDelayAfterPlaybackSeconds));
+  EXPECT_EQ(entry_file_name(messages, a), "Logo");
+  EXPECT_EQ(entry_summary(messages, a).text, "alpha=20  delay=1.50\r\nx,y=10,20  repeat=3");
+  EXPECT_EQ(entry_summary(messages, a).delayLabel, workspace::MSG(messages, workspace::msg::kDelayAfterPlaybackSeconds));
   a.MoveFromPrevious = true;
   a.MoveFromPreviousDur = 2500;
   a.NoAnimation = true;
-  EXPECT_EQ(entry_summary(a).text, "alpha=20  delay=1.50  movefrom=2.50\r\nx,y=10,20  repeat=3  no_animation!");
+  EXPECT_EQ(entry_summary(messages, a).text, "alpha=20  delay=1.50  movefrom=2.50\r\nx,y=10,20  repeat=3  no_animation!");
   ProgrammeEntry b = blank();
   b.Delay = 250;
-  EXPECT_EQ(entry_file_name(b), "<blank>");
-  EXPECT_EQ(entry_summary(b).text, "blank, delay=0.25");
-  EXPECT_EQ(entry_summary(b).delayLabel, workspace::MSG(workspace::msg::kShowBlankSeconds));
+  EXPECT_EQ(entry_file_name(messages, b), "<blank>");
+  EXPECT_EQ(entry_summary(messages, b).text, "blank, delay=0.25");
+  EXPECT_EQ(entry_summary(messages, b).delayLabel, workspace::MSG(messages, workspace::msg::kShowBlankSeconds));
   ProgrammeEntry gone;
   gone.File = "old.times";
-  EXPECT_EQ(entry_file_name(gone), "<not found>old.times");
+  EXPECT_EQ(entry_file_name(messages, gone), "<not found>old.times");
 }
 
 TEST(ScreenLayout, TargetScreensScaleTheBox) {
@@ -361,7 +367,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   dialog().cmdDELETE_Click();
   EXPECT_EQ(names().first(), "P2");
   EXPECT_EQ(dialog().selected(), -1);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kDeleteProgram), workspace::MSG(workspace::msg::kDeleteProgram)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kDeleteProgram), workspace::MSG(messages(), workspace::msg::kDeleteProgram)}));
 
   // Cancel gives back the table of the opening, entries included.
   dialog().cmdCANCEL_Click();
@@ -374,7 +380,7 @@ TEST_F(ManageTest, LimitsOfTheTable) {
   dialog().load();
   dialog().select(0);
   dialog().cmdDELETE_Click();
-  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kCantDeleteSingleProgram)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kCantDeleteSingleProgram)}));
   EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 1);
 
   table(kMaxProgrammes - 1);

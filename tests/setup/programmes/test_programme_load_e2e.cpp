@@ -33,7 +33,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
                                                "X=20\r\nY=30\r\n"));
     ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
-    workspace::scan_templates(workspace::owner());
+    workspace::scan_templates(*stateOwner);
     workspace::OverlayField title;
     title.Field = "TITLE";
     title.Texts.append("News");

@@ -52,7 +52,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   services.edit_programme(folder);
   EXPECT_TRUE(shown);
   EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kProgrammeNotSavedYet)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   // The last entry's frames are gone: it reads "<not found>" and its file.
   programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
-  workspace::restore_programme_ini(workspace::owner(), folder);
+  workspace::restore_programme_ini(*stateOwner, folder);
   programmes::frmPROGRAMME w(nullptr, *stateOwner);
   w.show();
   ASSERT_EQ(w.lstPROGR->count(), 4);
@@ -101,7 +101,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
 
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
   programmeFile({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
-  workspace::restore_programme_ini(workspace::owner(), folder);
+  workspace::restore_programme_ini(*stateOwner, folder);
   programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   ASSERT_EQ(dialog.lstPROGRAMS->count(), 2);
   dialog.lstPROGRAMS->setCurrentRow(1);

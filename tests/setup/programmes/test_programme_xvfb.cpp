@@ -53,7 +53,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";
   workspace::overlay().OverlayFolder = example;
-  workspace::load_overlay(workspace::owner());
+  workspace::load_overlay(*stateOwner);
   window->show_overlay_frames(true);
   window->show_overlay_properties();
   click(window->cmdREBUILDLABEL);  // the frames the editor offers
@@ -116,8 +116,8 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   });
   mainwindow::fields_part(*window)->show_programme_editor();
   ASSERT_TRUE(edited);
-  EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)));
-  EXPECT_FALSE(asked.contains(workspace::MSG(workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
+  EXPECT_TRUE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kRebuildingOverlayImagesTemplate)));
+  EXPECT_FALSE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
   const workspace::ProgrammesFile saved = workspace::read_programme_ini(example);
   ASSERT_EQ(saved.Programmes.count(), 2);
   EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);

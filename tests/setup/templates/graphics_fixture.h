@@ -71,7 +71,7 @@ class GraphicsTest : public WizardTest {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
-    workspace::restore_tv_resolutions_ini(workspace::owner());
+    workspace::restore_tv_resolutions_ini(*stateOwner);
     services.renderTemplatePreview = [this](const QString& root, const QString& name, const QString& target) {
       analysis.run(root, name, target);
     };

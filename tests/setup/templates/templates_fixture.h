@@ -58,7 +58,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     loadSettings();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     templatesFolder = workspace::settings().TemplatesFolder;
     ASSERT_FALSE(templatesFolder.isEmpty());
     QDir().mkpath(templatesFolder);
@@ -119,6 +119,9 @@ class WizardTest : public workspace_test::WorkspaceTest {
     wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
     return *wizard;
   }
+
+  // The message table of the test's owner.
+  const workspace::MessageTable& messages() const { return stateOwner->state().messages; }
 
   QString templatesFolder;
   FakeWizardServices services;

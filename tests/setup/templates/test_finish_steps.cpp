@@ -86,8 +86,8 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   typed = {"  title  ", "score", "", "home", "away", "  ", "guest"};
   w.cmdPSD_FIELD_ADD_Click();  // no field selected: first
   ASSERT_EQ(prompts.size(), 1u);
-  EXPECT_EQ(prompts[0].prompt, MSG(msg::kAddNewFieldNameText));
-  EXPECT_EQ(prompts[0].title, MSG(msg::kAddNewFieldName));
+  EXPECT_EQ(prompts[0].prompt, MSG(messages(), msg::kAddNewFieldNameText));
+  EXPECT_EQ(prompts[0].title, MSG(messages(), msg::kAddNewFieldName));
   EXPECT_EQ(fields().field, 1);
   EXPECT_TRUE(fields().detailVisible);
   EXPECT_EQ(fields().userName, "title");
@@ -136,8 +136,8 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   EXPECT_EQ(options(2).size(), 2);
   w.cmdPSD_OPTION_DELETE_Click();
   EXPECT_EQ(options(2), QStringList({"visitors|Away team"}));
-  EXPECT_EQ(boxes.back().text, MSG(msg::kDeleteOptionConfirm));
-  EXPECT_EQ(boxes.back().title, MSG(msg::kDeleteOption));
+  EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteOptionConfirm));
+  EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kDeleteOption));
   EXPECT_EQ(fields().option, 0);
 
   // A text field with options starts on its first too.
@@ -169,7 +169,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   w.lstPSD_FIELDS_Click(1);
   answers = {Answer::kOk};
   w.cmdPSD_FIELDS_DELETE_Click();
-  EXPECT_EQ(boxes.back().text, MSG(msg::kDeleteFieldTextSetting));
+  EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteFieldTextSetting));
   EXPECT_TRUE(table().isEmpty());
   EXPECT_FALSE(fields().detailVisible);
   w.cmdNEXT_EDIT10_Click();
@@ -321,7 +321,7 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
-  EXPECT_EQ(boxes[0].title, MSG(msg::kOperationCantDone));
+  EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kOperationCantDone));
   EXPECT_EQ(w.step(), kStepFinish);
   EXPECT_FALSE(w.finishStep().adding);
   EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));

@@ -56,7 +56,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
     EXPECT_EQ(w.addGraphicStep().format, c.code);
     w.cmdNEXT_EDIT2_Click();  // the dialog is cancelled
     ASSERT_FALSE(dialogs.empty());
-    EXPECT_EQ(dialogs.back().title, MSG(c.title));
+    EXPECT_EQ(dialogs.back().title, MSG(messages(), c.title));
     EXPECT_EQ(dialogs.back().filter, c.filter);
     EXPECT_EQ(dialogs.back().start, sources);
     EXPECT_EQ(w.step(), kStepAddGraphic);
@@ -93,7 +93,7 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     EXPECT_EQ(e.KeyFuzz, 25);
     EXPECT_EQ(e.ResizePercent, 100);
     const QString size = QString::number(state().ImageWidth) + " x " + QString::number(state().ImageHeight);
-    EXPECT_EQ(w.chosenText(2).properties, MSG(c.text) + "  -  " + size);
+    EXPECT_EQ(w.chosenText(2).properties, MSG(messages(), c.text) + "  -  " + size);
     EXPECT_EQ(w.chosenText(2).file, common::ShortenPath(c.file, 30));
     EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
     w.cmdBACK_EDIT5_Click();
@@ -125,7 +125,7 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
     SCOPED_TRACE(c.file.toStdString());
     import(w, c.format, c.file);
     EXPECT_EQ(w.step(), kStepAddGraphic);
-    EXPECT_EQ(w.addGraphicStep().analysing, MSG(msg::kFileTooBigErratic));
+    EXPECT_EQ(w.addGraphicStep().analysing, MSG(messages(), msg::kFileTooBigErratic));
     EXPECT_FALSE(w.addGraphicStep().hourglass);
     EXPECT_FALSE(QFileInfo::exists(scratch()));
   }
@@ -147,7 +147,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(state().FrameTimes[1], 100);
   EXPECT_EQ(state().FrameTimes[2], 100);
   EXPECT_EQ(state().TotalFrameTime, 200);
-  EXPECT_EQ(w.chosenText(1).properties, MSG(msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
+  EXPECT_EQ(w.chosenText(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
 
   // Only the first frame: one frame of delay 0; frames in upper case are found.
   const QString lone = source("lone.0000.PNG", png);
@@ -159,7 +159,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(single.count, 1);
   EXPECT_EQ(single.times[1], 0);
   EXPECT_EQ(single.total, 0);
-  EXPECT_EQ(import_information(workspace::kAddPngSequence, 1, 16, 8, 0), MSG(msg::kPngFileStatic) + "  -  16 x 8");
+  EXPECT_EQ(import_information(stateOwner->state().messages, workspace::kAddPngSequence, 1, 16, 8, 0), MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
 }
 
 TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
@@ -171,7 +171,7 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
   EXPECT_EQ(w.chosenText(0).properties,
-            MSG(msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
+            MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
   const NameFontsStep& n = w.nameFontsStep();
   EXPECT_EQ(n.name, "label");
   EXPECT_EQ(n.extension, ".psd");
@@ -225,8 +225,8 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
     w.txtEDIT3_CHOOSEN_RENAME_Change(c.typed);
     w.cmdNEXT_EDIT3_Click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, MSG(c.message));
-    EXPECT_EQ(boxes[0].title, MSG(c.message == 143 ? msg::kCantAddGraphicFile : msg::kOperationCantDone));
+    EXPECT_EQ(boxes[0].text, MSG(messages(), c.message));
+    EXPECT_EQ(boxes[0].title, MSG(messages(), c.message == 143 ? msg::kCantAddGraphicFile : msg::kOperationCantDone));
     EXPECT_EQ(w.nameFontsStep().name, c.boxAfter);
     EXPECT_EQ(w.step(), kStepNameFonts);
   }
@@ -237,7 +237,7 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
   w.cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The file taken.gif already exists. Overwrite it with new one?");
-  EXPECT_EQ(boxes[0].title, MSG(msg::kFileOverwrite));
+  EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kFileOverwrite));
   EXPECT_EQ(snapshot(templateFolder()), before);
   EXPECT_EQ(w.step(), kStepNameFonts);
   answers.push_back(Answer::kOk);
@@ -308,7 +308,7 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
-  EXPECT_EQ(boxes[0].title, MSG(msg::kFileOverwrite));
+  EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kFileOverwrite));
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(QFile::exists(t + "title.psd"));
   EXPECT_FALSE(QFile::exists(t + "fonts-dic.ini"));
@@ -348,7 +348,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_FALSE(imp.closed());
   EXPECT_FALSE(imp.result().has_value());
   EXPECT_TRUE(imp.chosen().GraphicFile.isEmpty());
-  EXPECT_EQ(dialogs.back().title, MSG(msg::kSelectGraphicFile));
+  EXPECT_EQ(dialogs.back().title, MSG(messages(), msg::kSelectGraphicFile));
   EXPECT_EQ(dialogs.back().filter, "*.*|*.*");
   const QString picture = source("pick/any.jpg", "x");
   chosen.push_back(picture);

@@ -85,7 +85,7 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
     EXPECT_EQ(r.FileName, rows[i].file);
     EXPECT_EQ(r.BaseName, rows[i].base);
     EXPECT_EQ(r.Kind, rows[i].kind);
-    EXPECT_EQ(r.KindText, MSG(rows[i].text));
+    EXPECT_EQ(r.KindText, MSG(messages(), rows[i].text));
     EXPECT_EQ(r.Frames, rows[i].frames);
     EXPECT_EQ(r.Duration, rows[i].duration);
     EXPECT_EQ(r.Width, rows[i].width);
@@ -93,19 +93,19 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
   }
   // The overlay folder points at the template again.
   EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
-  EXPECT_EQ(w.graphicsStep().fontLines, QStringList{MSG(msg::kNoFontsUse)});
+  EXPECT_EQ(w.graphicsStep().fontLines, QStringList{MSG(messages(), msg::kNoFontsUse)});
 }
 
 TEST_F(GraphicsListTest, ClickShowsKindSizeAndForAnAnimationFramesAndSeconds) {
   makeEveryKind();
   TemplateWizard& w = editTemplate();
   w.lstGRAPHIC_Click(4);  // the animated GIF
-  EXPECT_EQ(w.graphicsStep().info, MSG(msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
+  EXPECT_EQ(w.graphicsStep().info, MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
   w.lstGRAPHIC_Click(7);  // a plain PNG without a times file
-  EXPECT_EQ(w.graphicsStep().info, MSG(msg::kPngFileStatic) + " - ");
+  EXPECT_EQ(w.graphicsStep().info, MSG(messages(), msg::kPngFileStatic) + " - ");
   w.lstGRAPHIC_Click(8);  // a plain PNG with its times file
-  EXPECT_EQ(w.graphicsStep().info, MSG(msg::kPngFileStatic) + " - ");
-  EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
+  EXPECT_EQ(w.graphicsStep().info, MSG(messages(), msg::kPngFileStatic) + " - ");
+  EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(messages(), msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
   EXPECT_EQ(format_image_size(0, 0), QString());
   EXPECT_EQ(format_image_size(0, 5), "0 x 5");
 }
@@ -127,8 +127,8 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
   w.lstGRAPHIC_Click(6);
   w.cmdGRAPHIC_DEL_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(msg::kDeleteGraphicFileTemplate) + "\r\n\r\nwalk.0000.png\r\n" + MSG(msg::kPngFilesAnimatedSequence) + "\r\n\r\n" + MSG(msg::kAreYouSure));
-  EXPECT_EQ(boxes[0].title, MSG(msg::kCrucialOperation));
+  EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kDeleteGraphicFileTemplate) + "\r\n\r\nwalk.0000.png\r\n" + MSG(messages(), msg::kPngFilesAnimatedSequence) + "\r\n\r\n" + MSG(messages(), msg::kAreYouSure));
+  EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kCrucialOperation));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancel);
   EXPECT_EQ(snapshot(t), before);
 
@@ -169,7 +169,7 @@ TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   EXPECT_FALSE(w.addingSequence());
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
-  EXPECT_EQ(w.chosenText(1).properties, MSG(msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
+  EXPECT_EQ(w.chosenText(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
   w.cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
@@ -192,13 +192,13 @@ TEST_F(GraphicsListTest, FontLinesMarkMissingPathAndTemplateFonts) {
   font("System", sys);
   font("Own", "own.ttf");
   font("Elsewhere", "missing.ttf");
-  EXPECT_EQ(graphics_font_lines(fonts, t),
+  EXPECT_EQ(graphics_font_lines(stateOwner->state().messages, fonts, t),
             (QStringList{"***\tNone", "***\tGone", "+\tSystem", "++\tOwn", "***\tElsewhere"}));
   bool missing = false;
   EXPECT_EQ(name_step_font_lines(fonts, missing),
             (QStringList{"** None", "      Gone", "      System", "      Own", "      Elsewhere"}));
   EXPECT_TRUE(missing);
-  EXPECT_EQ(graphics_font_lines(TemplateFontList(), t), QStringList{MSG(msg::kNoFontsUse)});
+  EXPECT_EQ(graphics_font_lines(stateOwner->state().messages, TemplateFontList(), t), QStringList{MSG(messages(), msg::kNoFontsUse)});
 }
 
 }  // namespace

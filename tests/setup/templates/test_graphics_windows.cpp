@@ -74,14 +74,14 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   EXPECT_TRUE(w.cmdNEXT_EDIT1->isEnabled());
   ASSERT_EQ(w.lstGRAPHIC->count(), 3);
   EXPECT_EQ(w.lstGRAPHIC->item(0)->text(), "scores");
-  EXPECT_EQ(w.lstGRAPHIC->item(0)->toolTip(), MSG(msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
-  EXPECT_EQ(w.lstGRAPHIC->item(1)->toolTip(), MSG(msg::kGifFileAnimated) + " - 320 x 240");
+  EXPECT_EQ(w.lstGRAPHIC->item(0)->toolTip(), MSG(messages(), msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
+  EXPECT_EQ(w.lstGRAPHIC->item(1)->toolTip(), MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240");
   EXPECT_FALSE(w.lstGRAPHIC->item(2)->icon().isNull());
   ASSERT_EQ(w.lstFONTS->count(), 1);
   EXPECT_EQ(w.lstFONTS->item(0)->text(), "***\tArialMT");
   w.lstGRAPHIC->setCurrentRow(1);
   emit w.lstGRAPHIC->itemClicked(w.lstGRAPHIC->item(1));
-  EXPECT_EQ(w.txtGRAPHICINFO->text(), MSG(msg::kGifFileAnimated) + " - 320 x 240 - Animation, 2 frames.  Total time 0.20 sec.");
+  EXPECT_EQ(w.txtGRAPHICINFO->text(), MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 2 frames.  Total time 0.20 sec.");
   shoot(w, "wizard-graphics-list");
 }
 
@@ -103,7 +103,7 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   EXPECT_FALSE(w.formatLabels[0]->isVisible());
   chosen.push_back(source("bad.jpg", "no picture"));
   w.cmdNEXT_EDIT2->click();
-  EXPECT_EQ(w.txtANALYSING->text(), MSG(msg::kFileTooBigErratic));
+  EXPECT_EQ(w.txtANALYSING->text(), MSG(messages(), msg::kFileTooBigErratic));
   shoot(w, "wizard-add-graphic");
 
   w.optPSD->click();
@@ -114,7 +114,7 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   ASSERT_EQ(current(w), w.stepFrame(kStepNameFonts));
   EXPECT_EQ(w.txtEDIT3_CHOOSEN_RENAME->text(), "scores");
   EXPECT_EQ(w.txtEDIT3_CHOOSEN_RENAME_EXT->text(), ".psd");
-  EXPECT_EQ(w.txtCHOOSEN_PROP[0]->text(), MSG(msg::kPhotoshopDocumentStatic) + "  -  640 x 360");
+  EXPECT_EQ(w.txtCHOOSEN_PROP[0]->text(), MSG(messages(), msg::kPhotoshopDocumentStatic) + "  -  640 x 360");
   ASSERT_EQ(w.lstEDIT3_FONTS->count(), 2);
   EXPECT_EQ(w.lstEDIT3_FONTS->item(1)->text(), "** Fancy-Bold");
   EXPECT_TRUE(w.labEDIT3_FONTS_ALERT->isVisible());

@@ -405,7 +405,7 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
     w.txtEDIT6_CHOOSEN_RENAME_Change(c.typed);
     w.cmdNEXT_EDIT6_Click();  // the question about "taken" is cancelled
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith(MSG(c.message).left(8)));
+    EXPECT_TRUE(boxes[0].text.startsWith(MSG(messages(), c.message).left(8)));
     EXPECT_EQ(w.resizeStep().name, c.after);
     EXPECT_EQ(w.step(), kStepResize);
   }
@@ -417,7 +417,7 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
   boxes.clear();
   w.cmdNEXT_EDIT6_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(msg::kPictureSizeInvalid));
+  EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kPictureSizeInvalid));
   EXPECT_EQ(snapshot(templateFolder()), before);
 }
 
@@ -443,8 +443,8 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   write(state().ChosenFile, templates_test::truncated(templates_test::flatPng(32, 32)));
   w.cmdEDIT_IMG_MIRROR_Click();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, MSG(msg::kSorryFailedPrepareImage));
-  EXPECT_EQ(boxes.back().title, MSG(msg::kCantLoadImage));
+  EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kSorryFailedPrepareImage));
+  EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kCantLoadImage));
   EXPECT_EQ(w.step(), kStepAddGraphic);
   EXPECT_FALSE(w.progress().visible);
   EXPECT_FALSE(w.suppressEvents());

@@ -93,7 +93,7 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
                                  "-- Read_File_All_Body " + templatesFolder + "Sport/readme.txt",
                                  "Generate_Unigue_Name "}));
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
-  EXPECT_EQ(d.preview().properties, MSG(msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
+  EXPECT_EQ(d.preview().properties, MSG(messages(), msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(d.preview().description, "Scores");
   d.TreeView1_NodeClick("All Templates/News/");
   EXPECT_FALSE(d.okEnabled());
@@ -140,7 +140,7 @@ TEST_F(NewOverlayTest, CreateChecksTheNameBeforeMakingTheFolder) {
     d.txtNAME_Change(c.name);
     d.txtDESCR_Change("  my show  ");
     d.cmdOK_Click();
-    EXPECT_EQ(boxes.empty() ? 0 : MSG(c.title) == boxes.back().title ? c.title : -1, c.title);
+    EXPECT_EQ(boxes.empty() ? 0 : MSG(messages(), c.title) == boxes.back().title ? c.title : -1, c.title);
     if (c.made.isEmpty()) {
       EXPECT_FALSE(d.closed());
       EXPECT_FALSE(d.result().has_value());
@@ -165,14 +165,14 @@ TEST_F(NewOverlayTest, TheMessagesOfCreateNameWhatWasRefused) {
   d.txtNAME_Change("a?b");
   d.cmdOK_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(msg::kSomeCharactersNotAllowed) + "\r\na_b");
+  EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kSomeCharactersNotAllowed) + "\r\na_b");
   d.txtNAME_Change("Plain");
   d.cmdOK_Click();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(boxes[1].text.startsWith(MSG(msg::kCantCreateOverlayNameErratic) + "\r\n" + labels + "Plain\r\n")) << boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.startsWith(MSG(messages(), msg::kCantCreateOverlayNameErratic) + "\r\n" + labels + "Plain\r\n")) << boxes[1].text.toStdString();
   d.txtNAME_Change("");
   d.cmdOK_Click();
-  EXPECT_EQ(boxes.back().text, MSG(msg::kCantCreateOverlaySupply));
+  EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kCantCreateOverlaySupply));
 }
 
 TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
@@ -189,7 +189,7 @@ TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
 
 TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
-  workspace::set_current_template(workspace::owner(), "Open");
+  workspace::set_current_template(*stateOwner, "Open");
   workspace::overlay().OverlayName = "Show";
   workspace::overlay().OverlayFolder = labels + "Show/";
   workspace::workspace().fields.OverlayComment = "open overlay";
@@ -229,8 +229,8 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     makeFullTemplate(QString("Set/") + c.name, c.fields, c.programme);
-    workspace::scan_templates(workspace::owner());
-    workspace::set_current_template(workspace::owner(), QString("Set/") + c.name);
+    workspace::scan_templates(*stateOwner);
+    workspace::set_current_template(*stateOwner, QString("Set/") + c.name);
     workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
     ASSERT_FALSE(workspace::overlay().TemplateTID.isEmpty());
     const QString folder = write_overlay_stubs(*stateOwner, "Studio", QString("Show ") + c.name, "my show");
@@ -250,7 +250,7 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
 
 TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(*stateOwner);
   templates_test::FakeNewOverlayServices s;
   s.addOverlayDialog = [this](const QString& target) {
     AddOverlayDialog d(*stateOwner, target, [] {});
@@ -291,11 +291,11 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     answer = bad;
     EXPECT_TRUE(add_overlay_from_scratch(*stateOwner, "", s).isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, MSG(msg::kCantCreateFolderName));
+    EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kCantCreateFolderName));
   }
   EXPECT_EQ(wizards, 0);
-  EXPECT_EQ(asked.back().prompt, MSG(msg::kEnterNameNewOverlayCreated) + "\r\n" + MSG(msg::kAllOverlays));
-  EXPECT_EQ(asked.back().title, MSG(msg::kCreateNewOverlay));
+  EXPECT_EQ(asked.back().prompt, MSG(messages(), msg::kEnterNameNewOverlayCreated) + "\r\n" + MSG(messages(), msg::kAllOverlays));
+  EXPECT_EQ(asked.back().title, MSG(messages(), msg::kCreateNewOverlay));
   EXPECT_EQ(asked.back().maxLength, 60);
   answer = "  ";
   boxes.clear();
@@ -303,13 +303,13 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   EXPECT_TRUE(boxes.empty());
 
   // Cancelled in the wizard: no template, no overlay, the tables as before.
-  workspace::set_current_template(workspace::owner(), "Open");
+  workspace::set_current_template(*stateOwner, "Open");
   answer = "News";
   EXPECT_TRUE(add_overlay_from_scratch(*stateOwner, "Studio", s).isEmpty());
-  EXPECT_EQ(asked.back().prompt, MSG(msg::kEnterNameNewOverlayCreated) + "\r\nStudio");
+  EXPECT_EQ(asked.back().prompt, MSG(messages(), msg::kEnterNameNewOverlayCreated) + "\r\nStudio");
   EXPECT_EQ(wizards, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(msg::kOverlayCreationCanceled));
+  EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kOverlayCreationCanceled));
   EXPECT_FALSE(QDir(labels + "Studio/News").exists());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
   EXPECT_EQ(workspace::overlay().TemplateName, "Open");
@@ -320,7 +320,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     EXPECT_EQ(r.WizardMode, workspace::kWizardNewForOverlay);
     EXPECT_EQ(r.TemplatePath, "News");
     makeFullTemplate("Automatic Templates/News", "", "[p]\r\n");
-    workspace::set_current_template(workspace::owner(), "Automatic Templates/News");
+    workspace::set_current_template(*stateOwner, "Automatic Templates/News");
     r.TemplatePath = workspace::overlay().TemplateFolder;
     r.Description = QString(70, 'd');
   };

@@ -27,7 +27,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       templates_test::crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
-    workspace::restore_tv_resolutions_ini(workspace::owner());
+    workspace::restore_tv_resolutions_ini(*stateOwner);
     // The build's own programs from here on.
     workspace::workspace().env.programFolder = testsupport::binDir() + "/";
     platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
@@ -69,7 +69,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   import(w, workspace::kAddPsd, sources + "Label.psd");
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(state().TimesFileName, "Label.times");
-  EXPECT_EQ(w.chosenText(0).properties, MSG(msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
+  EXPECT_EQ(w.chosenText(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
   EXPECT_EQ(w.nameFontsStep().name, "label");
   EXPECT_TRUE(w.nameFontsStep().fontsVisible);
   // The type layer's font, found through the system font dictionary.
@@ -89,7 +89,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gifAnimation({20, 30, 50})));
   import(w, workspace::kAddGif, sources + "Ticker.gif");
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_EQ(w.chosenText(0).properties, MSG(msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
+  EXPECT_EQ(w.chosenText(0).properties, MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
   EXPECT_FALSE(w.nameFontsStep().fontsVisible);
   w.cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics);

@@ -24,7 +24,7 @@ class ResolutionTest : public WizardTest {
                             "pixels = 1920 1200", "resolution = Studio monitor", "pixels = 1024 768",
                             "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60", "framerate = 59.94",
                             "fps = 59", "framerate = 23.976", "fps = 24"})));
-    workspace::restore_tv_resolutions_ini(workspace::owner());
+    workspace::restore_tv_resolutions_ini(*stateOwner);
     makeTemplate("T");
   }
   void fields(const QString& screen) {
@@ -107,7 +107,7 @@ TEST_F(ResolutionTest, NextWithoutAChoiceStaysOnTheStep) {
   w.cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);
   QFile::remove(programFolder() + "tv_resolutions.ini");
-  workspace::restore_tv_resolutions_ini(workspace::owner());
+  workspace::restore_tv_resolutions_ini(*stateOwner);
   TemplateWizard& empty = openT();
   EXPECT_EQ(empty.resolution().resolution, -1);
   empty.cmdNEXT_EDIT0_Click();
@@ -129,12 +129,12 @@ TEST_F(ResolutionTest, ReadmesFollowTheLanguageAndTheirByteOrderMark) {
   const QString t = templatesFolder + "T/";
   ASSERT_TRUE(write(t + "readme.txt", "Caf\xE9 plain"));                  // ANSI
   ASSERT_TRUE(write(t + "readme_EN.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9 EN"));  // UTF-8 with BOM
-  EXPECT_EQ(read_template_readme(t), QString::fromUtf8("Café EN"));
+  EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café EN"));
   workspace::startup().Tongue = "DE";
-  EXPECT_EQ(read_template_readme(t), QString::fromUtf8("Café plain"));
+  EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café plain"));
   workspace::startup().Tongue = "../EN";  // not a language code: never part of a path
-  EXPECT_EQ(read_template_readme(t), QString::fromUtf8("Café plain"));
-  EXPECT_EQ(read_template_readme(QString()), QString());
+  EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café plain"));
+  EXPECT_EQ(read_template_readme(stateOwner->state(), QString()), QString());
 }
 
 }  // namespace

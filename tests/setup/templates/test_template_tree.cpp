@@ -73,12 +73,12 @@ TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
   EXPECT_FALSE(QDir(templatesFolder + "Empty").exists());
   EXPECT_EQ(wizard->selectedNode(), top());
   // The removal is reported at the next refill.
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(workspace::msg::kTemplatesTreeHint));
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
   wizard->fill_template_tree(QString());
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
   EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
   wizard->fill_template_tree(QString());
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(workspace::msg::kTemplatesTreeHint));
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
 }
 
 TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
@@ -112,7 +112,7 @@ TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
   click(key("Sport"));
   wizard->mnuCOPY_Click();
   EXPECT_EQ(clipboard, "Sport");
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(workspace::msg::kTemplatesTreeHint) + "\r\nSport");
+  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
   click(key("news"), 2);
   EXPECT_TRUE(wizard->menu().paste);
   EXPECT_EQ(view.menus, 1);  // the right button shows the menu
@@ -164,7 +164,7 @@ TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
     click(key("news"));
     typed.push_back(c.typed);
     wizard->mnuMKDIR_Click();
-    EXPECT_EQ(prompts.back().prompt, workspace::MSG(workspace::msg::kEnterNameNewFolder));
+    EXPECT_EQ(prompts.back().prompt, workspace::MSG(messages(), workspace::msg::kEnterNameNewFolder));
     EXPECT_EQ(prompts.back().maxLength, 80);
     if (c.made) {
       EXPECT_TRUE(boxes.empty());
@@ -173,8 +173,8 @@ TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
       EXPECT_EQ(wizard->selectedNode(), key("news"));  // the selection does not move
     } else if (!c.typed.isEmpty()) {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, workspace::MSG(workspace::msg::kCantCreateFolderName));
-      EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kOperationCantDone));
+      EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateFolderName));
+      EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kOperationCantDone));
     } else {
       EXPECT_TRUE(boxes.empty());
     }
@@ -193,13 +193,13 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
   typed.push_back(QString());  // cancelled: nothing made
   wizard->mnuMKTEMPL_Click();
   EXPECT_EQ(prompts.back().text, "My Template(1)");
-  EXPECT_EQ(prompts.back().title, workspace::MSG(workspace::msg::kCreateNewTemplate));
+  EXPECT_EQ(prompts.back().title, workspace::MSG(messages(), workspace::msg::kCreateNewTemplate));
   EXPECT_EQ(view.last(), templates::kStepTemplates);
 
   typed.push_back("..");
   wizard->mnuMKTEMPL_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, workspace::MSG(workspace::msg::kCantCreateTemplateName));
+  EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateTemplateName));
   EXPECT_FALSE(QFile::exists(templatesFolder + "programme.ini"));
 
   typed.push_back(" Promo ");
@@ -239,8 +239,8 @@ TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
     EXPECT_EQ(wizard->selectedNode(), c.result);
     EXPECT_TRUE(wizard->treeEnabled());
   }
-  EXPECT_EQ(prompts[0].prompt, workspace::MSG(workspace::msg::kChangeNameTemplate));
-  EXPECT_EQ(prompts.back().prompt, workspace::MSG(workspace::msg::kChangeNameFolder));  // a node with children
+  EXPECT_EQ(prompts[0].prompt, workspace::MSG(messages(), workspace::msg::kChangeNameTemplate));
+  EXPECT_EQ(prompts.back().prompt, workspace::MSG(messages(), workspace::msg::kChangeNameFolder));  // a node with children
   EXPECT_TRUE(QFile::exists(templatesFolder + "football/logo.png"));
   EXPECT_TRUE(QFile::exists(templatesFolder + "World News/Local/a.psd"));
   EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "football:t", "World News:f"}));
@@ -253,8 +253,8 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
   wizard->mnuDEL_Click();
   EXPECT_TRUE(QDir(templatesFolder + "news/Local").exists());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, workspace::MSG(workspace::msg::kDeleteTemplateAllFiles));
-  EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kCrucialOperation));
+  EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kDeleteTemplateAllFiles));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kCrucialOperation));
 
   answers.push_back(Answer::kOk);
   wizard->mnuDEL_Click();

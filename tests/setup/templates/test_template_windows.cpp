@@ -44,7 +44,7 @@ class WindowTest : public WizardTest {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 60", "fps = 60"})));
-    workspace::restore_tv_resolutions_ini(workspace::owner());
+    workspace::restore_tv_resolutions_ini(*stateOwner);
   }
   static QWidget* current(frmTEMPL_WIZARD& w) { return w.findChild<QStackedWidget*>()->currentWidget(); }
 };
@@ -66,7 +66,7 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->text(0), "All Templates");
   ASSERT_EQ(w.TreeView1->topLevelItem(0)->childCount(), 1);
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->child(0)->text(0), "Sport");
-  EXPECT_EQ(w.txtLISTINFO->text(), workspace::MSG(workspace::msg::kTemplatesTreeHint));
+  EXPECT_EQ(w.txtLISTINFO->text(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
   EXPECT_TRUE(w.mnuMKTEMPL->isEnabled());
   EXPECT_FALSE(w.mnuDEL->isEnabled());
   // A menu command from the window: "Create template here" opens step 6.
@@ -115,7 +115,7 @@ TEST_F(WindowTest, EscapeActsAsCloseWizard) {
 
 TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   makeTemplate("Wide", {{"sample.gif", testsupport::pngOfSize(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
-  workspace::set_current_template(workspace::owner(), "Wide");
+  workspace::set_current_template(*stateOwner, "Wide");
   workspace::overlay().OverlayFolder = templatesFolder + "Wide/";
   workspace::workspace().fields.OverlayFields.clear();
   workspace::set_screen_format(workspace::startup(), 1280, 720, 50);
@@ -131,7 +131,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
     EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoEdit);
   }
   makeTemplate("Tall", {{"sample.gif", testsupport::pngOfSize(100, 450)}});
-  workspace::set_current_template(workspace::owner(), "Tall");
+  workspace::set_current_template(*stateOwner, "Tall");
   workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
   frmTEMPL_INFO dialog(nullptr, *stateOwner);
   EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred

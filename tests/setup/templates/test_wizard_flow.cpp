@@ -25,7 +25,7 @@ class FlowTest : public WizardTest {
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "resolution = 1280x720 HD",
                             "pixels = 1280 720", "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60"})));
-    workspace::restore_tv_resolutions_ini(workspace::owner());
+    workspace::restore_tv_resolutions_ini(*stateOwner);
     canary = QDir(templatesFolder + "..").absolutePath() + "/canary.txt";
     ASSERT_TRUE(write(canary, "canary"));
   }
@@ -50,8 +50,8 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdNEXT_EDIT0_Click();                             // 7
   w.cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, workspace::MSG(workspace::msg::kAddLeastOneGraphical));
-  EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kTemplateContainGraphics));
+  EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kAddLeastOneGraphical));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kTemplateContainGraphics));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
   w.cmdGRAPHIC_ADD_Click();                            // 8
   w.cmdBACK_EDIT2_Click();                             // 7
@@ -257,7 +257,7 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_TRUE(boxes[0].text.startsWith(question)) << qPrintable(boxes[0].text);
       EXPECT_TRUE(boxes[0].text.contains(workspace::overlay().TemplateName)) << qPrintable(boxes[0].text);
-      EXPECT_EQ(boxes[0].title, workspace::MSG(workspace::msg::kDataNotSaved));
+      EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kDataNotSaved));
       EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancelDefaultCancel);
       EXPECT_FALSE(w.closed());
       EXPECT_EQ(view.closes, 0);
