@@ -33,7 +33,7 @@ struct FramePreview {
 };
 
 // The preview of the set in the folder within the box (nothing for a set
-// without width).
+// without width); its error texts come from `table`.
 FramePreview frame_preview(const workspace::MessageTable& table, const QString& folder, const workspace::FrameSet& set,
                            const QRect& box = QRect(kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth,
                                                     kPreviewBoxHeight));

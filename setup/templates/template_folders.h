@@ -41,8 +41,8 @@ bool name_taken(const workspace::WorkspaceSettings& settings, const QString& par
 QString free_name(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& base);
 
 // Writes the folder's "programme.ini" stub: the header line "playback
-// program stub" (of the environment's program) and CR LF (ANSI). True when
-// it was written.
+// program stub" (with the version and time of `env`) and CR LF (ANSI). True
+// when it was written.
 [[nodiscard]] bool write_programme_stub(const workspace::Environment& env, const QString& folder);
 
 // Deletes every folder below the templates folder that holds neither a file

@@ -17,14 +17,15 @@ using workspace::Answer;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-// The lines of a CR LF file after its header line, and that header's purpose.
-QStringList linesAfterHeader(const QByteArray& bytes, const QString& purpose) {
+// The lines of a CR LF file after its header line, and that header's purpose
+// (written with the version of `env`).
+QStringList linesAfterHeader(const workspace::Environment& env, const QByteArray& bytes, const QString& purpose) {
   QByteArray data = bytes;
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\r\n"));
   if (lines.isEmpty()) return {QStringLiteral("<empty>")};
   const QString header = lines.takeFirst();
-  const QString expected = workspace::ini_header_line(workspace::owner().env(), purpose);
+  const QString expected = workspace::ini_header_line(env, purpose);
   // The header ends with the time it was written; compare up to it.
   if (header.left(expected.size() - 19) != expected.left(expected.size() - 19)) return {QStringLiteral("<header>") + header};
   return lines;
@@ -148,7 +149,7 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   w.cmdNEXT_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
   EXPECT_EQ(table()[1].Selected, 1);
-  EXPECT_EQ(linesAfterHeader(read(templateFolder() + "fields.ini"), "fields configuration"),
+  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", "", "Field = title", "Comment = title", "Selected = 1",
                          "Text = Headline", "TextComment = Headline", "", "List = result", "Comment = The score",
                          "Selected = 1", "Text = visitors", "TextComment = Away team", ""}));
@@ -173,7 +174,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   EXPECT_TRUE(table().isEmpty());
   EXPECT_FALSE(fields().detailVisible);
   w.cmdNEXT_EDIT10_Click();
-  EXPECT_EQ(linesAfterHeader(read(templateFolder() + "fields.ini"), "fields configuration"),
+  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", ""}));
 }
 
@@ -191,7 +192,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   write(work() + "stale.times", "1 1\r\n0\r\n");
   w.cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepProgramme);
-  EXPECT_EQ(linesAfterHeader(read(work() + "programme.ini"), "playback program stub"),
+  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(work() + "programme.ini"), "playback program stub"),
             QStringList({"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
                          "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
                          "y = 0", ""}));
@@ -208,7 +209,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   };
   w.cmdNEXT_EDIT11_Click();
   w.cmdBACK_EDIT12_Click();
-  EXPECT_EQ(linesAfterHeader(read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
+  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
   wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
   wizard->TreeView1_NodeClick("All Templates/Sport/");
@@ -284,8 +285,8 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsTo
   EXPECT_FALSE(w.closed());
   const QString t = templatesFolder + "Sport/";
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
-  EXPECT_EQ(linesAfterHeader(read(t + "programme.ini"), "playback program stub"), QStringList({""}));
-  EXPECT_EQ(linesAfterHeader(read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
+  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), QStringList({""}));
+  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
   w.TreeView1_NodeClick("All Templates/Sport/");

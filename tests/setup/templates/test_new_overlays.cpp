@@ -19,11 +19,11 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 
 // The CR LF lines of a file after its header line, or a marker when the
-// header is not the one of `purpose`.
-QStringList linesAfterHeader(const QByteArray& bytes, const QString& purpose) {
+// header is not the one of `purpose` (written with the version of `env`).
+QStringList linesAfterHeader(const workspace::Environment& env, const QByteArray& bytes, const QString& purpose) {
   QStringList lines = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).split("\r\n");
   const QString header = lines.takeFirst();
-  const QString expected = workspace::ini_header_line(workspace::owner().env(), purpose);
+  const QString expected = workspace::ini_header_line(env, purpose);
   if (header.left(expected.size() - 19) != expected.left(expected.size() - 19)) return {"<header>" + header};
   return lines;
 }
@@ -236,8 +236,8 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     const QString folder = write_overlay_stubs(*stateOwner, "Studio", QString("Show ") + c.name, "my show");
     EXPECT_EQ(folder, labels + "Studio/Show " + c.name + "/");
     EXPECT_EQ(read(folder + "programme.ini"), c.programme);
-    EXPECT_EQ(linesAfterHeader(read(folder + "fields.ini"), "fields configuration"), c.fieldLines);
-    EXPECT_EQ(linesAfterHeader(read(folder + "tv_descr.ini"), "Product description stub"),
+    EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(folder + "fields.ini"), "fields configuration"), c.fieldLines);
+    EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(folder + "tv_descr.ini"), "Product description stub"),
               QStringList({"[DATA]", "TemplateTID = " + workspace::overlay().TemplateTID,
                            QString("Template = Set/") + c.name, ""}));
     EXPECT_FALSE(read(folder + "tv_descr.ini").startsWith("\xEF\xBB\xBF"));
