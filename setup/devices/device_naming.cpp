@@ -67,7 +67,7 @@ void DeviceNaming::show_logical_names() {
   w_.logical_name = f.txtLOGICALNAME.text;
   const QString& name = w_.logical_name;
   if (name.isEmpty()) {
-    f.txtLOGICALNAMERESULT.text = workspace::MSG(workspace::msg::kInvalidName);
+    f.txtLOGICALNAMERESULT.text = workspace::MSG(owner_.state().messages, workspace::msg::kInvalidName);
     f.cmdNEXT7.enabled = false;
     return;
   }
@@ -75,7 +75,7 @@ void DeviceNaming::show_logical_names() {
   QString result = name + QStringLiteral("01");
   if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
   const bool taken = nameTaken(name, n);
-  f.txtLOGICALNAMERESULT.text = taken ? result + QStringLiteral(" - ") + workspace::MSG(workspace::msg::kNameAlreadyUse) : result;
+  f.txtLOGICALNAMERESULT.text = taken ? result + QStringLiteral(" - ") + workspace::MSG(owner_.state().messages, workspace::msg::kNameAlreadyUse) : result;
   f.cmdNEXT7.enabled = !taken;
 }
 

@@ -26,7 +26,9 @@ const int kModelPauseMs = 200;
 const int kNoInputSignal = 101;
 
 
-QString line(int message, const QString& value) { return MSG(message) + QStringLiteral(": ") + value + kCrLf; }
+QString line(const workspace::MessageTable& table, int message, const QString& value) {
+  return MSG(table, message) + QStringLiteral(": ") + value + kCrLf;
+}
 
 // The display text of a "#MON_TYPE?" value: two words skipped, up to ",".
 QString displayText(const QString& value) {
@@ -73,6 +75,7 @@ void DeviceTest::cmdTEST_Click() {
   if (running_ || w_.closing || w_.link->waiting()) return;
   running_ = true;
   WizardForm& f = w_.form;
+  const workspace::MessageTable& table = owner_.state().messages;
   f.cmdTEST.enabled = false;
   owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
     workspace::DeviceReadout& r = ws.devices.readout;
@@ -86,7 +89,7 @@ void DeviceTest::cmdTEST_Click() {
   link.clearAbort();
   workspace::DeviceReadout r = owner_.state().devices.readout;
   if (!link.connectTo(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
-    f.txtIPTESTED.text = MSG(msg::kNoConnection);
+    f.txtIPTESTED.text = MSG(table, msg::kNoConnection);
     f.imageSHOW_CONN_BAD.visible = true;
   } else {
     query_machine_info(r);
@@ -94,12 +97,12 @@ void DeviceTest::cmdTEST_Click() {
     bool connectionOk = true;
     bool configure = true;
     if (lost && w_.query_outcome == kQueryComplete) {
-      f.txtIPTESTED.text = MSG(msg::kConnectionSuddenlyLost);
+      f.txtIPTESTED.text = MSG(table, msg::kConnectionSuddenlyLost);
       connectionOk = configure = false;
     } else if (lost && w_.query_outcome == kQuerySettingUnread) {
-      f.txtIPTESTED.text = MSG(msg::kFirmwareMismatch);
+      f.txtIPTESTED.text = MSG(table, msg::kFirmwareMismatch);
     } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
-      f.txtIPTESTED.text = MSG(msg::kUnknownDevice);
+      f.txtIPTESTED.text = MSG(table, msg::kUnknownDevice);
       connectionOk = configure = false;
     } else {
       f.txtIPTESTED.text = QStringLiteral("ok");
@@ -116,6 +119,7 @@ void DeviceTest::cmdTEST_Click() {
 }
 
 void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
+  const workspace::MessageTable& table = owner_.state().messages;
   WizardForm& f = w_.form;
   w_.query_outcome = kQueryComplete;
   QString value;
@@ -134,7 +138,7 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   w_.link->pause(kModelPauseMs);
 
   if (!ask(identity_query(QStringLiteral("VERSION")), identity_prefix(QStringLiteral("VERSION ")), value)) return;
-  f.txtREAD1.text = MSG(msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
+  f.txtREAD1.text = MSG(table, msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
   f.txtREAD2.visible = true;
   struct Identity {
     const char* word;
@@ -144,9 +148,9 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   const Identity identities[] = {
       {"SN", QStringLiteral("s/n: "), kCrLf},
       {"NET-MAC", QStringLiteral("MAC:"), QString()},
-      {"NAME", QStringLiteral("; ") + MSG(msg::kDnsName) + QStringLiteral(": "), kCrLf},
-      {"NET-MASK", MSG(msg::kMask) + QStringLiteral(": "), QString()},
-      {"NET-GATE", QStringLiteral("; ") + MSG(msg::kGateway) + QStringLiteral(": "), kCrLf},
+      {"NAME", QStringLiteral("; ") + MSG(table, msg::kDnsName) + QStringLiteral(": "), kCrLf},
+      {"NET-MASK", MSG(table, msg::kMask) + QStringLiteral(": "), QString()},
+      {"NET-GATE", QStringLiteral("; ") + MSG(table, msg::kGateway) + QStringLiteral(": "), kCrLf},
   };
   QString t;
   for (const Identity& id : identities) {
@@ -164,17 +168,18 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   t = readInputMode(note, stop);
   if (stop) return;
   t += readDisplays(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note);
-  f.txtREAD4.text = t + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
+  f.txtREAD4.text = t + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD4.visible = true;
   f.labSETTINGS.visible = true;
   t = readSettings(type, note, r);
   t += readOutputModes(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note, r);
-  f.txtREAD3.text = t + kCrLf + (note ? MSG(msg::kConsiderFirmwareUpgrade) : QString());
+  f.txtREAD3.text = t + kCrLf + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
 }
 
 QString DeviceTest::readInputMode(bool& note, bool& stop) {
+  const workspace::MessageTable& table = owner_.state().messages;
   QString value;
   if (!ask(read_register(kParamTestPattern, 0), read_reply_prefix(kParamTestPattern), value)) {
     note = true;
@@ -183,7 +188,7 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
   QString mode;
   const int32_t pattern = number_value(value);
   if (pattern != 0) {
-    mode = MSG(msg::kTestPattern) + QLatin1Char(' ') + QString::number(pattern);
+    mode = MSG(table, msg::kTestPattern) + QLatin1Char(' ') + QString::number(pattern);
   } else {
     if (!ask(read_register(kParamInputMode, 0), read_reply_prefix(kParamInputMode), value)) {
       stop = true;
@@ -194,15 +199,16 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
     if (k >= 1 && k <= names.upperBound()) {
       mode = names[k];
     } else {
-      mode = MSG(k == kNoInputSignal ? msg::kNoInputSignal : msg::kUnknownInputSignalType);
+      mode = MSG(table, k == kNoInputSignal ? msg::kNoInputSignal : msg::kUnknownInputSignalType);
     }
     ask(read_register(kParamInputHdcpSeen, 0), read_reply_prefix(kParamInputHdcpSeen), value);
-    mode += QStringLiteral(", ") + MSG(number_value(value) != 0 ? msg::kHdcpPresent : msg::kNoHdcp);
+    mode += QStringLiteral(", ") + MSG(table, number_value(value) != 0 ? msg::kHdcpPresent : msg::kNoHdcp);
   }
-  return line(msg::kVideoInput, mode);
+  return line(table, msg::kVideoInput, mode);
 }
 
 QString DeviceTest::readDisplays(int outputs, bool& note) {
+  const workspace::MessageTable& table = owner_.state().messages;
   QString t;
   QString value;
   for (int o = 1; o <= outputs; ++o) {
@@ -210,40 +216,41 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
       note = true;
       continue;
     }
-    t += MSG(msg::kDisplayOut) + QString::number(o) + QStringLiteral(": ") + displayText(value) + kCrLf;
+    t += MSG(table, msg::kDisplayOut) + QString::number(o) + QStringLiteral(": ") + displayText(value) + kCrLf;
   }
   return t;
 }
 
 QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout& r) {
+  const workspace::MessageTable& table = owner_.state().messages;
   const workspace::KXmachType& kind = *machine_type(owner_.state().devices.KXmachTypes, type);
-  const QString unread = MSG(msg::kCantReadValue);
+  const QString unread = MSG(table, msg::kCantReadValue);
   QString t;
   QString value;
   if (ask(identity_query(QStringLiteral("NET-DHCP")), identity_prefix(QStringLiteral("NET-DHCP ")), value)) {
-    t += line(msg::kDhcpMode, MSG(number_value(value) != 0 ? msg::kYes : msg::kNo));
+    t += line(table, msg::kDhcpMode, MSG(table, number_value(value) != 0 ? msg::kYes : msg::kNo));
   } else {
     note = true;
-    t += line(msg::kDhcpMode, unread);
+    t += line(table, msg::kDhcpMode, unread);
   }
   if (ask(read_register(kParamInputHdcp, 0), read_reply_prefix(kParamInputHdcp), value)) {
     const int32_t n = number_value(value);
     r.InputHdcp = n & 1;
-    t += line(msg::kInputHdcp, MSG(n != 0 ? msg::kDisabled : msg::kEnabled));
+    t += line(table, msg::kInputHdcp, MSG(table, n != 0 ? msg::kDisabled : msg::kEnabled));
   } else {
     note = true;
     r.InputHdcp = -1;
-    t += line(msg::kInputHdcp, unread);
+    t += line(table, msg::kInputHdcp, unread);
   }
   if (kind.output_stacking != 0) {
     if (ask(read_register(kParamStacking), read_reply_prefix(kParamStacking), value)) {
       const int32_t n = number_value(value);
       r.Stacking = n & kind.output_stacking;
-      t += line(msg::kOutputStacking, MSG(r.Stacking != 0 ? msg::kInUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+      t += line(table, msg::kOutputStacking, MSG(table, r.Stacking != 0 ? msg::kInUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
     } else {
       note = true;
       r.Stacking = -1;
-      t += line(msg::kOutputStacking, unread);
+      t += line(table, msg::kOutputStacking, unread);
     }
   }
   if (ask(read_register(kParamEdidType), read_reply_prefix(kParamEdidType), value)) {
@@ -259,24 +266,25 @@ QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout&
         name = rest;
       }
     }
-    t += known ? line(msg::kEdidType, name) : MSG(msg::kEdidTypeUnknown) + kCrLf;
+    t += known ? line(table, msg::kEdidType, name) : MSG(table, msg::kEdidTypeUnknown) + kCrLf;
   } else {
     note = true;
     r.EdidType = -1;
-    t += line(msg::kEdidType, unread);
+    t += line(table, msg::kEdidType, unread);
   }
   if (ask(read_register(kParamNoSignal), read_reply_prefix(kParamNoSignal), value)) {
     r.NoSignalMode = number_value(value);
-    t += line(msg::kNoSignalMode, r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(msg::kDefault));
+    t += line(table, msg::kNoSignalMode, r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(table, msg::kDefault));
   } else {
     note = true;
     r.NoSignalMode = -1;
-    t += line(msg::kNoSignalMode, unread);
+    t += line(table, msg::kNoSignalMode, unread);
   }
   return t;
 }
 
 QString DeviceTest::readOutputModes(int outputs, bool& note, workspace::DeviceReadout& r) {
+  const workspace::MessageTable& table = owner_.state().messages;
   r.OutputModes.clear();
   for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);
   int state = msg::kDefault;  // all default
@@ -290,7 +298,7 @@ QString DeviceTest::readOutputModes(int outputs, bool& note, workspace::DeviceRe
     r.OutputModes[o] = register_value(value) & 3;
     if (r.OutputModes[o] != 0) state = msg::kModified;  // modified
   }
-  return line(msg::kOutputsType, MSG(state));
+  return line(table, msg::kOutputsType, MSG(table, state));
 }
 
 void DeviceTest::cmdCONFIGURE_Click() {

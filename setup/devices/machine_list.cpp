@@ -126,9 +126,10 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   DeviceEntry& e = w_.device_list[d];
   const int k = line + 1;
   if (k > e.comments.upperBound()) return;
+  const workspace::MessageTable& table = owner_.state().messages;
   const QString typed = dialogs_
-                            .input_box({workspace::MSG(workspace::msg::kEnterCommentOutput),
-                                        workspace::MSG(workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength})
+                            .input_box({workspace::MSG(table, workspace::msg::kEnterCommentOutput),
+                                        workspace::MSG(table, workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength})
                             .value_or(QString());
   if (common::TrimBlanks(typed).isEmpty()) return;
   e.comments[k] = typed;
@@ -141,10 +142,11 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
 void MachineList::cmdMACHINE_DEL_Click() {
   if (w_.form.lstMACHINES.selected < 0) return;
   const DeviceEntry& e = selected();
-  if (!askOkCancel(workspace::MSG(workspace::msg::kKillSelectedMachine), workspace::MSG(workspace::msg::kCrucialOperation))) return;
+  const workspace::MessageTable& table = owner_.state().messages;
+  if (!askOkCancel(workspace::MSG(table, workspace::msg::kKillSelectedMachine), workspace::MSG(table, workspace::msg::kCrucialOperation))) return;
   if (e.outputs.count() > 1 &&
-      !askOkCancel(workspace::MSG(workspace::msg::kAlsoKillAllOutputs).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
-                   workspace::MSG(workspace::msg::kCrucialOperation))) {
+      !askOkCancel(workspace::MSG(table, workspace::msg::kAlsoKillAllOutputs).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
+                   workspace::MSG(table, workspace::msg::kCrucialOperation))) {
     return;
   }
   owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {

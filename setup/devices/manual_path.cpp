@@ -250,7 +250,8 @@ void ManualPath::show_default_address() {
 
 void ManualPath::cmdNEXT5_Click() {
   if (w_.closing || w_.link->waiting()) return;
-  if (!askOkCancel(workspace::MSG(workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(workspace::msg::kChangingIpAddress))) return;
+  const workspace::MessageTable& table = owner_.state().messages;
+  if (!askOkCancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;
   WizardForm& f = w_.form;
   DeviceConnection& link = *w_.link;
   f.labSETUPBAD.visible = false;

@@ -50,7 +50,8 @@ void NetworkScan::scan_machines() {
   if (running_ || w_.closing) return;
   running_ = true;
   WizardForm& f = w_.form;
-  f.txtAUTO.text = workspace::MSG(workspace::msg::kScanning);
+  const workspace::MessageTable& table = owner_.state().messages;
+  f.txtAUTO.text = workspace::MSG(table, workspace::msg::kScanning);
   f.cmdADD_FOUND.enabled = false;
   f.cmdBACK21.enabled = false;
   f.lstFOUND.enabled = false;
@@ -69,8 +70,8 @@ void NetworkScan::scan_machines() {
   do {
     w_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
-    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
-                              QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
+    f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
+                           QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
     f.txtIPSELECTED.text = ip;
     w_.view->show_form();
     QCoreApplication::processEvents();
@@ -81,11 +82,11 @@ void NetworkScan::scan_machines() {
   w_.link->close();
   enable_add_found();
   if (f.cmdADD_FOUND.enabled) {
-    f.txtAUTO.text = workspace::MSG(workspace::msg::kScanningOverCheckDevices);
-    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kCheckingAlreadyInstalledDevices);
+    f.txtAUTO.text = workspace::MSG(table, workspace::msg::kScanningOverCheckDevices);
+    f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kCheckingAlreadyInstalledDevices);
   } else {
-    f.txtAUTO.text = workspace::MSG(workspace::msg::kScanningOverNoNew);
-    f.txtCHEKING_IP.text = workspace::MSG(workspace::msg::kScanningOverNoNew);
+    f.txtAUTO.text = workspace::MSG(table, workspace::msg::kScanningOverNoNew);
+    f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kScanningOverNoNew);
   }
   f.cmdBACK21.enabled = true;
   f.lstFOUND.enabled = true;
@@ -98,7 +99,7 @@ bool NetworkScan::checkAddress(const QString& ip) {
   DeviceConnection& link = *w_.link;
   const int installed = installedAt(ip);
   if (installed > 0) {
-    w_.form.lstFOUND.add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
+    w_.form.lstFOUND.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
                                      machines_.device_display_name(installed),
                                  0, false);
     return true;
@@ -138,7 +139,7 @@ void NetworkScan::listDevice(const QString& ip, int type, const QString& model, 
   if (found.dhcp != 0) {
     const int installed = installedAt(name);
     if (installed > 0) {
-      list.add(workspace::MSG(workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
+      list.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
                    machines_.device_display_name(installed),
                0, false);
       return;

@@ -37,19 +37,21 @@ bool sameLiveState(const common::List<KXmach>& a, const common::List<KXmach>& b)
   return true;
 }
 
-QString bound218(int bound) { return workspace::MSG(workspace::msg::kNoConnectionDevices).replace(QLatin1Char('#'), QString::number(bound)); }
+QString bound218(const workspace::MessageTable& table, int bound) {
+  return workspace::MSG(table, workspace::msg::kNoConnectionDevices).replace(QLatin1Char('#'), QString::number(bound));
+}
 
-QString bound219(int online, int bound) {
-  return workspace::MSG(workspace::msg::kConnectedDevices)
+QString bound219(const workspace::MessageTable& table, int online, int bound) {
+  return workspace::MSG(table, workspace::msg::kConnectedDevices)
       .replace(QLatin1Char('#'), QString::number(online))
       .replace(QLatin1Char('$'), QString::number(bound));
 }
 
-QString playWord(int32_t state) {
+QString playWord(const workspace::MessageTable& table, int32_t state) {
   switch (state) {
-    case workspace::kStopped: return workspace::MSG(workspace::msg::kStopped);
-    case workspace::kPlaying: return workspace::MSG(workspace::msg::kPlaying);
-    case workspace::kPaused: return workspace::MSG(workspace::msg::kPaused);
+    case workspace::kStopped: return workspace::MSG(table, workspace::msg::kStopped);
+    case workspace::kPlaying: return workspace::MSG(table, workspace::msg::kPlaying);
+    case workspace::kPaused: return workspace::MSG(table, workspace::msg::kPaused);
     default: return QString();
   }
 }
@@ -61,16 +63,16 @@ int32_t playStateOf(int32_t value) {
 }
 
 // The status block of one machine.
-QString machineBlock(const KXmach& m, bool online, int32_t program) {
+QString machineBlock(const workspace::MessageTable& table, const KXmach& m, bool online, int32_t program) {
   QString block = m.Machine + QStringLiteral(" - ") + m.Comment;
   if (online) block += QStringLiteral(" - ") + m.Model;
   block += kCrLf + QStringLiteral("     ");
   if (online) {
-    block += workspace::MSG(workspace::msg::kOnline) + QStringLiteral(" - ") + playWord(m.PlayState);
+    block += workspace::MSG(table, workspace::msg::kOnline) + QStringLiteral(" - ") + playWord(table, m.PlayState);
   } else {
-    block += workspace::MSG(workspace::msg::kOffline);
+    block += workspace::MSG(table, workspace::msg::kOffline);
   }
-  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(workspace::msg::kProgram) + QStringLiteral(": ") + QString::number(program);
+  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(table, workspace::msg::kProgram) + QStringLiteral(": ") + QString::number(program);
   block += kCrLf;
   return block;
 }
@@ -149,7 +151,7 @@ void OnlineLink::showStopped() {
   work_.link.online_link_state = workspace::kLinkStopped;
   work_.link.online_reply_seen = false;
   LinkDisplay d;
-  d.toolTip = bound218(boundCount());
+  d.toolTip = bound218(owner_.state().messages, boundCount());
   d.loadEnabled = quilloMode();
   setDisplay(d);
 }
@@ -159,7 +161,7 @@ void OnlineLink::startCycle() {
   s.online_reply_seen = false;
   s.online_play_state = workspace::kPlayNotReported;
   LinkDisplay d = display_;
-  d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
+  d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kMachinesOffline);
   d.led = LedColour::kGray;
   d.onlineShown = true;
   d.picture = PlayPicture::kNone;
@@ -205,7 +207,7 @@ void OnlineLink::nextMachine() {
       // again, which clears every pending action.
       m->Online = 0;
       LinkDisplay d = display_;
-      d.toolTip = workspace::MSG(workspace::msg::kNetworkErrorCheckSettings);
+      d.toolTip = workspace::MSG(owner_.state().messages, workspace::msg::kNetworkErrorCheckSettings);
       setDisplay(d);
       work_.link.online_link_state = workspace::kLinkStartCycle;
       return;
@@ -339,7 +341,7 @@ void OnlineLink::summarize() {
       s.online_play_state = workspace::kPlayNotReported;
       s.online_program = 0;
     }
-    if (m != nullptr) s.OnlineStatusText += machineBlock(*m, isOnline, s.online_program);
+    if (m != nullptr) s.OnlineStatusText += machineBlock(owner_.state().messages, *m, isOnline, s.online_program);
   }
   showSummary(online, bound);
 }
@@ -349,16 +351,16 @@ void OnlineLink::showSummary(int online, int bound) {
   d.loadEnabled = online >= 1;
   if (online == bound && bound > 0) {
     d.led = LedColour::kGreen;
-    d.caption = workspace::MSG(workspace::msg::kMachinesOnlineOk);
-    d.toolTip = bound219(online, bound);
+    d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kMachinesOnlineOk);
+    d.toolTip = bound219(owner_.state().messages, online, bound);
   } else if (online > 0) {
     d.led = LedColour::kYellow;
-    d.caption = workspace::MSG(workspace::msg::kConnecting);
-    d.toolTip = bound219(online, bound);
+    d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kConnecting);
+    d.toolTip = bound219(owner_.state().messages, online, bound);
   } else {
     d.led = LedColour::kGray;
-    d.caption = workspace::MSG(workspace::msg::kMachinesOffline);
-    d.toolTip = bound218(bound);
+    d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kMachinesOffline);
+    d.toolTip = bound218(owner_.state().messages, bound);
   }
   switch (work_.link.online_play_state) {
     case workspace::kPlaying:

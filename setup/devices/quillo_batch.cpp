@@ -59,7 +59,7 @@ bool every_bound_machine_loaded(const workspace::Workspace& ws) {
   const common::LongList& bound = ws.machines.BoundMachines;
   if (bound.count() < 1) return false;
   for (int i = 1; i <= bound.count(); ++i) {
-    if (workspace::machine_loaded_ok(workspace::owner().state().results, bound[i]) == 0) return false;
+    if (workspace::machine_loaded_ok(ws.results, bound[i]) == 0) return false;
   }
   return true;
 }

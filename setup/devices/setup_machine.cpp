@@ -94,10 +94,10 @@ void SetupMachine::fillLists() {
   SetupMachineForm& f = form_;
   ListState& modes = f.lstOUT_TYPE;
   modes.clear();
-  for (const int m : kOutputModeMessages) modes.add(MSG(m), m + 1);
+  for (const int m : kOutputModeMessages) modes.add(MSG(owner_.state().messages, m), m + 1);
   ListState& noSignal = f.lstOUT_NOSIGNAL;
   noSignal.clear();
-  for (int c = 0; c < kNoSignalChoices; ++c) noSignal.add(MSG(kNoSignalFirst + c), c);
+  for (int c = 0; c < kNoSignalChoices; ++c) noSignal.add(MSG(owner_.state().messages, kNoSignalFirst + c), c);
   ListState& edid = f.lstEDID_TYPE;
   edid.clear();
   const workspace::KXmachType* t = type();
@@ -239,7 +239,7 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
   const int n = f.lstOUTPUT2.selected + 1;
   if (n < 1 || n > readout().OutputModes.count()) return;
   list.selected = line;
-  f.lstOUT_TYPE.toolTip = MSG(list.data.at(line));
+  f.lstOUT_TYPE.toolTip = MSG(owner_.state().messages, list.data.at(line));
   const int32_t mode = line;
   if (!s_.setup_suppress) {
     const QString command = write_register(kParamOutputMode, mode, n - 1);

@@ -114,7 +114,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
     f.labOK.visible = true;
   } else {
     s_.setup_failed = true;
-    f.labERROR.text = s_.setup_error_caption + kCrLf + MSG(msg::kConsiderFirmwareUpgrade);
+    f.labERROR.text = s_.setup_error_caption + kCrLf + MSG(owner_.state().messages, msg::kConsiderFirmwareUpgrade);
     f.labERROR.visible = true;
     f.labOK.visible = false;
   }
@@ -187,7 +187,7 @@ void SetupMachine::endReplay(bool ok) {
   if (!ok) {
     showError(s_.setup_last_reply);
     emit changed();
-    boxes_.ask(MSG(msg::kErrorConfiguringDeviceCheck), MSG(msg::kOperationFailure), workspace::Buttons::kOk,
+    boxes_.ask(MSG(owner_.state().messages, msg::kErrorConfiguringDeviceCheck), MSG(owner_.state().messages, msg::kOperationFailure), workspace::Buttons::kOk,
                workspace::BoxIcon::kCritical);
   }
   emit closeNow();

@@ -16,9 +16,9 @@ bool accepts(QChar typed, int currentLength, int32_t maxLength) {
   return currentLength < limit(maxLength);
 }
 
-QString hint(int currentLength, int32_t maxLength) {
+QString hint(const workspace::MessageTable& table, int currentLength, int32_t maxLength) {
   if (currentLength < limit(maxLength)) return QString();
-  return workspace::MSG(workspace::msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(limit(maxLength)));
+  return workspace::MSG(table, workspace::msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(limit(maxLength)));
 }
 
 QString result(const QString& text, int32_t maxLength) { return common::TrimBlanks(text.left(limit(maxLength))); }

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace workspace {
+struct MessageTable;
+}
+
 namespace mainwindow {
 
 // The input box (frmINPUTBOX).
@@ -18,9 +22,9 @@ QString initial_text(const QString& text, int32_t maxLength);
 // A typed character passes when it is a control key, or while the text holds
 // fewer than the limit.
 bool accepts(QChar typed, int currentLength, int32_t maxLength);
-// The hint under the box: message 1 with "$" = the limit once the text holds
-// the limit or more, else "".
-QString hint(int currentLength, int32_t maxLength);
+// The hint under the box: message 1 of `table` with "$" = the limit once the
+// text holds the limit or more, else "".
+QString hint(const workspace::MessageTable& table, int currentLength, int32_t maxLength);
 // The result of OK: the text cut to the limit, blanks trimmed at both ends.
 QString result(const QString& text, int32_t maxLength);
 }  // namespace input_box

@@ -4,7 +4,7 @@
 
 #include "platform/cp1252.h"
 #include "setup/workspace/app_settings.h"
-#include "setup/workspace/owner.h"
+#include "setup/workspace/environment.h"
 
 namespace packages {
 
@@ -25,12 +25,12 @@ bool fitsAnsi(const QString& text) {
 
 }  // namespace
 
-QString catalogue_header() {
-  return workspace::get_app_version(workspace::owner().env()) + QStringLiteral("exported data catalogue") + workspace::created_at_text(workspace::owner().env());
+QString catalogue_header(const workspace::Environment& env) {
+  return workspace::get_app_version(env) + QStringLiteral("exported data catalogue") + workspace::created_at_text(env);
 }
 
-QString catalogue_text(const workspace::ExportSelection& s) {
-  QString text = catalogue_header() + kCrLf + kCrLf;
+QString catalogue_text(const workspace::Environment& env, const workspace::ExportSelection& s) {
+  QString text = catalogue_header(env) + kCrLf + kCrLf;
   for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) text += numbered(QStringLiteral("Playlist="), i, s.SelPlaylists[i]);
   if (s.SelPlaylists.isEmpty()) {
     for (int i = 1; i <= s.SelEvents.upperBound(); ++i) {

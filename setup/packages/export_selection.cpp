@@ -33,9 +33,9 @@ void addNode(WizardTree& tree, const QString& parentKey, const QString& text, QC
   tree.nodes.push_back({key, parentKey, text, marker});
 }
 
-WizardTree rootOnly(int captionMessage) {
+WizardTree rootOnly(const workspace::MessageTable& table, int captionMessage) {
   WizardTree tree;
-  const QString caption = workspace::MSG(captionMessage);
+  const QString caption = workspace::MSG(table, captionMessage);
   tree.nodes.push_back({caption + QLatin1Char('/'), QString(), caption, QLatin1Char('f')});
   return tree;
 }
@@ -44,8 +44,8 @@ WizardTree rootOnly(int captionMessage) {
 // nodes; the last component is an item when the folder holds
 // "programme.ini". With `skipTemp`, a last component "temp" of a folder
 // without "programme.ini" is left out.
-WizardTree folderTree(int captionMessage, const QString& root, bool skipTemp) {
-  WizardTree tree = rootOnly(captionMessage);
+WizardTree folderTree(const workspace::MessageTable& table, int captionMessage, const QString& root, bool skipTemp) {
+  WizardTree tree = rootOnly(table, captionMessage);
   if (root.isEmpty()) return tree;
   common::FolderTree scan;
   scan.scan(root, false, false);
@@ -97,17 +97,17 @@ QString WizardTree::node_path(const QString& key) const {
   return path;
 }
 
-WizardTree template_tree(const workspace::WorkspaceSettings& settings) {
-  return folderTree(workspace::msg::kAllTemplates, settings.TemplatesFolder, false);
+WizardTree template_tree(const workspace::Workspace& state) {
+  return folderTree(state.messages, workspace::msg::kAllTemplates, state.settings.TemplatesFolder, false);
 }
 
-WizardTree overlay_tree(const workspace::WorkspaceSettings& settings) {
-  return folderTree(workspace::msg::kAllOverlays, settings.LabelsFolder, true);
+WizardTree overlay_tree(const workspace::Workspace& state) {
+  return folderTree(state.messages, workspace::msg::kAllOverlays, state.settings.LabelsFolder, true);
 }
 
-WizardTree playlist_tree(const workspace::WorkspaceSettings& settings) {
-  WizardTree tree = rootOnly(workspace::msg::kAllPlaylists);
-  const QString root = settings.PlaylistsFolder;
+WizardTree playlist_tree(const workspace::Workspace& state) {
+  WizardTree tree = rootOnly(state.messages, workspace::msg::kAllPlaylists);
+  const QString root = state.settings.PlaylistsFolder;
   if (root.isEmpty()) return tree;
   common::FolderTree scan;
   scan.scan(root, false, false);
@@ -230,9 +230,9 @@ void ExportSelectionModel::check_package_name(const QString& name) {
   if (t.isEmpty()) {
     valid = false;
   } else if (common::SafeFileName(t) != t) {
-    error = workspace::MSG(workspace::msg::kCharactersNotAllowed);
+    error = workspace::MSG(owner_.state().messages, workspace::msg::kCharactersNotAllowed);
   } else if (t.contains(QLatin1Char(' '))) {
-    error = workspace::MSG(workspace::msg::kSpacesNotAllowed);
+    error = workspace::MSG(owner_.state().messages, workspace::msg::kSpacesNotAllowed);
   } else {
     valid = true;
   }
@@ -246,12 +246,13 @@ void ExportSelectionModel::check_package_name(const QString& name) {
 
 void ExportSelectionModel::show_selection_info() {
   const workspace::ExportSelection& s = selection();
+  const workspace::MessageTable& table = owner_.state().messages;
   view_.exportEnabled[0] = !s.SelTemplates.isEmpty();
   if (s.SelOverlays.isEmpty()) {
     view_.infoPlaylist.clear();
     view_.exportEnabled[2] = false;
   } else {
-    QString info = workspace::MSG(workspace::msg::kExportCounts);
+    QString info = workspace::MSG(table, workspace::msg::kExportCounts);
     info.replace(QStringLiteral("$1"), QString::number(s.SelPlaylists.count()));
     info.replace(QStringLiteral("$2"), QString::number(s.SelEvents.count()));
     info.replace(QStringLiteral("$3"), QString::number(s.SelOverlays.count()));
@@ -261,10 +262,10 @@ void ExportSelectionModel::show_selection_info() {
   }
   if (template_.folder.isEmpty()) {
     view_.exportEnabled[1] = false;
-    view_.infoOverlay = workspace::MSG(workspace::msg::kNoTemplateFoundOverlay);
+    view_.infoOverlay = workspace::MSG(table, workspace::msg::kNoTemplateFoundOverlay);
   } else {
     view_.exportEnabled[1] = true;
-    view_.infoOverlay = workspace::MSG(workspace::msg::kTemplateUsed) + QLatin1Char(' ') + template_.name + QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kTemplateExportedAlongOverlay);
+    view_.infoOverlay = workspace::MSG(table, workspace::msg::kTemplateUsed) + QLatin1Char(' ') + template_.name + QStringLiteral("\r\n") + workspace::MSG(table, workspace::msg::kTemplateExportedAlongOverlay);
   }
 }
 

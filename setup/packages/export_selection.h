@@ -13,7 +13,6 @@
 namespace workspace {
 class StateOwner;
 struct Workspace;
-struct WorkspaceSettings;
 }  // namespace workspace
 
 namespace packages {
@@ -38,10 +37,11 @@ struct WizardTree {
   QString node_path(const QString& key) const;
 };
 
-// The trees of steps 2, 3 and 4 from the workspace folders.
-WizardTree template_tree(const workspace::WorkspaceSettings& settings);
-WizardTree overlay_tree(const workspace::WorkspaceSettings& settings);
-WizardTree playlist_tree(const workspace::WorkspaceSettings& settings);
+// The trees of steps 2, 3 and 4 from the workspace folders, the root
+// captioned from the state's message table.
+WizardTree template_tree(const workspace::Workspace& state);
+WizardTree overlay_tree(const workspace::Workspace& state);
+WizardTree playlist_tree(const workspace::Workspace& state);
 
 // The template of an overlay (a path below the labels folder) as the
 // overlay's descriptor names it; empty when none is found.

@@ -145,7 +145,7 @@ bool ExportWorker::prepareData() {
 
   const auto fail = [this] {
     view_.showStatus(0, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(workspace::msg::kExportError) + kCrLf + workspace::MSG(workspace::msg::kDiskFileReadWrite));
+    view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite));
     return false;
   };
 
@@ -189,7 +189,7 @@ bool ExportWorker::prepareData() {
       copyFolderFiles(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
-  if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(s))) != 0)
+  if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(owner_.state().env, s))) != 0)
     return fail();
   view_.showStatus(0, StatusPicture::kGood);
   return true;
@@ -213,7 +213,7 @@ bool ExportWorker::packData() {
                       QFileInfo(package).size() >= kMinimumPackageBytes;
   if (!packed) {
     view_.showStatus(1, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(workspace::msg::kExportError));
+    view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
     return false;
   }
   view_.showStatus(1, StatusPicture::kGood);
@@ -233,11 +233,11 @@ bool ExportWorker::writePackage() {
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.showStatus(2, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(workspace::msg::kExportError) + kCrLf + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
+    view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
     return false;
   }
   view_.showStatus(2, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(workspace::msg::kExportedOk));
+  view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
   return true;
 }
 

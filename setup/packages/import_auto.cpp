@@ -127,7 +127,7 @@ QString validate_daily_time(workspace::StateOwner& owner, const QString& text) {
 }
 
 QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services) {
-  const QString chosen = common::TrimBlanks(services.pick_file(workspace::MSG(workspace::msg::kSelectFileImport),
+  const QString chosen = common::TrimBlanks(services.pick_file(workspace::MSG(owner.state().messages, workspace::msg::kSelectFileImport),
                                                                QStringLiteral("*.zeb|*.zeb"), owner.state().startup.ImportAutoFile));
   if (!chosen.isEmpty()) set_import_auto_text(owner, ImportAutoText::kFile, chosen);
   return chosen;

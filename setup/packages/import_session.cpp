@@ -263,7 +263,7 @@ ItemLineState ImportSession::click_line(int line) {
     owner_.change(workspace::Aspect::kCatalogue, [line](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = 0; });
   }
   state.rename = item.RenameOnConflict == 1;
-  state.stateText = workspace::MSG(exists ? message + 1 : message);
+  state.stateText = workspace::MSG(owner_.state().messages, exists ? message + 1 : message);
   return state;
 }
 
@@ -318,7 +318,7 @@ bool ImportSession::tick() {
 
 void ImportSession::fail(int row, const QString& reason) {
   view_.showStatus(row, StatusPicture::kBad);
-  QString text = workspace::MSG(workspace::msg::kImportError) + kCrLf + workspace::MSG(workspace::msg::kDiskFileReadWrite);
+  QString text = workspace::MSG(owner_.state().messages, workspace::msg::kImportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite);
   if (!reason.isEmpty()) text += kCrLf + reason;
   view_.showResult(text);
 }
@@ -420,7 +420,7 @@ QString ImportSession::rewriteReferences() {
 }
 
 bool ImportSession::deploy() {
-  view_.appendProgress(workspace::MSG(workspace::msg::kPreparingData));
+  view_.appendProgress(workspace::MSG(owner_.state().messages, workspace::msg::kPreparingData));
   view_.pump(kItemPause);
 
   owner_.change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
@@ -477,7 +477,7 @@ bool ImportSession::deploy() {
   workspace::scan_templates(owner_);
   owner_.announce(workspace::Aspect::kTemplates);
   view_.showStatus(1, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(workspace::msg::kImportedOk));
+  view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kImportedOk));
   return true;
 }
 

@@ -67,7 +67,7 @@ void PackageWizard::import_file_edited(const QString& text) {
 
 void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
   const QString chosen =
-      common::TrimBlanks(services_.pick_file(workspace::MSG(workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), owner_.state().startup.LastImportFile));
+      common::TrimBlanks(services_.pick_file(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), owner_.state().startup.LastImportFile));
   if (!chosen.isEmpty()) {
     owner_.change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
   }
@@ -83,10 +83,10 @@ bool PackageWizard::include_bindings() const { return owner_.state().packages.se
 void PackageWizard::fill_tree() {
   folder_edited(export_folder());
   selection_.enter_step(step_);
-  const workspace::WorkspaceSettings& settings = owner_.state().settings;
-  if (step_ == kStepTemplate) tree_ = template_tree(settings);
-  if (step_ == kStepOverlay) tree_ = overlay_tree(settings);
-  if (step_ == kStepPlaylist) tree_ = playlist_tree(settings);
+  const workspace::Workspace& state = owner_.state();
+  if (step_ == kStepTemplate) tree_ = template_tree(state);
+  if (step_ == kStepOverlay) tree_ = overlay_tree(state);
+  if (step_ == kStepPlaylist) tree_ = playlist_tree(state);
   view_.refresh(WizardPart::kTree);
   view_.refresh(WizardPart::kExportFields);
 }
@@ -115,7 +115,7 @@ void PackageWizard::folder_edited(const QString& text) {
 void PackageWizard::cmdEXPORT_DIR_Click() {
   const QString folder = export_folder();
   const QString start = folder.size() > 1 && platform::isFolder(folder) ? folder : QString();
-  const QString chosen = services_.pick_folder(workspace::MSG(workspace::msg::kSelectFolder), start);
+  const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFolder), start);
   if (!chosen.isEmpty()) folder_edited(chosen);
 }
 
@@ -130,10 +130,10 @@ void PackageWizard::cmdEXPORT_Click() {
   if (!selection_.prepare_export(step_)) return;
   const QString path = owner_.state().packages.selection.PackagePath;
   if (!platform::resolveCase(path).isEmpty()) {
-    QString text = workspace::MSG(workspace::msg::kFileAlreadyExistsOverwrite);
+    QString text = workspace::MSG(owner_.state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
     const workspace::Answer answer = owner_.services().ask(
-        text, workspace::MSG(workspace::msg::kFileOverwrite), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+        text, workspace::MSG(owner_.state().messages, workspace::msg::kFileOverwrite), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
     if (answer != workspace::Answer::kOk) return;
   }
   returnStep_ = step_;

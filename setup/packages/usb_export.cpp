@@ -125,7 +125,7 @@ UsbExportResult export_usb_files(workspace::StateOwner& owner) {
     const QString image = folder + usb_image_name(state, i);
     if (anyTargetExists(state, folder, i)) {
       const workspace::Answer answer = owner.services().ask(
-          workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+          workspace::MSG(state.messages, workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(state.messages, workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
       if (answer != workspace::Answer::kOk) {
         result.outcome = UsbExportResult::kCancelled;
         return result;
@@ -166,7 +166,7 @@ void UsbExportDialog::Form_Load() {
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kNone);
   if (boundCount(owner_.state()) == 0) {
-    owner_.services().ask(workspace::MSG(workspace::msg::kCannotExportFilesNo), workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk,
+    owner_.services().ask(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportFilesNo), workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk,
                                         workspace::BoxIcon::kExclamation);
     view_.closeSoon();
     return;
@@ -176,7 +176,7 @@ void UsbExportDialog::Form_Load() {
 
 void UsbExportDialog::cmdFOLDER_Click() {
   if (busy_) return;
-  const QString chosen = services_.pick_folder(workspace::MSG(workspace::msg::kSelectRootFolderUsb), usb_picker_start(owner_.state()));
+  const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb), usb_picker_start(owner_.state()));
   if (chosen.isEmpty()) return;
   set_usb_folder(owner_, chosen);
   view_.showFolder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
@@ -190,17 +190,17 @@ void UsbExportDialog::cmdEXPORT_Click() {
   view_.showDone(QString());
   view_.showPicture(UsbPicture::kHourglass);
   view_.enableButtons(false);
-  view_.showDone(workspace::MSG(workspace::msg::kProgressWait));
+  view_.showDone(workspace::MSG(owner_.state().messages, workspace::msg::kProgressWait));
   view_.pump();
   const UsbExportResult result = export_usb_files(owner_);
   const auto failed = [this](const QString& text) {
-    owner_.services().ask(text, workspace::MSG(workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
-    view_.showDone(workspace::MSG(workspace::msg::kExportError));
+    owner_.services().ask(text, workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    view_.showDone(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
     view_.showPicture(UsbPicture::kBad);
   };
   switch (result.outcome) {
     case UsbExportResult::kDone:
-      view_.showDone(workspace::MSG(workspace::msg::kExportedOk));
+      view_.showDone(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
       view_.showPicture(UsbPicture::kOk);
       break;
     case UsbExportResult::kCancelled:
@@ -208,10 +208,10 @@ void UsbExportDialog::cmdEXPORT_Click() {
       view_.showPicture(UsbPicture::kNone);
       break;
     case UsbExportResult::kNoFolder:
-      failed(workspace::MSG(workspace::msg::kSelectRootFolderUsb));
+      failed(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb));
       break;
     case UsbExportResult::kFailed:
-      failed(workspace::MSG(workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\n") + result.failedTarget);
+      failed(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\n") + result.failedTarget);
       break;
   }
   view_.enableButtons(true);

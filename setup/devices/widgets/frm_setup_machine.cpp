@@ -70,7 +70,7 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner
   outer->addLayout(foot);
 
   // Form_Load: the language, then the logic over the controls as built.
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner.state().language, this);
   binding_ = std::make_unique<ControlBinding<SetupMachineForm>>(this);
   KX_BIND_FORM(*binding_, KX_SETUP_MACHINE_CONTROLS);
   binding_->seed(setup_->form());

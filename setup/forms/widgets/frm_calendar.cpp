@@ -8,7 +8,8 @@
 
 namespace mainwindow {
 
-frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start, const QDate& today)
+frmCALENDAR::frmCALENDAR(QWidget* parent, const workspace::LanguageState& language, const QDate& start,
+                         const QDate& today)
     : QDialog(parent), today_(today) {
   setObjectName(QStringLiteral("frmCALENDAR"));
   setWindowTitle(QStringLiteral("Select a date"));
@@ -31,11 +32,11 @@ frmCALENDAR::frmCALENDAR(QWidget* parent, const QDate& start, const QDate& today
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { cmdCANCEL_Click(); });
 
-  Form_Load(start);
+  Form_Load(language, start);
 }
 
-void frmCALENDAR::Form_Load(const QDate& start) {
-  workspace::translate_form(workspace::owner().state().language, this);
+void frmCALENDAR::Form_Load(const workspace::LanguageState& language, const QDate& start) {
+  workspace::translate_form(language, this);
   Calendar1->setSelectedDate(start.isValid() ? start : today_);
 }
 

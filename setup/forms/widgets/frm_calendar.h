@@ -11,12 +11,16 @@
 class QCalendarWidget;
 class QPushButton;
 
+namespace workspace {
+struct LanguageState;
+}
+
 namespace mainwindow {
 
 class frmCALENDAR : public QDialog {
  public:
-  // Opened at `start` (`today` when it is not valid).
-  frmCALENDAR(QWidget* parent, const QDate& start, const QDate& today);
+  // Opened at `start` (`today` when it is not valid), its texts in `language`.
+  frmCALENDAR(QWidget* parent, const workspace::LanguageState& language, const QDate& start, const QDate& today);
 
   // The date of OK; nullopt until OK.
   const std::optional<QDate>& date() const { return date_; }
@@ -32,7 +36,7 @@ class frmCALENDAR : public QDialog {
   QPushButton* cmdTODAY = nullptr;
 
  private:
-  void Form_Load(const QDate& start);
+  void Form_Load(const workspace::LanguageState& language, const QDate& start);
 
   QDate today_;
   std::optional<QDate> date_;

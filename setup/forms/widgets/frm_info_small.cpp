@@ -91,7 +91,7 @@ bool frmINFO_SMALL::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-frmABOUT::frmABOUT(QWidget* parent, AboutBoxArgs args)
+frmABOUT::frmABOUT(QWidget* parent, const workspace::LanguageState& language, AboutBoxArgs args)
     : CountDownBox(parent, "frmABOUT", 9360, 6180, QRect(180, 1080, 9000, 4260), QRect(7200, 5520, 1980, 480)),
       args_(std::move(args)) {
   setWindowTitle(QStringLiteral("About"));
@@ -100,7 +100,7 @@ frmABOUT::frmABOUT(QWidget* parent, AboutBoxArgs args)
   labMID = make_label(this, "labMID", QStringLiteral("-"), 180, 540, 9000, 480);
   cmdOK->setText(QStringLiteral("&1. OK"));
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(language, this);
 }
 
 void frmABOUT::Form_Activate() {

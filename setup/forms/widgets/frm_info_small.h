@@ -12,6 +12,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace workspace {
+struct LanguageState;
+}
+
 namespace mainwindow {
 
 // What the two boxes share: the text box, the OK button, the 1 s timer and
@@ -55,7 +59,8 @@ class frmINFO_SMALL : public CountDownBox {
 
 class frmABOUT : public CountDownBox {
  public:
-  explicit frmABOUT(QWidget* parent = nullptr, AboutBoxArgs args = {});
+  // Its texts in `language`.
+  frmABOUT(QWidget* parent, const workspace::LanguageState& language, AboutBoxArgs args = {});
 
   void Form_Activate() override;
   void Timer1_Timer() override;

@@ -9,11 +9,13 @@
 
 #include "setup/forms/dialog_logic.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace mainwindow {
 
-frmINPUTBOX::frmINPUTBOX(QWidget* parent, InputBoxArgs args) : QDialog(parent), args_(std::move(args)) {
+frmINPUTBOX::frmINPUTBOX(QWidget* parent, const workspace::Workspace& state, InputBoxArgs args)
+    : QDialog(parent), messages_(state.messages), args_(std::move(args)) {
   setObjectName(QStringLiteral("frmINPUTBOX"));
   setWindowTitle(QStringLiteral("Enter a text"));
   setModal(true);
@@ -34,11 +36,11 @@ frmINPUTBOX::frmINPUTBOX(QWidget* parent, InputBoxArgs args) : QDialog(parent), 
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { cmdCANCEL_Click(); });
 
-  Form_Load();
+  Form_Load(state);
 }
 
-void frmINPUTBOX::Form_Load() {
-  workspace::translate_form(workspace::owner().state().language, this);
+void frmINPUTBOX::Form_Load(const workspace::Workspace& state) {
+  workspace::translate_form(state.language, this);
   if (!args_.title.isEmpty()) setWindowTitle(args_.title);
   labHEAD->setText(args_.prompt);
   txtINPUT->setText(input_box::initial_text(args_.text, args_.max_length));
@@ -58,7 +60,7 @@ bool frmINPUTBOX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmINPUTBOX::txtINPUT_Change() {
-  txtINFO->setText(input_box::hint(txtINPUT->text().size(), args_.max_length));
+  txtINFO->setText(input_box::hint(messages_, txtINPUT->text().size(), args_.max_length));
 }
 
 void frmINPUTBOX::cmdOK_Click() {

@@ -13,12 +13,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace workspace {
+struct MessageTable;
+struct Workspace;
+}  // namespace workspace
+
 namespace mainwindow {
 
 class frmINPUTBOX : public QDialog {
  public:
-  // Builds the controls and runs Form_Load.
-  explicit frmINPUTBOX(QWidget* parent = nullptr, InputBoxArgs args = {});
+  // Builds the controls and runs Form_Load: the texts in the state's
+  // language, the hint from its message table.
+  frmINPUTBOX(QWidget* parent, const workspace::Workspace& state, InputBoxArgs args = {});
 
   // The text of OK, trimmed and cut to the limit; nullopt until OK.
   const std::optional<QString>& text() const { return text_; }
@@ -38,9 +44,10 @@ class frmINPUTBOX : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Form_Load();
+  void Form_Load(const workspace::Workspace& state);
   void txtINPUT_Change();
 
+  const workspace::MessageTable& messages_;
   InputBoxArgs args_;
   std::optional<QString> text_;
 };

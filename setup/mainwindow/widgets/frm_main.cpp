@@ -208,8 +208,8 @@ void frmMAIN::labURL_Click() {
 void frmMAIN::imgBRAND1_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  show_about(this, {folder_info_title(owner_.state()), app_comments(),
-                    folder_info_body(owner_.state()), 30});
+  show_about(this, owner_.state().language,
+             {folder_info_title(owner_.state()), app_comments(), folder_info_body(owner_.state()), 30});
 }
 
 // ---- Setup & About ----

@@ -24,7 +24,7 @@ namespace mainwindow {
 namespace {
 
 void show_machine_wizard_over(QWidget* parent, workspace::StateOwner& owner) {
-  WidgetDialogs dialogs(parent);
+  WidgetDialogs dialogs(parent, owner.state());
   devices::frmMACHINE_WIZARD wizard(parent, owner, dialogs);
   dialogs.open_over(&wizard);
   wizard.exec();

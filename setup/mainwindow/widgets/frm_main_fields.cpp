@@ -326,7 +326,7 @@ class WindowFieldServices : public FieldEditorServices {
   WindowFieldServices(frmMAIN& w, const MainParts& parts) : w_(w), parts_(parts) {}
 
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
-    return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
   }
   void programme_editor() override { parts_.fields->show_programme_editor(); }
   void bind_dialog() override { bind_current_overlay(&w_, w_.state_owner()); }

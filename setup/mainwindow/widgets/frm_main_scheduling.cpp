@@ -36,7 +36,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return QString();
-    return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
   }
   QString plain_input(const QString& prompt, const QString& title, const QString& text) override {
     ReentryGuard guard(dialogBusy_);
@@ -48,7 +48,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   bool pickDate(QDate& date) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return false;
-    const std::optional<QDate> picked = pick_date(&w_, date, w_.state_owner().env().now().date());
+    const std::optional<QDate> picked = pick_date(&w_, w_.state_owner().state().language, date, w_.state_owner().env().now().date());
     if (!picked) return false;
     date = *picked;
     return true;

@@ -55,7 +55,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   void set_clipboard_text(const QString& text) override { QApplication::clipboard()->setText(text); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
-    return show_input_box(&w_, {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
   }
   void edit_template_wizard(const QString& templateName) override {
     workspace::TemplateWizardRequest request;

@@ -140,7 +140,7 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { wizard_->cmdCANCEL_Click(); });
 
   // Form_Load.
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner.state().language, this);
   const QImage logo = templates::brand_logo(owner.state());
   if (!logo.isNull()) imgBRAND->setPixmap(QPixmap::fromImage(logo));
   wizard_->Form_Load();

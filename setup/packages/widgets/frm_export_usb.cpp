@@ -125,7 +125,7 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
   });
 
   // Form_Load.
-  workspace::translate_form(workspace::owner().state().language, this);
+  workspace::translate_form(owner.state().language, this);
   dialog_->Form_Load();
 }
 

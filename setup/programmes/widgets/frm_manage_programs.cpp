@@ -12,7 +12,7 @@
 namespace programmes {
 
 frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent, workspace::StateOwner& owner)
-    : QDialog(parent), dialogs_(this), logic_(owner, dialogs_) {
+    : QDialog(parent), dialogs_(this, owner.state()), logic_(owner, dialogs_) {
   using mainwindow::make_button;
   using mainwindow::set_tooltip;
   setObjectName(QStringLiteral("frmMANAGE_PROGRAMS"));

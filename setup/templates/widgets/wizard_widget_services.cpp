@@ -30,7 +30,7 @@ QWidget* WindowWizardServices::dialog_parent() const {
 
 QString WindowWizardServices::ask_text(const QString& prompt, const QString& title, const QString& text,
                                        int maxLength) {
-  return mainwindow::show_input_box(dialog_parent(), {title, prompt, text, maxLength}).value_or(QString());
+  return mainwindow::show_input_box(dialog_parent(), owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
 }
 
 QString WindowWizardServices::ask_open_file(const QString& title, const QString& filter, const QString& startPath) {

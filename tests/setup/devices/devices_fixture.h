@@ -63,7 +63,7 @@ class DevicesTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
   }
   void TearDown() override {
     if (sim) sim->stop();

@@ -180,7 +180,7 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   EXPECT_TRUE(told.isEmpty());
   ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
   wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
-  EXPECT_EQ(told, QStringList{workspace::MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + file});
+  EXPECT_EQ(told, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + file});
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
 

@@ -322,7 +322,7 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   ui->choose("lstOUTPUT2", 1);
   ui->choose("lstOUT_TYPE", 3);
   EXPECT_EQ(param(202, 1), 3);
-  EXPECT_EQ((*ui)("lstOUT_TYPE")->toolTip(), workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
+  EXPECT_EQ((*ui)("lstOUT_TYPE")->toolTip(), workspace::MSG(stateOwner->state().messages, workspace::msg::kDviModeRegardlessEdid));
 
   ui->click(element("chkOUTSTACK", 3));
   EXPECT_EQ(param(212), 2);

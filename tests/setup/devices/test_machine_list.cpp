@@ -57,8 +57,8 @@ TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
 }
 
 TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
-  ASSERT_TRUE(workspace::save_machines_ini(workspace::owner().state()));
-  workspace::restore_machines_ini(workspace::owner());
+  ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
+  workspace::restore_machines_ini(*stateOwner);
   EXPECT_EQ(workspace::workspace().machines.KXmachs[6].TypeKey, "cam");  // as the file format gives it
   wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(4);
@@ -124,16 +124,16 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
   machines().lstMACHINES_Click(0);
   answers = {workspace::Answer::kOk, workspace::Answer::kOk};
   machines().cmdMACHINE_DEL_Click();
-  ASSERT_TRUE(workspace::save_machines_ini(workspace::owner().state()));
+  ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
   EXPECT_EQ(read(workspace::settings().LabelsFolder + "machines.ini"),
-            crlf({workspace::ini_header_line(workspace::owner().env(), "machines list"), "", "Machine=BAR01", "Comment=main bar",
+            crlf({workspace::ini_header_line(stateOwner->env(), "machines list"), "", "Machine=BAR01", "Comment=main bar",
                   "IP Settings=127.0.0.6:5000 TCP 0", "Group=KX-400_BAR_20170305070409", "Sync_Group=7", "",
                   "Machine=AB01", "IP Settings=127.0.0.7:5000 TCP 0", "Group=UNKNOWN_AB_20170305070409", "",
                   "Machine=ab01", "IP Settings=127.0.0.8:5000 TCP 0", "Group=KX-100_ab_20170305070409", "",
                   "Machine=CAM01", "Comment=roof", "IP Settings=127.0.0.9:5000 TCP 0",
                   "Group=CAM_PRO_CAM_20170305070409", ""},
                  true));
-  workspace::restore_machines_ini(workspace::owner());
+  workspace::restore_machines_ini(*stateOwner);
   wizard->show_wizard_step(kStepMachines);
   EXPECT_EQ(list().lines, (QStringList{"BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   machines().lstMACHINES_Click(0);

@@ -105,7 +105,7 @@ TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   EXPECT_EQ(types().count(), 0);
   std::vector<int> heard;
   QObject listener;
-  QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, &listener, [&](workspace::Aspect a) {
+  QObject::connect(stateOwner.get(), &workspace::StateOwner::changed, &listener, [&](workspace::Aspect a) {
     heard.push_back(static_cast<int>(a) * 100 + types().count());
   });
   restore_KXmachs(*stateOwner);

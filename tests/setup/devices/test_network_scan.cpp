@@ -100,8 +100,8 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
             (QStringList{"HALL01 ... HALL02", "00201 ... 00204", "Dalhost01 ... Dalhost02", "00801"}));
 
   // Scanning again: everything is installed now.
-  ASSERT_TRUE(workspace::save_machines_ini(workspace::owner().state()));
-  workspace::restore_machines_ini(workspace::owner());
+  ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
+  workspace::restore_machines_ini(*stateOwner);
   runScan();
   EXPECT_EQ(found().lines, (QStringList{"<already installed> 127.0.0.2:  00201...04 - KX-400 four",
                                         "<already installed> localhost - 127.0.0.4 (DHCP): Dalhost01...02 - KX-200 two",

@@ -116,6 +116,19 @@ TEST_F(QuilloBatchTest, EveryBoundMachineMustHaveLoadedWithoutAnError) {
   EXPECT_TRUE(every_bound_machine_loaded(stateOwner->state()));
 }
 
+TEST_F(QuilloBatchTest, TheLoadResultsReadAreThoseOfTheStateGiven) {
+  workspace::workspace().machines.BoundMachines.append(1);
+  workspace::workspace().results.ResultMachines.append(1);
+  workspace::workspace().results.ResultErrors.append(QString());
+  ASSERT_TRUE(every_bound_machine_loaded(stateOwner->state()));
+  // A newer owner, the current one from here on, with the machine bound but
+  // never loaded: each state answers for itself.
+  workspace::StateOwner newer(env, fakeServices);
+  newer.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
+  EXPECT_TRUE(every_bound_machine_loaded(stateOwner->state()));
+  EXPECT_FALSE(every_bound_machine_loaded(newer.state()));
+}
+
 TEST_F(QuilloBatchTest, NoReplayIsLeftBehindWhenTheWindowClosedBeforeIt) {
   // The window shut at once: it never cleared the flag itself.
   hooks.openSetupMachine = [] { return false; };

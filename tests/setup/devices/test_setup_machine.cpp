@@ -104,7 +104,7 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
 
   run([&] { setup->lstOUTPUT2_Click(1); });  // output 2 shows its mode
   EXPECT_EQ(setup->form().lstOUT_TYPE.selected, 3);
-  EXPECT_EQ(setup->form().lstOUT_TYPE.toolTip, workspace::MSG(workspace::msg::kDviModeRegardlessEdid));
+  EXPECT_EQ(setup->form().lstOUT_TYPE.toolTip, workspace::MSG(stateOwner->state().messages, workspace::msg::kDviModeRegardlessEdid));
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_EQ(sim->connections(), 0);
 }
@@ -434,7 +434,7 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     EXPECT_EQ(s.confirmed(), c.confirmed) << c.what;
     EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
     if (!c.confirmed) {
-      EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kOperationFailure) + ": " + workspace::MSG(workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
+      EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kOperationFailure) + ": " + workspace::MSG(stateOwner->state().messages, workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
       EXPECT_TRUE(s.form().labERROR.visible) << c.what;
     } else {
       EXPECT_TRUE(questions.isEmpty()) << c.what;

@@ -42,7 +42,7 @@ class DialogTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(DialogTest, InputBoxCutsTypesUpToTheLimitAndTrims) {
-  frmINPUTBOX box(nullptr, {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"), 20});
+  frmINPUTBOX box(nullptr, stateOwner->state(), {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"), 20});
   EXPECT_EQ(box.windowTitle(), "Rename");
   EXPECT_EQ(box.labHEAD->text(), "New name:");
   EXPECT_EQ(box.txtINPUT->text(), "abcdefghijklmnopqrst");
@@ -59,7 +59,7 @@ TEST_F(DialogTest, InputBoxCutsTypesUpToTheLimitAndTrims) {
 
 TEST_F(DialogTest, InputBoxCancelAndEscapeGiveNoText) {
   for (bool escape : {false, true}) {
-    frmINPUTBOX box(nullptr, {QString(), QStringLiteral("Name:"), QStringLiteral("default"), 50});
+    frmINPUTBOX box(nullptr, stateOwner->state(), {QString(), QStringLiteral("Name:"), QStringLiteral("default"), 50});
     EXPECT_EQ(box.windowTitle(), "Enter a text");  // no title: its own caption
     if (escape)
       QTest::keyClick(&box, Qt::Key_Escape);
@@ -71,14 +71,14 @@ TEST_F(DialogTest, InputBoxCancelAndEscapeGiveNoText) {
 
 TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
   {
-    frmCALENDAR picker(nullptr, QDate(2016, 2, 14), workspace_test::fixedClock().date());
+    frmCALENDAR picker(nullptr, stateOwner->state().language, QDate(2016, 2, 14), workspace_test::fixedClock().date());
     EXPECT_EQ(picker.Calendar1->selectedDate(), QDate(2016, 2, 14));
     picker.Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker.cmdCANCEL->click();
     EXPECT_FALSE(picker.date().has_value());
   }
   {
-    frmCALENDAR picker(nullptr, QDate(2016, 2, 14), workspace_test::fixedClock().date());
+    frmCALENDAR picker(nullptr, stateOwner->state().language, QDate(2016, 2, 14), workspace_test::fixedClock().date());
     picker.cmdTODAY->click();
     EXPECT_EQ(picker.Calendar1->selectedDate(), workspace_test::fixedClock().date());
     EXPECT_FALSE(picker.date().has_value());  // nothing returned yet
@@ -146,7 +146,7 @@ TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {
 }
 
 TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
-  frmABOUT box(nullptr, {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"), 30});
+  frmABOUT box(nullptr, stateOwner->state().language, {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"), 30});
   box.show();
   EXPECT_EQ(box.labTOP->text(), "Top line");
   EXPECT_EQ(box.labMID->text(), "Second line");
@@ -167,13 +167,13 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     box->txtINPUT->setText(QStringLiteral(" Evening news "));
     box->cmdOK->click();
   });
-  EXPECT_EQ(show_input_box(nullptr, {"Title", "Name:", "old", 10}), QString("Evening n"));  // cut to 10, then trimmed
+  EXPECT_EQ(show_input_box(nullptr, stateOwner->state(), {"Title", "Name:", "old", 10}), QString("Evening n"));  // cut to 10, then trimmed
   testsupport::onNextModal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINPUTBOX*>(modal);
     ASSERT_NE(box, nullptr);
     box->cmdCANCEL->click();
   });
-  EXPECT_FALSE(show_input_box(nullptr, {"Title", "Name:", "old", 10}).has_value());
+  EXPECT_FALSE(show_input_box(nullptr, stateOwner->state(), {"Title", "Name:", "old", 10}).has_value());
 
   QDate date(2016, 2, 29);
   testsupport::onNextModal([](QWidget* modal) {
@@ -183,14 +183,14 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker->cmdCANCEL->click();
   });
-  EXPECT_FALSE(pick_date(nullptr, date, QDate(2016, 1, 5)).has_value());
+  EXPECT_FALSE(pick_date(nullptr, stateOwner->state().language, date, QDate(2016, 1, 5)).has_value());
   testsupport::onNextModal([](QWidget* modal) {
     auto* picker = dynamic_cast<frmCALENDAR*>(modal);
     ASSERT_NE(picker, nullptr);
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker->cmdOK->click();
   });
-  EXPECT_EQ(pick_date(nullptr, date, QDate(2016, 1, 5)), QDate(2016, 3, 1));
+  EXPECT_EQ(pick_date(nullptr, stateOwner->state().language, date, QDate(2016, 1, 5)), QDate(2016, 3, 1));
 
   testsupport::onNextModal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINFO_SMALL*>(modal);

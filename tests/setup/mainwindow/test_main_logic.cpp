@@ -257,9 +257,9 @@ TEST_F(MainLogicTest, InputBoxLimitHintAndResult) {
     EXPECT_EQ(input_box::initial_text(typed, c.max), c.initial) << c.typed;
     EXPECT_EQ(input_box::result(typed, c.max), c.result) << c.typed;
     const QString initial = input_box::initial_text(typed, c.max);
-    EXPECT_EQ(!input_box::hint(initial.size(), c.max).isEmpty(), c.hint) << c.typed;
+    EXPECT_EQ(!input_box::hint(stateOwner->state().messages, initial.size(), c.max).isEmpty(), c.hint) << c.typed;
   }
-  EXPECT_EQ(input_box::hint(20, 20), "Maximum 20 characters are allowed for this text.");
+  EXPECT_EQ(input_box::hint(stateOwner->state().messages, 20, 20), "Maximum 20 characters are allowed for this text.");
   EXPECT_FALSE(input_box::accepts(QLatin1Char('x'), 20, 20));
   EXPECT_TRUE(input_box::accepts(QLatin1Char('\b'), 20, 20));
   EXPECT_TRUE(input_box::accepts(QLatin1Char('x'), 19, 20));

@@ -168,7 +168,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
   EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
-  mainwindow::frmINPUTBOX box;
+  mainwindow::frmINPUTBOX box(nullptr, stateOwner->state());
   EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
 }
 

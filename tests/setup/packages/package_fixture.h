@@ -76,7 +76,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
     s.PlaylistsFolder = rootFolder + QStringLiteral("001/PLAYLISTS/");
     s.TemplatesFolder = rootFolder + QStringLiteral("_Templates_/");
     for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
-    workspace::scan_templates(workspace::owner());
+    workspace::scan_templates(*stateOwner);
   }
 
   QString labels() const { return workspace::settings().LabelsFolder; }

@@ -18,10 +18,10 @@ inline bool exportNode(workspace::StateOwner& owner, int step, const QString& pa
                        const QString& name = QString()) {
   packages::ExportSelectionModel model(owner);
   model.enter_step(step);
-  const workspace::WorkspaceSettings& settings = owner.state().settings;
-  const packages::WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(settings)
-                                    : step == packages::kStepOverlay ? packages::overlay_tree(settings)
-                                                                     : packages::playlist_tree(settings);
+  const workspace::Workspace& state = owner.state();
+  const packages::WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(state)
+                                    : step == packages::kStepOverlay ? packages::overlay_tree(state)
+                                                                     : packages::playlist_tree(state);
   const packages::WizardNode* node = tree.find(tree.nodes[0].key + path + QLatin1Char('/'));
   if (node == nullptr) return false;
   model.choose_node(step, path, node->marker, false);

@@ -32,7 +32,7 @@ class ExportImportTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     makeTemplate(QStringLiteral("Lower Third"), QByteArray(4096, 'L'));
     makeTemplate(QStringLiteral("Sub/Big One"), QByteArray(4096, 'B'));
     makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"), true);
@@ -41,7 +41,7 @@ class ExportImportTest : public packages_test::PackageTest {
     makeEvent(QStringLiteral("Promo"), QStringLiteral("Morning"),
               {QStringLiteral("News"), QStringLiteral("Sport\\Scores"), QStringLiteral("Orphan"), QStringLiteral("news")});
     makeEvent(QStringLiteral("Promo"), QStringLiteral("Quiet"), {});
-    workspace::scan_templates(workspace::owner());
+    workspace::scan_templates(*stateOwner);
     out = base + QStringLiteral("out/");
     QDir().mkpath(out);
   }
@@ -55,7 +55,7 @@ class ExportImportTest : public packages_test::PackageTest {
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
   ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
-  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
   EXPECT_EQ(archiveEntries(package),
             (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"), QStringLiteral("templates/1"),
@@ -109,14 +109,14 @@ TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
   ASSERT_FALSE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
+  EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
   EXPECT_TRUE(view.buttons);
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
   ASSERT_FALSE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kExportError));
+  EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
 }
 
@@ -140,8 +140,8 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   QDir().mkpath(labels() + QStringLiteral("Sport"));
   QDir().mkpath(templates() + QStringLiteral("Sub"));
   ASSERT_TRUE(importPackage(*stateOwner, package, view)) << view.result.toStdString();
-  EXPECT_EQ(view.result, workspace::MSG(workspace::msg::kImportedOk));
-  EXPECT_EQ(view.progress, (QStringList{workspace::MSG(workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
+  EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
+  EXPECT_EQ(view.progress, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
                                         QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
                                         QStringLiteral("(t) Sub/Big One")}));
   EXPECT_EQ(read(templates() + QStringLiteral("Sub/Big One/label.psd")), QByteArray(4096, 'B'));
@@ -214,11 +214,11 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_TRUE(fresh.showOptions);
   EXPECT_FALSE(fresh.optionsEnabled);
   EXPECT_FALSE(fresh.rename);
-  EXPECT_EQ(fresh.stateText, workspace::MSG(workspace::msg::kOverlayNewOne));
+  EXPECT_EQ(fresh.stateText, workspace::MSG(stateOwner->state().messages, workspace::msg::kOverlayNewOne));
   const packages::ItemLineState taken = s.click_line(1);
   EXPECT_TRUE(taken.optionsEnabled);
   EXPECT_TRUE(taken.rename);
-  EXPECT_EQ(taken.stateText, workspace::MSG(workspace::msg::kTemplateAlreadyExistsWorkspace));
+  EXPECT_EQ(taken.stateText, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   // The unticked template is neither unpacked nor deployed; the overlay
   // keeps naming the workspace's template.
   s.set_ticked(1, false);
@@ -268,7 +268,7 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   workspace::CurrentOverlay& current = workspace::overlay();
   current.OverlayName = QStringLiteral("News(1)");
   current.OverlayFolder = overlay;
-  workspace::load_overlay(workspace::owner());
+  workspace::load_overlay(*stateOwner);
   EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
 
   pipeline_test::RecorderView window;

@@ -31,15 +31,15 @@ class ExportSelectionTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
   }
   workspace::ExportSelection& selection() { return workspace::workspace().packages.selection; }
 
   // Chooses the node of `path` (the root for "") on the step.
   void choose(packages::ExportSelectionModel& model, int step, const QString& path) {
-    const WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(stateOwner->state().settings)
-                            : step == packages::kStepOverlay ? packages::overlay_tree(stateOwner->state().settings)
-                                                             : packages::playlist_tree(stateOwner->state().settings);
+    const WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(stateOwner->state())
+                            : step == packages::kStepOverlay ? packages::overlay_tree(stateOwner->state())
+                                                             : packages::playlist_tree(stateOwner->state());
     const packages::WizardNode* node = tree.find(path.isEmpty() ? tree.nodes[0].key : tree.nodes[0].key + path + '/');
     ASSERT_NE(node, nullptr) << path.toStdString();
     model.choose_node(step, path, node->marker, path.isEmpty());
@@ -63,23 +63,23 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
   write(playlists() + "Deep/sub/Late.KXeve", "x");           // too deep: not listed
   write(playlists() + "Promo/.KXeve", "x");                  // no base name
 
-  const WizardTree templatesTree = packages::template_tree(stateOwner->state().settings);
-  EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(workspace::msg::kAllTemplates));
-  EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(workspace::msg::kAllTemplates) + '/');
+  const WizardTree templatesTree = packages::template_tree(stateOwner->state());
+  EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
+  EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates) + '/');
   QStringList t = shape(templatesTree);
   t.sort();
   EXPECT_EQ(t, (QStringList{"Lower Third t", "Lower Third/sub f", "Sport f", "Sport/Goal t", "Sport/Goal/Replay t",
                             "Sport/Goal/Replay/sub f", "Sport/Goal/sub f", "Sport/_recycled_ f", "Sport/_recycled_/Kept t",
                             "Sport/_recycled_/Kept/sub f"}));
 
-  const WizardTree overlays = packages::overlay_tree(stateOwner->state().settings);
-  EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(workspace::msg::kAllOverlays));
+  const WizardTree overlays = packages::overlay_tree(stateOwner->state());
+  EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
   QStringList o = shape(overlays);
   o.sort();
   EXPECT_EQ(o, (QStringList{"News t", "Odd f", "Odd/temp t", "Plain f", "Plain/temp f", "Plain/temp/deeper f"}));
 
-  const WizardTree lists = packages::playlist_tree(stateOwner->state().settings);
-  EXPECT_EQ(lists.nodes[0].text, workspace::MSG(workspace::msg::kAllPlaylists));
+  const WizardTree lists = packages::playlist_tree(stateOwner->state());
+  EXPECT_EQ(lists.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllPlaylists));
   EXPECT_EQ(shape(lists), (QStringList{"Promo f", "Promo/Morning t"}));
   EXPECT_EQ(lists.node_path(lists.nodes[0].key), "");
 }
@@ -106,14 +106,14 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   EXPECT_EQ(model.view().extension, ".ot.zeb");
   choose(model, packages::kStepOverlay, "Orphan");
   EXPECT_FALSE(model.view().exportEnabled[1]);
-  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(workspace::msg::kNoTemplateFoundOverlay));
+  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(stateOwner->state().messages, workspace::msg::kNoTemplateFoundOverlay));
   EXPECT_TRUE(selection().SelOverlays.isEmpty());
   choose(model, packages::kStepOverlay, "Sport/Scores");
   EXPECT_EQ(model.view().nameText, "Scores");
   EXPECT_EQ(entries(selection().SelOverlays), QStringList{"Sport/Scores"});
   EXPECT_EQ(selection().SelOverlayTemplates[1], 1);
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
-  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(workspace::msg::kTemplateUsed) + " Sub/Big One\r\n" + workspace::MSG(workspace::msg::kTemplateExportedAlongOverlay));
+  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateUsed) + " Sub/Big One\r\n" + workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateExportedAlongOverlay));
   // A folder node empties the lists while "EXPORT >" stays enabled: the
   // package then holds only its catalogue.
   choose(model, packages::kStepOverlay, "Sport");
@@ -140,7 +140,7 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
       EXPECT_TRUE(v.exportEnabled[0]) << c.name;
     } else {
       EXPECT_TRUE(v.errorVisible) << c.name;
-      EXPECT_EQ(v.errorText, c.message > 0 ? workspace::MSG(c.message) : QString()) << c.name;
+      EXPECT_EQ(v.errorText, c.message > 0 ? workspace::MSG(stateOwner->state().messages, c.message) : QString()) << c.name;
       for (int i = 0; i < 3; ++i) EXPECT_FALSE(v.exportEnabled[i]) << c.name << " step " << i + 2;
       EXPECT_FALSE(model.prepare_export(packages::kStepTemplate)) << c.name;
     }
@@ -161,7 +161,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   makeEvent("Promo", "Morning", {"A", "C"});
   makeEvent("Promo", "Noon", {"B", "A", "..\\..\\escape"});
   makeEvent("Promo", "Quiet", {});
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(*stateOwner);
   // The main window's own overlay and event table.
   workspace::overlay().OverlayFolder = labels() + "Main/";
   workspace::overlay().TemplateName = "Mine";
@@ -182,7 +182,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   EXPECT_EQ(events, (QStringList{"", "Promo/Morning", "Promo/Noon"}));
   EXPECT_EQ(entries(selection().SelOverlays).size(), 2);
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Shared"});
-  QString info = workspace::MSG(workspace::msg::kExportCounts);
+  QString info = workspace::MSG(stateOwner->state().messages, workspace::msg::kExportCounts);
   info.replace("$1", "1").replace("$2", "3").replace("$3", "2").replace("$4", "1");
   EXPECT_EQ(model.view().infoPlaylist, info);
   EXPECT_TRUE(model.view().exportEnabled[2]);

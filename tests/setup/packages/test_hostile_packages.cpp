@@ -24,7 +24,7 @@ class HostilePackageTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     makeTemplate(QStringLiteral("T"));
     makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
     canary = base + QStringLiteral("canary/");
@@ -267,7 +267,7 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
     s.set_rename(0, false);
   };
   EXPECT_FALSE(importPackage(*stateOwner, exported, view, overwrite));
-  EXPECT_TRUE(view.result.startsWith(workspace::MSG(workspace::msg::kImportError))) << view.result.toStdString();
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo(tempFolder()).isSymLink());
   EXPECT_EQ(fingerprint(canary), canaryBefore);
   EXPECT_EQ(read(templates() + QStringLiteral("T/label.psd")), "PSD-DATA");
@@ -276,7 +276,7 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   ASSERT_TRUE(makeZip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
                                               "z.writestr('templates/1/label.psd', 'x')")));
   EXPECT_FALSE(importPackage(*stateOwner, package, view));
-  EXPECT_TRUE(view.result.startsWith(workspace::MSG(workspace::msg::kImportError))) << view.result.toStdString();
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_EQ(fingerprint(canary), canaryBefore);
 }
 
@@ -298,7 +298,7 @@ TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
     const auto before = everything();
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
-    EXPECT_TRUE(why.startsWith(workspace::MSG(workspace::msg::kImportError))) << why.toStdString();
+    EXPECT_TRUE(why.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << why.toStdString();
     EXPECT_EQ(everything(), before) << c.body;
   }
 }

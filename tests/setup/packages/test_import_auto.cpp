@@ -22,7 +22,7 @@ class ImportAutoTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
   }
   workspace::StartupSettings& s() { return workspace::startup(); }
 };
@@ -140,7 +140,7 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   };
   s().ImportAutoFile = "/old/a.zeb";
   EXPECT_EQ(packages::choose_import_auto_file(*stateOwner, services), "/picked/news.zeb");
-  EXPECT_EQ(title, workspace::MSG(workspace::msg::kSelectFileImport));
+  EXPECT_EQ(title, workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport));
   EXPECT_EQ(filter, "*.zeb|*.zeb");
   EXPECT_EQ(start, "/old/a.zeb");
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
@@ -154,9 +154,9 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   EXPECT_EQ(packages::import_auto_text(stateOwner->state(), ImportAutoText::kFtpPassword), "");
   // Kept as the start-up settings keep it: only in the private store beside
   // the start-up file, readable by the user alone.
-  ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
-  EXPECT_TRUE(read(workspace::startup_ini_path(workspace::owner().state().settings)).contains(workspace::kFtpPasswordStoredElsewhere));
-  const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path(workspace::owner().state().settings));
+  ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
+  EXPECT_TRUE(read(workspace::startup_ini_path(stateOwner->state().settings)).contains(workspace::kFtpPasswordStoredElsewhere));
+  const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path(stateOwner->state().settings));
   EXPECT_EQ(QFile::permissions(store) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
   QDirIterator it(workspace::settings().RootFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   int files = 0;

@@ -62,13 +62,13 @@ class CatalogueFileTest : public PackageTest {
 TEST_F(CatalogueFileTest, KindsOfPackageGiveTheirLines) {
   workspace::ExportSelection templ;
   templ.SelTemplates.append(QStringLiteral("Lower Third"));
-  EXPECT_EQ(packages::catalogue_text(templ).toLatin1(), QByteArray(header()) + "Template=1,Lower Third\r\n");
+  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), templ).toLatin1(), QByteArray(header()) + "Template=1,Lower Third\r\n");
 
   workspace::ExportSelection overlay;
   overlay.SelOverlays.append(QStringLiteral("Sport/Scores"));
   overlay.SelOverlayTemplates.append(1);
   overlay.SelTemplates.append(QStringLiteral("Lower Third"));
-  EXPECT_EQ(packages::catalogue_text(overlay).toLatin1(),
+  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), overlay).toLatin1(),
             QByteArray(header()) + "Overlay=1,1,Sport/Scores\r\nTemplate=1,Lower Third\r\n");
 
   workspace::ExportSelection playlist;
@@ -79,10 +79,10 @@ TEST_F(CatalogueFileTest, KindsOfPackageGiveTheirLines) {
     playlist.SelOverlayTemplates.append(1);
   }
   playlist.SelTemplates.append(QStringLiteral("T"));
-  EXPECT_EQ(packages::catalogue_text(playlist).toLatin1(),
+  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), playlist).toLatin1(),
             QByteArray(header()) + "Playlist=1,Promo\r\nOverlay=1,1,A\r\nOverlay=2,1,B\r\nTemplate=1,T\r\n");
 
-  EXPECT_EQ(packages::catalogue_text(workspace::ExportSelection()).toLatin1(), QByteArray(header()));
+  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), workspace::ExportSelection()).toLatin1(), QByteArray(header()));
 }
 
 TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
@@ -93,11 +93,11 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
   s.SelTemplates.append(QStringLiteral("A"));
   s.SelTemplates.append(QStringLiteral("Größe, groß"));
   // Windows-1252 holds these names: the file is ANSI.
-  const QByteArray ansi = packages::catalogue_bytes(packages::catalogue_text(s));
+  const QByteArray ansi = packages::catalogue_bytes(packages::catalogue_text(stateOwner->env(), s));
   EXPECT_FALSE(ansi.startsWith("\xEF\xBB\xBF"));
   EXPECT_TRUE(ansi.contains("Caf\xE9/Men\xFC"));
   ASSERT_TRUE(write(file(), ansi));
-  workspace::restore_catalogue_ini(workspace::owner(), file());
+  workspace::restore_catalogue_ini(*stateOwner, file());
   const auto& c = workspace::workspace().PackageCatalogue;
   ASSERT_EQ(c.count(), 4);
   EXPECT_EQ(c[1].Name, QStringLiteral("My, list"));
@@ -109,10 +109,10 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
 
   // A name the code page cannot hold makes the file UTF-8; it reads back too.
   s.SelTemplates[1] = QStringLiteral("日本");
-  const QByteArray utf8 = packages::catalogue_bytes(packages::catalogue_text(s));
+  const QByteArray utf8 = packages::catalogue_bytes(packages::catalogue_text(stateOwner->env(), s));
   EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
   ASSERT_TRUE(write(file(), utf8));
-  workspace::restore_catalogue_ini(workspace::owner(), file());
+  workspace::restore_catalogue_ini(*stateOwner, file());
   EXPECT_EQ(workspace::workspace().PackageCatalogue[3].Name, QStringLiteral("日本"));
 }
 

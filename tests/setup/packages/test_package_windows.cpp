@@ -71,14 +71,14 @@ class PackageWindowTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     makeTemplate("Lower Third");
     makeTemplate("Sport/Goal Flash");
     makeOverlay("News", "Lower Third");
     makeOverlay("Sport/Scores", "Sport/Goal Flash");
     makeEvent("Promo", "Morning", {"News", "Sport/Scores"});
     makeEvent("Promo", "Evening", {"News"});
-    workspace::scan_templates(workspace::owner());
+    workspace::scan_templates(*stateOwner);
     out = base + "out/";
     QDir().mkpath(out);
     workspace::startup().LastExportFolder = out;
@@ -118,7 +118,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   ASSERT_EQ(w->shownFrame(), w->stepFrame(2));
   QTreeWidgetItem* root = w->TreeView_TEMPL->topLevelItem(0);
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->text(0), workspace::MSG(workspace::msg::kAllTemplates));
+  EXPECT_EQ(root->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
   EXPECT_EQ(w->TreeView_TEMPL->currentItem(), root);
   EXPECT_EQ(w->txtEXPORT_DIR[0]->text(), out);
   EXPECT_EQ(w->labEXPORT_EXT[0]->text(), ".t.zeb");
@@ -131,7 +131,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(w->txtEXPORT_NAME[2]->text(), "Goal_Flash");  // the three steps show the same
   EXPECT_TRUE(w->cmdNEXT_SELECT[0]->isEnabled());
   type(w->txtEXPORT_NAME[0], " x");
-  EXPECT_EQ(w->labEXPORT_NAME_ERROR[0]->text(), workspace::MSG(workspace::msg::kSpacesNotAllowed));
+  EXPECT_EQ(w->labEXPORT_NAME_ERROR[0]->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSpacesNotAllowed));
   EXPECT_TRUE(w->labEXPORT_NAME_ERROR[0]->isVisibleTo(w.get()));
   EXPECT_FALSE(w->cmdNEXT_SELECT[0]->isEnabled());
   shot(w.get(), "package_wizard_2_template_bad_name");
@@ -144,7 +144,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   ASSERT_EQ(w->shownFrame(), w->stepFrame(5));
   EXPECT_FALSE(w->cmdCANCEL->isEnabled());
   ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
-  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_EQ(w->txtEXPORT_FILE->text(), "Goal.t.zeb");
   EXPECT_EQ(w->txtEXPORT_FOLDER->text(), out + "Goal.t.zeb");
   for (QLabel* image : {w->imgEXPORT_PREPARE0, w->imgEXPORT_PREPARE1, w->imgEXPORT_WRITE}) {
@@ -160,10 +160,10 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->selE_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
   ASSERT_EQ(w->shownFrame(), w->stepFrame(3));
-  EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(workspace::msg::kAllOverlays));
+  EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
   w->TreeView_OVL->setCurrentItem(child(w->TreeView_OVL->topLevelItem(0), "News"));
   EXPECT_EQ(w->txtEXPORT_NAME[1]->text(), "News");
-  EXPECT_TRUE(w->labINFO_OVL->text().startsWith(workspace::MSG(workspace::msg::kTemplateUsed) + " Lower Third"));
+  EXPECT_TRUE(w->labINFO_OVL->text().startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateUsed) + " Lower Third"));
   w->chkINCLUDE_BINDINGS_OVL->click();
   EXPECT_TRUE(w->chkINCLUDE_BINDINGS_PL->isChecked());
   shot(w.get(), "package_wizard_3_overlay");
@@ -179,7 +179,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(promo->childCount(), 2);
   w->TreeView_EVPL->setCurrentItem(promo);
   EXPECT_EQ(w->labEXPORT_EXT[2]->text(), ".peot.zeb");
-  QString info = workspace::MSG(workspace::msg::kExportCounts);
+  QString info = workspace::MSG(stateOwner->state().messages, workspace::msg::kExportCounts);
   info.replace("$1", "1").replace("$2", "2").replace("$3", "2").replace("$4", "2");
   EXPECT_EQ(w->labINFO_EVPL->text(), info);
   EXPECT_TRUE(w->cmdNEXT_SELECT[2]->isEnabled());
@@ -188,7 +188,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   shot(w.get(), "package_wizard_4_playlist");
   w->cmdNEXT_SELECT[2]->click();
   ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
-  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_TRUE(packages_test::archiveEntries(out + "Promo.peot.zeb").contains("overlays/1/bind.ini"));
   w->cmdBACK_EXPORT->click();
   EXPECT_EQ(w->shownFrame(), w->stepFrame(4));
@@ -206,7 +206,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
   makeTemplate("Lower Third");
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(*stateOwner);
 
   auto w = openWizard();
   w->selI->click();
@@ -233,7 +233,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   // The existing template: both options, rename on; choose overwrite.
   w->lstSELECT_IMPORT->setCurrentRow(3);
   ASSERT_TRUE(w->frameIMPORT_OPTION->isVisibleTo(w.get()));
-  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(workspace::msg::kTemplateAlreadyExistsWorkspace));
+  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   EXPECT_TRUE(w->selIMPORT_RENAME->isChecked());
   EXPECT_TRUE(w->selIMPORT_OVERWRITE->isEnabled());
   w->selIMPORT_OVERWRITE->click();
@@ -241,7 +241,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   shot(w.get(), "package_wizard_6_items");
   // A new overlay: the options are off.
   w->lstSELECT_IMPORT->setCurrentRow(1);
-  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(workspace::msg::kOverlayNewOne));
+  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kOverlayNewOne));
   EXPECT_FALSE(w->selIMPORT_RENAME->isEnabled());
   // Unticking every line disables "NEXT >".
   for (int i = 0; i < 5; ++i) w->lstSELECT_IMPORT->item(i)->setCheckState(Qt::Unchecked);
@@ -253,8 +253,8 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   w->cmdNEXT_SELECT_IMPORT->click();
   ASSERT_EQ(w->shownFrame(), w->stepFrame(7));
   ASSERT_TRUE(runUntil([&] { return !w->timer_IMPORT->isActive(); }));
-  EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(workspace::msg::kImportedOk));
-  EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(workspace::msg::kPreparingData) +
+  EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
+  EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData) +
                                               "\n(p) Promo\n(o) News\n(o) Sport/Scores\n(t) Lower Third\n(t) Sport/Goal Flash");
   EXPECT_TRUE(QFile::exists(playlists() + "Promo/Morning.KXeve"));
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));
@@ -288,7 +288,7 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
 
   // Without a bound machine the USB dialog tells so and closes by itself.
   packages::open_export_usb(nullptr, *stateOwner, services);
-  EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kCannotExportFilesNo)});
+  EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportFilesNo)});
 
   QTimer::singleShot(0, [] {
     auto* w = dynamic_cast<packages::frmSETUP_IMPORT_AUTO*>(QApplication::activeModalWidget());
@@ -321,7 +321,7 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
   EXPECT_EQ(workspace::startup().LastUSBDrive, usb);
   EXPECT_FALSE(w.txtFOLDER->text().isEmpty());
   w.cmdEXPORT->click();
-  EXPECT_EQ(w.labDONE->text(), workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(w.labDONE->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_TRUE(w.imgOK->isVisibleTo(&w));
   EXPECT_FALSE(w.imgHOURGLASS->isVisibleTo(&w));
   EXPECT_EQ(read(usb + "im012-01.image"), "bank");

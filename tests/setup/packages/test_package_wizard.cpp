@@ -41,10 +41,10 @@ class PackageWizardTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     makeTemplate("Lower Third");
     makeOverlay("News", "Lower Third");
-    workspace::scan_templates(workspace::owner());
+    workspace::scan_templates(*stateOwner);
     out = base + "out/";
     QDir().mkpath(out);
     services.on_pick_folder = [this](const QString& title, const QString& start) {
@@ -109,7 +109,7 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   EXPECT_TRUE(wizard->action_next_enabled());
   fileAnswer = "  " + out + "x.zeb ";
   wizard->cmdSELECT_IMPORT_FILE_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|a.zeb");
+  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|a.zeb");
   EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
   fileAnswer.clear();
   wizard->cmdSELECT_IMPORT_FILE_Click();  // cancelled: unchanged
@@ -139,10 +139,10 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   wizard->folder_edited(" " + out.chopped(1) + " ");
   EXPECT_EQ(wizard->export_folder(), out);
   wizard->cmdEXPORT_DIR_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(workspace::msg::kSelectFolder) + "|" + out);
+  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFolder) + "|" + out);
   wizard->folder_edited(base + "missing/");
   wizard->cmdEXPORT_DIR_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(workspace::msg::kSelectFolder) + "|");
+  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFolder) + "|");
   folderAnswer = out;
   wizard->cmdEXPORT_DIR_Click();
   EXPECT_EQ(wizard->export_folder(), out);
@@ -161,7 +161,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   EXPECT_EQ(wizard->step(), packages::kStepExportRun);
   EXPECT_FALSE(view.closed);
   runExport();
-  EXPECT_EQ(view.exportView.result, workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_TRUE(view.exportView.buttons);
   const QString package = out + "Lower_Third.t.zeb";
   const QByteArray first = read(package);
@@ -178,7 +178,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   write(package, "KEEP ME, I AM OLD");
   wizard->choose_node(rootKey() + "Lower Third/");
   wizard->cmdEXPORT_Click();
-  QString question = workspace::MSG(workspace::msg::kFileAlreadyExistsOverwrite);
+  QString question = workspace::MSG(stateOwner->state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
   question.replace('$', package);
   EXPECT_EQ(questions, QStringList{question});
   EXPECT_EQ(wizard->step(), packages::kStepTemplate);
@@ -187,7 +187,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   answerQuestions(workspace::Answer::kOk);
   wizard->cmdEXPORT_Click();
   runExport();
-  EXPECT_EQ(view.exportView.result, workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_NE(read(package), "KEEP ME, I AM OLD");
   wizard->done();
   EXPECT_EQ(wizard->step(), packages::kStepAction);
@@ -206,7 +206,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
   wizard->cmdEXPORT_Click();
   runExport();
   EXPECT_EQ(view.exportView.status[2], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.exportView.result, workspace::MSG(workspace::msg::kExportError) + "\r\n" + workspace::MSG(workspace::msg::kCannotExportErrorWriting) + "\r\nPath not found");
+  EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + "\r\n" + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + "\r\nPath not found");
   EXPECT_FALSE(QFile::exists("News.ot.zeb"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
   useWorkspace(base + "B/Tolsey ZEB Setup/");
   makeTemplate("Lower Third");
-  workspace::scan_templates(workspace::owner());
+  workspace::scan_templates(*stateOwner);
   wizard->Form_Load();
 
   wizard->choose_action(WizardAction::kImport);
@@ -230,7 +230,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_EQ(wizard->import_view().currentLine, 1);
   EXPECT_TRUE(wizard->import_view().option.optionsEnabled);
   EXPECT_TRUE(wizard->import_view().option.rename);
-  EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(workspace::msg::kTemplateAlreadyExistsWorkspace));
+  EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   wizard->option_clicked(false);
   EXPECT_EQ(workspace::workspace().PackageCatalogue[2].RenameOnConflict, 0);
   // Unticking a line hides its options; unticking both disables "NEXT >".
@@ -246,7 +246,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_EQ(wizard->step(), packages::kStepImportRun);
   EXPECT_TRUE(wizard->import_started());
   runImport();
-  EXPECT_EQ(view.importView.result, workspace::MSG(workspace::msg::kImportedOk)) << view.importView.result.toStdString();
+  EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk)) << view.importView.result.toStdString();
   EXPECT_TRUE(QFile::exists(labels() + "News/programme.ini"));
   EXPECT_FALSE(QFile::exists(labels() + "News/bind.ini"));  // bindings ignored
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));

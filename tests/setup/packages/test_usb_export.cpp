@@ -34,7 +34,7 @@ class UsbExportTest : public packages_test::PackageTest {
  protected:
   void SetUp() override {
     PackageTest::SetUp();
-    workspace::load_default_MSG(workspace::owner());
+    workspace::load_default_MSG(*stateOwner);
     overlay = labels() + "News/";
     workspace::overlay().OverlayFolder = overlay;
     write(overlay + "temp/temp.image", "IMAGE");
@@ -109,7 +109,7 @@ TEST_F(UsbExportTest, EveryBoundOutputGetsItsFiles) {
   EXPECT_EQ(packages::usb_file_list(stateOwner->state()), "im012-03.image, mk012-03.markup\r\nim012-02.image, mk012-02.markup\r\n");
   write(overlay + "temp/temp.image", "NEW");
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kDone);
-  EXPECT_EQ(questions, (QStringList{workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles)}));
+  EXPECT_EQ(questions, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)}));
   EXPECT_EQ(read(usb + "im012-03.image"), "NEW");
   EXPECT_FALSE(QFile::exists(usb + "pp012-03.ppcat"));
   EXPECT_FALSE(QFile::exists(usb + "pp012-02.ppcat"));
@@ -128,7 +128,7 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   write(usb + "mk001-00.markup", "OLD");
   answerQuestions(workspace::Answer::kCancel);
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kCancelled);
-  EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kFolderAlreadyComprisesFiles)});
+  EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)});
   EXPECT_EQ(read(usb + "mk001-00.markup"), "OLD");
   EXPECT_FALSE(QFile::exists(usb + "im001-00.image"));
   QFile::remove(usb + "mk001-00.markup");
@@ -166,7 +166,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   {
     packages::UsbExportDialog dialog(*stateOwner, view, services);
     dialog.Form_Load();
-    EXPECT_EQ(questions, QStringList{workspace::MSG(workspace::msg::kCannotExportFilesNo)});
+    EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportFilesNo)});
     EXPECT_TRUE(view.closing);
   }
   questions.clear();
@@ -181,15 +181,15 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
 
   // Exporting without a folder: nothing written, the operator is told to choose one.
   dialog.cmdEXPORT_Click();
-  EXPECT_EQ(view.done, workspace::MSG(workspace::msg::kExportError));
+  EXPECT_EQ(view.done, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_EQ(view.picture, packages::UsbPicture::kBad);
   EXPECT_TRUE(view.buttons);
-  EXPECT_EQ(questions.last(), workspace::MSG(workspace::msg::kSelectRootFolderUsb));
+  EXPECT_EQ(questions.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectRootFolderUsb));
 
   // The picker starts in the workspace root or a mount point; a cancelled
   // picker changes nothing; a chosen folder is kept with its separator.
   dialog.cmdFOLDER_Click();
-  EXPECT_EQ(pickerTitle, workspace::MSG(workspace::msg::kSelectRootFolderUsb));
+  EXPECT_EQ(pickerTitle, workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectRootFolderUsb));
   const QStringList starts = packages::usb_mount_points(stateOwner->state()) << workspace::settings().RootFolder;
   EXPECT_TRUE(starts.contains(pickerStart)) << pickerStart.toStdString();
   EXPECT_EQ(workspace::startup().LastUSBDrive, "");
@@ -202,7 +202,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   EXPECT_EQ(pickerStart, usb);
 
   dialog.cmdEXPORT_Click();
-  EXPECT_EQ(view.done, workspace::MSG(workspace::msg::kExportedOk));
+  EXPECT_EQ(view.done, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_EQ(view.picture, packages::UsbPicture::kOk);
   EXPECT_EQ(read(usb + "mk009-01.markup"), "MARKUP");
 
@@ -213,7 +213,7 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   dialog.cmdEXPORT_Click();
   EXPECT_EQ(view.picture, packages::UsbPicture::kBad);
   ASSERT_EQ(questions.size(), 2);  // the overwrite question, then the failure
-  EXPECT_EQ(questions[1], workspace::MSG(workspace::msg::kCannotExportErrorWriting) + "\r\n" + usb + "im009-01.image");
+  EXPECT_EQ(questions[1], workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + "\r\n" + usb + "im009-01.image");
 }
 
 }  // namespace
