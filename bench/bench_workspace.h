@@ -19,6 +19,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/current_owner.h"
 
 namespace bench {
 
@@ -33,7 +34,7 @@ inline testsupport::FakeServices& quietServices() {
 inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  auto owner = std::make_unique<workspace::StateOwner>(env, quietServices());
+  auto owner = std::make_unique<testsupport::CurrentStateOwner>(env, quietServices());
   workspace::load_default_MSG(*owner);
   owner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
     workspace::WorkspaceSettings& s = w.settings;

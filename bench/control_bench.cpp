@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   workspace::Environment env;
   env.programFolder = tmp.path() + QStringLiteral("/");
   testsupport::FakeServices services;
-  workspace::StateOwner owner(env, services);
+  testsupport::CurrentStateOwner owner(env, services);
   workspace::load_default_MSG(owner);
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);

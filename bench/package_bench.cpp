@@ -34,6 +34,7 @@
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = bin;
   testsupport::FakeServices services;
-  workspace::StateOwner owner(env, services);
+  testsupport::CurrentStateOwner owner(env, services);
   workspace::load_default_MSG(owner);
   const QString sevenZip = packages::seven_zip_program(bin);
   if (sevenZip.isEmpty()) {

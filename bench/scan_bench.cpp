@@ -24,6 +24,7 @@
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
 #include "tools/kx-sim/simulator.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = program;
   testsupport::FakeServices services;
-  workspace::StateOwner owner(env, services);
+  testsupport::CurrentStateOwner owner(env, services);
   workspace::load_default_MSG(owner);
 
   kxsim::Options options;

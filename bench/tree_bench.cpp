@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   // The program's services (its render), no box shown.
   testsupport::FakeServices boxes;
   mainwindow::ProgramServices services(boxes, mainwindow::end_process_at_once);
-  workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
   workspace::load_default_MSG(owner);
   mainwindow::frmMAIN window(owner);
   window.set_parts(mainwindow::make_main_parts(window));

@@ -8,7 +8,6 @@ namespace workspace {
 
 QString MSG(const MessageTable& table, int n) { return n >= 0 && n < kMessageCount ? table.text[n] : QString(); }
 
-QString MSG(int n) { return MSG(owner().state().messages, n); }
 
 QString version_message(const Workspace& ws) {
   const AppVersion& v = ws.env.version;

@@ -16,9 +16,6 @@ struct WorkspaceSettings;
 // Message n of the table (0 to 400, by its name in msg::); empty for any
 // other number.
 QString MSG(const MessageTable& table, int n);
-// Transitional: message n of the current owner's table, for code that is not
-// yet given the state it reads.
-QString MSG(int n);
 
 // Fills the table from the defaults through set_MSG, computes message 29
 // and turns every "|" into CR LF; announces kSettings.

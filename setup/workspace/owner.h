@@ -11,9 +11,6 @@
 
 #include <QObject>
 
-#include <map>
-#include <memory>
-#include <typeindex>
 #include <utility>
 
 #include "setup/workspace/services.h"
@@ -48,8 +45,7 @@ class StateOwner : public QObject {
 
  public:
   // A fresh state with the given environment, and the services of the run
-  // (kept by the caller, alive as long as the owner). The new owner is the
-  // current one (see owner()) until it goes or a newer one is made.
+  // (kept by the caller, alive as long as the owner).
   StateOwner(Environment env, Services& services);
   ~StateOwner() override;
 
@@ -68,35 +64,12 @@ class StateOwner : public QObject {
   // Announces a change that a data-model routine made on the state.
   void announce(Aspect aspect);
 
-  // Transitional: an object of code that still keeps one program-wide
-  // instance (today only the field editor) lives with
-  // the owner instead, made by `make` on first use and dropped with the
-  // owner, so each run and each test has a fresh one. Code that gets the
-  // owner when it is made does not use this.
-  template <typename T, typename Make>
-  T& attached(Make&& make) {
-    std::shared_ptr<void>& slot = attached_[std::type_index(typeid(T))];
-    if (!slot) slot = std::shared_ptr<T>(std::forward<Make>(make)());
-    return *static_cast<T*>(slot.get());
-  }
-  template <typename T>
-  T& attached() {
-    return attached<T>([] { return new T(); });
-  }
-
  signals:
   void changed(workspace::Aspect aspect);
 
  private:
   Services& services_;
   Workspace state_;
-  std::map<std::type_index, std::shared_ptr<void>> attached_;  // dropped before the state
 };
-
-// Transitional: the current owner, the one made most recently that is still
-// alive (the program's, or the one a test made). Stops the program with a
-// message when there is none. Code that gets the owner when it is made does
-// not use this.
-StateOwner& owner();
 
 }  // namespace workspace

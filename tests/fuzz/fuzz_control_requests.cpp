@@ -58,7 +58,7 @@ std::unique_ptr<workspace::StateOwner> setUp() {
   workspace::Environment env;
   env.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
   static testsupport::FakeServices services;
-  auto owner = std::make_unique<workspace::StateOwner>(env, services);
+  auto owner = std::make_unique<testsupport::CurrentStateOwner>(env, services);
   workspace::load_default_MSG(workspace::owner());
   const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
   for (const char* folder : {"News", "Sport/Scores"}) {

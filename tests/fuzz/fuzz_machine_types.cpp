@@ -6,11 +6,12 @@
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/current_owner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
   testsupport::FakeServices services;
-  const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
+  const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
   const QString path = fuzz::inputFile(QStringLiteral("KX-Machines-Setup.ini"), data, size);
   common::List<workspace::KXmachType> types = devices::read_KXmachs(path, owner.state().settings);
   for (const workspace::KXmachType& t : types) {

@@ -55,7 +55,7 @@ void checkBankImage(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1024 * 1024) return 0;
   testsupport::FakeServices services;
-  const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
+  const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
   checkBankIndex(data, size);
   checkBankImage(data, size);
   return 0;

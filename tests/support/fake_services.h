@@ -16,6 +16,7 @@
 
 #include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
+#include "tests/support/current_owner.h"
 
 namespace testsupport {
 

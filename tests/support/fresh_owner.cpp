@@ -14,6 +14,7 @@
 #include "setup/workspace/environment.h"
 #include "setup/workspace/owner.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class FreshOwner : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
     services_ = std::make_unique<testsupport::FakeServices>();
-    owner_ = std::make_unique<workspace::StateOwner>(workspace::systemEnvironment(), *services_);
+    owner_ = std::make_unique<testsupport::CurrentStateOwner>(workspace::systemEnvironment(), *services_);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     owner_.reset();

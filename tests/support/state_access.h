@@ -7,7 +7,7 @@
 // A fixture that holds its own owner goes through it instead
 // (`owner.state()`, `owner.change(...)`).
 
-#include "setup/workspace/owner.h"
+#include "tests/support/current_owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {

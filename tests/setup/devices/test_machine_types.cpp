@@ -137,7 +137,7 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QStringLiteral(KX_BIN_DIR) + "/";
   testsupport::FakeServices services;
-  workspace::StateOwner owner(env, services);
+  testsupport::CurrentStateOwner owner(env, services);
   restore_KXmachs(owner);
   const auto& types = owner.state().devices.KXmachTypes;
   ASSERT_GE(types.count(), 4);

@@ -13,6 +13,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/templates/fake_wizard_services.h"
+#include "tests/support/current_owner.h"
 
 namespace mainwindow_test {
 

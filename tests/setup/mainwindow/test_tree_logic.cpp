@@ -287,7 +287,7 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
     testsupport::FakeServices services;
-    const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
+    const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
     workspace::load_default_MSG(workspace::owner());
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
@@ -408,7 +408,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::FakeServices services;
-    const workspace::StateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
+    const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
     workspace::load_default_MSG(workspace::owner());
     machines(3);
     for (int b : c.bound) bind({b});

@@ -170,7 +170,7 @@ TEST(ProgrammeChains, LimitedProgrammesHandOverToTheNext) {
 
 TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   testsupport::FakeServices services;
-  workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
   workspace::load_default_MSG(owner);
   const workspace::MessageTable& messages = owner.state().messages;
   ProgrammeEntry a = animated(1000);

@@ -194,7 +194,7 @@ TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
 
 TEST(EventTally, ProgressAndSummaries) {
   testsupport::FakeServices services;
-  const workspace::StateOwner owner(workspace::Environment{}, services);
+  const testsupport::CurrentStateOwner owner(workspace::Environment{}, services);
   workspace::load_default_MSG(workspace::owner());
   JobChainTally t;
   t.RendersQueued = 3, t.RastersQueued = 3, t.LoadsQueued = 3;

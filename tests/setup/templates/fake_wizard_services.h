@@ -16,6 +16,7 @@
 #include "setup/templates/wizard_services.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/current_owner.h"
 
 namespace templates_test {
 

@@ -18,6 +18,7 @@
 #include "setup/workspace/widgets/language_widgets.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

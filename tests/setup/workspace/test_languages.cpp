@@ -11,6 +11,7 @@
 #include "tests/setup/workspace/message_golden.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

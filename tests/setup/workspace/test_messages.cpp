@@ -5,6 +5,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/message_golden.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -77,7 +77,7 @@ TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   // once it is gone the first one is current again, its state as it was.
   workspace::StateOwner* const first = &owner();
   {
-    workspace::StateOwner second(env, fakeServices);
+    testsupport::CurrentStateOwner second(env, fakeServices);
     EXPECT_EQ(&owner(), &second);
     EXPECT_EQ(workspace().fields.OverlayComment, "");
     owner().change(Aspect::kFields, [](Workspace& w) { w.fields.OverlayComment = "other"; });

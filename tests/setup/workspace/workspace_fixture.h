@@ -21,6 +21,7 @@
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/test_support.h"
+#include "tests/support/current_owner.h"
 
 namespace workspace_test {
 
@@ -66,7 +67,7 @@ class WorkspaceTest : public ::testing::Test {
   // the test (servicesOfOwner).
   void renewOwner() {
     stateOwner.reset();
-    stateOwner = std::make_unique<workspace::StateOwner>(env, servicesOfOwner());
+    stateOwner = std::make_unique<testsupport::CurrentStateOwner>(env, servicesOfOwner());
   }
   // The services every owner of the test is made with: the fake, unless a
   // fixture gives others.
