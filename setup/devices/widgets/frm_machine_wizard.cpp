@@ -15,12 +15,16 @@
 
 #include "setup/devices/device_naming.h"
 #include "setup/devices/manual_path.h"
-#include "setup/forms/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace devices {
+
+using mainwindow::make_button;
+using mainwindow::make_frame;
+using mainwindow::make_picture;
 
 namespace {
 
@@ -50,11 +54,11 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
   buildFinishPage();
   buildScanPages();
 
-  imgLOGO = forms::picture(this, "imgLOGO");
+  imgLOGO = make_picture(this, "imgLOGO");
   imgLOGO->setFixedSize(kLogoSize);
   imgLOGO->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QPushButton* close = forms::button(this, "cmdCLOSE", QStringLiteral("Close Wizard"),
-                                     QStringLiteral("Done with managing of Machines."));
+  QPushButton* close = make_button(this, "cmdCLOSE", QStringLiteral("Close Wizard"),
+                                   QStringLiteral("Done with managing of Machines."));
   auto* foot = new QHBoxLayout;
   foot->addWidget(imgLOGO);
   foot->addStretch(1);
@@ -80,7 +84,7 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
 frmMACHINE_WIZARD::~frmMACHINE_WIZARD() = default;
 
 QGroupBox* frmMACHINE_WIZARD::addPage(int32_t step, const char* name, const QString& title, QVBoxLayout*& body) {
-  QGroupBox* page = forms::frame(this, name, title);
+  QGroupBox* page = make_frame(this, name, title);
   page->setProperty("step", step);
   body = new QVBoxLayout(page);
   pages_->addWidget(page, 0, 0);
@@ -90,11 +94,11 @@ QGroupBox* frmMACHINE_WIZARD::addPage(int32_t step, const char* name, const QStr
 void frmMACHINE_WIZARD::addStepButtons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
                                        const QString& nextCaption) {
   auto* row = new QHBoxLayout;
-  if (back != nullptr) row->addWidget(forms::button(page, back, QStringLiteral("< BACK"), QStringLiteral("Previous step")));
+  if (back != nullptr) row->addWidget(make_button(page, back, QStringLiteral("< BACK"), QStringLiteral("Previous step")));
   row->addStretch(1);
   if (next != nullptr) {
     const bool plain = nextCaption == QLatin1String("NEXT >");
-    QPushButton* b = forms::button(page, next, nextCaption, plain ? QStringLiteral("Next step") : QString());
+    QPushButton* b = make_button(page, next, nextCaption, plain ? QStringLiteral("Next step") : QString());
     b->setMinimumWidth(120);
     row->addWidget(b);
   }

@@ -20,12 +20,26 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
-#include "setup/forms/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/workspace/owner.h"
 
 namespace devices {
+
+using mainwindow::make_button;
+using mainwindow::make_check;
+using mainwindow::make_display;
+using mainwindow::make_edit;
+using mainwindow::make_frame;
+using mainwindow::make_heading;
+using mainwindow::make_line;
+using mainwindow::make_list;
+using mainwindow::make_option;
+using mainwindow::make_picture;
+using mainwindow::make_plain_label;
+using mainwindow::make_readout;
+using mainwindow::make_warning;
 
 namespace {
 
@@ -39,10 +53,10 @@ const QString kRestoreDefault = QStringLiteral("Restore the default (factory) se
 // The two headings of a page: the title in bold, the prompt below it (the
 // array labHEAD, indexed by step, and labPROMPT likewise).
 void headings(QGroupBox* page, QVBoxLayout* body, int step, const QString& title, const QString& prompt) {
-  QLabel* head = forms::heading(page, "labHEAD", title);
+  QLabel* head = make_heading(page, "labHEAD", title);
   head->setProperty("index", step);
   body->addWidget(head);
-  if (!prompt.isEmpty()) body->addWidget(forms::label(page, "labPROMPT", prompt, step));
+  if (!prompt.isEmpty()) body->addWidget(make_plain_label(page, "labPROMPT", prompt, step));
   body->addSpacing(6);
 }
 
@@ -59,7 +73,7 @@ QLabel* caption(QWidget* parent, const QString& text) {
 }
 
 QLabel* value(QWidget* parent, const char* name, const QString& text = QString()) {
-  QLabel* l = forms::label(parent, name, text);
+  QLabel* l = make_plain_label(parent, name, text);
   l->setWordWrap(false);
   QFont f = l->font();
   f.setBold(true);
@@ -68,7 +82,7 @@ QLabel* value(QWidget* parent, const char* name, const QString& text = QString()
 }
 
 QLabel* mark(QWidget* parent, const char* name, bool good) {
-  QLabel* l = forms::picture(parent, name);
+  QLabel* l = make_picture(parent, name);
   l->setPixmap(result_mark(good));
   l->setFixedSize(32, 32);
   l->hide();
@@ -76,7 +90,7 @@ QLabel* mark(QWidget* parent, const char* name, bool good) {
 }
 
 QPushButton* defaultButton(QWidget* parent, const char* name, const QString& tip = kRestoreDefault) {
-  QPushButton* b = forms::button(parent, name, QStringLiteral("Default"), tip);
+  QPushButton* b = make_button(parent, name, QStringLiteral("Default"), tip);
   b->setMaximumWidth(90);
   return b;
 }
@@ -91,13 +105,13 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   headings(page, body, kStepMachines, QStringLiteral("Welcome to Machine Wizard"), QString());
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(forms::label(page, "labMACHINES", QStringLiteral("Machines installed:")));
+  left->addWidget(make_plain_label(page, "labMACHINES", QStringLiteral("Machines installed:")));
   auto* listRow = new QHBoxLayout;
-  QListWidget* machines = forms::list(
+  QListWidget* machines = make_list(
       page, "lstMACHINES",
       QStringLiteral("The hardware to display image overlays. You must have at least one Machine to use this software."));
   listRow->addWidget(machines, 1);
-  QPushButton* del = forms::button(page, "cmdMACHINE_DEL", QString(QChar(0x2014)), QStringLiteral("Delete this Machine."));
+  QPushButton* del = make_button(page, "cmdMACHINE_DEL", QString(QChar(0x2014)), QStringLiteral("Delete this Machine."));
   del->setFixedWidth(40);
   del->hide();
   listRow->addWidget(del, 0, Qt::AlignTop);
@@ -105,29 +119,29 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   // The properties take the wider part: the brief reads whole.
   columns->addLayout(left, 2);
 
-  QGroupBox* details = forms::frame(page, "frameSELECTED_MACHINE", QStringLiteral("Selected Machine properties:"));
+  QGroupBox* details = make_frame(page, "frameSELECTED_MACHINE", QStringLiteral("Selected Machine properties:"));
   details->hide();
   auto* grid = new QGridLayout(details);
-  row(grid, 0, caption(details, QStringLiteral("Model:")), forms::display(details, "txtMODEL0"));
+  row(grid, 0, caption(details, QStringLiteral("Model:")), make_display(details, "txtMODEL0"));
   row(grid, 1, caption(details, QStringLiteral("Brief:")),
-      forms::display(details, "txtBRIEF0", QStringLiteral("Specifications, in short.")));
+      make_display(details, "txtBRIEF0", QStringLiteral("Specifications, in short.")));
   row(grid, 2, caption(details, QStringLiteral("IP Address:")),
-      forms::display(details, "txtIP_ADDR0", QStringLiteral("What IP addressed is used to access the Machine.")));
+      make_display(details, "txtIP_ADDR0", QStringLiteral("What IP addressed is used to access the Machine.")));
   grid->addWidget(caption(details, QStringLiteral("Device outputs list:")), 3, 0, 1, 2);
-  grid->addWidget(forms::list(details, "lstOUT_NAMES"), 4, 0, 1, 2);
-  grid->addWidget(forms::button(details, "cmdCHANGE_OUT_NAME0", QStringLiteral("Change description"),
-                                QStringLiteral("You may comment an output to describe its purpose.")),
+  grid->addWidget(make_list(details, "lstOUT_NAMES"), 4, 0, 1, 2);
+  grid->addWidget(make_button(details, "cmdCHANGE_OUT_NAME0", QStringLiteral("Change description"),
+                              QStringLiteral("You may comment an output to describe its purpose.")),
                   5, 0, 1, 2);
-  grid->addWidget(forms::button(details, "cmdTEST_CONNECTION0", QStringLiteral("Test connection and configure"),
-                                QStringLiteral("Check the current state of the Machine in your network.")),
+  grid->addWidget(make_button(details, "cmdTEST_CONNECTION0", QStringLiteral("Test connection and configure"),
+                              QStringLiteral("Check the current state of the Machine in your network.")),
                   6, 0, 1, 2);
   auto* sync = new QHBoxLayout;
-  sync->addWidget(forms::label(details, "labSYNC_GROUP", QStringLiteral("Sync group number:")));
-  QLineEdit* group = forms::edit(details, "txtSYNC_GROUP");
+  sync->addWidget(make_plain_label(details, "labSYNC_GROUP", QStringLiteral("Sync group number:")));
+  QLineEdit* group = make_edit(details, "txtSYNC_GROUP");
   group->setMaximumWidth(70);
   sync->addWidget(group);
-  sync->addWidget(forms::button(details, "cmdSYNC_GROUP", QStringLiteral("Set"),
-                                QStringLiteral("Check the current state of the Machine in your network.")));
+  sync->addWidget(make_button(details, "cmdSYNC_GROUP", QStringLiteral("Set"),
+                              QStringLiteral("Check the current state of the Machine in your network.")));
   sync->addStretch(1);
   grid->addLayout(sync, 7, 0, 1, 2);
   grid->setRowStretch(4, 1);
@@ -142,33 +156,33 @@ void frmMACHINE_WIZARD::buildMethodPage() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
   headings(page, body, kStepSelectAdd, QStringLiteral("Adding Machine"), QStringLiteral("Please select a method"));
-  body->addWidget(forms::option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
-                                QStringLiteral("The application will try to find all supported Machines in your network."), 0));
+  body->addWidget(make_option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
+                              QStringLiteral("The application will try to find all supported Machines in your network."), 0));
 
-  QGroupBox* range = forms::frame(page, "frameDETECT_RANGE", QString());
+  QGroupBox* range = make_frame(page, "frameDETECT_RANGE", QString());
   auto* grid = new QGridLayout(range);
-  grid->addWidget(forms::label(range, "labLOOKUP1", QStringLiteral("Enter the IP Address to check:")), 0, 0, 1, 3);
-  grid->addWidget(forms::edit(range, "txtLOOKUP1"), 1, 0);
+  grid->addWidget(make_plain_label(range, "labLOOKUP1", QStringLiteral("Enter the IP Address to check:")), 0, 0, 1, 3);
+  grid->addWidget(make_edit(range, "txtLOOKUP1"), 1, 0);
   grid->addWidget(defaultButton(range, "cmdLOOKUP1_DEFAULT"), 1, 1);
-  grid->addWidget(forms::warning(range, "labIP1_WRONG", QStringLiteral("Wrong address")), 1, 2);
-  grid->addWidget(forms::check(range, "chkLOOKUP2", QStringLiteral("Check all IP Addresses up to the following:"),
-                               QStringLiteral("Enables scanning of the pool of the addresses in your network.")),
+  grid->addWidget(make_warning(range, "labIP1_WRONG", QStringLiteral("Wrong address")), 1, 2);
+  grid->addWidget(make_check(range, "chkLOOKUP2", QStringLiteral("Check all IP Addresses up to the following:"),
+                             QStringLiteral("Enables scanning of the pool of the addresses in your network.")),
                   2, 0, 1, 3);
-  grid->addWidget(forms::edit(range, "txtLOOKUP2"), 3, 0);
+  grid->addWidget(make_edit(range, "txtLOOKUP2"), 3, 0);
   grid->addWidget(defaultButton(range, "cmdLOOKUP2_DEFAULT", QStringLiteral("Restore the default upper bound for check.")), 3, 1);
-  grid->addWidget(forms::warning(range, "labIP2_WRONG", QStringLiteral("Wrong address")), 3, 2);
-  grid->addWidget(forms::warning(range, "labIP2_WRONG2", QStringLiteral("Must be higher than the start address")), 4, 0, 1, 3);
-  grid->addWidget(forms::warning(range, "labIP2_WRONG3", QStringLiteral("Must be in the same subnet as the start address is")),
+  grid->addWidget(make_warning(range, "labIP2_WRONG", QStringLiteral("Wrong address")), 3, 2);
+  grid->addWidget(make_warning(range, "labIP2_WRONG2", QStringLiteral("Must be higher than the start address")), 4, 0, 1, 3);
+  grid->addWidget(make_warning(range, "labIP2_WRONG3", QStringLiteral("Must be in the same subnet as the start address is")),
                   5, 0, 1, 3);
-  grid->addWidget(forms::warning(range, "labIP2_WRONG4", QStringLiteral("Allowed last number of IP address is 1 to 254 ")),
+  grid->addWidget(make_warning(range, "labIP2_WRONG4", QStringLiteral("Allowed last number of IP address is 1 to 254 ")),
                   6, 0, 1, 3);
   grid->setColumnStretch(2, 1);
   auto* indent = new QHBoxLayout;
   indent->addSpacing(28);
   indent->addWidget(range, 1);
   body->addLayout(indent);
-  body->addWidget(forms::option(page, "selADD", QStringLiteral("Manual adding and configuring of a Machine (static IP address)"),
-                                QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1));
+  body->addWidget(make_option(page, "selADD", QStringLiteral("Manual adding and configuring of a Machine (static IP address)"),
+                              QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1));
   addStepButtons(page, body, "cmdBACK_ADD", "cmdNEXT_ADD");
 }
 
@@ -180,13 +194,13 @@ void frmMACHINE_WIZARD::buildTypePage() {
   headings(page, body, kStepType, QStringLiteral("Welcome to Machine Add & Setup Wizard"),
            QStringLiteral("Select your Machine model:"));
   auto* columns = new QHBoxLayout;
-  columns->addWidget(forms::list(page, "lstTYPES"), 1);
+  columns->addWidget(make_list(page, "lstTYPES"), 1);
   auto* right = new QVBoxLayout;
-  QLabel* preview = forms::picture(page, "pictPREVIEWT");
+  QLabel* preview = make_picture(page, "pictPREVIEWT");
   preview->setFixedSize(320, 200);
   preview->setFrameShape(QFrame::StyledPanel);
   right->addWidget(preview);
-  right->addWidget(forms::label(page, "labDESCR"), 1, Qt::AlignTop);
+  right->addWidget(make_plain_label(page, "labDESCR"), 1, Qt::AlignTop);
   columns->addLayout(right, 1);
   body->addLayout(columns, 1);
   addStepButtons(page, body, "cmdBACK1", "cmdNEXT1");
@@ -199,14 +213,14 @@ void frmMACHINE_WIZARD::buildManualMethodPage() {
   QGroupBox* page = addPage(kStepMethod, "frameMANUAL_METHOD", QString(), body);
   headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
            QStringLiteral("Select the installation method for your device"));
-  body->addWidget(forms::option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0));
-  body->addWidget(forms::option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1));
+  body->addWidget(make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0));
+  body->addWidget(make_option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1));
   auto* grid = new QGridLayout;
   grid->setContentsMargins(28, 0, 0, 0);
-  grid->addWidget(forms::label(page, "labIP", QStringLiteral("Enter the correct device IP address:"), 37), 0, 0, 1, 3);
-  grid->addWidget(forms::edit(page, "txtSTEP0_IP"), 1, 0);
+  grid->addWidget(make_plain_label(page, "labIP", QStringLiteral("Enter the correct device IP address:"), 37), 0, 0, 1, 3);
+  grid->addWidget(make_edit(page, "txtSTEP0_IP"), 1, 0);
   grid->addWidget(defaultButton(page, "cmdSTEP0_DEFAULT"), 1, 1);
-  grid->addWidget(forms::warning(page, "labSTEP0_WRONG", QStringLiteral("Wrong address")), 1, 2);
+  grid->addWidget(make_warning(page, "labSTEP0_WRONG", QStringLiteral("Wrong address")), 1, 2);
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
   addStepButtons(page, body, "cmdBACK0", "cmdNEXT0");
@@ -219,15 +233,15 @@ void frmMACHINE_WIZARD::buildDefaultAddressPage() {
   QGroupBox* page = addPage(kStepDefaultAddress, "frameDEFAULTIP", QString(), body);
   headings(page, body, kStepDefaultAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the default IP address at your machine:"));
-  body->addWidget(forms::label(page, "labRESET",
-                               QStringLiteral("To reset this, power on the machine, then press RESET (or TEST) for 5 seconds")));
+  body->addWidget(make_plain_label(page, "labRESET",
+                                   QStringLiteral("To reset this, power on the machine, then press RESET (or TEST) for 5 seconds")));
   auto* address = new QHBoxLayout;
   address->addWidget(caption(page, QStringLiteral("Default IP address:")));
   address->addWidget(value(page, "labDEFAULT_IP", default_device_address(owner_.state().settings)));
   address->addStretch(1);
   body->addLayout(address);
   body->addSpacing(12);
-  body->addWidget(forms::check(page, "chkWANTCHANGEIP", QStringLiteral("I want to change the IP address")));
+  body->addWidget(make_check(page, "chkWANTCHANGEIP", QStringLiteral("I want to change the IP address")));
   addStepButtons(page, body, "cmdBACK2", "cmdNEXT2");
 }
 
@@ -239,7 +253,7 @@ void frmMACHINE_WIZARD::buildDipPage() {
   headings(page, body, kStepDipAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the lower number of IP address (1 to 254) at DIP switches:"));
   auto* entry = new QHBoxLayout;
-  QLineEdit* dip = forms::edit(page, "txtSETIP_DIP");
+  QLineEdit* dip = make_edit(page, "txtSETIP_DIP");
   dip->setMaximumWidth(70);
   entry->addWidget(dip);
   auto* scroll = new QScrollBar(Qt::Horizontal, page);
@@ -247,8 +261,8 @@ void frmMACHINE_WIZARD::buildDipPage() {
   scroll->setRange(1, 254);
   scroll->setMinimumWidth(260);
   entry->addWidget(scroll);
-  entry->addWidget(forms::button(page, "cmdSETIPDEFAULT", QStringLiteral("Default"), kRestoreDefault));
-  entry->addWidget(forms::warning(page, "labERR_IP_LOW", QStringLiteral("Wrong number. Must be 1 to 254")));
+  entry->addWidget(make_button(page, "cmdSETIPDEFAULT", QStringLiteral("Default"), kRestoreDefault));
+  entry->addWidget(make_warning(page, "labERR_IP_LOW", QStringLiteral("Wrong number. Must be 1 to 254")));
   entry->addStretch(1);
   body->addLayout(entry);
 
@@ -258,18 +272,18 @@ void frmMACHINE_WIZARD::buildDipPage() {
     auto* number = new QLabel(QString::number(i + 1), page);
     number->setAlignment(Qt::AlignCenter);
     switches->addWidget(number, 0, i);
-    QLabel* sw = forms::picture(page, "imdDIP", i);
+    QLabel* sw = make_picture(page, "imdDIP", i);
     sw->setPixmap(dip_switch_picture(false));
     switches->addWidget(sw, 1, i);
-    QLabel* bit = forms::label(page, "labDIP", QStringLiteral("0"), i);
+    QLabel* bit = make_plain_label(page, "labDIP", QStringLiteral("0"), i);
     bit->setAlignment(Qt::AlignCenter);
     switches->addWidget(bit, 2, i);
   }
   switches->setColumnStretch(8, 1);
   body->addLayout(switches);
-  body->addWidget(forms::label(page, "labDHCP_HINT", kDhcpHint));
+  body->addWidget(make_plain_label(page, "labDHCP_HINT", kDhcpHint));
   body->addSpacing(8);
-  body->addWidget(forms::check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address")));
+  body->addWidget(make_check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address")));
   addStepButtons(page, body, "cmdBACK3", "cmdNEXT3");
 }
 
@@ -280,8 +294,8 @@ void frmMACHINE_WIZARD::buildHighPartPages() {
   QGroupBox* prepare = addPage(kStepHighPrepare, "frameSETIPHIGH1", QString(), body);
   headings(prepare, body, kStepHighPrepare, QStringLiteral("Machine IP address"),
            QStringLiteral("Please prepare to set up the high part of IP address"));
-  body->addWidget(forms::label(prepare, "labPREPARE",
-                               QStringLiteral("In your network card TCP/IP properties, set the following:")));
+  body->addWidget(make_plain_label(prepare, "labPREPARE",
+                                   QStringLiteral("In your network card TCP/IP properties, set the following:")));
   auto* grid = new QGridLayout;
   row(grid, 0, caption(prepare, QStringLiteral("Use the following IP address")), value(prepare, "labIP_PCSET"));
   row(grid, 1, caption(prepare, QStringLiteral("Network mask")), value(prepare, "labMASK_PCSET", kMask));
@@ -293,13 +307,13 @@ void frmMACHINE_WIZARD::buildHighPartPages() {
   QGroupBox* high = addPage(kStepHighPart, "frameSETIPHIGH2", QString(), body);
   headings(high, body, kStepHighPart, QStringLiteral("Set up the high part of IP address"), QString());
   auto* entry = new QHBoxLayout;
-  entry->addWidget(forms::edit(high, "txtSETIPHIGH"));
+  entry->addWidget(make_edit(high, "txtSETIPHIGH"));
   entry->addWidget(value(high, "labDOT", QStringLiteral(".")));
   entry->addWidget(value(high, "labIPLOWSET2"));
   entry->addWidget(defaultButton(high, "cmdDEFAULTIPHIGH"));
   entry->addStretch(1);
   body->addLayout(entry);
-  body->addWidget(forms::warning(
+  body->addWidget(make_warning(
       high, "labERR_IP_HIGH",
       QStringLiteral("Wrong entry. Please enter three numbers in the form xxx.yyy.zzz (xxx is 1 to 255, yyy and zzz are 0 to 255)")));
   auto* moves = new QGridLayout;
@@ -307,7 +321,7 @@ void frmMACHINE_WIZARD::buildHighPartPages() {
   row(moves, 1, caption(high, QStringLiteral("To the resulting address:")), value(high, "txtRESULTIP"));
   moves->setColumnStretch(2, 1);
   body->addLayout(moves);
-  body->addWidget(forms::warning(
+  body->addWidget(make_warning(
       high, "labSETUPBAD",
       QStringLiteral("The Machine didn't reply. Please repeat the previous steps to restore it to the default IP address.")));
   addStepButtons(high, body, "cmdBACK5", "cmdNEXT5");
@@ -323,7 +337,7 @@ void frmMACHINE_WIZARD::buildTestPage() {
   row(grid, 0, caption(page, QStringLiteral("Selected machine type: ")), value(page, "txtTYPESELECTED"));
   auto* address = new QHBoxLayout;
   address->addWidget(value(page, "txtIPSELECTED"));
-  address->addWidget(forms::label(page, "labDEFAULT", QStringLiteral("(default)")));
+  address->addWidget(make_plain_label(page, "labDEFAULT", QStringLiteral("(default)")));
   address->addStretch(1);
   grid->addWidget(caption(page, QStringLiteral("Selected IP address: ")), 1, 0);
   grid->addLayout(address, 1, 1);
@@ -331,34 +345,34 @@ void frmMACHINE_WIZARD::buildTestPage() {
   body->addLayout(grid);
 
   auto* test = new QHBoxLayout;
-  QPushButton* doTest = forms::button(page, "cmdTEST", QStringLiteral("&Do test!"));
+  QPushButton* doTest = make_button(page, "cmdTEST", QStringLiteral("&Do test!"));
   doTest->setMinimumWidth(120);
   test->addWidget(doTest);
   test->addWidget(value(page, "txtIPTESTED", QStringLiteral("-")));
   test->addWidget(mark(page, "imageSHOW_CONN_OK", true));
   test->addWidget(mark(page, "imageSHOW_CONN_BAD", false));
   test->addStretch(1);
-  test->addWidget(forms::button(page, "cmdCONFIGURE", QStringLiteral("Configure...")));
+  test->addWidget(make_button(page, "cmdCONFIGURE", QStringLiteral("Configure...")));
   body->addLayout(test);
 
   auto* model = new QHBoxLayout;
-  model->addWidget(forms::display(page, "txtREAD0"), 1);
+  model->addWidget(make_display(page, "txtREAD0"), 1);
   model->addWidget(mark(page, "imageSHOW_OK", true));
   model->addWidget(mark(page, "imageSHOW_BAD", false));
-  model->addWidget(forms::display(page, "txtREAD1"), 1);
+  model->addWidget(make_display(page, "txtREAD1"), 1);
   body->addLayout(model);
-  QWidget* identity = forms::readout(page, "txtREAD2");
+  QWidget* identity = make_readout(page, "txtREAD2");
   identity->setMaximumHeight(110);
   body->addWidget(identity);
-  body->addWidget(forms::line(page, "lineTEST"));
+  body->addWidget(make_line(page, "lineTEST"));
   auto* video = new QGridLayout;
-  video->addWidget(forms::label(page, "labMODE", QStringLiteral("Mode:")), 0, 0);
-  video->addWidget(forms::label(page, "labSETTINGS", QStringLiteral("Settings:")), 0, 1);
-  video->addWidget(forms::readout(page, "txtREAD4"), 1, 0);
-  video->addWidget(forms::readout(page, "txtREAD3"), 1, 1);
+  video->addWidget(make_plain_label(page, "labMODE", QStringLiteral("Mode:")), 0, 0);
+  video->addWidget(make_plain_label(page, "labSETTINGS", QStringLiteral("Settings:")), 0, 1);
+  video->addWidget(make_readout(page, "txtREAD4"), 1, 0);
+  video->addWidget(make_readout(page, "txtREAD3"), 1, 1);
   body->addLayout(video, 1);
 
-  QGroupBox* pc = forms::frame(page, "frameTEST_STEP2", QStringLiteral("Your computer's network card"));
+  QGroupBox* pc = make_frame(page, "frameTEST_STEP2", QStringLiteral("Your computer's network card"));
   auto* pcGrid = new QGridLayout(pc);
   row(pcGrid, 0, caption(pc, QStringLiteral("Use the following IP address")), value(pc, "txtPC_ADR2"));
   row(pcGrid, 1, caption(pc, QStringLiteral("Network mask")), value(pc, "txtPC_MASK2", kMask));
@@ -375,13 +389,13 @@ void frmMACHINE_WIZARD::buildFinishPage() {
   headings(page, body, kStepFinish, QStringLiteral("Machine Ready"),
            QStringLiteral("Finished Machine setup. Now adding the machine to the list."));
   auto* grid = new QGridLayout;
-  QLineEdit* name = forms::edit(page, "txtLOGICALNAME", QStringLiteral("Up to 7 characters: A-Z, 0-9 and _"));
+  QLineEdit* name = make_edit(page, "txtLOGICALNAME", QStringLiteral("Up to 7 characters: A-Z, 0-9 and _"));
   name->setMaximumWidth(140);
   name->setMaxLength(kLogicalNameMax);
   name->installEventFilter(this);
   row(grid, 0, caption(page, QStringLiteral("Logical name:")), name,
-      forms::button(page, "cmdSETRECOMMENDED", QStringLiteral("Set recommended name")));
-  QLineEdit* comment = forms::edit(page, "txtCOMMENT", QStringLiteral("Up to 30 characters"));
+      make_button(page, "cmdSETRECOMMENDED", QStringLiteral("Set recommended name")));
+  QLineEdit* comment = make_edit(page, "txtCOMMENT", QStringLiteral("Up to 30 characters"));
   comment->setMaxLength(kCommentMax);
   comment->installEventFilter(this);
   grid->addWidget(caption(page, QStringLiteral("Comment:")), 1, 0);
@@ -400,34 +414,34 @@ void frmMACHINE_WIZARD::buildScanPages() {
   QGroupBox* prepare = addPage(kStepScanPrepare, "frameSCAN_PREPARE", QString(), body);
   headings(prepare, body, kStepScanPrepare, QStringLiteral("Adding Machine: automatic"),
            QStringLiteral("Please prepare for scanning"));
-  body->addWidget(forms::label(prepare, "labSCAN_LAN", QStringLiteral("Connect your Machine(s) and your computer to LAN")));
-  body->addWidget(forms::label(prepare, "labSCAN_CARD",
-                               QStringLiteral("In your network card TCP/IP properties, set the following:")));
+  body->addWidget(make_plain_label(prepare, "labSCAN_LAN", QStringLiteral("Connect your Machine(s) and your computer to LAN")));
+  body->addWidget(make_plain_label(prepare, "labSCAN_CARD",
+                                   QStringLiteral("In your network card TCP/IP properties, set the following:")));
   auto* grid = new QGridLayout;
   grid->setContentsMargins(28, 0, 0, 0);
   row(grid, 0, caption(prepare, QStringLiteral("Use the following IP address")), value(prepare, "txtADD_AUTO_PC_IP"));
   row(grid, 1, caption(prepare, QStringLiteral("Network mask")), value(prepare, "txtPC_MASK", kMask));
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
-  body->addWidget(forms::label(prepare, "labSCAN_DHCP", kDhcpHint));
+  body->addWidget(make_plain_label(prepare, "labSCAN_DHCP", kDhcpHint));
   body->addSpacing(8);
-  body->addWidget(forms::option(prepare, "selLAN_FAST", QStringLiteral("I have fast LAN connections"),
-                                QStringLiteral("Scanning will be quick, but for some slow networks some of the devices may be  "
-                                               "missed.")));
-  body->addWidget(forms::option(prepare, "selLAN_SLOW", QStringLiteral("I have slow LAN connections (including Wi-Fi)"),
-                                QStringLiteral("Scanning will be slow, but the devices will be found at any type of network, for "
-                                               "sure.")));
+  body->addWidget(make_option(prepare, "selLAN_FAST", QStringLiteral("I have fast LAN connections"),
+                              QStringLiteral("Scanning will be quick, but for some slow networks some of the devices may be  "
+                                             "missed.")));
+  body->addWidget(make_option(prepare, "selLAN_SLOW", QStringLiteral("I have slow LAN connections (including Wi-Fi)"),
+                              QStringLiteral("Scanning will be slow, but the devices will be found at any type of network, for "
+                                             "sure.")));
   addStepButtons(prepare, body, "cmdBACK20", "cmdNEXT20");
 
   QGroupBox* scan = addPage(kStepScan, "frameSCAN", QString(), body);
   headings(scan, body, kStepScan, QStringLiteral("Adding Machine: automatic"), QString());
   auto* status = new QHBoxLayout;
   status->addWidget(value(scan, "txtAUTO", QStringLiteral("Scanning...")), 1);
-  status->addWidget(forms::button(scan, "cmdSTOP_SCAN", QStringLiteral("Stop scanning"), QStringLiteral("No need to scan further.")));
+  status->addWidget(make_button(scan, "cmdSTOP_SCAN", QStringLiteral("Stop scanning"), QStringLiteral("No need to scan further.")));
   body->addLayout(status);
-  body->addWidget(forms::label(scan, "txtCHEKING_IP"));
-  body->addWidget(forms::label(scan, "labFOUND", QStringLiteral("Found the following Machines:")));
-  body->addWidget(forms::list(scan, "lstFOUND", QStringLiteral("These Machines were found. Please check the needed ones."), true), 1);
+  body->addWidget(make_plain_label(scan, "txtCHEKING_IP"));
+  body->addWidget(make_plain_label(scan, "labFOUND", QStringLiteral("Found the following Machines:")));
+  body->addWidget(make_list(scan, "lstFOUND", QStringLiteral("These Machines were found. Please check the needed ones."), true), 1);
   addStepButtons(scan, body, "cmdBACK21", "cmdADD_FOUND", QStringLiteral("ADD THE CHECKED MACHINES >"));
 }
 

@@ -13,16 +13,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "setup/forms/widgets/device_form_widgets.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace devices {
 
+using mainwindow::make_button;
+using mainwindow::make_check;
+using mainwindow::make_frame;
+using mainwindow::make_heading;
+using mainwindow::make_list;
+using mainwindow::make_option;
+using mainwindow::make_plain_label;
+using mainwindow::make_warning;
+
 namespace {
 
 QListWidget* shortList(QWidget* parent, const char* name, int height, const QString& tip = QString()) {
-  QListWidget* l = forms::list(parent, name, tip);
+  QListWidget* l = make_list(parent, name, tip);
   l->setFixedHeight(height);
   return l;
 }
@@ -38,7 +47,7 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner
   resize(780, 560);
 
   auto* outer = new QVBoxLayout(this);
-  QLabel* quillo = forms::heading(this, "txtQUILLO", QStringLiteral("Quillo mode"));
+  QLabel* quillo = make_heading(this, "txtQUILLO", QStringLiteral("Quillo mode"));
   quillo->setToolTip(
       QStringLiteral("Quillo will memorize your settings. Start resetting to defaults, then make the desired setup."));
   outer->addWidget(quillo);
@@ -53,18 +62,18 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner
   columns->addLayout(right, 1);
   outer->addLayout(columns, 1);
 
-  QListWidget* log = forms::list(this, "lstEMITTED", QStringLiteral("Communication log, for your information."));
+  QListWidget* log = make_list(this, "lstEMITTED", QStringLiteral("Communication log, for your information."));
   log->setFixedHeight(120);
   outer->addWidget(log);
   auto* foot = new QHBoxLayout;
-  QLabel* ok = forms::label(this, "labOK", QStringLiteral("Setting applied to device OK"));
+  QLabel* ok = make_plain_label(this, "labOK", QStringLiteral("Setting applied to device OK"));
   QPalette green = ok->palette();
   green.setColor(QPalette::WindowText, QColor(0, 130, 40));
   ok->setPalette(green);
   foot->addWidget(ok, 1);
-  foot->addWidget(forms::warning(this, "labERROR", QStringLiteral("Error while setting up the device")), 1);
-  foot->addWidget(forms::button(this, "cmdDEFAULT", QStringLiteral("Reset to defaults")));
-  QPushButton* done = forms::button(this, "cmdOK", QStringLiteral("Done"));
+  foot->addWidget(make_warning(this, "labERROR", QStringLiteral("Error while setting up the device")), 1);
+  foot->addWidget(make_button(this, "cmdDEFAULT", QStringLiteral("Reset to defaults")));
+  QPushButton* done = make_button(this, "cmdOK", QStringLiteral("Done"));
   done->setMinimumWidth(110);
   foot->addWidget(done);
   outer->addLayout(foot);
@@ -85,50 +94,50 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner
 frmSETUP_MACHINE::~frmSETUP_MACHINE() = default;
 
 QGroupBox* frmSETUP_MACHINE::buildHdcpFrame() {
-  QGroupBox* frame = forms::frame(this, "FrameINHDCP", QStringLiteral("Input HDCP"));
+  QGroupBox* frame = make_frame(this, "FrameINHDCP", QStringLiteral("Input HDCP"));
   auto* box = new QVBoxLayout(frame);
-  box->addWidget(forms::option(frame, "selINHDCP_ON", QStringLiteral("Enable HDCP (default)")));
-  box->addWidget(forms::option(frame, "selINHDCP_OFF", QStringLiteral("Disable HDCP")));
+  box->addWidget(make_option(frame, "selINHDCP_ON", QStringLiteral("Enable HDCP (default)")));
+  box->addWidget(make_option(frame, "selINHDCP_OFF", QStringLiteral("Disable HDCP")));
   return frame;
 }
 
 QGroupBox* frmSETUP_MACHINE::buildEdidFrame() {
-  QGroupBox* frame = forms::frame(this, "FrameEDID", QStringLiteral("EDID management"));
+  QGroupBox* frame = make_frame(this, "FrameEDID", QStringLiteral("EDID management"));
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(QStringLiteral("Output:"), frame), 0, 0);
   grid->addWidget(shortList(frame, "lstOUTPUT", 96), 1, 0);
-  grid->addWidget(forms::button(frame, "cmdEDID_READ", QStringLiteral("Read EDID from the output")), 1, 1, Qt::AlignTop);
+  grid->addWidget(make_button(frame, "cmdEDID_READ", QStringLiteral("Read EDID from the output")), 1, 1, Qt::AlignTop);
   grid->addWidget(new QLabel(QStringLiteral("EDID type:"), frame), 2, 0, 1, 2);
-  grid->addWidget(forms::list(frame, "lstEDID_TYPE"), 3, 0, 1, 2);
-  grid->addWidget(forms::button(frame, "cmdEDID_TYPE", QStringLiteral("Set EDID type")), 4, 0, 1, 2, Qt::AlignLeft);
+  grid->addWidget(make_list(frame, "lstEDID_TYPE"), 3, 0, 1, 2);
+  grid->addWidget(make_button(frame, "cmdEDID_TYPE", QStringLiteral("Set EDID type")), 4, 0, 1, 2, Qt::AlignLeft);
   grid->setRowStretch(3, 1);
   return frame;
 }
 
 QGroupBox* frmSETUP_MACHINE::buildOutputFrame() {
-  QGroupBox* frame = forms::frame(this, "FrameOUT", QStringLiteral("Output mode"));
+  QGroupBox* frame = make_frame(this, "FrameOUT", QStringLiteral("Output mode"));
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(QStringLiteral("Output:"), frame), 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Mode:"), frame), 0, 1);
-  QListWidget* outputs = forms::list(frame, "lstOUTPUT2");
+  QListWidget* outputs = make_list(frame, "lstOUTPUT2");
   outputs->setFixedWidth(70);
   grid->addWidget(outputs, 1, 0, 3, 1);
   grid->addWidget(shortList(frame, "lstOUT_TYPE", 100), 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Without input signal:"), frame), 2, 1);
-  grid->addWidget(forms::list(frame, "lstOUT_NOSIGNAL"), 3, 1);
+  grid->addWidget(make_list(frame, "lstOUT_NOSIGNAL"), 3, 1);
   grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
   return frame;
 }
 
 QGroupBox* frmSETUP_MACHINE::buildStackingFrame() {
-  QGroupBox* frame = forms::frame(this, "FrameOUTSTACK", QStringLiteral("Output Stacking"));
+  QGroupBox* frame = make_frame(this, "FrameOUTSTACK", QStringLiteral("Output Stacking"));
   auto* grid = new QGridLayout(frame);
   grid->setHorizontalSpacing(4);
   for (int i = 1; i <= kStackOutputs; ++i) {
     const int r = (i - 1) / 8 * 2;
     const int c = (i - 1) % 8;
-    QCheckBox* box = forms::check(frame, "chkOUTSTACK", QString::number(i), QString(), i);
+    QCheckBox* box = make_check(frame, "chkOUTSTACK", QString::number(i), QString(), i);
     box->setAutoFillBackground(false);
     grid->addWidget(box, r, c);
     auto* marker = new QFrame(frame);
@@ -138,7 +147,7 @@ QGroupBox* frmSETUP_MACHINE::buildStackingFrame() {
     marker->hide();
     grid->addWidget(marker, r + 1, c);
   }
-  grid->addWidget(forms::button(frame, "cmdRESETSTACKING", QStringLiteral("Reset stacking")), 4, 0, 1, 4, Qt::AlignLeft);
+  grid->addWidget(make_button(frame, "cmdRESETSTACKING", QStringLiteral("Reset stacking")), 4, 0, 1, 4, Qt::AlignLeft);
   return frame;
 }
 

@@ -6,19 +6,22 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/step_pages.h"
 #include "setup/packages/widgets/package_widget_services.h"
 #include "setup/packages/widgets/status_pictures.h"
 #include "setup/packages/widgets/wizard_rows.h"
 #include "setup/templates/template_preview.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace packages {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
 
 // ---- The status rows ----
 
@@ -107,9 +110,9 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   importRows_ = std::make_unique<WizardRows>();
   for (WizardRows* rows : {exportRows_.get(), importRows_.get()}) rows->pictures = {imgPROGRESS, imgGOOD, imgBAD};
 
-  stack_ = new QStackedWidget(this);
+  steps_ = new mainwindow::StepPages(this);
   for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
-  cmdCANCEL = button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
+  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
   buildActionStep();
   for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) buildExportStep(step);
   buildRunStep(kStepExportRun);
@@ -124,7 +127,7 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   bottom->addStretch(1);
   bottom->addWidget(cmdCANCEL);
   auto* outer = new QVBoxLayout(this);
-  outer->addWidget(stack_, 1);
+  outer->addWidget(steps_, 1);
   outer->addLayout(bottom);
 
   timerEXPORT = new QTimer(this);
@@ -152,13 +155,10 @@ frmEXPORT_IMPORT_WIZARD::~frmEXPORT_IMPORT_WIZARD() {
 }
 
 QGroupBox* frmEXPORT_IMPORT_WIZARD::addFrame(int step, const char* name, const QString& title) {
-  auto* frame = new QGroupBox(stack_);
-  frame->setObjectName(QString::fromLatin1(name));
-  stack_->addWidget(frame);
-  frames_.insert(step, frame);
+  QGroupBox* frame = steps_->add_step(step, name);
   // The step's title heads its frame.
   auto* column = new QVBoxLayout(frame);
-  QLabel* label = templates::wizard_label(frame, "labSTEP_TITLE", title);
+  QLabel* label = make_label(frame, "labSTEP_TITLE", title);
   label->setProperty("index", step);
   QFont big = label->font();
   big.setBold(true);
@@ -171,7 +171,7 @@ QGroupBox* frmEXPORT_IMPORT_WIZARD::addFrame(int step, const char* name, const Q
 QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frameColumn(QGroupBox* frame, const char* headingName, const QString& heading) {
   auto* column = static_cast<QVBoxLayout*>(frame->layout());
   if (headingName != nullptr) {
-    QLabel* label = templates::wizard_label(frame, headingName, heading);
+    QLabel* label = make_label(frame, headingName, heading);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -179,14 +179,6 @@ QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frameColumn(QGroupBox* frame, const char* 
   }
   column->addSpacing(8);
   return column;
-}
-
-QPushButton* frmEXPORT_IMPORT_WIZARD::button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
 }
 
 void frmEXPORT_IMPORT_WIZARD::addStepButtons(QVBoxLayout* column, QPushButton* back, QPushButton* next) {
@@ -197,11 +189,11 @@ void frmEXPORT_IMPORT_WIZARD::addStepButtons(QVBoxLayout* column, QPushButton* b
   column->addLayout(row);
 }
 
-QGroupBox* frmEXPORT_IMPORT_WIZARD::shownFrame() const { return qobject_cast<QGroupBox*>(stack_->currentWidget()); }
+QGroupBox* frmEXPORT_IMPORT_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
 
-void frmEXPORT_IMPORT_WIZARD::showStep(int step) {
-  if (QGroupBox* frame = frames_.value(step, nullptr)) stack_->setCurrentWidget(frame);
-}
+QGroupBox* frmEXPORT_IMPORT_WIZARD::shownFrame() const { return steps_->shown_frame(); }
+
+void frmEXPORT_IMPORT_WIZARD::showStep(int step) { steps_->show_step(step); }
 
 void frmEXPORT_IMPORT_WIZARD::refresh(WizardPart part) {
   switch (part) {

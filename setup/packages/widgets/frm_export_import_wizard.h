@@ -5,7 +5,6 @@
 // through open_export_import_wizard (open_package_windows.h).
 
 #include <QDialog>
-#include <QHash>
 
 #include <array>
 #include <memory>
@@ -21,10 +20,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QTimer;
 class QTreeWidget;
 class QVBoxLayout;
+
+namespace mainwindow {
+class StepPages;
+}
 
 namespace workspace {
 class StateOwner;
@@ -46,7 +48,7 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
 
   PackageWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* stepFrame(int step) const { return frames_.value(step, nullptr); }
+  QGroupBox* stepFrame(int step) const;
   QGroupBox* shownFrame() const;
 
   // PackageWizardView.
@@ -63,7 +65,6 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
  private:
   QGroupBox* addFrame(int step, const char* name, const QString& title);
   QVBoxLayout* frameColumn(QGroupBox* frame, const char* headingName, const QString& heading);
-  QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString());
   void addStepButtons(QVBoxLayout* column, QPushButton* back, QPushButton* next);
   void buildActionStep();
   void buildExportStep(int step);
@@ -81,8 +82,7 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
   std::unique_ptr<WizardRows> exportRows_;
   std::unique_ptr<WizardRows> importRows_;
   std::unique_ptr<PackageWizard> wizard_;
-  QStackedWidget* stack_ = nullptr;
-  QHash<int, QGroupBox*> frames_;
+  mainwindow::StepPages* steps_ = nullptr;
   bool filling_ = false;
 
  public:

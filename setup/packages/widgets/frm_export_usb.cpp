@@ -10,24 +10,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/packages/widgets/package_widget_services.h"
 #include "setup/packages/widgets/status_pictures.h"
 #include "setup/packages/worker_view.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace packages {
 
+using mainwindow::make_button;
+using mainwindow::make_label;
+
 namespace {
 
 constexpr int kUnloadInterval = 100;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap) {
   auto* l = new QLabel(parent);
@@ -55,13 +51,13 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(620, 470);
 
-  QLabel* labFORMAT = templates::wizard_label(
+  QLabel* labFORMAT = make_label(
       this, "labFORMAT", QStringLiteral("Format your USB Drive to FAT32. Any extra files or folders are allowed, this will not mess the ZEB."));
-  QLabel* labUSB_A = templates::wizard_label(this, "labUSB_A", QStringLiteral("KX-400, KX-1600: Use ordinary USB Drive (USB-A)"));
-  QLabel* labUSB_MICRO = templates::wizard_label(
+  QLabel* labUSB_A = make_label(this, "labUSB_A", QStringLiteral("KX-400, KX-1600: Use ordinary USB Drive (USB-A)"));
+  QLabel* labUSB_MICRO = make_label(
       this, "labUSB_MICRO",
       QStringLiteral("KX-100, KX-200: Use USB Drive with MicroUSB (for OTG), or use an adapter (USB-A to MicroUSB) for ordinary drives"));
-  QLabel* labFOLDER = templates::wizard_label(
+  QLabel* labFOLDER = make_label(
       this, "labFOLDER",
       QStringLiteral("Select the root of your USB Drive. You may save the ZEB files to any folder, for later transfer to the USB "
                      "Drive with any method."));
@@ -69,23 +65,23 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
   txtFOLDER->setObjectName(QStringLiteral("txtFOLDER"));
   txtFOLDER->setReadOnly(true);
   txtFOLDER->setFocusPolicy(Qt::NoFocus);
-  cmdFOLDER = button(this, "cmdFOLDER", QStringLiteral("Select"));
-  QLabel* labFILES = templates::wizard_label(
+  cmdFOLDER = make_button(this, "cmdFOLDER", QStringLiteral("Select"));
+  QLabel* labFILES = make_label(
       this, "labFILES",
       QStringLiteral("Export files: *.image, *.markup, *.ppcat. The files are named to get loaded to particular ZEB device (with "
                      "its IP address), and particular output."));
   txtFILES = new QPlainTextEdit(this);
   txtFILES->setObjectName(QStringLiteral("txtFILES"));
   txtFILES->setReadOnly(true);
-  cmdEXPORT = button(this, "cmdEXPORT", QStringLiteral("Export files"));
-  labDONE = templates::wizard_label(this, "labDONE");
+  cmdEXPORT = make_button(this, "cmdEXPORT", QStringLiteral("Export files"));
+  labDONE = make_label(this, "labDONE");
   QFont bold = labDONE->font();
   bold.setBold(true);
   labDONE->setFont(bold);
   imgHOURGLASS = picture(this, "imgHOURGLASS", hourglass_pixmap(32));
   imgOK = picture(this, "imgOK", status_pixmap(StatusPicture::kGood, 28));
   imgBAD = picture(this, "imgBAD", status_pixmap(StatusPicture::kBad, 28));
-  cmdOK = button(this, "cmdOK", QStringLiteral("Exit"));
+  cmdOK = make_button(this, "cmdOK", QStringLiteral("Exit"));
   Timer_UNLOAD = new QTimer(this);
   Timer_UNLOAD->setObjectName(QStringLiteral("Timer_UNLOAD"));
   Timer_UNLOAD->setInterval(kUnloadInterval);

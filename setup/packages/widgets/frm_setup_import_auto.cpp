@@ -13,30 +13,26 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/packages/import_auto.h"
 #include "setup/packages/widgets/package_widget_services.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace packages {
 
+using mainwindow::make_button;
+using mainwindow::make_edit;
+using mainwindow::make_frame;
+using mainwindow::make_label;
+using mainwindow::make_option;
+using mainwindow::named;
+
 namespace {
 
 // The placeholder of a password field when a password is kept.
 const QString kPasswordKept = QStringLiteral("********");
-
-template <typename W>
-W* named(W* w, const char* name, const QString& tip = QString()) {
-  w->setObjectName(QString::fromLatin1(name));
-  if (!tip.isEmpty()) w->setToolTip(tip);
-  return w;
-}
-
-QLineEdit* field(QWidget* parent, const char* name, const QString& tip = QString()) {
-  return named(new QLineEdit(parent), name, tip);
-}
 
 }  // namespace
 
@@ -54,13 +50,13 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(560, 430);
 
-  frameSCHEDULE = named(new QGroupBox(QStringLiteral("Schedule automatic import polling:"), this), "frameSCHEDULE");
-  selPERIOD = named(new QRadioButton(QStringLiteral("Periodically (hh:mm:ss)"), frameSCHEDULE), "selPERIOD",
-                    QStringLiteral("Enter hours:minutes:seconds of polling interval."));
-  txtPERIOD = field(frameSCHEDULE, "txtPERIOD", QStringLiteral("00:01:00 to 999:00:00"));
-  selDAILY = named(new QRadioButton(QStringLiteral("Once a day at given time (hh:mm:ss)"), frameSCHEDULE), "selDAILY",
-                   QStringLiteral("Enter the time of a day, hour:minute:second."));
-  txtDAILY = field(frameSCHEDULE, "txtDAILY", QStringLiteral("00:00:00 to 23:59:59"));
+  frameSCHEDULE = make_frame(this, "frameSCHEDULE", QStringLiteral("Schedule automatic import polling:"));
+  selPERIOD = make_option(frameSCHEDULE, "selPERIOD", QStringLiteral("Periodically (hh:mm:ss)"),
+                          QStringLiteral("Enter hours:minutes:seconds of polling interval."));
+  txtPERIOD = make_edit(frameSCHEDULE, "txtPERIOD", QStringLiteral("00:01:00 to 999:00:00"));
+  selDAILY = make_option(frameSCHEDULE, "selDAILY", QStringLiteral("Once a day at given time (hh:mm:ss)"),
+                         QStringLiteral("Enter the time of a day, hour:minute:second."));
+  txtDAILY = make_edit(frameSCHEDULE, "txtDAILY", QStringLiteral("00:00:00 to 23:59:59"));
   for (QLineEdit* t : {txtPERIOD, txtDAILY}) {
     t->setFixedWidth(110);
     t->installEventFilter(this);
@@ -72,18 +68,18 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
   schedule->addWidget(txtDAILY, 1, 1);
   schedule->setColumnStretch(2, 1);
 
-  frameSOURCE = named(new QGroupBox(QStringLiteral("Select import source:"), this), "frameSOURCE");
-  selFILE = named(new QRadioButton(QStringLiteral("Import from ZEB file via file system"), frameSOURCE), "selFILE");
-  selHTTP = named(new QRadioButton(QStringLiteral("Import ZEB file from HTTP URL"), frameSOURCE), "selHTTP");
-  selFTP = named(new QRadioButton(QStringLiteral("Import ZEB file from FTP "), frameSOURCE), "selFTP");
+  frameSOURCE = make_frame(this, "frameSOURCE", QStringLiteral("Select import source:"));
+  selFILE = make_option(frameSOURCE, "selFILE", QStringLiteral("Import from ZEB file via file system"));
+  selHTTP = make_option(frameSOURCE, "selHTTP", QStringLiteral("Import ZEB file from HTTP URL"));
+  selFTP = make_option(frameSOURCE, "selFTP", QStringLiteral("Import ZEB file from FTP "));
   auto* source = new QVBoxLayout(frameSOURCE);
   for (QRadioButton* b : {selFILE, selHTTP, selFTP}) source->addWidget(b);
 
   frameFILE = named(new QGroupBox(this), "frameFILE");
-  txtFILE = field(frameFILE, "txtFILE");
-  cmdSELECT_FILE = named(new QPushButton(QStringLiteral("Browse"), frameFILE), "cmdSELECT_FILE");
+  txtFILE = make_edit(frameFILE, "txtFILE");
+  cmdSELECT_FILE = make_button(frameFILE, "cmdSELECT_FILE", QStringLiteral("Browse"));
   auto* fileColumn = new QVBoxLayout(frameFILE);
-  fileColumn->addWidget(templates::wizard_label(frameFILE, "labFILE", QStringLiteral("Enter a path and ZEB file name to poll:")));
+  fileColumn->addWidget(make_label(frameFILE, "labFILE", QStringLiteral("Enter a path and ZEB file name to poll:")));
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(txtFILE, 1);
   fileRow->addWidget(cmdSELECT_FILE);
@@ -91,25 +87,25 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
   fileColumn->addStretch(1);
 
   frameHTTP = named(new QGroupBox(this), "frameHTTP");
-  txtHTTP = field(frameHTTP, "txtHTTP");
+  txtHTTP = make_edit(frameHTTP, "txtHTTP");
   auto* httpColumn = new QVBoxLayout(frameHTTP);
-  httpColumn->addWidget(templates::wizard_label(frameHTTP, "labHTTP", QStringLiteral("Enter a HTTP URL to a ZEB file to check:")));
+  httpColumn->addWidget(make_label(frameHTTP, "labHTTP", QStringLiteral("Enter a HTTP URL to a ZEB file to check:")));
   auto* httpRow = new QHBoxLayout;
-  QLabel* prefix = named(new QLabel(QStringLiteral("http://"), frameHTTP), "labHTTP_PREFIX",
-                         QStringLiteral("This prefix is added automatically."));
+  QLabel* prefix = named(new QLabel(QStringLiteral("http://"), frameHTTP), "labHTTP_PREFIX");
+  prefix->setToolTip(QStringLiteral("This prefix is added automatically."));
   httpRow->addWidget(prefix);
   httpRow->addWidget(txtHTTP, 1);
   httpColumn->addLayout(httpRow);
   httpColumn->addStretch(1);
 
   frameFTP = named(new QGroupBox(this), "frameFTP");
-  txtFTP_SERVER = field(frameFTP, "txtFTP_SERVER", QStringLiteral("Access this FTP server (name or IP address)."));
-  txtFTP_LOGIN = field(frameFTP, "txtFTP_LOGIN");
-  txtFTP_PASSWORD = field(frameFTP, "txtFTP_PASSWORD");
+  txtFTP_SERVER = make_edit(frameFTP, "txtFTP_SERVER", QStringLiteral("Access this FTP server (name or IP address)."));
+  txtFTP_LOGIN = make_edit(frameFTP, "txtFTP_LOGIN");
+  txtFTP_PASSWORD = make_edit(frameFTP, "txtFTP_PASSWORD");
   txtFTP_PASSWORD->setEchoMode(QLineEdit::Password);
-  txtFTP_PATHFILE = field(frameFTP, "txtFTP_PATHFILE", QStringLiteral("This ZEB file will be polled."));
+  txtFTP_PATHFILE = make_edit(frameFTP, "txtFTP_PATHFILE", QStringLiteral("This ZEB file will be polled."));
   auto* ftpColumn = new QVBoxLayout(frameFTP);
-  ftpColumn->addWidget(templates::wizard_label(frameFTP, "labFTP", QStringLiteral("Enter FTP credentials for a ZEB file to poll:")));
+  ftpColumn->addWidget(make_label(frameFTP, "labFTP", QStringLiteral("Enter FTP credentials for a ZEB file to poll:")));
   auto* ftpForm = new QFormLayout;
   ftpForm->addRow(named(new QLabel(QStringLiteral("FTP Server:"), frameFTP), "labFTP_SERVER"), txtFTP_SERVER);
   ftpForm->addRow(named(new QLabel(QStringLiteral("Login:"), frameFTP), "labFTP_LOGIN"), txtFTP_LOGIN);
@@ -117,11 +113,9 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
   ftpForm->addRow(named(new QLabel(QStringLiteral("/path/filename for a ZEB file:"), frameFTP), "labFTP_PATHFILE"), txtFTP_PATHFILE);
   ftpColumn->addLayout(ftpForm);
 
-  cmdIMPORTAUTO_PDF = named(new QPushButton(QStringLiteral("Help"), this), "cmdIMPORTAUTO_PDF",
-                            QStringLiteral("Open ZEB-Setup-ImportAuto.pdf"));
+  cmdIMPORTAUTO_PDF = make_button(this, "cmdIMPORTAUTO_PDF", QStringLiteral("Help"), QStringLiteral("Open ZEB-Setup-ImportAuto.pdf"));
   cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
   cmdOK->setDefault(true);
-  for (QPushButton* b : {cmdSELECT_FILE, cmdIMPORTAUTO_PDF}) b->setAutoDefault(false);
 
   sources_ = new QStackedLayout;
   for (QGroupBox* f : {frameFILE, frameHTTP, frameFTP}) sources_->addWidget(f);

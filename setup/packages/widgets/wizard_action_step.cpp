@@ -8,39 +8,32 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/packages/widgets/frm_export_import_wizard.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/state.h"
 
 namespace packages {
 
-namespace {
-
-QRadioButton* option(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-  auto* b = new QRadioButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setToolTip(tip);
-  return b;
-}
-
-}  // namespace
+using mainwindow::make_button;
+using mainwindow::make_label;
+using mainwindow::make_option;
 
 void frmEXPORT_IMPORT_WIZARD::buildActionStep() {
   QGroupBox* frame = stepFrame(kStepAction);
   QVBoxLayout* column = frameColumn(frame, nullptr, QString());
   const QString exportTip = QStringLiteral("Export data to a ZEB file.");
-  selE_TEMPL = option(frame, "selE_TEMPL", QStringLiteral("Export template"), exportTip);
-  selE_OVL_TEMPL = option(frame, "selE_OVL_TEMPL", QStringLiteral("Export overlay and its template"), exportTip);
-  selE_PL_EVENT_OVL_TEMPL = option(frame, "selE_PL_EVENT_OVL_TEMPL",
+  selE_TEMPL = make_option(frame, "selE_TEMPL", QStringLiteral("Export template"), exportTip);
+  selE_OVL_TEMPL = make_option(frame, "selE_OVL_TEMPL", QStringLiteral("Export overlay and its template"), exportTip);
+  selE_PL_EVENT_OVL_TEMPL = make_option(frame, "selE_PL_EVENT_OVL_TEMPL",
                                    QStringLiteral("Export playlist, its events, overlays, and templates"), exportTip);
-  selI = option(frame, "selI", QStringLiteral("Import (templates, overlays, events, playlists - automatic detection)"),
+  selI = make_option(frame, "selI", QStringLiteral("Import (templates, overlays, events, playlists - automatic detection)"),
                 QStringLiteral("Import from a ZEB file."));
-  labSELECT_IMPORT_FILE = templates::wizard_label(frame, "labSELECT_IMPORT_FILE", QStringLiteral("Please select a *.zeb file to import"));
+  labSELECT_IMPORT_FILE = make_label(frame, "labSELECT_IMPORT_FILE", QStringLiteral("Please select a *.zeb file to import"));
   txtSELECT_IMPORT_FILE = new QLineEdit(frame);
   txtSELECT_IMPORT_FILE->setObjectName(QStringLiteral("txtSELECT_IMPORT_FILE"));
-  cmdSELECT_IMPORT_FILE = button(frame, "cmdSELECT_IMPORT_FILE", QStringLiteral("Browse"));
-  cmdBACK_ACTION = button(frame, "cmdBACK_ACTION", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_ACTION = button(frame, "cmdNEXT_ACTION", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
+  cmdSELECT_IMPORT_FILE = make_button(frame, "cmdSELECT_IMPORT_FILE", QStringLiteral("Browse"));
+  cmdBACK_ACTION = make_button(frame, "cmdBACK_ACTION", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_ACTION = make_button(frame, "cmdNEXT_ACTION", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
 
   for (QRadioButton* b : {selE_TEMPL, selE_OVL_TEMPL, selE_PL_EVENT_OVL_TEMPL}) column->addWidget(b);
   column->addSpacing(18);

@@ -12,10 +12,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/packages/widgets/frm_export_import_wizard.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 
 namespace packages {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
+using mainwindow::named;
 
 namespace {
 
@@ -32,13 +36,6 @@ constexpr ExportStepDesign kExportSteps[] = {
     {"TreeView_OVL", "Please select an overlay to export", "cmdBACK_SELECT_OVL", "cmdNEXT_SELECT_OVL"},
     {"TreeView_EVPL", "Please select a playlist to export", "cmdBACK_SELECT_EVPL", "cmdNEXT_SELECT_EVPL"},
 };
-
-template <typename W>
-W* element(W* w, const char* name, int index) {
-  w->setObjectName(QString::fromLatin1(name));
-  w->setProperty("index", index);
-  return w;
-}
 
 // Sets the text unless the box is being typed in or shows it already.
 void showText(QLineEdit* box, const QString& text) {
@@ -63,18 +60,17 @@ void frmEXPORT_IMPORT_WIZARD::buildExportStep(int step) {
   if (step == kStepOverlay) TreeView_OVL = tree;
   if (step == kStepPlaylist) TreeView_EVPL = tree;
 
-  QLabel* nameLabel = element(templates::wizard_label(frame, "labEXPORT_NAME", QStringLiteral("The output file name:")), "labEXPORT_NAME", i);
-  txtEXPORT_NAME[i] = element(new QLineEdit(frame), "txtEXPORT_NAME", i);
-  labEXPORT_EXT[i] = element(new QLabel(frame), "labEXPORT_EXT", i);
+  QLabel* nameLabel = make_label(frame, "labEXPORT_NAME", QStringLiteral("The output file name:"), i);
+  txtEXPORT_NAME[i] = named(new QLineEdit(frame), "txtEXPORT_NAME", i);
+  labEXPORT_EXT[i] = named(new QLabel(frame), "labEXPORT_EXT", i);
   labEXPORT_EXT[i]->setMinimumWidth(70);
-  labEXPORT_NAME_ERROR[i] = element(templates::wizard_label(frame, "labEXPORT_NAME_ERROR"), "labEXPORT_NAME_ERROR", i);
+  labEXPORT_NAME_ERROR[i] = make_label(frame, "labEXPORT_NAME_ERROR", QString(), i);
   labEXPORT_NAME_ERROR[i]->setStyleSheet(QStringLiteral("color: #b00000;"));
-  QLabel* dirLabel =
-      element(templates::wizard_label(frame, "labEXPORT_DIR", QStringLiteral("Please select an output folder")), "labEXPORT_DIR", i);
-  txtEXPORT_DIR[i] = element(new QLineEdit(frame), "txtEXPORT_DIR", i);
-  cmdEXPORT_DIR[i] = element(button(frame, "cmdEXPORT_DIR", QStringLiteral("Browse")), "cmdEXPORT_DIR", i);
-  cmdBACK_SELECT[i] = button(frame, d.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_SELECT[i] = button(frame, d.next, QStringLiteral("EXPORT >"), QStringLiteral("Next step"));
+  QLabel* dirLabel = make_label(frame, "labEXPORT_DIR", QStringLiteral("Please select an output folder"), i);
+  txtEXPORT_DIR[i] = named(new QLineEdit(frame), "txtEXPORT_DIR", i);
+  cmdEXPORT_DIR[i] = named(make_button(frame, "cmdEXPORT_DIR", QStringLiteral("Browse")), "cmdEXPORT_DIR", i);
+  cmdBACK_SELECT[i] = make_button(frame, d.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_SELECT[i] = make_button(frame, d.next, QStringLiteral("EXPORT >"), QStringLiteral("Next step"));
 
   auto* right = new QVBoxLayout;
   right->addWidget(nameLabel);
@@ -91,7 +87,7 @@ void frmEXPORT_IMPORT_WIZARD::buildExportStep(int step) {
   right->addLayout(dirRow);
   right->addSpacing(10);
   if (step == kStepOverlay || step == kStepPlaylist) {
-    QLabel* info = templates::wizard_label(frame, step == kStepOverlay ? "labINFO_OVL" : "labINFO_EVPL");
+    QLabel* info = make_label(frame, step == kStepOverlay ? "labINFO_OVL" : "labINFO_EVPL");
     info->setMinimumHeight(60);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* box = new QCheckBox(QStringLiteral("Include bindings, if any"), frame);

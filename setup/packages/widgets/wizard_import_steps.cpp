@@ -13,11 +13,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/packages/widgets/frm_export_import_wizard.h"
 #include "setup/packages/widgets/wizard_rows.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 
 namespace packages {
+
+using mainwindow::make_button;
+using mainwindow::make_display;
+using mainwindow::make_label;
 
 namespace {
 
@@ -29,16 +33,8 @@ QLabel* statusImage(QWidget* parent, const char* name) {
   return l;
 }
 
-QLineEdit* shownText(QWidget* parent, const char* name) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setReadOnly(true);
-  box->setFocusPolicy(Qt::NoFocus);
-  return box;
-}
-
 QLabel* resultLabel(QWidget* parent, const char* name) {
-  QLabel* l = templates::wizard_label(parent, name);
+  QLabel* l = make_label(parent, name);
   QFont bold = l->font();
   bold.setBold(true);
   l->setFont(bold);
@@ -59,7 +55,7 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
   grid->setColumnStretch(1, 1);
   const auto addRow = [&](int r, QLabel*& image, const char* imageName, QLabel*& caption, const char* name, const QString& text) {
     image = statusImage(frame, imageName);
-    caption = templates::wizard_label(frame, name, text);
+    caption = make_label(frame, name, text);
     grid->addWidget(image, r, 0);
     grid->addWidget(caption, r, 1);
     rows.images.push_back(image);
@@ -75,8 +71,8 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
   column->addLayout(grid);
   column->addSpacing(10);
   if (exporting) {
-    txtEXPORT_FILE = shownText(frame, "txtEXPORT_FILE");
-    txtEXPORT_FOLDER = shownText(frame, "txtEXPORT_FOLDER");
+    txtEXPORT_FILE = make_display(frame, "txtEXPORT_FILE");
+    txtEXPORT_FOLDER = make_display(frame, "txtEXPORT_FOLDER");
     column->addWidget(txtEXPORT_FILE);
     column->addWidget(txtEXPORT_FOLDER);
     rows.file = txtEXPORT_FILE;
@@ -86,8 +82,8 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
     column->addWidget(labEXPORT_RESULT);
     column->addStretch(1);
     rows.result = labEXPORT_RESULT;
-    cmdBACK_EXPORT = button(frame, "cmdBACK_EXPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-    cmdNEXT_EXPORT = button(frame, "cmdNEXT_EXPORT", QStringLiteral("Done"));
+    cmdBACK_EXPORT = make_button(frame, "cmdBACK_EXPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+    cmdNEXT_EXPORT = make_button(frame, "cmdNEXT_EXPORT", QStringLiteral("Done"));
     rows.buttons = {cmdNEXT_EXPORT, cmdBACK_EXPORT, cmdCANCEL};
     addStepButtons(column, cmdBACK_EXPORT, cmdNEXT_EXPORT);
     connect(cmdBACK_EXPORT, &QPushButton::clicked, this, [this] { wizard_->back(); });
@@ -102,8 +98,8 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
   labIMPORT_RESULT = resultLabel(frame, "labIMPORT_RESULT");
   column->addWidget(labIMPORT_RESULT);
   rows.result = labIMPORT_RESULT;
-  cmdBACK_IMPORT = button(frame, "cmdBACK_IMPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_IMPORT = button(frame, "cmdNEXT_IMPORT", QStringLiteral("Done"));
+  cmdBACK_IMPORT = make_button(frame, "cmdBACK_IMPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_IMPORT = make_button(frame, "cmdNEXT_IMPORT", QStringLiteral("Done"));
   rows.buttons = {cmdNEXT_IMPORT, cmdBACK_IMPORT, cmdCANCEL};
   addStepButtons(column, cmdBACK_IMPORT, cmdNEXT_IMPORT);
   connect(cmdBACK_IMPORT, &QPushButton::clicked, this, [this] { wizard_->back(); });
@@ -124,7 +120,7 @@ void frmEXPORT_IMPORT_WIZARD::buildSelectImportStep() {
   QSizePolicy keepPlace = frameIMPORT_OPTION->sizePolicy();
   keepPlace.setRetainSizeWhenHidden(true);  // the list keeps its width
   frameIMPORT_OPTION->setSizePolicy(keepPlace);
-  labIMPORT_OPTION = templates::wizard_label(frameIMPORT_OPTION, "labIMPORT_OPTION");
+  labIMPORT_OPTION = make_label(frameIMPORT_OPTION, "labIMPORT_OPTION");
   selIMPORT_OVERWRITE = new QRadioButton(QStringLiteral("Overwrite existing"), frameIMPORT_OPTION);
   selIMPORT_OVERWRITE->setObjectName(QStringLiteral("selIMPORT_OVERWRITE"));
   selIMPORT_RENAME = new QRadioButton(QStringLiteral("Rename imported adding (counter) to the end"), frameIMPORT_OPTION);
@@ -138,13 +134,13 @@ void frmEXPORT_IMPORT_WIZARD::buildSelectImportStep() {
   chkIGNORE_BINDINGS_IMP->setObjectName(QStringLiteral("chkIGNORE_BINDINGS_IMP"));
   chkIGNORE_BINDINGS_IMP->setToolTip(
       QStringLiteral("If the file includes the bindings of overlays to ZEB devices, do not use them (keep existing)."));
-  labIMPORT_SELECT_NOTHING = templates::wizard_label(
+  labIMPORT_SELECT_NOTHING = make_label(
       frame, "labIMPORT_SELECT_NOTHING",
       QStringLiteral("Sorry, no items found in this file (or file error). Please select another file to import."));
   labIMPORT_SELECT_NOTHING->setStyleSheet(QStringLiteral("color: #b00000;"));
-  labIMPORT_REFUSED = templates::wizard_label(frame, "labIMPORT_REFUSED");
-  cmdBACK_SELECT_IMPORT = button(frame, "cmdBACK_SELECT_IMPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_SELECT_IMPORT = button(frame, "cmdNEXT_SELECT_IMPORT", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
+  labIMPORT_REFUSED = make_label(frame, "labIMPORT_REFUSED");
+  cmdBACK_SELECT_IMPORT = make_button(frame, "cmdBACK_SELECT_IMPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_SELECT_IMPORT = make_button(frame, "cmdNEXT_SELECT_IMPORT", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
 
   auto* right = new QVBoxLayout;
   right->addWidget(frameIMPORT_OPTION);

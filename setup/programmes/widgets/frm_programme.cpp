@@ -29,6 +29,7 @@ using mainwindow::make_button;
 using mainwindow::make_check;
 using mainwindow::make_frame;
 using mainwindow::make_label;
+using mainwindow::make_text_box;
 using mainwindow::named;
 using mainwindow::set_tooltip;
 
@@ -42,10 +43,9 @@ int twips(int pixels) { return pixels * mainwindow::kTwipsPerPixel; }
 // entry's panel at the program's font.
 constexpr int kWindowWidth = 12960;
 
+// A text box of the entry's height.
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, int left, int top, int width) {
-  auto* box = named(new QLineEdit(parent), name, left, top, width, 315);
-  box->setMaxLength(maxLength);
-  return box;
+  return make_text_box(parent, name, QString(), maxLength, left, top, width, 315);
 }
 
 QComboBox* makeList(QWidget* parent, const char* name, int left, int top, int width) {

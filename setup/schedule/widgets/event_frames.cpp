@@ -13,15 +13,23 @@
 
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/schedule/event_editor.h"
-#include "setup/forms/widgets/control_makers.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 
 namespace schedule {
 
+using mainwindow::ItemRow;
+using mainwindow::ItemRowDesign;
+using mainwindow::make_box_label;
 using mainwindow::make_button;
 using mainwindow::make_check;
+using mainwindow::make_free_option;
+using mainwindow::make_item_row;
 using mainwindow::make_label;
+using mainwindow::make_list;
+using mainwindow::make_picture;
+using mainwindow::make_picture_button;
+using mainwindow::make_text_box;
 using mainwindow::place;
 using mainwindow::set_bold;
 
@@ -97,11 +105,11 @@ void ScheduleFrame::build_from_row() {
 }
 
 void ScheduleFrame::build_till_rows() {
-  selONCE = make_option(this, "selONCE", QStringLiteral("Once"), 150, 930, 1500, 330);
+  selONCE = make_free_option(this, "selONCE", QStringLiteral("Once"), 150, 930, 1500, 330);
   selONCE->setToolTip(QStringLiteral("Fire the event once."));
-  selLOOP = make_option(this, "selLOOP", QStringLiteral("Loop"), 1680, 930, 1500, 330);
+  selLOOP = make_free_option(this, "selLOOP", QStringLiteral("Loop"), 1680, 930, 1500, 330);
   selLOOP->setToolTip(QStringLiteral("Keep loop firing the event (consider Repeat Every in loop please!)."));
-  selLOOP_TILL = make_option(this, "selLOOP_TILL", QStringLiteral("Loop until"), 150, 1500, 1500, 330);
+  selLOOP_TILL = make_free_option(this, "selLOOP_TILL", QStringLiteral("Loop until"), 150, 1500, 1500, 330);
   selLOOP_TILL->setToolTip(QStringLiteral(
       "Keep loop firing the event (consider Repeat Every in loop please!) till the selected date/time."));
   const DateRow row = date_row(this, "chkDATE_TILL_ENABLE", "txtDATE_TILL", "cmdDATE_TILL", "txtTIME_TILL", 1485);

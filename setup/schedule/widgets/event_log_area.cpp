@@ -6,14 +6,16 @@
 #include <QPushButton>
 
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/forms/widgets/control_makers.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 
 namespace schedule {
 
+using mainwindow::make_box_label;
 using mainwindow::make_button;
 using mainwindow::make_label;
+using mainwindow::make_list;
+using mainwindow::make_picture;
 using mainwindow::place;
 using mainwindow::set_background;
 using mainwindow::set_bold;

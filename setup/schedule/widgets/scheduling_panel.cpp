@@ -16,7 +16,6 @@
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/scheduling.h"
-#include "setup/forms/widgets/control_makers.h"
 #include "setup/schedule/widgets/scheduling_controls.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
@@ -24,8 +23,12 @@
 
 namespace schedule {
 
+using mainwindow::ItemRow;
+using mainwindow::ItemRowDesign;
 using mainwindow::make_check;
+using mainwindow::make_item_row;
 using mainwindow::make_label;
+using mainwindow::make_picture;
 using mainwindow::place;
 using mainwindow::set_background;
 using mainwindow::set_bold;

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/owner.h"
@@ -19,14 +20,11 @@
 
 namespace templates {
 
-namespace {
+using mainwindow::make_edit;
+using mainwindow::make_label;
+using mainwindow::make_scaled_picture;
 
-QLineEdit* lineBox(QWidget* parent, const char* name, const QString& tip) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setToolTip(tip);
-  return box;
-}
+namespace {
 
 QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, const QString& tip = QString()) {
   auto* b = new QPushButton(text, parent);
@@ -46,12 +44,12 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(860, 600);
 
-  labWELCOME = wizard_label(this, "labWELCOME", QStringLiteral("Add new Overlay"));
+  labWELCOME = make_label(this, "labWELCOME", QStringLiteral("Add new Overlay"));
   QFont big = labWELCOME->font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);
   labWELCOME->setFont(big);
-  txtITEM_FOLDER = lineBox(this, "txtITEM_FOLDER", QString());
+  txtITEM_FOLDER = make_edit(this, "txtITEM_FOLDER", QString());
   txtITEM_FOLDER->setReadOnly(true);
   TreeView1 = new QTreeWidget(this);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -60,17 +58,17 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   auto* area = new QWidget(this);
   area->setObjectName(QStringLiteral("previewAreaT"));
   area->setFixedSize(400, 225);
-  pictPREVIEWT = wizard_picture(area, "pictPREVIEWT");
+  pictPREVIEWT = make_scaled_picture(area, "pictPREVIEWT");
   pictPREVIEWT->setGeometry(0, 0, 400, 225);
-  txtTEMPLPROPERTIES = wizard_label(this, "txtTEMPLPROPERTIES");
+  txtTEMPLPROPERTIES = make_label(this, "txtTEMPLPROPERTIES");
   txtTEMPLDESCR = new QPlainTextEdit(this);
   txtTEMPLDESCR->setObjectName(QStringLiteral("txtTEMPLDESCR"));
   txtTEMPLDESCR->setReadOnly(true);
-  txtNAME = lineBox(this, "txtNAME", QStringLiteral("Item name must be unique (in this folder)."));
-  txtDESCR = lineBox(this, "txtDESCR", QStringLiteral("Optional. May be changed later"));
+  txtNAME = make_edit(this, "txtNAME", QStringLiteral("Item name must be unique (in this folder)."));
+  txtDESCR = make_edit(this, "txtDESCR", QStringLiteral("Optional. May be changed later"));
   txtNAME->installEventFilter(this);
   txtDESCR->installEventFilter(this);
-  txtINFO = wizard_label(this, "txtINFO");
+  txtINFO = make_label(this, "txtINFO");
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
   cmdOK = pushButton(this, "cmdOK", QStringLiteral("CREATE"), QStringLiteral("Finished; add this new Overlay."));
@@ -83,20 +81,20 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
 
   auto* grid = new QGridLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(wizard_label(this, "labITEM_FOLDER", QStringLiteral("Overlay will be created in folder:")));
+  left->addWidget(make_label(this, "labITEM_FOLDER", QStringLiteral("Overlay will be created in folder:")));
   left->addWidget(txtITEM_FOLDER);
-  left->addWidget(wizard_label(this, "labTEMPL", QStringLiteral("Select a template for your Overlay:")));
+  left->addWidget(make_label(this, "labTEMPL", QStringLiteral("Select a template for your Overlay:")));
   left->addWidget(TreeView1, 1);
   auto* right = new QVBoxLayout;
-  right->addWidget(wizard_label(this, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:")));
+  right->addWidget(make_label(this, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:")));
   right->addWidget(area);
   right->addWidget(txtTEMPLPROPERTIES);
   right->addWidget(txtTEMPLDESCR, 1);
   grid->addLayout(left, 0, 0);
   grid->addLayout(right, 0, 1);
   auto* names = new QGridLayout;
-  QLabel* nameLabel = wizard_label(this, "labNAME", QStringLiteral("Overlay name (short):"));
-  QLabel* descrLabel = wizard_label(this, "labDESCR", QStringLiteral("My description of this Overlay:"));
+  QLabel* nameLabel = make_label(this, "labNAME", QStringLiteral("Overlay name (short):"));
+  QLabel* descrLabel = make_label(this, "labDESCR", QStringLiteral("My description of this Overlay:"));
   nameLabel->setWordWrap(false);
   descrLabel->setWordWrap(false);
   names->addWidget(nameLabel, 0, 0);

@@ -9,26 +9,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/auto_repeat.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
 
+using mainwindow::make_arrow_button;
+using mainwindow::make_edit;
+using mainwindow::make_label;
+
 namespace {
 
 QLabel* value(QWidget* parent, const char* name) {
-  QLabel* l = wizard_label(parent, name);
+  QLabel* l = make_label(parent, name);
   l->setWordWrap(false);
   return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, const QString& tip) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setToolTip(tip);
-  return e;
 }
 
 }  // namespace
@@ -40,18 +37,18 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-  txtFPS = box(this, "txtFPS", QStringLiteral("Enter the rate of exposition of the frames. It may not exceed 30."));
-  txtDURATION = box(this, "txtDURATION", QStringLiteral("Animation duration, in seconds, in the form MM:SS.ss"));
+  txtFPS = make_edit(this, "txtFPS", QStringLiteral("Enter the rate of exposition of the frames. It may not exceed 30."));
+  txtDURATION = make_edit(this, "txtDURATION", QStringLiteral("Animation duration, in seconds, in the form MM:SS.ss"));
   txtMODE = value(this, "txtMODE");
   txtFRAMES = value(this, "txtFRAMES");
   txtMINFPS = value(this, "txtMINFPS");
   txtMAXFPS = value(this, "txtMAXFPS");
   txtMINDUR = value(this, "txtMINDUR");
   txtMAXDUR = value(this, "txtMAXDUR");
-  cmdPNG_FPS_UP = arrow_button(this, "cmdPNG_FPS_UP", Qt::UpArrow);
-  cmdPNG_FPS_DN = arrow_button(this, "cmdPNG_FPS_DN", Qt::DownArrow);
-  cmdPNG_SEQ_TIME_UP = arrow_button(this, "cmdPNG_SEQ_TIME_UP", Qt::UpArrow);
-  cmdPNG_SEQ_TIME_DN = arrow_button(this, "cmdPNG_SEQ_TIME_DN", Qt::DownArrow);
+  cmdPNG_FPS_UP = make_arrow_button(this, "cmdPNG_FPS_UP", Qt::UpArrow);
+  cmdPNG_FPS_DN = make_arrow_button(this, "cmdPNG_FPS_DN", Qt::DownArrow);
+  cmdPNG_SEQ_TIME_UP = make_arrow_button(this, "cmdPNG_SEQ_TIME_UP", Qt::UpArrow);
+  cmdPNG_SEQ_TIME_DN = make_arrow_button(this, "cmdPNG_SEQ_TIME_DN", Qt::DownArrow);
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setAutoDefault(false);
@@ -66,7 +63,7 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   int row = 0;
   const auto line = [&](const char* name, const QString& text, QWidget* field, QWidget* up = nullptr,
                         QWidget* down = nullptr) {
-    QLabel* l = wizard_label(this, name, text);
+    QLabel* l = make_label(this, name, text);
     l->setWordWrap(false);
     grid->addWidget(l, row, 0);
     grid->addWidget(field, row, 1);
@@ -94,9 +91,9 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCANCEL);
   auto* column = new QVBoxLayout(this);
-  column->addWidget(wizard_label(this, "labEXPLAIN",
-                                 QStringLiteral("The duration versus FPS will be calculated based on the selected video "
-                                                "mode, and the number of frames in the sequence")));
+  column->addWidget(make_label(this, "labEXPLAIN",
+                               QStringLiteral("The duration versus FPS will be calculated based on the selected video "
+                                              "mode, and the number of frames in the sequence")));
   column->addLayout(grid);
   column->addLayout(buttons);
 

@@ -6,23 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
 
-namespace {
-
-QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
+using mainwindow::make_button;
+using mainwindow::make_label;
 
 frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
     : QDialog(parent), dialog_(owner, services) {
@@ -41,13 +33,13 @@ frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, Wizard
   lstGRAPHIC->setMovement(QListView::Static);
   lstGRAPHIC->setWordWrap(true);
   lstGRAPHIC->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  labWARNING = wizard_label(this, "labWARNING",
-                            QStringLiteral("No graphic file found in your template. Please add some file at the previous "
-                                           "steps, or click Import to use any other file."));
-  cmdOK = dialogButton(this, "cmdOK", QStringLiteral("OK"), QStringLiteral("Use file selected in the list."));
-  cmdCANCEL = dialogButton(this, "cmdCANCEL", QStringLiteral("Cancel"), QString());
-  cmdIMPORT = dialogButton(this, "cmdIMPORT", QStringLiteral("Import..."),
-                           QStringLiteral("Take preview image from any graphic file (PSD, PNG, JPG, GIF, etc.)"));
+  labWARNING = make_label(this, "labWARNING",
+                          QStringLiteral("No graphic file found in your template. Please add some file at the previous "
+                                         "steps, or click Import to use any other file."));
+  cmdOK = make_button(this, "cmdOK", QStringLiteral("OK"), QStringLiteral("Use file selected in the list."));
+  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Cancel"), QString());
+  cmdIMPORT = make_button(this, "cmdIMPORT", QStringLiteral("Import..."),
+                          QStringLiteral("Take preview image from any graphic file (PSD, PNG, JPG, GIF, etc.)"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdIMPORT);

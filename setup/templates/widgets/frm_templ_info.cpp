@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/state.h"
@@ -14,23 +15,26 @@
 
 namespace templates {
 
+using mainwindow::make_label;
+using mainwindow::make_scaled_picture;
+
 frmTEMPL_INFO::frmTEMPL_INFO(QWidget* parent, workspace::StateOwner& owner) : QDialog(parent), owner_(owner) {
   setObjectName(QStringLiteral("frmTEMPL_INFO"));
   setWindowTitle(QStringLiteral("Template details"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-  labTEMPLDESCR = wizard_label(this, "labTEMPLDESCR", QStringLiteral("Template in use - description/preview:"));
+  labTEMPLDESCR = make_label(this, "labTEMPLDESCR", QStringLiteral("Template in use - description/preview:"));
   labTEMPLDESCR->setToolTip(QStringLiteral("Description supplied for you by the designer of this template."));
   auto* area = new QWidget(this);
   area->setFixedSize(400, 225);
-  pictPREVIEWT = wizard_picture(area, "pictPREVIEWT");
+  pictPREVIEWT = make_scaled_picture(area, "pictPREVIEWT");
   pictPREVIEWT->setGeometry(0, 0, 400, 225);
   pictPREVIEWT->setToolTip(QStringLiteral(
       "Sample view of an Overlay created from this template, supplied for you by the designer of this template."));
-  Picture1 = wizard_picture(this, "Picture1");
+  Picture1 = make_scaled_picture(this, "Picture1");
   Picture1->hide();
-  txtTEMPLPROPERTIES = wizard_label(this, "txtTEMPLPROPERTIES", QStringLiteral("-"));
+  txtTEMPLPROPERTIES = make_label(this, "txtTEMPLPROPERTIES", QStringLiteral("-"));
   txtTEMPLDESCR = new QPlainTextEdit(this);
   txtTEMPLDESCR->setObjectName(QStringLiteral("txtTEMPLDESCR"));
   txtTEMPLDESCR->setReadOnly(true);

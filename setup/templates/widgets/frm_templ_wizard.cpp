@@ -8,14 +8,18 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/step_pages.h"
 #include "setup/templates/template_preview.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace templates {
+
+using mainwindow::make_button;
+using mainwindow::make_display;
 
 namespace {
 
@@ -51,8 +55,8 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 
   wizard_ = std::make_unique<TemplateWizard>(*this, owner, services);
 
-  stack_ = new QStackedWidget(this);
-  for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
+  steps_ = new mainwindow::StepPages(this);
+  for (const FrameDesign& f : kFrames) steps_->add_step(f.step, f.name, QString::fromLatin1(f.title));
   buildTemplatesStep();
   buildResolutionStep();
   buildGraphicsStep();
@@ -67,7 +71,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
-  cmdCANCEL = button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with managing of Templates."));
+  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with managing of Templates."));
   cmdCANCEL->setAutoDefault(false);
 
   auto* bottom = new QHBoxLayout;
@@ -75,7 +79,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   bottom->addStretch(1);
   bottom->addWidget(cmdCANCEL);
   auto* outer = new QVBoxLayout(this);
-  outer->addWidget(stack_, 1);
+  outer->addWidget(steps_, 1);
   outer->addLayout(bottom);
 
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { handle([this] { wizard_->cmdCANCEL_Click(); }); });
@@ -92,29 +96,10 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 
 frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
 
-QGroupBox* frmTEMPL_WIZARD::addFrame(int step, const char* name, const QString& title) {
-  auto* frame = new QGroupBox(title, stack_);
-  frame->setObjectName(QString::fromLatin1(name));
-  stack_->addWidget(frame);
-  frames_.insert(step, frame);
-  return frame;
-}
-
 QLineEdit* frmTEMPL_WIZARD::addEditingBox(QGroupBox* frame, const char* name) {
-  auto* box = new QLineEdit(frame);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setReadOnly(true);
-  box->setFocusPolicy(Qt::NoFocus);
+  QLineEdit* box = make_display(frame, name);
   editingBoxes_.push_back(box);
   return box;
-}
-
-QPushButton* frmTEMPL_WIZARD::button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
 }
 
 void frmTEMPL_WIZARD::handle(const std::function<void()>& handler) {
@@ -126,9 +111,11 @@ void frmTEMPL_WIZARD::wire(QPushButton* b, void (TemplateWizard::*handler)()) {
   connect(b, &QPushButton::clicked, this, [this, handler] { handle([this, handler] { ((*wizard_).*handler)(); }); });
 }
 
-void frmTEMPL_WIZARD::showStep(int step) {
-  if (QGroupBox* frame = frames_.value(step, nullptr)) stack_->setCurrentWidget(frame);
-}
+QGroupBox* frmTEMPL_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
+
+QGroupBox* frmTEMPL_WIZARD::shownFrame() const { return steps_->shown_frame(); }
+
+void frmTEMPL_WIZARD::showStep(int step) { steps_->show_step(step); }
 
 void frmTEMPL_WIZARD::refresh(WizardPart part) {
   switch (part) {

@@ -31,9 +31,12 @@ class QRadioButton;
 class QSlider;
 class QTimer;
 class QToolButton;
-class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace mainwindow {
+class StepPages;
+}
 
 namespace workspace {
 class AutoRepeat;
@@ -51,7 +54,8 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
 
   TemplateWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* stepFrame(int step) const { return frames_.value(step, nullptr); }
+  QGroupBox* stepFrame(int step) const;
+  QGroupBox* shownFrame() const;
 
   // WizardView.
   void showStep(int step) override;
@@ -69,14 +73,12 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QGroupBox* addFrame(int step, const char* name, const QString& title);
   QLineEdit* addEditingBox(QGroupBox* frame, const char* name);
   // The last row of a step's frame: "You are editing the template:" with
   // txtEDITING<n>, then the buttons on the right.
   void addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
   // The header of steps 9 (index 0) to 11 (2) naming the chosen file.
   QGridLayout* addChosenHeader(QGroupBox* frame, int index, const char* label);
-  QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString());
   // Runs a handler unless the wizard waits or is closed.
   void handle(const std::function<void()>& handler);
   void wire(QPushButton* b, void (TemplateWizard::*handler)());
@@ -115,8 +117,7 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   QString keyOf(const QTreeWidgetItem* item) const;
 
   std::unique_ptr<TemplateWizard> wizard_;
-  QStackedWidget* stack_ = nullptr;
-  QHash<int, QGroupBox*> frames_;
+  mainwindow::StepPages* steps_ = nullptr;
   QHash<QString, QTreeWidgetItem*> items_;
   std::vector<QLineEdit*> editingBoxes_;
   QWidget* progressBoxes_[2] = {};

@@ -13,10 +13,15 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 
 namespace templates {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
+using mainwindow::make_scaled_picture;
 
 namespace {
 
@@ -46,25 +51,25 @@ void fillDropDown(QComboBox* box, const QStringList& items, int selected) {
 void frmTEMPL_WIZARD::buildFieldsStep() {
   QGroupBox* frame = stepFrame(kStepFields);
   auto* column = new QVBoxLayout(frame);
-  column->addWidget(wizard_label(frame, "labNO_PSD", QStringLiteral("No PSD files in your template yet")));
+  column->addWidget(make_label(frame, "labNO_PSD", QStringLiteral("No PSD files in your template yet")));
   column->addWidget(
-      wizard_label(frame, "labNO_PSD_REASON", QStringLiteral("There is no reason to edit texts or settings for this template.")));
+      make_label(frame, "labNO_PSD_REASON", QStringLiteral("There is no reason to edit texts or settings for this template.")));
 
   framePSD_FIELDS_SETUP = new QGroupBox(frame);
   framePSD_FIELDS_SETUP->setObjectName(QStringLiteral("framePSD_FIELDS_SETUP"));
   auto* grid = new QGridLayout(framePSD_FIELDS_SETUP);
-  grid->addWidget(wizard_label(framePSD_FIELDS_SETUP, "labPSD_FIELDS", QStringLiteral("Select a text field or setting to edit. ")), 0, 0, 1, 4);
-  grid->addWidget(wizard_label(framePSD_FIELDS_SETUP, "labPSD_FIELDS_NAME", QStringLiteral("Field name (as it appears in PSD file):")), 1, 0, 1, 4);
+  grid->addWidget(make_label(framePSD_FIELDS_SETUP, "labPSD_FIELDS", QStringLiteral("Select a text field or setting to edit. ")), 0, 0, 1, 4);
+  grid->addWidget(make_label(framePSD_FIELDS_SETUP, "labPSD_FIELDS_NAME", QStringLiteral("Field name (as it appears in PSD file):")), 1, 0, 1, 4);
   lstPSD_FIELDS = dropDown(framePSD_FIELDS_SETUP, "lstPSD_FIELDS");
-  cmdPSD_FIELD_ADD = button(framePSD_FIELDS_SETUP, "cmdPSD_FIELD_ADD", QStringLiteral("Add field"));
-  cmdPSD_FIELDS_RENAME = button(framePSD_FIELDS_SETUP, "cmdPSD_FIELDS_RENAME", QStringLiteral("Rename"));
-  cmdPSD_FIELDS_DELETE = button(framePSD_FIELDS_SETUP, "cmdPSD_FIELDS_DELETE", QStringLiteral("Delete"));
+  cmdPSD_FIELD_ADD = make_button(framePSD_FIELDS_SETUP, "cmdPSD_FIELD_ADD", QStringLiteral("Add field"));
+  cmdPSD_FIELDS_RENAME = make_button(framePSD_FIELDS_SETUP, "cmdPSD_FIELDS_RENAME", QStringLiteral("Rename"));
+  cmdPSD_FIELDS_DELETE = make_button(framePSD_FIELDS_SETUP, "cmdPSD_FIELDS_DELETE", QStringLiteral("Delete"));
   grid->addWidget(lstPSD_FIELDS, 2, 0);
   grid->addWidget(cmdPSD_FIELD_ADD, 2, 1);
   grid->addWidget(cmdPSD_FIELDS_RENAME, 2, 2);
   grid->addWidget(cmdPSD_FIELDS_DELETE, 2, 3);
-  labPSD_FIELD_USERNAME = wizard_label(framePSD_FIELDS_SETUP, "labPSD_FIELD_USERNAME",
-                                       QStringLiteral("User friendly field name (any explanatory text, will appear in menu):"));
+  labPSD_FIELD_USERNAME = make_label(framePSD_FIELDS_SETUP, "labPSD_FIELD_USERNAME",
+                                     QStringLiteral("User friendly field name (any explanatory text, will appear in menu):"));
   txtPSD_FIELD_USERNAME = textBox(framePSD_FIELDS_SETUP, "txtPSD_FIELD_USERNAME");
   grid->addWidget(labPSD_FIELD_USERNAME, 3, 0, 1, 4);
   grid->addWidget(txtPSD_FIELD_USERNAME, 4, 0, 1, 4);
@@ -72,7 +77,7 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   framePSD_OPTIONS = new QGroupBox(framePSD_FIELDS_SETUP);
   framePSD_OPTIONS->setObjectName(QStringLiteral("framePSD_OPTIONS"));
   auto* options = new QGridLayout(framePSD_OPTIONS);
-  QLabel* kind = wizard_label(framePSD_OPTIONS, "labPSD_FIELD_TYPE", QStringLiteral("Field type:"));
+  QLabel* kind = make_label(framePSD_OPTIONS, "labPSD_FIELD_TYPE", QStringLiteral("Field type:"));
   kind->setWordWrap(false);
   optPSD_FIELD_TEXT = new QRadioButton(QStringLiteral("Text"), framePSD_OPTIONS);
   optPSD_FIELD_TEXT->setObjectName(QStringLiteral("optPSD_FIELD_TEXT"));
@@ -84,19 +89,19 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   kinds->addWidget(optPSD_FIELD_LIST);
   kinds->addStretch(1);
   options->addLayout(kinds, 0, 0, 1, 4);
-  labPSD_FIELD_OPTIONS = wizard_label(framePSD_OPTIONS, "labPSD_FIELD_OPTIONS",
-                                      QStringLiteral("List of available options for the selected field:"));
+  labPSD_FIELD_OPTIONS = make_label(framePSD_OPTIONS, "labPSD_FIELD_OPTIONS",
+                                    QStringLiteral("List of available options for the selected field:"));
   options->addWidget(labPSD_FIELD_OPTIONS, 1, 0, 1, 4);
   lstPSD_FIELD_OPTIONS = dropDown(framePSD_OPTIONS, "lstPSD_FIELD_OPTIONS");
-  cmdPSD_OPTION_ADD = button(framePSD_OPTIONS, "cmdPSD_OPTION_ADD", QStringLiteral("Add option"));
-  cmdPSD_OPTION_RENAME = button(framePSD_OPTIONS, "cmdPSD_OPTION_RENAME", QStringLiteral("Rename"));
-  cmdPSD_OPTION_DELETE = button(framePSD_OPTIONS, "cmdPSD_OPTION_DELETE", QStringLiteral("Delete"));
+  cmdPSD_OPTION_ADD = make_button(framePSD_OPTIONS, "cmdPSD_OPTION_ADD", QStringLiteral("Add option"));
+  cmdPSD_OPTION_RENAME = make_button(framePSD_OPTIONS, "cmdPSD_OPTION_RENAME", QStringLiteral("Rename"));
+  cmdPSD_OPTION_DELETE = make_button(framePSD_OPTIONS, "cmdPSD_OPTION_DELETE", QStringLiteral("Delete"));
   options->addWidget(lstPSD_FIELD_OPTIONS, 2, 0);
   options->addWidget(cmdPSD_OPTION_ADD, 2, 1);
   options->addWidget(cmdPSD_OPTION_RENAME, 2, 2);
   options->addWidget(cmdPSD_OPTION_DELETE, 2, 3);
-  labPSD_OPTION_USERNAME = wizard_label(framePSD_OPTIONS, "labPSD_OPTION_USERNAME",
-                                        QStringLiteral("User friendly option name (any explanatory text, will appear in menu):"));
+  labPSD_OPTION_USERNAME = make_label(framePSD_OPTIONS, "labPSD_OPTION_USERNAME",
+                                      QStringLiteral("User friendly option name (any explanatory text, will appear in menu):"));
   txtPSD_OPTION_USERNAME = textBox(framePSD_OPTIONS, "txtPSD_OPTION_USERNAME");
   options->addWidget(labPSD_OPTION_USERNAME, 3, 0, 1, 4);
   options->addWidget(txtPSD_OPTION_USERNAME, 4, 0, 1, 4);
@@ -104,8 +109,8 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   column->addWidget(framePSD_FIELDS_SETUP);
   column->addStretch(1);
 
-  QPushButton* back = button(frame, "cmdBACK_EDIT10", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  QPushButton* next = button(frame, "cmdNEXT_EDIT10", QStringLiteral("TEXTS/SETTINGS OK, NEXT>"), QStringLiteral("Next step"));
+  QPushButton* back = make_button(frame, "cmdBACK_EDIT10", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  QPushButton* next = make_button(frame, "cmdNEXT_EDIT10", QStringLiteral("TEXTS/SETTINGS OK, NEXT>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 10, {back, next});
   wire(back, &TemplateWizard::cmdBACK_EDIT10_Click);
   wire(next, &TemplateWizard::cmdNEXT_EDIT10_Click);
@@ -153,14 +158,14 @@ void frmTEMPL_WIZARD::refreshFields() {
 void frmTEMPL_WIZARD::buildProgrammeStep() {
   QGroupBox* frame = stepFrame(kStepProgramme);
   auto* column = new QVBoxLayout(frame);
-  column->addWidget(wizard_label(frame, "labPROGRAMME",
-                                 QStringLiteral("Set which graphics play, for how long, where and how transparent:")));
-  cmdPROGRAMME_EDITOR = button(frame, "cmdPROGRAMME_EDITOR", QStringLiteral("Movement && Trasparency"));
+  column->addWidget(make_label(frame, "labPROGRAMME",
+                               QStringLiteral("Set which graphics play, for how long, where and how transparent:")));
+  cmdPROGRAMME_EDITOR = make_button(frame, "cmdPROGRAMME_EDITOR", QStringLiteral("Movement && Trasparency"));
   cmdPROGRAMME_EDITOR->setMinimumSize(240, 48);
   column->addWidget(cmdPROGRAMME_EDITOR, 0, Qt::AlignLeft);
   column->addStretch(1);
-  QPushButton* back = button(frame, "cmdBACK_EDIT11", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  QPushButton* next = button(frame, "cmdNEXT_EDIT11", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
+  QPushButton* back = make_button(frame, "cmdBACK_EDIT11", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  QPushButton* next = make_button(frame, "cmdNEXT_EDIT11", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 11, {back, next});
   wire(back, &TemplateWizard::cmdBACK_EDIT11_Click);
   wire(next, &TemplateWizard::cmdNEXT_EDIT11_Click);
@@ -172,24 +177,24 @@ void frmTEMPL_WIZARD::buildFinishStep() {
   auto* column = new QVBoxLayout(frame);
   auto* row = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(wizard_label(frame, "labDESCRIPTION", QStringLiteral("Please provide your description to this template")));
+  left->addWidget(make_label(frame, "labDESCRIPTION", QStringLiteral("Please provide your description to this template")));
   txtDESCRIPTION = new QPlainTextEdit(frame);
   txtDESCRIPTION->setObjectName(QStringLiteral("txtDESCRIPTION"));
   left->addWidget(txtDESCRIPTION, 1);
   row->addLayout(left, 1);
   auto* right = new QVBoxLayout;
-  right->addWidget(wizard_label(frame, "labPREVIEWD", QStringLiteral("Template preview picture (sample.gif):")));
+  right->addWidget(make_label(frame, "labPREVIEWD", QStringLiteral("Template preview picture (sample.gif):")));
   previewAreaD = new QWidget(frame);
   previewAreaD->setObjectName(QStringLiteral("previewAreaD"));
   previewAreaD->setFixedSize(400, 225);
   previewAreaD->setStyleSheet(QStringLiteral("#previewAreaD { border: 1px solid #a0a0a0; }"));
-  pictPREVIEWD = wizard_picture(previewAreaD, "pictPREVIEWD");
+  pictPREVIEWD = make_scaled_picture(previewAreaD, "pictPREVIEWD");
   pictPREVIEWD->setToolTip(QStringLiteral("Preview picture for the users of your template. Recommended size up to 400x400 px."));
   right->addWidget(previewAreaD);
   auto* pictureButtons = new QHBoxLayout;
-  cmdSELECT_IMAGE = button(frame, "cmdSELECT_IMAGE", QStringLiteral("Select picture..."));
-  cmdEDIT_PICTURE = button(frame, "cmdEDIT_PICTURE", QStringLiteral("Edit picture"));
-  cmdREFRESH_PREVIEW = button(frame, "cmdREFRESH_PREVIEW", QStringLiteral("Refresh"));
+  cmdSELECT_IMAGE = make_button(frame, "cmdSELECT_IMAGE", QStringLiteral("Select picture..."));
+  cmdEDIT_PICTURE = make_button(frame, "cmdEDIT_PICTURE", QStringLiteral("Edit picture"));
+  cmdREFRESH_PREVIEW = make_button(frame, "cmdREFRESH_PREVIEW", QStringLiteral("Refresh"));
   pictureButtons->addWidget(cmdSELECT_IMAGE);
   pictureButtons->addWidget(cmdEDIT_PICTURE);
   pictureButtons->addWidget(cmdREFRESH_PREVIEW);
@@ -197,11 +202,11 @@ void frmTEMPL_WIZARD::buildFinishStep() {
   right->addStretch(1);
   row->addLayout(right);
   column->addLayout(row, 1);
-  labEDIT12_ADDING = wizard_label(frame, "labEDIT12_ADDING", QStringLiteral("Adding... please wait"));
+  labEDIT12_ADDING = make_label(frame, "labEDIT12_ADDING", QStringLiteral("Adding... please wait"));
   labEDIT12_ADDING->hide();
   column->addWidget(labEDIT12_ADDING);
-  QPushButton* back = button(frame, "cmdBACK_EDIT12", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  QPushButton* next = button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
+  QPushButton* back = make_button(frame, "cmdBACK_EDIT12", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  QPushButton* next = make_button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 12, {back, next});
   wire(back, &TemplateWizard::cmdBACK_EDIT12_Click);
   wire(next, &TemplateWizard::cmdNEXT_EDIT12_Click);

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
@@ -22,6 +23,9 @@
 #include "setup/workspace/state.h"
 
 namespace templates {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
 
 namespace {
 
@@ -66,14 +70,14 @@ void frmTEMPL_WIZARD::buildGraphicsStep() {
   lstFONTS->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* lists = new QGridLayout(frameGRAPHIC);
   lists->setContentsMargins(0, 0, 0, 0);
-  lists->addWidget(wizard_label(frameGRAPHIC, "labGRAPHIC", QStringLiteral("Template comprises the graphic files:")), 0, 0);
-  lists->addWidget(wizard_label(frameGRAPHIC, "labFONTS", QStringLiteral("Template uses the fonts:")), 0, 1);
+  lists->addWidget(make_label(frameGRAPHIC, "labGRAPHIC", QStringLiteral("Template comprises the graphic files:")), 0, 0);
+  lists->addWidget(make_label(frameGRAPHIC, "labFONTS", QStringLiteral("Template uses the fonts:")), 0, 1);
   lists->addWidget(lstGRAPHIC, 1, 0);
   lists->addWidget(lstFONTS, 1, 1);
   auto* legend = new QHBoxLayout;
-  legend->addWidget(wizard_label(frameGRAPHIC, "labFONTS_LEGEND", QStringLiteral("Legend:")), 0, Qt::AlignTop);
-  legend->addWidget(wizard_label(frameGRAPHIC, "labFONTS_LEGEND_TEXT",
-                                 QStringLiteral("+\tfont file found\n++\tfont file in the template\n***\tfont file missing")),
+  legend->addWidget(make_label(frameGRAPHIC, "labFONTS_LEGEND", QStringLiteral("Legend:")), 0, Qt::AlignTop);
+  legend->addWidget(make_label(frameGRAPHIC, "labFONTS_LEGEND_TEXT",
+                               QStringLiteral("+\tfont file found\n++\tfont file in the template\n***\tfont file missing")),
                     1);
   lists->addLayout(legend, 2, 1);
   lists->setColumnStretch(0, 3);
@@ -81,18 +85,18 @@ void frmTEMPL_WIZARD::buildGraphicsStep() {
   column->addWidget(frameGRAPHIC, 1);
 
   labANALYSING_GRAPHIC =
-      wizard_label(frame, "labANALYSING_GRAPHIC", QStringLiteral("Analysing the graphic files... Please wait."));
+      make_label(frame, "labANALYSING_GRAPHIC", QStringLiteral("Analysing the graphic files... Please wait."));
   column->addWidget(labANALYSING_GRAPHIC);
 
-  cmdGRAPHIC_ADD = button(frame, "cmdGRAPHIC_ADD", QStringLiteral("+"),
-                          QStringLiteral("Add PSD, GIF, JPG, PNG, or PNG animation file"));
-  cmdGRAPHIC_EDIT = button(frame, "cmdGRAPHIC_EDIT", QStringLiteral("Edit"),
-                           QStringLiteral("Launch the external graphic editor installed in your system."));
-  cmdGRAPHIC_DEL = button(frame, "cmdGRAPHIC_DEL", QStringLiteral("-"), QStringLiteral("Delete this graphic file."));
-  cmdREFRESH = button(frame, "cmdREFRESH", QStringLiteral("Refresh"),
-                      QStringLiteral("Refresh current file list (click after using the external editor)"));
+  cmdGRAPHIC_ADD = make_button(frame, "cmdGRAPHIC_ADD", QStringLiteral("+"),
+                               QStringLiteral("Add PSD, GIF, JPG, PNG, or PNG animation file"));
+  cmdGRAPHIC_EDIT = make_button(frame, "cmdGRAPHIC_EDIT", QStringLiteral("Edit"),
+                                QStringLiteral("Launch the external graphic editor installed in your system."));
+  cmdGRAPHIC_DEL = make_button(frame, "cmdGRAPHIC_DEL", QStringLiteral("-"), QStringLiteral("Delete this graphic file."));
+  cmdREFRESH = make_button(frame, "cmdREFRESH", QStringLiteral("Refresh"),
+                           QStringLiteral("Refresh current file list (click after using the external editor)"));
   for (QPushButton* b : {cmdGRAPHIC_ADD, cmdGRAPHIC_DEL}) b->setFixedWidth(40);
-  txtGRAPHICINFO = wizard_label(frame, "txtGRAPHICINFO");
+  txtGRAPHICINFO = make_label(frame, "txtGRAPHICINFO");
   auto* tools = new QHBoxLayout;
   tools->addWidget(cmdGRAPHIC_ADD);
   tools->addWidget(cmdGRAPHIC_EDIT);
@@ -102,8 +106,8 @@ void frmTEMPL_WIZARD::buildGraphicsStep() {
   tools->addWidget(txtGRAPHICINFO, 1);
   column->addLayout(tools);
 
-  cmdBACK_EDIT1 = button(frame, "cmdBACK_EDIT1", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT1 = button(frame, "cmdNEXT_EDIT1", QStringLiteral("GRAPHIC FILES OK, NEXT>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT1 = make_button(frame, "cmdBACK_EDIT1", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT1 = make_button(frame, "cmdNEXT_EDIT1", QStringLiteral("GRAPHIC FILES OK, NEXT>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 1, {cmdBACK_EDIT1, cmdNEXT_EDIT1});
   wire(cmdBACK_EDIT1, &TemplateWizard::cmdBACK_EDIT1_Click);
   wire(cmdNEXT_EDIT1, &TemplateWizard::cmdNEXT_EDIT1_Click);
@@ -137,8 +141,8 @@ void frmTEMPL_WIZARD::refreshGraphics() {
 void frmTEMPL_WIZARD::buildAddGraphicStep() {
   QGroupBox* frame = stepFrame(kStepAddGraphic);
   auto* column = new QVBoxLayout(frame);
-  column->addWidget(wizard_label(frame, "labEDIT2_CHOOSE",
-                                 QStringLiteral("You may choose one of the following file formats to add:")));
+  column->addWidget(make_label(frame, "labEDIT2_CHOOSE",
+                               QStringLiteral("You may choose one of the following file formats to add:")));
   formatGroup = new QButtonGroup(this);
   QRadioButton** options[] = {&optPSD, &optGIF, &optPNG, &optPNG_A, &optJPG};
   auto* choice = new QHBoxLayout;
@@ -151,7 +155,7 @@ void frmTEMPL_WIZARD::buildAddGraphicStep() {
     *options[i] = option;
     formatGroup->addButton(option, f.code);
     buttons->addWidget(option);
-    formatLabels[i] = wizard_label(frame, f.label, QString::fromLatin1(f.description));
+    formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
     formatLabels[i]->setToolTip(f.code == workspace::kAddJpg ? QStringLiteral("Graphic format description.")
                                                              : QStringLiteral("Graphic format description"));
     descriptions->addWidget(formatLabels[i]);
@@ -165,14 +169,14 @@ void frmTEMPL_WIZARD::buildAddGraphicStep() {
   imgHOURGLASS = new QLabel(frame);
   imgHOURGLASS->setObjectName(QStringLiteral("imgHOURGLASS"));
   imgHOURGLASS->setPixmap(hourglass());
-  txtANALYSING = wizard_label(frame, "txtANALYSING");
+  txtANALYSING = make_label(frame, "txtANALYSING");
   auto* status = new QHBoxLayout;
   status->addWidget(imgHOURGLASS);
   status->addWidget(txtANALYSING, 1);
   column->addLayout(status);
 
-  cmdBACK_EDIT2 = button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT2 = button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT2 = make_button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT2 = make_button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 2, {cmdBACK_EDIT2, cmdNEXT_EDIT2});
   wire(cmdBACK_EDIT2, &TemplateWizard::cmdBACK_EDIT2_Click);
   wire(cmdNEXT_EDIT2, &TemplateWizard::cmdNEXT_EDIT2_Click);
@@ -204,10 +208,10 @@ QGridLayout* frmTEMPL_WIZARD::addChosenHeader(QGroupBox* frame, int index, const
   const QByteArray file = QByteArray("txtEDIT") + QByteArray::number(index + 3) + "_CHOOSEN";
   const QByteArray prop = file + "_PROP";
   auto* grid = new QGridLayout;
-  QLabel* caption = wizard_label(frame, label, QStringLiteral("The following file is selected to add:"));
+  QLabel* caption = make_label(frame, label, QStringLiteral("The following file is selected to add:"));
   caption->setWordWrap(false);
-  txtCHOOSEN[index] = wizard_label(frame, file.constData());
-  txtCHOOSEN_PROP[index] = wizard_label(frame, prop.constData());
+  txtCHOOSEN[index] = make_label(frame, file.constData());
+  txtCHOOSEN_PROP[index] = make_label(frame, prop.constData());
   grid->addWidget(caption, 0, 0, Qt::AlignTop);
   grid->addWidget(txtCHOOSEN[index], 0, 1);
   grid->addWidget(txtCHOOSEN_PROP[index], 1, 1);
@@ -221,32 +225,32 @@ void frmTEMPL_WIZARD::buildNameFontsStep() {
   column->addLayout(addChosenHeader(frame, 0, "labEDIT3_CHOOSEN"));
   column->addSpacing(12);
   auto* rename = new QHBoxLayout;
-  QLabel* renameLabel = wizard_label(frame, "labEDIT3_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
+  QLabel* renameLabel = make_label(frame, "labEDIT3_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
   renameLabel->setWordWrap(false);
   rename->addWidget(renameLabel);
   txtEDIT3_CHOOSEN_RENAME = new QLineEdit(frame);
   txtEDIT3_CHOOSEN_RENAME->setObjectName(QStringLiteral("txtEDIT3_CHOOSEN_RENAME"));
   txtEDIT3_CHOOSEN_RENAME->setMinimumWidth(260);
-  txtEDIT3_CHOOSEN_RENAME_EXT = wizard_label(frame, "txtEDIT3_CHOOSEN_RENAME_EXT");
+  txtEDIT3_CHOOSEN_RENAME_EXT = make_label(frame, "txtEDIT3_CHOOSEN_RENAME_EXT");
   txtEDIT3_CHOOSEN_RENAME_EXT->setWordWrap(false);
   rename->addWidget(txtEDIT3_CHOOSEN_RENAME);
   rename->addWidget(txtEDIT3_CHOOSEN_RENAME_EXT);
   rename->addStretch(1);
   column->addLayout(rename);
   column->addSpacing(12);
-  labEDIT3_FONTS = wizard_label(frame, "labEDIT3_FONTS", QStringLiteral("This file uses the following fonts:"));
+  labEDIT3_FONTS = make_label(frame, "labEDIT3_FONTS", QStringLiteral("This file uses the following fonts:"));
   lstEDIT3_FONTS = listBox(frame, "lstEDIT3_FONTS");
   lstEDIT3_FONTS->setSelectionMode(QAbstractItemView::NoSelection);
   lstEDIT3_FONTS->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  labEDIT3_FONTS_ALERT = wizard_label(frame, "labEDIT3_FONTS_ALERT", QStringLiteral("** This font is missing"));
+  labEDIT3_FONTS_ALERT = make_label(frame, "labEDIT3_FONTS_ALERT", QStringLiteral("** This font is missing"));
   labEDIT3_FONTS_ALERT->setStyleSheet(QStringLiteral("color: #b00000;"));
   column->addWidget(labEDIT3_FONTS);
   column->addWidget(lstEDIT3_FONTS, 1);
   column->addWidget(labEDIT3_FONTS_ALERT);
   column->addStretch(0);
 
-  cmdBACK_EDIT3 = button(frame, "cmdBACK_EDIT3", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT3 = button(frame, "cmdNEXT_EDIT3", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT3 = make_button(frame, "cmdBACK_EDIT3", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT3 = make_button(frame, "cmdNEXT_EDIT3", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 3, {cmdBACK_EDIT3, cmdNEXT_EDIT3});
   wire(cmdBACK_EDIT3, &TemplateWizard::cmdBACK_EDIT3_Click);
   wire(cmdNEXT_EDIT3, &TemplateWizard::cmdNEXT_EDIT3_Click);

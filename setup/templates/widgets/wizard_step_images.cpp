@@ -17,12 +17,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 #include "setup/workspace/state.h"
 #include "setup/forms/widgets/auto_repeat.h"
 
 namespace templates {
+
+using mainwindow::make_arrow_button;
+using mainwindow::make_button;
+using mainwindow::make_display;
+using mainwindow::make_label;
+using mainwindow::make_scaled_picture;
 
 namespace {
 
@@ -63,14 +70,6 @@ QFrame* shape(QWidget* parent, const char* name, const QString& style) {
   return f;
 }
 
-QLineEdit* readOnlyBox(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  return e;
-}
-
 }  // namespace
 
 // The progress display of a step: frame line, bar line, percentage, text.
@@ -87,9 +86,9 @@ QWidget* frmTEMPL_WIZARD::addProgress(QWidget* parent, int index, const char* te
   frame->setGeometry(0, 4, kProgressWidth, 2);
   progressBars_[index - 1] = shape(lines, barName.constData(), QStringLiteral("background: #1e50aa;"));
   progressBars_[index - 1]->setGeometry(0, 2, 0, 6);
-  progressLabels_[index - 1] = wizard_label(box, percentName.constData(), QStringLiteral("0%"));
+  progressLabels_[index - 1] = make_label(box, percentName.constData(), QStringLiteral("0%"));
   progressLabels_[index - 1]->setWordWrap(false);
-  QLabel* label = wizard_label(box, text, caption);
+  QLabel* label = make_label(box, text, caption);
   label->setWordWrap(false);
   row->addWidget(label);
   row->addWidget(lines);
@@ -121,18 +120,18 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
   txtPNG_SEQ_TIME = new QLineEdit(frame);
   txtPNG_SEQ_TIME->setObjectName(QStringLiteral("txtPNG_SEQ_TIME"));
   txtPNG_SEQ_TIME->setMaximumWidth(90);
-  cmdPNG_SEQ_TIME_UP = arrow_button(frame, "cmdPNG_SEQ_TIME_UP", Qt::UpArrow);
-  cmdPNG_SEQ_TIME_DN = arrow_button(frame, "cmdPNG_SEQ_TIME_DN", Qt::DownArrow);
-  txtPNG_SEQ_ALLTIME = readOnlyBox(frame, "txtPNG_SEQ_ALLTIME");
+  cmdPNG_SEQ_TIME_UP = make_arrow_button(frame, "cmdPNG_SEQ_TIME_UP", Qt::UpArrow);
+  cmdPNG_SEQ_TIME_DN = make_arrow_button(frame, "cmdPNG_SEQ_TIME_DN", Qt::DownArrow);
+  txtPNG_SEQ_ALLTIME = make_display(frame, "txtPNG_SEQ_ALLTIME");
   txtPNG_SEQ_ALLTIME->setMaximumWidth(90);
-  cmdFPS = button(frame, "cmdFPS", QStringLiteral("Set overall duration or FPS"));
-  cmdEDIT_THIS_FRAME = button(frame, "cmdEDIT_THIS_FRAME", QStringLiteral("Edit this frame"));
+  cmdFPS = make_button(frame, "cmdFPS", QStringLiteral("Set overall duration or FPS"));
+  cmdEDIT_THIS_FRAME = make_button(frame, "cmdEDIT_THIS_FRAME", QStringLiteral("Edit this frame"));
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
   arrowRepeat = new workspace::AutoRepeat(this, Timer_autorepeat);
 
   auto* controls = new QGridLayout;
-  controls->addWidget(wizard_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0,
+  controls->addWidget(make_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0,
                       0, 1, 2);
   auto* arrows = new QVBoxLayout;
   arrows->setSpacing(0);
@@ -143,7 +142,7 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
   controls->addWidget(cmdEDIT_THIS_FRAME, 2, 0, 1, 2, Qt::AlignLeft);
   controls->setRowMinimumHeight(3, 16);
   controls->addWidget(
-      wizard_label(frame, "labPNG_SEQ_ALLTIME", QStringLiteral("Overall animation duration (seconds):")), 4, 0, 1, 2);
+      make_label(frame, "labPNG_SEQ_ALLTIME", QStringLiteral("Overall animation duration (seconds):")), 4, 0, 1, 2);
   controls->addWidget(txtPNG_SEQ_ALLTIME, 5, 0);
   controls->addWidget(cmdFPS, 6, 0, 1, 2, Qt::AlignLeft);
   controls->setRowStretch(7, 1);
@@ -153,10 +152,10 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
   body->addLayout(controls, 2);
   column->addLayout(body, 1);
 
-  cmdBACK_EDIT4 = button(frame, "cmdBACK_EDIT4", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT4_ADD = button(frame, "cmdNEXT_EDIT4_ADD", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT4 = make_button(frame, "cmdBACK_EDIT4", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT4_ADD = make_button(frame, "cmdNEXT_EDIT4_ADD", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
   cmdNEXT_EDIT4_EDIT =
-      button(frame, "cmdNEXT_EDIT4_EDIT", QStringLiteral("SAVE THE CHANGES>"), QStringLiteral("Next step"));
+      make_button(frame, "cmdNEXT_EDIT4_EDIT", QStringLiteral("SAVE THE CHANGES>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 4, {cmdBACK_EDIT4, cmdNEXT_EDIT4_ADD, cmdNEXT_EDIT4_EDIT});
   wire(cmdBACK_EDIT4, &TemplateWizard::cmdBACK_EDIT4_Click);
   wire(cmdNEXT_EDIT4_ADD, &TemplateWizard::cmdNEXT_EDIT4_ADD_Click);
@@ -221,7 +220,7 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
   QPalette checker = pictPREVIEWJ_BACK->palette();
   checker.setBrush(QPalette::Window, QBrush(checkerboard()));
   pictPREVIEWJ_BACK->setPalette(checker);
-  pictPREVIEWJ = wizard_picture(areaEDIT5, "pictPREVIEWJ");
+  pictPREVIEWJ = make_scaled_picture(areaEDIT5, "pictPREVIEWJ");
   pictPREVIEWJ->installEventFilter(this);
   const char* shades[] = {"boxCROP_LT", "boxCROP_RT", "boxCROP_UP", "boxCROP_DN"};
   const char* handles[] = {"imgHANDLE_LT", "imgHANDLE_RT", "imgHANDLE_UP", "imgHANDLE_DN"};
@@ -234,29 +233,29 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
     imgHANDLE[i]->installEventFilter(this);
   }
 
-  cmdEDIT_IMG_ROT = button(frame, "cmdEDIT_IMG_ROT", QStringLiteral("Rotate"), QStringLiteral("Rotate the image clockwise."));
-  cmdEDIT_IMG_MIRROR = button(frame, "cmdEDIT_IMG_MIRROR", QStringLiteral("Mirror"),
-                              QStringLiteral("Flip the image, horizontally or vertically."));
+  cmdEDIT_IMG_ROT = make_button(frame, "cmdEDIT_IMG_ROT", QStringLiteral("Rotate"), QStringLiteral("Rotate the image clockwise."));
+  cmdEDIT_IMG_MIRROR = make_button(frame, "cmdEDIT_IMG_MIRROR", QStringLiteral("Mirror"),
+                                   QStringLiteral("Flip the image, horizontally or vertically."));
   imgROT = new QLabel(frame);
   imgROT->setObjectName(QStringLiteral("imgROT"));
   imgMIRROR = new QLabel(frame);
   imgMIRROR->setObjectName(QStringLiteral("imgMIRROR"));
-  labTRANSP_COLOR = wizard_label(frame, "labTRANSP_COLOR", QStringLiteral("Transparent color (click on image to select)"));
+  labTRANSP_COLOR = make_label(frame, "labTRANSP_COLOR", QStringLiteral("Transparent color (click on image to select)"));
   boxTRANSP_COLOR = shape(frame, "boxTRANSP_COLOR", QString());
   boxTRANSP_COLOR->setFixedSize(40, 20);
   chkUSE_TRANSP = new QCheckBox(frame);
   chkUSE_TRANSP->setObjectName(QStringLiteral("chkUSE_TRANSP"));
-  labUSE_TRANSP = wizard_label(frame, "labUSE_TRANSP", QStringLiteral("Use transparency"));
-  labTRANSP_FUZZ = wizard_label(frame, "labTRANSP_FUZZ", QStringLiteral("Transparency fuzziness"));
+  labUSE_TRANSP = make_label(frame, "labUSE_TRANSP", QStringLiteral("Use transparency"));
+  labTRANSP_FUZZ = make_label(frame, "labTRANSP_FUZZ", QStringLiteral("Transparency fuzziness"));
   scrollTRANSP_FUZZ = new QSlider(Qt::Horizontal, frame);
   scrollTRANSP_FUZZ->setObjectName(QStringLiteral("scrollTRANSP_FUZZ"));
   scrollTRANSP_FUZZ->setRange(0, 100);
   scrollTRANSP_FUZZ->setSingleStep(1);
   scrollTRANSP_FUZZ->setPageStep(10);
   scrollTRANSP_FUZZ->setTracking(false);
-  txtTRANSP_FUZZ = wizard_label(frame, "txtTRANSP_FUZZ", QStringLiteral("0%"));
-  cmdNO_CROP = button(frame, "cmdNO_CROP", QStringLiteral("Reset"),
-                      QStringLiteral("Select no cropping for your image (show the full image)"));
+  txtTRANSP_FUZZ = make_label(frame, "txtTRANSP_FUZZ", QStringLiteral("0%"));
+  cmdNO_CROP = make_button(frame, "cmdNO_CROP", QStringLiteral("Reset"),
+                           QStringLiteral("Select no cropping for your image (show the full image)"));
 
   auto* tools = new QGridLayout;
   tools->addWidget(cmdEDIT_IMG_ROT, 0, 0);
@@ -281,13 +280,13 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
   body->addSpacing(12);
   body->addLayout(tools, 1);
   column->addLayout(body, 1);
-  column->addWidget(wizard_label(frame, "labEDIT_IMG",
-                                 QStringLiteral("Drag the blue handles to crop the image. Use buttons to rotate or "
-                                                "mirror the image.")));
+  column->addWidget(make_label(frame, "labEDIT_IMG",
+                               QStringLiteral("Drag the blue handles to crop the image. Use buttons to rotate or "
+                                              "mirror the image.")));
   column->addWidget(addProgress(frame, 2, "labLOADING", QStringLiteral("Loading...")));
 
-  cmdBACK_EDIT5 = button(frame, "cmdBACK_EDIT5", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT5 = button(frame, "cmdNEXT_EDIT5", QStringLiteral("NEXT SETTINGS>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT5 = make_button(frame, "cmdBACK_EDIT5", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT5 = make_button(frame, "cmdNEXT_EDIT5", QStringLiteral("NEXT SETTINGS>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 5, {cmdBACK_EDIT5, cmdNEXT_EDIT5});
   wire(cmdBACK_EDIT5, &TemplateWizard::cmdBACK_EDIT5_Click);
   wire(cmdNEXT_EDIT5, &TemplateWizard::cmdNEXT_EDIT5_Click);
@@ -377,7 +376,7 @@ bool frmTEMPL_WIZARD::imageEditEvent(QObject* watched, QEvent* event) {
 void frmTEMPL_WIZARD::buildResizeStep() {
   QGroupBox* frame = stepFrame(kStepResize);
   auto* column = new QVBoxLayout(frame);
-  labEDITING6_CURRENT = wizard_label(frame, "labEDITING6_CURRENT");
+  labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
   column->addWidget(labEDITING6_CURRENT);
   auto* screen = new QWidget(frame);
   screen->setObjectName(QStringLiteral("areaEDIT6"));
@@ -398,11 +397,11 @@ void frmTEMPL_WIZARD::buildResizeStep() {
   scrollRESIZE->setSingleStep(1);
   scrollRESIZE->setPageStep(1);
   scrollRESIZE->setTracking(false);
-  txtRESIZE_FACTOR = wizard_label(frame, "txtRESIZE_FACTOR", QStringLiteral("100%"));
+  txtRESIZE_FACTOR = make_label(frame, "txtRESIZE_FACTOR", QStringLiteral("100%"));
   txtRESIZE_FACTOR->setWordWrap(false);
   txtRESIZE_FACTOR->setMinimumWidth(60);
   auto* slider = new QHBoxLayout;
-  QLabel* resizeLabel = wizard_label(frame, "labRESIZE", QStringLiteral("Resize:"));
+  QLabel* resizeLabel = make_label(frame, "labRESIZE", QStringLiteral("Resize:"));
   resizeLabel->setWordWrap(false);
   slider->addWidget(resizeLabel);
   slider->addWidget(scrollRESIZE, 1);
@@ -410,12 +409,12 @@ void frmTEMPL_WIZARD::buildResizeStep() {
   column->addLayout(slider);
 
   auto* rename = new QHBoxLayout;
-  QLabel* renameLabel = wizard_label(frame, "labEDIT6_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
+  QLabel* renameLabel = make_label(frame, "labEDIT6_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
   renameLabel->setWordWrap(false);
   txtEDIT6_CHOOSEN_RENAME = new QLineEdit(frame);
   txtEDIT6_CHOOSEN_RENAME->setObjectName(QStringLiteral("txtEDIT6_CHOOSEN_RENAME"));
   txtEDIT6_CHOOSEN_RENAME->setMinimumWidth(260);
-  QLabel* ext = wizard_label(frame, "txtEDIT6_CHOOSEN_RENAME_EXT", QStringLiteral(".0000.png"));
+  QLabel* ext = make_label(frame, "txtEDIT6_CHOOSEN_RENAME_EXT", QStringLiteral(".0000.png"));
   ext->setWordWrap(false);
   rename->addWidget(renameLabel);
   rename->addWidget(txtEDIT6_CHOOSEN_RENAME);
@@ -425,8 +424,8 @@ void frmTEMPL_WIZARD::buildResizeStep() {
   column->addStretch(1);
   column->addWidget(addProgress(frame, 1, "labADDING", QStringLiteral("Adding...")));
 
-  cmdBACK_EDIT6 = button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT6 = button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 6, {cmdBACK_EDIT6, cmdNEXT_EDIT6});
   wire(cmdBACK_EDIT6, &TemplateWizard::cmdBACK_EDIT6_Click);
   wire(cmdNEXT_EDIT6, &TemplateWizard::cmdNEXT_EDIT6_Click);

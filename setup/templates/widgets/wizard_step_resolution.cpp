@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
-#include "setup/templates/widgets/wizard_widgets.h"
 
 namespace templates {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
 
 namespace {
 
@@ -28,7 +31,7 @@ void frmTEMPL_WIZARD::addStepFooter(QBoxLayout* column, QGroupBox* frame, int ed
   const QByteArray labelName = editingName("labEDITING", editingIndex).toLatin1();
   const QByteArray boxName = editingName("txtEDITING", editingIndex).toLatin1();
   auto* row = new QHBoxLayout;
-  QLabel* label = wizard_label(frame, labelName.constData(), QStringLiteral("You are editing the template:"));
+  QLabel* label = make_label(frame, labelName.constData(), QStringLiteral("You are editing the template:"));
   label->setWordWrap(false);
   row->addWidget(label);
   QLineEdit* box = addEditingBox(frame, boxName.constData());
@@ -42,16 +45,16 @@ void frmTEMPL_WIZARD::addStepFooter(QBoxLayout* column, QGroupBox* frame, int ed
 void frmTEMPL_WIZARD::buildResolutionStep() {
   QGroupBox* frame = stepFrame(kStepResolution);
   auto* column = new QVBoxLayout(frame);
-  column->addWidget(wizard_label(frame, "labEDIT0_PROMPT",
-                                 QStringLiteral("Please select the screen resolution your template is for:")));
+  column->addWidget(make_label(frame, "labEDIT0_PROMPT",
+                               QStringLiteral("Please select the screen resolution your template is for:")));
   auto* lists = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(wizard_label(frame, "labRESOLUTION", QStringLiteral("Target screen resolution:")));
+  left->addWidget(make_label(frame, "labRESOLUTION", QStringLiteral("Target screen resolution:")));
   listRESOLUTION = new QListWidget(frame);
   listRESOLUTION->setObjectName(QStringLiteral("listRESOLUTION"));
   left->addWidget(listRESOLUTION);
   auto* right = new QVBoxLayout;
-  right->addWidget(wizard_label(frame, "labFRAMERATE", QStringLiteral("Refresh rate (Hz):")));
+  right->addWidget(make_label(frame, "labFRAMERATE", QStringLiteral("Refresh rate (Hz):")));
   listFRAMERATE = new QListWidget(frame);
   listFRAMERATE->setObjectName(QStringLiteral("listFRAMERATE"));
   right->addWidget(listFRAMERATE);
@@ -59,13 +62,13 @@ void frmTEMPL_WIZARD::buildResolutionStep() {
   lists->addSpacing(16);
   lists->addLayout(right, 2);
   column->addLayout(lists, 1);
-  column->addWidget(wizard_label(
+  column->addWidget(make_label(
       frame, "labEDIT0_TIP",
       QStringLiteral("With right screen resolution, your graphics will be placed at the right location at the screen, "
                      "and correctly animated (as you create your animation programme). With right refresh rate, the "
                      "animation timing will be correct, too.")));
-  cmdBACK_EDIT0 = button(frame, "cmdBACK_EDIT0", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_EDIT0 = button(frame, "cmdNEXT_EDIT0", QStringLiteral("RESOLUTION OK, NEXT>"), QStringLiteral("Next step"));
+  cmdBACK_EDIT0 = make_button(frame, "cmdBACK_EDIT0", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  cmdNEXT_EDIT0 = make_button(frame, "cmdNEXT_EDIT0", QStringLiteral("RESOLUTION OK, NEXT>"), QStringLiteral("Next step"));
   addStepFooter(column, frame, 0, {cmdBACK_EDIT0, cmdNEXT_EDIT0});
 
   wire(cmdBACK_EDIT0, &TemplateWizard::cmdBACK_EDIT0_Click);

@@ -16,10 +16,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "setup/templates/widgets/wizard_widgets.h"
 
 namespace templates {
+
+using mainwindow::make_label;
+using mainwindow::make_scaled_picture;
 
 namespace {
 
@@ -45,7 +49,7 @@ QAction* menuAction(QMenu* menu, const char* name, const QString& text) {
 
 void frmTEMPL_WIZARD::buildTemplatesStep() {
   QGroupBox* frame = stepFrame(kStepTemplates);
-  auto* labSelect = wizard_label(frame, "labTEMPL_LIST", QStringLiteral("Select a template to edit:"));
+  auto* labSelect = make_label(frame, "labTEMPL_LIST", QStringLiteral("Select a template to edit:"));
   TreeView1 = new QTreeWidget(frame);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
@@ -53,18 +57,18 @@ void frmTEMPL_WIZARD::buildTemplatesStep() {
   TreeView1->setMinimumWidth(330);
   TreeView1->viewport()->installEventFilter(this);
   TreeView1->installEventFilter(this);
-  txtLISTINFO = wizard_label(frame, "txtLISTINFO");
+  txtLISTINFO = make_label(frame, "txtLISTINFO");
 
   auto* labPreview =
-      wizard_label(frame, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:"));
+      make_label(frame, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:"));
   previewAreaT = new QWidget(frame);
   previewAreaT->setObjectName(QStringLiteral("previewAreaT"));
   previewAreaT->setFixedSize(400, 225);
-  pictPREVIEWT = wizard_picture(previewAreaT, "pictPREVIEWT");
+  pictPREVIEWT = make_scaled_picture(previewAreaT, "pictPREVIEWT");
   pictPREVIEWT->setGeometry(0, 0, 400, 225);
-  Picture1 = wizard_picture(frame, "Picture1");
+  Picture1 = make_scaled_picture(frame, "Picture1");
   Picture1->hide();
-  txtTEMPLPROPERTIES = wizard_label(frame, "txtTEMPLPROPERTIES");
+  txtTEMPLPROPERTIES = make_label(frame, "txtTEMPLPROPERTIES");
   txtTEMPLDESCR = new QPlainTextEdit(frame);
   txtTEMPLDESCR->setObjectName(QStringLiteral("txtTEMPLDESCR"));
   txtTEMPLDESCR->setReadOnly(true);

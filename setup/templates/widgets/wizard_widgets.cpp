@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
-#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -36,29 +35,6 @@ void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QStri
   items.insert(root->key, rootItem);
   addChildren(rootItem, *root);
   rootItem->setExpanded(true);
-}
-
-QLabel* wizard_label(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setWordWrap(true);
-  return l;
-}
-
-QToolButton* arrow_button(QWidget* parent, const char* name, Qt::ArrowType arrow) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setArrowType(arrow);
-  b->setAutoRepeat(false);
-  b->setFixedSize(22, 14);
-  return b;
-}
-
-QLabel* wizard_picture(QWidget* parent, const char* name) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setScaledContents(true);
-  return l;
 }
 
 QIcon graphic_kind_icon(int kind) {

@@ -1,5 +1,6 @@
 #pragma once
-// Small control makers and the picture box of the wizard's windows.
+// The template tree, the graphic kinds' pictures and the picture boxes of
+// the wizard's windows.
 
 #include <QIcon>
 #include <QRect>
@@ -8,7 +9,6 @@
 #include <QHash>
 
 class QLabel;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -23,15 +23,6 @@ inline constexpr int kTreeKeyRole = Qt::UserRole;
 // Fills the tree widget with the nodes of `tree` (folder and template
 // icons, the root expanded); `items` maps each key to its item.
 void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QString, QTreeWidgetItem*>& items);
-
-// A word-wrapping label named `name`.
-QLabel* wizard_label(QWidget* parent, const char* name, const QString& text = QString());
-
-// A small arrow button that reports its press and release (auto-repeat).
-QToolButton* arrow_button(QWidget* parent, const char* name, Qt::ArrowType arrow);
-
-// A picture box: a label that scales its picture to its own size.
-QLabel* wizard_picture(QWidget* parent, const char* name);
 
 // The picture of a graphic kind (workspace::GraphicKind, 1 to 6) in the
 // graphics lists: the format's name on its colour, a strip of frames below

@@ -199,6 +199,24 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_FALSE(w->wizard().import_started());
 }
 
+// Every step takes the same room: the window's size comes from its largest
+// step, the hidden ones included, whichever is shown.
+TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
+  auto w = openWizard();
+  const QSize hint = w->sizeHint();
+  const QSize size = w->size();
+  const QRect place = w->stepFrame(1)->geometry();
+  for (int step = 7; step >= 1; --step) {
+    w->showStep(step);
+    QApplication::processEvents();
+    ASSERT_EQ(w->shownFrame(), w->stepFrame(step));
+    EXPECT_TRUE(w->stepFrame(step)->isVisible()) << step;
+    EXPECT_EQ(w->sizeHint(), hint) << step;
+    EXPECT_EQ(w->size(), size) << step;
+    EXPECT_EQ(w->stepFrame(step)->geometry(), place) << step;
+  }
+}
+
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
   ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepPlaylist, "Promo", out, true, exportView));

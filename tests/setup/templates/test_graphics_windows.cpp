@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QTimer>
 
 #include <QCheckBox>
@@ -40,9 +39,7 @@ class GraphicsWindowTest : public GraphicsTest {
     w.wizard().mnuEDITTEMPL_Click();
     w.cmdNEXT_EDIT0->click();
   }
-  static QGroupBox* current(frmTEMPL_WIZARD& w) {
-    return static_cast<QGroupBox*>(w.findChild<QStackedWidget*>()->currentWidget());
-  }
+  static QGroupBox* current(frmTEMPL_WIZARD& w) { return w.shownFrame(); }
   static void shoot(QWidget& w, const QString& name) {
     const QString dir = testsupport::binDir() + "/../screenshots/";
     QDir().mkpath(dir);

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -46,7 +45,7 @@ class WindowTest : public WizardTest {
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 60", "fps = 60"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
   }
-  static QWidget* current(frmTEMPL_WIZARD& w) { return w.findChild<QStackedWidget*>()->currentWidget(); }
+  static QWidget* current(frmTEMPL_WIZARD& w) { return w.shownFrame(); }
 };
 
 TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
@@ -82,6 +81,27 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   w.cmdBACK_EDIT1->click();
   w.cmdBACK_EDIT0->click();
   EXPECT_EQ(current(w), w.stepFrame(kStepTemplates));
+}
+
+// Every step takes the same room: the window's size comes from its largest
+// step, the hidden ones included, whichever is shown.
+TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
+  makeTemplate("Sport");
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  w.show();
+  QApplication::processEvents();
+  const QSize hint = w.sizeHint();
+  const QSize size = w.size();
+  const QRect place = w.stepFrame(kStepTemplates)->geometry();
+  for (int step : kWizardSteps) {
+    w.showStep(step);
+    QApplication::processEvents();
+    ASSERT_EQ(current(w), w.stepFrame(step));
+    EXPECT_TRUE(w.stepFrame(step)->isVisible()) << step;
+    EXPECT_EQ(w.sizeHint(), hint) << step;
+    EXPECT_EQ(w.size(), size) << step;
+    EXPECT_EQ(w.stepFrame(step)->geometry(), place) << step;
+  }
 }
 
 TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
