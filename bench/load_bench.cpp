@@ -4,7 +4,8 @@
 // and, in the same run, into one machine. Each load runs three times,
 // alternating; the fastest run of each counts. Reports the share of the time
 // the loads spent waiting for the lane's ticks (from a load's end state to
-// the tick that took it). The last line is "ratio: X" (8 machines / 1).
+// the tick that took it). The last line is "ratio: X" (8 machines / 1) with
+// the cores used.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "bench/bench_workspace.h"
 #include "common/processes.h"
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
               100.0 * best1.waitMs / best1.ms);
   std::printf("%d machines, %d slots: %.0f ms; waiting for lane ticks %.0f ms over %d loads = %.1f%% of slot time\n",
               kMachines, kSlots, best8.ms, best8.waitMs, kMachines, 100.0 * best8.waitMs / (best8.ms * kSlots));
-  std::printf("ratio: %.3f\n", best8.ms / best1.ms);
+  // Each load is a Pellam and the simulated machine's thread that answers it.
+  std::printf("ratio: %.3f (up to %d loads at once, each a Pellam and a simulated machine's thread, on %u cores)\n",
+              best8.ms / best1.ms, kSlots, std::thread::hardware_concurrency());
   return 0;
 }

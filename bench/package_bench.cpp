@@ -4,7 +4,7 @@
 // runner, the archive listed and checked, the items deployed); then packs
 // the same folders with 7z alone and unpacks them into a fresh folder. The
 // last line is "ratio: X" (our export + import / 7z alone), the fastest of
-// three rounds of each.
+// three rounds of each, and the cores used.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -260,6 +261,9 @@ int main(int argc, char** argv) {
   std::printf("export: %lld ms\nimport: %lld ms\n7z alone (pack + unpack): %lld ms (the fastest of %d rounds each)\n",
               static_cast<long long>(exportMs), static_cast<long long>(importMs), static_cast<long long>(aloneMs),
               kRounds);
-  std::printf("ratio: %.3f\n", aloneMs > 0 ? double(exportMs + importMs) / double(aloneMs) : 0.0);
+  // 7z packs and unpacks on every core it finds, ours as alone; the rest of
+  // ours runs on one.
+  std::printf("ratio: %.3f (7z on up to %u cores on both sides, the rest of ours on 1)\n",
+              aloneMs > 0 ? double(exportMs + importMs) / double(aloneMs) : 0.0, std::thread::hardware_concurrency());
   return 0;
 }

@@ -5,7 +5,7 @@
 // as soon as a reply line arrives). Both times span the upload
 // acknowledgement to the final acknowledgement; the two take turns for three
 // rounds and the fastest run of each counts. The last line is "ratio: X"
-// (Pellam's throughput / the minimal client's).
+// (Pellam's throughput / the minimal client's) and the cores each side used.
 
 #include "pellam/loader.h"
 #include "tools/kx-sim/simulator.h"
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
               mibPerSecond(pellam), pellam, pellamRun);
   std::printf("minimal client: %.2f MiB/s (%.3f s)\n", mibPerSecond(minimal), minimal);
   // Each side runs one client thread against the simulator's thread.
-  std::printf("cores used: 2 (one client thread, one simulated machine) of %u\n", std::thread::hardware_concurrency());
-  std::printf("ratio: %.2f\n", minimal / pellam);
+  std::printf("ratio: %.2f (each side on 2 of %u cores: one client thread, one simulated machine)\n", minimal / pellam,
+              std::thread::hardware_concurrency());
   return 0;
 }

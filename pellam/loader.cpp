@@ -446,8 +446,10 @@ void Loader::DataArrival() {
 void Loader::Poll() {
   if (rs_.ReceiveBuffer.isEmpty() && socket_) {
     QString text;
+    // With nothing buffered there is nothing to take (the transfer loop
+    // polls once per pass).
     IgnoringFailure([&] {
-      if (socket_->State() == sckConnected) socket_->GetData(text);
+      if (socket_->State() == sckConnected && socket_->BytesReceived() > 0) socket_->GetData(text);
     });
     rs_.ReceiveBuffer = text;
   }

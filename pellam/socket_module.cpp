@@ -67,6 +67,12 @@ struct modSocketUnit::Slot {
   CSocketUnit* owner = nullptr;
   bool udp = false;
   bool readActive = false;  // the socket is listening, connected or a datagram socket
+  bool listening = false;
+  // The component waits for the next read notification. The notifier itself
+  // is switched off only when it reports a socket nobody waits on: a read
+  // that follows every notification (a reply taken at once) then costs no
+  // switching of the message loop's watches.
+  bool readArmed = false;
   bool closeSeen = false;
   bool connectPending = false;
   bool writeWanted = false;
@@ -123,6 +129,7 @@ bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEven
   slot->serial = nextSerial_++;
   slot->owner = owner;
   slot->udp = isDatagram(socket);
+  slot->listening = !slot->udp && isListening(socket);
   const std::uint64_t serial = slot->serial;
   slot->reader = new ReadyNotifier(socket, QSocketNotifier::Read, [this, socket, serial](QSocketNotifier* self) {
     onReadable(socket, serial, self);
@@ -269,11 +276,17 @@ modSocketUnit::Slot* modSocketUnit::findSlot(int socket, std::uint64_t serial) {
 }
 
 void modSocketUnit::armRead(Slot& slot) {
-  if (slot.readActive && !slot.closeSeen && slot.reader) slot.reader->setEnabled(true);
+  if (!slot.readActive || slot.closeSeen || !slot.reader) return;
+  slot.readArmed = true;
+  if (!slot.reader->isEnabled()) slot.reader->setEnabled(true);
 }
 
+// After a notification: none follows until the socket is read from again.
+// A socket that is closed or failed stays readable for good, so its
+// notifier goes off at once.
 void modSocketUnit::disarmRead(Slot& slot) {
-  if (slot.reader) slot.reader->setEnabled(false);
+  slot.readArmed = false;
+  if (slot.reader && slot.closeSeen) slot.reader->setEnabled(false);
 }
 
 void modSocketUnit::setWrite(Slot& slot, bool enabled) {
@@ -291,6 +304,7 @@ void modSocketUnit::NoteListening(int socket) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end()) return;
   it->second->readActive = true;
+  it->second->listening = true;
   armRead(*it->second);
 }
 
@@ -312,9 +326,14 @@ void modSocketUnit::onReadable(int socket, std::uint64_t serial, QSocketNotifier
   if (dispatchDepth_ == 0) flushRetired(self);
   Slot* slot = findSlot(socket, serial);
   if (!slot) return;
+  if (!slot->readArmed) {
+    // Readable while nobody waits: quiet until the next read.
+    if (slot->reader) slot->reader->setEnabled(false);
+    return;
+  }
   int event = 0;
   int error = 0;
-  if (slot->udp || isListening(socket)) {
+  if (slot->udp || slot->listening) {
     event = slot->udp ? FD_READ : FD_ACCEPT;
     disarmRead(*slot);
   } else {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +139,27 @@ bool writeAll(int fd, const char* data, qint64 size) {
   return true;
 }
 
+// Copies the rest of `in` to `out` without passing the bytes through this
+// process: the file system shares the blocks where it can, else the kernel
+// copies them. False when it could do neither (the caller then copies what
+// is left, from where this stopped).
+// Files whose size says nothing of their contents (an empty one, those of
+// /proc) are left to the caller, and so is one of which nothing could be
+// taken.
+bool copyInKernel(int in, int out, off_t size) {
+  if (size <= 0) return false;
+  if (::ioctl(out, FICLONE, in) == 0) return true;
+  constexpr size_t kStep = size_t(1) << 30;
+  bool any = false;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kStep, 0);
+    if (n == 0) return any;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    any = true;
+  }
+}
+
 bool folderOf(const QString& path) {
   const QString folder = parentFolder(path);
   return QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).isDir();
@@ -167,12 +190,14 @@ int copyFileReplacing(const QString& source, const QString& target, Flush flush)
   }
   Temporary out(target);
   int err = out.create(0600);
-  char buffer[1 << 16];
-  while (err == kFileOk) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || (n > 0 && !writeAll(out.fd(), buffer, n))) err = kPathFileAccess;
-    if (n <= 0) break;
+  if (err == kFileOk && !copyInKernel(in, out.fd(), from.st_size)) {
+    char buffer[1 << 16];
+    while (err == kFileOk) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 || (n > 0 && !writeAll(out.fd(), buffer, n))) err = kPathFileAccess;
+      if (n <= 0) break;
+    }
   }
   ::close(in);
   if (err != kFileOk) return err;

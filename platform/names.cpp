@@ -1,7 +1,10 @@
 #include "platform/names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
 
 #include <algorithm>
 
@@ -42,6 +45,24 @@ QStringList entriesOf(const QString& folder, EntryKind kind) {
   return names;
 }
 
+// The entry of the folder whose name is `name` in any letter case; among
+// several, the first in name order. Empty when there is none. The folder is
+// read as it stands, without looking at each entry.
+QString entryNamed(const QString& folder, const QString& name) {
+  DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+  if (dir == nullptr) return QString();
+  QString best;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* raw = entry->d_name;
+    if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0'))) continue;
+    const QString candidate = QFile::decodeName(raw);
+    if (QString::compare(candidate, name, Qt::CaseInsensitive) != 0) continue;
+    if (best.isEmpty() || nameLess(candidate, best)) best = candidate;
+  }
+  ::closedir(dir);
+  return best;
+}
+
 }  // namespace
 
 bool wildcardMatch(const QString& pattern, const QString& name) {
@@ -64,16 +85,27 @@ QString resolveCase(const QString& path) {
   const bool absolute = path.startsWith(QLatin1Char(kSeparator));
   const bool trailing = path.size() > 1 && path.endsWith(QLatin1Char(kSeparator));
   const QStringList parts = path.split(QLatin1Char(kSeparator), Qt::SkipEmptyParts);
-  QString current = absolute ? QStringLiteral("/") : QString();
-  for (const QString& part : parts) {
+  const QString root = absolute ? QStringLiteral("/") : QString();
+  // Every folder on the way to an existing path exists as well, so the
+  // leading parts that exist as spelt are found from the end (usually only
+  // the last part is missing) and only the parts after them are looked up.
+  int known = parts.size() - 1;
+  QString current;
+  for (; known > 0; --known) {
+    current = root + QStringList(parts.mid(0, known)).join(QLatin1Char(kSeparator));
+    if (QFileInfo::exists(current)) break;
+  }
+  if (known <= 0) {
+    known = 0;
+    current = root;
+  }
+  for (int i = known; i < parts.size(); ++i) {
+    const QString& part = parts[i];
     QString next = joinPath(current, part);
     if (part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(next)) {
-      const QStringList candidates = entriesOf(current, EntryKind::Any);
-      auto hit = std::find_if(candidates.begin(), candidates.end(), [&](const QString& c) {
-        return QString::compare(c, part, Qt::CaseInsensitive) == 0;
-      });
-      if (hit == candidates.end()) return QString();
-      next = joinPath(current, *hit);
+      const QString hit = entryNamed(current, part);
+      if (hit.isEmpty()) return QString();
+      next = joinPath(current, hit);
     }
     current = next;
   }

@@ -74,6 +74,35 @@ TEST_F(NamesFolder, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_FALSE(pathExists(root + "nothing"));
 }
 
+// Names that differ only in case: the first in name order is taken, at
+// any depth, whether the folders before it are spelt as on disk or not and
+// however many parts of the path are missing.
+TEST_F(NamesFolder, TakesTheFirstInNameOrderOfNamesDifferingInCase) {
+  ASSERT_TRUE(QDir().mkpath(root + "Twins/deep/Er"));
+  ASSERT_TRUE(QDir().mkpath(root + "Twins/deep/er"));
+  ASSERT_TRUE(QDir().mkpath(root + "Twins/deep/ER"));
+  touch("Twins/deep/ER/x.txt");
+  touch("Twins/deep/er/Y.txt");
+  struct Case {
+    const char* asked;
+    const char* found;  // empty: none
+  };
+  const Case cases[] = {
+      {"Twins/deep/eR", "Twins/deep/ER"},
+      {"twins/DEEP/eR/", "Twins/deep/ER/"},
+      {"Twins/deep/eR/X.TXT", "Twins/deep/ER/x.txt"},
+      {"twins/deep/eR/y.txt", ""},  // only the first twin is looked into
+      {"Twins/deep/er/y.txt", "Twins/deep/er/Y.txt"},
+      {"Twins/deep/eR/missing/x.txt", ""},
+      {"Twins/missing/er", ""},
+      {"TWINS/./deep/../deep/Er", "Twins/./deep/../deep/Er"},
+  };
+  for (const Case& c : cases) {
+    const QString found = QString::fromUtf8(c.found);
+    EXPECT_EQ(resolveCase(root + QString::fromUtf8(c.asked)), found.isEmpty() ? QString() : root + found) << c.asked;
+  }
+}
+
 TEST_F(NamesFolder, ResolvesRelativePathsFromTheWorkingFolder) {
   const QString old = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(root));

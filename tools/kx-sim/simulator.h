@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -147,7 +148,9 @@ class Simulator {
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;  // transcript and requests
-  std::vector<std::pair<std::string, std::string>> transcript_;  // machine id, line
+  // A deque: a long upload adds a line per packet, and growing never moves
+  // what is there while the other machines wait for the lock.
+  std::deque<std::pair<std::string, std::string>> transcript_;  // machine id, line
   std::vector<Request> requests_;
 };
 
