@@ -54,9 +54,10 @@ MainParts make_main_parts(frmMAIN& window) {
   parts.wizard = wizard;
   parts.fields = new FieldsPart(window, owner);
   parts.tree = new TreePart(window, owner);
-  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard);
-  new NewOverlayPart(window);
-  parts.packages = new PackagesPart(window);
+  // The launchers of modal windows share the window's guard of them.
+  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
+  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
+  parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
   parts.devices = new DevicesPart(window);
   new FontWorkaroundPart(window, owner);
   auto* load = new LoadPart(window, *parts.devices, *parts.tree);

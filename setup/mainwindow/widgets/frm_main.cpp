@@ -47,14 +47,12 @@ void frmMAIN::connect_handlers() {
   labURL->onClick = [this] { labURL_Click(); };
   imgBRAND1->onClick = [this] { imgBRAND1_Click(); };
 
-  connect(chkCONTROL_ENABLE, &QCheckBox::clicked, this, [this] { chkCONTROL_ENABLE_Click(); });
   connect(chkIMPORT_AUTO_ENABLE, &QCheckBox::clicked, this, [this] { chkIMPORT_AUTO_ENABLE_Click(); });
   connect(cmdMANAG_MACH, &QPushButton::clicked, this, [this] { cmdMANAG_MACH_Click(); });
   connect(comboLANG, QOverload<int>::of(&QComboBox::activated), this, [this] { comboLANG_Click(); });
   connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
   connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
   connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
-  connect(cmdEXPORT_USB, &QPushButton::clicked, this, [this] { cmdEXPORT_USB_Click(); });
   connect(cmdPLAY, &QPushButton::clicked, this, [this] { cmdPLAY_Click(); });
   connect(cmdPAUSE, &QPushButton::clicked, this, [this] { cmdPAUSE_Click(); });
   connect(cmdSTOP, &QPushButton::clicked, this, [this] { cmdSTOP_Click(); });
@@ -213,11 +211,6 @@ void frmMAIN::imgBRAND1_Click() {
 }
 
 // ---- Setup & About ----
-
-void frmMAIN::chkCONTROL_ENABLE_Click() {
-  owner_.change(workspace::Aspect::kStartup,
-                            [this](workspace::Workspace& w) { w.startup.ControlEnabled = chkCONTROL_ENABLE->isChecked(); });
-}
 
 void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
   owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {

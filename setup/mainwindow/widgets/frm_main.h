@@ -75,6 +75,11 @@ class frmMAIN : public QWidget {
   QString missing_parts() const { return parts_.missing(); }
   // The owner of the state the window shows and its parts work on.
   workspace::StateOwner& state_owner() const { return owner_; }
+  // The guard of the window's modal windows: a launcher holds it while its
+  // window is open (and returns at once when it is held), so a click that
+  // a modal window's message loop lets through opens no second one. The
+  // parts that launch windows share it (given when they are made).
+  bool& dialog_busy() { return dialogBusy_; }
   // The editor of the overlay field panel, made with the window's owner.
   FieldEditor& field_editor() { return *fieldEditor_; }
 
@@ -125,7 +130,6 @@ class frmMAIN : public QWidget {
   void imgBRAND1_Click();
 
   // Setup & About switches and launchers.
-  void chkCONTROL_ENABLE_Click();
   void chkIMPORT_AUTO_ENABLE_Click();
   void cmdMANAG_MACH_Click();
   void comboLANG_Click();
@@ -134,7 +138,6 @@ class frmMAIN : public QWidget {
   void cmdREBUILDLABEL_Click();
   void cmdLOAD_Click();
   void cmdSHOW_RENDERED_Click();
-  void cmdEXPORT_USB_Click();
   void show_overlay_properties();
   void show_rendered_list();
   // A render or load run is under way (its waits let clicks through).
@@ -149,13 +152,6 @@ class frmMAIN : public QWidget {
   void show_link_display();
   void show_programme_selection();
 
-  // New overlays ("+", "++" of the new-overlay part; also the tree menu's
-  // "Add Overlay" entries) and the package launchers of Setup & About
-  // (frm_main_new_overlays.cpp, frm_main_launchers.cpp).
-  void cmdADD_ITEM_Click();
-  void cmdADD_ITEM_TEMPL_Click();
-  void cmdEXPORT_IMPORT_Click();
-  void cmdIMPORT_AUTO_Click();
   // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
   // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
   WorkspaceTree& workspace_tree();
@@ -305,7 +301,7 @@ class frmMAIN : public QWidget {
   QGroupBox* frameLOAD = nullptr;
   QPushButton* cmdREBUILDLABEL = nullptr;
   QPushButton* cmdSHOW_RENDERED = nullptr;
-  QPushButton* cmdEXPORT_USB = nullptr;
+  // cmdEXPORT_USB (the packages part's) comes after cmdSHOW_RENDERED.
   QListWidget* lstRENDERED = nullptr;
   QLabel* labUSED = nullptr;
   QGroupBox* frameQUILLO = nullptr;
@@ -326,13 +322,12 @@ class frmMAIN : public QWidget {
   // Setup & About.
   QGroupBox* frameSETUP_MACHINES = nullptr;
   QPushButton* cmdMANAG_MACH = nullptr;
+  // Its switch, button and status label are the control part's.
   QGroupBox* frameSETUP_CONTROL = nullptr;
-  QCheckBox* chkCONTROL_ENABLE = nullptr;
-  QLabel* txtCONTOL_STATE = nullptr;
   QGroupBox* frameSETUP_IMPORT = nullptr;
   QLabel* txtIMPORT_AUTO_STATE = nullptr;
   QCheckBox* chkIMPORT_AUTO_ENABLE = nullptr;
-  QPushButton* cmdIMPORT_AUTO = nullptr;
+  // cmdIMPORT_AUTO (the packages part's) comes after chkIMPORT_AUTO_ENABLE.
   QGroupBox* frameSETUP_LANGUAGE = nullptr;
   QComboBox* comboLANG = nullptr;
   QLabel* labLANG_RESTART = nullptr;

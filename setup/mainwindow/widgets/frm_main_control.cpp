@@ -17,6 +17,7 @@
 #include "setup/control/widgets/frm_setup_ext_control.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/workspace/messages.h"
@@ -85,17 +86,35 @@ ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Pa
       server_(std::make_unique<control::ControlServer>(owner, *host_)) {
   setObjectName(QStringLiteral("ControlPart"));
   server_->use_timers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
+  QWidget* frame = window.frameSETUP_CONTROL;
+  chkCONTROL_ENABLE =
+      make_check(frame, "chkCONTROL_ENABLE", QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
+  chkCONTROL_ENABLE->setToolTip(
+      QStringLiteral("This application may get controlled by an external controller. See "
+                     "ZEB-Setup-ExternalControl.pdf for details."));
+  cmdSETUP_EXT_CONTROL =
+      make_button(frame, "cmdSETUP_EXT_CONTROL", QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
+  txtCONTOL_STATE = make_label(frame, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
+  place_before(window.frameSETUP_IMPORT, {chkCONTROL_ENABLE, cmdSETUP_EXT_CONTROL, txtCONTOL_STATE});
   connect(server_.get(), &control::ControlServer::statusChanged, this,
-          [this](const QString& text) { window_.txtCONTOL_STATE->setText(text); });
-  cmdSETUP_EXT_CONTROL = make_button(window.frameSETUP_CONTROL, "cmdSETUP_EXT_CONTROL",
-                                     QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
-  place_before(window.txtCONTOL_STATE, {cmdSETUP_EXT_CONTROL});
+          [this](const QString& text) { txtCONTOL_STATE->setText(text); });
+  connect(chkCONTROL_ENABLE, &QCheckBox::clicked, this, [this] { chkCONTROL_ENABLE_Click(); });
   connect(cmdSETUP_EXT_CONTROL, &QPushButton::clicked, this, [this] { cmdSETUP_EXT_CONTROL_Click(); });
 }
 
 ControlPart::~ControlPart() = default;
 
 control::ControlHost& ControlPart::host() { return *host_; }
+
+void ControlPart::chkCONTROL_ENABLE_Click() {
+  const bool on = chkCONTROL_ENABLE->isChecked();
+  owner_.change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.ControlEnabled = on; });
+}
+
+void ControlPart::show_control_boxes() {
+  chkCONTROL_ENABLE->setChecked(owner_.state().startup.ControlEnabled);
+  txtCONTOL_STATE->setText(control_state_text(owner_.state()));
+}
 
 void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
   ReentryGuard guard(dialogBusy_);

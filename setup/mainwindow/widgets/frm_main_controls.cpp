@@ -187,7 +187,7 @@ void frmMAIN::build_load_frame() {
   frameLOAD = make_frame(frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
   cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
   cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
-  cmdEXPORT_USB = make_button(frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330, 2040, 450);
+  // cmdEXPORT_USB (the packages part's) goes here.
   lstRENDERED = new QListWidget(frameLOAD);
   lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
   place(lstRENDERED, 180, 870, 5640, 780);
@@ -246,13 +246,8 @@ void frmMAIN::build_setup_frame() {
 
   frameSETUP_CONTROL =
       make_frame(frameSETUP, "frameSETUP_CONTROL", QStringLiteral("External control"), 180, 2160, 6120, 2460);
-  chkCONTROL_ENABLE = make_check(frameSETUP_CONTROL, "chkCONTROL_ENABLE",
-                                 QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
-  chkCONTROL_ENABLE->setToolTip(
-      QStringLiteral("This application may get controlled by an external controller. See "
-                     "ZEB-Setup-ExternalControl.pdf for details."));
-  // cmdSETUP_EXT_CONTROL (the control part's) goes here.
-  txtCONTOL_STATE = make_label(frameSETUP_CONTROL, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
+  // chkCONTROL_ENABLE, cmdSETUP_EXT_CONTROL and txtCONTOL_STATE (the control
+  // part's) go here.
 
   frameSETUP_IMPORT =
       make_frame(frameSETUP, "frameSETUP_IMPORT", QStringLiteral("Automatic import"), 180, 4740, 6120, 2280);
@@ -261,8 +256,7 @@ void frmMAIN::build_setup_frame() {
                                      QStringLiteral("Enable import automation"), 240, 840, 5640, 300);
   chkIMPORT_AUTO_ENABLE->setToolTip(QStringLiteral(
       "The application will poll a ZEB file, and automatically import it to update the data at your workspace."));
-  cmdIMPORT_AUTO = make_button(frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
-                               240, 1200, 3900, 480);
+  // cmdIMPORT_AUTO (the packages part's) goes here.
 
   frameSETUP_LANGUAGE = make_frame(frameSETUP, "frameSETUP_LANGUAGE", QStringLiteral("Language"), 180, 7140, 6120, 1920);
   comboLANG = new QComboBox(frameSETUP_LANGUAGE);

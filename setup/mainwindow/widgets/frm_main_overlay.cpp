@@ -130,18 +130,12 @@ void frmMAIN::cmdLOAD_Click() {
   if (guard) parts_.load->load_click();
 }
 
-// The viewer and the export window wait for their end with the message loop
-// running: neither opens inside a run's wait.
+// The viewer waits for its end with the message loop running: it never
+// opens inside a run's wait.
 void frmMAIN::cmdSHOW_RENDERED_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (guard) pipeline::show_rendered(owner_.env(), owner_.state().overlay.OverlayFolder);
-}
-
-void frmMAIN::cmdEXPORT_USB_Click() {
-  if (run_active()) return;
-  ReentryGuard guard(dialogBusy_);
-  if (guard) parts_.packages->show_export_usb();
 }
 
 void frmMAIN::show_overlay_properties() {
@@ -164,7 +158,7 @@ void frmMAIN::show_rendered_list() {
     labUSED->setStyleSheet(rgb_style(panel.memoryWarning ? kWarningTextRgb : kOkTextRgb));
   }
   labUSED->setVisible(panel.memoryVisible);
-  cmdEXPORT_USB->setEnabled(panel.exportEnabled);
+  // cmdEXPORT_USB follows the same result by itself (the packages part).
   cmdSHOW_RENDERED->setEnabled(panel.exportEnabled);
 }
 

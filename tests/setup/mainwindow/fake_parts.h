@@ -92,6 +92,7 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> planTick = [] {};
   std::function<void()> initFieldTable = [] {};
   std::function<void(const QString&)> runTypeready = [](const QString&) {};
+  std::function<void()> showControlBoxes = [] {};
   std::function<void()> startControlServer = [] {};
   std::function<void()> controlTick = [] {};
   std::function<void()> controlGoTick = [] {};
@@ -133,6 +134,7 @@ class FakeParts : public mainwindow::TreeOps,
   void plan_tick() override { planTick(); }
   void init_field_table() override { initFieldTable(); }
   void run_typeready(const QString& rootFolder) override { runTypeready(rootFolder); }
+  void show_control_boxes() override { showControlBoxes(); }
   void start_control_server() override { startControlServer(); }
   void control_tick() override { controlTick(); }
   void control_go_tick() override { controlGoTick(); }

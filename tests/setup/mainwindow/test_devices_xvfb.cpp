@@ -27,6 +27,7 @@
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/packages/usb_export.h"
 #include "setup/packages/widgets/frm_export_usb.h"
@@ -316,8 +317,9 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
         click(usb->cmdOK);
       },
       exportShown);
-  ASSERT_TRUE(window->cmdEXPORT_USB->isEnabled());
-  click(window->cmdEXPORT_USB);
+  QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
+  ASSERT_TRUE(exportUsb->isEnabled());
+  click(exportUsb);
   ASSERT_TRUE(exportShown);
   EXPECT_TRUE(pickerShown);
   EXPECT_EQ(files, "im002-00.image, mk002-00.markup\nim003-00.image, mk003-00.markup\n") << files.toStdString();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -44,13 +45,26 @@ using workspace::workspace;
 
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
 
-// A start-up settings file of an earlier run (the program writes it).
+// A port of 127.0.0.1 that nothing listens on (0 when none was found).
+quint16 freeControlPort() {
+  QTcpServer probe;
+  return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// A start-up settings file of an earlier run (the program writes it), its
+// control server's port a free one.
 void writeStartupFile(int mainX, int mainY) {
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
   workspace::startup().MainY = mainY;
+  workspace::startup().ControlPort = freeControlPort();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
+}
+
+// The external control's switch and status are the control part's.
+void addControlPart(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices});
 }
 
 TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
@@ -126,7 +140,11 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
 TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   writeStartupFile(0, 0);
   restart(QStringLiteral("/c:1"));
-  ASSERT_TRUE(start());
+  // The automatic import's button is the packages part's.
+  ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
+    addControlPart(w, p);
+  }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
   EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(workspace::msg::kVersion));
@@ -139,9 +157,9 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_FALSE(w.txtEULA->toPlainText().isEmpty());
   EXPECT_TRUE(w.cmdTONGUE->isHidden());
   EXPECT_TRUE(w.chkIMPORT_AUTO_ENABLE->isHidden());  // no "/b"
-  EXPECT_TRUE(w.cmdIMPORT_AUTO->isHidden());
-  EXPECT_TRUE(w.chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_TRUE(mainwindow::packages_part(w)->cmdIMPORT_AUTO->isHidden());
+  EXPECT_TRUE(mainwindow::control_part(w)->chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
@@ -159,13 +177,14 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().Tongue = QStringLiteral("DE");
+  workspace::startup().ControlPort = freeControlPort();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(startWith(addControlPart));
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
   EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
+  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
   EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
   mainwindow::frmINPUTBOX box;
@@ -175,16 +194,17 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
 TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   writeStartupFile(0, 0);
   restart();
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(startWith(addControlPart));
   const bool playAfter = window->chkPLAYAFTER->isChecked();
   window->chkPLAYAFTER->click();
-  window->chkCONTROL_ENABLE->click();
+  mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(window->close());
   restart();
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(startWith(addControlPart));
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
-  EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
+            workspace::MSG(workspace::msg::kControllerNotConnected));
 }
 
 // The temp folder replaced by a link to a folder outside the workspace: the
@@ -264,6 +284,11 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   // them.
   const mainwindow::NewOverlayPart* plus = mainwindow::new_overlay_part(*window);
   ASSERT_NE(plus, nullptr);
+  const mainwindow::ControlPart* control = mainwindow::control_part(*window);
+  // The first control of its frame.
+  EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
+  EXPECT_EQ(control->chkCONTROL_ENABLE->nextInFocusChain(), control->cmdSETUP_EXT_CONTROL);
+  EXPECT_EQ(window->frameSETUP_CONTROL->children().indexOf(control->chkCONTROL_ENABLE), 0);
   struct Placed {
     const QWidget* widget;
     const QWidget* before;
@@ -273,7 +298,10 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
       {plus->cmdADD_ITEM, window->labMYOVERLAYS, plus->cmdADD_ITEM_TEMPL},
       {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, window->TreeView1},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
-      {mainwindow::control_part(*window)->cmdSETUP_EXT_CONTROL, window->chkCONTROL_ENABLE, window->txtCONTOL_STATE},
+      {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
+      {mainwindow::packages_part(*window)->cmdEXPORT_USB, window->cmdSHOW_RENDERED, window->lstRENDERED},
+      {control->cmdSETUP_EXT_CONTROL, control->chkCONTROL_ENABLE, control->txtCONTOL_STATE},
+      {control->txtCONTOL_STATE, control->cmdSETUP_EXT_CONTROL, window->frameSETUP_IMPORT},
   };
   for (const Placed& p : placed) {
     ASSERT_NE(p.widget, nullptr);
@@ -332,12 +360,13 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   workspace::startup().ControlPort = probe.serverPort();
   probe.close();
-  control::ControlServer& server = mainwindow::control_part(*window)->server();
+  mainwindow::ControlPart& control = *mainwindow::control_part(*window);
+  control::ControlServer& server = control.server();
   EXPECT_FALSE(server.listening());
-  EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
-  window->chkCONTROL_ENABLE->click();
+  EXPECT_TRUE(control.txtCONTOL_STATE->text().isEmpty());
+  control.chkCONTROL_ENABLE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return server.listening(); }, 5000));
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(control.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   QTcpSocket controller;
   controller.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(controller.waitForConnected(5000));
@@ -345,10 +374,10 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   QByteArray reply;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return (reply += controller.readAll()).endsWith("\r\n"); }, 5000));
   EXPECT_EQ(reply, "~01@PROT-VER 3000:02.10\r\n");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
-  window->chkCONTROL_ENABLE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return control.txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
+  control.chkCONTROL_ENABLE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !server.listening(); }, 5000));
-  EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
+  EXPECT_TRUE(control.txtCONTOL_STATE->text().isEmpty());
 
   QString opened;
   testsupport::onNextModal([&](QWidget* modal) {
@@ -443,8 +472,12 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    // "+" and "++", main controls too, are the new-overlay part's.
-    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts&) { new mainwindow::NewOverlayPart(w); }));
+    // "+" and "++", main controls too, are the new-overlay part's; the
+    // control's switch is the control part's.
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+      new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
+      addControlPart(w, parts);
+    }));
     calls.clear();
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
@@ -577,10 +610,11 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
 }
 
 TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
-  window->chkCONTROL_ENABLE->click();
-  EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
-  window->chkCONTROL_ENABLE->click();
-  EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
+  QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
+  controlEnable->click();
+  EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
+  controlEnable->click();
+  EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
   window->chkPLAYAFTER->click();
   EXPECT_EQ(workspace().startup.PlayAfterLoad, window->chkPLAYAFTER->isChecked());
   // A change of the setting made elsewhere (the external control) reaches

@@ -85,9 +85,9 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
   ASSERT_TRUE(startWith([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-    new mainwindow::NewOverlayPart(w);
+    new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, w.dialog_busy());
     new mainwindow::FontWorkaroundPart(w, *stateOwner);
-    p.packages = new mainwindow::PackagesPart(w);
+    p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, w.dialog_busy());
     p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices});
   }));
   EXPECT_TRUE(firstRunAnswered);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"
@@ -31,6 +32,12 @@ namespace msg = workspace::msg;
 
 // The real tree among the stand-ins.
 void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
+// The same with the parts that build widgets of the overlay's frames, so
+// that the window looks as the program's.
+void withTreeAndPanels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+  withTree(w, parts);
+  parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, w.dialog_busy());
+}
 using workspace::workspace;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {
@@ -308,7 +315,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
     restart();
-    ASSERT_TRUE(startWith(withTree));
+    ASSERT_TRUE(startWith(withTreeAndPanels));
     window->show();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
