@@ -58,7 +58,7 @@ MainParts make_main_parts(frmMAIN& window) {
   auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
   parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
   parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
-  parts.devices = new DevicesPart(window);
+  parts.devices = new DevicesPart(window, owner, window.dialog_busy());
   new FontWorkaroundPart(window, owner);
   auto* load = new LoadPart(window, *parts.devices, *parts.tree);
   parts.load = load;

@@ -18,8 +18,6 @@
 
 #include <stdexcept>
 
-#include "setup/devices/online_link.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/field_editor.h"
@@ -53,10 +51,6 @@ void frmMAIN::connect_handlers() {
   connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
   connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
   connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
-  connect(cmdPLAY, &QPushButton::clicked, this, [this] { cmdPLAY_Click(); });
-  connect(cmdPAUSE, &QPushButton::clicked, this, [this] { cmdPAUSE_Click(); });
-  connect(cmdSTOP, &QPushButton::clicked, this, [this] { cmdSTOP_Click(); });
-  cmdINFO_ONLINE->onClick = [this] { cmdINFO_ONLINE_Click(); };
   cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
   connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
     owner_.change(workspace::Aspect::kStartup,
@@ -158,10 +152,12 @@ void frmMAIN::enable_main_controls(bool enable) {
   }
 }
 
+// The frames of the parts that build them too (a window without such a part
+// has none).
 void frmMAIN::show_overlay_frames(bool visible) {
-  for (QWidget* w : {static_cast<QWidget*>(framePROPERTIES), static_cast<QWidget*>(frameITEMSET),
-                     static_cast<QWidget*>(framePLAY), static_cast<QWidget*>(frameLOAD)})
-    w->setVisible(visible);
+  for (const char* name : {"framePROPERTIES", "frameITEMSET", "framePLAY", "frameLOAD"}) {
+    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
+  }
 }
 
 // ---- Clock ----
@@ -184,9 +180,7 @@ void frmMAIN::Timer_time_Timer() {
     parts_.scheduling->show_event_overlays();
     owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
   }
-  const QString programme = devices::current_programme_caption(owner_.state());
-  txtCURR_PROGRAM->setText(programme);
-  labCURR_PROGRAM->setVisible(!programme.isEmpty());
+  parts_.devices->show_current_programme();
 }
 
 void frmMAIN::machine_list_tick() {
@@ -243,7 +237,7 @@ bool frmMAIN::Form_Unload() {
 void frmMAIN::end_program() {
   if (ended_) return;
   ended_ = true;
-  link_->stop_online_link();
+  if (parts_.devices != nullptr) parts_.devices->stop_online_link();
   for (QTimer* t : findChildren<QTimer*>()) t->stop();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();

@@ -39,10 +39,6 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace devices {
-class OnlineLink;
-class ProgrammeSelection;
-}
 namespace pipeline {
 class RenderCommand;
 }
@@ -116,11 +112,6 @@ class frmMAIN : public QWidget {
   pipeline::RunFlags& run_flags();
   pipeline::RenderCommand& render_command();
 
-  // The device link of the playback panel (start_online_link,
-  // stop_online_link, timer_ONLINE's step) and its programme selection
-  // (frameSELECT_PROGRAM; the overlay panel fills and shows it).
-  devices::OnlineLink& online_link();
-  devices::ProgrammeSelection& programme_selection();
 
   // Timers' ticks.
   void Timer_time_Timer();
@@ -143,14 +134,9 @@ class frmMAIN : public QWidget {
   // A render or load run is under way (its waits let clicks through).
   bool run_active();
 
-  // Playback panel (the device link's controls).
-  void cmdPLAY_Click();
-  void cmdPAUSE_Click();
-  void cmdSTOP_Click();
-  void cmdINFO_ONLINE_Click();
+  // The load summary's information box (the playback panel, the devices
+  // part's, shows and hides its button with the link's display).
   void cmdINFO_LOADED_Click();
-  void show_link_display();
-  void show_programme_selection();
 
   // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
   // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
@@ -277,27 +263,9 @@ class frmMAIN : public QWidget {
   QGroupBox* framePROPERTIES = nullptr;
   QLabel* labMACHINEPROPERTIES = nullptr;
   QGroupBox* frameITEMSET = nullptr;
-  QGroupBox* framePLAY = nullptr;
-  QLabel* ledONLINE = nullptr;
-  QLabel* txtONLINE = nullptr;
-  ClickLabel* cmdINFO_ONLINE = nullptr;
-  ClickLabel* cmdINFO_LOADED = nullptr;
-  QLabel* imgSTATE_PLAY = nullptr;
-  QLabel* imgSTATE_STOP = nullptr;
-  QLabel* imgSTATE_PAUSE = nullptr;
-  QPushButton* cmdPLAY = nullptr;
-  QPushButton* cmdPAUSE = nullptr;
-  QPushButton* cmdSTOP = nullptr;
-  QFrame* frameSELECT_PROGRAM = nullptr;
-  QLabel* labNEXT_PROGRAM = nullptr;
-  QComboBox* lstNEXT_PROGRAM = nullptr;
-  QPushButton* cmdPREV_PROGRAM = nullptr;
-  QPushButton* cmdNEXT_PROGRAM = nullptr;
-  QPushButton* cmdTHIS_PROGRAM = nullptr;
-  QPushButton* cmdAPPLY_PROGRAM = nullptr;
-  QPushButton* cmdSET_NEXT_PROGRAM = nullptr;
-  QLabel* labCURR_PROGRAM = nullptr;
-  QLabel* txtCURR_PROGRAM = nullptr;
+  // framePLAY (the devices part's) comes between the overlay panel and the
+  // load frame.
+  ClickLabel* cmdINFO_LOADED = nullptr;  // the load frame's
   QGroupBox* frameLOAD = nullptr;
   QPushButton* cmdREBUILDLABEL = nullptr;
   QPushButton* cmdSHOW_RENDERED = nullptr;
@@ -363,8 +331,6 @@ class frmMAIN : public QWidget {
   // Building the window.
   void build_mode_buttons();
   void build_overlays_frame();
-  void build_play_frame();
-  void build_programme_frame();
   void build_load_frame();
   void build_pipeline();
   void build_scheduling_frame();
@@ -400,8 +366,6 @@ class frmMAIN : public QWidget {
   class MainPipelineView;
   std::unique_ptr<MainPipelineView> pipelineView_;
   std::unique_ptr<pipeline::RenderCommand> render_;
-  std::unique_ptr<devices::OnlineLink> link_;
-  std::unique_ptr<devices::ProgrammeSelection> programmes_;
 
   // Workspace tree and overlay panel.
   void build_tree_part();

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 
 #include "platform/paths.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/control/control_host.h"
 #include "setup/control/widgets/frm_setup_ext_control.h"
 #include "setup/forms/reentry.h"
@@ -33,7 +32,7 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   });
   workspace::load_overlay(window.state_owner());
   window.show_overlay_frames(true);
-  window.programme_selection().fill_program_list();
+  devices.fill_programme_list();
   window.show_overlay_properties();
   if (window.state_owner().state().main.Mode == workspace::kModeOverlays) devices.start_online_link();
 }
@@ -64,7 +63,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   void set_play_after_load(bool on) override {
     w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
-  bool programme_request(int32_t n, bool next) override { return w_.programme_selection().controller_program(n, next); }
+  bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
 
   void run_render() override { w_.cmdREBUILDLABEL_Click(); }
   void runLoad() override { w_.cmdLOAD_Click(); }

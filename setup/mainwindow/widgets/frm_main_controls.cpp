@@ -119,68 +119,8 @@ void frmMAIN::build_overlays_frame() {
   labMACHINEPROPERTIES =
       make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
   labMACHINEPROPERTIES->hide();
-  build_play_frame();
+  // framePLAY (the devices part's) goes here.
   build_load_frame();
-}
-
-void frmMAIN::build_play_frame() {
-  framePLAY = make_frame(frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
-  ledONLINE = make_label(framePLAY, "ledONLINE", QString(), 180, 345, 270, 270);
-  ledONLINE->setPixmap(led_picture(LedPicture::kGray, 18));
-  txtONLINE = make_label(framePLAY, "txtONLINE", QString(), 540, 330, 4800, 300);
-  set_bold(txtONLINE);
-  cmdINFO_ONLINE = make_click_label(framePLAY, "cmdINFO_ONLINE", QString(), 5460, 300, 360, 360);
-  cmdINFO_ONLINE->setPixmap(info_picture(22));
-  cmdINFO_ONLINE->setCursor(Qt::PointingHandCursor);
-  cmdINFO_ONLINE->setToolTip(QStringLiteral("Online device status"));
-
-  const struct {
-    QLabel** picture;
-    const char* name;
-    StatePicture state;
-  } pictures[] = {{&imgSTATE_PLAY, "imgSTATE_PLAY", StatePicture::kPlay},
-                  {&imgSTATE_STOP, "imgSTATE_STOP", StatePicture::kStop},
-                  {&imgSTATE_PAUSE, "imgSTATE_PAUSE", StatePicture::kPause}};
-  for (const auto& p : pictures) {
-    *p.picture = make_label(framePLAY, p.name, QString(), 180, 780, 360, 360);
-    (*p.picture)->setPixmap(state_picture(p.state, 22));
-    (*p.picture)->hide();
-  }
-  cmdPLAY = make_button(framePLAY, "cmdPLAY", QStringLiteral("Play"), 660, 750, 1640, 420);
-  cmdPAUSE = make_button(framePLAY, "cmdPAUSE", QStringLiteral("Pause"), 2420, 750, 1640, 420);
-  cmdSTOP = make_button(framePLAY, "cmdSTOP", QStringLiteral("Stop"), 4180, 750, 1640, 420);
-  const StatePicture icons[] = {StatePicture::kPlay, StatePicture::kPause, StatePicture::kStop};
-  QPushButton* buttons[] = {cmdPLAY, cmdPAUSE, cmdSTOP};
-  for (int i = 0; i < 3; ++i) buttons[i]->setIcon(QIcon(state_picture(icons[i], 16)));
-
-  build_programme_frame();
-}
-
-void frmMAIN::build_programme_frame() {
-  frameSELECT_PROGRAM = plain_frame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
-  frameSELECT_PROGRAM->setFrameShape(QFrame::StyledPanel);
-  labNEXT_PROGRAM =
-      make_label(frameSELECT_PROGRAM, "labNEXT_PROGRAM", QStringLiteral("Select a program:"), 60, 90, 1740, 300);
-  lstNEXT_PROGRAM = new QComboBox(frameSELECT_PROGRAM);
-  lstNEXT_PROGRAM->setObjectName(QStringLiteral("lstNEXT_PROGRAM"));
-  place(lstNEXT_PROGRAM, 1800, 45, 2460, 390);
-  cmdPREV_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdPREV_PROGRAM", QStringLiteral("<"), 4320, 45, 420, 390);
-  cmdPREV_PROGRAM->setToolTip(QStringLiteral("Previous program"));
-  cmdNEXT_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdNEXT_PROGRAM", QStringLiteral(">"), 4770, 45, 420, 390);
-  cmdNEXT_PROGRAM->setToolTip(QStringLiteral("Next program"));
-  cmdTHIS_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdTHIS_PROGRAM", QStringLiteral("="), 5220, 45, 420, 390);
-  cmdTHIS_PROGRAM->setToolTip(QStringLiteral("Select the program the machines play"));
-  cmdAPPLY_PROGRAM =
-      make_button(frameSELECT_PROGRAM, "cmdAPPLY_PROGRAM", QStringLiteral("Apply now"), 1800, 480, 1890, 390);
-  cmdSET_NEXT_PROGRAM =
-      make_button(frameSELECT_PROGRAM, "cmdSET_NEXT_PROGRAM", QStringLiteral("Set next"), 3750, 480, 1890, 390);
-  labCURR_PROGRAM =
-      make_label(frameSELECT_PROGRAM, "labCURR_PROGRAM", QStringLiteral("Current program:"), 60, 900, 1740, 270);
-  txtCURR_PROGRAM = make_label(frameSELECT_PROGRAM, "txtCURR_PROGRAM", QString(), 1800, 900, 3840, 270);
-  set_bold(txtCURR_PROGRAM);
-  labCURR_PROGRAM->hide();
-  // Shown by the overlay panel when the overlay has several programmes.
-  frameSELECT_PROGRAM->hide();
 }
 
 void frmMAIN::build_load_frame() {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 #include "setup/mainwindow/main_parts.h"
@@ -74,6 +75,10 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> stopOnlineLink = [] {};
   std::function<void()> showMachineWizard = [] {};
   std::function<bool()> openSetupMachine = [] { return false; };
+  std::function<void()> fillProgrammeList = [] {};
+  std::function<void(bool)> showProgrammeFrame = [](bool) {};
+  std::function<bool(int32_t, bool)> controllerProgramme = [](int32_t, bool) { return false; };
+  std::function<void()> showCurrentProgramme = [] {};
   std::function<void()> showExportUsb = [] {};
   std::function<void()> initEventTable = [] {};
   std::function<void(bool)> setScheduleSwitch = [this](bool ticked) { scheduleSwitch_ = ticked; };
@@ -122,6 +127,10 @@ class FakeParts : public mainwindow::TreeOps,
   void stop_online_link() override { stopOnlineLink(); }
   void show_machine_wizard() override { showMachineWizard(); }
   bool open_setup_machine() override { return openSetupMachine(); }
+  void fill_programme_list() override { fillProgrammeList(); }
+  void show_programme_frame(bool shown) override { showProgrammeFrame(shown); }
+  bool controller_programme(int32_t n, bool next) override { return controllerProgramme(n, next); }
+  void show_current_programme() override { showCurrentProgramme(); }
   void show_export_usb() override { showExportUsb(); }
   void init_event_table() override { initEventTable(); }
   void set_schedule_switch(bool ticked) override { setScheduleSwitch(ticked); }

@@ -16,6 +16,7 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
@@ -92,7 +93,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Nowhere\""), "ZEB-OVERLAY ERR 3 - invalid parameter");
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
-  EXPECT_TRUE(window->framePLAY->isVisible());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->framePLAY->isVisible());
   EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/bind.ini"));
   EXPECT_EQ(c.ask("ZEB-BIND?"), "ZEB-BIND example-sim");

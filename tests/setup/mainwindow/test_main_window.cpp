@@ -25,6 +25,7 @@
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
@@ -285,6 +286,14 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const mainwindow::NewOverlayPart* plus = mainwindow::new_overlay_part(*window);
   ASSERT_NE(plus, nullptr);
   const mainwindow::ControlPart* control = mainwindow::control_part(*window);
+  // The playback panel between the overlay panel and the load frame.
+  const mainwindow::DevicesPart* devices = mainwindow::devices_part(*window);
+  EXPECT_EQ(window->labMACHINEPROPERTIES->nextInFocusChain(), devices->framePLAY);
+  EXPECT_EQ(devices->framePLAY->nextInFocusChain(), devices->ledONLINE);
+  EXPECT_EQ(devices->txtCURR_PROGRAM->nextInFocusChain(), window->frameLOAD);
+  const QObjectList overlayFrames = window->frameSELECT->children();
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(window->frameLOAD));
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(window->framePROPERTIES));
   // The first control of its frame.
   EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
   EXPECT_EQ(control->chkCONTROL_ENABLE->nextInFocusChain(), control->cmdSETUP_EXT_CONTROL);
@@ -472,13 +481,24 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    // "+" and "++", main controls too, are the new-overlay part's; the
-    // control's switch is the control part's.
-    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
-      addControlPart(w, parts);
-    }));
+    ASSERT_TRUE(startWith(addModeParts));
     calls.clear();
+  }
+  // "+" and "++", main controls too, are the new-overlay part's; the
+  // control's switch is the control part's.
+  static void addModeParts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
+    addControlPart(w, parts);
+  }
+  // The window anew with the playback panel too, the devices part's (whose
+  // link is then not the stand-in's).
+  void restartWithDevices() {
+    ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
+    restart();
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+      addModeParts(w, parts);
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
 
@@ -519,6 +539,7 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
 }
 
 TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling) {
+  restartWithDevices();
   window->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
   window->enable_main_controls(false);
   for (const QString& name : mainwindow::main_control_names()) {
@@ -542,13 +563,14 @@ TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling)
 }
 
 TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
+  restartWithDevices();
   now = QDateTime(QDate(2017, 3, 5), QTime(23, 59, 59));
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(7));
   EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + mainwindow::time_separator(QLocale::system()) +
                                               "59" + mainwindow::time_separator(QLocale::system()) + "59");
-  EXPECT_TRUE(window->labCURR_PROGRAM->isHidden());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
   now = now.addSecs(1);
   for (const char* name : {"One", "Two", "Three"}) {
     workspace::Programme p;
@@ -559,8 +581,8 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-06");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(1));
-  EXPECT_EQ(window->txtCURR_PROGRAM->text(), "2. Two");
-  EXPECT_FALSE(window->labCURR_PROGRAM->isHidden());
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtCURR_PROGRAM->text(), "2. Two");
+  EXPECT_FALSE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
 
   // In the Scheduling mode changed bindings refresh the event's overlays once.
   int refreshed = 0;

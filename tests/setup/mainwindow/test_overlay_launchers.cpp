@@ -55,7 +55,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       parts.wizard = wizard;
       new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, w.dialog_busy());
       parts.packages = new mainwindow::PackagesPart(w, owner, fakes, w.dialog_busy());
-      parts.devices = new mainwindow::DevicesPart(w);
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
       new mainwindow::FontWorkaroundPart(w, owner);
       return parts;
     });

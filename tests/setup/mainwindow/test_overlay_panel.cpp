@@ -14,6 +14,7 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
@@ -52,9 +53,11 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     writeMachineList();
-    // The USB export is the packages part's.
+    // The USB export is the packages part's, the playback panel the
+    // devices part's.
     ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
       p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
+      p.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
     }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));
@@ -183,26 +186,26 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   ms.BoundMachines.append(1);
 
   // Stopped: nothing online shown, nothing to press.
-  EXPECT_TRUE(window->txtONLINE->isHidden());
-  EXPECT_FALSE(window->cmdPLAY->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPLAY->isEnabled());
   EXPECT_FALSE(window->cmdLOAD->isEnabled());
 
-  devices::OnlineLink& link = window->online_link();
+  devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
   link.timer().setInterval(20);
   link.start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
-  EXPECT_FALSE(window->ledONLINE->isHidden());
-  EXPECT_FALSE(window->cmdINFO_ONLINE->isHidden());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
+  EXPECT_FALSE(mainwindow::devices_part(*window)->ledONLINE->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdINFO_ONLINE->isHidden());
   EXPECT_FALSE(window->cmdINFO_LOADED->isHidden());
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 8000));
-  EXPECT_TRUE(window->cmdPAUSE->isEnabled() && window->cmdSTOP->isEnabled());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
+  EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled() && mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
 
-  window->cmdPAUSE->click();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PAUSE->isHidden(); }, 8000));
+  mainwindow::devices_part(*window)->cmdPAUSE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PAUSE->isHidden(); }, 8000));
   EXPECT_EQ(sim->param("127.0.0.2", devices::kParamPlayback, 0), devices::kPlaybackPause);
-  EXPECT_TRUE(window->imgSTATE_PLAY->isHidden());
-  EXPECT_FALSE(window->cmdPAUSE->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
 
   // The status box shows the link's text.
   QString shown;
@@ -212,12 +215,12 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
     shown = modal->windowTitle() + "|" + testsupport::control<QPlainTextEdit>(modal, "txtOTHER")->toPlainText();
     modal->close();
   });
-  window->cmdINFO_ONLINE->onClick();
+  mainwindow::devices_part(*window)->cmdINFO_ONLINE->onClick();
   EXPECT_TRUE(shown.startsWith(MSG(msg::kOnlineDeviceStatus) + "|studio - Studio output - KX-200")) << shown.toStdString();
 
   link.stop_online_link();
-  EXPECT_TRUE(window->txtONLINE->isHidden());
-  EXPECT_FALSE(window->cmdPLAY->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPLAY->isEnabled());
   EXPECT_FALSE(window->cmdLOAD->isEnabled());
 }
 

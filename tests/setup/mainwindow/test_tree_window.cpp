@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
@@ -37,6 +38,7 @@ void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree
 void withTreeAndPanels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
   withTree(w, parts);
   parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, w.dialog_busy());
+  parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
 }
 using workspace::workspace;
 
@@ -328,6 +330,8 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
       EXPECT_TRUE(window->txtTEMPLATE->toolTip().isEmpty());
     }
   }
+  // The playback panel as it is before the device link polls a machine.
+  mainwindow::devices_part(*window)->stop_online_link();
   EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-template-name-long")).isEmpty());
 }
 

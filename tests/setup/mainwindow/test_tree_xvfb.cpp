@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
@@ -55,8 +56,8 @@ class WindowLoadView : public pipeline::LoadView {
   void show_overlay_panels() override { v_.show_overlay_panels(); }
   QString load_caption() override { return w_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stop_device_link() override { w_.online_link().stop_online_link(); }
-  void start_device_link() override { w_.online_link().start_online_link(); }
+  void stop_device_link() override { mainwindow::devices_part(w_)->online_link().stop_online_link(); }
+  void start_device_link() override { mainwindow::devices_part(w_)->online_link().start_online_link(); }
   bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
@@ -181,7 +182,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
   EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
   EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNotLoaded));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
   pipeline::JobLanes lanes(workspace::owner());
@@ -215,7 +216,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   click("Example");
   check_loaded();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
   shot(QStringLiteral("zeb-setup-tree-overlay-loaded"));
 
   // The damaged template's overlay: its render fails, its export buttons go.
