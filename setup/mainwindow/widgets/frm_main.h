@@ -45,6 +45,7 @@ class RenderCommand;
 
 namespace workspace {
 class AutoRepeat;
+class RenderService;
 class StateOwner;
 }
 
@@ -58,9 +59,10 @@ struct WorkspaceNode;
 
 class frmMAIN : public QWidget {
  public:
-  // Builds the controls as designed, on the state of `owner` (which
-  // outlives the window); the start-up is Form_Load.
-  explicit frmMAIN(workspace::StateOwner& owner, QWidget* parent = nullptr);
+  // Builds the controls as designed, on the state of `owner`; the overlays
+  // it opens get their times files through `render` (both outlive the
+  // window). The start-up is Form_Load.
+  frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent = nullptr);
   ~frmMAIN() override;
 
   // The window's parts, every one of them (std::invalid_argument names the
@@ -71,6 +73,8 @@ class frmMAIN : public QWidget {
   QString missing_parts() const { return parts_.missing(); }
   // The owner of the state the window shows and its parts work on.
   workspace::StateOwner& state_owner() const { return owner_; }
+  // The analysis render of the overlays the window opens.
+  workspace::RenderService& render_service() const { return renderService_; }
   // The guard of the window's modal windows: a launcher holds it while its
   // window is open (and returns at once when it is held), so a click that
   // a modal window's message loop lets through opens no second one. The
@@ -354,6 +358,7 @@ class frmMAIN : public QWidget {
   void machine_list_tick();
 
   workspace::StateOwner& owner_;
+  workspace::RenderService& renderService_;
   std::unique_ptr<FieldEditor> fieldEditor_;
   MainParts parts_;
   InstanceLock instance_;

@@ -30,7 +30,7 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
     w.overlay.OverlayFolder = platform::withTrailingSeparator(folder);
   });
-  workspace::load_overlay(window.state_owner());
+  workspace::load_overlay(window.state_owner(), window.render_service());
   window.show_overlay_frames(true);
   devices.fill_programme_list();
   window.show_overlay_properties();

@@ -67,8 +67,9 @@ class ControlPart : public QObject, public ControlOps {
 ControlPart* control_part(frmMAIN& window);
 
 // Opens the overlay folder `folder` (ending in "/") as the tree opens an
-// overlay node: the overlay read into the state, its panels shown, the
-// device link (of `devices`) started in the Overlays mode.
+// overlay node: the overlay read into the state (through the window's
+// render service), its panels shown, the device link (of `devices`)
+// started in the Overlays mode.
 void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& folder);
 
 }  // namespace mainwindow

@@ -48,8 +48,8 @@ QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int 
 
 }  // namespace
 
-frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent)
-    : QWidget(parent), owner_(owner), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
+frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent)
+    : QWidget(parent), owner_(owner), renderService_(render), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);

@@ -269,7 +269,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 // The program puts every part of the main window in place, each the
 // window's child; a window without every part does not start.
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->missing_parts(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
@@ -321,7 +321,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
     EXPECT_EQ(stacked.indexOf(const_cast<QWidget*>(p.widget)), stacked.indexOf(const_cast<QWidget*>(p.before)) + 1);
   }
 
-  mainwindow::frmMAIN bare(*stateOwner);
+  mainwindow::frmMAIN bare(*stateOwner, *programRender);
   mainwindow::MainParts parts = fakes.parts();
   parts.control = nullptr;
   parts.tree = nullptr;
@@ -341,7 +341,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = fakes.parts();
     parts.load = new mainwindow::LoadPart(w, *parts.devices, *parts.tree);
     parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices});

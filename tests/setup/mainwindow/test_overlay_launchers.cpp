@@ -47,7 +47,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       calls << "select " + path;
       return true;
     };
-    window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       workspace::StateOwner& owner = w.state_owner();
       auto* wizard =

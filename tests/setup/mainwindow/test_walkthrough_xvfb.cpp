@@ -87,7 +87,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
   onModal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(firstRunShown);
