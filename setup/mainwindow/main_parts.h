@@ -135,8 +135,8 @@ class PipelineStartupOps {
 class ControlOps {
  public:
   virtual ~ControlOps() = default;
-  // The start-up's step for the control's box and status label: ticked as
-  // the start-up settings say, the status of a server not yet started.
+  // The start-up's step for the control's status label: the status of a
+  // server not yet started (its switch follows the start-up settings).
   virtual void show_control_boxes() = 0;
   // The server's start (after the start-up's own steps).
   virtual void start_control_server() = 0;

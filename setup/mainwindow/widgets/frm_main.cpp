@@ -57,10 +57,13 @@ void frmMAIN::connect_handlers() {
                   [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
   });
   // "Play after load" shows the start-up setting, whoever changed it (the
-  // operator, the external control).
+  // operator, the external control); the mode frames and buttons show the
+  // work mode.
   connect(&owner_, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
-    if (aspect == workspace::Aspect::kStartup || aspect == workspace::Aspect::kEverything)
+    const bool everything = aspect == workspace::Aspect::kEverything;
+    if (aspect == workspace::Aspect::kStartup || everything)
       chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
+    if (aspect == workspace::Aspect::kWorkMode || everything) show_mode(owner_.state().main.Mode);
   });
 
   // The window's own clock (also the machine-list run's start).
@@ -103,11 +106,8 @@ void frmMAIN::connect_timer_ticks() {
 
 void frmMAIN::set_mode(int32_t mode) {
   if (owner_.state().main.Mode == workspace::kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
+  // The frame and the buttons follow the owner's kWorkMode (show_mode).
   owner_.change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
-  QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
-  for (int i = 0; i < 3; ++i)
-    if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
-  set_mode_pictures(mode);
 
   switch (mode) {
     case workspace::kModeOverlays:
@@ -129,6 +129,13 @@ void frmMAIN::set_mode(int32_t mode) {
   // Every switch while an overlay is open saves its settings.
   if (parts_.fields->save_items_enabled() && !parts_.fields->save_items())
     workspace::report_unwritten_files(owner_, field_editor().last_save().unwritten);
+}
+
+void frmMAIN::show_mode(int32_t mode) {
+  QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
+  for (int i = 0; i < 3; ++i)
+    if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
+  set_mode_pictures(mode);
 }
 
 void frmMAIN::set_mode_pictures(int32_t mode) {

@@ -354,6 +354,9 @@ class frmMAIN : public QWidget {
   void startup_control_boxes();
   void startup_initial_mode();
 
+  // The mode's frame and the mode buttons' pictures (what the work mode
+  // shows; it follows the owner's kWorkMode).
+  void show_mode(int32_t mode);
   void set_mode_pictures(int32_t mode);
   void machine_list_tick();
 

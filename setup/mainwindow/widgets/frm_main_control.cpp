@@ -98,6 +98,11 @@ ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Pa
   connect(server_.get(), &control::ControlServer::statusChanged, this,
           [this](const QString& text) { txtCONTOL_STATE->setText(text); });
   connect(chkCONTROL_ENABLE, &QCheckBox::clicked, this, [this] { chkCONTROL_ENABLE_Click(); });
+  // The switch shows the start-up setting, whoever changed it.
+  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kStartup || aspect == workspace::Aspect::kEverything)
+      chkCONTROL_ENABLE->setChecked(owner_.state().startup.ControlEnabled);
+  });
   connect(cmdSETUP_EXT_CONTROL, &QPushButton::clicked, this, [this] { cmdSETUP_EXT_CONTROL_Click(); });
 }
 
@@ -110,10 +115,8 @@ void ControlPart::chkCONTROL_ENABLE_Click() {
   owner_.change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.ControlEnabled = on; });
 }
 
-void ControlPart::show_control_boxes() {
-  chkCONTROL_ENABLE->setChecked(owner_.state().startup.ControlEnabled);
-  txtCONTOL_STATE->setText(control_state_text(owner_.state()));
-}
+// The switch follows the owner's kStartup by itself.
+void ControlPart::show_control_boxes() { txtCONTOL_STATE->setText(control_state_text(owner_.state())); }
 
 void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
   ReentryGuard guard(dialogBusy_);

@@ -335,6 +335,46 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_THROW(bare.Form_Load(), std::logic_error);
 }
 
+// What the window and its parts show follows the owner's announcements: a
+// change made through the owner alone, by none of their handlers, reaches
+// the widgets that show it.
+TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  const QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
+  const QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
+  const auto highlighted = [](const QWidget* w) {
+    return (w->palette().color(QPalette::Window).rgb() & 0xFFFFFF) == mainwindow::kModeHighlightRgb;
+  };
+  using Edit = std::function<void(workspace::Workspace&)>;
+  struct Case {
+    const char* name;
+    workspace::Aspect aspect;
+    Edit edit;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"control switched on", workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; },
+       [&] { return controlEnable->isChecked(); }},
+      {"control switched off", workspace::Aspect::kStartup,
+       [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }, [&] { return !controlEnable->isChecked(); }},
+      {"a failed render", workspace::Aspect::kResults,
+       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged")); },
+       [&] { return !exportUsb->isEnabled(); }},
+      {"a render without errors", workspace::Aspect::kResults,
+       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }, [&] { return exportUsb->isEnabled(); }},
+      {"the Scheduling mode", workspace::Aspect::kWorkMode,
+       [](workspace::Workspace& w) { w.main.Mode = workspace::kModeScheduling; },
+       [&] { return mode() == "frameBATCH" && highlighted(window->btnBATCH) && !highlighted(window->btnSETUP); }},
+      {"the Setup mode", workspace::Aspect::kWorkMode, [](workspace::Workspace& w) { w.main.Mode = workspace::kModeSetup; },
+       [&] { return mode() == "frameSETUP" && highlighted(window->btnSETUP) && !highlighted(window->btnBATCH); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stateOwner->change(c.aspect, c.edit);
+    EXPECT_TRUE(c.shown());
+  }
+}
+
 // The load and control parts run on the window's own timers: the lanes get
 // their slots at the start-up and start and stop their lane timer; the
 // control server follows chkCONTROL_ENABLE at timer_CONTROL's ticks, answers
