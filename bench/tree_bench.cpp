@@ -108,12 +108,13 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // The program's services (its render), no box shown.
+  // The program's services and its render, no box shown.
   testsupport::FakeServices boxes;
   mainwindow::ProgramServices services(boxes, mainwindow::end_process_at_once);
   testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
+  mainwindow::ProgramRender render(owner);
   workspace::load_default_MSG(owner);
-  mainwindow::frmMAIN window(owner);
+  mainwindow::frmMAIN window(owner, render);
   window.set_parts(mainwindow::make_main_parts(window));
 
   const Times small = measure(window, 20);

@@ -8,6 +8,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -227,10 +228,11 @@ bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEd
   return editor.set_description(text);
 }
 
-void edit_movement(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services) {
+void edit_movement(workspace::StateOwner& owner, workspace::RenderService& render, FieldEditor& editor,
+                   FieldEditorServices& services) {
   if (!editor.overlay_open()) return;
   const workspace::Workspace& w = owner.state();
-  owner.services().render_template(w.settings.TemplatesFolder, w.overlay.TemplateName, w.overlay.OverlayFolder);
+  render.render_template(w.settings.TemplatesFolder, w.overlay.TemplateName, w.overlay.OverlayFolder);
   const workspace::StartupSettings before = w.startup;
   services.programme_editor();
   const workspace::StartupSettings& after = owner.state().startup;

@@ -22,6 +22,7 @@
 #include "setup/workspace/tables.h"
 
 namespace workspace {
+class RenderService;
 class StateOwner;
 }
 
@@ -137,9 +138,10 @@ class FieldEditorServices {
 
 // cmdEDIT_DESRC_ITEM: asks for the description; true when it changed.
 bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services);
-// cmdMOVEMENT: the template's times files, the programme editor, the
-// marker when the screen values changed, the overlay panel.
-void edit_movement(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services);
+// cmdMOVEMENT: the template's times files (through `render`), the programme
+// editor, the marker when the screen values changed, the overlay panel.
+void edit_movement(workspace::StateOwner& owner, workspace::RenderService& render, FieldEditor& editor,
+                   FieldEditorServices& services);
 // cmdBIND: the bind dialog, then the overlay panel and the load results.
 void edit_binding(workspace::StateOwner& owner, FieldEditorServices& services);
 // cmdTEMPL_INFO: the template information, then edit_template when asked.

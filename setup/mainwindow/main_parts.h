@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include "setup/mainwindow/tree_menu.h"
 
 namespace templates {
@@ -88,6 +90,14 @@ class DeviceOps {
   // frmSETUP_MACHINE, modal, on the device-query values; true when it
   // closed confirmed.
   virtual bool open_setup_machine() = 0;
+  // The playback panel's programme selection: its list filled from the open
+  // overlay's programmes, its frame shown or hidden, a controller's request
+  // for a programme (false when refused).
+  virtual void fill_programme_list() = 0;
+  virtual void show_programme_frame(bool shown) = 0;
+  virtual bool controller_programme(int32_t n, bool next) = 0;
+  // The clock's second: the programme the machines play.
+  virtual void show_current_programme() = 0;
 };
 
 class PackageOps {
@@ -125,6 +135,9 @@ class PipelineStartupOps {
 class ControlOps {
  public:
   virtual ~ControlOps() = default;
+  // The start-up's step for the control's status label: the status of a
+  // server not yet started (its switch follows the start-up settings).
+  virtual void show_control_boxes() = 0;
   // The server's start (after the start-up's own steps).
   virtual void start_control_server() = 0;
   virtual void control_tick() = 0;     // timer_CONTROL

@@ -54,10 +54,11 @@ MainParts make_main_parts(frmMAIN& window) {
   parts.wizard = wizard;
   parts.fields = new FieldsPart(window, owner);
   parts.tree = new TreePart(window, owner);
-  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard);
-  new NewOverlayPart(window);
-  parts.packages = new PackagesPart(window);
-  parts.devices = new DevicesPart(window);
+  // The launchers of modal windows share the window's guard of them.
+  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
+  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
+  parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
+  parts.devices = new DevicesPart(window, owner, window.dialog_busy());
   new FontWorkaroundPart(window, owner);
   auto* load = new LoadPart(window, *parts.devices, *parts.tree);
   parts.load = load;
@@ -68,12 +69,12 @@ MainParts make_main_parts(frmMAIN& window) {
   return parts;
 }
 
-std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
+std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
                                          const std::function<MainParts(frmMAIN&)>& assemble) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   report_failures_through(owner);
-  auto window = std::make_unique<frmMAIN>(owner);
+  auto window = std::make_unique<frmMAIN>(owner, render);
   window->set_parts(assemble(*window));
   if (!window->Form_Load()) return nullptr;
   if (!window->ended()) window->show();
@@ -88,13 +89,13 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
 
 int zeb_setup_main(int argc, char** argv) {
   const std::unique_ptr<QApplication> app = make_application(argc, argv);
-  // An opened overlay's times files follow its template's graphics (the
-  // services' render); questions and messages are Qt message boxes.
+  // Questions and messages are Qt message boxes; an opened overlay's times
+  // files follow its template's graphics (the render on the owner).
   QtMessageBoxes boxes;
   ProgramServices services(boxes, end_process_at_once);
   workspace::StateOwner owner(workspace::systemEnvironment(), services);
-  services.set_owner(owner);
-  const std::unique_ptr<frmMAIN> window = open_main_window(owner, make_main_parts);
+  ProgramRender render(owner);
+  const std::unique_ptr<frmMAIN> window = open_main_window(owner, render, make_main_parts);
   // Ended at once, or already during its start-up.
   if (!window || window->ended()) return 0;
   return QApplication::exec();

@@ -19,17 +19,18 @@ namespace mainwindow {
 // Scheduling mode (driven by the load part's job chain), the external
 // control, Quillo, and the small launchers (new overlays, the font
 // work-around); the template wizard's services with the programme editor.
-// The pipeline's analysis render comes with the owner's services
-// (ProgramServices).
+// The overlays the window opens get their times files through the window's
+// render service.
 MainParts make_main_parts(frmMAIN& window);
 
 // Under an existing QApplication and on the state of `owner` as it stands
-// (its services included; the owner outlives the window): the program's
-// look, the application's failure report told through `owner` (when the
-// application is the program's), the main window built and given the parts
-// `assemble` makes for it, its start-up run and the window shown. Null when
-// the program ends at once (another ZEB-Setup runs).
-std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
+// (its services included; the owner and `render` outlive the window): the
+// program's look, the application's failure report told through `owner`
+// (when the application is the program's), the main window built with
+// `render` and given the parts `assemble` makes for it, its start-up run
+// and the window shown. Null when the program ends at once (another
+// ZEB-Setup runs).
+std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
                                          const std::function<MainParts(frmMAIN&)>& assemble);
 
 // The program's application: an exception that escapes an event handler
@@ -41,9 +42,9 @@ std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner,
 std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 
 // The program's entry: the application, the program's services (the Qt
-// message boxes, the analysis render, the end at once), the machine's own
-// environment and the state's owner made with them, the main window; the
-// event loop until the program ends.
+// message boxes, the end at once), the machine's own environment and the
+// state's owner made with them, the analysis render on that owner, the main
+// window; the event loop until the program ends.
 int zeb_setup_main(int argc, char** argv);
 
 }  // namespace mainwindow

@@ -20,14 +20,6 @@ ProgramServices::ProgramServices(workspace::MessageBoxes& boxes, std::function<v
   if (!end_) qFatal("ZEB-Setup: the program's services were made without the end of the run");
 }
 
-int32_t ProgramServices::render_template(const QString& templatesFolder, const QString& templatePath,
-                                         const QString& target) {
-  if (owner_.isNull())
-    qFatal("ZEB-Setup: the analysis render was asked for before the program's services had its state");
-  pipeline::render_template(*owner_, templatesFolder, templatePath, target);
-  return 0;
-}
-
 void ProgramServices::inform(const QString& text, const QString& title) { boxes_.inform(text, title); }
 
 workspace::Answer ProgramServices::ask(const QString& text, const QString& title, workspace::Buttons buttons,
@@ -36,5 +28,11 @@ workspace::Answer ProgramServices::ask(const QString& text, const QString& title
 }
 
 void ProgramServices::end_program() { end_(); }
+
+int32_t ProgramRender::render_template(const QString& templatesFolder, const QString& templatePath,
+                                       const QString& target) {
+  pipeline::render_template(owner_, templatesFolder, templatePath, target);
+  return 0;
+}
 
 }  // namespace mainwindow

@@ -1,10 +1,10 @@
 #pragma once
-// The services of the running program: the pipeline's analysis render for
-// the times files of an opened overlay, the questions and messages through
-// the message boxes it is given (the Qt ones; a test's scripted ones), and
-// the end of the run it is given.
+// The services of the running program: the questions and messages through
+// the message boxes it is given (the Qt ones; a test's scripted ones) and
+// the end of the run it is given, which the state's owner is made with;
+// and the pipeline's analysis render for the times files of an opened
+// overlay, made after the owner it works on.
 
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -25,14 +25,6 @@ class ProgramServices final : public workspace::Services {
   // is end_process_at_once).
   ProgramServices(workspace::MessageBoxes& boxes, std::function<void()> end);
 
-  // The owner whose opened overlays the render works for. The owner is
-  // made with these services, so it is given once it exists (the
-  // program's main does it right after making the owner); a render before
-  // that, or after the owner went, stops the program with a message.
-  void set_owner(workspace::StateOwner& owner) { owner_ = &owner; }
-
-  int32_t render_template(const QString& templatesFolder, const QString& templatePath,
-                          const QString& target) override;
   void inform(const QString& text, const QString& title) override;
   workspace::Answer ask(const QString& text, const QString& title, workspace::Buttons buttons,
                         workspace::BoxIcon icon) override;
@@ -41,7 +33,20 @@ class ProgramServices final : public workspace::Services {
  private:
   workspace::MessageBoxes& boxes_;
   std::function<void()> end_;
-  QPointer<workspace::StateOwner> owner_;
+};
+
+// The render service of the program: the pipeline's render of a template's
+// graphics into an opened overlay, on the state of `owner` (which outlives
+// it).
+class ProgramRender final : public workspace::RenderService {
+ public:
+  explicit ProgramRender(workspace::StateOwner& owner) : owner_(owner) {}
+
+  int32_t render_template(const QString& templatesFolder, const QString& templatePath,
+                          const QString& target) override;
+
+ private:
+  workspace::StateOwner& owner_;
 };
 
 }  // namespace mainwindow

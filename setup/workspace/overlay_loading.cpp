@@ -12,6 +12,7 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
+#include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -53,12 +54,12 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
 }  // namespace
 
-void load_overlay(StateOwner& owner) {
+void load_overlay(StateOwner& owner, RenderService& render) {
   const Workspace& ws = owner.state();
   restore_programme_ini(owner, ws.overlay.OverlayFolder);
   restore_fields_ini(owner);
   Discover_Template(owner);
-  owner.services().render_template(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
+  render.render_template(ws.settings.TemplatesFolder, ws.overlay.TemplateName, ws.overlay.OverlayFolder);
   Populate_Programme_from_Times(owner);
   restore_bind_ini(owner);
   restore_pellam_results(owner);

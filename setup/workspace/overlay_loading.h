@@ -6,14 +6,15 @@
 
 namespace workspace {
 
+class RenderService;
 class StateOwner;
 struct Workspace;
 
 // Loads the overlay at OverlayFolder: programmes, fields, template, the
-// times files brought up to date by the render service, the frame list, the
-// bound machines and the results of the last load. Each step announces what
-// it replaced; kOverlay is announced last, once the overlay is whole.
-void load_overlay(StateOwner& owner);
+// times files brought up to date by `render`, the frame list, the bound
+// machines and the results of the last load. Each step announces what it
+// replaced; kOverlay is announced last, once the overlay is whole.
+void load_overlay(StateOwner& owner, RenderService& render);
 
 // Why the overlay must be rendered again (0: it need not be).
 enum RenderReason : int32_t {

@@ -2,7 +2,9 @@
 // Services of ZEB-Setup's other parts that the workspace code calls. The
 // program makes the real ones (setup/program/program_services.h) before the
 // state's owner, which is made with them and hands them out; a test gives
-// its fake (tests/support/fake_services.h).
+// its fake (tests/support/fake_services.h). The render service works on an
+// owner's state, so it is made after the owner and given to whatever opens
+// overlays when that is made; the owner does not hand it out.
 
 #include <QString>
 
@@ -31,13 +33,20 @@ class MessageBoxes {
 
 class Services : public MessageBoxes {
  public:
+  // Ends the program at once, without the usual closing steps.
+  virtual void end_program() = 0;
+};
+
+// The analysis render of opened overlays.
+class RenderService {
+ public:
+  virtual ~RenderService() = default;
+
   // Brings the times files of `target` up to date with the graphics of the
   // template at templatesFolder + templatePath (the render pipeline). Does
   // nothing when either of the first two is empty. The result is not used.
   virtual int32_t render_template(const QString& templatesFolder, const QString& templatePath,
                                   const QString& target) = 0;
-  // Ends the program at once, without the usual closing steps.
-  virtual void end_program() = 0;
 };
 
 // The answer of a box closed without pressing a button.

@@ -1,9 +1,10 @@
 #pragma once
-// The services of the tests. Every call is recorded. A question is answered
-// by the test's on_ask when set, else by the next answer of the script, else
-// as a box closed without a button would be (cancelAnswer); a message calls
-// on_inform when set. The render does nothing unless on_render says what it
-// does; the end of the program is only counted (then on_end).
+// The services of the tests, the render service among them. Every call is
+// recorded. A question is answered by the test's on_ask when set, else by
+// the next answer of the script, else as a box closed without a button
+// would be (cancelAnswer); a message calls on_inform when set. The render
+// does nothing unless on_render says what it does; the end of the program
+// is only counted (then on_end).
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,7 @@
 
 namespace testsupport {
 
-class FakeServices : public workspace::Services {
+class FakeServices : public workspace::Services, public workspace::RenderService {
  public:
   struct Box {
     QString text;

@@ -18,8 +18,6 @@
 
 #include <stdexcept>
 
-#include "setup/devices/online_link.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/field_editor.h"
@@ -47,28 +45,25 @@ void frmMAIN::connect_handlers() {
   labURL->onClick = [this] { labURL_Click(); };
   imgBRAND1->onClick = [this] { imgBRAND1_Click(); };
 
-  connect(chkCONTROL_ENABLE, &QCheckBox::clicked, this, [this] { chkCONTROL_ENABLE_Click(); });
   connect(chkIMPORT_AUTO_ENABLE, &QCheckBox::clicked, this, [this] { chkIMPORT_AUTO_ENABLE_Click(); });
   connect(cmdMANAG_MACH, &QPushButton::clicked, this, [this] { cmdMANAG_MACH_Click(); });
   connect(comboLANG, QOverload<int>::of(&QComboBox::activated), this, [this] { comboLANG_Click(); });
   connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
   connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
   connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
-  connect(cmdEXPORT_USB, &QPushButton::clicked, this, [this] { cmdEXPORT_USB_Click(); });
-  connect(cmdPLAY, &QPushButton::clicked, this, [this] { cmdPLAY_Click(); });
-  connect(cmdPAUSE, &QPushButton::clicked, this, [this] { cmdPAUSE_Click(); });
-  connect(cmdSTOP, &QPushButton::clicked, this, [this] { cmdSTOP_Click(); });
-  cmdINFO_ONLINE->onClick = [this] { cmdINFO_ONLINE_Click(); };
   cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
   connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
     owner_.change(workspace::Aspect::kStartup,
                   [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
   });
   // "Play after load" shows the start-up setting, whoever changed it (the
-  // operator, the external control).
+  // operator, the external control); the mode frames and buttons show the
+  // work mode.
   connect(&owner_, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
-    if (aspect == workspace::Aspect::kStartup || aspect == workspace::Aspect::kEverything)
+    const bool everything = aspect == workspace::Aspect::kEverything;
+    if (aspect == workspace::Aspect::kStartup || everything)
       chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
+    if (aspect == workspace::Aspect::kWorkMode || everything) show_mode(owner_.state().main.Mode);
   });
 
   // The window's own clock (also the machine-list run's start).
@@ -111,11 +106,8 @@ void frmMAIN::connect_timer_ticks() {
 
 void frmMAIN::set_mode(int32_t mode) {
   if (owner_.state().main.Mode == workspace::kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
+  // The frame and the buttons follow the owner's kWorkMode (show_mode).
   owner_.change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
-  QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
-  for (int i = 0; i < 3; ++i)
-    if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
-  set_mode_pictures(mode);
 
   switch (mode) {
     case workspace::kModeOverlays:
@@ -139,6 +131,13 @@ void frmMAIN::set_mode(int32_t mode) {
     workspace::report_unwritten_files(owner_, field_editor().last_save().unwritten);
 }
 
+void frmMAIN::show_mode(int32_t mode) {
+  QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
+  for (int i = 0; i < 3; ++i)
+    if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
+  set_mode_pictures(mode);
+}
+
 void frmMAIN::set_mode_pictures(int32_t mode) {
   ClickLabel* buttons[3] = {btnSELECT, btnBATCH, btnSETUP};
   for (ClickLabel* b : buttons) set_background(b, kModeNormalRgb);
@@ -160,10 +159,12 @@ void frmMAIN::enable_main_controls(bool enable) {
   }
 }
 
+// The frames of the parts that build them too (a window without such a part
+// has none).
 void frmMAIN::show_overlay_frames(bool visible) {
-  for (QWidget* w : {static_cast<QWidget*>(framePROPERTIES), static_cast<QWidget*>(frameITEMSET),
-                     static_cast<QWidget*>(framePLAY), static_cast<QWidget*>(frameLOAD)})
-    w->setVisible(visible);
+  for (const char* name : {"framePROPERTIES", "frameITEMSET", "framePLAY", "frameLOAD"}) {
+    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(visible);
+  }
 }
 
 // ---- Clock ----
@@ -186,9 +187,7 @@ void frmMAIN::Timer_time_Timer() {
     parts_.scheduling->show_event_overlays();
     owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
   }
-  const QString programme = devices::current_programme_caption(owner_.state());
-  txtCURR_PROGRAM->setText(programme);
-  labCURR_PROGRAM->setVisible(!programme.isEmpty());
+  parts_.devices->show_current_programme();
 }
 
 void frmMAIN::machine_list_tick() {
@@ -213,11 +212,6 @@ void frmMAIN::imgBRAND1_Click() {
 }
 
 // ---- Setup & About ----
-
-void frmMAIN::chkCONTROL_ENABLE_Click() {
-  owner_.change(workspace::Aspect::kStartup,
-                            [this](workspace::Workspace& w) { w.startup.ControlEnabled = chkCONTROL_ENABLE->isChecked(); });
-}
 
 void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
   owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
@@ -250,7 +244,7 @@ bool frmMAIN::Form_Unload() {
 void frmMAIN::end_program() {
   if (ended_) return;
   ended_ = true;
-  link_->stop_online_link();
+  if (parts_.devices != nullptr) parts_.devices->stop_online_link();
   for (QTimer* t : findChildren<QTimer*>()) t->stop();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();

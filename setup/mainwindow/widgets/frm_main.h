@@ -39,16 +39,13 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace devices {
-class OnlineLink;
-class ProgrammeSelection;
-}
 namespace pipeline {
 class RenderCommand;
 }
 
 namespace workspace {
 class AutoRepeat;
+class RenderService;
 class StateOwner;
 }
 
@@ -62,9 +59,10 @@ struct WorkspaceNode;
 
 class frmMAIN : public QWidget {
  public:
-  // Builds the controls as designed, on the state of `owner` (which
-  // outlives the window); the start-up is Form_Load.
-  explicit frmMAIN(workspace::StateOwner& owner, QWidget* parent = nullptr);
+  // Builds the controls as designed, on the state of `owner`; the overlays
+  // it opens get their times files through `render` (both outlive the
+  // window). The start-up is Form_Load.
+  frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent = nullptr);
   ~frmMAIN() override;
 
   // The window's parts, every one of them (std::invalid_argument names the
@@ -75,6 +73,13 @@ class frmMAIN : public QWidget {
   QString missing_parts() const { return parts_.missing(); }
   // The owner of the state the window shows and its parts work on.
   workspace::StateOwner& state_owner() const { return owner_; }
+  // The analysis render of the overlays the window opens.
+  workspace::RenderService& render_service() const { return renderService_; }
+  // The guard of the window's modal windows: a launcher holds it while its
+  // window is open (and returns at once when it is held), so a click that
+  // a modal window's message loop lets through opens no second one. The
+  // parts that launch windows share it (given when they are made).
+  bool& dialog_busy() { return dialogBusy_; }
   // The editor of the overlay field panel, made with the window's owner.
   FieldEditor& field_editor() { return *fieldEditor_; }
 
@@ -111,11 +116,6 @@ class frmMAIN : public QWidget {
   pipeline::RunFlags& run_flags();
   pipeline::RenderCommand& render_command();
 
-  // The device link of the playback panel (start_online_link,
-  // stop_online_link, timer_ONLINE's step) and its programme selection
-  // (frameSELECT_PROGRAM; the overlay panel fills and shows it).
-  devices::OnlineLink& online_link();
-  devices::ProgrammeSelection& programme_selection();
 
   // Timers' ticks.
   void Timer_time_Timer();
@@ -125,7 +125,6 @@ class frmMAIN : public QWidget {
   void imgBRAND1_Click();
 
   // Setup & About switches and launchers.
-  void chkCONTROL_ENABLE_Click();
   void chkIMPORT_AUTO_ENABLE_Click();
   void cmdMANAG_MACH_Click();
   void comboLANG_Click();
@@ -134,28 +133,15 @@ class frmMAIN : public QWidget {
   void cmdREBUILDLABEL_Click();
   void cmdLOAD_Click();
   void cmdSHOW_RENDERED_Click();
-  void cmdEXPORT_USB_Click();
   void show_overlay_properties();
   void show_rendered_list();
   // A render or load run is under way (its waits let clicks through).
   bool run_active();
 
-  // Playback panel (the device link's controls).
-  void cmdPLAY_Click();
-  void cmdPAUSE_Click();
-  void cmdSTOP_Click();
-  void cmdINFO_ONLINE_Click();
+  // The load summary's information box (the playback panel, the devices
+  // part's, shows and hides its button with the link's display).
   void cmdINFO_LOADED_Click();
-  void show_link_display();
-  void show_programme_selection();
 
-  // New overlays ("+", "++" of the new-overlay part; also the tree menu's
-  // "Add Overlay" entries) and the package launchers of Setup & About
-  // (frm_main_new_overlays.cpp, frm_main_launchers.cpp).
-  void cmdADD_ITEM_Click();
-  void cmdADD_ITEM_TEMPL_Click();
-  void cmdEXPORT_IMPORT_Click();
-  void cmdIMPORT_AUTO_Click();
   // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
   // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
   WorkspaceTree& workspace_tree();
@@ -281,31 +267,13 @@ class frmMAIN : public QWidget {
   QGroupBox* framePROPERTIES = nullptr;
   QLabel* labMACHINEPROPERTIES = nullptr;
   QGroupBox* frameITEMSET = nullptr;
-  QGroupBox* framePLAY = nullptr;
-  QLabel* ledONLINE = nullptr;
-  QLabel* txtONLINE = nullptr;
-  ClickLabel* cmdINFO_ONLINE = nullptr;
-  ClickLabel* cmdINFO_LOADED = nullptr;
-  QLabel* imgSTATE_PLAY = nullptr;
-  QLabel* imgSTATE_STOP = nullptr;
-  QLabel* imgSTATE_PAUSE = nullptr;
-  QPushButton* cmdPLAY = nullptr;
-  QPushButton* cmdPAUSE = nullptr;
-  QPushButton* cmdSTOP = nullptr;
-  QFrame* frameSELECT_PROGRAM = nullptr;
-  QLabel* labNEXT_PROGRAM = nullptr;
-  QComboBox* lstNEXT_PROGRAM = nullptr;
-  QPushButton* cmdPREV_PROGRAM = nullptr;
-  QPushButton* cmdNEXT_PROGRAM = nullptr;
-  QPushButton* cmdTHIS_PROGRAM = nullptr;
-  QPushButton* cmdAPPLY_PROGRAM = nullptr;
-  QPushButton* cmdSET_NEXT_PROGRAM = nullptr;
-  QLabel* labCURR_PROGRAM = nullptr;
-  QLabel* txtCURR_PROGRAM = nullptr;
+  // framePLAY (the devices part's) comes between the overlay panel and the
+  // load frame.
+  ClickLabel* cmdINFO_LOADED = nullptr;  // the load frame's
   QGroupBox* frameLOAD = nullptr;
   QPushButton* cmdREBUILDLABEL = nullptr;
   QPushButton* cmdSHOW_RENDERED = nullptr;
-  QPushButton* cmdEXPORT_USB = nullptr;
+  // cmdEXPORT_USB (the packages part's) comes after cmdSHOW_RENDERED.
   QListWidget* lstRENDERED = nullptr;
   QLabel* labUSED = nullptr;
   QGroupBox* frameQUILLO = nullptr;
@@ -326,13 +294,12 @@ class frmMAIN : public QWidget {
   // Setup & About.
   QGroupBox* frameSETUP_MACHINES = nullptr;
   QPushButton* cmdMANAG_MACH = nullptr;
+  // Its switch, button and status label are the control part's.
   QGroupBox* frameSETUP_CONTROL = nullptr;
-  QCheckBox* chkCONTROL_ENABLE = nullptr;
-  QLabel* txtCONTOL_STATE = nullptr;
   QGroupBox* frameSETUP_IMPORT = nullptr;
   QLabel* txtIMPORT_AUTO_STATE = nullptr;
   QCheckBox* chkIMPORT_AUTO_ENABLE = nullptr;
-  QPushButton* cmdIMPORT_AUTO = nullptr;
+  // cmdIMPORT_AUTO (the packages part's) comes after chkIMPORT_AUTO_ENABLE.
   QGroupBox* frameSETUP_LANGUAGE = nullptr;
   QComboBox* comboLANG = nullptr;
   QLabel* labLANG_RESTART = nullptr;
@@ -368,8 +335,6 @@ class frmMAIN : public QWidget {
   // Building the window.
   void build_mode_buttons();
   void build_overlays_frame();
-  void build_play_frame();
-  void build_programme_frame();
   void build_load_frame();
   void build_pipeline();
   void build_scheduling_frame();
@@ -389,10 +354,14 @@ class frmMAIN : public QWidget {
   void startup_control_boxes();
   void startup_initial_mode();
 
+  // The mode's frame and the mode buttons' pictures (what the work mode
+  // shows; it follows the owner's kWorkMode).
+  void show_mode(int32_t mode);
   void set_mode_pictures(int32_t mode);
   void machine_list_tick();
 
   workspace::StateOwner& owner_;
+  workspace::RenderService& renderService_;
   std::unique_ptr<FieldEditor> fieldEditor_;
   MainParts parts_;
   InstanceLock instance_;
@@ -405,8 +374,6 @@ class frmMAIN : public QWidget {
   class MainPipelineView;
   std::unique_ptr<MainPipelineView> pipelineView_;
   std::unique_ptr<pipeline::RenderCommand> render_;
-  std::unique_ptr<devices::OnlineLink> link_;
-  std::unique_ptr<devices::ProgrammeSelection> programmes_;
 
   // Workspace tree and overlay panel.
   void build_tree_part();

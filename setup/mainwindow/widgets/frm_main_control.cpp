@@ -12,11 +12,11 @@
 #include <QTreeWidget>
 
 #include "platform/paths.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/control/control_host.h"
 #include "setup/control/widgets/frm_setup_ext_control.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/workspace/messages.h"
@@ -30,9 +30,9 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
     w.overlay.OverlayFolder = platform::withTrailingSeparator(folder);
   });
-  workspace::load_overlay(window.state_owner());
+  workspace::load_overlay(window.state_owner(), window.render_service());
   window.show_overlay_frames(true);
-  window.programme_selection().fill_program_list();
+  devices.fill_programme_list();
   window.show_overlay_properties();
   if (window.state_owner().state().main.Mode == workspace::kModeOverlays) devices.start_online_link();
 }
@@ -63,7 +63,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   void set_play_after_load(bool on) override {
     w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
-  bool programme_request(int32_t n, bool next) override { return w_.programme_selection().controller_program(n, next); }
+  bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
 
   void run_render() override { w_.cmdREBUILDLABEL_Click(); }
   void runLoad() override { w_.cmdLOAD_Click(); }
@@ -85,17 +85,38 @@ ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Pa
       server_(std::make_unique<control::ControlServer>(owner, *host_)) {
   setObjectName(QStringLiteral("ControlPart"));
   server_->use_timers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
+  QWidget* frame = window.frameSETUP_CONTROL;
+  chkCONTROL_ENABLE =
+      make_check(frame, "chkCONTROL_ENABLE", QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
+  chkCONTROL_ENABLE->setToolTip(
+      QStringLiteral("This application may get controlled by an external controller. See "
+                     "ZEB-Setup-ExternalControl.pdf for details."));
+  cmdSETUP_EXT_CONTROL =
+      make_button(frame, "cmdSETUP_EXT_CONTROL", QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
+  txtCONTOL_STATE = make_label(frame, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
+  place_before(window.frameSETUP_IMPORT, {chkCONTROL_ENABLE, cmdSETUP_EXT_CONTROL, txtCONTOL_STATE});
   connect(server_.get(), &control::ControlServer::statusChanged, this,
-          [this](const QString& text) { window_.txtCONTOL_STATE->setText(text); });
-  cmdSETUP_EXT_CONTROL = make_button(window.frameSETUP_CONTROL, "cmdSETUP_EXT_CONTROL",
-                                     QStringLiteral("Setup External control..."), 240, 780, 3900, 480);
-  place_before(window.txtCONTOL_STATE, {cmdSETUP_EXT_CONTROL});
+          [this](const QString& text) { txtCONTOL_STATE->setText(text); });
+  connect(chkCONTROL_ENABLE, &QCheckBox::clicked, this, [this] { chkCONTROL_ENABLE_Click(); });
+  // The switch shows the start-up setting, whoever changed it.
+  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kStartup || aspect == workspace::Aspect::kEverything)
+      chkCONTROL_ENABLE->setChecked(owner_.state().startup.ControlEnabled);
+  });
   connect(cmdSETUP_EXT_CONTROL, &QPushButton::clicked, this, [this] { cmdSETUP_EXT_CONTROL_Click(); });
 }
 
 ControlPart::~ControlPart() = default;
 
 control::ControlHost& ControlPart::host() { return *host_; }
+
+void ControlPart::chkCONTROL_ENABLE_Click() {
+  const bool on = chkCONTROL_ENABLE->isChecked();
+  owner_.change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.ControlEnabled = on; });
+}
+
+// The switch follows the owner's kStartup by itself.
+void ControlPart::show_control_boxes() { txtCONTOL_STATE->setText(control_state_text(owner_.state())); }
 
 void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
   ReentryGuard guard(dialogBusy_);

@@ -48,8 +48,8 @@ QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int 
 
 }  // namespace
 
-frmMAIN::frmMAIN(workspace::StateOwner& owner, QWidget* parent)
-    : QWidget(parent), owner_(owner), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
+frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent)
+    : QWidget(parent), owner_(owner), renderService_(render), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);
@@ -119,75 +119,15 @@ void frmMAIN::build_overlays_frame() {
   labMACHINEPROPERTIES =
       make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
   labMACHINEPROPERTIES->hide();
-  build_play_frame();
+  // framePLAY (the devices part's) goes here.
   build_load_frame();
-}
-
-void frmMAIN::build_play_frame() {
-  framePLAY = make_frame(frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
-  ledONLINE = make_label(framePLAY, "ledONLINE", QString(), 180, 345, 270, 270);
-  ledONLINE->setPixmap(led_picture(LedPicture::kGray, 18));
-  txtONLINE = make_label(framePLAY, "txtONLINE", QString(), 540, 330, 4800, 300);
-  set_bold(txtONLINE);
-  cmdINFO_ONLINE = make_click_label(framePLAY, "cmdINFO_ONLINE", QString(), 5460, 300, 360, 360);
-  cmdINFO_ONLINE->setPixmap(info_picture(22));
-  cmdINFO_ONLINE->setCursor(Qt::PointingHandCursor);
-  cmdINFO_ONLINE->setToolTip(QStringLiteral("Online device status"));
-
-  const struct {
-    QLabel** picture;
-    const char* name;
-    StatePicture state;
-  } pictures[] = {{&imgSTATE_PLAY, "imgSTATE_PLAY", StatePicture::kPlay},
-                  {&imgSTATE_STOP, "imgSTATE_STOP", StatePicture::kStop},
-                  {&imgSTATE_PAUSE, "imgSTATE_PAUSE", StatePicture::kPause}};
-  for (const auto& p : pictures) {
-    *p.picture = make_label(framePLAY, p.name, QString(), 180, 780, 360, 360);
-    (*p.picture)->setPixmap(state_picture(p.state, 22));
-    (*p.picture)->hide();
-  }
-  cmdPLAY = make_button(framePLAY, "cmdPLAY", QStringLiteral("Play"), 660, 750, 1640, 420);
-  cmdPAUSE = make_button(framePLAY, "cmdPAUSE", QStringLiteral("Pause"), 2420, 750, 1640, 420);
-  cmdSTOP = make_button(framePLAY, "cmdSTOP", QStringLiteral("Stop"), 4180, 750, 1640, 420);
-  const StatePicture icons[] = {StatePicture::kPlay, StatePicture::kPause, StatePicture::kStop};
-  QPushButton* buttons[] = {cmdPLAY, cmdPAUSE, cmdSTOP};
-  for (int i = 0; i < 3; ++i) buttons[i]->setIcon(QIcon(state_picture(icons[i], 16)));
-
-  build_programme_frame();
-}
-
-void frmMAIN::build_programme_frame() {
-  frameSELECT_PROGRAM = plain_frame(framePLAY, "frameSELECT_PROGRAM", 120, 1260, 5760, 1200);
-  frameSELECT_PROGRAM->setFrameShape(QFrame::StyledPanel);
-  labNEXT_PROGRAM =
-      make_label(frameSELECT_PROGRAM, "labNEXT_PROGRAM", QStringLiteral("Select a program:"), 60, 90, 1740, 300);
-  lstNEXT_PROGRAM = new QComboBox(frameSELECT_PROGRAM);
-  lstNEXT_PROGRAM->setObjectName(QStringLiteral("lstNEXT_PROGRAM"));
-  place(lstNEXT_PROGRAM, 1800, 45, 2460, 390);
-  cmdPREV_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdPREV_PROGRAM", QStringLiteral("<"), 4320, 45, 420, 390);
-  cmdPREV_PROGRAM->setToolTip(QStringLiteral("Previous program"));
-  cmdNEXT_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdNEXT_PROGRAM", QStringLiteral(">"), 4770, 45, 420, 390);
-  cmdNEXT_PROGRAM->setToolTip(QStringLiteral("Next program"));
-  cmdTHIS_PROGRAM = make_button(frameSELECT_PROGRAM, "cmdTHIS_PROGRAM", QStringLiteral("="), 5220, 45, 420, 390);
-  cmdTHIS_PROGRAM->setToolTip(QStringLiteral("Select the program the machines play"));
-  cmdAPPLY_PROGRAM =
-      make_button(frameSELECT_PROGRAM, "cmdAPPLY_PROGRAM", QStringLiteral("Apply now"), 1800, 480, 1890, 390);
-  cmdSET_NEXT_PROGRAM =
-      make_button(frameSELECT_PROGRAM, "cmdSET_NEXT_PROGRAM", QStringLiteral("Set next"), 3750, 480, 1890, 390);
-  labCURR_PROGRAM =
-      make_label(frameSELECT_PROGRAM, "labCURR_PROGRAM", QStringLiteral("Current program:"), 60, 900, 1740, 270);
-  txtCURR_PROGRAM = make_label(frameSELECT_PROGRAM, "txtCURR_PROGRAM", QString(), 1800, 900, 3840, 270);
-  set_bold(txtCURR_PROGRAM);
-  labCURR_PROGRAM->hide();
-  // Shown by the overlay panel when the overlay has several programmes.
-  frameSELECT_PROGRAM->hide();
 }
 
 void frmMAIN::build_load_frame() {
   frameLOAD = make_frame(frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
   cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
   cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
-  cmdEXPORT_USB = make_button(frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330, 2040, 450);
+  // cmdEXPORT_USB (the packages part's) goes here.
   lstRENDERED = new QListWidget(frameLOAD);
   lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
   place(lstRENDERED, 180, 870, 5640, 780);
@@ -246,13 +186,8 @@ void frmMAIN::build_setup_frame() {
 
   frameSETUP_CONTROL =
       make_frame(frameSETUP, "frameSETUP_CONTROL", QStringLiteral("External control"), 180, 2160, 6120, 2460);
-  chkCONTROL_ENABLE = make_check(frameSETUP_CONTROL, "chkCONTROL_ENABLE",
-                                 QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
-  chkCONTROL_ENABLE->setToolTip(
-      QStringLiteral("This application may get controlled by an external controller. See "
-                     "ZEB-Setup-ExternalControl.pdf for details."));
-  // cmdSETUP_EXT_CONTROL (the control part's) goes here.
-  txtCONTOL_STATE = make_label(frameSETUP_CONTROL, "txtCONTOL_STATE", QString(), 240, 1380, 5640, 900);
+  // chkCONTROL_ENABLE, cmdSETUP_EXT_CONTROL and txtCONTOL_STATE (the control
+  // part's) go here.
 
   frameSETUP_IMPORT =
       make_frame(frameSETUP, "frameSETUP_IMPORT", QStringLiteral("Automatic import"), 180, 4740, 6120, 2280);
@@ -261,8 +196,7 @@ void frmMAIN::build_setup_frame() {
                                      QStringLiteral("Enable import automation"), 240, 840, 5640, 300);
   chkIMPORT_AUTO_ENABLE->setToolTip(QStringLiteral(
       "The application will poll a ZEB file, and automatically import it to update the data at your workspace."));
-  cmdIMPORT_AUTO = make_button(frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
-                               240, 1200, 3900, 480);
+  // cmdIMPORT_AUTO (the packages part's) goes here.
 
   frameSETUP_LANGUAGE = make_frame(frameSETUP, "frameSETUP_LANGUAGE", QStringLiteral("Language"), 180, 7140, 6120, 1920);
   comboLANG = new QComboBox(frameSETUP_LANGUAGE);

@@ -360,7 +360,7 @@ void frmMAIN::cmdMOVEMENT_Click() {
   if (!guard) return;
   commit_field_edit();
   WindowFieldServices services(*this, parts_);
-  edit_movement(owner_, field_editor(), services);
+  edit_movement(owner_, renderService_, field_editor(), services);
   show_settings_changed();
 }
 

@@ -1,9 +1,11 @@
-// Setup & About's package launchers. An import started in the export and
-// import wizard refills the workspace tree after it closed; an export alone
-// leaves the tree as it is. "Export for USB drive" copies the open overlay's
-// bank files for its bound machines.
+// The package launchers. An import started in the export and import wizard
+// refills the workspace tree after it closed; an export alone leaves the
+// tree as it is. "Export for USB drive" copies the open overlay's bank
+// files for its bound machines.
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "setup/forms/reentry.h"
@@ -12,32 +14,62 @@
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/packages/widgets/open_package_windows.h"
+#include "setup/pipeline/rendered_panel.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-void frmMAIN::cmdEXPORT_IMPORT_Click() {
-  if (run_active()) return;
-  ReentryGuard guard(dialogBusy_);
-  if (!guard) return;
-  if (packages::open_export_import_wizard(this, owner_)) parts_.tree->fill_tree(QString());
-}
-
-void frmMAIN::cmdIMPORT_AUTO_Click() {
-  ReentryGuard guard(dialogBusy_);
-  if (guard) packages::open_import_auto_settings(this, owner_);
-}
-
-PackagesPart::PackagesPart(frmMAIN& window) : QObject(&window), w_(window) {
+PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, bool& dialogBusy)
+    : QObject(&window), w_(window), owner_(owner), tree_(tree), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("PackagesPart"));
   cmdEXPORT_IMPORT = make_button(window.frameSETUP_MACHINES, "cmdEXPORT_IMPORT",
                                  QStringLiteral("Export/Import Wizard..."), 240, 1080, 3900, 480);
   cmdEXPORT_IMPORT->setToolTip(QStringLiteral("Export or import your data - templates, overlays, events, playlists."));
   place_before(window.frameSETUP_CONTROL, {cmdEXPORT_IMPORT});
-  connect(cmdEXPORT_IMPORT, &QPushButton::clicked, this, [this] { w_.cmdEXPORT_IMPORT_Click(); });
-  connect(window.cmdIMPORT_AUTO, &QPushButton::clicked, this, [this] { w_.cmdIMPORT_AUTO_Click(); });
+  cmdIMPORT_AUTO = make_button(window.frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
+                               240, 1200, 3900, 480);
+  place_before(window.frameSETUP_LANGUAGE, {cmdIMPORT_AUTO});
+  cmdEXPORT_USB = make_button(window.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330,
+                              2040, 450);
+  place_before(window.lstRENDERED, {cmdEXPORT_USB});
+
+  connect(cmdEXPORT_IMPORT, &QPushButton::clicked, this, [this] { cmdEXPORT_IMPORT_Click(); });
+  connect(cmdIMPORT_AUTO, &QPushButton::clicked, this, [this] { cmdIMPORT_AUTO_Click(); });
+  connect(cmdEXPORT_USB, &QPushButton::clicked, this, [this] { cmdEXPORT_USB_Click(); });
+  // The automatic import's button is there only when the command line
+  // allows it; the USB export only for a render that made bank files.
+  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    const workspace::Workspace& w = owner_.state();
+    if ((aspect == workspace::Aspect::kOptions || aspect == workspace::Aspect::kEverything) &&
+        !w.options.ImportAutoAllowed)
+      cmdIMPORT_AUTO->hide();
+    if (aspect == workspace::Aspect::kResults)
+      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled);
+  });
 }
 
-void PackagesPart::show_export_usb() { packages::open_export_usb(&w_, w_.state_owner()); }
+void PackagesPart::cmdEXPORT_IMPORT_Click() {
+  if (w_.run_active()) return;
+  ReentryGuard guard(dialogBusy_);
+  if (!guard) return;
+  if (packages::open_export_import_wizard(&w_, owner_)) tree_.fill_tree(QString());
+}
+
+void PackagesPart::cmdIMPORT_AUTO_Click() {
+  ReentryGuard guard(dialogBusy_);
+  if (guard) packages::open_import_auto_settings(&w_, owner_);
+}
+
+// The export window waits for its end with the message loop running: it
+// never opens inside a run's wait.
+void PackagesPart::cmdEXPORT_USB_Click() {
+  if (w_.run_active()) return;
+  ReentryGuard guard(dialogBusy_);
+  if (guard) show_export_usb();
+}
+
+void PackagesPart::show_export_usb() { packages::open_export_usb(&w_, owner_); }
 
 PackagesPart* packages_part(frmMAIN& window) {
   return window.findChild<PackagesPart*>(QStringLiteral("PackagesPart"), Qt::FindDirectChildrenOnly);

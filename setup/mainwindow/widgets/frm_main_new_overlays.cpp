@@ -54,27 +54,9 @@ void show_new_overlay(const workspace::MessageTable& messages, TreeOps& tree, co
 
 }  // namespace
 
-void frmMAIN::cmdADD_ITEM_Click() {
-  if (run_active()) return;
-  ReentryGuard guard(dialogBusy_);
-  if (!guard) return;
-  const QString target = new_overlay_target(*parts_.tree);
-  templates::WindowNewOverlayServices windows(this, owner_, *parts_.wizard);
-  show_new_overlay(owner_.state().messages, *parts_.tree, target,
-                   templates::add_overlay_from_template(owner_, target, windows));
-}
-
-void frmMAIN::cmdADD_ITEM_TEMPL_Click() {
-  if (run_active()) return;
-  ReentryGuard guard(dialogBusy_);
-  if (!guard) return;
-  const QString target = new_overlay_target(*parts_.tree);
-  templates::WindowNewOverlayServices windows(this, owner_, *parts_.wizard);
-  show_new_overlay(owner_.state().messages, *parts_.tree, target,
-                   templates::add_overlay_from_scratch(owner_, target, windows));
-}
-
-NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {
+NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree,
+                               templates::WizardServices& wizard, bool& dialogBusy)
+    : QObject(&window), w_(window), owner_(owner), tree_(tree), wizard_(wizard), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("NewOverlayPart"));
   QWidget* frame = window.frameSELECT;
   cmdADD_ITEM = make_button(frame, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
@@ -83,8 +65,26 @@ NewOverlayPart::NewOverlayPart(frmMAIN& window) : QObject(&window) {
   cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
   // Where the window's design has them: right after the tree's caption.
   place_before(window.TreeView1, {cmdADD_ITEM, cmdADD_ITEM_TEMPL});
-  connect(cmdADD_ITEM, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_Click(); });
-  connect(cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [&window] { window.cmdADD_ITEM_TEMPL_Click(); });
+  connect(cmdADD_ITEM, &QPushButton::clicked, this, [this] { cmdADD_ITEM_Click(); });
+  connect(cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [this] { cmdADD_ITEM_TEMPL_Click(); });
+}
+
+void NewOverlayPart::cmdADD_ITEM_Click() {
+  if (w_.run_active()) return;
+  ReentryGuard guard(dialogBusy_);
+  if (!guard) return;
+  const QString target = new_overlay_target(tree_);
+  templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
+  show_new_overlay(owner_.state().messages, tree_, target, templates::add_overlay_from_template(owner_, target, windows));
+}
+
+void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
+  if (w_.run_active()) return;
+  ReentryGuard guard(dialogBusy_);
+  if (!guard) return;
+  const QString target = new_overlay_target(tree_);
+  templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
+  show_new_overlay(owner_.state().messages, tree_, target, templates::add_overlay_from_scratch(owner_, target, windows));
 }
 
 NewOverlayPart* new_overlay_part(frmMAIN& window) {

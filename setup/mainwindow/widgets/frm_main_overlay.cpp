@@ -9,8 +9,6 @@
 #include <QSignalBlocker>
 
 #include "setup/devices/bound_machines.h"
-#include "setup/devices/online_link.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
@@ -74,21 +72,6 @@ void frmMAIN::build_pipeline() {
   render_ = std::make_unique<pipeline::RenderCommand>(owner_, *pipelineView_, *pipelineView_,
                                                       pipeline::event_loop_pause());
   show_progress(false);
-
-  link_ = std::make_unique<devices::OnlineLink>(owner_, this);
-  connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });
-  show_link_display();
-
-  programmes_ = std::make_unique<devices::ProgrammeSelection>(owner_, this);
-  connect(programmes_.get(), &devices::ProgrammeSelection::changed, this, [this] { show_programme_selection(); });
-  connect(lstNEXT_PROGRAM, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int index) { programmes_->lstNEXT_PROGRAM_Click(index); });
-  connect(cmdPREV_PROGRAM, &QPushButton::clicked, this, [this] { programmes_->cmdPREV_PROGRAM_Click(); });
-  connect(cmdNEXT_PROGRAM, &QPushButton::clicked, this, [this] { programmes_->cmdNEXT_PROGRAM_Click(); });
-  connect(cmdTHIS_PROGRAM, &QPushButton::clicked, this, [this] { programmes_->cmdTHIS_PROGRAM_Click(); });
-  connect(cmdAPPLY_PROGRAM, &QPushButton::clicked, this, [this] { programmes_->cmdAPPLY_PROGRAM_Click(); });
-  connect(cmdSET_NEXT_PROGRAM, &QPushButton::clicked, this, [this] { programmes_->cmdSET_NEXT_PROGRAM_Click(); });
-  show_programme_selection();
 }
 
 frmMAIN::~frmMAIN() = default;
@@ -96,8 +79,6 @@ frmMAIN::~frmMAIN() = default;
 pipeline::PipelineView& frmMAIN::pipeline_view() { return *pipelineView_; }
 pipeline::RunFlags& frmMAIN::run_flags() { return pipelineView_->run_flags(); }
 pipeline::RenderCommand& frmMAIN::render_command() { return *render_; }
-devices::OnlineLink& frmMAIN::online_link() { return *link_; }
-devices::ProgrammeSelection& frmMAIN::programme_selection() { return *programmes_; }
 
 // ---- Progress bar ----
 
@@ -130,18 +111,12 @@ void frmMAIN::cmdLOAD_Click() {
   if (guard) parts_.load->load_click();
 }
 
-// The viewer and the export window wait for their end with the message loop
-// running: neither opens inside a run's wait.
+// The viewer waits for its end with the message loop running: it never
+// opens inside a run's wait.
 void frmMAIN::cmdSHOW_RENDERED_Click() {
   if (run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (guard) pipeline::show_rendered(owner_.env(), owner_.state().overlay.OverlayFolder);
-}
-
-void frmMAIN::cmdEXPORT_USB_Click() {
-  if (run_active()) return;
-  ReentryGuard guard(dialogBusy_);
-  if (guard) parts_.packages->show_export_usb();
 }
 
 void frmMAIN::show_overlay_properties() {
@@ -164,69 +139,17 @@ void frmMAIN::show_rendered_list() {
     labUSED->setStyleSheet(rgb_style(panel.memoryWarning ? kWarningTextRgb : kOkTextRgb));
   }
   labUSED->setVisible(panel.memoryVisible);
-  cmdEXPORT_USB->setEnabled(panel.exportEnabled);
+  // cmdEXPORT_USB follows the same result by itself (the packages part).
   cmdSHOW_RENDERED->setEnabled(panel.exportEnabled);
 }
 
 // ---- Playback panel ----
-
-void frmMAIN::cmdPLAY_Click() { devices::queue_play(owner_); }
-void frmMAIN::cmdPAUSE_Click() { devices::queue_pause(owner_); }
-void frmMAIN::cmdSTOP_Click() { devices::queue_stop(owner_); }
-
-void frmMAIN::cmdINFO_ONLINE_Click() {
-  ReentryGuard guard(dialogBusy_);
-  if (guard)
-    show_info_small(this, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
-                           owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
-}
 
 void frmMAIN::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
     show_info_small(this, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
                            owner_.state().results.ResultSummary, kInfoSeconds});
-}
-
-void frmMAIN::show_link_display() {
-  const devices::LinkDisplay& d = link_->display();
-  static const LedPicture leds[] = {LedPicture::kGray, LedPicture::kYellow, LedPicture::kGreen};
-  ledONLINE->setPixmap(led_picture(leds[static_cast<int>(d.led)], 18));
-  ledONLINE->setVisible(d.onlineShown);
-  txtONLINE->setVisible(d.onlineShown);
-  txtONLINE->setText(d.caption);
-  txtONLINE->setToolTip(d.toolTip);
-  cmdINFO_ONLINE->setVisible(d.infoButtonsShown);
-  cmdINFO_LOADED->setVisible(d.infoButtonsShown);
-  imgSTATE_PLAY->setVisible(d.picture == devices::PlayPicture::kPlay);
-  imgSTATE_STOP->setVisible(d.picture == devices::PlayPicture::kStop);
-  imgSTATE_PAUSE->setVisible(d.picture == devices::PlayPicture::kPause);
-  cmdPLAY->setEnabled(d.playEnabled);
-  cmdSTOP->setEnabled(d.stopEnabled);
-  cmdPAUSE->setEnabled(d.pauseEnabled);
-  // A load run keeps cmdLOAD enabled for its stop questions.
-  const pipeline::RunFlags& f = run_flags();
-  cmdLOAD->setEnabled(d.loadEnabled || f.load_run_active || f.render_or_load_active);
-}
-
-void frmMAIN::show_programme_selection() {
-  const devices::ProgrammeSelection::View& v = programmes_->view();
-  const QSignalBlocker quiet(lstNEXT_PROGRAM);
-  QStringList shown;
-  for (int i = 0; i < lstNEXT_PROGRAM->count(); ++i) shown << lstNEXT_PROGRAM->itemText(i);
-  if (shown != v.entries) {
-    lstNEXT_PROGRAM->clear();
-    lstNEXT_PROGRAM->addItems(v.entries);
-  }
-  lstNEXT_PROGRAM->setCurrentIndex(v.selected);
-  cmdAPPLY_PROGRAM->setEnabled(v.actionsEnabled);
-  cmdSET_NEXT_PROGRAM->setEnabled(v.actionsEnabled);
-  // fill_program_list empties the current programme until the clock's
-  // next second.
-  if (v.entries.isEmpty() || owner_.state().devices.link.online_program == 0) {
-    txtCURR_PROGRAM->clear();
-    labCURR_PROGRAM->hide();
-  }
 }
 
 }  // namespace mainwindow

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "setup/devices/bound_machines.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -159,8 +158,8 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
       if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
     }
   });
-  if (panel.programmeSelection) programme_selection().fill_program_list();
-  frameSELECT_PROGRAM->setVisible(panel.programmeSelection);
+  if (panel.programmeSelection) parts_.devices->fill_programme_list();
+  parts_.devices->show_programme_frame(panel.programmeSelection);
 }
 
 void frmMAIN::show_load_results() {

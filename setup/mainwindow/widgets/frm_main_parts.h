@@ -1,9 +1,7 @@
 #pragma once
-// The parts frmMAIN holds, complete: its pipeline view, the render command,
-// the device link, the programme selection and the workspace tree.
+// The parts frmMAIN holds, complete: its pipeline view, the render command
+// and the workspace tree.
 
-#include "setup/devices/online_link.h"
-#include "setup/devices/programme_selection.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/pipeline/pipeline_view.h"

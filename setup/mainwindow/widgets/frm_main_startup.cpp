@@ -80,10 +80,8 @@ bool frmMAIN::Form_Load() {
   // unattended start.
   if (!imageLibraryFound && owner_.state().options.Unattended == workspace::kInteractive)
     owner_.services().inform(imageLibraryError, windowTitle());
-  if (!owner_.state().options.ImportAutoAllowed) {
-    chkIMPORT_AUTO_ENABLE->hide();
-    cmdIMPORT_AUTO->hide();
-  }
+  // The packages part hides its cmdIMPORT_AUTO the same way.
+  if (!owner_.state().options.ImportAutoAllowed) chkIMPORT_AUTO_ENABLE->hide();
   step([this] { workspace::restore_settings_ini(owner_); });
   step([this] {
     workspace::restore_special_settings_ini(owner_, 
@@ -196,8 +194,7 @@ void frmMAIN::startup_branding() {
 
 void frmMAIN::startup_control_boxes() {
   const workspace::Workspace& w = owner_.state();
-  chkCONTROL_ENABLE->setChecked(w.startup.ControlEnabled);
-  txtCONTOL_STATE->setText(control_state_text(owner_.state()));
+  parts_.control->show_control_boxes();
   owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
     s.control.PeerAddress.clear();
     s.control.DataArrivals = 0;

@@ -305,7 +305,7 @@ void frmMAIN::open_node(const WorkspaceNode* node) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = name;
   });
-  workspace::load_overlay(owner_);
+  workspace::load_overlay(owner_, renderService_);
   parts_.fields->overlay_opening();
   show_overlay_properties();
   show_overlay_frames(true);

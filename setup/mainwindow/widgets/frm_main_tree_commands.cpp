@@ -10,6 +10,7 @@
 
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/workspace_tree.h"
@@ -22,7 +23,8 @@ namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {
  public:
-  MainTreeCommandsHost(frmMAIN& w, templates::WizardServices& wizard) : w_(w), wizard_(wizard) {}
+  MainTreeCommandsHost(frmMAIN& w, templates::WizardServices& wizard, NewOverlayPart& newOverlays)
+      : w_(w), wizard_(wizard), newOverlays_(newOverlays) {}
 
   TreeNode current_node() override {
     const WorkspaceTree& tree = w_.workspace_tree();
@@ -64,8 +66,8 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     request.OpenExisting = 1;
     templates::open_template_wizard(request, &w_, w_.state_owner(), wizard_);
   }
-  void add_overlay() override { w_.cmdADD_ITEM_Click(); }
-  void add_overlay_from_scratch() override { w_.cmdADD_ITEM_TEMPL_Click(); }
+  void add_overlay() override { newOverlays_.cmdADD_ITEM_Click(); }
+  void add_overlay_from_scratch() override { newOverlays_.cmdADD_ITEM_TEMPL_Click(); }
 
   // The tree's key of a folder relative to the labels folder ("" the root).
   QString key_of(const QString& path) const {
@@ -82,6 +84,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
 
   frmMAIN& w_;
   templates::WizardServices& wizard_;
+  NewOverlayPart& newOverlays_;
 };
 
 }  // namespace
@@ -91,10 +94,11 @@ struct TreeCommandsPart::Host : MainTreeCommandsHost {
   using MainTreeCommandsHost::MainTreeCommandsHost;
 };
 
-TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard)
+TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard,
+                                   NewOverlayPart& newOverlays)
     : QObject(&window),
       w_(window),
-      host_(std::make_unique<Host>(window, wizard)),
+      host_(std::make_unique<Host>(window, wizard, newOverlays)),
       commands_(std::make_unique<TreeCommands>(owner, *host_)) {
   setObjectName(QStringLiteral("TreeCommandsPart"));
 }

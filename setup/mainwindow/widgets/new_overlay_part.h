@@ -4,7 +4,16 @@
 
 #include <QObject>
 
+#include "setup/mainwindow/main_parts.h"
+
 class QPushButton;
+
+namespace templates {
+class WizardServices;
+}
+namespace workspace {
+class StateOwner;
+}
 
 namespace mainwindow {
 
@@ -12,15 +21,32 @@ class frmMAIN;
 
 // The window's child; builds cmdADD_ITEM and cmdADD_ITEM_TEMPL beside the
 // tree's caption (frameSELECT, before TreeView1 in stacking and tab order),
-// holds them and connects them to the window's handlers.
+// holds them and handles their clicks (the tree menu's "Add Overlay"
+// entries run the same handlers). A new overlay goes into the current
+// folder of `tree` and is made on the state of `owner`; the template wizard
+// works with `wizard` (all three outlive the part). Each click holds
+// `dialogBusy`, the window's guard of its modal windows.
 class NewOverlayPart : public QObject {
   Q_OBJECT
 
  public:
-  explicit NewOverlayPart(frmMAIN& window);
+  NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, templates::WizardServices& wizard,
+                 bool& dialogBusy);
+
+  // "+": the add-overlay dialog; "++": the template wizard first. Neither
+  // opens while a render or load runs.
+  void cmdADD_ITEM_Click();
+  void cmdADD_ITEM_TEMPL_Click();
 
   QPushButton* cmdADD_ITEM = nullptr;
   QPushButton* cmdADD_ITEM_TEMPL = nullptr;
+
+ private:
+  frmMAIN& w_;
+  workspace::StateOwner& owner_;
+  TreeOps& tree_;
+  templates::WizardServices& wizard_;
+  bool& dialogBusy_;
 };
 
 // The window's new-overlay part; nullptr in a window without one.

@@ -18,6 +18,7 @@ class StateOwner;
 namespace mainwindow {
 
 class frmMAIN;
+class NewOverlayPart;
 class TreeCommands;
 
 // The window's child.
@@ -26,8 +27,10 @@ class TreeCommandsPart : public QObject, public TreeCommandOps {
 
  public:
   // The commands on `owner`'s state; the template wizard they open works
-  // with `wizard`.
-  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard);
+  // with `wizard`; the menu's "Add Overlay" entries are the clicks of
+  // `newOverlays` (both outlive the part).
+  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard,
+                   NewOverlayPart& newOverlays);
   ~TreeCommandsPart() override;
 
   void run_tree_command(TreeCommand command) override;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 #include "setup/mainwindow/main_parts.h"
@@ -75,6 +76,10 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> stopOnlineLink = [] {};
   std::function<void()> showMachineWizard = [] {};
   std::function<bool()> openSetupMachine = [] { return false; };
+  std::function<void()> fillProgrammeList = [] {};
+  std::function<void(bool)> showProgrammeFrame = [](bool) {};
+  std::function<bool(int32_t, bool)> controllerProgramme = [](int32_t, bool) { return false; };
+  std::function<void()> showCurrentProgramme = [] {};
   std::function<void()> showExportUsb = [] {};
   std::function<void()> initEventTable = [] {};
   std::function<void(bool)> setScheduleSwitch = [this](bool ticked) { scheduleSwitch_ = ticked; };
@@ -93,6 +98,7 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> planTick = [] {};
   std::function<void()> initFieldTable = [] {};
   std::function<void(const QString&)> runTypeready = [](const QString&) {};
+  std::function<void()> showControlBoxes = [] {};
   std::function<void()> startControlServer = [] {};
   std::function<void()> controlTick = [] {};
   std::function<void()> controlGoTick = [] {};
@@ -122,6 +128,10 @@ class FakeParts : public mainwindow::TreeOps,
   void stop_online_link() override { stopOnlineLink(); }
   void show_machine_wizard() override { showMachineWizard(); }
   bool open_setup_machine() override { return openSetupMachine(); }
+  void fill_programme_list() override { fillProgrammeList(); }
+  void show_programme_frame(bool shown) override { showProgrammeFrame(shown); }
+  bool controller_programme(int32_t n, bool next) override { return controllerProgramme(n, next); }
+  void show_current_programme() override { showCurrentProgramme(); }
   void show_export_usb() override { showExportUsb(); }
   void init_event_table() override { initEventTable(); }
   void set_schedule_switch(bool ticked) override { setScheduleSwitch(ticked); }
@@ -134,6 +144,7 @@ class FakeParts : public mainwindow::TreeOps,
   void plan_tick() override { planTick(); }
   void init_field_table() override { initFieldTable(); }
   void run_typeready(const QString& rootFolder) override { runTypeready(rootFolder); }
+  void show_control_boxes() override { showControlBoxes(); }
   void start_control_server() override { startControlServer(); }
   void control_tick() override { controlTick(); }
   void control_go_tick() override { controlGoTick(); }

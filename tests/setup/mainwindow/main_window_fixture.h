@@ -2,9 +2,9 @@
 // A fresh workspace for main-window tests: the build's program folder (its
 // installation data: first-run data, logos, texts, language file), the
 // test's own Documents folder and registry store; stand-ins for the
-// window's parts; the program's services (its render) with message boxes
-// answered by the test and the program's end recorded instead of carried
-// out.
+// window's parts; the program's services with message boxes answered by
+// the test and the program's end recorded instead of carried out, and the
+// program's render service on the test's owner.
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -28,12 +28,13 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     env.programFolder = testsupport::binDir() + "/";
     renewOwner();
-    programServices.set_owner(*stateOwner);
+    programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
     installServices();
   }
   void TearDown() override {
     if (window) window->end_program();
     window.reset();
+    programRender.reset();
     WorkspaceTest::TearDown();
   }
   workspace::Services& servicesOfOwner() override { return programServices; }
@@ -45,17 +46,17 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     window.reset();
     env.argumentText = arguments;
     renewOwner();
-    programServices.set_owner(*stateOwner);
+    programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
     installServices();
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
+    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
   bool startWith(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
-    window = mainwindow::open_main_window(*stateOwner, [this, real](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, [this, real](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       real(w, parts);
       return parts;
@@ -79,6 +80,8 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   int ended = 0;      // times the program ended
   // The stand-ins outlive the window.
   FakeParts fakes;
+  // The program's render on the current owner (made after it).
+  std::unique_ptr<mainwindow::ProgramRender> programRender;
   std::unique_ptr<mainwindow::frmMAIN> window;
 
  private:

@@ -16,6 +16,7 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
@@ -82,7 +83,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   ASSERT_NE(port, 0);
   EXPECT_TRUE(workspace().startup.ControlEnabled);
   EXPECT_EQ(workspace().startup.ControlPort, port);
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
 
   Controller c;
   ASSERT_TRUE(c.connectTo(port));
@@ -92,7 +93,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Nowhere\""), "ZEB-OVERLAY ERR 3 - invalid parameter");
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
-  EXPECT_TRUE(window->framePLAY->isVisible());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->framePLAY->isVisible());
   EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/bind.ini"));
   EXPECT_EQ(c.ask("ZEB-BIND?"), "ZEB-BIND example-sim");
@@ -101,11 +102,11 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   // The status names the controller and, a step later, the last exchange.
   EXPECT_TRUE(testsupport::pumpUntil(
       [&] {
-        const QString status = window->txtCONTOL_STATE->text();
+        const QString status = mainwindow::control_part(*window)->txtCONTOL_STATE->text();
         return status.contains("IP: 127.0.0.1") && status.contains("Last reply: ZEB-RENDERED 0,0");
       },
       5000))
-      << window->txtCONTOL_STATE->text().toStdString();
+      << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
 
   checkLong(runLong(c, "ZEB-RENDER"), "ZEB-RENDER");
   // Rendered with the field's new value, and rasterised.
@@ -130,7 +131,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-controlled-load")).isEmpty());
   window->btnSETUP_Click();
   testsupport::pumpFor(300);
-  EXPECT_TRUE(window->txtCONTOL_STATE->text().contains("ZEB-LOADED?")) << window->txtCONTOL_STATE->text().toStdString();
+  EXPECT_TRUE(mainwindow::control_part(*window)->txtCONTOL_STATE->text().contains("ZEB-LOADED?")) << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
   EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-controlled-setup")).isEmpty());
   sim->stop();
 }

@@ -26,7 +26,9 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/packages/usb_export.h"
 #include "setup/packages/widgets/frm_export_usb.h"
@@ -261,21 +263,21 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   EXPECT_EQ(mode(), "frameSELECT");
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdPLAY->isEnabled(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->cmdPLAY->isEnabled(); }, 10000));
 
   const std::string play = "#Y 0,150,1,0";
   const std::string stop = "#Y 0,150,0,0";
-  click(window->cmdPLAY);
+  click(mainwindow::devices_part(*window)->cmdPLAY);
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return requestsOf(*sim, "127.0.0.2", play) > 0 && requestsOf(*sim, "127.0.0.3", play) > 0; }, 10000));
   // The machine takes a request just after it has recorded it.
   for (const char* a : {"127.0.0.2", "127.0.0.3"})
     EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000)) << a;
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
   shot(window.get(), "zeb-setup-two-machines-playing");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdSTOP->isEnabled(); }, 10000));
-  click(window->cmdSTOP);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->cmdSTOP->isEnabled(); }, 10000));
+  click(mainwindow::devices_part(*window)->cmdSTOP);
   ASSERT_TRUE(testsupport::pumpUntil(
       [&] { return requestsOf(*sim, "127.0.0.2", stop) > 0 && requestsOf(*sim, "127.0.0.3", stop) > 0; }, 10000));
   for (const char* a : {"127.0.0.2", "127.0.0.3"})
@@ -316,8 +318,9 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
         click(usb->cmdOK);
       },
       exportShown);
-  ASSERT_TRUE(window->cmdEXPORT_USB->isEnabled());
-  click(window->cmdEXPORT_USB);
+  QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
+  ASSERT_TRUE(exportUsb->isEnabled());
+  click(exportUsb);
   ASSERT_TRUE(exportShown);
   EXPECT_TRUE(pickerShown);
   EXPECT_EQ(files, "im002-00.image, mk002-00.markup\nim003-00.image, mk003-00.markup\n") << files.toStdString();

@@ -351,10 +351,10 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
   EXPECT_TRUE(editor->settings_changed());
   editor->clear_settings_changed();
 
-  mainwindow::edit_movement(*stateOwner, *editor, s);
+  mainwindow::edit_movement(*stateOwner, testsupport::fake_services(), *editor, s);
   EXPECT_FALSE(editor->settings_changed());
   s.duringProgrammeEditor = [&] { workspace::startup().ScreenFps = 50; };
-  mainwindow::edit_movement(*stateOwner, *editor, s);
+  mainwindow::edit_movement(*stateOwner, testsupport::fake_services(), *editor, s);
   EXPECT_TRUE(editor->settings_changed());
 
   mainwindow::edit_binding(*stateOwner, s);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
@@ -102,19 +103,19 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     beforeSelect();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
     ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
-    ASSERT_TRUE(allOnline()) << window->txtONLINE->text().toStdString();
+    ASSERT_TRUE(allOnline()) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
     ASSERT_TRUE(controller.connectTo(port));
     EXPECT_EQ(controller.ask("#"), "OK");
   }
   virtual void beforeSelect() {}
 
-  const devices::LinkDisplay& shown() { return window->online_link().display(); }
+  const devices::LinkDisplay& shown() { return mainwindow::devices_part(*window)->online_link().display(); }
   bool allOnline(int ms = 15000) {
     return testsupport::pumpUntil(
         [&] {
           const int bound = workspace().machines.BoundMachines.count();
-          return shown().led == devices::LedColour::kGreen && window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
-                 window->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
+          return shown().led == devices::LedColour::kGreen && mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
+                 mainwindow::devices_part(*window)->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
         },
         ms);
   }
@@ -133,7 +134,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
           click(box->cmdOK);
         },
         seen);
-    click(window->cmdINFO_ONLINE);
+    click(mainwindow::devices_part(*window)->cmdINFO_ONLINE);
     EXPECT_TRUE(seen);
     return text;
   }
@@ -184,18 +185,18 @@ TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndT
   const auto command = [&](const char* word) {
     return [this, word] { EXPECT_EQ(controller.ask(word), QString::fromLatin1(word) + " OK"); };
   };
-  everyMachineGets(*sim, kThree, button(window->cmdPLAY), kPlay, PlayPicture::kPlay);
+  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPLAY), kPlay, PlayPicture::kPlay);
   shot(window.get(), "zeb-setup-link-three-machines-playing");
   const QString playing = statusBox("zeb-setup-link-three-machines-playing-status");
   EXPECT_EQ(playing.count("on-line - playing - program: 1"), 3) << playing.toStdString();
-  EXPECT_TRUE(window->cmdPAUSE->isEnabled());
-  everyMachineGets(*sim, kThree, button(window->cmdPAUSE), kPause, PlayPicture::kPause);
-  EXPECT_FALSE(window->cmdPAUSE->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
+  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPAUSE), kPause, PlayPicture::kPause);
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 4,PAUSED");
   // Play on paused machines resumes them.
-  everyMachineGets(*sim, kThree, button(window->cmdPLAY), kResume, PlayPicture::kPlay);
-  everyMachineGets(*sim, kThree, button(window->cmdSTOP), kStop, PlayPicture::kStop);
-  EXPECT_FALSE(window->cmdSTOP->isEnabled());
+  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPLAY), kResume, PlayPicture::kPlay);
+  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdSTOP), kStop, PlayPicture::kStop);
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
 
   everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kPlay, PlayPicture::kPlay);
@@ -237,8 +238,8 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
   ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
-  EXPECT_EQ(window->txtONLINE->text(), workspace::MSG(workspace::msg::kConnecting));
-  EXPECT_EQ(window->txtONLINE->toolTip(), "Connected to 2 devices of 3");
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kConnecting));
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
   shot(window.get(), "zeb-setup-link-machine-offline");
   const QString status = statusBox("zeb-setup-link-machine-offline-status");
@@ -259,7 +260,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   EXPECT_TRUE(testsupport::pumpUntil(
       [&] {
         everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
-                     window->txtONLINE->text() != workspace::MSG(workspace::msg::kConnecting);
+                     mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kConnecting);
         return turnsSince(offlineAt) >= 2;
       },
       20000));
@@ -280,7 +281,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
 
   // It answers again and is online at its next turn.
   ASSERT_TRUE(QFile::remove(mute));
-  EXPECT_TRUE(allOnline(10000)) << window->txtONLINE->text().toStdString();
+  EXPECT_TRUE(allOnline(10000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
   EXPECT_EQ(statusBox("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
   sim->stop();
@@ -309,7 +310,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   ASSERT_NE(sim, nullptr);
   ASSERT_NO_FATAL_FAILURE(startOnline(*sim, two));
   ASSERT_EQ(workspace().programmes.Programmes.count(), 2);
-  EXPECT_FALSE(window->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
+  EXPECT_FALSE(mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
 
   ASSERT_TRUE(window->cmdLOAD->isEnabled());
   click(window->cmdLOAD);
@@ -357,14 +358,14 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   EXPECT_TRUE(allOnline());
 
   // Loaded on both: the programme selection is offered.
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->frameSELECT_PROGRAM->isVisible(); }, 5000));
-  ASSERT_EQ(window->lstNEXT_PROGRAM->count(), 2);
-  EXPECT_EQ(window->lstNEXT_PROGRAM->itemText(0), "1. Example");
-  EXPECT_EQ(window->lstNEXT_PROGRAM->itemText(1), "2. Second");
-  EXPECT_FALSE(window->cmdAPPLY_PROGRAM->isEnabled());
-  click(window->cmdNEXT_PROGRAM);
-  click(window->cmdNEXT_PROGRAM);
-  EXPECT_EQ(window->lstNEXT_PROGRAM->currentIndex(), 1);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible(); }, 5000));
+  ASSERT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->count(), 2);
+  EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->itemText(0), "1. Example");
+  EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->itemText(1), "2. Second");
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdAPPLY_PROGRAM->isEnabled());
+  click(mainwindow::devices_part(*window)->cmdNEXT_PROGRAM);
+  click(mainwindow::devices_part(*window)->cmdNEXT_PROGRAM);
+  EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->currentIndex(), 1);
   const auto both = [&](const std::string& request) {
     return testsupport::pumpUntil(
         [&] {
@@ -374,14 +375,14 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
         },
         10000);
   };
-  click(window->cmdAPPLY_PROGRAM);
+  click(mainwindow::devices_part(*window)->cmdAPPLY_PROGRAM);
   EXPECT_TRUE(both("#Y 0,154,1,0"));
-  EXPECT_TRUE(testsupport::pumpUntil([&] { return window->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
-      << window->txtCURR_PROGRAM->text().toStdString();
-  EXPECT_TRUE(window->labCURR_PROGRAM->isVisible());
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
+      << mainwindow::devices_part(*window)->txtCURR_PROGRAM->text().toStdString();
+  EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isVisible());
   shot(window.get(), "zeb-setup-link-second-programme");
-  click(window->cmdNEXT_PROGRAM);  // round to the first
-  click(window->cmdSET_NEXT_PROGRAM);
+  click(mainwindow::devices_part(*window)->cmdNEXT_PROGRAM);  // round to the first
+  click(mainwindow::devices_part(*window)->cmdSET_NEXT_PROGRAM);
   EXPECT_TRUE(both("#Y 0,155,0,0"));
 
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 1"), "ZEB-PROGRAM 1,\"Example\"");
@@ -390,7 +391,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
                                      10000));
   EXPECT_EQ(controller.ask("ZEB-PLAN-PROGRAM 2"), "ZEB-PLAN-PROGRAM 2,\"Second\"");
   EXPECT_TRUE(both("#Y 0,155,1,0"));
-  EXPECT_EQ(window->lstNEXT_PROGRAM->currentIndex(), 1);
+  EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->currentIndex(), 1);
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 3"), "ZEB-PROGRAM ERR 3 - invalid parameter");
 
   ASSERT_TRUE(queriedSinceLastWrite(*sim, two));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -24,6 +25,7 @@
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
@@ -44,13 +46,26 @@ using workspace::workspace;
 
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
 
-// A start-up settings file of an earlier run (the program writes it).
+// A port of 127.0.0.1 that nothing listens on (0 when none was found).
+quint16 freeControlPort() {
+  QTcpServer probe;
+  return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// A start-up settings file of an earlier run (the program writes it), its
+// control server's port a free one.
 void writeStartupFile(int mainX, int mainY) {
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
   workspace::startup().MainY = mainY;
+  workspace::startup().ControlPort = freeControlPort();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
+}
+
+// The external control's switch and status are the control part's.
+void addControlPart(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices});
 }
 
 TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
@@ -126,7 +141,11 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
 TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   writeStartupFile(0, 0);
   restart(QStringLiteral("/c:1"));
-  ASSERT_TRUE(start());
+  // The automatic import's button is the packages part's.
+  ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
+    addControlPart(w, p);
+  }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
   EXPECT_EQ(w.txtABOUT->text(), workspace::MSG(workspace::msg::kVersion));
@@ -139,9 +158,9 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_FALSE(w.txtEULA->toPlainText().isEmpty());
   EXPECT_TRUE(w.cmdTONGUE->isHidden());
   EXPECT_TRUE(w.chkIMPORT_AUTO_ENABLE->isHidden());  // no "/b"
-  EXPECT_TRUE(w.cmdIMPORT_AUTO->isHidden());
-  EXPECT_TRUE(w.chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(w.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_TRUE(mainwindow::packages_part(w)->cmdIMPORT_AUTO->isHidden());
+  EXPECT_TRUE(mainwindow::control_part(w)->chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
@@ -159,13 +178,14 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().Tongue = QStringLiteral("DE");
+  workspace::startup().ControlPort = freeControlPort();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(startWith(addControlPart));
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
   EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
+  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
   EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
   mainwindow::frmINPUTBOX box(nullptr, stateOwner->state());
@@ -175,16 +195,17 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
 TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   writeStartupFile(0, 0);
   restart();
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(startWith(addControlPart));
   const bool playAfter = window->chkPLAYAFTER->isChecked();
   window->chkPLAYAFTER->click();
-  window->chkCONTROL_ENABLE->click();
+  mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(window->close());
   restart();
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(startWith(addControlPart));
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
-  EXPECT_TRUE(window->chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
+  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
+            workspace::MSG(workspace::msg::kControllerNotConnected));
 }
 
 // The temp folder replaced by a link to a folder outside the workspace: the
@@ -248,7 +269,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 // The program puts every part of the main window in place, each the
 // window's child; a window without every part does not start.
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->missing_parts(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
@@ -264,6 +285,19 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   // them.
   const mainwindow::NewOverlayPart* plus = mainwindow::new_overlay_part(*window);
   ASSERT_NE(plus, nullptr);
+  const mainwindow::ControlPart* control = mainwindow::control_part(*window);
+  // The playback panel between the overlay panel and the load frame.
+  const mainwindow::DevicesPart* devices = mainwindow::devices_part(*window);
+  EXPECT_EQ(window->labMACHINEPROPERTIES->nextInFocusChain(), devices->framePLAY);
+  EXPECT_EQ(devices->framePLAY->nextInFocusChain(), devices->ledONLINE);
+  EXPECT_EQ(devices->txtCURR_PROGRAM->nextInFocusChain(), window->frameLOAD);
+  const QObjectList overlayFrames = window->frameSELECT->children();
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(window->frameLOAD));
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(window->framePROPERTIES));
+  // The first control of its frame.
+  EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
+  EXPECT_EQ(control->chkCONTROL_ENABLE->nextInFocusChain(), control->cmdSETUP_EXT_CONTROL);
+  EXPECT_EQ(window->frameSETUP_CONTROL->children().indexOf(control->chkCONTROL_ENABLE), 0);
   struct Placed {
     const QWidget* widget;
     const QWidget* before;
@@ -273,7 +307,10 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
       {plus->cmdADD_ITEM, window->labMYOVERLAYS, plus->cmdADD_ITEM_TEMPL},
       {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, window->TreeView1},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
-      {mainwindow::control_part(*window)->cmdSETUP_EXT_CONTROL, window->chkCONTROL_ENABLE, window->txtCONTOL_STATE},
+      {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
+      {mainwindow::packages_part(*window)->cmdEXPORT_USB, window->cmdSHOW_RENDERED, window->lstRENDERED},
+      {control->cmdSETUP_EXT_CONTROL, control->chkCONTROL_ENABLE, control->txtCONTOL_STATE},
+      {control->txtCONTOL_STATE, control->cmdSETUP_EXT_CONTROL, window->frameSETUP_IMPORT},
   };
   for (const Placed& p : placed) {
     ASSERT_NE(p.widget, nullptr);
@@ -284,7 +321,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
     EXPECT_EQ(stacked.indexOf(const_cast<QWidget*>(p.widget)), stacked.indexOf(const_cast<QWidget*>(p.before)) + 1);
   }
 
-  mainwindow::frmMAIN bare(*stateOwner);
+  mainwindow::frmMAIN bare(*stateOwner, *programRender);
   mainwindow::MainParts parts = fakes.parts();
   parts.control = nullptr;
   parts.tree = nullptr;
@@ -298,13 +335,53 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_THROW(bare.Form_Load(), std::logic_error);
 }
 
+// What the window and its parts show follows the owner's announcements: a
+// change made through the owner alone, by none of their handlers, reaches
+// the widgets that show it.
+TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  const QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
+  const QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
+  const auto highlighted = [](const QWidget* w) {
+    return (w->palette().color(QPalette::Window).rgb() & 0xFFFFFF) == mainwindow::kModeHighlightRgb;
+  };
+  using Edit = std::function<void(workspace::Workspace&)>;
+  struct Case {
+    const char* name;
+    workspace::Aspect aspect;
+    Edit edit;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"control switched on", workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; },
+       [&] { return controlEnable->isChecked(); }},
+      {"control switched off", workspace::Aspect::kStartup,
+       [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }, [&] { return !controlEnable->isChecked(); }},
+      {"a failed render", workspace::Aspect::kResults,
+       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged")); },
+       [&] { return !exportUsb->isEnabled(); }},
+      {"a render without errors", workspace::Aspect::kResults,
+       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }, [&] { return exportUsb->isEnabled(); }},
+      {"the Scheduling mode", workspace::Aspect::kWorkMode,
+       [](workspace::Workspace& w) { w.main.Mode = workspace::kModeScheduling; },
+       [&] { return mode() == "frameBATCH" && highlighted(window->btnBATCH) && !highlighted(window->btnSETUP); }},
+      {"the Setup mode", workspace::Aspect::kWorkMode, [](workspace::Workspace& w) { w.main.Mode = workspace::kModeSetup; },
+       [&] { return mode() == "frameSETUP" && highlighted(window->btnSETUP) && !highlighted(window->btnBATCH); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stateOwner->change(c.aspect, c.edit);
+    EXPECT_TRUE(c.shown());
+  }
+}
+
 // The load and control parts run on the window's own timers: the lanes get
 // their slots at the start-up and start and stop their lane timer; the
 // control server follows chkCONTROL_ENABLE at timer_CONTROL's ticks, answers
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = fakes.parts();
     parts.load = new mainwindow::LoadPart(w, *parts.devices, *parts.tree);
     parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices});
@@ -332,12 +409,13 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   workspace::startup().ControlPort = probe.serverPort();
   probe.close();
-  control::ControlServer& server = mainwindow::control_part(*window)->server();
+  mainwindow::ControlPart& control = *mainwindow::control_part(*window);
+  control::ControlServer& server = control.server();
   EXPECT_FALSE(server.listening());
-  EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
-  window->chkCONTROL_ENABLE->click();
+  EXPECT_TRUE(control.txtCONTOL_STATE->text().isEmpty());
+  control.chkCONTROL_ENABLE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return server.listening(); }, 5000));
-  EXPECT_EQ(window->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(control.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   QTcpSocket controller;
   controller.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(controller.waitForConnected(5000));
@@ -345,10 +423,10 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   QByteArray reply;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return (reply += controller.readAll()).endsWith("\r\n"); }, 5000));
   EXPECT_EQ(reply, "~01@PROT-VER 3000:02.10\r\n");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
-  window->chkCONTROL_ENABLE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return control.txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
+  control.chkCONTROL_ENABLE->click();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !server.listening(); }, 5000));
-  EXPECT_TRUE(window->txtCONTOL_STATE->text().isEmpty());
+  EXPECT_TRUE(control.txtCONTOL_STATE->text().isEmpty());
 
   QString opened;
   testsupport::onNextModal([&](QWidget* modal) {
@@ -443,9 +521,24 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    // "+" and "++", main controls too, are the new-overlay part's.
-    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts&) { new mainwindow::NewOverlayPart(w); }));
+    ASSERT_TRUE(startWith(addModeParts));
     calls.clear();
+  }
+  // "+" and "++", main controls too, are the new-overlay part's; the
+  // control's switch is the control part's.
+  static void addModeParts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
+    addControlPart(w, parts);
+  }
+  // The window anew with the playback panel too, the devices part's (whose
+  // link is then not the stand-in's).
+  void restartWithDevices() {
+    ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
+    restart();
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+      addModeParts(w, parts);
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
 
@@ -486,6 +579,7 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
 }
 
 TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling) {
+  restartWithDevices();
   window->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
   window->enable_main_controls(false);
   for (const QString& name : mainwindow::main_control_names()) {
@@ -509,13 +603,14 @@ TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling)
 }
 
 TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
+  restartWithDevices();
   now = QDateTime(QDate(2017, 3, 5), QTime(23, 59, 59));
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(7));
   EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + mainwindow::time_separator(QLocale::system()) +
                                               "59" + mainwindow::time_separator(QLocale::system()) + "59");
-  EXPECT_TRUE(window->labCURR_PROGRAM->isHidden());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
   now = now.addSecs(1);
   for (const char* name : {"One", "Two", "Three"}) {
     workspace::Programme p;
@@ -526,8 +621,8 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-06");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(1));
-  EXPECT_EQ(window->txtCURR_PROGRAM->text(), "2. Two");
-  EXPECT_FALSE(window->labCURR_PROGRAM->isHidden());
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtCURR_PROGRAM->text(), "2. Two");
+  EXPECT_FALSE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
 
   // In the Scheduling mode changed bindings refresh the event's overlays once.
   int refreshed = 0;
@@ -577,10 +672,11 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
 }
 
 TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
-  window->chkCONTROL_ENABLE->click();
-  EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
-  window->chkCONTROL_ENABLE->click();
-  EXPECT_EQ(workspace().startup.ControlEnabled, window->chkCONTROL_ENABLE->isChecked());
+  QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
+  controlEnable->click();
+  EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
+  controlEnable->click();
+  EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
   window->chkPLAYAFTER->click();
   EXPECT_EQ(workspace().startup.PlayAfterLoad, window->chkPLAYAFTER->isChecked());
   // A change of the setting made elsewhere (the external control) reaches

@@ -27,6 +27,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
@@ -85,9 +86,9 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
   ASSERT_TRUE(startWith([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-    new mainwindow::NewOverlayPart(w);
+    new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, w.dialog_busy());
     new mainwindow::FontWorkaroundPart(w, *stateOwner);
-    p.packages = new mainwindow::PackagesPart(w);
+    p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, w.dialog_busy());
     p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices});
   }));
   EXPECT_TRUE(firstRunAnswered);
@@ -148,22 +149,22 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
 
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
   ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
 
   workspace::overlay().OverlayFolder = labels() + "Example/";
-  workspace::load_overlay(workspace::owner());
+  workspace::load_overlay(workspace::owner(), *programRender);
   ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();
-  window->online_link().start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 10000));
+  mainwindow::devices_part(*window)->online_link().start_online_link();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
   EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
   shot(QStringLiteral("zeb-setup-overlay-online"));
@@ -224,14 +225,14 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
 }
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -239,7 +240,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   // The example overlay: its list field and, after it, its text field.
   const QString folder = labels() + "Example/";
   workspace::overlay().OverlayFolder = folder;
-  workspace::load_overlay(workspace::owner());
+  workspace::load_overlay(workspace::owner(), *programRender);
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();
@@ -288,9 +289,11 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 // the programme editor.
 TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
   static_assert(!std::is_abstract<mainwindow::ProgramServices>::value, "the program gives every service");
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  static_assert(!std::is_abstract<mainwindow::ProgramRender>::value, "the program gives its render");
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
+  EXPECT_EQ(&window->render_service(), programRender.get());
   EXPECT_EQ(window->missing_parts().toStdString(), "");
   EXPECT_NE(window->findChild<templates::WindowWizardServices*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
 }
@@ -299,7 +302,7 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
 // the times files of its template's graphics: its programme finds its
 // frames and the programme editor lists the template's images.
 TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -336,7 +339,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);

@@ -68,7 +68,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
   const QString psd = base + "sources/Promo title.psd";
   ASSERT_TRUE(QDir().mkpath(base + "sources"));
   ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(), QFile::encodeName(psd).toStdString()));
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_TRUE(window);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();

@@ -14,7 +14,9 @@
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/frm_add_overlay.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/state_access.h"
@@ -36,16 +38,25 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    // Every part of the program but the tree, which the test plays.
+    // The program's launchers (new overlays, packages, the devices, the
+    // font work-around, the template wizard's services) over the tree the
+    // test plays; the other parts are stand-ins.
     fakes.fillTree = [this](const QString& key) { calls << "fill " + key; };
     fakes.selectCurrentNode = [this] { calls << "reopen"; };
     fakes.selectTreeNode = [this](const QString& path) {
       calls << "select " + path;
       return true;
     };
-    window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
-      mainwindow::MainParts parts = mainwindow::make_main_parts(w);
-      parts.tree = &fakes;
+    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+      mainwindow::MainParts parts = fakes.parts();
+      workspace::StateOwner& owner = w.state_owner();
+      auto* wizard =
+          new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner));
+      parts.wizard = wizard;
+      new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, w.dialog_busy());
+      parts.packages = new mainwindow::PackagesPart(w, owner, fakes, w.dialog_busy());
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      new mainwindow::FontWorkaroundPart(w, owner);
       return parts;
     });
     ASSERT_TRUE(window);
@@ -127,7 +138,7 @@ TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMake
 
 TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsTheTree) {
   window->btnSETUP_Click();
-  EXPECT_EQ(openAndClose(window->cmdIMPORT_AUTO), "frmSETUP_IMPORT_AUTO");
+  EXPECT_EQ(openAndClose(mainwindow::packages_part(*window)->cmdIMPORT_AUTO), "frmSETUP_IMPORT_AUTO");
   EXPECT_EQ(openAndClose(mainwindow::packages_part(*window)->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
   // The external controller sees the operator at work while each is open.
   EXPECT_EQ(calls, QStringList({"while open: 1", "while open: 1"}));
@@ -146,8 +157,8 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
   const Case cases[] = {
       {window->cmdMANAG_MACH, "frmMACHINE_WIZARD"},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, "frmEXPORT_IMPORT_WIZARD"},
-      {window->cmdIMPORT_AUTO, "frmSETUP_IMPORT_AUTO"},
-      {window->cmdEXPORT_USB, "frmEXPORT_USB"},
+      {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, "frmSETUP_IMPORT_AUTO"},
+      {mainwindow::packages_part(*window)->cmdEXPORT_USB, "frmEXPORT_USB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window.toStdString());

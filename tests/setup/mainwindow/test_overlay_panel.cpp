@@ -4,6 +4,8 @@
 // overlay's last render, and the playback panel shows a simulated machine
 // through the device link and sends the operator's playback buttons to it.
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -12,6 +14,8 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
@@ -24,12 +28,37 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::workspace;
 
+// Counts the windows of one name that are shown, and closes each.
+class ShownWindows : public QObject {
+ public:
+  explicit ShownWindows(const char* name) : name_(QString::fromLatin1(name)) { qApp->installEventFilter(this); }
+
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched->objectName() == name_) {
+      ++count;
+      QMetaObject::invokeMethod(watched, "close", Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QString name_;
+};
+
 class OverlayPanelTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     writeMachineList();
-    ASSERT_TRUE(start());
+    // The USB export is the packages part's, the playback panel the
+    // devices part's.
+    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
+      p.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));
     workspace::overlay().OverlayFolder = overlay;
@@ -59,22 +88,22 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
 
   // During a load run, and during a render, neither the button nor the
   // export window starts anything.
-  int exports = 0;
-  fakes.showExportUsb = [&] { ++exports; };
+  mainwindow::PackagesPart& packages = *mainwindow::packages_part(*window);
+  ShownWindows exports("frmEXPORT_USB");
   for (bool pipeline::RunFlags::*flag : {&pipeline::RunFlags::load_run_active,
                                          &pipeline::RunFlags::render_or_load_active}) {
     asked.clear();
     window->run_flags().stop_flag = false;
     window->run_flags().*flag = true;
     window->cmdREBUILDLABEL_Click();
-    window->cmdEXPORT_USB_Click();
+    packages.cmdEXPORT_USB_Click();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(window->run_flags().stop_flag);
     window->run_flags().*flag = false;
   }
-  EXPECT_EQ(exports, 0);
-  window->cmdEXPORT_USB_Click();
-  EXPECT_EQ(exports, 1);
+  EXPECT_EQ(exports.count, 0);
+  packages.cmdEXPORT_USB_Click();
+  EXPECT_EQ(exports.count, 1);
 }
 
 TEST_F(OverlayPanelTest, LoadButtonStartsOneRunAndPassesTheStopQuestionsThrough) {
@@ -140,7 +169,7 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
     EXPECT_TRUE(lines[0].endsWith(c.first)) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1), c.tail);
     EXPECT_EQ(window->cmdSHOW_RENDERED->isEnabled(), c.buttons);
-    EXPECT_EQ(window->cmdEXPORT_USB->isEnabled(), c.buttons);
+    EXPECT_EQ(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled(), c.buttons);
     EXPECT_EQ(window->labUSED->isHidden(), c.memory.isEmpty());
     if (!c.memory.isEmpty()) {
       EXPECT_EQ(window->labUSED->text(), c.memory);
@@ -157,26 +186,26 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   ms.BoundMachines.append(1);
 
   // Stopped: nothing online shown, nothing to press.
-  EXPECT_TRUE(window->txtONLINE->isHidden());
-  EXPECT_FALSE(window->cmdPLAY->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPLAY->isEnabled());
   EXPECT_FALSE(window->cmdLOAD->isEnabled());
 
-  devices::OnlineLink& link = window->online_link();
+  devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
   link.timer().setInterval(20);
   link.start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
-  EXPECT_FALSE(window->ledONLINE->isHidden());
-  EXPECT_FALSE(window->cmdINFO_ONLINE->isHidden());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
+  EXPECT_FALSE(mainwindow::devices_part(*window)->ledONLINE->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdINFO_ONLINE->isHidden());
   EXPECT_FALSE(window->cmdINFO_LOADED->isHidden());
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PLAY->isHidden(); }, 8000));
-  EXPECT_TRUE(window->cmdPAUSE->isEnabled() && window->cmdSTOP->isEnabled());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
+  EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled() && mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
 
-  window->cmdPAUSE->click();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !window->imgSTATE_PAUSE->isHidden(); }, 8000));
+  mainwindow::devices_part(*window)->cmdPAUSE->click();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PAUSE->isHidden(); }, 8000));
   EXPECT_EQ(sim->param("127.0.0.2", devices::kParamPlayback, 0), devices::kPlaybackPause);
-  EXPECT_TRUE(window->imgSTATE_PLAY->isHidden());
-  EXPECT_FALSE(window->cmdPAUSE->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
 
   // The status box shows the link's text.
   QString shown;
@@ -186,12 +215,12 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
     shown = modal->windowTitle() + "|" + testsupport::control<QPlainTextEdit>(modal, "txtOTHER")->toPlainText();
     modal->close();
   });
-  window->cmdINFO_ONLINE->onClick();
+  mainwindow::devices_part(*window)->cmdINFO_ONLINE->onClick();
   EXPECT_TRUE(shown.startsWith(MSG(msg::kOnlineDeviceStatus) + "|studio - Studio output - KX-200")) << shown.toStdString();
 
   link.stop_online_link();
-  EXPECT_TRUE(window->txtONLINE->isHidden());
-  EXPECT_FALSE(window->cmdPLAY->isEnabled());
+  EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());
+  EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPLAY->isEnabled());
   EXPECT_FALSE(window->cmdLOAD->isEnabled());
 }
 

@@ -34,7 +34,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   void startWith(const QString& arguments) {
     writeMachineList();
     restart(arguments);
-    window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
       new mainwindow::QuilloPart(w, fakes, nullptr);
       return fakes.parts();
     });

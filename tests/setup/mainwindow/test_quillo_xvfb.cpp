@@ -87,7 +87,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
                               "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"}));
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
   restart(QStringLiteral("/qu"));
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   mainwindow::QuilloPart* part = mainwindow::quillo_part(*window);
@@ -98,7 +98,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
                             [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
 
   workspace::overlay().OverlayFolder = labels() + "Example/";
-  workspace::load_overlay(workspace::owner());
+  workspace::load_overlay(workspace::owner(), *programRender);
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
   window->open_field_panel(true);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
@@ -33,7 +34,9 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     }
     ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       parts.tree = new mainwindow::TreePart(w, workspace::owner());
-      parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), *parts.wizard);
+      auto* newOverlays =
+          new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
+      parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), *parts.wizard, *newOverlays);
     }));
     tree = window->TreeView1;
     window->show();

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"
@@ -31,6 +33,13 @@ namespace msg = workspace::msg;
 
 // The real tree among the stand-ins.
 void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
+// The same with the parts that build widgets of the overlay's frames, so
+// that the window looks as the program's.
+void withTreeAndPanels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+  withTree(w, parts);
+  parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, w.dialog_busy());
+  parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+}
 using workspace::workspace;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {
@@ -308,7 +317,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
     restart();
-    ASSERT_TRUE(startWith(withTree));
+    ASSERT_TRUE(startWith(withTreeAndPanels));
     window->show();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
@@ -321,6 +330,8 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
       EXPECT_TRUE(window->txtTEMPLATE->toolTip().isEmpty());
     }
   }
+  // The playback panel as it is before the device link polls a machine.
+  mainwindow::devices_part(*window)->stop_online_link();
   EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-template-name-long")).isEmpty());
 }
 

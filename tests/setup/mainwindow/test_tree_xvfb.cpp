@@ -25,6 +25,8 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/loads/load_command.h"
@@ -54,8 +56,8 @@ class WindowLoadView : public pipeline::LoadView {
   void show_overlay_panels() override { v_.show_overlay_panels(); }
   QString load_caption() override { return w_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
-  void stop_device_link() override { w_.online_link().stop_online_link(); }
-  void start_device_link() override { w_.online_link().start_online_link(); }
+  void stop_device_link() override { mainwindow::devices_part(w_)->online_link().stop_online_link(); }
+  void start_device_link() override { mainwindow::devices_part(w_)->online_link().start_online_link(); }
   bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
@@ -152,7 +154,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   startMachines();
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, [this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = mainwindow::make_main_parts(w);
     raster = std::make_unique<RasterStepOf>(*parts.load);
     parts.load = raster.get();
@@ -180,7 +182,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
   EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
   EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNotLoaded));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
   pipeline::JobLanes lanes(workspace::owner());
@@ -214,7 +216,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   click("Example");
   check_loaded();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
   shot(QStringLiteral("zeb-setup-tree-overlay-loaded"));
 
   // The damaged template's overlay: its render fails, its export buttons go.
@@ -228,7 +230,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kRenderingFailed));
   EXPECT_GE(listed().size(), 2);
   EXPECT_FALSE(window->cmdSHOW_RENDERED->isEnabled());
-  EXPECT_FALSE(window->cmdEXPORT_USB->isEnabled());
+  EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
   shot(QStringLiteral("zeb-setup-tree-render-failed"));
   sim->stop();
 }
@@ -237,7 +239,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 // the menu then deletes that overlay, not the one selected before.
 TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -290,7 +292,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
                       "Program=Main\r\nProgramID=1\r\n"));
   }
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = window->TreeView1;

@@ -32,6 +32,7 @@
 #include "platform/process.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
@@ -86,7 +87,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
   onModal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(firstRunShown);
@@ -213,7 +214,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
   shot(window.get(), "walkthrough-10-loaded");
 
   // 8. "Scheduling": a playlist, an event in it holding the overlay (the

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "tests/support/fake_services.h"
 #include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
 
@@ -268,7 +269,7 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   workspace::CurrentOverlay& current = workspace::overlay();
   current.OverlayName = QStringLiteral("News(1)");
   current.OverlayFolder = overlay;
-  workspace::load_overlay(*stateOwner);
+  workspace::load_overlay(*stateOwner, testsupport::fake_services());
   EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
 
   pipeline_test::RecorderView window;

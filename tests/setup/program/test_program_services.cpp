@@ -1,6 +1,6 @@
-// The services the program makes its state owner with: the analysis render
-// for opening overlays, the questions and messages through the boxes it is
-// given, and the end that stops the process at once.
+// The services the program makes its state owner with: the questions and
+// messages through the boxes it is given and the end that stops the process
+// at once; and the analysis render for opening overlays, made on the owner.
 
 #include <QFile>
 
@@ -20,7 +20,6 @@ class ProgramServicesTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    services.set_owner(*stateOwner);
     useFakePrograms({"KX-Pictor", "Framesplit"});
   }
   testsupport::FakeServices boxes;
@@ -30,7 +29,8 @@ class ProgramServicesTest : public pipeline_test::PipelineTest {
 
 TEST_F(ProgramServicesTest, TheRenderServiceRunsTheAnalysisRenderForOpeningOverlays) {
   file(templ + "a.psd", kSource);
-  services.render_template(workspace::settings().TemplatesFolder, "Shop Front", folder);
+  mainwindow::ProgramRender render(*stateOwner);
+  render.render_template(workspace::settings().TemplatesFolder, "Shop Front", folder);
   EXPECT_EQ(calls(folder), QStringList({"KX-Pictor\t/c\tpictor.bin"}));
 }
 

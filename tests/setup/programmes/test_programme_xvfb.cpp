@@ -48,12 +48,12 @@ class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
 TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
   writeMachineList();  // the overlays mode
-  window = mainwindow::open_main_window(*stateOwner, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";
   workspace::overlay().OverlayFolder = example;
-  workspace::load_overlay(*stateOwner);
+  workspace::load_overlay(*stateOwner, *programRender);
   window->show_overlay_frames(true);
   window->show_overlay_properties();
   click(window->cmdREBUILDLABEL);  // the frames the editor offers

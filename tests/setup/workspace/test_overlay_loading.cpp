@@ -215,7 +215,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
     return 0;
   };
   stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
-  workspace::load_overlay(*stateOwner);
+  workspace::load_overlay(*stateOwner, testsupport::fake_services());
 
   EXPECT_EQ(calls, (QStringList{templates, "Shop/Main", folder}));
   const workspace::Workspace& ws = stateOwner->state();
@@ -266,7 +266,7 @@ TEST_F(LoadOverlayTest, OverlayWithoutTemplateOrFiles) {
     return 0;
   };
   stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
-  workspace::load_overlay(*stateOwner);
+  workspace::load_overlay(*stateOwner, testsupport::fake_services());
   EXPECT_EQ(calls, (QStringList{stateOwner->state().settings.TemplatesFolder, "", folder}));
   EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, "");
   EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());

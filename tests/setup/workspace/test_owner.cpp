@@ -26,6 +26,7 @@
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/video_modes.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/state_access.h"
 #include "workspace_fixture.h"
 
@@ -163,7 +164,7 @@ TEST_F(OwnerTest, LoadingAnOverlayAnnouncesTheOverlayLast) {
   ASSERT_TRUE(write(overlayFolder + "fields.ini", crlf({"Field=NAME"})));
   TestListener listener;
   listener.look = [] { return workspace().fields.OverlayFields.upperBound() > 0 ? workspace().fields.OverlayFields[1].Field : QString(); };
-  workspace::load_overlay(*stateOwner);
+  workspace::load_overlay(*stateOwner, testsupport::fake_services());
   ASSERT_FALSE(listener.heard.empty());
   EXPECT_EQ(listener.heard.back(), Aspect::kOverlay);
   for (Aspect a : {Aspect::kProgrammes, Aspect::kFields, Aspect::kMachines, Aspect::kResults}) {
