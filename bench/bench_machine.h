@@ -10,7 +10,7 @@
 namespace bench {
 
 // "8 cores, load 3.10 2.75 2.02 (1, 5 and 15 minutes)".
-inline std::string machineLine() {
+inline std::string machine_line() {
   std::ifstream in("/proc/loadavg");
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
@@ -18,6 +18,6 @@ inline std::string machineLine() {
   return std::to_string(cores) + " cores, load " + (one.empty() ? std::string("unknown") : one + " " + five + " " + fifteen + " (1, 5 and 15 minutes)");
 }
 
-inline void printMachine() { std::printf("machine: %s\n", machineLine().c_str()); }
+inline void print_machine() { std::printf("machine: %s\n", machine_line().c_str()); }
 
 }  // namespace bench

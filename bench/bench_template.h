@@ -10,8 +10,8 @@
 
 namespace bench {
 
-inline psdwriter::Layer gradientLayer(int index, int left, int top, int width, int height) {
-  psdwriter::Layer layer = psdwriter::solidLayer("layer " + std::to_string(index), left, top, width, height, 0, 0, 0);
+inline psdwriter::Layer gradient_layer(int index, int left, int top, int width, int height) {
+  psdwriter::Layer layer = psdwriter::solid_layer("layer " + std::to_string(index), left, top, width, height, 0, 0, 0);
   for (std::size_t c = 0; c < layer.channels.size(); ++c) {
     auto& ch = layer.channels[c];
     ch.compression = index % 3 == 0 ? 2 : index % 3 == 1 ? 1 : 3;
@@ -26,27 +26,27 @@ inline psdwriter::Layer gradientLayer(int index, int left, int top, int width, i
 }
 
 // A 1920x1080 canvas with `frames` animation frames of 40 ms.
-inline psdwriter::Document animatedCanvas(int frames) {
+inline psdwriter::Document animated_canvas(int frames) {
   psdwriter::Document doc;
   doc.width = 1920;
   doc.height = 1080;
   std::vector<psdwriter::FrameEntry> specs;
   for (int f = 0; f < frames; ++f) specs.push_back({f + 1, 4});
-  doc.resources = {psdwriter::animationResource(specs)};
+  doc.resources = {psdwriter::animation_resource(specs)};
   return doc;
 }
 
 // Layer i: full canvas when `full`, else 480x270 at a place of its own.
-inline psdwriter::Layer benchLayer(int i, bool full) {
-  return full ? gradientLayer(i, 0, 0, 1920, 1080) : gradientLayer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
+inline psdwriter::Layer bench_layer(int i, bool full) {
+  return full ? gradient_layer(i, 0, 0, 1920, 1080) : gradient_layer(i, (i * 97) % 1400, (i * 53) % 800, 480, 270);
 }
 
 // Pixel layers 0 to count - 1 (the first two full size) over `frames`
 // frames: odd ones move right, those not divisible by three move down,
 // every fourth fades.
-inline void addMovingLayers(psdwriter::Document& doc, int count, int frames) {
+inline void add_moving_layers(psdwriter::Document& doc, int count, int frames) {
   for (int i = 0; i < count; ++i) {
-    psdwriter::Layer layer = benchLayer(i, i < 2);
+    psdwriter::Layer layer = bench_layer(i, i < 2);
     std::vector<psdwriter::LayerState> states;
     for (int f = 0; f < frames; ++f) {
       psdwriter::LayerState s;
@@ -56,15 +56,15 @@ inline void addMovingLayers(psdwriter::Document& doc, int count, int frames) {
       s.opacityPercent = i % 4 == 0 ? 100 - f * 3 : 100;
       states.push_back(s);
     }
-    layer.blocks.push_back(psdwriter::frameStateBlock(states));
+    layer.blocks.push_back(psdwriter::frame_state_block(states));
     doc.layers.push_back(std::move(layer));
   }
 }
 
 // A type layer filled from the fields its text names: white, 48 px, in a
 // 900 x 80 box at (100, top).
-inline psdwriter::Layer fieldTextLayer(int index, const std::u16string& text, int top) {
-  psdwriter::Layer layer = psdwriter::solidLayer("text " + std::to_string(index), 100, top, 900, 80, 0, 0, 0, 0);
+inline psdwriter::Layer field_text_layer(int index, const std::u16string& text, int top) {
+  psdwriter::Layer layer = psdwriter::solid_layer("text " + std::to_string(index), 100, top, 900, 80, 0, 0, 0, 0);
   psdwriter::TypeLayer type;
   type.text = text;
   type.transform[4] = 100;
@@ -74,16 +74,16 @@ inline psdwriter::Layer fieldTextLayer(int index, const std::u16string& text, in
   run.fontSize = 48;
   run.fill = std::vector<double>{1, 1, 1, 1};
   type.runs = {run};
-  layer.blocks.push_back(psdwriter::typeLayerBlock(type));
+  layer.blocks.push_back(psdwriter::type_layer_block(type));
   return layer;
 }
 
 // Every layer moves and fades over the frames; every eighth is a type layer.
-inline psdwriter::Document largeTemplate() {
+inline psdwriter::Document large_template() {
   constexpr int kFrames = 12;
-  psdwriter::Document doc = animatedCanvas(kFrames);
+  psdwriter::Document doc = animated_canvas(kFrames);
   for (int i = 0; i < 40; ++i) {
-    psdwriter::Layer layer = benchLayer(i, i % 5 == 0);
+    psdwriter::Layer layer = bench_layer(i, i % 5 == 0);
     std::vector<psdwriter::LayerState> states;
     for (int f = 0; f < kFrames; ++f) {
       psdwriter::LayerState s;
@@ -93,14 +93,14 @@ inline psdwriter::Document largeTemplate() {
       s.enabled = (f + i) % 7 != 0;
       states.push_back(s);
     }
-    layer.blocks.push_back(psdwriter::frameStateBlock(states));
+    layer.blocks.push_back(psdwriter::frame_state_block(states));
     if (i % 8 == 7) {
       psdwriter::TypeLayer type;
       type.text = u"Field {title} and {subtitle}";
       type.box = std::vector<double>{0, 0, 480, 270};
       type.runs = {psdwriter::StyleRun{}, psdwriter::StyleRun{}};
       type.runLengths = {14, 14};
-      layer.blocks.push_back(psdwriter::typeLayerBlock(type));
+      layer.blocks.push_back(psdwriter::type_layer_block(type));
     }
     doc.layers.push_back(std::move(layer));
   }

@@ -25,21 +25,21 @@ namespace bench {
 
 // The services of a benchmark's owners: no box is shown (each question
 // gets the answer of a closed box), nothing is rendered, the end is counted.
-inline testsupport::FakeServices& quietServices() {
+inline testsupport::FakeServices& quiet_services() {
   static testsupport::FakeServices services;
   return services;
 }
 
 // The state's owner is the caller's to keep for the run.
-inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base) {
+inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& base) {
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  auto owner = std::make_unique<testsupport::CurrentStateOwner>(env, quietServices());
+  auto owner = std::make_unique<testsupport::CurrentStateOwner>(env, quiet_services());
   workspace::load_default_MSG(*owner);
   owner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
     workspace::WorkspaceSettings& s = w.settings;
     s.RootFolder = base + QStringLiteral("/Tolsey ZEB Setup/");
-    s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+    s.RootBare = platform::without_trailing_separator(s.RootFolder);
     s.TemplatesFolder = s.RootFolder + QStringLiteral("_Templates_/");
     s.LabelsFolder = s.RootFolder + QStringLiteral("001/LABELS/");
     s.TempFolder = s.RootFolder + QStringLiteral("001/TEMP/");
@@ -47,7 +47,7 @@ inline std::unique_ptr<workspace::StateOwner> setUpWorkspace(const QString& base
   const workspace::WorkspaceSettings& s = owner->state().settings;
   for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
   owner->change(workspace::Aspect::kOptions, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
-  platform::setBatchRunnerPath(env.programFolder + QStringLiteral("cmdrun"));
+  platform::set_batch_runner_path(env.programFolder + QStringLiteral("cmdrun"));
   return owner;
 }
 

@@ -60,7 +60,7 @@ class BenchHost : public control::ControlHost {
 };
 
 // One query's round trip in milliseconds; -1 when no reply came.
-double roundTrip(QTcpSocket& socket) {
+double round_trip(QTcpSocket& socket) {
   QElapsedTimer t;
   t.start();
   socket.write("ZEB-APP-STATE?\r");
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
   BenchHost host;
   control::ControlServer server(owner, host);
-  server.setListenAddress(QHostAddress::LocalHost);
+  server.set_listen_address(QHostAddress::LocalHost);
   server.start();
   QElapsedTimer wait;
   wait.start();
@@ -119,14 +119,14 @@ int main(int argc, char** argv) {
 
   std::vector<double> idle;
   for (int i = 0; i < 2000; ++i) {
-    const double ms = roundTrip(socket);
+    const double ms = round_trip(socket);
     if (ms < 0) return 1;
     idle.push_back(ms);
   }
 
   std::vector<double> busy;
   host.duringRender = [&] {
-    for (int i = 0; i < 200; ++i) busy.push_back(roundTrip(socket));
+    for (int i = 0; i < 200; ++i) busy.push_back(round_trip(socket));
   };
   host.run_render();
 

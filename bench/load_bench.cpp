@@ -45,13 +45,13 @@ constexpr int kMachines = 8;
 constexpr int kSlots = 4;
 constexpr int kRounds = 3;
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+bool write_file(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // A rendered overlay: frames, their times file and two programmes.
-bool renderedOverlay(const QString& folder) {
+bool rendered_overlay(const QString& folder) {
   for (int n = 0; n < kFrames; ++n) {
     QImage frame(640, 360, QImage::Format_ARGB32);
     for (int y = 0; y < frame.height(); ++y) {
@@ -61,8 +61,8 @@ bool renderedOverlay(const QString& folder) {
   }
   QByteArray times = "640 360\r\n";
   for (int n = 0; n < kFrames; ++n) times += "40\r\n";
-  return writeFile(folder + QStringLiteral("bench.times"), times) &&
-         writeFile(folder + QStringLiteral("programme.ini"),
+  return write_file(folder + QStringLiteral("bench.times"), times) &&
+         write_file(folder + QStringLiteral("programme.ini"),
                    "Program=One\r\nProgramID=1\r\nFile=bench.times\r\nProgram=Two\r\nProgramID=2\r\nFile=bench.times\r\n");
 }
 
@@ -72,7 +72,7 @@ struct Run {
   int failed = 0;
 };
 
-Run loadInto(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipeline::JobLaneRunner& lane, int machines) {
+Run load_into(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipeline::JobLaneRunner& lane, int machines) {
   workspace::MachinesState& m = workspace::workspace().machines;
   m.BoundMachines.clear();
   for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);
@@ -94,7 +94,7 @@ Run loadInto(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipelin
   pause.look = nullptr;
   run.ms = static_cast<double>(timer.elapsed());
   for (const auto& [i, prefix] : prefixes) {
-    const QStringList ends = platform::listFolder(temp, prefix + QStringLiteral(".end.state"));
+    const QStringList ends = platform::list_folder(temp, prefix + QStringLiteral(".end.state"));
     if (ends.isEmpty()) {
       ++run.failed;
       continue;
@@ -111,10 +111,10 @@ Run loadInto(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipelin
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  const std::unique_ptr<workspace::StateOwner> owner = bench::setUpWorkspace(temporary.path());
+  const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
   const QString folder = workspace::settings().LabelsFolder + QStringLiteral("bench overlay/");
   QDir().mkpath(folder);
-  if (!renderedOverlay(folder)) {
+  if (!rendered_overlay(folder)) {
     std::fprintf(stderr, "cannot write the rendered overlay\n");
     return 1;
   }
@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
   Run best1;
   best8.ms = best1.ms = 1e18;
   for (int round = 0; round < kRounds; ++round) {
-    const Run one = loadInto(command, pause, lanes.Parallel3, 1);
-    const Run eight = loadInto(command, pause, lanes.Parallel3, kMachines);
+    const Run one = load_into(command, pause, lanes.Parallel3, 1);
+    const Run eight = load_into(command, pause, lanes.Parallel3, kMachines);
     if (one.failed + eight.failed > 0) {
       dup2(console, STDOUT_FILENO);
       std::fprintf(stderr, "%d loads failed\n", one.failed + eight.failed);

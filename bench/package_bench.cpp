@@ -72,19 +72,19 @@ class SilentOutput {
 // Shows nothing but the result; no pause between the stages.
 struct QuietView : packages::WorkerView {
   QString result;
-  void showStatus(int, packages::StatusPicture) override {}
-  void showResult(const QString& text) override { result = text; }
-  void showFile(const QString&) override {}
-  void showFolder(const QString&) override {}
-  void appendProgress(const QString&) override {}
-  void clearProgress() override {}
-  void enableButtons(bool) override {}
+  void show_status(int, packages::StatusPicture) override {}
+  void show_result(const QString& text) override { result = text; }
+  void show_file(const QString&) override {}
+  void show_folder(const QString&) override {}
+  void append_progress(const QString&) override {}
+  void clear_progress() override {}
+  void enable_buttons(bool) override {}
   void pump(int) override {}
 };
 
 bool put(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
-  return platform::writeFileReplacing(path, bytes) == platform::kFileOk;
+  return platform::write_file_replacing(path, bytes) == platform::kFileOk;
 }
 
 QByteArray crlf(const QStringList& lines) {
@@ -105,7 +105,7 @@ QByteArray graphic(std::mt19937& random) {
   return bytes;
 }
 
-void useWorkspace(workspace::StateOwner& owner, const QString& root) {
+void use_workspace(workspace::StateOwner& owner, const QString& root) {
   owner.change(workspace::Aspect::kSettings, [&root](workspace::Workspace& w) {
     workspace::WorkspaceSettings& s = w.settings;
     s.RootFolder = root;
@@ -120,7 +120,7 @@ void useWorkspace(workspace::StateOwner& owner, const QString& root) {
   workspace::scan_templates(workspace::owner());
 }
 
-bool makeWorkspace(const workspace::StateOwner& owner) {
+bool make_workspace(const workspace::StateOwner& owner) {
   const workspace::WorkspaceSettings& s = owner.state().settings;
   std::mt19937 random(36);
   QStringList event{";event", QString(), "description = all of them", "enabled = -1"};
@@ -142,7 +142,7 @@ bool makeWorkspace(const workspace::StateOwner& owner) {
   return put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
 }
 
-bool exportPackage(workspace::StateOwner& owner, const QString& folder) {
+bool export_package(workspace::StateOwner& owner, const QString& folder) {
   packages::ExportSelectionModel model(owner);
   model.enter_step(packages::kStepPlaylist);
   model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
@@ -156,7 +156,7 @@ bool exportPackage(workspace::StateOwner& owner, const QString& folder) {
   return owner.state().packages.ExportState == workspace::kExportFinished;
 }
 
-bool importPackage(workspace::StateOwner& owner, const QString& package) {
+bool import_package(workspace::StateOwner& owner, const QString& package) {
   owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   QuietView view;
   packages::ImportSession session(owner, view);
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   if (!tmp.isValid()) return 1;
   const QString base = tmp.path() + '/';
   const QString bin = QCoreApplication::applicationDirPath() + '/';
-  platform::setBatchRunnerPath(bin + "cmdrun");
+  platform::set_batch_runner_path(bin + "cmdrun");
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = bin;
   testsupport::FakeServices services;
@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
   }
 
   const QString source = base + "A/";
-  useWorkspace(owner, source);
-  if (!makeWorkspace(owner)) {
+  use_workspace(owner, source);
+  if (!make_workspace(owner)) {
     std::fprintf(stderr, "package-bench: cannot write the workspace\n");
     return 1;
   }
@@ -216,20 +216,20 @@ int main(int argc, char** argv) {
     const QString r = QString::number(round);
     std::optional<SilentOutput> silent;
     silent.emplace();
-    useWorkspace(owner, source);
+    use_workspace(owner, source);
     QDir().mkpath(base + "out" + r);
     QElapsedTimer clock;
     clock.start();
-    if (!exportPackage(owner, base + "out" + r + "/")) {
+    if (!export_package(owner, base + "out" + r + "/")) {
       silent.reset();
       std::fprintf(stderr, "package-bench: the export failed\n");
       return 1;
     }
     const qint64 ex = clock.elapsed();
     const QString package = base + "out" + r + "/Everything.peot.zeb";
-    useWorkspace(owner, base + "B" + r + "/");
+    use_workspace(owner, base + "B" + r + "/");
     clock.restart();
-    if (!importPackage(owner, package)) {
+    if (!import_package(owner, package)) {
       silent.reset();
       std::fprintf(stderr, "package-bench: the import failed\n");
       return 1;

@@ -37,7 +37,7 @@ constexpr int kRounds = 3;
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 QByteArray pattern(qint64 size) {
   QByteArray bytes(static_cast<int>(size), '\0');
@@ -90,7 +90,7 @@ class MinimalClient {
       return -1;
     }
     const std::string command = "#LDIM " + std::to_string(size) + ",0\r\n";
-    if (!sendAll(command + std::string(1, '\0'))) {
+    if (!send_all(command + std::string(1, '\0'))) {
       error = "cannot send the upload command";
       return -1;
     }
@@ -101,7 +101,7 @@ class MinimalClient {
     }
     const Clock::time_point start = Clock::now();
     for (size_t k = 0; k < packets.size(); ++k) {
-      if (!sendAll(packets[k])) {
+      if (!send_all(packets[k])) {
         error = "cannot send packet " + std::to_string(k + 1);
         return -1;
       }
@@ -117,7 +117,7 @@ class MinimalClient {
       }
       if (line.rfind("~01@LDIM", 0) == 0) break;
     }
-    const double seconds = secondsSince(start);
+    const double seconds = seconds_since(start);
     if (line.find("ERROR") != std::string::npos) {
       error = "final acknowledgement: " + line;
       return -1;
@@ -128,7 +128,7 @@ class MinimalClient {
   }
 
  private:
-  bool sendAll(const std::string& bytes) {
+  bool send_all(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -158,7 +158,7 @@ class MinimalClient {
         if (!line.empty()) return true;
         continue;
       }
-      const int left = kReplyTimeoutMs - static_cast<int>(secondsSince(start) * 1000);
+      const int left = kReplyTimeoutMs - static_cast<int>(seconds_since(start) * 1000);
       if (left <= 0) return false;
       pollfd p{fd_, POLLIN, 0};
       const int ready = ::poll(&p, 1, left);
@@ -178,7 +178,7 @@ class MinimalClient {
 
 // The load packets: sequence number and length field (data + 2) high byte
 // first, the data, two zero bytes.
-std::vector<std::string> buildPackets(const QByteArray& data, int length) {
+std::vector<std::string> build_packets(const QByteArray& data, int length) {
   std::vector<std::string> packets;
   for (qint64 offset = 0; offset < data.size(); offset += length) {
     const int n = static_cast<int>(std::min<qint64>(length, data.size() - offset));
@@ -194,7 +194,7 @@ std::vector<std::string> buildPackets(const QByteArray& data, int length) {
   return packets;
 }
 
-bool receivedWhole(const kxsim::Simulator& sim, const QByteArray& data) {
+bool received_whole(const kxsim::Simulator& sim, const QByteArray& data) {
   const auto banks = sim.banks();
   const auto found = banks.find("bank0.ch0");
   return found != banks.end() && found->second.size() == static_cast<size_t>(data.size()) &&
@@ -203,12 +203,12 @@ bool receivedWhole(const kxsim::Simulator& sim, const QByteArray& data) {
 
 // Waits (bounded) until the simulator has seen the client close, so the
 // next connection is served.
-void waitClosed(const kxsim::Simulator& sim) {
+void wait_closed(const kxsim::Simulator& sim) {
   const Clock::time_point start = Clock::now();
   for (;;) {
     int closes = 0;
     for (const std::string& line : sim.transcript()) closes += line.rfind("CLOSE", 0) == 0;
-    if (closes >= sim.connections() || secondsSince(start) > 5) return;
+    if (closes >= sim.connections() || seconds_since(start) > 5) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
@@ -221,7 +221,7 @@ struct PellamRun {
 };
 
 // Pellam's loader, in automatic mode, playback not restarted.
-PellamRun runPellam(const QString& folder, int port) {
+PellamRun run_pellam(const QString& folder, int port) {
   TimingView view;
   pellam::ScriptedBoxes boxes;
   pellam::Loader loader(boxes, &view);
@@ -232,7 +232,7 @@ PellamRun runPellam(const QString& folder, int port) {
   const Clock::time_point runStart = Clock::now();
   loader.Run();
   PellamRun run;
-  run.whole = secondsSince(runStart);
+  run.whole = seconds_since(runStart);
   run.error = loader.State().ErrorCode;
   loader.Finish();
   run.ok = run.error == 0 && view.ended;
@@ -240,7 +240,7 @@ PellamRun runPellam(const QString& folder, int port) {
   return run;
 }
 
-double mibPerSecond(double seconds) { return static_cast<double>(kFileSize) / (1024.0 * 1024.0) / seconds; }
+double mib_per_second(double seconds) { return static_cast<double>(kFileSize) / (1024.0 * 1024.0) / seconds; }
 
 }  // namespace
 
@@ -265,14 +265,14 @@ int main(int argc, char** argv) {
 
   // Pellam's loader and the minimal client take turns, three rounds; the
   // fastest run of each counts (a loaded machine slows single runs).
-  const std::vector<std::string> packets = buildPackets(data, kPacketLength);
+  const std::vector<std::string> packets = build_packets(data, kPacketLength);
   double pellam = 1e18;
   double pellamRun = 0;
   double minimal = 1e18;
   for (int round = 0; round < kRounds; ++round) {
-    const PellamRun run = runPellam(folder, sim.port());
-    waitClosed(sim);
-    if (!run.ok || !receivedWhole(sim, data)) {
+    const PellamRun run = run_pellam(folder, sim.port());
+    wait_closed(sim);
+    if (!run.ok || !received_whole(sim, data)) {
       std::fprintf(stderr, "Pellam's upload failed (error code %d)\n", run.error);
       return 1;
     }
@@ -286,8 +286,8 @@ int main(int argc, char** argv) {
       MinimalClient client(sim.port());
       seconds = client.upload(packets, kFileSize, error);
     }
-    waitClosed(sim);
-    if (seconds < 0 || !receivedWhole(sim, data)) {
+    wait_closed(sim);
+    if (seconds < 0 || !received_whole(sim, data)) {
       std::fprintf(stderr, "the minimal client's upload failed: %s\n", error.c_str());
       return 1;
     }
@@ -298,8 +298,8 @@ int main(int argc, char** argv) {
   std::printf("file: %lld bytes, packet length %d, %zu packets, bank 0\n", static_cast<long long>(kFileSize),
               kPacketLength, packets.size());
   std::printf("Pellam: %.2f MiB/s (%.3f s from acknowledgement to final acknowledgement, %.3f s whole run)\n",
-              mibPerSecond(pellam), pellam, pellamRun);
-  std::printf("minimal client: %.2f MiB/s (%.3f s)\n", mibPerSecond(minimal), minimal);
+              mib_per_second(pellam), pellam, pellamRun);
+  std::printf("minimal client: %.2f MiB/s (%.3f s)\n", mib_per_second(minimal), minimal);
   // Each side runs one client thread against the simulator's thread.
   std::printf("ratio: %.2f (each side on 2 of %u cores: one client thread, one simulated machine)\n", minimal / pellam,
               std::thread::hardware_concurrency());

@@ -25,29 +25,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start) {
+double milliseconds_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long peakRssKiB() {
+long peak_rss_kib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
 
 template <typename F>
-double bestOf(int runs, F f) {
+double best_of(int runs, F f) {
   double best = 1e300;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
     f();
-    best = std::min(best, millisecondsSince(start));
+    best = std::min(best, milliseconds_since(start));
   }
   return best;
 }
 
 // Runs this program again in a mode that prints its peak memory.
-long childPeakKiB(const std::string& self, const std::string& args) {
+long child_peak_kib(const std::string& self, const std::string& args) {
   std::FILE* p = popen(("'" + self + "' " + args).c_str(), "r");
   if (!p) return -1;
   long kib = -1;
@@ -64,16 +64,16 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--peak-load") {
     Psd::Document doc;
     const int rc = doc.load(argv[2]);
-    std::printf("%ld\n", rc == 0 ? peakRssKiB() : -1L);
+    std::printf("%ld\n", rc == 0 ? peak_rss_kib() : -1L);
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--peak-idle") {
-    std::printf("%ld\n", peakRssKiB());
+    std::printf("%ld\n", peak_rss_kib());
     return 0;
   }
   Magick::InitializeMagick(argv[0]);
   const std::string path = argc > 1 ? argv[1] : "/tmp/psd-load-bench.psd";
-  const psdwriter::Bytes bytes = psdwriter::writePsd(bench::largeTemplate());
+  const psdwriter::Bytes bytes = psdwriter::write_psd(bench::large_template());
   {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
 
-  bench::printMachine();
+  bench::print_machine();
   long long decoded = 0;
   int rc = 0;
-  const double ours = bestOf(5, [&] {
+  const double ours = best_of(5, [&] {
     Psd::Document doc;
     rc = doc.load(path);
     decoded = 0;
@@ -94,14 +94,14 @@ int main(int argc, char** argv) {
       for (const auto& ch : layer->channels) decoded += ch.size;
     }
   });
-  const long rssGrowth = childPeakKiB(argv[0], "--peak-load '" + path + "'") - childPeakKiB(argv[0], "--peak-idle");
+  const long rssGrowth = child_peak_kib(argv[0], "--peak-load '" + path + "'") - child_peak_kib(argv[0], "--peak-idle");
   if (rc != 0) {
     std::cerr << "load failed: " << rc << '\n';
     return 1;
   }
 
   std::size_t images = 0;
-  const double magick = bestOf(2, [&] {
+  const double magick = best_of(2, [&] {
     std::vector<Magick::Image> all;
     Magick::readImages(&all, path);
     images = all.size();
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   std::printf("peak memory of our load: %.1f MiB\n", rssGrowth / 1024.0);
   std::printf("ours: %.1f ms (every channel decoded)\n", ours);
   std::printf("imagemagick: %.1f ms (%zu images)\n", magick, images);
-  std::printf("ratio: %.2f (ours on %d cores, ImageMagick on up to %llu)\n", magick / ours, platform::machineThreads(),
+  std::printf("ratio: %.2f (ours on %d cores, ImageMagick on up to %llu)\n", magick / ours, platform::machine_threads(),
               static_cast<unsigned long long>(Magick::ResourceLimits::thread()));
   return 0;
 }

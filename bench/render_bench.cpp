@@ -35,22 +35,22 @@ constexpr int kRounds = 3;
 
 psdwriter::Document renderTemplate() {
   constexpr int kFrames = 30;
-  psdwriter::Document doc = bench::animatedCanvas(kFrames);
-  bench::addMovingLayers(doc, 20, kFrames);
+  psdwriter::Document doc = bench::animated_canvas(kFrames);
+  bench::add_moving_layers(doc, 20, kFrames);
   // Three type layers filled from the descriptor's fields.
   const std::u16string texts[] = {u"{TITLE}", u"{NAME} - {ROLE}", u"Price: {PRICE}"};
-  for (int t = 0; t < 3; ++t) doc.layers.push_back(bench::fieldTextLayer(t, texts[t], 700 + t * 100));
+  for (int t = 0; t < 3; ++t) doc.layers.push_back(bench::field_text_layer(t, texts[t], 700 + t * 100));
   return doc;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+bool write_file(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // One run of KX-Pictor over the overlay's template; its time in ms, -1 when
 // it failed.
-double renderOnce(const QString& overlay) {
+double render_once(const QString& overlay) {
   for (const QString& frame : QDir(overlay).entryList({"bench.*.png"})) QFile::remove(overlay + "/" + frame);
   QElapsedTimer timer;
   timer.start();
@@ -63,7 +63,7 @@ double renderOnce(const QString& overlay) {
 
 // The floor: one decode of the file and 30 PNG writes of the first frame,
 // one after the other, by the fastest encoder we have; its time in ms.
-double floorOnce(const QString& psd, const QString& overlay, const QDir& dir) {
+double floor_once(const QString& psd, const QString& overlay, const QDir& dir) {
   QElapsedTimer timer;
   timer.start();
   QFile file(psd);
@@ -72,12 +72,12 @@ double floorOnce(const QString& psd, const QString& overlay, const QDir& dir) {
   std::vector<Magick::Image> images;
   Magick::readImages(&images, Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   const Magick::Image first(overlay.toStdString() + "/bench.0000.png");
-  Magick::Image frame = pictor::makeCanvas(static_cast<int>(first.columns()), static_cast<int>(first.rows()));
+  Magick::Image frame = pictor::make_canvas(static_cast<int>(first.columns()), static_cast<int>(first.rows()));
   frame.composite(first, 0, 0, MagickCore::CopyCompositeOp);
   for (int i = 0; i < 30; ++i) {
-    const std::optional<std::string> own = pictor::encodeCanvasPng32(frame);
-    const std::string png = own ? *own : pictor::encodePng32(frame);
-    writeFile(dir.filePath(QString("floor.%1.png").arg(i)), QByteArray(png.data(), static_cast<int>(png.size())));
+    const std::optional<std::string> own = pictor::encode_canvas_png32(frame);
+    const std::string png = own ? *own : pictor::encode_png32(frame);
+    write_file(dir.filePath(QString("floor.%1.png").arg(i)), QByteArray(png.data(), static_cast<int>(png.size())));
   }
   return static_cast<double>(timer.elapsed());
 }
@@ -95,29 +95,29 @@ int main(int argc, char** argv) {
   QDir().mkpath(overlay);
   QDir().mkpath(templates + "/bench");
   const QString psd = templates + "/bench/bench.psd";
-  if (!psdwriter::writePsdFile(renderTemplate(), QFile::encodeName(psd).toStdString()) ||
-      !writeFile(overlay + "/tv_descr.ini",
+  if (!psdwriter::write_psd_file(renderTemplate(), QFile::encodeName(psd).toStdString()) ||
+      !write_file(overlay + "/tv_descr.ini",
                  "[DATA]\r\nTemplate = bench\r\nTITLE = Evening news\r\nNAME = Ada Lovelace\r\n"
                  "ROLE = Analyst\r\nPRICE = 12.50\r\n") ||
-      !writeFile(overlay + "/pictor.bin",
-                 QByteArray::fromStdString(entangle::scrambleBytes("/a /f:. /t:" + templates.toStdString() + "/")))) {
+      !write_file(overlay + "/pictor.bin",
+                 QByteArray::fromStdString(entangle::scramble_bytes("/a /f:. /t:" + templates.toStdString() + "/")))) {
     std::cerr << "cannot write the benchmark's files\n";
     return 1;
   }
 
-  bench::printMachine();
-  const int threads = platform::machineThreads();
+  bench::print_machine();
+  const int threads = platform::machine_threads();
   // KX-Pictor and the floor take turns, three rounds; the fastest run of
   // each counts (other work on the machine only ever slows a run down).
   double render = 0;
   double floor = 0;
   for (int round = 0; round < kRounds; ++round) {
-    const double r = renderOnce(overlay);
+    const double r = render_once(overlay);
     if (r < 0) {
       std::cerr << "the render failed\n";
       return 1;
     }
-    const double f = floorOnce(psd, overlay, dir);
+    const double f = floor_once(psd, overlay, dir);
     std::printf("round %d: render %.0f ms, floor %.0f ms\n", round + 1, r, f);
     render = round == 0 ? r : std::min(render, r);
     floor = round == 0 ? f : std::min(floor, f);

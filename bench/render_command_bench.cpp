@@ -42,11 +42,11 @@ namespace {
 constexpr int kFrames = 25;
 constexpr int kRounds = 3;
 
-psdwriter::Document benchTemplate() {
-  psdwriter::Document doc = bench::animatedCanvas(kFrames);
-  bench::addMovingLayers(doc, 10, kFrames);
+psdwriter::Document bench_template() {
+  psdwriter::Document doc = bench::animated_canvas(kFrames);
+  bench::add_moving_layers(doc, 10, kFrames);
   const std::u16string texts[] = {u"{TITLE}", u"{NAME} - {ROLE}"};
-  for (int t = 0; t < 2; ++t) doc.layers.push_back(bench::fieldTextLayer(t, texts[t], 800 + t * 100));
+  for (int t = 0; t < 2; ++t) doc.layers.push_back(bench::field_text_layer(t, texts[t], 800 + t * 100));
   return doc;
 }
 
@@ -58,12 +58,12 @@ void field(const QString& key, const QString& value) {
   workspace::workspace().fields.OverlayFields.append(f);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+bool write_file(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-double runPictorAlone(const QString& folder) {
+double run_pictor_alone(const QString& folder) {
   QElapsedTimer timer;
   timer.start();
   QProcess pictor;
@@ -80,14 +80,14 @@ double runPictorAlone(const QString& folder) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
-  const std::unique_ptr<workspace::StateOwner> owner = bench::setUpWorkspace(temporary.path());
+  const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
   const workspace::WorkspaceSettings& s = workspace::settings();
   const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
   const QString alone = s.LabelsFolder + QStringLiteral("pictor alone/");
   for (const QString& f : {templ, folder, alone}) QDir().mkpath(f);
-  if (!psdwriter::writePsdFile(benchTemplate(), QFile::encodeName(templ + QStringLiteral("bench.psd")).toStdString()) ||
-      !writeFile(templ + QStringLiteral("programme.ini"), "Program=Bench\r\nFile=bench.times\r\n")) {
+  if (!psdwriter::write_psd_file(bench_template(), QFile::encodeName(templ + QStringLiteral("bench.psd")).toStdString()) ||
+      !write_file(templ + QStringLiteral("programme.ini"), "Program=Bench\r\nFile=bench.times\r\n")) {
     std::fprintf(stderr, "cannot write the benchmark's template\n");
     return 1;
   }
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   double best = 1e18;
   double bestAlone = 1e18;
   for (int round = 0; round < kRounds; ++round) {
-    const double a = runPictorAlone(alone);
+    const double a = run_pictor_alone(alone);
     QElapsedTimer timer;
     timer.start();
     const pipeline::RenderOutcome outcome = command.run();

@@ -52,7 +52,7 @@ class NoDialogs : public mainwindow::Dialogs {
 
 NoDialogs dialogs;
 
-double budgetSeconds(int tries) {
+double budget_seconds(int tries) {
   const int addresses = kLast - kFirst + 1;
   return addresses * (tries + 1) * devices::kConnectPollMs / 1000.0 +
          double(kAnswering.size()) * kQueriesPerMachine * devices::kScanReplySeconds;
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scan-bench: the scan did not find the three machines\n");
     return 1;
   }
-  const double fastBudget = budgetSeconds(devices::kScanTriesFast);
-  const double slowBudget = budgetSeconds(devices::kScanTriesSlow);
+  const double fastBudget = budget_seconds(devices::kScanTriesFast);
+  const double slowBudget = budget_seconds(devices::kScanTriesSlow);
   std::printf("scan 127.0.0.%d to 127.0.0.%d, %d answering machines on port %d\n", kFirst, kLast,
               int(kAnswering.size()), sim.port());
   std::printf("fast: %.3f s (budget %.3f s)\n", fast, fastBudget);

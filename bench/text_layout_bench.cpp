@@ -41,7 +41,7 @@ std::string words(std::size_t bytes) {
   return out;
 }
 
-std::unique_ptr<Psd::Layer> bodyLayer() {
+std::unique_ptr<Psd::Layer> body_layer() {
   auto layer = std::make_unique<Psd::Layer>(-1);
   layer->left = 60;
   layer->top = 40;
@@ -60,7 +60,7 @@ std::unique_ptr<Psd::Layer> bodyLayer() {
   return layer;
 }
 
-long peakKiB() {
+long peak_kib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Magick::InitializeMagick(argv[0]);
   QTemporaryDir dir;
-  const auto layer = bodyLayer();
+  const auto layer = body_layer();
   pictor::FontDictionaries fonts;
   fonts.load(dir.path(), dir.path());
   const QStringList fontFolders;
@@ -92,17 +92,17 @@ int main(int argc, char** argv) {
     IniSection fields;
     fields.load(descriptor, "DATA");
     const pictor::TextLayerContext context{fields, fonts, fontFolders, log, 1920, 1080, nullptr};
-    Magick::Image canvas = pictor::makeCanvas(1920, 1080);
+    Magick::Image canvas = pictor::make_canvas(1920, 1080);
     QElapsedTimer timer;
     timer.start();
-    if (!pictor::drawTextLayer(*layer, layer->left, layer->top, 255, false, canvas, context)) {
+    if (!pictor::draw_text_layer(*layer, layer->left, layer->top, 255, false, canvas, context)) {
       std::cerr << "the layer was not drawn as text\n";
       return 1;
     }
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     perByte[i] = ms / static_cast<double>(sizes[i]);
     std::printf("%zu KiB: %.0f ms, %.3f ms per KiB; peak memory %.1f MiB\n", sizes[i] / 1024, ms,
-                ms / static_cast<double>(sizes[i] / 1024), static_cast<double>(peakKiB()) / 1024.0);
+                ms / static_cast<double>(sizes[i] / 1024), static_cast<double>(peak_kib()) / 1024.0);
   }
   std::printf("ratio: %.3f\n", perByte[1] / perByte[0]);
   return 0;

@@ -32,7 +32,7 @@ namespace {
 constexpr int kOverlaysPerFolder = 10;
 constexpr int kRuns = 5;
 
-bool put(const QString& path, const QByteArray& bytes) { return platform::writeFileReplacing(path, bytes) == 0; }
+bool put(const QString& path, const QByteArray& bytes) { return platform::write_file_replacing(path, bytes) == 0; }
 
 // Folders Group<g>/Set<s> (ten sets per group) of ten overlays each.
 bool make_labels(const QString& labels, int folders) {

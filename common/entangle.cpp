@@ -11,12 +11,12 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-void appendHex(std::string& out, unsigned char byte) {
+void append_hex(std::string& out, unsigned char byte) {
   out += kHexDigits[byte >> 4];
   out += kHexDigits[byte & 0x0F];
 }
 
-int hexDigit(char c) {
+int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -34,8 +34,8 @@ class PairReader {
   // digit is not hexadecimal.
   std::optional<unsigned char> next() {
     if (remaining() < 2) return std::nullopt;
-    const int hi = hexDigit(line_[pos_]);
-    const int lo = hexDigit(line_[pos_ + 1]);
+    const int hi = hex_digit(line_[pos_]);
+    const int lo = hex_digit(line_[pos_ + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     pos_ += 2;
     return static_cast<unsigned char>(hi * 16 + lo);
@@ -50,39 +50,39 @@ class PairReader {
 
 }  // namespace
 
-std::string scrambleBytes(const std::string& plain, const RandomByte& random) {
+std::string scramble_bytes(const std::string& plain, const RandomByte& random) {
   std::string out(1, kMarker);
   unsigned char previous = random();
-  appendHex(out, previous);
+  append_hex(out, previous);
   unsigned check = kCheckStart;
   for (const char c : plain) {
-    const int k = fillerCount(previous);
+    const int k = filler_count(previous);
     unsigned char first = 0;
     unsigned char last = 0;
     for (int i = 0; i < k; ++i) {
       last = random();
       if (i == 0) first = last;
-      appendHex(out, last);
+      append_hex(out, last);
     }
     const unsigned char data =
         static_cast<unsigned char>((static_cast<unsigned char>(c) + first) ^ last);
-    appendHex(out, data);
-    check = nextCheck(check, last, data);
+    append_hex(out, data);
+    check = next_check(check, last, data);
     previous = data;
   }
-  out += checkChar(check);
+  out += check_char(check);
   return out;
 }
 
-std::string scrambleBytes(const std::string& plain) {
+std::string scramble_bytes(const std::string& plain) {
   std::random_device device;
   const auto clock = static_cast<std::uint32_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
   std::mt19937 generator(clock ^ device());
-  return scrambleBytes(plain, [&generator] { return static_cast<unsigned char>(generator() & 0xFF); });
+  return scramble_bytes(plain, [&generator] { return static_cast<unsigned char>(generator() & 0xFF); });
 }
 
-std::optional<std::string> unscrambleBytes(const std::string& line) {
+std::optional<std::string> unscramble_bytes(const std::string& line) {
   if (line.empty() || line[0] != kMarker) return std::nullopt;
   PairReader pairs(line, 1);
   const auto start = pairs.next();
@@ -91,33 +91,33 @@ std::optional<std::string> unscrambleBytes(const std::string& line) {
   unsigned check = kCheckStart;
   std::string plain;
   while (pairs.remaining() > 1) {
-    const int k = fillerCount(previous);
+    const int k = filler_count(previous);
     std::optional<unsigned char> first = pairs.next();
     std::optional<unsigned char> last = first;
     for (int i = 1; i < k && last; ++i) last = pairs.next();
     const std::optional<unsigned char> data = pairs.next();
     if (!first || !last || !data) return std::nullopt;
     plain += static_cast<char>((*data ^ *last) - *first);
-    check = nextCheck(check, *last, *data);
+    check = next_check(check, *last, *data);
     previous = *data;
   }
-  if (pairs.remaining() != 1 || pairs.last() != checkChar(check)) return std::nullopt;
+  if (pairs.remaining() != 1 || pairs.last() != check_char(check)) return std::nullopt;
   return plain;
 }
 
 }  // namespace entangle
 
 QString EntangleText(const QString& plain) {
-  const QByteArray ansi = platform::toAnsi(plain);
+  const QByteArray ansi = platform::to_ansi(plain);
   return QString::fromLatin1(QByteArray::fromStdString(
-      entangle::scrambleBytes(ansi.toStdString())));
+      entangle::scramble_bytes(ansi.toStdString())));
 }
 
 QString UntangleText(const QString& line) {
   for (const QChar c : line) {
     if (c.unicode() > 0x7F) return QString();
   }
-  const auto plain = entangle::unscrambleBytes(line.toLatin1().toStdString());
+  const auto plain = entangle::unscramble_bytes(line.toLatin1().toStdString());
   if (!plain) return QString();
-  return platform::fromAnsi(QByteArray::fromStdString(*plain));
+  return platform::from_ansi(QByteArray::fromStdString(*plain));
 }

@@ -20,23 +20,23 @@ namespace entangle {
 inline constexpr char kMarker = 'K';
 inline constexpr unsigned kCheckStart = 0x5A;
 
-inline int fillerCount(unsigned char previous) { return 1 + previous % 3; }
-inline unsigned nextCheck(unsigned check, unsigned char lastFiller, unsigned char data) {
+inline int filler_count(unsigned char previous) { return 1 + previous % 3; }
+inline unsigned next_check(unsigned check, unsigned char lastFiller, unsigned char data) {
   return (check + lastFiller + data) % 256;
 }
-inline char checkChar(unsigned check) { return static_cast<char>('G' + check % 20); }
+inline char check_char(unsigned check) { return static_cast<char>('G' + check % 20); }
 
 using RandomByte = std::function<unsigned char()>;
 
 // Scrambles single bytes with the given random source.
-std::string scrambleBytes(const std::string& plain, const RandomByte& random);
+std::string scramble_bytes(const std::string& plain, const RandomByte& random);
 
 // Scrambles with a freshly seeded random source.
-std::string scrambleBytes(const std::string& plain);
+std::string scramble_bytes(const std::string& plain);
 
 // The plain bytes, or nothing when the line does not follow the format
 // (marker, pairs, length or check character).
-std::optional<std::string> unscrambleBytes(const std::string& line);
+std::optional<std::string> unscramble_bytes(const std::string& line);
 
 }  // namespace entangle
 

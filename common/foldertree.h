@@ -10,7 +10,7 @@
 // special files are neither listed, copied nor deleted; symbolic links to
 // folders are never walked (a delete removes the link itself). The same
 // holds for a link standing at the root itself: a delete removes the link
-// and walks nothing, killFiles does nothing; only a scan and a copy's
+// and walks nothing, kill_files does nothing; only a scan and a copy's
 // source read through it. A copy never writes into a folder below its
 // destination root that is, or lies below, a link (that folder fails; the
 // destination root itself is the caller's). Within one
@@ -43,14 +43,14 @@ class TreeFileSystem {
   // All entries of a folder, hidden ones included, in name order.
   virtual std::vector<TreeEntry> list(const QString& folder);
   // Each returns 0 or a run-time error number.
-  virtual int removeFile(const QString& path);
-  virtual int removeFolder(const QString& path);  // an empty folder only
+  virtual int remove_file(const QString& path);
+  virtual int remove_folder(const QString& path);  // an empty folder only
   virtual int copyFile(const QString& source, const QString& target);
-  virtual int makeFolders(const QString& path);
+  virtual int make_folders(const QString& path);
 };
 
 // Puts a file system in place (nullptr: the real one); returns the old one.
-TreeFileSystem* setTreeFileSystem(TreeFileSystem* fs);
+TreeFileSystem* set_tree_file_system(TreeFileSystem* fs);
 
 class FolderTree {
  public:
@@ -62,19 +62,19 @@ class FolderTree {
   FolderTree& operator=(const FolderTree&) = delete;
 
   // Removes one final separator from the root and remembers its prefix length.
-  void setRoot(QString& root);
-  void clearLists();
+  void set_root(QString& root);
+  void clear_lists();
 
   // Lists the tree's files that match TreeMask and all its sub-folders.
   void scan(const QString& root, bool noSubfolders, bool doEventsOn);
   // Scans, then deletes every listed file; folders stay. Refuses an empty
   // path, the file-system root, the home folder and the folders above it.
-  void killFiles(const QString& root, bool noSubfolders, bool doEventsOn);
+  void kill_files(const QString& root, bool noSubfolders, bool doEventsOn);
   // Deletes every file of the tree and removes each folder after its
-  // contents, the root last. Refuses the same folders as killFiles; a link
+  // contents, the root last. Refuses the same folders as kill_files; a link
   // at the root is removed whatever it points at.
-  void deleteTree(const QString& root, bool noSubfolders, bool doEventsOn);
-  // Deletes the tree as deleteTree does and makes the folder again. True
+  void delete_tree(const QString& root, bool noSubfolders, bool doEventsOn);
+  // Deletes the tree as delete_tree does and makes the folder again. True
   // when a real folder (not a link) stands at the path afterwards; what the
   // delete could not remove (hidden entries, a file in use) stays in it.
   [[nodiscard]] bool renew(const QString& root, bool doEventsOn);
@@ -83,7 +83,7 @@ class FolderTree {
   void copy(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
   // Copies only the files whose full path stands in TreeFiles (without
   // regard to case); a destination folder is made only where such a file lies.
-  void copyListed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
+  void copy_listed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
 
   bool walking() const { return walking_; }
   int errorNumber() const { return *err_; }
@@ -104,13 +104,13 @@ class FolderTree {
  private:
   enum Mode { kScan = 0, kDelete = 1, kCopy = 2, kCopyListed = 3 };
   void run(const QString& root, const QString& destination, Mode mode, bool noSubfolders, bool doEventsOn,
-           bool clearLists);
+           bool clear_lists);
   void walk(const QString& folder, const QString& destination, Mode mode, int index);
-  bool refuseBusy();
-  bool refuseProtected(const QString& root);
-  bool writableDestination(const QString& destination) const;
-  void removeRootLink(const QString& link);
-  void yieldIfAsked();
+  bool refuse_busy();
+  bool refuse_protected(const QString& root);
+  bool writable_destination(const QString& destination) const;
+  void remove_root_link(const QString& link);
+  void yield_if_asked();
   QString relative(const QString& path) const { return path.mid(prefixLength_); }
 
   int ownErr_ = 0;

@@ -6,7 +6,7 @@
 
 namespace common {
 
-QString handlerFailureText(const char* what) {
+QString handler_failure_text(const char* what) {
   return QStringLiteral("An operation failed: ") +
          (what != nullptr ? QString::fromLocal8Bit(what) : QStringLiteral("unknown exception"));
 }
@@ -23,16 +23,16 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
-    reportFailure(handlerFailureText(e.what()));
+    report_failure(handler_failure_text(e.what()));
   } catch (...) {
-    reportFailure(handlerFailureText(nullptr));
+    report_failure(handler_failure_text(nullptr));
   }
   return false;
 }
 
 // Logged always; shown unless a report is being shown already (a handler
 // that fails again from the report's own event loop would stack boxes).
-void GuardedApplication::reportFailure(const QString& text) {
+void GuardedApplication::report_failure(const QString& text) {
   ++failures_;
   qCritical("%s", qUtf8Printable(text));
   if (reporting_ || !report_) return;

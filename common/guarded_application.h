@@ -16,22 +16,22 @@ using HandlerFailureReport = std::function<void(const QString& text)>;
 
 // "An operation failed: " + what the exception says ("unknown exception"
 // for one that is no std::exception), for the report.
-QString handlerFailureText(const char* what);
+QString handler_failure_text(const char* what);
 
 class GuardedApplication : public QApplication {
  public:
   // Failures are logged and shown in a message box of their own until
-  // setFailureReport puts another way of showing them in place.
+  // set_failure_report puts another way of showing them in place.
   GuardedApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  void setFailureReport(HandlerFailureReport report) { report_ = std::move(report); }
+  void set_failure_report(HandlerFailureReport report) { report_ = std::move(report); }
   // Failures caught since the start.
-  int failureCount() const { return failures_; }
+  int failure_count() const { return failures_; }
 
  private:
-  void reportFailure(const QString& text);
+  void report_failure(const QString& text);
 
   HandlerFailureReport report_;
   int failures_ = 0;

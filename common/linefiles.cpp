@@ -16,7 +16,7 @@ namespace common {
 
 namespace {
 
-QString lowerEachUnit(const QString& text) {
+QString lower_each_unit(const QString& text) {
   QString out = text;
   for (QChar& c : out) c = c.toLower();
   return out;
@@ -34,12 +34,12 @@ LineFile::LineFile(int* errorState) : err_(errorState != nullptr ? errorState : 
 
 LineFile::~LineFile() = default;
 
-void LineFile::openIn(const QString& path, int mode) {
+void LineFile::open_in(const QString& path, int mode) {
   if (open_) {
     *err_ = kErrFileAlreadyOpen;
     return;
   }
-  const QString real = platform::resolveCase(platform::nativeSeparators(path));
+  const QString real = platform::resolve_case(platform::native_separators(path));
   if (real.isEmpty() || !QFileInfo(real).isFile()) {
     *err_ = kErrFileMissing;
     return;
@@ -58,24 +58,24 @@ void LineFile::openIn(const QString& path, int mode) {
   TextBomPending = mode != kTextUtf8 && mode != kTextAnsi;
 }
 
-void LineFile::openOut(const QString& path, int mode) {
+void LineFile::open_out(const QString& path, int mode) {
   if (open_) {
     *err_ = kErrFileAlreadyOpen;
     return;
   }
   open_ = true;
   output_ = true;
-  path_ = platform::resolveForWrite(platform::nativeSeparators(path));
+  path_ = platform::resolve_for_write(platform::native_separators(path));
   data_.clear();
   TextUtf8 = mode != kTextAnsi;
   TextBomPending = mode != kTextUtf8 && mode != kTextAnsi;
-  const QString folder = platform::parentFolder(path_);
+  const QString folder = platform::parent_folder(path_);
   if (!folder.isEmpty() && !QFileInfo(folder).isDir()) *err_ = kErrPathNotFound;
 }
 
 void LineFile::close() {
   if (open_ && output_) {
-    const int err = platform::writeFileReplacing(path_, data_);
+    const int err = platform::write_file_replacing(path_, data_);
     if (err != 0) *err_ = err;
   }
   open_ = false;
@@ -116,10 +116,10 @@ void LineFile::readLine() {
       TextUtf8 = true;
     }
   }
-  IniLine = TextUtf8 ? Utf8Decode(line) : platform::fromAnsi(line);
+  IniLine = TextUtf8 ? Utf8Decode(line) : platform::from_ansi(line);
 }
 
-bool LineFile::readIniLine() {
+bool LineFile::read_ini_line() {
   readLine();
   QString rest = IniLine;
   QString key;
@@ -154,13 +154,13 @@ LineFile* NumberedLineFiles::numbered(int fileNumber) const {
 }
 
 // Takes the flags of the file a numbered routine touched.
-void NumberedLineFiles::noteFlags(const LineFile& f) {
+void NumberedLineFiles::note_flags(const LineFile& f) {
   TextUtf8 = f.TextUtf8;
   TextBomPending = f.TextBomPending;
 }
 
 // A new numbered file; nullptr (error 55) when the number is open.
-LineFile* NumberedLineFiles::openNumber(int fileNumber) {
+LineFile* NumberedLineFiles::open_number(int fileNumber) {
   if (numbered(fileNumber) != nullptr) {
     err_ = kErrFileAlreadyOpen;
     return nullptr;
@@ -177,21 +177,21 @@ int NumberedLineFiles::FreeFile() const {
 }
 
 void NumberedLineFiles::OpenTextIn(const QString& path, int fileNumber, int mode) {
-  LineFile* f = openNumber(fileNumber);
+  LineFile* f = open_number(fileNumber);
   if (f == nullptr) return;
-  f->openIn(path, mode);
+  f->open_in(path, mode);
   if (!f->isOpen()) {
     files_.erase(fileNumber);
     return;
   }
-  noteFlags(*f);
+  note_flags(*f);
 }
 
 void NumberedLineFiles::OpenTextOut(const QString& path, int fileNumber, int mode) {
-  LineFile* f = openNumber(fileNumber);
+  LineFile* f = open_number(fileNumber);
   if (f == nullptr) return;
-  f->openOut(path, mode);
-  noteFlags(*f);
+  f->open_out(path, mode);
+  note_flags(*f);
 }
 
 void NumberedLineFiles::CloseText(int fileNumber) {
@@ -221,7 +221,7 @@ void NumberedLineFiles::ReadTextLine(int fileNumber) {
   }
   f->readLine();
   IniLine = f->IniLine;
-  noteFlags(*f);
+  note_flags(*f);
 }
 
 bool NumberedLineFiles::ReadIniLine(int fileNumber) {
@@ -232,10 +232,10 @@ bool NumberedLineFiles::ReadIniLine(int fileNumber) {
     IniLine.clear();
     return false;
   }
-  const bool usable = f->readIniLine();
+  const bool usable = f->read_ini_line();
   IniKey = f->IniKey;
   IniLine = f->IniLine;
-  noteFlags(*f);
+  note_flags(*f);
   return usable;
 }
 
@@ -246,12 +246,12 @@ void NumberedLineFiles::WriteTextLine(int fileNumber, const QString& text) {
     return;
   }
   f->writeLine(text);
-  noteFlags(*f);
+  note_flags(*f);
 }
 
-QByteArray AnsiBytes(const QString& text) { return platform::toAnsi(text); }
+QByteArray AnsiBytes(const QString& text) { return platform::to_ansi(text); }
 
-QString AnsiText(const QByteArray& bytes) { return platform::fromAnsi(bytes); }
+QString AnsiText(const QByteArray& bytes) { return platform::from_ansi(bytes); }
 
 QByteArray Utf8Encode(const QString& text) {
   QByteArray out;
@@ -326,7 +326,7 @@ QString Utf8Decode(const QByteArray& bytes) {
 int CharCode(int16_t code) { return code < 0 ? code + 65536 : code; }
 
 QByteArray ReadFileText(const QString& path) {
-  const QString real = platform::resolveCase(platform::nativeSeparators(path));
+  const QString real = platform::resolve_case(platform::native_separators(path));
   if (real.isEmpty() || !QFileInfo(real).isFile()) return QByteArray();
   QFile file(real);
   if (!file.open(QIODevice::ReadOnly)) return QByteArray();
@@ -334,7 +334,7 @@ QByteArray ReadFileText(const QString& path) {
 }
 
 int WriteFileText(const QString& path, const QByteArray& bytes) {
-  return platform::writeFileReplacing(platform::resolveForWrite(platform::nativeSeparators(path)), bytes);
+  return platform::write_file_replacing(platform::resolve_for_write(platform::native_separators(path)), bytes);
 }
 
 int WriteFileText(const QString& path, const QString& text) { return WriteFileText(path, AnsiBytes(text)); }
@@ -342,8 +342,8 @@ int WriteFileText(const QString& path, const QString& text) { return WriteFileTe
 QString GetKeyValue(const QString& text, const QString& key) {
   // The start of the text counts as the start of a line.
   const QString whole = QStringLiteral("\r\n") + text;
-  const QString lower = lowerEachUnit(whole);
-  const QString k = lowerEachUnit(key);
+  const QString lower = lower_each_unit(whole);
+  const QString k = lower_each_unit(key);
   int pos = lower.indexOf(QStringLiteral("\r\n") + k + QStringLiteral(" ="));
   int skip = k.size() + 4;
   if (pos < 0) {

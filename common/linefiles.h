@@ -43,11 +43,11 @@ class LineFile {
   // Opens an existing file for reading. A path that names no file sets the
   // error state to -1 and opens nothing; otherwise the error state is
   // cleared. A file that is open already stays open (error 55).
-  void openIn(const QString& path, int mode);
+  void open_in(const QString& path, int mode);
   // Opens a file for writing. The lines go to a new file that replaces the
   // old one at close(), so a failed save leaves the previous file as it was;
   // a failure is left in the error state and is otherwise passed over.
-  void openOut(const QString& path, int mode);
+  void open_out(const QString& path, int mode);
   // Closes the file (an output file is put in place now) and clears the flags.
   void close();
   bool isOpen() const { return open_; }
@@ -60,7 +60,7 @@ class LineFile {
   void readLine();
   // Reads a line and splits it at the first "=" into IniKey and IniLine, both
   // trimmed of blanks. True unless the key is empty or begins with ";".
-  bool readIniLine();
+  bool read_ini_line();
   // Writes the text and CR LF in the file's encoding.
   void writeLine(const QString& text);
 
@@ -69,8 +69,8 @@ class LineFile {
   // True while no error is pending.
   bool ok() const { return *err_ == 0; }
 
-  QString IniKey;   // key of the last readIniLine, trimmed, case as written
-  QString IniLine;  // the last line read, or the value part after readIniLine
+  QString IniKey;   // key of the last read_ini_line, trimmed, case as written
+  QString IniLine;  // the last line read, or the value part after read_ini_line
   bool TextUtf8 = false;
   bool TextBomPending = false;
 
@@ -120,8 +120,8 @@ class NumberedLineFiles {
 
  private:
   LineFile* numbered(int fileNumber) const;
-  LineFile* openNumber(int fileNumber);
-  void noteFlags(const LineFile& f);
+  LineFile* open_number(int fileNumber);
+  void note_flags(const LineFile& f);
 
   int err_ = 0;
   std::map<int, std::unique_ptr<LineFile>> files_;

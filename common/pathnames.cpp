@@ -12,13 +12,13 @@ namespace common {
 
 namespace {
 
-int lastSeparator(const QString& path) {
+int last_separator(const QString& path) {
   return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
 bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
-QString joinDisplay(const QString& head, const QString& tail) {
+QString join_display(const QString& head, const QString& tail) {
   if (head.isEmpty()) return tail;
   return isSeparator(head.back()) ? head + tail : head + QLatin1Char('/') + tail;
 }
@@ -26,7 +26,7 @@ QString joinDisplay(const QString& head, const QString& tail) {
 }  // namespace
 
 QString GetFolder(const QString& path) {
-  const int pos = lastSeparator(path);
+  const int pos = last_separator(path);
   if (pos < 0) return QString();
   const QString folder = path.left(pos);
   return folder.isEmpty() ? QStringLiteral("/") : folder;
@@ -34,12 +34,12 @@ QString GetFolder(const QString& path) {
 
 QString SplitFolderFile(QString& path) {
   const QString folder = GetFolder(path);
-  const int pos = lastSeparator(path);
+  const int pos = last_separator(path);
   if (pos >= 0) path = path.mid(pos + 1);
   return folder;
 }
 
-QString GetFileName(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+QString GetFileName(const QString& path) { return path.mid(last_separator(path) + 1); }
 
 QString AddSlash(const QString& path) {
   if (!path.isEmpty() && isSeparator(path.back())) return path;
@@ -84,7 +84,7 @@ QString ShortenPath(const QString& path, int maximum) {
   QString tail = QStringLiteral(".../") + last + QLatin1Char('/') + file;
   if (file.size() + last.size() + 4 > maximum || last.isEmpty()) tail = QStringLiteral(".../") + file;
   while (tail.size() + head.size() + 1 > maximum && head.size() >= 3) head = GetFolder(head);
-  if (!head.isEmpty() && tail.size() + head.size() + 1 <= maximum) return joinDisplay(head, tail);
+  if (!head.isEmpty() && tail.size() + head.size() + 1 <= maximum) return join_display(head, tail);
   return tail;
 }
 
@@ -109,16 +109,16 @@ QString SafeFileName(const QString& name) {
 
 QString ShortPath(const QString& path) {
   if (path.isEmpty()) return QString();
-  return platform::CommandPath(platform::nativeSeparators(path));
+  return platform::CommandPath(platform::native_separators(path));
 }
 
 QStringList listed_files(const QString& folder, const QString& pattern) {
   QString mask = pattern;
   while (!mask.isEmpty() && isSeparator(mask.front())) mask.remove(0, 1);
-  const QString real = platform::resolveCase(platform::nativeSeparators(folder));
+  const QString real = platform::resolve_case(platform::native_separators(folder));
   QStringList names;
   if (real.isEmpty()) return names;
-  for (const QString& name : platform::listFolder(real, mask, platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(real, mask, platform::EntryKind::Files)) {
     if (!name.startsWith(QLatin1Char('.'))) names << name;
   }
   return names;

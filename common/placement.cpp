@@ -4,7 +4,7 @@
 
 namespace common {
 
-QRect ReadVirtualScreen() { return platform::virtualScreen(); }
+QRect ReadVirtualScreen() { return platform::virtual_screen(); }
 
 void PlaceOnScreen(const QRect& screenTwips, int formWidth, int formHeight, int& left, int& top) {
   if (screenTwips.width() <= 0 || screenTwips.height() <= 0) return;

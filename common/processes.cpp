@@ -17,22 +17,22 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
   Q_UNUSED(showValue)
   QString folder;
   if (!workingFolder.isEmpty()) {
-    folder = platform::resolveCase(platform::nativeSeparators(workingFolder));
+    folder = platform::resolve_case(platform::native_separators(workingFolder));
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return platform::kStartBadDirectory;
   }
-  const QString program = platform::resolveProgram(application);
+  const QString program = platform::resolve_program(application);
   if (program.isEmpty()) {
-    const int err = platform::startError(platform::nativeSeparators(application), folder);
+    const int err = platform::start_error(platform::native_separators(application), folder);
     return err != platform::kStartOk ? err : platform::kStartFileNotFound;
   }
-  QStringList args = platform::splitCommandLine(commandLine);
+  QStringList args = platform::split_command_line(commandLine);
   if (!args.isEmpty()) args.removeFirst();
   QString run = program;
-  if (platform::isBatchFile(program)) {
-    run = platform::batchRunnerPath();
+  if (platform::is_batch_file(program)) {
+    run = platform::batch_runner_path();
     args = QStringList{program};
   }
-  if (const int err = platform::startError(run, folder)) return err;
+  if (const int err = platform::start_error(run, folder)) return err;
 
   QProcess process;
   process.setProgram(run);
@@ -60,9 +60,9 @@ int32_t RunMinimizedAndWait(const QString& application, const QString& commandLi
 }
 
 int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner) {
-  QString name = platform::nativeSeparators(file);
+  QString name = platform::native_separators(file);
   const QString part = SplitFolderFile(name);
-  QString dir = platform::nativeSeparators(baseFolder);
+  QString dir = platform::native_separators(baseFolder);
   if (!part.isEmpty()) dir += QLatin1Char('/') + part;
   if (dir.size() > 2) {
     QString rest = dir.mid(2);
@@ -72,19 +72,19 @@ int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchR
   }
   if (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
 
-  const QString realDir = dir.isEmpty() ? QStringLiteral(".") : platform::resolveCase(dir);
+  const QString realDir = dir.isEmpty() ? QStringLiteral(".") : platform::resolve_case(dir);
   if (realDir.isEmpty() || !QFileInfo(realDir).isDir()) return kShellPathNotFound;
-  const QString target = platform::resolveCase(platform::joinPath(realDir, name));
+  const QString target = platform::resolve_case(platform::join_path(realDir, name));
   if (target.isEmpty()) return kShellFileNotFound;
 
-  if (platform::isBatchFile(name)) {
-    const QString runner = platform::batchRunnerPath();
-    if (platform::startError(runner, QString()) != platform::kStartOk) return kShellNoAssociation;
-    return platform::start_detached(runner, {platform::lastComponent(target)}, realDir, batchRunner)
+  if (platform::is_batch_file(name)) {
+    const QString runner = platform::batch_runner_path();
+    if (platform::start_error(runner, QString()) != platform::kStartOk) return kShellNoAssociation;
+    return platform::start_detached(runner, {platform::last_component(target)}, realDir, batchRunner)
                ? kShellHandedOver
                : kShellNoAssociation;
   }
-  return platform::openWithDesktop(target) ? kShellHandedOver : kShellNoAssociation;
+  return platform::open_with_desktop(target) ? kShellHandedOver : kShellNoAssociation;
 }
 
 }  // namespace common

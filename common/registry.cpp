@@ -4,20 +4,20 @@
 
 namespace common {
 
-int32_t CreateRegKey(uint32_t root, const QString& keyPath) { return platform::regCreateKey(root, keyPath); }
+int32_t CreateRegKey(uint32_t root, const QString& keyPath) { return platform::reg_create_key(root, keyPath); }
 
 int32_t SetRegValue(uint32_t root, const QString& keyPath, const QString& valueName, const QString& value,
                     int type) {
-  if (type == REG_SZ) return platform::regSetValue(root, keyPath, valueName, {REG_SZ, value});
+  if (type == REG_SZ) return platform::reg_set_value(root, keyPath, valueName, {REG_SZ, value});
   if (type == REG_DWORD) {
     const int32_t number = RoundLong(LeadingNumber(value));
-    return platform::regSetValue(root, keyPath, valueName, {REG_DWORD, QString::number(number)});
+    return platform::reg_set_value(root, keyPath, valueName, {REG_DWORD, QString::number(number)});
   }
   return 0;
 }
 
 QString GetRegValue(uint32_t root, const QString& keyPath, const QString& valueName) {
-  const auto value = platform::regValue(root, keyPath, valueName);
+  const auto value = platform::reg_value(root, keyPath, valueName);
   if (!value) return QString();
   switch (value->type) {
     case REG_SZ:

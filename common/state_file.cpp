@@ -18,32 +18,32 @@ QString listed(const QString& folder) { return folder.isEmpty() ? QStringLiteral
 
 StateFile::StateFile(const QString& folder, const QString& prefix) : folder_(folder), prefix_(prefix) {}
 
-QString StateFile::pathOf(const QString& stage) const {
+QString StateFile::path_of(const QString& stage) const {
   return folder_ + prefix_ + QLatin1Char('.') + stage + QStringLiteral(".state");
 }
 
-QString StateFile::path() const { return stage_.isEmpty() ? QString() : pathOf(stage_); }
+QString StateFile::path() const { return stage_.isEmpty() ? QString() : path_of(stage_); }
 
-void StateFile::removeMatching(const QString& pattern) const {
-  for (const QString& name : platform::listFolder(listed(folder_), pattern, platform::EntryKind::Files)) {
-    QFile::remove(platform::joinPath(listed(folder_), name));
+void StateFile::remove_matching(const QString& pattern) const {
+  for (const QString& name : platform::list_folder(listed(folder_), pattern, platform::EntryKind::Files)) {
+    QFile::remove(platform::join_path(listed(folder_), name));
   }
 }
 
 bool StateFile::start(const QString& stage, const QByteArray& firstBytes) {
   stage_.clear();
-  removeMatching(prefix_ + QStringLiteral(".*.state"));
-  if (platform::writeFileReplacing(pathOf(stage), firstBytes) != platform::kFileOk) return false;
+  remove_matching(prefix_ + QStringLiteral(".*.state"));
+  if (platform::write_file_replacing(path_of(stage), firstBytes) != platform::kFileOk) return false;
   stage_ = stage;
   return true;
 }
 
 bool StateFile::moveTo(const QString& stage) {
   if (stage_.isEmpty() || stage.isEmpty() || stage == stage_) return false;
-  const QString target = pathOf(stage);
+  const QString target = path_of(stage);
   if (stage == QLatin1String(kFinalStage)) {
-    removeMatching(platform::lastComponent(target));
-  } else if (!platform::resolveCase(target).isEmpty()) {
+    remove_matching(platform::last_component(target));
+  } else if (!platform::resolve_case(target).isEmpty()) {
     return false;
   }
   if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0) return false;
@@ -52,7 +52,7 @@ bool StateFile::moveTo(const QString& stage) {
 }
 
 bool StateFile::append(const QByteArray& bytes) {
-  return !stage_.isEmpty() && platform::appendToFile(path(), bytes) == platform::kFileOk;
+  return !stage_.isEmpty() && platform::append_to_file(path(), bytes) == platform::kFileOk;
 }
 
 }  // namespace common

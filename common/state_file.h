@@ -38,10 +38,10 @@ class StateFile {
   // The stage and file of the run; empty before a successful start.
   const QString& stage() const { return stage_; }
   QString path() const;
-  QString pathOf(const QString& stage) const;
+  QString path_of(const QString& stage) const;
 
  private:
-  void removeMatching(const QString& pattern) const;
+  void remove_matching(const QString& pattern) const;
 
   QString folder_;
   QString prefix_;

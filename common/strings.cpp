@@ -9,7 +9,7 @@ namespace common {
 
 namespace {
 
-QString trimBlanksLeft(const QString& text) {
+QString trim_blanks_left(const QString& text) {
   int i = 0;
   while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
   return text.mid(i);
@@ -89,7 +89,7 @@ void TakeToken(QString& text, QString& token, const QString& delimiter) {
     return;
   }
   token = text.left(pos);
-  text = trimBlanksLeft(text.mid(pos + 1));
+  text = trim_blanks_left(text.mid(pos + 1));
 }
 
 QString GetToken(QString& text, const QString& delimiter) {
@@ -129,7 +129,7 @@ QString HexPad(int32_t value, int width) {
 }
 
 bool MatchWildcard(const QString& pattern, const QString& text) {
-  return platform::wildcardMatchExact(pattern, text);
+  return platform::wildcard_match_exact(pattern, text);
 }
 
 void AddString(StringList& list, const QString& value) { list.append(value); }

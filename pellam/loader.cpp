@@ -79,7 +79,7 @@ void Loader::WaitForEvents(int ms) {
 // and only then lets the window process its messages, while the machine
 // works on that packet.
 void Loader::WaitForReply(int ms) {
-  const int handle = socketModule().RawSocketHandle;
+  const int handle = socket_module().RawSocketHandle;
   if (handle < 0 || !socket_) {
     WaitForEvents(ms);
     return;
@@ -100,7 +100,7 @@ void Loader::WaitForReply(int ms) {
   }
 }
 
-bool Loader::AbortRequested() const { return !platform::resolveCase(options_.AbortRequestPath).isEmpty(); }
+bool Loader::AbortRequested() const { return !platform::resolve_case(options_.AbortRequestPath).isEmpty(); }
 
 void Loader::StartUp(const QString& commandLine) {
   commandLine_ = commandLine;
@@ -117,7 +117,7 @@ void Loader::StartUp(const QString& commandLine) {
   rs_.TotalBytes = 0;
   rs_.FileSizes.clear();
   for (const QString& name : options_.Files) {
-    const QString path = platform::resolveCase(options_.Folder + name);
+    const QString path = platform::resolve_case(options_.Folder + name);
     const QFileInfo info(path);
     const qint64 size = !path.isEmpty() && info.isFile() ? info.size() : 0;
     rs_.FileSizes.push_back(size);
@@ -618,13 +618,13 @@ bool Loader::SendPacket(const QByteArray& packet) {
   int done = 0;
   while (done < packet.size()) {
     int sent = 0;
-    const int result = socketModule().SendRaw(packet.constData() + done, packet.size() - done, &sent);
+    const int result = socket_module().SendRaw(packet.constData() + done, packet.size() - done, &sent);
     if (result != 0 && result != kWsaEwouldblock) return false;
     done += sent;
     if (done >= packet.size()) break;
     const qint64 left = deadline - Now();
-    if (left <= 0 || socketModule().RawSocketHandle < 0) return false;
-    pollfd p{socketModule().RawSocketHandle, POLLOUT, 0};
+    if (left <= 0 || socket_module().RawSocketHandle < 0) return false;
+    pollfd p{socket_module().RawSocketHandle, POLLOUT, 0};
     ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, 100)));
   }
   return true;
@@ -666,7 +666,7 @@ void Loader::LoadFile(int index) {
   ++rs_.CommandsSent;
   view_->ShowFileRead(QString(), true);
   PreparePackets(size);
-  ReadPackets(platform::resolveCase(options_.Folder + options_.Files[index]));
+  ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
   const QString prefix = bank < kFirstAuxBank ? QStringLiteral("~01@LDIM") : QStringLiteral("~01@LDAUX");
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;

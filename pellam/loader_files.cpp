@@ -13,14 +13,14 @@ namespace {
 
 // A line of the state file or the log: the message, a blank and the time.
 QByteArray LineOf(const QString& message) {
-  return platform::toAnsi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
+  return platform::to_ansi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
                           QStringLiteral("\r\n"));
 }
 
 void AppendLine(const QString& path, const QString& message) {
-  const QString existing = platform::resolveCase(path);
+  const QString existing = platform::resolve_case(path);
   // A log line that cannot be written has nowhere else to go.
-  (void)platform::appendToFile(existing.isEmpty() ? path : existing, LineOf(message));
+  (void)platform::append_to_file(existing.isEmpty() ? path : existing, LineOf(message));
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ QString StateHeaderLine() {
 StateFiles::StateFiles(const QString& folder, const QString& prefix, bool logEnabled)
     : folder_(folder), prefix_(prefix), logEnabled_(logEnabled), file_(folder, prefix) {}
 
-QString StateFiles::StatePath(const QString& stage) const { return file_.pathOf(stage); }
+QString StateFiles::StatePath(const QString& stage) const { return file_.path_of(stage); }
 
 QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(".log"); }
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
   if (!stage.isEmpty() && stage != file_.stage()) {
     if (file_.stage().isEmpty()) {
-      file_.start(stage, platform::toAnsi(StateHeaderLine() + QStringLiteral("\r\n")));
+      file_.start(stage, platform::to_ansi(StateHeaderLine() + QStringLiteral("\r\n")));
     } else {
       file_.moveTo(stage);
     }

@@ -125,9 +125,9 @@ void Loader_Form::Form_Load(const QString& commandLine) {
   txtMACHINE->setText(o.Machine);
   labMACHINE->setVisible(!o.Machine.isEmpty());
   QString room = o.Room;
-  const QString firstWord = common::GetToken(room, QStringLiteral(" "));
-  txtROOM->setText(firstWord);
-  labROOM->setVisible(!firstWord.isEmpty());
+  const QString first_word = common::GetToken(room, QStringLiteral(" "));
+  txtROOM->setText(first_word);
+  labROOM->setVisible(!first_word.isEmpty());
   labINFO->setText(loader_->InfoLine());
   labFILE->setText(loader_->FileSummary());
   if (o.HelpRequested) boxes_.Inform(Msg(20), Msg(29));

@@ -107,7 +107,7 @@ void DeriveFileSettings(LoaderOptions& o) {
   }
   // The folder was lower-cased with the line: find it as it is spelt.
   if (!o.Folder.isEmpty()) {
-    const QString found = platform::resolveCase(o.Folder);
+    const QString found = platform::resolve_case(o.Folder);
     if (!found.isEmpty()) o.Folder = found.endsWith(QLatin1Char('/')) ? found : found + QLatin1Char('/');
   }
   // The tag reaches file names: separators and wildcard characters never do.

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   common::GuardedApplication app(argc, argv);
   pellam::WidgetBoxes boxes;
-  pellam::socketModule().ShowMessageBox = [&boxes](const QString& text, const QString& title) {
+  pellam::socket_module().ShowMessageBox = [&boxes](const QString& text, const QString& title) {
     boxes.Inform(text, title);
   };
   // Length of one second of the time-outs; only tests shorten it.
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   pellam::Loader_Form form(boxes, pellam::LoaderTiming{secondMs > 0 ? secondMs : 1000});
   // A handler's failure goes to the log; it is shown unless the run is
   // unattended (a box would hold up the run that waits for the state file).
-  app.setFailureReport([&form, &boxes](const QString& text) {
+  app.set_failure_report([&form, &boxes](const QString& text) {
     form.Run().Files().WriteLog(QLatin1Char(' ') + text);
     const pellam::LoaderOptions& o = form.Run().Options();
     if (!(o.AutoStart && o.ExitWhenDone)) boxes.Inform(text, pellam::Msg(29));

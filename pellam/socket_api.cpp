@@ -19,11 +19,11 @@ namespace pellam::sockapi {
 namespace {
 
 int fail(int err) {
-  socketModule().LastError = wsaFromErrno(err);
+  socket_module().LastError = wsa_from_errno(err);
   return -1;
 }
 
-int failIfNegative(long result) {
+int fail_if_negative(long result) {
   if (result < 0) return fail(errno);
   return static_cast<int>(result);
 }
@@ -37,78 +37,78 @@ sockaddr_in makeAddress(std::uint32_t address, int port) {
   return out;
 }
 
-void readAddress(const sockaddr_in& in, std::uint32_t* address, int* port) {
+void read_address(const sockaddr_in& in, std::uint32_t* address, int* port) {
   if (address) *address = in.sin_addr.s_addr;
   if (port) *port = ntohs(in.sin_port);
 }
 
 }  // namespace
 
-int openSocket(bool udp) {
+int open_socket(bool udp) {
   const int type = (udp ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC;
-  return failIfNegative(::socket(AF_INET, type, udp ? IPPROTO_UDP : IPPROTO_TCP));
+  return fail_if_negative(::socket(AF_INET, type, udp ? IPPROTO_UDP : IPPROTO_TCP));
 }
 
-int closeSocket(int socket) { return failIfNegative(::close(socket)); }
+int close_socket(int socket) { return fail_if_negative(::close(socket)); }
 
-int bindTo(int socket, std::uint32_t address, int port) {
+int bind_to(int socket, std::uint32_t address, int port) {
   const sockaddr_in where = makeAddress(address, port);
-  return failIfNegative(::bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where));
+  return fail_if_negative(::bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
 
-int connectTo(int socket, std::uint32_t address, int port) {
+int connect_to(int socket, std::uint32_t address, int port) {
   const sockaddr_in where = makeAddress(address, port);
   if (::connect(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0) {
-    socketModule().NoteConnectStarted(socket);
+    socket_module().NoteConnectStarted(socket);
     return 0;
   }
   if (errno == EINPROGRESS) {
-    socketModule().NoteConnectStarted(socket);
-    socketModule().LastError = kWsaEwouldblock;
+    socket_module().NoteConnectStarted(socket);
+    socket_module().LastError = kWsaEwouldblock;
     return -1;
   }
   return fail(errno);
 }
 
-int listenOn(int socket, int backlog) {
+int listen_on(int socket, int backlog) {
   if (::listen(socket, backlog) != 0) return fail(errno);
-  socketModule().NoteListening(socket);
+  socket_module().NoteListening(socket);
   return 0;
 }
 
-int acceptFrom(int socket, std::uint32_t* peerAddress, int* peerPort) {
+int accept_from(int socket, std::uint32_t* peerAddress, int* peerPort) {
   sockaddr_in peer;
   socklen_t length = sizeof peer;
   std::memset(&peer, 0, sizeof peer);
   const int accepted =
       ::accept4(socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
   const int err = errno;
-  socketModule().NoteReceived(socket);
+  socket_module().NoteReceived(socket);
   if (accepted < 0) return fail(err);
-  readAddress(peer, peerAddress, peerPort);
+  read_address(peer, peerAddress, peerPort);
   return accepted;
 }
 
-int sendSome(int socket, const char* data, int length) {
+int send_some(int socket, const char* data, int length) {
   const ssize_t sent = ::send(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL);
   if (sent < 0) {
     const int err = errno;
-    if (err == EAGAIN || err == EWOULDBLOCK) socketModule().NoteSendBlocked(socket);
+    if (err == EAGAIN || err == EWOULDBLOCK) socket_module().NoteSendBlocked(socket);
     return fail(err);
   }
   return static_cast<int>(sent);
 }
 
-int sendDatagram(int socket, const char* data, int length, std::uint32_t address, int port) {
+int send_datagram(int socket, const char* data, int length, std::uint32_t address, int port) {
   const sockaddr_in where = makeAddress(address, port);
-  return failIfNegative(::sendto(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
+  return fail_if_negative(::sendto(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
                                  reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
 
 int receive(int socket, char* buffer, int length, bool peek) {
   const ssize_t got = ::recv(socket, buffer, static_cast<size_t>(length), peek ? MSG_PEEK : 0);
   const int err = errno;
-  socketModule().NoteReceived(socket);
+  socket_module().NoteReceived(socket);
   if (got < 0) return fail(err);
   return static_cast<int>(got);
 }
@@ -122,21 +122,21 @@ int receiveFrom(int socket, char* buffer, int length, bool peek, std::uint32_t* 
   const ssize_t got = ::recvfrom(socket, buffer, static_cast<size_t>(length), flags,
                                  reinterpret_cast<sockaddr*>(&from), &fromLength);
   const int err = errno;
-  socketModule().NoteReceived(socket);
+  socket_module().NoteReceived(socket);
   if (got < 0) return fail(err);
-  readAddress(from, fromAddress, fromPort);
+  read_address(from, fromAddress, fromPort);
   *truncated = got > length;
   return got > length ? length : static_cast<int>(got);
 }
 
-int pendingBytes(int socket, int* count) {
+int pending_bytes(int socket, int* count) {
   int value = 0;
   if (::ioctl(socket, FIONREAD, &value) != 0) return fail(errno);
   *count = value;
   return 0;
 }
 
-int getIntOption(int socket, int level, int name, int* value) {
+int get_int_option(int socket, int level, int name, int* value) {
   int out = 0;
   socklen_t length = sizeof out;
   if (::getsockopt(socket, level, name, &out, &length) != 0) return fail(errno);
@@ -144,8 +144,8 @@ int getIntOption(int socket, int level, int name, int* value) {
   return 0;
 }
 
-int setIntOption(int socket, int level, int name, int value) {
-  return failIfNegative(::setsockopt(socket, level, name, &value, sizeof value));
+int set_int_option(int socket, int level, int name, int value) {
+  return fail_if_negative(::setsockopt(socket, level, name, &value, sizeof value));
 }
 
 int localName(int socket, std::uint32_t* address, int* port) {
@@ -153,7 +153,7 @@ int localName(int socket, std::uint32_t* address, int* port) {
   socklen_t length = sizeof where;
   std::memset(&where, 0, sizeof where);
   if (::getsockname(socket, reinterpret_cast<sockaddr*>(&where), &length) != 0) return fail(errno);
-  readAddress(where, address, port);
+  read_address(where, address, port);
   return 0;
 }
 
@@ -162,7 +162,7 @@ int peerName(int socket, std::uint32_t* address, int* port) {
   socklen_t length = sizeof where;
   std::memset(&where, 0, sizeof where);
   if (::getpeername(socket, reinterpret_cast<sockaddr*>(&where), &length) != 0) return fail(errno);
-  readAddress(where, address, port);
+  read_address(where, address, port);
   return 0;
 }
 
@@ -170,16 +170,16 @@ int hostName(QString* name) {
   char buffer[256];
   std::memset(buffer, 0, sizeof buffer);
   if (::gethostname(buffer, sizeof buffer - 1) != 0) return fail(errno);
-  *name = platform::fromAnsi(QByteArray(buffer));
+  *name = platform::from_ansi(QByteArray(buffer));
   return 0;
 }
 
-QString dottedText(std::uint32_t address) {
+QString dotted_text(std::uint32_t address) {
   const auto* b = reinterpret_cast<const unsigned char*>(&address);
   return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
 }
 
-bool parseAddress(const QString& text, std::uint32_t* address) {
+bool parse_address(const QString& text, std::uint32_t* address) {
   const QByteArray bytes = text.toLatin1();
   if (bytes.isEmpty()) return false;
   for (const char c : bytes) {
@@ -193,14 +193,14 @@ bool parseAddress(const QString& text, std::uint32_t* address) {
   return true;
 }
 
-int resolveNow(const QString& host, std::uint32_t* address) {
+int resolve_now(const QString& host, std::uint32_t* address) {
   addrinfo hints;
   std::memset(&hints, 0, sizeof hints);
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  const int result = ::getaddrinfo(platform::toAnsi(host).constData(), nullptr, &hints, &found);
-  if (result != 0) return wsaFromResolver(result);
+  const int result = ::getaddrinfo(platform::to_ansi(host).constData(), nullptr, &hints, &found);
+  if (result != 0) return wsa_from_resolver(result);
   int code = kWsaNoData;
   for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
     if (entry->ai_family == AF_INET && entry->ai_addr) {

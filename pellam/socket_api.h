@@ -1,7 +1,7 @@
 #pragma once
 // The socket calls of the component: POSIX sockets in non-blocking mode,
 // shaped as the component expects them (-1 on failure, the Windows Sockets
-// code of the failure in socketModule().LastError). Sends never raise SIGPIPE.
+// code of the failure in socket_module().LastError). Sends never raise SIGPIPE.
 // Addresses are IPv4 in network order.
 
 #include <QString>
@@ -11,35 +11,35 @@
 namespace pellam::sockapi {
 
 // socket(AF_INET, stream or datagram), non-blocking, closed on exec.
-int openSocket(bool udp);
-int closeSocket(int socket);
-int bindTo(int socket, std::uint32_t address, int port);
+int open_socket(bool udp);
+int close_socket(int socket);
+int bind_to(int socket, std::uint32_t address, int port);
 // A connection under way counts as success (its outcome comes as FD_CONNECT);
 // EINPROGRESS is reported as 10035 as well.
-int connectTo(int socket, std::uint32_t address, int port);
-int listenOn(int socket, int backlog);
+int connect_to(int socket, std::uint32_t address, int port);
+int listen_on(int socket, int backlog);
 // The accepted socket, non-blocking; the peer's address and port.
-int acceptFrom(int socket, std::uint32_t* peerAddress, int* peerPort);
-int sendSome(int socket, const char* data, int length);
-int sendDatagram(int socket, const char* data, int length, std::uint32_t address, int port);
+int accept_from(int socket, std::uint32_t* peerAddress, int* peerPort);
+int send_some(int socket, const char* data, int length);
+int send_datagram(int socket, const char* data, int length, std::uint32_t address, int port);
 int receive(int socket, char* buffer, int length, bool peek);
 // A datagram longer than `length` delivers its first `length` bytes and sets
 // *truncated.
 int receiveFrom(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress,
                 int* fromPort, bool* truncated);
 // FIONREAD: bytes waiting (the next datagram's size on a datagram socket).
-int pendingBytes(int socket, int* count);
-int getIntOption(int socket, int level, int name, int* value);
-int setIntOption(int socket, int level, int name, int value);
+int pending_bytes(int socket, int* count);
+int get_int_option(int socket, int level, int name, int* value);
+int set_int_option(int socket, int level, int name, int value);
 int localName(int socket, std::uint32_t* address, int* port);
 int peerName(int socket, std::uint32_t* address, int* port);
 int hostName(QString* name);
 
 // Dotted address text: the four bytes in network order, in decimal.
-QString dottedText(std::uint32_t address);
+QString dotted_text(std::uint32_t address);
 // An address in the dotted forms that inet_aton takes.
-bool parseAddress(const QString& text, std::uint32_t* address);
+bool parse_address(const QString& text, std::uint32_t* address);
 // Blocking IPv4 lookup of a name: 0 or the Windows Sockets code.
-int resolveNow(const QString& host, std::uint32_t* address);
+int resolve_now(const QString& host, std::uint32_t* address);
 
 }  // namespace pellam::sockapi

@@ -23,13 +23,13 @@ Variant Variant::date(double oleDate) {
   return v;
 }
 
-Variant Variant::ofType(int type) {
+Variant Variant::of_type(int type) {
   Variant v;
   v.type_ = type;
   return v;
 }
 
-bool Variant::toNumber(double* out) const {
+bool Variant::to_number(double* out) const {
   switch (type_) {
     case vbInteger:
     case vbLong:
@@ -61,9 +61,9 @@ bool Variant::toNumber(double* out) const {
   }
 }
 
-bool Variant::isNumeric() const {
+bool Variant::is_numeric() const {
   double unused = 0;
-  return toNumber(&unused);
+  return to_number(&unused);
 }
 
 bool Variant::operator==(const Variant& other) const {
@@ -81,17 +81,17 @@ QByteArray littleEndian(T value) {
 }
 
 template <typename T>
-T fromLittleEndian(const QByteArray& bytes) {
+T from_little_endian(const QByteArray& bytes) {
   return qFromLittleEndian<T>(bytes.constData());
 }
 
-std::uint32_t floatBits(float value) {
+std::uint32_t float_bits(float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
 }
 
-std::uint64_t doubleBits(double value) {
+std::uint64_t double_bits(double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
@@ -99,32 +99,32 @@ std::uint64_t doubleBits(double value) {
 
 }  // namespace
 
-bool variantToBytes(const Variant& value, QByteArray* out) {
+bool variant_to_bytes(const Variant& value, QByteArray* out) {
   switch (value.type()) {
     case vbInteger:
-      *out = littleEndian<std::int16_t>(static_cast<std::int16_t>(value.toInt64()));
+      *out = littleEndian<std::int16_t>(static_cast<std::int16_t>(value.to_int64()));
       return true;
     case vbLong:
-      *out = littleEndian<std::int32_t>(static_cast<std::int32_t>(value.toInt64()));
+      *out = littleEndian<std::int32_t>(static_cast<std::int32_t>(value.to_int64()));
       return true;
     case vbSingle:
-      *out = littleEndian<std::uint32_t>(floatBits(static_cast<float>(value.toReal())));
+      *out = littleEndian<std::uint32_t>(float_bits(static_cast<float>(value.toReal())));
       return true;
     case vbDouble:
     case vbDate:
-      *out = littleEndian<std::uint64_t>(doubleBits(value.toReal()));
+      *out = littleEndian<std::uint64_t>(double_bits(value.toReal()));
       return true;
     case vbCurrency:
-      *out = littleEndian<std::int64_t>(value.toInt64());
+      *out = littleEndian<std::int64_t>(value.to_int64());
       return true;
     case vbString:
-      *out = platform::toAnsi(value.toText());
+      *out = platform::to_ansi(value.toText());
       return true;
     case vbBoolean:
       *out = littleEndian<std::uint16_t>(value.toBool() ? 0xFFFF : 0x0000);
       return true;
     case vbByte:
-      *out = QByteArray(1, static_cast<char>(value.toInt64()));
+      *out = QByteArray(1, static_cast<char>(value.to_int64()));
       return true;
     case vbByteArray:
       *out = value.toBytes();
@@ -134,7 +134,7 @@ bool variantToBytes(const Variant& value, QByteArray* out) {
   }
 }
 
-int fixedSizeOf(int type) {
+int fixed_size_of(int type) {
   switch (type) {
     case vbByte:
       return 1;
@@ -156,33 +156,33 @@ int fixedSizeOf(int type) {
   }
 }
 
-Variant variantFromBytes(int type, const QByteArray& bytes) {
+Variant variant_from_bytes(int type, const QByteArray& bytes) {
   switch (type) {
     case vbInteger:
-      return Variant(fromLittleEndian<std::int16_t>(bytes));
+      return Variant(from_little_endian<std::int16_t>(bytes));
     case vbLong:
-      return Variant(fromLittleEndian<std::int32_t>(bytes));
+      return Variant(from_little_endian<std::int32_t>(bytes));
     case vbSingle: {
-      const std::uint32_t bits = fromLittleEndian<std::uint32_t>(bytes);
+      const std::uint32_t bits = from_little_endian<std::uint32_t>(bytes);
       float value = 0;
       std::memcpy(&value, &bits, sizeof value);
       return Variant(value);
     }
     case vbDouble:
     case vbDate: {
-      const std::uint64_t bits = fromLittleEndian<std::uint64_t>(bytes);
+      const std::uint64_t bits = from_little_endian<std::uint64_t>(bytes);
       double value = 0;
       std::memcpy(&value, &bits, sizeof value);
       return type == vbDate ? Variant::date(value) : Variant(value);
     }
     case vbCurrency:
-      return Variant::currency(fromLittleEndian<std::int64_t>(bytes));
+      return Variant::currency(from_little_endian<std::int64_t>(bytes));
     case vbBoolean:
-      return Variant(fromLittleEndian<std::uint16_t>(bytes) != 0);
+      return Variant(from_little_endian<std::uint16_t>(bytes) != 0);
     case vbByte:
       return Variant(static_cast<std::uint8_t>(bytes.at(0)));
     case vbString:
-      return Variant(platform::fromAnsi(bytes));
+      return Variant(platform::from_ansi(bytes));
     case vbByteArray:
       return Variant(bytes);
     default:

@@ -47,18 +47,18 @@ class Variant {
   static Variant date(double oleDate);
   // A value of a type without content here (Null, Object, ...): for callers
   // that pass such values through.
-  static Variant ofType(int type);
+  static Variant of_type(int type);
 
   int type() const { return type_; }
   bool isEmpty() const { return type_ == vbEmpty; }
 
   // Numeric: a number type, or a string that holds one number (blanks
   // around it allowed). Empty is not numeric.
-  bool isNumeric() const;
+  bool is_numeric() const;
   // The value as a number; false when not numeric.
-  bool toNumber(double* out) const;
+  bool to_number(double* out) const;
 
-  std::int64_t toInt64() const { return int_; }  // int16, int32, byte, bool, currency
+  std::int64_t to_int64() const { return int_; }  // int16, int32, byte, bool, currency
   double toReal() const { return real_; }        // float, double, date
   bool toBool() const { return int_ != 0; }
   const QString& toText() const { return text_; }
@@ -77,15 +77,15 @@ class Variant {
 
 // The bytes of a value (little-endian numbers, ANSI text); false for a type
 // that has no byte form.
-bool variantToBytes(const Variant& value, QByteArray* out);
+bool variant_to_bytes(const Variant& value, QByteArray* out);
 
 // The size of a fixed-size type, 0 for string and byte array, -1 for a type
 // that cannot be received.
-int fixedSizeOf(int type);
+int fixed_size_of(int type);
 
 // The value of `type` that `bytes` encode; `bytes` holds exactly the type's
 // size for fixed-size types.
-Variant variantFromBytes(int type, const QByteArray& bytes);
+Variant variant_from_bytes(int type, const QByteArray& bytes);
 
 // A first-in first-out byte buffer with cheap removal at the front.
 class ByteQueue {

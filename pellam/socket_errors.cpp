@@ -116,14 +116,14 @@ constexpr ErrnoCode kErrnoCodes[] = {
 
 }  // namespace
 
-QString wsaErrorText(int code) {
+QString wsa_error_text(int code) {
   for (const CodeText& entry : kTexts) {
     if (entry.code == code) return QString::fromLatin1(entry.text);
   }
   return QStringLiteral("Unknown error.");
 }
 
-int wsaFromErrno(int err) {
+int wsa_from_errno(int err) {
   if (err == 0) return 0;
   for (const ErrnoCode& entry : kErrnoCodes) {
     if (entry.err == err) return entry.code;
@@ -131,7 +131,7 @@ int wsaFromErrno(int err) {
   return kUnmappedErrnoBase + err;
 }
 
-int wsaFromResolver(int gaiResult) {
+int wsa_from_resolver(int gaiResult) {
   switch (gaiResult) {
     case 0:
       return 0;
@@ -145,7 +145,7 @@ int wsaFromResolver(int gaiResult) {
     case EAI_MEMORY:
       return kWsaEnobufs;
     case EAI_SYSTEM:
-      return wsaFromErrno(errno);
+      return wsa_from_errno(errno);
     default:
       return kWsaNoRecovery;
   }

@@ -73,13 +73,13 @@ extern const char* const kTextOutOfMemory;       // 7
 extern const char* const kTextOverflow;          // 6
 
 // The text of a Windows Sockets code; "Unknown error." for any other number.
-QString wsaErrorText(int code);
+QString wsa_error_text(int code);
 
 // The Windows Sockets code of a POSIX errno value (0 for 0).
-int wsaFromErrno(int err);
+int wsa_from_errno(int err);
 
 // The Windows Sockets code of a getaddrinfo result (0 for 0).
-int wsaFromResolver(int gaiResult);
+int wsa_from_resolver(int gaiResult);
 
 // A failed call of the component: number, description and source
 // ("CSocketUnit." or "modSocketUnit." followed by the operation).

@@ -48,7 +48,7 @@ bool isListening(int socket) {
   return ::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &value, &length) == 0 && value != 0;
 }
 
-bool isDatagram(int socket) {
+bool is_datagram(int socket) {
   int value = 0;
   socklen_t length = sizeof value;
   return ::getsockopt(socket, SOL_SOCKET, SO_TYPE, &value, &length) == 0 && value == SOCK_DGRAM;
@@ -89,10 +89,10 @@ modSocketUnit::~modSocketUnit() {
   }
   sockets_.clear();
   dispatchDepth_ = 0;
-  flushRetired();
+  flush_retired();
 }
 
-modSocketUnit& socketModule() {
+modSocketUnit& socket_module() {
   static modSocketUnit state;
   return state;
 }
@@ -119,7 +119,7 @@ int modSocketUnit::FinalizeProcesses() {
 }
 
 bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEvents) {
-  if (dispatchDepth_ == 0) flushRetired();
+  if (dispatchDepth_ == 0) flush_retired();
   if (sockets_.count(socket)) {
     sockets_[socket]->owner = owner;
     return true;
@@ -128,14 +128,14 @@ bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEven
   slot->socket = socket;
   slot->serial = nextSerial_++;
   slot->owner = owner;
-  slot->udp = isDatagram(socket);
+  slot->udp = is_datagram(socket);
   slot->listening = !slot->udp && isListening(socket);
   const std::uint64_t serial = slot->serial;
   slot->reader = new ReadyNotifier(socket, QSocketNotifier::Read, [this, socket, serial](QSocketNotifier* self) {
-    onReadable(socket, serial, self);
+    on_readable(socket, serial, self);
   });
   slot->writer = new ReadyNotifier(socket, QSocketNotifier::Write, [this, socket, serial](QSocketNotifier* self) {
-    onWritable(socket, serial, self);
+    on_writable(socket, serial, self);
   });
   Slot& placed = *slot;
   sockets_[socket] = std::move(slot);
@@ -143,7 +143,7 @@ bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEven
   // socket is connected already; a stream socket waits for connect or listen.
   if (placed.udp || !wantEvents) {
     placed.readActive = true;
-    armRead(placed);
+    arm_read(placed);
   }
   return true;
 }
@@ -154,7 +154,7 @@ void modSocketUnit::UnregisterSocket(int socket) {
   retire(it->second->reader);
   retire(it->second->writer);
   sockets_.erase(it);
-  if (dispatchDepth_ == 0) flushRetired();
+  if (dispatchDepth_ == 0) flush_retired();
 }
 
 bool modSocketUnit::IsSocketRegistered(int socket) const { return sockets_.count(socket) != 0; }
@@ -185,7 +185,7 @@ int modSocketUnit::StartHostLookup(const QString& host, HostLookupBuffer* buffer
     } else if (addresses.empty()) {
       error = kWsaNoData;
     }
-    onLookupDone(info.lookupId(), error, addresses);
+    on_lookup_done(info.lookupId(), error, addresses);
   });
   if (task <= 0) {
     LastError = kWsaNoRecovery;
@@ -201,7 +201,7 @@ void modSocketUnit::CancelHostLookup(int task) { lookups_.erase(task); }
 
 void modSocketUnit::ForgetHostLookup(int task) { lookups_.erase(task); }
 
-void modSocketUnit::onLookupDone(int task, int error, const std::vector<std::uint32_t>& addresses) {
+void modSocketUnit::on_lookup_done(int task, int error, const std::vector<std::uint32_t>& addresses) {
   auto it = lookups_.find(task);
   if (it == lookups_.end()) return;  // cancelled, or its object is gone
   const Lookup lookup = it->second;
@@ -257,25 +257,25 @@ void modSocketUnit::ReleaseAcceptedSocket(int socket) {
   last.reset();  // may end the holder; the map is consistent by now
 }
 
-QString modSocketUnit::GetErrorDescription(int code) { return wsaErrorText(code); }
+QString modSocketUnit::GetErrorDescription(int code) { return wsa_error_text(code); }
 
 int modSocketUnit::SendRaw(const char* data, int length, int* sent) {
   if (sent) *sent = 0;
   if (RawSocketHandle == -1) return kWsaEnotsock;
   if (length <= 0) return 0;
-  const int result = sockapi::sendSome(RawSocketHandle, data, length);
+  const int result = sockapi::send_some(RawSocketHandle, data, length);
   if (result < 0) return LastError;
   if (sent) *sent = result;
   return 0;
 }
 
-modSocketUnit::Slot* modSocketUnit::findSlot(int socket, std::uint64_t serial) {
+modSocketUnit::Slot* modSocketUnit::find_slot(int socket, std::uint64_t serial) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end() || it->second->serial != serial) return nullptr;
   return it->second.get();
 }
 
-void modSocketUnit::armRead(Slot& slot) {
+void modSocketUnit::arm_read(Slot& slot) {
   if (!slot.readActive || slot.closeSeen || !slot.reader) return;
   slot.readArmed = true;
   if (!slot.reader->isEnabled()) slot.reader->setEnabled(true);
@@ -284,12 +284,12 @@ void modSocketUnit::armRead(Slot& slot) {
 // After a notification: none follows until the socket is read from again.
 // A socket that is closed or failed stays readable for good, so its
 // notifier goes off at once.
-void modSocketUnit::disarmRead(Slot& slot) {
+void modSocketUnit::disarm_read(Slot& slot) {
   slot.readArmed = false;
   if (slot.reader && slot.closeSeen) slot.reader->setEnabled(false);
 }
 
-void modSocketUnit::setWrite(Slot& slot, bool enabled) {
+void modSocketUnit::set_write(Slot& slot, bool enabled) {
   if (slot.writer) slot.writer->setEnabled(enabled);
 }
 
@@ -297,7 +297,7 @@ void modSocketUnit::NoteConnectStarted(int socket) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end()) return;
   it->second->connectPending = true;
-  setWrite(*it->second, true);
+  set_write(*it->second, true);
 }
 
 void modSocketUnit::NoteListening(int socket) {
@@ -305,12 +305,12 @@ void modSocketUnit::NoteListening(int socket) {
   if (it == sockets_.end()) return;
   it->second->readActive = true;
   it->second->listening = true;
-  armRead(*it->second);
+  arm_read(*it->second);
 }
 
 void modSocketUnit::NoteReceived(int socket) {
   auto it = sockets_.find(socket);
-  if (it != sockets_.end()) armRead(*it->second);
+  if (it != sockets_.end()) arm_read(*it->second);
 }
 
 void modSocketUnit::ResumeReading(int socket) { NoteReceived(socket); }
@@ -319,12 +319,12 @@ void modSocketUnit::NoteSendBlocked(int socket) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end()) return;
   it->second->writeWanted = true;
-  setWrite(*it->second, true);
+  set_write(*it->second, true);
 }
 
-void modSocketUnit::onReadable(int socket, std::uint64_t serial, QSocketNotifier* self) {
-  if (dispatchDepth_ == 0) flushRetired(self);
-  Slot* slot = findSlot(socket, serial);
+void modSocketUnit::on_readable(int socket, std::uint64_t serial, QSocketNotifier* self) {
+  if (dispatchDepth_ == 0) flush_retired(self);
+  Slot* slot = find_slot(socket, serial);
   if (!slot) return;
   if (!slot->readArmed) {
     // Readable while nobody waits: quiet until the next read.
@@ -335,47 +335,47 @@ void modSocketUnit::onReadable(int socket, std::uint64_t serial, QSocketNotifier
   int error = 0;
   if (slot->udp || slot->listening) {
     event = slot->udp ? FD_READ : FD_ACCEPT;
-    disarmRead(*slot);
+    disarm_read(*slot);
   } else {
     char probe = 0;
     const ssize_t got = ::recv(socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (got > 0) {
       event = FD_READ;
-      disarmRead(*slot);
+      disarm_read(*slot);
     } else if (got == 0) {
       event = FD_CLOSE;
       slot->closeSeen = true;
-      disarmRead(*slot);
+      disarm_read(*slot);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
       return;
     } else {
       event = FD_CLOSE;
-      error = wsaFromErrno(errno);
+      error = wsa_from_errno(errno);
       slot->closeSeen = true;
-      disarmRead(*slot);
+      disarm_read(*slot);
     }
   }
   deliver(socket, event, error);
 }
 
-void modSocketUnit::onWritable(int socket, std::uint64_t serial, QSocketNotifier* self) {
-  if (dispatchDepth_ == 0) flushRetired(self);
-  Slot* slot = findSlot(socket, serial);
+void modSocketUnit::on_writable(int socket, std::uint64_t serial, QSocketNotifier* self) {
+  if (dispatchDepth_ == 0) flush_retired(self);
+  Slot* slot = find_slot(socket, serial);
   if (!slot) return;
   if (slot->connectPending) {
     int soError = 0;
     socklen_t length = sizeof soError;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) soError = errno;
     slot->connectPending = false;
-    setWrite(*slot, slot->writeWanted);
+    set_write(*slot, slot->writeWanted);
     if (soError == 0) {
       slot->readActive = true;
-      armRead(*slot);
+      arm_read(*slot);
     }
-    deliver(socket, FD_CONNECT, wsaFromErrno(soError));
+    deliver(socket, FD_CONNECT, wsa_from_errno(soError));
     return;
   }
-  setWrite(*slot, false);
+  set_write(*slot, false);
   if (!slot->writeWanted) return;
   slot->writeWanted = false;
   deliver(socket, FD_WRITE, 0);
@@ -399,7 +399,7 @@ void modSocketUnit::retire(QSocketNotifier* notifier) {
   retired_.push_back(notifier);
 }
 
-void modSocketUnit::flushRetired(QSocketNotifier* keep) {
+void modSocketUnit::flush_retired(QSocketNotifier* keep) {
   std::vector<QSocketNotifier*> doomed;
   doomed.swap(retired_);
   for (QSocketNotifier* notifier : doomed) {

@@ -117,15 +117,15 @@ class modSocketUnit {
   };
 
   QObject* context();
-  Slot* findSlot(int socket, std::uint64_t serial);
-  void armRead(Slot& slot);
-  void disarmRead(Slot& slot);
-  void setWrite(Slot& slot, bool enabled);
+  Slot* find_slot(int socket, std::uint64_t serial);
+  void arm_read(Slot& slot);
+  void disarm_read(Slot& slot);
+  void set_write(Slot& slot, bool enabled);
   void retire(QSocketNotifier* notifier);
-  void flushRetired(QSocketNotifier* keep = nullptr);
-  void onReadable(int socket, std::uint64_t serial, QSocketNotifier* self);
-  void onWritable(int socket, std::uint64_t serial, QSocketNotifier* self);
-  void onLookupDone(int task, int error, const std::vector<std::uint32_t>& addresses);
+  void flush_retired(QSocketNotifier* keep = nullptr);
+  void on_readable(int socket, std::uint64_t serial, QSocketNotifier* self);
+  void on_writable(int socket, std::uint64_t serial, QSocketNotifier* self);
+  void on_lookup_done(int task, int error, const std::vector<std::uint32_t>& addresses);
   void deliver(int socket, int event, int error);
   void dispatch(CSocketUnit& owner, int message, int wParam, int lParam);
 
@@ -142,6 +142,6 @@ class modSocketUnit {
 };
 
 // The process-wide socket state.
-modSocketUnit& socketModule();
+modSocketUnit& socket_module();
 
 }  // namespace pellam

@@ -23,9 +23,9 @@ int high16(int value) { return static_cast<int>((static_cast<std::uint32_t>(valu
 
 // The number of a numeric argument, rounded to an integer; false when the
 // argument is not numeric.
-bool numericArgument(const Variant& value, double* out) {
+bool numeric_argument(const Variant& value, double* out) {
   double number = 0;
-  if (!value.isNumeric() || !value.toNumber(&number)) return false;
+  if (!value.is_numeric() || !value.to_number(&number)) return false;
   *out = std::nearbyint(number);
   return true;
 }
@@ -33,39 +33,39 @@ bool numericArgument(const Variant& value, double* out) {
 QString argumentText(const Variant& value) {
   if (value.type() == vbString) return value.toText();
   double number = 0;
-  if (value.toNumber(&number)) return QString::number(number, 'g', 17);
+  if (value.to_number(&number)) return QString::number(number, 'g', 17);
   return QString();
 }
 
-QString sourceOf(const char* operation) { return QStringLiteral("CSocketUnit.") + QLatin1String(operation); }
+QString source_of(const char* operation) { return QStringLiteral("CSocketUnit.") + QLatin1String(operation); }
 
 }  // namespace
 
 CSocketUnit::CSocketUnit() : alive_(std::make_shared<char>(0)) {
-  socketModule().RawSocketHandle = -1;
-  socketModule().InitiateProcesses();
+  socket_module().RawSocketHandle = -1;
+  socket_module().InitiateProcesses();
 }
 
 CSocketUnit::~CSocketUnit() {
   IgnoringFailure([&] { CancelPendingLookups(); });
   // A holder whose connection was taken over no longer owns the socket.
-  if (socket_ != -1 && (!holdsAcceptedConnection_ || socketModule().SocketOwner(socket_) == this)) {
+  if (socket_ != -1 && (!holdsAcceptedConnection_ || socket_module().SocketOwner(socket_) == this)) {
     IgnoringFailure([&] { DestroySocket(); });
   }
-  socketModule().FinalizeProcesses();
+  socket_module().FinalizeProcesses();
 }
 
 // --- errors and events ---
 
 void CSocketUnit::Fail(int number, const QString& description, const char* operation) const {
-  throw SocketError(number, description, sourceOf(operation));
+  throw SocketError(number, description, source_of(operation));
 }
 
 void CSocketUnit::FailWsa(int number, const char* operation) const {
-  Fail(number, wsaErrorText(number), operation);
+  Fail(number, wsa_error_text(number), operation);
 }
 
-void CSocketUnit::FailLastError(const char* operation) const { FailWsa(socketModule().LastError, operation); }
+void CSocketUnit::FailLastError(const char* operation) const { FailWsa(socket_module().LastError, operation); }
 
 template <typename F, typename... Args>
 bool CSocketUnit::Raise(const F& handler, Args... args) {
@@ -78,14 +78,14 @@ bool CSocketUnit::Raise(const F& handler, Args... args) {
 
 bool CSocketUnit::RaiseError(int number, const char* operation) {
   if (!events.Error) return true;
-  QString description = wsaErrorText(number);
-  const QString source = sourceOf(operation);
+  QString description = wsa_error_text(number);
+  const QString source = source_of(operation);
   bool cancelDisplay = true;
   const std::weak_ptr<char> alive = alive_;
   const auto call = events.Error;
   call(number, description, 0, source, QString(), 0, cancelDisplay);
   if (!cancelDisplay) {
-    modSocketUnit& module = socketModule();
+    modSocketUnit& module = socket_module();
     if (module.ShowMessageBox) {
       module.ShowMessageBox(description, source);
     } else {
@@ -136,7 +136,7 @@ void CSocketUnit::PostSocket(int event, int error) {
         int port = 0;
         if (sockapi::peerName(socket_, &address, &port) == 0) {
           remotePort_ = port;
-          remoteHostIP_ = sockapi::dottedText(address);
+          remoteHostIP_ = sockapi::dotted_text(address);
         }
         state_ = sckConnected;
         Raise(events.Connect);
@@ -154,8 +154,8 @@ void CSocketUnit::PostSocket(int event, int error) {
 }
 
 void CSocketUnit::AcceptIncoming() {
-  modSocketUnit& module = socketModule();
-  const int accepted = sockapi::acceptFrom(socket_, nullptr, nullptr);
+  modSocketUnit& module = socket_module();
+  const int accepted = sockapi::accept_from(socket_, nullptr, nullptr);
   if (accepted < 0) FailLastError("PostSocket");
   module.HoldAcceptedSocket(accepted);
 
@@ -175,7 +175,7 @@ void CSocketUnit::AcceptIncoming() {
     module.UnregisterSocket(accepted);
     module.ReleaseAcceptedSocket(accepted);
     if (module.RawSocketHandle == accepted) module.RawSocketHandle = -1;
-    sockapi::closeSocket(accepted);
+    sockapi::close_socket(accepted);
   }
 }
 
@@ -208,7 +208,7 @@ void CSocketUnit::SetProtocol(int enmProtocol) {
 
 void CSocketUnit::SetReceiveLimit(int bytes) {
   receiveLimit_ = std::max(1, bytes);
-  if (socket_ != -1) socketModule().ResumeReading(socket_);
+  if (socket_ != -1) socket_module().ResumeReading(socket_);
 }
 
 QString CSocketUnit::LocalHostName() const { return GetLocalHostName(); }
@@ -227,28 +227,28 @@ int CSocketUnit::BytesReceived() const {
 
 bool CSocketUnit::SocketExists() {
   if (socket_ != -1) return true;
-  const int created = sockapi::openSocket(protocol_ == sckUDPProtocol);
+  const int created = sockapi::open_socket(protocol_ == sckUDPProtocol);
   if (created < 0) {
     state_ = sckError;
-    RaiseError(socketModule().LastError, "SocketExists");
+    RaiseError(socket_module().LastError, "SocketExists");
     return false;
   }
   socket_ = created;
-  socketModule().RawSocketHandle = created;
+  socket_module().RawSocketHandle = created;
   ProcessOptions();
-  return socketModule().RegisterSocket(created, this, true);
+  return socket_module().RegisterSocket(created, this, true);
 }
 
 void CSocketUnit::DestroySocket() {
   if (socket_ == -1) return;
-  modSocketUnit& module = socketModule();
+  modSocketUnit& module = socket_module();
   const int closing = socket_;
   module.UnregisterSocket(closing);
   // Linux releases the descriptor even when close reports an error, so the
   // handle is forgotten in every case.
   socket_ = -1;
   if (module.RawSocketHandle == closing) module.RawSocketHandle = -1;
-  if (sockapi::closeSocket(closing) != 0) {
+  if (sockapi::close_socket(closing) != 0) {
     state_ = sckError;
     FailLastError("DestroySocket");
   }
@@ -281,7 +281,7 @@ void CSocketUnit::CloseSck() {
 }
 
 void CSocketUnit::CancelPendingLookups() {
-  modSocketUnit& module = socketModule();
+  modSocketUnit& module = socket_module();
   for (const int task : pendingLookups_) {
     module.CancelHostLookup(task);
     module.ForgetHostLookup(task);
@@ -305,9 +305,9 @@ QString CSocketUnit::GetLocalHostName() const {
 
 QString CSocketUnit::GetLocalIP() const {
   std::uint32_t address = 0;
-  const int error = sockapi::resolveNow(GetLocalHostName(), &address);
+  const int error = sockapi::resolve_now(GetLocalHostName(), &address);
   if (error != 0) FailWsa(error, "GetLocalIP");
-  return sockapi::dottedText(address);
+  return sockapi::dotted_text(address);
 }
 
 CSocketUnit::Resolved CSocketUnit::LookupHostNow(const QString& host) {
@@ -317,15 +317,15 @@ CSocketUnit::Resolved CSocketUnit::LookupHostNow(const QString& host) {
     out.error = kWsaEafnosupport;
     return out;
   }
-  if (sockapi::parseAddress(host, &out.address)) {
+  if (sockapi::parse_address(host, &out.address)) {
     out.text = host;
     return out;
   }
-  out.error = sockapi::resolveNow(host, &out.address);
+  out.error = sockapi::resolve_now(host, &out.address);
   if (out.error != 0) {
     out.address = 1;
   } else {
-    out.text = sockapi::dottedText(out.address);
+    out.text = sockapi::dotted_text(out.address);
   }
   return out;
 }
@@ -342,7 +342,7 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
   int bindPort = localPort_;
   if (port) {
     double number = 0;
-    if (!numericArgument(*port, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "BindInternal");
+    if (!numeric_argument(*port, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "BindInternal");
     if (number < 0 || number > 65535) Fail(kErrBadArgument, kTextBadArgument, "BindInternal");
     bindPort = static_cast<int>(number);
   }
@@ -356,11 +356,11 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
     const Resolved resolved = LookupHostNow(given);
     if (resolved.error != 0) Fail(kErrBadArgument, kTextInvalidArgument, "BindInternal");
     bindAddress = resolved.address;
-    addressText = sockapi::dottedText(resolved.address);
+    addressText = sockapi::dotted_text(resolved.address);
   }
 
   if (!SocketExists()) return false;
-  if (sockapi::bindTo(socket_, bindAddress, bindPort) != 0) FailLastError("BindInternal");
+  if (sockapi::bind_to(socket_, bindAddress, bindPort) != 0) FailLastError("BindInternal");
 
   localAddressText_ = addressText;
   if (bindPort != 0) {
@@ -385,7 +385,7 @@ void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Varia
   if (remoteHost) remoteHost_ = argumentText(*remoteHost);
   if (remotePort) {
     double number = 0;
-    if (!numericArgument(*remotePort, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "Connect");
+    if (!numeric_argument(*remotePort, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "Connect");
     if (number < 1 || number > 65535) Fail(kErrBadArgument, kTextBadArgument, "Connect");
     remotePort_ = static_cast<int>(number);
   }
@@ -400,7 +400,7 @@ void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Varia
 
 CSocketUnit::LookupResult CSocketUnit::ResolveIfHostname(const QString& host) {
   LookupResult out;
-  if (sockapi::parseAddress(host, &out.address)) return out;
+  if (sockapi::parse_address(host, &out.address)) return out;
   state_ = sckResolvingHost;
   HostLookupBuffer* buffer = AllocLookupBuffer();
   if (!buffer) {
@@ -408,11 +408,11 @@ CSocketUnit::LookupResult CSocketUnit::ResolveIfHostname(const QString& host) {
     Fail(kErrOutOfMemory, kTextOutOfMemory, "ResolveIfHostname");
   }
   out.started = true;
-  const int task = socketModule().StartHostLookup(host, buffer, this);
+  const int task = socket_module().StartHostLookup(host, buffer, this);
   if (task == 0) {
     FreeLookupBuffer();
     state_ = sckError;
-    RaiseError(socketModule().LastError, "ResolveIfHostname");
+    RaiseError(socket_module().LastError, "ResolveIfHostname");
     return out;
   }
   pendingLookups_.insert(task);
@@ -442,8 +442,8 @@ void CSocketUnit::ConnectToIP(std::uint32_t address, int error) {
   }
   if (!BindInternal()) return;
   state_ = sckConnecting;
-  if (sockapi::connectTo(socket_, address, remotePort_) != -1) return;
-  const int failure = socketModule().LastError;
+  if (sockapi::connect_to(socket_, address, remotePort_) != -1) return;
+  const int failure = socket_module().LastError;
   if (failure == kWsaEwouldblock) return;
   if (failure == kWsaEaddrnotavail) FailWsa(failure, "ConnectToIP");
   state_ = sckError;
@@ -454,13 +454,13 @@ void CSocketUnit::Listen() {
   if (state_ != sckClosed && state_ != sckOpen) Fail(kErrInvalidOperation, kTextInvalidOperation, "Listen");
   if (!SocketExists()) return;
   if (!BindInternal()) return;
-  if (sockapi::listenOn(socket_, kListenBacklog) != 0) FailLastError("Listen");
+  if (sockapi::listen_on(socket_, kListenBacklog) != 0) FailLastError("Listen");
   state_ = sckListening;
 }
 
 void CSocketUnit::Accept(int requestID) {
   if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Accept");
-  modSocketUnit& module = socketModule();
+  modSocketUnit& module = socket_module();
 
   if (!module.IsAcceptedSocketHeld(requestID)) {
     // Only a connection that the dispatcher is handing to its holder may be
@@ -492,7 +492,7 @@ void CSocketUnit::Accept(int requestID) {
   int localPort = 0;
   if (sockapi::localName(requestID, &localAddress, &localPort) != 0) FailLastError("Accept");
   boundPort_ = localPort;
-  localAddressText_ = sockapi::dottedText(localAddress);
+  localAddressText_ = sockapi::dotted_text(localAddress);
   ReadPeerAddress(requestID);
   state_ = sckConnected;
 
@@ -523,7 +523,7 @@ bool CSocketUnit::ReadPeerAddress(int socket) {
 
 void CSocketUnit::StorePeerAddress(std::uint32_t address, int port) {
   remotePort_ = port;
-  remoteHostIP_ = sockapi::dottedText(address);
+  remoteHostIP_ = sockapi::dotted_text(address);
   remoteHost_.clear();
 }
 
@@ -531,15 +531,15 @@ void CSocketUnit::StorePeerAddress(std::uint32_t address, int port) {
 
 void CSocketUnit::ProcessOptions() {
   if (protocol_ == sckUDPProtocol) {
-    sockapi::setIntOption(socket_, SOL_SOCKET, SO_BROADCAST, 1);
+    sockapi::set_int_option(socket_, SOL_SOCKET, SO_BROADCAST, 1);
     sendChunkSize_ = kMaxDatagram;
     receiveSize_ = kMaxDatagram;
     return;
   }
   int value = 0;
-  if (sockapi::getIntOption(socket_, SOL_SOCKET, SO_RCVBUF, &value) != 0) FailLastError("ProcessOptions");
+  if (sockapi::get_int_option(socket_, SOL_SOCKET, SO_RCVBUF, &value) != 0) FailLastError("ProcessOptions");
   receiveSize_ = std::max(1, value);
-  if (sockapi::getIntOption(socket_, SOL_SOCKET, SO_SNDBUF, &value) != 0) FailLastError("ProcessOptions");
+  if (sockapi::get_int_option(socket_, SOL_SOCKET, SO_SNDBUF, &value) != 0) FailLastError("ProcessOptions");
   sendChunkSize_ = std::max(1, value);
 }
 
@@ -552,7 +552,7 @@ void CSocketUnit::SendData(const Variant& data) {
     Fail(kErrWrongState, kTextWrongState, "SendData");
   }
   QByteArray bytes;
-  if (!variantToBytes(data, &bytes)) Fail(kErrUnsupportedType, kTextUnsupportedType, "SendData");
+  if (!variant_to_bytes(data, &bytes)) Fail(kErrUnsupportedType, kTextUnsupportedType, "SendData");
   if (bytes.isEmpty()) return;
   const bool wasEmpty = sendBuffer_.isEmpty();
   sendBuffer_.append(bytes);
@@ -571,7 +571,7 @@ void CSocketUnit::SendBufferedData() {
   int total = 0;
   while (!sendBuffer_.isEmpty() && socket_ != -1) {
     const int count = std::min(sendBuffer_.size(), sendChunkSize_);
-    const int sent = sockapi::sendSome(socket_, sendBuffer_.data(), count);
+    const int sent = sockapi::send_some(socket_, sendBuffer_.data(), count);
     if (sent != -1) {
       total += sent;
       if (sent >= sendBuffer_.size()) {
@@ -584,7 +584,7 @@ void CSocketUnit::SendBufferedData() {
       }
       continue;
     }
-    const int failure = socketModule().LastError;
+    const int failure = socket_module().LastError;
     if (failure == kWsaEwouldblock) {
       // The rest goes on FD_WRITE.
       if (total >= 1) Raise(events.SendProgress, total, sendBuffer_.size());
@@ -604,10 +604,10 @@ void CSocketUnit::SendBufferedDataUDP() {
     Fail(kErrBadArgument, kTextInvalidArgument, "SendBufferedDataUDP");
   }
   const QByteArray datagram = sendBuffer_.take(sendBuffer_.size());
-  if (sockapi::sendDatagram(socket_, datagram.constData(), static_cast<int>(datagram.size()),
+  if (sockapi::send_datagram(socket_, datagram.constData(), static_cast<int>(datagram.size()),
                             destination.address, remotePort_) == -1) {
     state_ = sckError;
-    RaiseError(socketModule().LastError, "SendBufferedDataUDP");
+    RaiseError(socket_module().LastError, "SendBufferedDataUDP");
   }
 }
 
@@ -625,7 +625,7 @@ int CSocketUnit::RecvDataToBuffer() {
   if (static_cast<int>(scratch_.size()) < count) scratch_.resize(static_cast<size_t>(count));
   const int got = sockapi::receive(socket_, scratch_.data(), count, false);
   if (got < 0) {
-    if (socketModule().LastError == kWsaEwouldblock) return 0;
+    if (socket_module().LastError == kWsaEwouldblock) return 0;
     state_ = sckError;
     FailLastError("RecvDataToBuffer");
   }
@@ -636,7 +636,7 @@ int CSocketUnit::RecvDataToBuffer() {
 int CSocketUnit::DatagramSize() const {
   if (socket_ == -1) return 0;
   int count = 0;
-  if (sockapi::pendingBytes(socket_, &count) != 0) return 0;
+  if (sockapi::pending_bytes(socket_, &count) != 0) return 0;
   return count;
 }
 
@@ -679,7 +679,7 @@ int CSocketUnit::GetOrPeek(Variant& data, Variant* varType, Variant* maxLen, boo
   }
   if (maxLen) {
     double number = 0;
-    if (!numericArgument(*maxLen, &number)) {
+    if (!numeric_argument(*maxLen, &number)) {
       *maxLen = Variant(static_cast<std::int32_t>(available));
     } else if (number < 0) {
       Fail(kErrBadArgument, kTextBadArgument, operation);
@@ -699,10 +699,10 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
     type = vbByteArray;
   } else {
     double number = 0;
-    type = numericArgument(*varType, &number) ? static_cast<int>(number) : vbEmpty;
+    type = numeric_argument(*varType, &number) ? static_cast<int>(number) : vbEmpty;
   }
 
-  const int fixedSize = fixedSizeOf(type);
+  const int fixedSize = fixed_size_of(type);
   if (fixedSize < 0) Fail(kErrUnsupportedType, kTextUnsupportedType, "RecvData");
 
   int error = 0;
@@ -712,7 +712,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
     bool empty = available == 0;
     if (maxLen) {
       double number = 0;
-      numericArgument(*maxLen, &number);
+      numeric_argument(*maxLen, &number);
       const double limit = std::min<double>(number, 2147483647.0);
       if (limit == 0 || available == 0) {
         empty = true;
@@ -733,7 +733,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
       return 0;
     }
     const QByteArray bytes = TakeBytes(count, peek, &error);
-    data = variantFromBytes(type, bytes);
+    data = variant_from_bytes(type, bytes);
     taken = static_cast<int>(bytes.size());
   } else {
     if (available < fixedSize) return 0;
@@ -742,7 +742,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
       if (error != 0) FailWsa(error, "RecvData");
       return 0;
     }
-    data = variantFromBytes(type, bytes);
+    data = variant_from_bytes(type, bytes);
     taken = fixedSize;
   }
   if (error != 0) FailWsa(error, "RecvData");
@@ -754,7 +754,7 @@ QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
   if (protocol_ != sckUDPProtocol) {
     if (peek) return receiveBuffer_.peek(count);
     QByteArray bytes = receiveBuffer_.take(count);
-    if (!bytes.isEmpty() && socket_ != -1) socketModule().ResumeReading(socket_);
+    if (!bytes.isEmpty() && socket_ != -1) socket_module().ResumeReading(socket_);
     return bytes;
   }
   QByteArray bytes(count, '\0');
@@ -763,7 +763,7 @@ QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
   bool truncated = false;
   const int got = sockapi::receiveFrom(socket_, bytes.data(), count, peek, &from, &fromPort, &truncated);
   if (got < 0) {
-    *error = socketModule().LastError;
+    *error = socket_module().LastError;
     return QByteArray();
   }
   bytes.resize(got);

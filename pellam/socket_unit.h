@@ -15,7 +15,7 @@
 //   link.Connect("192.168.1.20", "5000");        // state 6, then 7 on success
 //   ... run the event loop until link.State() == sckConnected ...
 //   link.SendData(QStringLiteral("request\r\n"));  // text goes out as ANSI bytes
-//   socketModule().SendRaw(bytes, length, &sent);  // raw bytes on the same socket
+//   socket_module().SendRaw(bytes, length, &sent);  // raw bytes on the same socket
 //   link.CloseSck();
 
 #include "pellam/socket_buffers.h"

@@ -6,12 +6,12 @@ namespace pictor {
 
 namespace {
 
-bool hasBracePair(const std::string& t) {
+bool has_brace_pair(const std::string& t) {
   const auto open = t.find('{');
   return open != std::string::npos && t.find('}', open + 1) != std::string::npos;
 }
 
-bool movedOrFaded(const Psd::Layer& layer, const Psd::Document& doc) {
+bool moved_or_faded(const Psd::Layer& layer, const Psd::Document& doc) {
   if (doc.frames.size() < 2) return false;
   for (const Psd::LayerFrameState& s : layer.frameStates) {
     if (s.x != layer.left || s.y != layer.top || s.opacity != layer.opacity) return true;
@@ -21,7 +21,7 @@ bool movedOrFaded(const Psd::Layer& layer, const Psd::Document& doc) {
 
 }  // namespace
 
-void collectTokens(const std::string& text, const char* scope, QStringList& keys) {
+void collect_tokens(const std::string& text, const char* scope, QStringList& keys) {
   std::size_t open = text.find('{');
   while (open != std::string::npos) {
     const std::size_t close = text.find('}', open + 1);
@@ -36,17 +36,17 @@ void collectTokens(const std::string& text, const char* scope, QStringList& keys
   }
 }
 
-void collectTemplate(const Psd::Document& doc, FontDictionaries& fonts, QStringList& keys) {
+void collect_template(const Psd::Document& doc, FontDictionaries& fonts, QStringList& keys) {
   for (const auto& layer : doc.layers) {
     // Layer names are Windows-1252 bytes; tokens are read as UTF-8 text.
-    collectTokens(platform::fromAnsi(QByteArray::fromStdString(layer->name)).toUtf8().toStdString(), "Name", keys);
+    collect_tokens(platform::from_ansi(QByteArray::fromStdString(layer->name)).toUtf8().toStdString(), "Name", keys);
     if (!layer->text) continue;
     const std::string& t = layer->text->text;
-    const bool tokens = hasBracePair(t);
-    if (tokens || movedOrFaded(*layer, doc)) {
+    const bool tokens = has_brace_pair(t);
+    if (tokens || moved_or_faded(*layer, doc)) {
       fonts.lookup(layer->text->styles.empty() ? std::string("Arial") : layer->text->styles.front().fontName);
     }
-    if (tokens) collectTokens(t, "Text", keys);
+    if (tokens) collect_tokens(t, "Text", keys);
   }
 }
 

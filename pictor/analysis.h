@@ -14,11 +14,11 @@ namespace pictor {
 // Appends "Field=" + key, "Scope=" + scope, "Value=" + value for each
 // "{key[=value...]}" token of the UTF-8 text; tokens with an empty key are
 // passed over. Key and value are kept as written.
-void collectTokens(const std::string& text, const char* scope, QStringList& keys);
+void collect_tokens(const std::string& text, const char* scope, QStringList& keys);
 
 // Collects the tokens of every layer (hidden ones too) and looks up the font
 // of every type layer drawn as text: one whose text holds a brace pair, or
 // one that a frame state moves or fades.
-void collectTemplate(const Psd::Document& doc, FontDictionaries& fonts, QStringList& keys);
+void collect_template(const Psd::Document& doc, FontDictionaries& fonts, QStringList& keys);
 
 }  // namespace pictor

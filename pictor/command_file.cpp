@@ -5,7 +5,7 @@
 namespace pictor {
 
 std::string decodeCommandFile(const std::string& bytes) {
-  return entangle::unscrambleBytes(bytes).value_or(std::string());
+  return entangle::unscramble_bytes(bytes).value_or(std::string());
 }
 
 }  // namespace pictor

@@ -12,7 +12,7 @@ namespace {
 
 // The next byte of standard input, or -1 at its end; without a terminal only
 // what is already there (or arrives at once) is read.
-int nextByte() {
+int next_byte() {
   if (!isatty(STDIN_FILENO)) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return -1;
@@ -27,8 +27,8 @@ ConsoleOutput::ConsoleOutput(std::ostream& target) : std::ostream(nullptr), buff
   rdbuf(&buffer_);
 }
 
-void ConsoleOutput::endLine() {
-  if (buffer_.lineOpen()) *this << '\n';
+void ConsoleOutput::end_line() {
+  if (buffer_.line_open()) *this << '\n';
   flush();
 }
 
@@ -46,14 +46,14 @@ std::streamsize ConsoleOutput::Buffer::xsputn(const char* s, std::streamsize n) 
 
 int ConsoleOutput::Buffer::sync() { return target_ ? target_->pubsync() : 0; }
 
-char readAnswer() {
-  for (int c = nextByte(); c >= 0; c = nextByte()) {
+char read_answer() {
+  for (int c = next_byte(); c >= 0; c = next_byte()) {
     if (!std::isspace(c)) return static_cast<char>(c);
   }
   return 0;
 }
 
-void waitForKey() {
+void wait_for_key() {
   if (!isatty(STDIN_FILENO)) return;
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;

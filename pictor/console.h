@@ -17,13 +17,13 @@ class ConsoleOutput : public std::ostream {
 
   // Ends the last line unless it already ended (or nothing was written),
   // so the next program's output starts on a line of its own.
-  void endLine();
+  void end_line();
 
  private:
   class Buffer : public std::streambuf {
    public:
     explicit Buffer(std::streambuf* target) : target_(target) {}
-    bool lineOpen() const { return lineOpen_; }
+    bool line_open() const { return lineOpen_; }
 
    protected:
     int_type overflow(int_type c) override;
@@ -38,9 +38,9 @@ class ConsoleOutput : public std::ostream {
 };
 
 // One non-blank character of the answer, or 0 when there is none.
-char readAnswer();
+char read_answer();
 
 // Waits for one key on a terminal; returns at once otherwise.
-void waitForKey();
+void wait_for_key();
 
 }  // namespace pictor

@@ -2,7 +2,7 @@
 
 namespace morvo {
 
-const char* codeText(int code) {
+const char* code_text(int code) {
   switch (code) {
     case kSuccess: return "Success";
     case kUnknownPsdError: return "Unknown psd error";
@@ -14,6 +14,6 @@ const char* codeText(int code) {
   }
 }
 
-Exception::Exception(int c, const std::string& detail) : code(c), message(codeText(c) + detail) {}
+Exception::Exception(int c, const std::string& detail) : code(c), message(code_text(c) + detail) {}
 
 }  // namespace morvo

@@ -31,6 +31,6 @@ class Exception : public std::exception {
 };
 
 // "Success", "Unknown psd error", "Psd open error", ..., "Unknown error".
-const char* codeText(int code);
+const char* code_text(int code);
 
 }  // namespace morvo

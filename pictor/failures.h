@@ -20,7 +20,7 @@ struct Failure {
 
 // Runs `step`; nothing when it returns, else what it threw.
 template <typename Step>
-std::optional<Failure> catchFailure(Step&& step) {
+std::optional<Failure> catch_failure(Step&& step) {
   try {
     step();
     return std::nullopt;

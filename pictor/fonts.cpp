@@ -14,21 +14,21 @@ namespace {
 const char kBom[] = "\xEF\xBB\xBF";
 
 // Replaces the file (a name of another case included) through the atomic writer.
-bool writeLinesFile(const QString& path, const std::string& text) {
-  return platform::writeFileReplacing(platform::resolveForWrite(path),
+bool write_lines_file(const QString& path, const std::string& text) {
+  return platform::write_file_replacing(platform::resolve_for_write(path),
                                       QByteArray(text.data(), static_cast<int>(text.size()))) == platform::kFileOk;
 }
 
 // The dictionary file of the folder, found without regard to case.
-QString dictionaryIn(const QString& folder) {
-  const QString path = withSeparator(folder) + QStringLiteral("fonts-dic.ini");
-  const QString found = platform::existingFile(path);
+QString dictionary_in(const QString& folder) {
+  const QString path = with_separator(folder) + QStringLiteral("fonts-dic.ini");
+  const QString found = platform::existing_file(path);
   return found.isEmpty() ? path : found;
 }
 
 // True when a template dictionary's value names a file inside the template
 // folder, links resolved.
-bool staysInFolder(const QString& folder, const std::string& value) {
+bool stays_in_folder(const QString& folder, const std::string& value) {
   const QString relative = QString::fromStdString(value);
   if (!common::StaysBelow(relative)) return false;
   return platform::liesInside(folder + relative, folder);
@@ -36,12 +36,12 @@ bool staysInFolder(const QString& folder, const std::string& value) {
 
 }  // namespace
 
-QString withSeparator(const QString& folder) {
+QString with_separator(const QString& folder) {
   if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
   return folder + QLatin1Char('/');
 }
 
-FontDictionary readFontDictionary(const QString& path) {
+FontDictionary read_font_dictionary(const QString& path) {
   FontDictionary dict;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return dict;
@@ -65,16 +65,16 @@ FontDictionary readFontDictionary(const QString& path) {
 
 void FontDictionaries::load(const QString& systemFolder, const QString& templateFolder) {
   used_.clear();
-  templateFolder_ = withSeparator(templateFolder);
-  system_ = readFontDictionary(dictionaryIn(systemFolder));
-  local_ = readFontDictionary(dictionaryIn(templateFolder_));
+  templateFolder_ = with_separator(templateFolder);
+  system_ = read_font_dictionary(dictionary_in(systemFolder));
+  local_ = read_font_dictionary(dictionary_in(templateFolder_));
 }
 
 std::string FontDictionaries::lookup(const std::string& fontName) {
   std::string value;
   std::string result;
   const auto local = local_.find(fontName);
-  if (local != local_.end() && !local->second.empty() && staysInFolder(templateFolder_, local->second)) {
+  if (local != local_.end() && !local->second.empty() && stays_in_folder(templateFolder_, local->second)) {
     value = local->second;
     result = templateFolder_.toStdString() + value;
   } else {
@@ -86,24 +86,24 @@ std::string FontDictionaries::lookup(const std::string& fontName) {
   return result;
 }
 
-std::string usedFontsText(const FontDictionary& used) {
+std::string used_fonts_text(const FontDictionary& used) {
   std::string text = std::string(kBom) + ";fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
   for (const auto& [name, value] : used) text += name + "=" + value + "\r\n";
   return text;
 }
 
-std::string usedKeysText(const QStringList& keys) {
+std::string used_keys_text(const QStringList& keys) {
   std::string text = std::string(kBom) + ";keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
   for (const QString& k : keys) text += k.toUtf8().toStdString() + "\r\n";
   return text;
 }
 
 bool writeUsedFonts(const QString& templateFolder, const FontDictionary& used) {
-  return writeLinesFile(withSeparator(templateFolder) + QStringLiteral("fonts-dic.used"), usedFontsText(used));
+  return write_lines_file(with_separator(templateFolder) + QStringLiteral("fonts-dic.used"), used_fonts_text(used));
 }
 
 bool writeUsedKeys(const QString& templateFolder, const QStringList& keys) {
-  return writeLinesFile(withSeparator(templateFolder) + QStringLiteral("keys.used"), usedKeysText(keys));
+  return write_lines_file(with_separator(templateFolder) + QStringLiteral("keys.used"), used_keys_text(keys));
 }
 
 }  // namespace pictor

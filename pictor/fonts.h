@@ -17,7 +17,7 @@ using FontDictionary = std::map<std::string, std::string>;
 // skipped): each line is cut at its first ";" and kept when it splits at "="
 // into exactly two parts, taken as written; a later line wins. A file that
 // cannot be opened gives an empty dictionary.
-FontDictionary readFontDictionary(const QString& path);
+FontDictionary read_font_dictionary(const QString& path);
 
 class FontDictionaries {
  public:
@@ -49,10 +49,10 @@ class FontDictionaries {
 [[nodiscard]] bool writeUsedKeys(const QString& templateFolder, const QStringList& keys);
 
 // The text of those files.
-std::string usedFontsText(const FontDictionary& used);
-std::string usedKeysText(const QStringList& keys);
+std::string used_fonts_text(const FontDictionary& used);
+std::string used_keys_text(const QStringList& keys);
 
 // A folder with "/" at its end ("\" also counts as an end).
-QString withSeparator(const QString& folder);
+QString with_separator(const QString& folder);
 
 }  // namespace pictor

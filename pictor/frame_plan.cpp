@@ -3,12 +3,12 @@
 namespace pictor {
 
 Area LayerDraw::area() const {
-  if (pixels) return areaAt(x, y, pixels->width, pixels->height);
-  if (text && !text->empty) return areaAt(x, y, text->width, text->height);
+  if (pixels) return area_at(x, y, pixels->width, pixels->height);
+  if (text && !text->empty) return area_at(x, y, text->width, text->height);
   return {};
 }
 
-Area changedArea(const FramePlan& before, const FramePlan& now, const Area& whole) {
+Area changed_area(const FramePlan& before, const FramePlan& now, const Area& whole) {
   if (before.size() != now.size()) return whole;
   Area changed;
   for (std::size_t i = 0; i < now.size(); ++i) {
@@ -20,7 +20,7 @@ Area changedArea(const FramePlan& before, const FramePlan& now, const Area& whol
 namespace {
 
 // The area widened until every text image it meets lies in it whole.
-Area withWholeTexts(Area area, const FramePlan& plan, const Area& whole) {
+Area with_whole_texts(Area area, const FramePlan& plan, const Area& whole) {
   for (bool widened = true; widened && !area.empty();) {
     widened = false;
     for (const LayerDraw& draw : plan) {
@@ -38,13 +38,13 @@ Area withWholeTexts(Area area, const FramePlan& plan, const Area& whole) {
 }  // namespace
 
 void drawFrame(Magick::Image& canvas, const FramePlan& plan, const FramePlan* shown) {
-  const Area whole = wholeCanvas(canvas);
-  const Area area = withWholeTexts(shown ? changedArea(*shown, plan, whole) : whole, plan, whole);
+  const Area whole = whole_canvas(canvas);
+  const Area area = with_whole_texts(shown ? changed_area(*shown, plan, whole) : whole, plan, whole);
   if (area.empty()) return;
-  clearCanvas(canvas, area);
+  clear_canvas(canvas, area);
   for (const LayerDraw& draw : plan) {
-    if (draw.pixels) compositeOver(canvas, *draw.pixels, draw.x, draw.y, draw.opacity, area);
-    if (draw.text && area.meets(draw.area())) compositeText(canvas, *draw.text, draw.x, draw.y);
+    if (draw.pixels) composite_over(canvas, *draw.pixels, draw.x, draw.y, draw.opacity, area);
+    if (draw.text && area.meets(draw.area())) composite_text(canvas, *draw.text, draw.x, draw.y);
   }
 }
 

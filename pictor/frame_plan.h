@@ -39,7 +39,7 @@ using FramePlan = std::vector<LayerDraw>;
 // Where two plans of a template give different pixels: every layer drawn
 // otherwise, where it was and where it is. Plans of different lengths
 // differ everywhere (`whole`).
-Area changedArea(const FramePlan& before, const FramePlan& now, const Area& whole);
+Area changed_area(const FramePlan& before, const FramePlan& now, const Area& whole);
 
 // Composites the frame onto a canvas that shows `shown` (nullptr: something
 // else): only the changed area is cleared and drawn again, widened so that

@@ -15,7 +15,7 @@ namespace {
 // of a template together take no more than this.
 constexpr std::int64_t kCanvasBudget = std::int64_t{1} << 30;
 
-int threadsFor(int threads, int width, int height) {
+int threads_for(int threads, int width, int height) {
   const std::int64_t canvas = std::max<std::int64_t>(std::int64_t{width} * height * 8, 1);
   return static_cast<int>(std::clamp<std::int64_t>(kCanvasBudget / canvas, 1, std::max(threads, 1)));
 }
@@ -23,8 +23,8 @@ int threadsFor(int threads, int width, int height) {
 }  // namespace
 
 FrameWriter::FrameWriter(int threads, int width, int height, Write write)
-    : threads_(threadsFor(threads, width, height)),
-      ownEncoder_(canvasEncoderAgrees()),
+    : threads_(threads_for(threads, width, height)),
+      ownEncoder_(canvas_encoder_agrees()),
       width_(width),
       height_(height),
       write_(std::move(write)) {
@@ -32,10 +32,10 @@ FrameWriter::FrameWriter(int threads, int width, int height, Write write)
   // The library loads its coders and fills its tables on first use, which
   // is not safe on several threads at once: one small frame is made here
   // first, the way the threads make theirs.
-  Magick::Image first = makeCanvas(1, 1);
-  clearCanvas(first, wholeCanvas(first));
-  compositeText(first, TextImage{1, 1, std::vector<std::uint16_t>(4, 0), false}, 0, 0);
-  encodePng32WithoutTime(first);
+  Magick::Image first = make_canvas(1, 1);
+  clear_canvas(first, whole_canvas(first));
+  composite_text(first, TextImage{1, 1, std::vector<std::uint16_t>(4, 0), false}, 0, 0);
+  encode_png32_without_time(first);
   pool_ = std::make_unique<platform::WorkPool>(threads_);
 }
 
@@ -49,20 +49,20 @@ void FrameWriter::add(FramePlan plan, const QString& path) {
   // The library writes the time chunk for an image changed since it was
   // made: every frame but a first one on which nothing was drawn.
   const bool timed =
-      added_++ > 0 || !changedArea(FramePlan(plan.size()), plan, Area{0, 0, width_, height_}).empty();
+      added_++ > 0 || !changed_area(FramePlan(plan.size()), plan, Area{0, 0, width_, height_}).empty();
   if (pending_ && pending_->plan == plan) {
     pending_->targets.push_back({path, timed});
     return;
   }
   submit();
   pending_ = Job{std::move(plan), {Target{path, timed}}};
-  takeBack(false);
-  while (static_cast<int>(queued_.size()) > 2 * threads_) takeBack(true);
+  take_back(false);
+  while (static_cast<int>(queued_.size()) > 2 * threads_) take_back(true);
 }
 
 void FrameWriter::finish() {
   submit();
-  while (!queued_.empty()) takeBack(true);
+  while (!queued_.empty()) take_back(true);
 }
 
 void FrameWriter::submit() {
@@ -73,8 +73,8 @@ void FrameWriter::submit() {
   // one for each job until every thread can have one.
   if (canvasesMade_ < threads_) {
     Canvas canvas;
-    canvas.image = std::make_unique<Magick::Image>(makeCanvas(width_, height_));
-    giveBack(std::move(canvas));
+    canvas.image = std::make_unique<Magick::Image>(make_canvas(width_, height_));
+    give_back(std::move(canvas));
     ++canvasesMade_;
   }
   if (!pool_) {
@@ -86,7 +86,7 @@ void FrameWriter::submit() {
 
 // Takes back the oldest frames that have ended (with `wait`, at least the
 // oldest one); the first failure among them is thrown.
-void FrameWriter::takeBack(bool wait) {
+void FrameWriter::take_back(bool wait) {
   while (!queued_.empty()) {
     std::future<void>& oldest = queued_.front();
     if (!wait && oldest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
@@ -98,24 +98,24 @@ void FrameWriter::takeBack(bool wait) {
 }
 
 void FrameWriter::make(const Job& job) {
-  Canvas canvas = takeCanvas();
+  Canvas canvas = take_canvas();
   // A new canvas is clear, as if it showed a frame in which nothing is
   // drawn. A canvas that fails midway is dropped: what it shows is unknown.
   if (!canvas.showing) canvas.shown.assign(job.plan.size(), LayerDraw{});
   drawFrame(*canvas.image, job.plan, &canvas.shown);
-  std::optional<std::string> own = ownEncoder_ ? encodeCanvasPng32(*canvas.image) : std::nullopt;
-  const std::string bytes = own ? std::move(*own) : encodePng32WithoutTime(*canvas.image);
+  std::optional<std::string> own = ownEncoder_ ? encode_canvas_png32(*canvas.image) : std::nullopt;
+  const std::string bytes = own ? std::move(*own) : encode_png32_without_time(*canvas.image);
   canvas.shown = job.plan;
   canvas.showing = true;
-  giveBack(std::move(canvas));
+  give_back(std::move(canvas));
   for (const Target& target : job.targets) {
-    write_(target.path, target.timed ? withTimeChunk(bytes, std::time(nullptr)) : bytes);
+    write_(target.path, target.timed ? with_time_chunk(bytes, std::time(nullptr)) : bytes);
   }
 }
 
 // The canvas given back last, which shows the latest frame and so most
 // likely the one closest to the next.
-FrameWriter::Canvas FrameWriter::takeCanvas() {
+FrameWriter::Canvas FrameWriter::take_canvas() {
   std::unique_lock<std::mutex> lock(canvasMutex_);
   canvasFree_.wait(lock, [this] { return !canvases_.empty(); });
   Canvas canvas = std::move(canvases_.back());
@@ -123,7 +123,7 @@ FrameWriter::Canvas FrameWriter::takeCanvas() {
   return canvas;
 }
 
-void FrameWriter::giveBack(Canvas canvas) {
+void FrameWriter::give_back(Canvas canvas) {
   {
     const std::lock_guard<std::mutex> lock(canvasMutex_);
     canvases_.push_back(std::move(canvas));

@@ -63,13 +63,13 @@ class FrameWriter {
   };
 
   void submit();
-  void takeBack(bool wait);
+  void take_back(bool wait);
   void make(const Job& job);
-  Canvas takeCanvas();
-  void giveBack(Canvas canvas);
+  Canvas take_canvas();
+  void give_back(Canvas canvas);
 
   int threads_;
-  bool ownEncoder_;  // frames encoded by encodeCanvasPng32 where it can
+  bool ownEncoder_;  // frames encoded by encode_canvas_png32 where it can
   int width_;
   int height_;
   Write write_;

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   // Options are searched only after the program name: an absolute program
   // path may itself begin with "/c".
   const pictor::Arguments args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int rc = pictor::readGeneratorOptions(args, options, std::cout);
+  const int rc = pictor::read_generator_options(args, options, std::cout);
   std::cout.flush();
   if (rc != 0) return rc;
-  const int exitCode = pictor::runGenerator(argc > 0 ? argv[0] : "", options);
-  morvo::theStatelog().finish();
+  const int exitCode = pictor::run_generator(argc > 0 ? argv[0] : "", options);
+  morvo::the_statelog().finish();
   return exitCode;
 }

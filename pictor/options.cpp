@@ -16,44 +16,44 @@ bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string readWholeFile(const std::string& name) {
-  const QString path = platform::resolveCase(QFile::decodeName(name.c_str()));
+std::string read_whole_file(const std::string& name) {
+  const QString path = platform::resolve_case(QFile::decodeName(name.c_str()));
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::string();
   return file.readAll().toStdString();
 }
 
-bool hasItem(const QStringList& items, const char* option) {
+bool has_item(const QStringList& items, const char* option) {
   return items.contains(QLatin1String(option));
 }
 
 // The value of the first item that begins with a three-character option.
-std::optional<QString> valueItem(const QStringList& items, const char* option) {
+std::optional<QString> value_item(const QStringList& items, const char* option) {
   for (const QString& item : items) {
     if (item.startsWith(QLatin1String(option))) return item.mid(3);
   }
   return std::nullopt;
 }
 
-const char* yesNo(bool yes) { return yes ? "yes" : "no"; }
+const char* yes_no(bool yes) { return yes ? "yes" : "no"; }
 
-void applyItems(const QStringList& items, GeneratorOptions& options, std::ostream& console) {
-  options.debugEcho = hasItem(items, "/m");
-  console << "Debuggable: " << yesNo(options.debugEcho) << '\n';
+void apply_items(const QStringList& items, GeneratorOptions& options, std::ostream& console) {
+  options.debugEcho = has_item(items, "/m");
+  console << "Debuggable: " << yes_no(options.debugEcho) << '\n';
 
-  options.automatic = hasItem(items, "/a");
-  console << "Interactive: " << yesNo(!options.automatic) << '\n';
+  options.automatic = has_item(items, "/a");
+  console << "Interactive: " << yes_no(!options.automatic) << '\n';
 
-  if (auto value = valueItem(items, "/f:")) options.descriptorFolder = *value;
+  if (auto value = value_item(items, "/f:")) options.descriptorFolder = *value;
   console << "Descriptor path: " << options.descriptorFolder.toUtf8().constData() << '\n';
 
-  if (auto value = valueItem(items, "/t:")) options.templateRoot = *value;
+  if (auto value = value_item(items, "/t:")) options.templateRoot = *value;
   console << "Template path: " << options.templateRoot.toLocal8Bit().constData() << '\n';
 
-  options.analysis = hasItem(items, "/n");
-  console << "Don't generate png: " << yesNo(options.analysis) << '\n';
+  options.analysis = has_item(items, "/n");
+  console << "Don't generate png: " << yes_no(options.analysis) << '\n';
 
-  if (auto value = valueItem(items, "/o:")) options.systemDictionaryFolder = *value;
+  if (auto value = value_item(items, "/o:")) options.systemDictionaryFolder = *value;
   console << "System font dictionary path: "
           << options.systemDictionaryFolder.toLocal8Bit().constData() << '\n';
 }
@@ -79,7 +79,7 @@ std::optional<std::string> findOption(const Arguments& args, const std::string& 
   return std::nullopt;
 }
 
-QStringList splitOptionItems(const QString& text) {
+QStringList split_option_items(const QString& text) {
   QStringList items;
   bool quoted = false;
   int start = 0;
@@ -100,7 +100,7 @@ QStringList splitOptionItems(const QString& text) {
   return items;
 }
 
-int readGeneratorOptions(const Arguments& args, GeneratorOptions& options, std::ostream& console) {
+int read_generator_options(const Arguments& args, GeneratorOptions& options, std::ostream& console) {
   try {
     if (!hasOption(args, "/c")) {
       console << kNoParameter << '\n';
@@ -112,14 +112,14 @@ int readGeneratorOptions(const Arguments& args, GeneratorOptions& options, std::
       return kExitOptionsFailed;
     }
     options.commandFile = *commandFile;
-    std::string decoded = decodeCommandFile(readWholeFile(options.commandFile));
+    std::string decoded = decodeCommandFile(read_whole_file(options.commandFile));
     decoded = decoded.substr(0, decoded.find('\0'));
     const QString text = QString::fromUtf8(decoded.data(), static_cast<int>(decoded.size()));
     if (text.isEmpty()) {
       console << kParseError << '\n';
       return kExitOptionsFailed;
     }
-    applyItems(splitOptionItems(text), options, console);
+    apply_items(split_option_items(text), options, console);
     return 0;
   } catch (...) {
     console << kParseError << '\n';

@@ -35,11 +35,11 @@ bool hasOption(const Arguments& args, const std::string& option);
 std::optional<std::string> findOption(const Arguments& args, const std::string& option);
 
 // Splits the option text at blanks outside double quotes; the quotes stay.
-QStringList splitOptionItems(const QString& text);
+QStringList split_option_items(const QString& text);
 
 // Reads the options from the arguments after the program name, printing the
 // option lines to `console`. Returns 0, or the exit code after a failure (its
 // message printed).
-int readGeneratorOptions(const Arguments& args, GeneratorOptions& options, std::ostream& console);
+int read_generator_options(const Arguments& args, GeneratorOptions& options, std::ostream& console);
 
 }  // namespace pictor

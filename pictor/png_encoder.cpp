@@ -32,13 +32,13 @@ enum Filter : std::uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth 
 
 std::string fixed(double value) {
   std::string out;
-  appendPngNumber(out, static_cast<std::uint32_t>(std::floor(value * 100000 + .5)));
+  append_png_number(out, static_cast<std::uint32_t>(std::floor(value * 100000 + .5)));
   return out;
 }
 
 // Only the two "date:" texts and no profile: all else the library would
 // write as chunks of its own.
-bool holdsOnlyDates(const MagickCore::Image* image) {
+bool holds_only_dates(const MagickCore::Image* image) {
   auto* writable = const_cast<MagickCore::Image*>(image);
   MagickCore::ResetImageProfileIterator(writable);
   if (MagickCore::GetNextImageProfile(writable) != nullptr) return false;
@@ -50,7 +50,7 @@ bool holdsOnlyDates(const MagickCore::Image* image) {
   return true;
 }
 
-bool whiteBackground(const MagickCore::Image* image) {
+bool white_background(const MagickCore::Image* image) {
   const MagickCore::PixelPacket& c = image->background_color;
   return c.red == QuantumRange && c.green == QuantumRange && c.blue == QuantumRange;
 }
@@ -77,7 +77,7 @@ int predictor(int left, int up, int upLeft) {
 // The row filtered with F into out[1..], out[0] F's number; gives the sum
 // the choice of filter goes by. The first pixel has nothing to its left.
 template <Filter F>
-std::size_t filterRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, std::uint8_t* out) {
+std::size_t filter_row(const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, std::uint8_t* out) {
   out[0] = F;
   std::size_t sum = 0;
   for (std::size_t i = 0; i < bytes; ++i) {
@@ -91,20 +91,20 @@ std::size_t filterRow(const std::uint8_t* row, const std::uint8_t* prior, std::s
   return sum;
 }
 
-std::size_t filterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes,
+std::size_t filter_row(Filter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes,
                       std::uint8_t* out) {
   switch (filter) {
-    case kNone: return filterRow<kNone>(row, prior, bytes, out);
-    case kSub: return filterRow<kSub>(row, prior, bytes, out);
-    case kUp: return filterRow<kUp>(row, prior, bytes, out);
-    case kAverage: return filterRow<kAverage>(row, prior, bytes, out);
+    case kNone: return filter_row<kNone>(row, prior, bytes, out);
+    case kSub: return filter_row<kSub>(row, prior, bytes, out);
+    case kUp: return filter_row<kUp>(row, prior, bytes, out);
+    case kAverage: return filter_row<kAverage>(row, prior, bytes, out);
     case kPaeth: break;
   }
-  return filterRow<kPaeth>(row, prior, bytes, out);
+  return filter_row<kPaeth>(row, prior, bytes, out);
 }
 
 // The filters the compressor's writer tries for an image of this size.
-std::vector<Filter> filtersFor(std::size_t width, std::size_t height) {
+std::vector<Filter> filters_for(std::size_t width, std::size_t height) {
   std::vector<Filter> filters{kNone, kSub, kUp, kAverage, kPaeth};
   const auto drop = [&](Filter f) { filters.erase(std::remove(filters.begin(), filters.end(), f), filters.end()); };
   if (height == 1) {
@@ -118,10 +118,10 @@ std::vector<Filter> filtersFor(std::size_t width, std::size_t height) {
 
 // Each row with the filter whose output sums least (the first of equals),
 // into `out`.
-void filterRows(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t height,
+void filter_rows(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t height,
                 std::vector<std::uint8_t>& out) {
   const std::size_t bytes = width * kBytesPerPixel;
-  const std::vector<Filter> filters = filtersFor(width, height);
+  const std::vector<Filter> filters = filters_for(width, height);
   out.resize((bytes + 1) * height);
   const std::vector<std::uint8_t> zeros(bytes, 0);
   std::vector<std::uint8_t> trial(bytes + 1);
@@ -132,7 +132,7 @@ void filterRows(const std::vector<std::uint8_t>& pixels, std::size_t width, std:
     std::size_t least = 0;
     for (std::size_t k = 0; k < filters.size(); ++k) {
       std::uint8_t* target = k == 0 ? best : trial.data();
-      const std::size_t sum = filterRow(filters[k], row, prior, bytes, target);
+      const std::size_t sum = filter_row(filters[k], row, prior, bytes, target);
       if (k == 0 || sum < least) {
         least = sum;
         if (k != 0) std::copy(trial.begin(), trial.end(), best);
@@ -162,59 +162,59 @@ std::optional<std::string> compressed(const std::vector<std::uint8_t>& rows) {
 
 std::string header(const MagickCore::Image* image, std::size_t width, std::size_t height) {
   std::string ihdr;
-  appendPngNumber(ihdr, static_cast<std::uint32_t>(width));
-  appendPngNumber(ihdr, static_cast<std::uint32_t>(height));
+  append_png_number(ihdr, static_cast<std::uint32_t>(width));
+  append_png_number(ihdr, static_cast<std::uint32_t>(height));
   ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive filters, not interlaced
   std::string out("\x89PNG\r\n\x1a\n", 8);
-  appendPngChunk(out, "IHDR", ihdr);
-  appendPngChunk(out, "gAMA", fixed(image->gamma));
+  append_png_chunk(out, "IHDR", ihdr);
+  append_png_chunk(out, "gAMA", fixed(image->gamma));
   const MagickCore::ChromaticityInfo& c = image->chromaticity;
-  appendPngChunk(out, "cHRM",
+  append_png_chunk(out, "cHRM",
            fixed(c.white_point.x) + fixed(c.white_point.y) + fixed(c.red_primary.x) + fixed(c.red_primary.y) +
                fixed(c.green_primary.x) + fixed(c.green_primary.y) + fixed(c.blue_primary.x) +
                fixed(c.blue_primary.y));
-  appendPngChunk(out, "bKGD", std::string("\x00\xff\x00\xff\x00\xff", 6));
+  append_png_chunk(out, "bKGD", std::string("\x00\xff\x00\xff\x00\xff", 6));
   return out;
 }
 
 }  // namespace
 
-std::optional<std::string> encodeCanvasPng32(Magick::Image& canvas) {
+std::optional<std::string> encode_canvas_png32(Magick::Image& canvas) {
   const std::size_t width = canvas.columns();
   const std::size_t height = canvas.rows();
   if (width == 0 || height == 0 || (width * kBytesPerPixel + 1) * height <= kSmallestFullWindow) return std::nullopt;
   canvas.depth(8);
   const MagickCore::Image* image = canvas.constImage();
-  if (!holdsOnlyDates(image) || !whiteBackground(image)) return std::nullopt;
+  if (!holds_only_dates(image) || !white_background(image)) return std::nullopt;
   // Each thread keeps its buffers from frame to frame: fresh ones of a
   // frame's size cost more in first touches of their pages than the work.
   thread_local std::vector<std::uint8_t> pixels;
   thread_local std::vector<std::uint8_t> rows;
   pixels.resize(width * height * kBytesPerPixel);
   canvas.write(0, 0, width, height, "RGBA", Magick::CharPixel, pixels.data());
-  filterRows(pixels, width, height, rows);
+  filter_rows(pixels, width, height, rows);
   const std::optional<std::string> stream = compressed(rows);
   if (!stream) return std::nullopt;
 
   std::string out = header(image, width, height);
   for (std::size_t at = 0; at < stream->size(); at += kImageDataChunk) {
-    appendPngChunk(out, "IDAT", stream->substr(at, kImageDataChunk));
+    append_png_chunk(out, "IDAT", stream->substr(at, kImageDataChunk));
   }
   for (const char* date : {"date:create", "date:modify"}) {
     const std::string value = canvas.attribute(date);
-    if (!value.empty()) appendPngChunk(out, "tEXt", std::string(date) + '\0' + value);
+    if (!value.empty()) append_png_chunk(out, "tEXt", std::string(date) + '\0' + value);
   }
-  appendPngChunk(out, "IEND", std::string());
+  append_png_chunk(out, "IEND", std::string());
   return out;
 }
 
-bool canvasEncoderAgrees() {
-  Magick::Image probe = makeCanvas(64, 64);
-  clearCanvas(probe, Area{8, 4, 40, 50});
+bool canvas_encoder_agrees() {
+  Magick::Image probe = make_canvas(64, 64);
+  clear_canvas(probe, Area{8, 4, 40, 50});
   Magick::Image copy = probe;
   copy.modifyImage();
-  const std::optional<std::string> ours = encodeCanvasPng32(copy);
-  return ours && *ours == encodePng32WithoutTime(probe);
+  const std::optional<std::string> ours = encode_canvas_png32(copy);
+  return ours && *ours == encode_png32_without_time(probe);
 }
 
 }  // namespace pictor

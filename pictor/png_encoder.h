@@ -12,15 +12,15 @@
 
 namespace pictor {
 
-// The canvas as encodePng32WithoutTime would write it (its depth set to 8
+// The canvas as encode_png32_without_time would write it (its depth set to 8
 // the same way first). Nothing when the canvas holds what only the library
 // knows how to write: properties besides its two "date:" texts, profiles,
 // or so few pixels that the library's compressor takes a smaller window.
-std::optional<std::string> encodeCanvasPng32(Magick::Image& canvas);
+std::optional<std::string> encode_canvas_png32(Magick::Image& canvas);
 
-// True when encodeCanvasPng32 writes the library's bytes for a canvas made
-// by makeCanvas and drawn on, tried on a small one: another version of the
+// True when encode_canvas_png32 writes the library's bytes for a canvas made
+// by make_canvas and drawn on, tried on a small one: another version of the
 // library may write other chunks. Call it before the frame threads start.
-bool canvasEncoderAgrees();
+bool canvas_encoder_agrees();
 
 }  // namespace pictor

@@ -13,12 +13,12 @@ namespace pictor {
 
 // The PNG with a tIME chunk of `when` (UTC) before its first image data
 // chunk, where the library places it; unchanged when it has no image data.
-std::string withTimeChunk(const std::string& png, std::time_t when);
+std::string with_time_chunk(const std::string& png, std::time_t when);
 
 // Appends `v` as PNG writes numbers (four bytes, the highest first).
-void appendPngNumber(std::string& out, std::uint32_t v);
+void append_png_number(std::string& out, std::uint32_t v);
 
 // Appends a whole chunk: its length, type, data and check sum.
-void appendPngChunk(std::string& out, const char* type, const std::string& data);
+void append_png_chunk(std::string& out, const char* type, const std::string& data);
 
 }  // namespace pictor

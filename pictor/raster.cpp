@@ -15,7 +15,7 @@ namespace pictor {
 namespace {
 
 // An 8-bit value as a quantum of whatever depth the library was built with.
-Quantum fromByte(std::uint8_t v) { return static_cast<Quantum>(v * (QuantumRange / 255)); }
+Quantum from_byte(std::uint8_t v) { return static_cast<Quantum>(v * (QuantumRange / 255)); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ const LayerPixels& RasterCache::masked(int index, const Psd::Layer& layer) {
   const auto found = masked_.find(index);
   if (found != masked_.end()) return found->second;
   // A layer that cannot be masked is tried again when it is drawn again.
-  LayerPixels pixels = withAlpha(image(index), layerAlpha(layer));
+  LayerPixels pixels = with_alpha(image(index), layer_alpha(layer));
   return masked_.emplace(index, std::move(pixels)).first->second;
 }
 
@@ -51,14 +51,14 @@ const Magick::Image& RasterCache::image(int index) {
   return images_[static_cast<std::size_t>(index)];
 }
 
-Magick::Image makeCanvas(int width, int height) {
+Magick::Image make_canvas(int width, int height) {
   Magick::Image canvas(Magick::Geometry(static_cast<std::size_t>(width), static_cast<std::size_t>(height)),
                        Magick::Color(QuantumRange, QuantumRange, QuantumRange, QuantumRange));
   canvas.matte(true);
   return canvas;
 }
 
-std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer) {
+std::vector<std::uint8_t> layer_alpha(const Psd::Layer& layer) {
   const std::size_t n = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
   const int depth = layer.document ? layer.document->depth : 8;
   if (depth > 16) throw std::runtime_error("layers of " + std::to_string(depth) + "-bit documents are not drawn");
@@ -92,17 +92,17 @@ Area Area::within(const Area& a) const {
   return cut.empty() ? Area{} : cut;
 }
 
-Area areaAt(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+Area area_at(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
   auto cut = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); };
   return {cut(x), cut(y), cut(x + width), cut(y + height)};
 }
 
-Area wholeCanvas(const Magick::Image& canvas) {
+Area whole_canvas(const Magick::Image& canvas) {
   return {0, 0, static_cast<int>(canvas.columns()), static_cast<int>(canvas.rows())};
 }
 
-void clearCanvas(Magick::Image& canvas, const Area& area) {
-  const Area cut = area.within(wholeCanvas(canvas));
+void clear_canvas(Magick::Image& canvas, const Area& area) {
+  const Area cut = area.within(whole_canvas(canvas));
   if (cut.empty()) return;
   canvas.modifyImage();
   // Whole rows lie in the canvas's memory as they are: the library hands
@@ -118,7 +118,7 @@ void clearCanvas(Magick::Image& canvas, const Area& area) {
   canvas.syncPixels();
 }
 
-LayerPixels withAlpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha) {
+LayerPixels with_alpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha) {
   LayerPixels out;
   out.width = static_cast<int>(layerImage.columns());
   out.height = static_cast<int>(layerImage.rows());
@@ -131,13 +131,13 @@ LayerPixels withAlpha(const Magick::Image& layerImage, const std::vector<std::ui
   return out;
 }
 
-void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y, int opacity, const Area& area) {
-  const Area cut = areaAt(x, y, layer.width, layer.height).within(area).within(wholeCanvas(canvas));
+void composite_over(Magick::Image& canvas, const LayerPixels& layer, int x, int y, int opacity, const Area& area) {
+  const Area cut = area_at(x, y, layer.width, layer.height).within(area).within(whole_canvas(canvas));
   if (cut.empty()) return;
   const int x0 = cut.left, y0 = cut.top, x1 = cut.right, y1 = cut.bottom;
   canvas.modifyImage();
   const std::size_t w = static_cast<std::size_t>(x1 - x0);
-  // Whole rows, as in clearCanvas.
+  // Whole rows, as in clear_canvas.
   const std::size_t stride = canvas.columns();
   Magick::PixelPacket* px = canvas.getPixels(0, y0, stride, static_cast<std::size_t>(y1 - y0)) + x0;
   constexpr float kQ = QuantumRange;
@@ -150,9 +150,9 @@ void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y
       const auto a = static_cast<std::uint8_t>(src[3] * opacity / 255);
       if (a == 0) continue;
       if (a == 255) {
-        dst->red = fromByte(src[0]);
-        dst->green = fromByte(src[1]);
-        dst->blue = fromByte(src[2]);
+        dst->red = from_byte(src[0]);
+        dst->green = from_byte(src[1]);
+        dst->blue = from_byte(src[2]);
         dst->opacity = 0;
         continue;
       }
@@ -162,7 +162,7 @@ void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y
       const float keep = da * (1 - sa) / outA;
       const float take = sa / outA;
       auto mix = [&](std::uint8_t s8, Quantum d) {
-        return static_cast<Quantum>(fromByte(s8) * take + d * keep + 0.5f);
+        return static_cast<Quantum>(from_byte(s8) * take + d * keep + 0.5f);
       };
       dst->red = mix(src[0], dst->red);
       dst->green = mix(src[1], dst->green);
@@ -173,7 +173,7 @@ void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y
   canvas.syncPixels();
 }
 
-std::string encodePng32(Magick::Image& canvas) {
+std::string encode_png32(Magick::Image& canvas) {
   canvas.depth(8);
   canvas.magick("PNG32");
   Magick::Blob blob;
@@ -181,9 +181,9 @@ std::string encodePng32(Magick::Image& canvas) {
   return std::string(static_cast<const char*>(blob.data()), blob.length());
 }
 
-std::string encodePng32WithoutTime(Magick::Image& canvas) {
+std::string encode_png32_without_time(Magick::Image& canvas) {
   canvas.defineValue("png", "exclude-chunk", "tIME");
-  return encodePng32(canvas);
+  return encode_png32(canvas);
 }
 
 }  // namespace pictor

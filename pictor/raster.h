@@ -34,13 +34,13 @@ struct Area {
 
 // The area of a w x h image with its top left at (x, y); sides beyond any
 // canvas are cut to a size that cannot overflow.
-Area areaAt(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+Area area_at(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
 
 // The whole canvas as an area.
-Area wholeCanvas(const Magick::Image& canvas);
+Area whole_canvas(const Magick::Image& canvas);
 
 // Makes every pixel of the area fully transparent white again.
-void clearCanvas(Magick::Image& canvas, const Area& area);
+void clear_canvas(Magick::Image& canvas, const Area& area);
 
 // A layer's pixels as 8-bit RGBA, its transparency applied.
 struct LayerPixels {
@@ -72,26 +72,26 @@ class RasterCache {
 };
 
 // A fully transparent white canvas.
-Magick::Image makeCanvas(int width, int height);
+Magick::Image make_canvas(int width, int height);
 
 // The layer's 8-bit transparency: its transparency channel (16-bit samples
 // rounded to 8 bits); fully opaque when it has none. Layers of 32-bit
 // documents are refused (std::runtime_error).
-std::vector<std::uint8_t> layerAlpha(const Psd::Layer& layer);
+std::vector<std::uint8_t> layer_alpha(const Psd::Layer& layer);
 
 // The layer image's colours with `alpha` as their transparency.
-LayerPixels withAlpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha);
+LayerPixels with_alpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha);
 
 // Composites the pixels over the canvas with their top left at (x, y), their
 // transparency scaled by opacity (truncating); only what lies in `area`
 // (and in the canvas) is drawn.
-void compositeOver(Magick::Image& canvas, const LayerPixels& layer, int x, int y, int opacity, const Area& area);
+void composite_over(Magick::Image& canvas, const LayerPixels& layer, int x, int y, int opacity, const Area& area);
 
 // The frame as an 8-bit RGBA PNG.
-std::string encodePng32(Magick::Image& canvas);
+std::string encode_png32(Magick::Image& canvas);
 
 // The same without the chunk that tells the time of writing (see
 // png_time.h); nothing else in the file changes.
-std::string encodePng32WithoutTime(Magick::Image& canvas);
+std::string encode_png32_without_time(Magick::Image& canvas);
 
 }  // namespace pictor

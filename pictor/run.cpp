@@ -34,21 +34,21 @@ namespace {
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 // Joins a name to a folder as the run does: an empty folder is ".".
-QString inFolder(const QString& folder, const QString& name) {
+QString in_folder(const QString& folder, const QString& name) {
   const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
   return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
-QString existingOr(const QString& path) {
-  const QString found = platform::resolveCase(path);
+QString existing_or(const QString& path) {
+  const QString found = platform::resolve_case(path);
   return found.isEmpty() ? path : found;
 }
 
 // Writes a whole file of the run through the atomic writer, under the
 // spelling of a file of that name that exists in another case.
-void writeWholeFile(const QString& path, const std::string& bytes) {
+void write_whole_file(const QString& path, const std::string& bytes) {
   const QByteArray data(bytes.data(), static_cast<int>(bytes.size()));
-  if (platform::writeFileReplacing(platform::resolveForWrite(path), data) != platform::kFileOk) {
+  if (platform::write_file_replacing(platform::resolve_for_write(path), data) != platform::kFileOk) {
     throw std::runtime_error("cannot write " + utf8(path));
   }
 }
@@ -60,22 +60,22 @@ const QString kAbortRequest = QStringLiteral("pictor.abort.request");
 class Run {
  public:
   Run(const std::string& programPath, const GeneratorOptions& options)
-      : programPath_(programPath), options_(options), log_(morvo::theStatelog()) {}
+      : programPath_(programPath), options_(options), log_(morvo::the_statelog()) {}
 
   int execute();
 
  private:
-  int startAndRender();
-  int readDescriptor();
-  void setUpProgress();
+  int start_and_render();
+  int read_descriptor();
+  void set_up_progress();
   void renderTemplate(const QString& fileName);
-  void renderFrames(const Psd::Document& doc, const std::string& fileName, int frameCount);
-  FramePlan planFrame(const Psd::Document& doc, int frame, int frameCount);
-  LayerDraw planLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter);
-  void reportTemplateError(const char* heading, int code, const std::string& text);
-  void reportRunError(const char* banner, int code, const std::string& text);
-  bool abortRequested();
-  void endRun();
+  void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount);
+  FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount);
+  LayerDraw plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter);
+  void report_template_error(const char* heading, int code, const std::string& text);
+  void report_run_error(const char* banner, int code, const std::string& text);
+  bool abort_requested();
+  void end_run();
 
   std::string programPath_;
   const GeneratorOptions& options_;
@@ -90,56 +90,56 @@ class Run {
   TextImageCache textImages_;
   QStringList keyList_;
   bool cancelled_ = false;
-  int threads_ = platform::machineThreads();
+  int threads_ = platform::machine_threads();
 };
 
 int Run::execute() {
   int rc = 0;
-  if (const auto failure = catchFailure([&] { rc = startAndRender(); })) {
+  if (const auto failure = catch_failure([&] { rc = start_and_render(); })) {
     switch (failure->kind) {
-      case Failure::kMagick: reportRunError("*** MAGICK ERROR ***", morvo::kMagickError, failure->text); break;
-      case Failure::kMorvo: reportRunError("*** MORVO ERROR ***", failure->code, failure->text); break;
+      case Failure::kMagick: report_run_error("*** MAGICK ERROR ***", morvo::kMagickError, failure->text); break;
+      case Failure::kMorvo: report_run_error("*** MORVO ERROR ***", failure->code, failure->text); break;
       case Failure::kStd:
-      case Failure::kUnknown: reportRunError("*** SYSTEM ERROR ***", morvo::kUnknownFailure, failure->text); break;
+      case Failure::kUnknown: report_run_error("*** SYSTEM ERROR ***", morvo::kUnknownFailure, failure->text); break;
     }
   }
-  if (rc == 0) endRun();
-  out_.endLine();
+  if (rc == 0) end_run();
+  out_.end_line();
   return rc;
 }
 
 // The run up to its end: 0, or the exit code of a descriptor that names no
 // usable template (the run then ends at once).
-int Run::startAndRender() {
+int Run::start_and_render() {
   Magick::InitializeMagick(programPath_.c_str());
   // Frames are made on threads of their own; the library's own threads
   // would only compete with them.
   if (threads_ > 1) Magick::ResourceLimits::thread(1);
   log_.open("", "pictor");
   log_.writeLine("START: " + programPath_);
-  const int rc = readDescriptor();
+  const int rc = read_descriptor();
   if (rc != 0) return rc;
   fonts_.load(options_.systemDictionaryFolder.isEmpty() ? QStringLiteral(".") : options_.systemDictionaryFolder,
               templateFolder_);
   log_.writeLine("TEMPL: " + utf8(templateFolder_));
-  templateFiles_ = platform::listFolder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
+  templateFiles_ = platform::list_folder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
   if (!options_.automatic) {
     out_ << "start? (y/n): " << std::flush;
-    const char answer = readAnswer();
+    const char answer = read_answer();
     if (answer != 'y' && answer != 'Y') return 0;
   }
   if (templateFiles_.isEmpty()) out_ << "No template file(-s) at " << utf8(templateFolder_) << '\n';
-  setUpProgress();
+  set_up_progress();
   for (const QString& name : templateFiles_) {
-    if (abortRequested()) break;
+    if (abort_requested()) break;
     renderTemplate(name);
   }
   return 0;
 }
 
-int Run::readDescriptor() {
-  const QString path = inFolder(options_.descriptorFolder, QStringLiteral("tv_descr.ini"));
-  fields_.load(existingOr(path), QStringLiteral("DATA"));
+int Run::read_descriptor() {
+  const QString path = in_folder(options_.descriptorFolder, QStringLiteral("tv_descr.ini"));
+  fields_.load(existing_or(path), QStringLiteral("DATA"));
   if (fields_.isEmpty()) {
     out_ << utf8(path) << " was not found" << std::endl;
     return kExitNoTemplate;
@@ -149,18 +149,18 @@ int Run::readDescriptor() {
     out_ << "No information about template in tv-descr.ini. Aborting" << std::endl;
     return kExitNoTemplate;
   }
-  templateFolder_ = templateFolderFor(options_.templateRoot, value);
+  templateFolder_ = template_folder_for(options_.templateRoot, value);
   if (templateFolder_.isEmpty()) {
     const std::string text = "Template " + utf8(value) + " lies outside the template root";
     out_ << text << ". Aborting" << std::endl;
     log_.error(kExitNoTemplate, text);
     return kExitNoTemplate;
   }
-  templateFolder_ = existingOr(templateFolder_);
+  templateFolder_ = existing_or(templateFolder_);
   return 0;
 }
 
-void Run::setUpProgress() {
+void Run::set_up_progress() {
   const int templates = templateFiles_.size();
   int units = templates;
   if (templates <= 10) {
@@ -169,7 +169,7 @@ void Run::setUpProgress() {
       try {
         Psd::Document doc;
         doc.decodesChannel = [](std::int16_t) { return false; };  // counted, not drawn
-        if (doc.load(QFile::encodeName(inFolder(templateFolder_, name)).toStdString()) != 0) continue;
+        if (doc.load(QFile::encodeName(in_folder(templateFolder_, name)).toStdString()) != 0) continue;
         units += doc.frames.size() >= 2 ? static_cast<int>(doc.frames.size()) : static_cast<int>(doc.layers.size());
       } catch (...) {
       }
@@ -180,9 +180,9 @@ void Run::setUpProgress() {
 
 void Run::renderTemplate(const QString& fileName) {
   const bool manyTemplates = templateFiles_.size() > 10;
-  const auto failure = catchFailure([&] {
+  const auto failure = catch_failure([&] {
     log_.writeLine("FILE: " + utf8(fileName));
-    const std::string loadPath = utf8(inFolder(templateFolder_, fileName));
+    const std::string loadPath = utf8(in_folder(templateFolder_, fileName));
     auto doc = std::make_unique<Psd::Document>();
     // The colours come from the library's decode; the run reads only the
     // transparency of each layer.
@@ -198,24 +198,24 @@ void Run::renderTemplate(const QString& fileName) {
     std::vector<int> delays;
     for (const Psd::Frame& f : doc->frames) delays.push_back(f.delay);
     const std::string name = utf8(fileName);
-    writeWholeFile(inFolder(options_.descriptorFolder, QString::fromStdString(baseName(name) + ".times")),
-                   timesFileText(doc->width, doc->height, delays));
+    write_whole_file(in_folder(options_.descriptorFolder, QString::fromStdString(baseName(name) + ".times")),
+                   times_file_text(doc->width, doc->height, delays));
     if (options_.analysis) {
-      collectTemplate(*doc, fonts_, keyList_);
+      collect_template(*doc, fonts_, keyList_);
     } else {
-      renderFrames(*doc, name, frameCount);
+      render_frames(*doc, name, frameCount);
       if (manyTemplates) progress_.tick();
     }
   });
   if (!failure) return;
   switch (failure->kind) {
     case Failure::kMagick:
-      reportTemplateError("Caught magick++ exception: ", morvo::kMagickError, failure->text);
+      report_template_error("Caught magick++ exception: ", morvo::kMagickError, failure->text);
       break;
-    case Failure::kMorvo: reportTemplateError("Caught morvo exception: ", failure->code, failure->text); break;
-    case Failure::kStd: reportTemplateError("Caught std exception: ", morvo::kUncoded, failure->text); break;
+    case Failure::kMorvo: report_template_error("Caught morvo exception: ", failure->code, failure->text); break;
+    case Failure::kStd: report_template_error("Caught std exception: ", morvo::kUncoded, failure->text); break;
     case Failure::kUnknown:
-      reportTemplateError("Caught unknown exception: ", morvo::kUnknownFailure, failure->text);
+      report_template_error("Caught unknown exception: ", morvo::kUnknownFailure, failure->text);
       break;
   }
   if (manyTemplates && !options_.analysis) progress_.tick();
@@ -223,22 +223,22 @@ void Run::renderTemplate(const QString& fileName) {
 
 // Each frame is planned here, in order, with its console and state lines;
 // the frames are composited, encoded and written on the frame threads.
-void Run::renderFrames(const Psd::Document& doc, const std::string& fileName, int frameCount) {
-  FrameWriter frames(threads_, doc.width, doc.height, writeWholeFile);
-  for (int i = 0; i < frameCount && !abortRequested(); ++i) {
-    FramePlan plan = planFrame(doc, i, frameCount);
-    frames.add(std::move(plan), inFolder(options_.descriptorFolder, QString::fromStdString(frameFileName(fileName, i))));
+void Run::render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount) {
+  FrameWriter frames(threads_, doc.width, doc.height, write_whole_file);
+  for (int i = 0; i < frameCount && !abort_requested(); ++i) {
+    FramePlan plan = plan_frame(doc, i, frameCount);
+    frames.add(std::move(plan), in_folder(options_.descriptorFolder, QString::fromStdString(frame_file_name(fileName, i))));
   }
   frames.finish();
 }
 
-FramePlan Run::planFrame(const Psd::Document& doc, int frame, int frameCount) {
+FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount) {
   if (frameCount > 1) out_ << "\nFrame: " << frame;
   FramePlan plan;
   int counter = 0;
   for (const auto& layer : doc.layers) {
     if (frameCount < 2) out_ << "\nLayer #" << counter;
-    plan.push_back(planLayer(*layer, frame, frameCount, doc, counter));
+    plan.push_back(plan_layer(*layer, frame, frameCount, doc, counter));
   }
   // drawn or not, every frame is written as an 8-bit RGBA PNG
   if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();
@@ -246,7 +246,7 @@ FramePlan Run::planFrame(const Psd::Document& doc, int frame, int frameCount) {
 }
 
 // How the layer is drawn in the frame (not at all: an empty draw).
-LayerDraw Run::planLayer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter) {
+LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter) {
   if (layer.width == 0 || layer.height == 0) return {};
   int x = layer.left;
   int y = layer.top;
@@ -268,11 +268,11 @@ LayerDraw Run::planLayer(const Psd::Layer& layer, int frame, int frameCount, con
     }
   }
   ++counter;
-  if (!layerIsDrawn(layer.name, visible, fields_)) return {};
+  if (!layer_is_drawn(layer.name, visible, fields_)) return {};
 
   if (layer.text) {
     const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_};
-    if (const TextImage* text = textImageFor(layer, opacity, reRender, context)) {
+    if (const TextImage* text = text_image_for(layer, opacity, reRender, context)) {
       if (frameCount < 2) {
         if (templateFiles_.size() <= 10) progress_.tick();
         out_ << " - processed.";
@@ -285,7 +285,7 @@ LayerDraw Run::planLayer(const Psd::Layer& layer, int frame, int frameCount, con
 
   const std::string failed = " layer '" + layer.name + "s' failed: ";
   const LayerPixels* image = nullptr;
-  if (const auto failure = catchFailure([&] { image = &raster_.masked(counter, layer); })) {
+  if (const auto failure = catch_failure([&] { image = &raster_.masked(counter, layer); })) {
     switch (failure->kind) {
       case Failure::kMagick: log_.warning(morvo::kUnknownPsdError, failed + failure->text); break;
       case Failure::kMorvo:
@@ -301,33 +301,33 @@ LayerDraw Run::planLayer(const Psd::Layer& layer, int frame, int frameCount, con
   return {image, nullptr, x, y, opacity};
 }
 
-void Run::reportTemplateError(const char* heading, int code, const std::string& text) {
+void Run::report_template_error(const char* heading, int code, const std::string& text) {
   out_ << '\n' << heading << text << '\n';
   log_.error(code, text);
   if (!options_.automatic) {
     out_ << "\nPress a key to continue...\n" << std::flush;
-    waitForKey();
+    wait_for_key();
   }
 }
 
-void Run::reportRunError(const char* banner, int code, const std::string& text) {
+void Run::report_run_error(const char* banner, int code, const std::string& text) {
   out_ << '\n' << banner << '\n' << text << '\n';
   log_.error(code, text);
 }
 
 // True once an abort request lies beside the state file; the first time,
 // the run's error line says so.
-bool Run::abortRequested() {
+bool Run::abort_requested() {
   if (cancelled_) return true;
-  if (platform::listFolder(QString(), kAbortRequest).isEmpty()) return false;
+  if (platform::list_folder(QString(), kAbortRequest).isEmpty()) return false;
   cancelled_ = true;
   out_ << "\nAbort request found. Stopping" << std::endl;
-  log_.error(morvo::kErrorCancelled, std::string(morvo::codeText(morvo::kErrorCancelled)) + " by " +
+  log_.error(morvo::kErrorCancelled, std::string(morvo::code_text(morvo::kErrorCancelled)) + " by " +
                                          kAbortRequest.toStdString());
   return true;
 }
 
-void Run::endRun() {
+void Run::end_run() {
   if (options_.analysis && !templateFolder_.isEmpty()) {
     // The analysis's own results: a file that cannot be written is said in
     // the state file, the run goes on to its end.
@@ -337,7 +337,7 @@ void Run::endRun() {
   morvo::Statelog(morvo::LOG_END);
   if (!options_.automatic) {
     out_ << "\nPress a key to exit...\n" << std::flush;
-    waitForKey();
+    wait_for_key();
   }
   out_.flush();
 }
@@ -349,7 +349,7 @@ std::string baseName(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-std::string timesFileText(int width, int height, const std::vector<int>& delays) {
+std::string times_file_text(int width, int height, const std::vector<int>& delays) {
   char size[32];
   std::snprintf(size, sizeof size, "%04d %04d\r\n", width, height);
   std::string text = size;
@@ -358,26 +358,26 @@ std::string timesFileText(int width, int height, const std::vector<int>& delays)
   return text;
 }
 
-std::string frameFileName(const std::string& templateFile, int frame) {
+std::string frame_file_name(const std::string& templateFile, int frame) {
   char number[24];
   std::snprintf(number, sizeof number, "%04d.png", frame);
   return baseName(templateFile) + "." + number;
 }
 
-QString templateFolderFor(const QString& templateRoot, const QString& value) {
+QString template_folder_for(const QString& templateRoot, const QString& value) {
   if (!common::StaysBelow(value)) return QString();
   QString relative = value;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const QString folder = inFolder(templateRoot, relative);
+  const QString folder = in_folder(templateRoot, relative);
   // A link inside the root may lead out of it: the folder as it resolves
   // must still lie in the root as it resolves.
-  const QString root = platform::realPath(templateRoot.isEmpty() ? QStringLiteral(".") : templateRoot);
-  const QString real = platform::realPath(existingOr(folder));
+  const QString root = platform::real_path(templateRoot.isEmpty() ? QStringLiteral(".") : templateRoot);
+  const QString real = platform::real_path(existing_or(folder));
   if (real != root && !platform::liesInside(real, root)) return QString();
   return folder;
 }
 
-int runGenerator(const std::string& programPath, const GeneratorOptions& options) {
+int run_generator(const std::string& programPath, const GeneratorOptions& options) {
   Run run(programPath, options);
   return run.execute();
 }

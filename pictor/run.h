@@ -9,20 +9,20 @@ namespace pictor {
 inline constexpr int kExitNoTemplate = 64;
 
 // The generator run from the read options to the end state; the exit code.
-int runGenerator(const std::string& programPath, const GeneratorOptions& options);
+int run_generator(const std::string& programPath, const GeneratorOptions& options);
 
 // "label.psd" -> "label"; a name without a dot stays whole.
 std::string baseName(const std::string& fileName);
 
 // The times file's text: padded canvas size, then one delay per frame, or
 // "0" for fewer than two frames; CR LF.
-std::string timesFileText(int width, int height, const std::vector<int>& delays);
+std::string times_file_text(int width, int height, const std::vector<int>& delays);
 
 // "label.psd", frame 3 -> "label.0003.png".
-std::string frameFileName(const std::string& templateFile, int frame);
+std::string frame_file_name(const std::string& templateFile, int frame);
 
 // The template folder for a "Template" value below the root, or an empty
 // text when the value leaves the root (absolute, or with "..").
-QString templateFolderFor(const QString& templateRoot, const QString& value);
+QString template_folder_for(const QString& templateRoot, const QString& value);
 
 }  // namespace pictor

@@ -11,7 +11,7 @@ namespace morvo {
 
 namespace {
 
-QString fsName(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
+QString fs_name(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void StatelogFile::finish() {
   if (!path_.empty() && status_ != LOG_END) statelog(LOG_END);
 }
 
-std::string StatelogFile::stageName(int stage) const {
+std::string StatelogFile::stage_name(int stage) const {
   if (stage == LOG_END) return common::StateFile::kFinalStage;
   std::string number = std::to_string(stage);
   if (stage <= 99) number = "0" + number;
@@ -32,7 +32,7 @@ std::string StatelogFile::stageName(int stage) const {
 }
 
 void StatelogFile::open(const std::string& folder, const std::string& prefix) {
-  file_ = std::make_unique<common::StateFile>(fsName(folder), fsName(prefix));
+  file_ = std::make_unique<common::StateFile>(fs_name(folder), fs_name(prefix));
   path_.clear();
   if (!file_->start(QStringLiteral("start"))) return;
   path_ = QFile::encodeName(file_->path()).toStdString();
@@ -43,7 +43,7 @@ bool StatelogFile::statelog(int stage) {
   if (static_cast<std::uint16_t>(stage) == status_) return false;
   if (path_.empty()) return false;
   if (stage != LOG_END && (stage < 0 || stage > 100)) return false;
-  if (!file_->moveTo(QString::fromStdString(stageName(stage)))) return false;
+  if (!file_->moveTo(QString::fromStdString(stage_name(stage)))) return false;
   path_ = QFile::encodeName(file_->path()).toStdString();
   status_ = static_cast<std::uint16_t>(stage);
   if (stage == LOG_END) writeLine("END");
@@ -52,7 +52,7 @@ bool StatelogFile::statelog(int stage) {
 
 void StatelogFile::writeLine(const std::string& text) {
   if (path_.empty()) return;
-  const std::string line = timestampNow() + text + "\r\n";
+  const std::string line = timestamp_now() + text + "\r\n";
   file_->append(QByteArray(line.data(), static_cast<int>(line.size())));
 }
 
@@ -68,18 +68,18 @@ void StatelogFile::warning(int code, const std::string& text) {
   writeLine("WARNING: " + s);
 }
 
-StatelogFile& theStatelog() {
+StatelogFile& the_statelog() {
   static StatelogFile log;
   return log;
 }
 
-bool Statelog(int stage) { return theStatelog().statelog(stage); }
+bool Statelog(int stage) { return the_statelog().statelog(stage); }
 
 std::string intToString(int value) { return std::to_string(value); }
 
 namespace {
 
-std::string stampOf(int year, int month, int day, int hour, int minute, int second) {
+std::string stamp_of(int year, int month, int day, int hour, int minute, int second) {
   char text[48];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", year, month, day, hour, minute, second);
   return text;
@@ -90,16 +90,16 @@ std::string stampOf(int year, int month, int day, int hour, int minute, int seco
 std::string timestampText(const QDateTime& localTime) {
   const QDate d = localTime.date();
   const QTime t = localTime.time();
-  return stampOf(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+  return stamp_of(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-std::string timestampNow() {
+std::string timestamp_now() {
   // The C library's clock, so a line written at program exit still has its
   // time after Qt's own state is gone.
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return stampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return stamp_of(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 }  // namespace morvo

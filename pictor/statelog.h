@@ -44,7 +44,7 @@ class StatelogFile {
   std::uint16_t status() const { return status_; }
 
  private:
-  std::string stageName(int stage) const;
+  std::string stage_name(int stage) const;
 
   std::unique_ptr<common::StateFile> file_;
   std::string path_;
@@ -52,7 +52,7 @@ class StatelogFile {
 };
 
 // The run's single state log, ended at program exit.
-StatelogFile& theStatelog();
+StatelogFile& the_statelog();
 
 // Moves the run's state log to a stage.
 bool Statelog(int stage);
@@ -61,6 +61,6 @@ std::string intToString(int value);
 
 // "YYYY-MM-DD HH:MM:SS " (with the trailing blank).
 std::string timestampText(const QDateTime& localTime);
-std::string timestampNow();
+std::string timestamp_now();
 
 }  // namespace morvo

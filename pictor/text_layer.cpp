@@ -31,7 +31,7 @@ std::string trimmed(const std::string& s) {
 }
 
 // Line breaks: CR, LF, and CR LF as one.
-int lineBreaks(const std::string& s) {
+int line_breaks(const std::string& s) {
   int n = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\n' && i > 0 && s[i - 1] == '\r') continue;
@@ -46,7 +46,7 @@ int toInt(double v) {
   return static_cast<int>(v);
 }
 
-[[noreturn]] void unreadableFont(const std::string& path, const std::string& detail) {
+[[noreturn]] void unreadable_font(const std::string& path, const std::string& detail) {
   throw Magick::ErrorType("unable to read font: UnableToReadFont `" + path + "'" +
                           (detail.empty() ? std::string() : " (" + detail + ")"));
 }
@@ -62,18 +62,18 @@ struct FcRelease {
 template <typename T>
 using FcHeld = std::unique_ptr<T, FcRelease>;
 
-FcConfig* fontConfig() {
+FcConfig* font_config() {
   static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
   return config.get();
 }
 
 // Every font file fontconfig knows, by lower-cased file name.
-const std::map<QString, std::string>& fontconfigFiles() {
+const std::map<QString, std::string>& fontconfig_files() {
   static const std::map<QString, std::string> files = [] {
     std::map<QString, std::string> out;
     const FcHeld<FcPattern> pattern(FcPatternCreate());
     const FcHeld<FcObjectSet> objects(FcObjectSetBuild(FC_FILE, nullptr));
-    const FcHeld<FcFontSet> set(FcFontList(fontConfig(), pattern.get(), objects.get()));
+    const FcHeld<FcFontSet> set(FcFontList(font_config(), pattern.get(), objects.get()));
     for (int i = 0; set && i < set->nfont; ++i) {
       FcChar8* file = nullptr;
       if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
@@ -87,7 +87,7 @@ const std::map<QString, std::string>& fontconfigFiles() {
 
 // A bare font file name, searched in the folders (recursively), then among
 // fontconfig's fonts; without regard to case.
-std::string findFontFile(const std::string& name, const QStringList& folders) {
+std::string find_font_file(const std::string& name, const QStringList& folders) {
   static std::map<std::string, std::string> found;
   const auto cached = found.find(name);
   if (cached != found.end()) return cached->second;
@@ -102,7 +102,7 @@ std::string findFontFile(const std::string& name, const QStringList& folders) {
     if (!result.empty()) break;
   }
   if (result.empty()) {
-    const auto& files = fontconfigFiles();
+    const auto& files = fontconfig_files();
     const auto f = files.find(wanted);
     if (f != files.end()) result = f->second;
   }
@@ -118,11 +118,11 @@ struct Metrics {
 // keeps a dangling font string after a failed measurement).
 class TextPen {
  public:
-  TextPen(const std::string& fontFile, double pointSize, const MagickCore::PixelPacket& fill, double strokeWidth,
+  TextPen(const std::string& font_file, double pointSize, const MagickCore::PixelPacket& fill, double strokeWidth,
           const MagickCore::PixelPacket* stroke)
-      : info_(MagickCore::AcquireDrawInfo(), &MagickCore::DestroyDrawInfo), fontFile_(fontFile) {
+      : info_(MagickCore::AcquireDrawInfo(), &MagickCore::DestroyDrawInfo), fontFile_(font_file) {
     MagickCore::DrawInfo* d = info_.get();
-    MagickCore::CloneString(&d->font, fontFile.c_str());
+    MagickCore::CloneString(&d->font, font_file.c_str());
     MagickCore::CloneString(&d->encoding, "UTF-8");
     d->pointsize = pointSize;
     d->fill = fill;
@@ -140,8 +140,8 @@ class TextPen {
     image.modifyImage();
     MagickCore::Image* core = image.image();
     const bool ok = MagickCore::GetTypeMetrics(core, d, &tm) != MagickCore::MagickFalse;
-    const std::string detail = takeException(core);
-    if (!ok || !detail.empty()) unreadableFont(fontFile_, detail);
+    const std::string detail = take_exception(core);
+    if (!ok || !detail.empty()) unreadable_font(fontFile_, detail);
     m.width = tm.width;
     m.height = tm.height;
     m.ascent = tm.ascent;
@@ -162,13 +162,13 @@ class TextPen {
     image.modifyImage();
     MagickCore::Image* core = image.image();
     const bool ok = MagickCore::AnnotateImage(core, d) != MagickCore::MagickFalse;
-    failure = takeException(core);
+    failure = take_exception(core);
     if (!ok && failure.empty()) failure = "unable to draw text";
     return failure.empty();
   }
 
  private:
-  static std::string takeException(MagickCore::Image* core) {
+  static std::string take_exception(MagickCore::Image* core) {
     std::string text;
     if (core->exception.severity != MagickCore::UndefinedException) {
       text = core->exception.reason ? core->exception.reason : "font error";
@@ -193,7 +193,7 @@ MagickCore::PixelPacket packet(std::uint32_t argb, int opacity) {
 
 }  // namespace
 
-QString replaceFields(const QString& text, const IniSection& fields, bool& replaced) {
+QString replace_fields(const QString& text, const IniSection& fields, bool& replaced) {
   QString out = text;
   replaced = false;
   int open = out.indexOf(QLatin1Char('{'));
@@ -228,7 +228,7 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
   std::vector<int> wordBreaks(count);
   std::vector<std::size_t> nextBreak(count + 1, count);
   for (std::size_t w = count; w-- > 0;) {
-    wordBreaks[w] = lineBreaks(word(w));
+    wordBreaks[w] = line_breaks(word(w));
     nextBreak[w] = wordBreaks[w] > 0 ? w : nextBreak[w + 1];
   }
   auto breaksIn = [&](std::size_t w) { return wordBreaks[w]; };
@@ -292,15 +292,15 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
   return lines;
 }
 
-std::string fallbackFontFile() {
+std::string fallback_font_file() {
   static const std::string file = [] {
     std::string out;
     const FcHeld<FcPattern> pattern(FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans")));
     if (!pattern) return out;
-    FcConfigSubstitute(fontConfig(), pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(font_config(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const FcHeld<FcPattern> match(FcFontMatch(fontConfig(), pattern.get(), &result));
+    const FcHeld<FcPattern> match(FcFontMatch(font_config(), pattern.get(), &result));
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch) {
       out = reinterpret_cast<const char*>(path);
@@ -310,20 +310,20 @@ std::string fallbackFontFile() {
   return file;
 }
 
-std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders) {
+std::string choose_font_file(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders) {
   std::string f = fonts.lookup(fontName);
   if (f.empty()) f = fonts.lookup("ArialMT");
-  if (f.empty()) return fallbackFontFile();
+  if (f.empty()) return fallback_font_file();
   if (f.find('/') != std::string::npos || f.find('\\') != std::string::npos) {
     QString path = QString::fromUtf8(f.c_str());
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString found = platform::resolveCase(path);
+    const QString found = platform::resolve_case(path);
     const QFileInfo info(found.isEmpty() ? path : found);
-    if (!info.isFile() || !info.isReadable()) unreadableFont(path.toUtf8().toStdString(), "no such file");
+    if (!info.isFile() || !info.isReadable()) unreadable_font(path.toUtf8().toStdString(), "no such file");
     return info.filePath().toUtf8().toStdString();
   }
-  const std::string file = findFontFile(f, fontFolders);
-  return file.empty() ? fallbackFontFile() : file;
+  const std::string file = find_font_file(f, fontFolders);
+  return file.empty() ? fallback_font_file() : file;
 }
 
 namespace {
@@ -336,7 +336,7 @@ struct TextArea {
   int height = 0;
 };
 
-TextArea textArea(const Psd::Layer& layer, const TextLayerContext& context) {
+TextArea text_area(const Psd::Layer& layer, const TextLayerContext& context) {
   const Psd::TextInfo& info = *layer.text;
   TextArea area;
   area.boxText = info.boxRight != 0 && info.boxBottom != 0;
@@ -353,23 +353,23 @@ Align alignmentOf(const Psd::TextStyle& style) {
 }
 
 // Box text is placed by the library's gravity; point text line by line.
-MagickCore::GravityType gravityOf(Align align, bool boxText) {
+MagickCore::GravityType gravity_of(Align align, bool boxText) {
   if (boxText && align == Align::Right) return MagickCore::NorthEastGravity;
   if (boxText && align == Align::Centre) return MagickCore::NorthGravity;
   return MagickCore::NorthWestGravity;
 }
 
-TextPen penFor(const Psd::TextStyle& style, int opacity, const TextLayerContext& context) {
+TextPen pen_for(const Psd::TextStyle& style, int opacity, const TextLayerContext& context) {
   const MagickCore::PixelPacket fill = packet(style.fillColor, opacity);
   const MagickCore::PixelPacket stroke = packet(style.strokeColor, opacity);
-  return TextPen(chooseFontFile(context.fonts, style.fontName, context.fontFolders),
+  return TextPen(choose_font_file(context.fonts, style.fontName, context.fontFolders),
                  static_cast<double>(toInt(style.fontSize)), fill, style.outlineWidth,
                  style.strokeFlag ? &stroke : nullptr);
 }
 
 // The text as drawn: UTF-8 up to its first NUL, without one pair of
 // enclosing double quotes.
-std::string drawnText(const QString& text) {
+std::string drawn_text(const QString& text) {
   std::string s = text.toUtf8().toStdString();
   const auto nul = s.find('\0');
   if (nul != std::string::npos) s.resize(nul);
@@ -387,7 +387,7 @@ struct TextLines {
   Metrics last;  // of the last line measured: its ascent and descent place the image
 };
 
-TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const TextArea& area,
+TextLines lay_out(TextPen& pen, Magick::Image& image, const std::string& s, const TextArea& area,
                  const Psd::TextStyle& style, double yy) {
   TextLines t;
   t.lines = wrapText(s, area.width, [&](const std::string& candidate) { return pen.measure(image, candidate).width; });
@@ -413,7 +413,7 @@ TextLines layOut(TextPen& pen, Magick::Image& image, const std::string& s, const
 // the widest one.
 void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area, Align align,
                const TextLayerContext& context) {
-  const MagickCore::GravityType gravity = gravityOf(align, area.boxText);
+  const MagickCore::GravityType gravity = gravity_of(align, area.boxText);
   int lineY = 0;
   for (std::size_t j = 0; j < t.lines.size(); ++j) {
     std::string failure;
@@ -438,7 +438,7 @@ void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const Tex
 }
 
 // The layer's scale applied to the drawn area.
-void scaleToTransform(Magick::Image& image, const TextArea& area, double xx, double yy) {
+void scale_to_transform(Magick::Image& image, const TextArea& area, double xx, double yy) {
   const int scaledWidth = toInt(area.width * std::fabs(xx));
   const int scaledHeight = toInt(std::fabs(area.height * yy));
   if (scaledWidth > 0 && scaledHeight > 0 && (scaledWidth != area.width || scaledHeight != area.height)) {
@@ -462,7 +462,7 @@ class ExceptionGuard {
 
 // The image cut to its ink and the offsets that place it; empty when there
 // is no ink (the library warns then).
-TextImage cutToInk(Magick::Image& image, const TextLines& t, const TextArea& area, Align align, double xx,
+TextImage cut_to_ink(Magick::Image& image, const TextLines& t, const TextArea& area, Align align, double xx,
                    double yy) {
   TextImage out;
   out.vertical = area.boxText ? t.last.descent : -t.last.ascent * yy;
@@ -484,32 +484,32 @@ TextImage cutToInk(Magick::Image& image, const TextLines& t, const TextArea& are
   return out;
 }
 
-TextImage renderText(const Psd::Layer& layer, const QString& text, int opacity, const TextLayerContext& context) {
+TextImage render_text(const Psd::Layer& layer, const QString& text, int opacity, const TextLayerContext& context) {
   const Psd::TextInfo& info = *layer.text;
-  const TextArea area = textArea(layer, context);
+  const TextArea area = text_area(layer, context);
   const Psd::TextStyle style = info.styles.empty() ? Psd::TextStyle{} : info.styles.front();
   const Align align = alignmentOf(style);
   const double xx = info.transform[0];
   const double yy = info.transform[3];
 
-  Magick::Image image = makeCanvas(area.width, area.height);
-  TextPen pen = penFor(style, opacity, context);
-  const TextLines lines = layOut(pen, image, drawnText(text), area, style, yy);
+  Magick::Image image = make_canvas(area.width, area.height);
+  TextPen pen = pen_for(style, opacity, context);
+  const TextLines lines = lay_out(pen, image, drawn_text(text), area, style, yy);
   drawLines(image, pen, lines, area, align, context);
-  scaleToTransform(image, area, xx, yy);
-  return cutToInk(image, lines, area, align, xx, yy);
+  scale_to_transform(image, area, xx, yy);
+  return cut_to_ink(image, lines, area, align, xx, yy);
 }
 
 }  // namespace
 
-const TextImage* textImageFor(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context) {
+const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context) {
   bool replaced = false;
-  const QString text = replaceFields(QString::fromUtf8(layer.text->text.c_str()), context.fields, replaced);
+  const QString text = replace_fields(QString::fromUtf8(layer.text->text.c_str()), context.fields, replaced);
   if (!replaced && !reRender) return nullptr;
   auto& images = context.cache->images();
   const auto key = std::make_pair(&layer, opacity);
   auto found = images.find(key);
-  if (found == images.end()) found = images.emplace(key, renderText(layer, text, opacity, context)).first;
+  if (found == images.end()) found = images.emplace(key, render_text(layer, text, opacity, context)).first;
   return &found->second;
 }
 
@@ -522,22 +522,22 @@ std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const Te
   return {toInt(dx + image.horizontal + tx) + image.cropX, toInt(dy + image.vertical + ty) + image.cropY};
 }
 
-void compositeText(Magick::Image& canvas, const TextImage& image, int x, int y) {
+void composite_text(Magick::Image& canvas, const TextImage& image, int x, int y) {
   if (image.empty) return;
   const Magick::Image own(static_cast<std::size_t>(image.width), static_cast<std::size_t>(image.height), "RGBA",
                           Magick::ShortPixel, image.rgba.data());
   canvas.composite(own, x, y, Magick::OverCompositeOp);
 }
 
-bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
+bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
                    const TextLayerContext& context) {
   TextImageCache own;
   TextLayerContext withCache = context;
   if (!withCache.cache) withCache.cache = &own;
-  const TextImage* drawn = textImageFor(layer, opacity, reRender, withCache);
+  const TextImage* drawn = text_image_for(layer, opacity, reRender, withCache);
   if (!drawn) return false;
   const auto [px, py] = textPosition(layer, x, y, *drawn);
-  compositeText(canvas, *drawn, px, py);
+  composite_text(canvas, *drawn, px, py);
   return true;
 }
 

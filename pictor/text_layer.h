@@ -28,7 +28,7 @@ namespace pictor {
 
 // Replaces every "{key}" of the text by the field's value (nothing when the
 // field is missing); `replaced` tells whether any token was found.
-QString replaceFields(const QString& text, const IniSection& fields, bool& replaced);
+QString replace_fields(const QString& text, const IniSection& fields, bool& replaced);
 
 // Breaks UTF-8 text into lines whose width, as `width` measures it, fits
 // `boxWidth`; a word wider than the box stands alone on its line.
@@ -39,11 +39,11 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
 // or a file name searched in the font folders and through fontconfig), else
 // the fallback family's file. A named file that cannot be read throws a
 // Magick::Error whose text holds " UnableToReadFont ".
-std::string chooseFontFile(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders);
+std::string choose_font_file(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders);
 
 // The file of the fallback family, Liberation Sans (empty when fontconfig
 // has no font at all).
-std::string fallbackFontFile();
+std::string fallback_font_file();
 
 // A type layer's text image, cut to its ink, with the offsets that place it
 // (the frame's shift added when it is composited). The image is kept as
@@ -82,13 +82,13 @@ struct TextLayerContext {
 // the frame moves or fades it (`reRender`); false when it is to be drawn as
 // pixels. Failures throw, except a line that cannot be drawn, which blanks
 // the layer's text with a warning.
-bool drawTextLayer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
+bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
                    const TextLayerContext& context);
 
-// The first half of drawTextLayer: the text image the layer is drawn with
+// The first half of draw_text_layer: the text image the layer is drawn with
 // at this opacity, from the context's cache (made there on first use), or
 // nullptr when the layer is to be drawn as pixels. The cache is required.
-const TextImage* textImageFor(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context);
+const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context);
 
 // Where the top left of the layer's text image goes when the frame puts
 // the layer at (x, y).
@@ -97,6 +97,6 @@ std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const Te
 // The second half: composites the text image over the canvas with its top
 // left at (x, y), as the library composites (Over). Any thread may do this
 // with its own canvas.
-void compositeText(Magick::Image& canvas, const TextImage& image, int x, int y);
+void composite_text(Magick::Image& canvas, const TextImage& image, int x, int y);
 
 }  // namespace pictor

@@ -16,7 +16,7 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
 
-std::string upperAscii(std::string s) {
+std::string upper_ascii(std::string s) {
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -24,17 +24,17 @@ std::string upperAscii(std::string s) {
 }
 
 // Layer names are Windows-1252; keys and values compare as text.
-QString fromName(const std::string& bytes) { return platform::fromAnsi(QByteArray::fromStdString(bytes)); }
+QString fromName(const std::string& bytes) { return platform::from_ansi(QByteArray::fromStdString(bytes)); }
 
 }  // namespace
 
 std::pair<std::string, std::string> splitFieldToken(const std::string& token) {
   const auto eq = token.find('=');
   if (eq == std::string::npos) return {};
-  return {upperAscii(trimmed(token.substr(0, eq))), upperAscii(trimmed(token.substr(eq + 1)))};
+  return {upper_ascii(trimmed(token.substr(0, eq))), upper_ascii(trimmed(token.substr(eq + 1)))};
 }
 
-bool layerIsDrawn(const std::string& rawName, bool visible, const IniSection& fields) {
+bool layer_is_drawn(const std::string& rawName, bool visible, const IniSection& fields) {
   const std::string name = trimmed(rawName);
   int starCount = 0;
   auto open = name.find('{');

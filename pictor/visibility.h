@@ -17,6 +17,6 @@ std::pair<std::string, std::string> splitFieldToken(const std::string& token);
 
 // Whether a layer with this name (Windows-1252 bytes) and visibility is to
 // be drawn.
-bool layerIsDrawn(const std::string& name, bool visible, const IniSection& fields);
+bool layer_is_drawn(const std::string& name, bool visible, const IniSection& fields);
 
 }  // namespace pictor

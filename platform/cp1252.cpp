@@ -16,12 +16,12 @@ constexpr char16_t kHigh[32] = {
 
 }  // namespace
 
-char32_t ansiToUnicode(unsigned char byte) {
+char32_t ansi_to_unicode(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
   return byte;
 }
 
-int ansiCode(char32_t codePoint) {
+int ansi_code(char32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<int>(codePoint);
   for (int i = 0; i < 32; ++i) {
     if (kHigh[i] == codePoint) return 0x80 + i;
@@ -29,21 +29,21 @@ int ansiCode(char32_t codePoint) {
   return -1;
 }
 
-QByteArray toAnsi(const QString& text) {
+QByteArray to_ansi(const QString& text) {
   QByteArray out;
   const QVector<uint> points = text.toUcs4();
   out.reserve(points.size());
   for (const uint cp : points) {
-    const int code = ansiCode(cp);
+    const int code = ansi_code(cp);
     out.append(code < 0 ? '?' : static_cast<char>(code));
   }
   return out;
 }
 
-QString fromAnsi(const QByteArray& bytes) {
+QString from_ansi(const QByteArray& bytes) {
   QString out;
   out.reserve(bytes.size());
-  for (const char b : bytes) out.append(QChar(static_cast<char16_t>(ansiToUnicode(static_cast<unsigned char>(b)))));
+  for (const char b : bytes) out.append(QChar(static_cast<char16_t>(ansi_to_unicode(static_cast<unsigned char>(b)))));
   return out;
 }
 

@@ -9,15 +9,15 @@
 namespace platform {
 
 // The ANSI code of a Unicode code point, or -1 when the code page lacks it.
-int ansiCode(char32_t codePoint);
+int ansi_code(char32_t codePoint);
 
 // The code point of an ANSI byte.
-char32_t ansiToUnicode(unsigned char byte);
+char32_t ansi_to_unicode(unsigned char byte);
 
 // Text to ANSI bytes; a character the code page cannot hold becomes '?'.
-QByteArray toAnsi(const QString& text);
+QByteArray to_ansi(const QString& text);
 
 // ANSI bytes to text.
-QString fromAnsi(const QByteArray& bytes);
+QString from_ansi(const QByteArray& bytes);
 
 }  // namespace platform

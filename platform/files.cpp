@@ -28,18 +28,18 @@ constexpr int kBusyWaitMs = 5000;
 
 QByteArray fsPath(const QString& path) { return QFile::encodeName(path); }
 
-int errorOfErrno(int e) {
+int error_of_errno(int e) {
   if (e == EACCES || e == EPERM || e == EROFS) return kPermissionDenied;
   if (e == ENOENT || e == ENOTDIR) return kPathNotFound;
   return kPathFileAccess;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The temporary name of a write of `target`: hidden, beside it, in the same
 // folder so that the rename never crosses file systems.
-QByteArray temporaryBeside(const QString& target) {
-  return fsPath(joinPath(parentFolder(target), QStringLiteral(".%1.part").arg(lastComponent(target))));
+QByteArray temporary_beside(const QString& target) {
+  return fsPath(join_path(parent_folder(target), QStringLiteral(".%1.part").arg(last_component(target))));
 }
 
 // A temporary file that only this write holds: created exclusively, never
@@ -47,7 +47,7 @@ QByteArray temporaryBeside(const QString& target) {
 // by a killed run (unlocked) is told from one that another run is writing.
 class Temporary {
  public:
-  explicit Temporary(const QString& target) : name_(temporaryBeside(target)) {}
+  explicit Temporary(const QString& target) : name_(temporary_beside(target)) {}
   ~Temporary() {
     if (fd_ >= 0) {
       ::unlink(name_.constData());
@@ -71,8 +71,8 @@ class Temporary {
         ::close(fd);  // taken over by a run that thought it stale: start again
         continue;
       }
-      if (errno != EEXIST) return errorOfErrno(errno);
-      const int stale = removeIfStale();
+      if (errno != EEXIST) return error_of_errno(errno);
+      const int stale = remove_if_stale();
       if (stale < 0) return kPathFileAccess;
       if (stale == 0) QThread::msleep(5);
     }
@@ -86,7 +86,7 @@ class Temporary {
   int commit(const QString& target, Flush flush = Flush::kToDisk) {
     int err = kFileOk;
     if (flush == Flush::kToDisk && ::fsync(fd_) != 0) err = kPathFileAccess;
-    if (err == kFileOk && ::rename(name_.constData(), fsPath(target).constData()) != 0) err = errorOfErrno(errno);
+    if (err == kFileOk && ::rename(name_.constData(), fsPath(target).constData()) != 0) err = error_of_errno(errno);
     if (err != kFileOk) ::unlink(name_.constData());
     ::close(fd_);
     fd_ = -1;
@@ -99,13 +99,13 @@ class Temporary {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
     struct stat mine {};
     struct stat named {};
-    return ::fstat(fd, &mine) == 0 && ::lstat(name_.constData(), &named) == 0 && sameFile(mine, named);
+    return ::fstat(fd, &mine) == 0 && ::lstat(name_.constData(), &named) == 0 && same_file(mine, named);
   }
 
   // 1 when a temporary that nobody writes (a killed run's, or anything
   // planted under the name) was removed, 0 while another run writes it,
   // -1 when it cannot be removed.
-  int removeIfStale() const {
+  int remove_if_stale() const {
     struct stat named {};
     if (::lstat(name_.constData(), &named) != 0) return errno == ENOENT ? 1 : -1;
     if (S_ISREG(named.st_mode)) {
@@ -113,7 +113,7 @@ class Temporary {
       if (fd < 0) return errno == ENOENT ? 1 : -1;
       const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
       struct stat opened {};
-      const bool same = ::fstat(fd, &opened) == 0 && sameFile(opened, named);
+      const bool same = ::fstat(fd, &opened) == 0 && same_file(opened, named);
       int result = 0;
       if (!busy) result = !same || ::unlink(name_.constData()) == 0 || errno == ENOENT ? 1 : -1;
       ::close(fd);
@@ -128,7 +128,7 @@ class Temporary {
   int fd_ = -1;
 };
 
-bool writeAll(int fd, const char* data, qint64 size) {
+bool write_all(int fd, const char* data, qint64 size) {
   qint64 done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
@@ -160,31 +160,31 @@ bool copyInKernel(int in, int out, off_t size) {
   }
 }
 
-bool folderOf(const QString& path) {
-  const QString folder = parentFolder(path);
+bool folder_of(const QString& path) {
+  const QString folder = parent_folder(path);
   return QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).isDir();
 }
 
 }  // namespace
 
-QString resolveForWrite(const QString& path) {
-  const QString existing = resolveCase(path);
+QString resolve_for_write(const QString& path) {
+  const QString existing = resolve_case(path);
   if (!existing.isEmpty()) return existing;
-  const QString folder = parentFolder(path);
+  const QString folder = parent_folder(path);
   if (folder.isEmpty()) return path;
-  const QString realFolder = resolveCase(folder);
-  return realFolder.isEmpty() ? path : joinPath(realFolder, lastComponent(path));
+  const QString realFolder = resolve_case(folder);
+  return realFolder.isEmpty() ? path : join_path(realFolder, last_component(path));
 }
 
-int copyFileReplacing(const QString& source, const QString& target, Flush flush) {
+int copy_file_replacing(const QString& source, const QString& target, Flush flush) {
   const int in = ::open(fsPath(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : errorOfErrno(errno);
+  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : error_of_errno(errno);
   struct stat from {};
   if (::fstat(in, &from) != 0 || !S_ISREG(from.st_mode)) {
     ::close(in);
     return kFileNotFound;
   }
-  if (!folderOf(target)) {
+  if (!folder_of(target)) {
     ::close(in);
     return kPathNotFound;
   }
@@ -195,7 +195,7 @@ int copyFileReplacing(const QString& source, const QString& target, Flush flush)
     while (err == kFileOk) {
       const ssize_t n = ::read(in, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 || (n > 0 && !writeAll(out.fd(), buffer, n))) err = kPathFileAccess;
+      if (n < 0 || (n > 0 && !write_all(out.fd(), buffer, n))) err = kPathFileAccess;
       if (n <= 0) break;
     }
   }
@@ -206,8 +206,8 @@ int copyFileReplacing(const QString& source, const QString& target, Flush flush)
   return out.commit(target, flush);
 }
 
-int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode, Flush flush) {
-  if (!folderOf(path)) return kPathNotFound;
+int write_file_replacing(const QString& path, const QByteArray& bytes, int mode, Flush flush) {
+  if (!folder_of(path)) return kPathNotFound;
   struct stat old {};
   const bool replaces = ::lstat(fsPath(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
   Temporary out(path);
@@ -217,26 +217,26 @@ int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode, F
   const mode_t wanted = given ? static_cast<mode_t>(mode & 07777) : old.st_mode & 07777;
   // The mode is set before the bytes go in (the creation mask may have narrowed it).
   if ((given || replaces) && ::fchmod(out.fd(), wanted) != 0) return kPathFileAccess;
-  if (!writeAll(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
+  if (!write_all(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
   return out.commit(path, flush);
 }
 
-int appendToFile(const QString& path, const QByteArray& bytes) {
+int append_to_file(const QString& path, const QByteArray& bytes) {
   const int fd = ::open(fsPath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errorOfErrno(errno);
-  const bool written = writeAll(fd, bytes.constData(), bytes.size());
+  if (fd < 0) return error_of_errno(errno);
+  const bool written = write_all(fd, bytes.constData(), bytes.size());
   return ::close(fd) == 0 && written ? kFileOk : kPathFileAccess;
 }
 
-bool isProtectedFolder(const QString& folder) {
+bool is_protected_folder(const QString& folder) {
   if (folder.trimmed().isEmpty()) return true;
-  const QFileInfo info(nativeSeparators(folder));
+  const QFileInfo info(native_separators(folder));
   QString real = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
   if (real.isEmpty() || real == QLatin1String("/")) return true;
   const QString home = QDir(QDir::homePath()).canonicalPath();
   if (home.isEmpty()) return false;
-  real = withTrailingSeparator(real);
-  return withTrailingSeparator(home).startsWith(real);
+  real = with_trailing_separator(real);
+  return with_trailing_separator(home).startsWith(real);
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ enum FileError : int {
 
 // The path to write `path` to: an existing spelling without regard to case,
 // else the path under its resolved folder, else the path itself.
-QString resolveForWrite(const QString& path);
+QString resolve_for_write(const QString& path);
 
 // The one atomic writer of the project. Each write goes to the hidden
 // temporary ".NAME.part" beside the target, created exclusively and never
@@ -32,20 +32,20 @@ enum class Flush { kToDisk, kNone };
 
 // Copies `source` to `target`, replacing it. The copy gets the source's
 // permissions and modification time.
-[[nodiscard]] int copyFileReplacing(const QString& source, const QString& target, Flush flush = Flush::kToDisk);
+[[nodiscard]] int copy_file_replacing(const QString& source, const QString& target, Flush flush = Flush::kToDisk);
 
 // Writes the bytes as the whole file, replacing it; a replaced file keeps
 // its permissions, unless `mode` (0600, say) is given: then the file gets
 // exactly that mode, and never holds the bytes under a wider one.
-[[nodiscard]] int writeFileReplacing(const QString& path, const QByteArray& bytes, int mode = -1,
+[[nodiscard]] int write_file_replacing(const QString& path, const QByteArray& bytes, int mode = -1,
                                      Flush flush = Flush::kToDisk);
 
 // Appends the bytes to the file, creating it when missing; a link under the
 // name is never followed (the append fails). 0 or a FileError.
-[[nodiscard]] int appendToFile(const QString& path, const QByteArray& bytes);
+[[nodiscard]] int append_to_file(const QString& path, const QByteArray& bytes);
 
 // True for folders no tree delete may touch: an empty path, the file-system
 // root, the home folder and every folder that holds it.
-bool isProtectedFolder(const QString& folder);
+bool is_protected_folder(const QString& folder);
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-bool matchFrom(const QString& pat, int p, const QString& name, int n) {
+bool match_from(const QString& pat, int p, const QString& name, int n) {
   // Iterative glob with one backtracking point for the last '*'.
   int starP = -1;
   int starN = 0;
@@ -41,7 +41,7 @@ QStringList entriesOf(const QString& folder, EntryKind kind) {
   if (static_cast<int>(kind) & static_cast<int>(EntryKind::Files)) filters |= QDir::Files;
   if (static_cast<int>(kind) & static_cast<int>(EntryKind::Folders)) filters |= QDir::Dirs;
   QStringList names = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).entryList(filters, QDir::NoSort);
-  std::sort(names.begin(), names.end(), nameLess);
+  std::sort(names.begin(), names.end(), name_less);
   return names;
 }
 
@@ -57,7 +57,7 @@ QString entryNamed(const QString& folder, const QString& name) {
     if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0'))) continue;
     const QString candidate = QFile::decodeName(raw);
     if (QString::compare(candidate, name, Qt::CaseInsensitive) != 0) continue;
-    if (best.isEmpty() || nameLess(candidate, best)) best = candidate;
+    if (best.isEmpty() || name_less(candidate, best)) best = candidate;
   }
   ::closedir(dir);
   return best;
@@ -65,20 +65,20 @@ QString entryNamed(const QString& folder, const QString& name) {
 
 }  // namespace
 
-bool wildcardMatch(const QString& pattern, const QString& name) {
+bool wildcard_match(const QString& pattern, const QString& name) {
   if (pattern == QLatin1String("*.*")) return true;
-  return wildcardMatchExact(pattern.toCaseFolded(), name.toCaseFolded());
+  return wildcard_match_exact(pattern.toCaseFolded(), name.toCaseFolded());
 }
 
-bool wildcardMatchExact(const QString& pattern, const QString& name) { return matchFrom(pattern, 0, name, 0); }
+bool wildcard_match_exact(const QString& pattern, const QString& name) { return match_from(pattern, 0, name, 0); }
 
-bool nameLess(const QString& a, const QString& b) {
+bool name_less(const QString& a, const QString& b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);
   if (c != 0) return c < 0;
   return a < b;
 }
 
-QString resolveCase(const QString& path) {
+QString resolve_case(const QString& path) {
   if (path.isEmpty()) return QString();
   if (QFileInfo::exists(path)) return path;
 
@@ -101,50 +101,50 @@ QString resolveCase(const QString& path) {
   }
   for (int i = known; i < parts.size(); ++i) {
     const QString& part = parts[i];
-    QString next = joinPath(current, part);
+    QString next = join_path(current, part);
     if (part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(next)) {
       const QString hit = entryNamed(current, part);
       if (hit.isEmpty()) return QString();
-      next = joinPath(current, hit);
+      next = join_path(current, hit);
     }
     current = next;
   }
-  if (trailing) current = withTrailingSeparator(current);
+  if (trailing) current = with_trailing_separator(current);
   return current;
 }
 
-QString existingFile(const QString& path) {
-  const QString found = resolveCase(path);
+QString existing_file(const QString& path) {
+  const QString found = resolve_case(path);
   return !found.isEmpty() && isFile(found) ? found : QString();
 }
 
-bool pathExists(const QString& path) { return !resolveCase(path).isEmpty(); }
+bool path_exists(const QString& path) { return !resolve_case(path).isEmpty(); }
 
 bool isFile(const QString& path) {
-  const QString found = resolveCase(path);
+  const QString found = resolve_case(path);
   return !found.isEmpty() && QFileInfo(found).isFile();
 }
 
-bool isFolder(const QString& path) {
-  const QString found = resolveCase(path);
+bool is_folder(const QString& path) {
+  const QString found = resolve_case(path);
   return !found.isEmpty() && QFileInfo(found).isDir();
 }
 
-QStringList listFolder(const QString& folder, const QString& pattern, EntryKind kind) {
+QStringList list_folder(const QString& folder, const QString& pattern, EntryKind kind) {
   QString real = folder;
   if (!folder.isEmpty()) {
-    real = resolveCase(folder);
+    real = resolve_case(folder);
     if (real.isEmpty()) return {};
   }
   QStringList out;
   for (const QString& name : entriesOf(real, kind)) {
-    if (wildcardMatch(pattern, name)) out << name;
+    if (wildcard_match(pattern, name)) out << name;
   }
   return out;
 }
 
-QStringList listMatching(const QString& pathPattern, EntryKind kind) {
-  return listFolder(parentFolder(pathPattern), lastComponent(pathPattern), kind);
+QStringList list_matching(const QString& pathPattern, EntryKind kind) {
+  return list_folder(parent_folder(pathPattern), last_component(pathPattern), kind);
 }
 
 }  // namespace platform

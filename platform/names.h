@@ -9,38 +9,38 @@ namespace platform {
 
 // '*' stands for any run of characters, '?' for one; letters match without
 // regard to case. "*.*" matches every name, also one without a dot.
-bool wildcardMatch(const QString& pattern, const QString& name);
+bool wildcard_match(const QString& pattern, const QString& name);
 
 // The same glob with regard to case and without the "*.*" rule.
-bool wildcardMatchExact(const QString& pattern, const QString& name);
+bool wildcard_match_exact(const QString& pattern, const QString& name);
 
 // Name order of folder listings: without regard to case, ties by exact text.
-bool nameLess(const QString& a, const QString& b);
+bool name_less(const QString& a, const QString& b);
 
 // The existing path that `path` names when each component is matched without
 // regard to case; the path itself when it exists as spelt. Empty when nothing
 // matches. Where several spellings match, the first in name order wins.
 // A trailing separator is kept.
-QString resolveCase(const QString& path);
+QString resolve_case(const QString& path);
 
 // The existing file (not a folder) that `path` names without regard to
-// case, as resolveCase spells it; empty when there is none.
-QString existingFile(const QString& path);
+// case, as resolve_case spells it; empty when there is none.
+QString existing_file(const QString& path);
 
-bool pathExists(const QString& path);
+bool path_exists(const QString& path);
 bool isFile(const QString& path);
-bool isFolder(const QString& path);
+bool is_folder(const QString& path);
 
 enum class EntryKind { Files = 1, Folders = 2, Any = 3 };
 
 // Names (not paths) of the entries of `folder` ("" = working folder) that
 // match `pattern`, sorted by name. The folder itself is resolved without
 // regard to case; a missing folder lists nothing.
-QStringList listFolder(const QString& folder, const QString& pattern,
+QStringList list_folder(const QString& folder, const QString& pattern,
                        EntryKind kind = EntryKind::Files);
 
-// Like listFolder for a path whose last component is the pattern
+// Like list_folder for a path whose last component is the pattern
 // ("dir/pictor.*.state").
-QStringList listMatching(const QString& pathPattern, EntryKind kind = EntryKind::Files);
+QStringList list_matching(const QString& pathPattern, EntryKind kind = EntryKind::Files);
 
 }  // namespace platform

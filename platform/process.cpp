@@ -25,16 +25,16 @@ namespace platform {
 
 namespace {
 
-QString& runnerOverride() {
+QString& runner_override() {
   static QString path;
   return path;
 }
 
-QString withoutExe(const QString& name) {
+QString without_exe(const QString& name) {
   return name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? name.left(name.size() - 4) : name;
 }
 
-QStringList pathAlternatives(const QString& bareName) {
+QStringList path_alternatives(const QString& bareName) {
   const QString lower = bareName.toLower();
   if (lower == QLatin1String("pngquant")) return {QStringLiteral("pngquant")};
   if (lower == QLatin1String("7z")) return {QStringLiteral("7z"), QStringLiteral("7zz"), QStringLiteral("7za")};
@@ -43,7 +43,7 @@ QStringList pathAlternatives(const QString& bareName) {
 
 }  // namespace
 
-QStringList splitCommandLine(const QString& commandLine) {
+QStringList split_command_line(const QString& commandLine) {
   QStringList out;
   QString current;
   bool inToken = false;
@@ -90,44 +90,44 @@ QStringList splitCommandLine(const QString& commandLine) {
   return out;
 }
 
-QString resolveProgram(const QString& path) {
+QString resolve_program(const QString& path) {
   if (path.isEmpty()) return QString();
-  const QString native = nativeSeparators(path);
-  for (const QString& candidate : {native, withoutExe(native)}) {
-    const QString found = resolveCase(candidate);
+  const QString native = native_separators(path);
+  for (const QString& candidate : {native, without_exe(native)}) {
+    const QString found = resolve_case(candidate);
     if (!found.isEmpty() && QFileInfo(found).isFile()) return found;
   }
-  for (const QString& name : pathAlternatives(withoutExe(lastComponent(native)))) {
+  for (const QString& name : path_alternatives(without_exe(last_component(native)))) {
     const QString found = QStandardPaths::findExecutable(name);
     if (!found.isEmpty()) return found;
   }
   return QString();
 }
 
-int startError(const QString& program, const QString& workFolder) {
+int start_error(const QString& program, const QString& workFolder) {
   if (!workFolder.isEmpty() && !QFileInfo(workFolder).isDir()) return kStartBadDirectory;
   const QFileInfo info(program);
   if (!info.exists()) {
-    const QString folder = parentFolder(program);
+    const QString folder = parent_folder(program);
     return folder.isEmpty() || QFileInfo(folder).isDir() ? kStartFileNotFound : kStartPathNotFound;
   }
   if (!info.isFile() || !info.isExecutable()) return kStartAccessDenied;
   return kStartOk;
 }
 
-bool isBatchFile(const QString& name) {
+bool is_batch_file(const QString& name) {
   return name.endsWith(QLatin1String(".cmd"), Qt::CaseInsensitive) ||
          name.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive);
 }
 
-QString batchRunnerPath() {
-  if (!runnerOverride().isEmpty()) return runnerOverride();
+QString batch_runner_path() {
+  if (!runner_override().isEmpty()) return runner_override();
   return programFolder() + QStringLiteral("cmdrun");
 }
 
-void setBatchRunnerPath(const QString& path) { runnerOverride() = path; }
+void set_batch_runner_path(const QString& path) { runner_override() = path; }
 
-bool openWithDesktop(const QString& path) {
+bool open_with_desktop(const QString& path) {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   }
@@ -170,7 +170,7 @@ class SpawnSetup {
 };
 
 // Waits for the child in the background, so that it leaves no zombie.
-void reapWhenEnded(pid_t pid) {
+void reap_when_ended(pid_t pid) {
   std::thread([pid] {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -194,24 +194,24 @@ bool start_detached(const QString& program, const QStringList& arguments, const 
   argv.push_back(nullptr);
   pid_t child = 0;
   if (posix_spawnp(&child, argv[0], setup.actions(), setup.attributes(), argv.data(), environ) != 0) return false;
-  reapWhenEnded(child);
+  reap_when_ended(child);
   if (pid != nullptr) *pid = child;
   return true;
 }
 
-qint64 detachedGroup(qint64 pid) {
+qint64 detached_group(qint64 pid) {
   if (pid <= 1) return 0;
   const pid_t group = ::getpgid(static_cast<pid_t>(pid));
   if (group <= 1 || group == ::getpgrp() || ::getsid(static_cast<pid_t>(pid)) != group) return 0;
   return group;
 }
 
-void endDetachedGroup(qint64 group) {
+void end_detached_group(qint64 group) {
   if (group <= 1 || group == ::getpgrp()) return;
   ::kill(-static_cast<pid_t>(group), SIGKILL);
 }
 
-bool detachedGroupAlive(qint64 group) {
+bool detached_group_alive(qint64 group) {
   if (group <= 1) return false;
   if (::kill(-static_cast<pid_t>(group), 0) != 0) return false;
   // The group still exists; it may hold only ended processes that nobody

@@ -11,13 +11,13 @@ namespace platform {
 // double quotes group, backslashes count only before a double quote
 // (2n backslashes + quote: n backslashes and a grouping quote; 2n + 1: n
 // backslashes and a literal quote), and "" inside a group is one quote.
-QStringList splitCommandLine(const QString& commandLine);
+QStringList split_command_line(const QString& commandLine);
 
 // The program that `path` names: '\' taken as '/', matched without regard to
 // case, a final ".exe" dropped when only the bare name exists. The outside
 // tools pngquant and 7z (7zz, 7za) are looked up on the PATH when they are
 // not at the given place. Empty when no program is found.
-QString resolveProgram(const QString& path);
+QString resolve_program(const QString& path);
 
 // Windows errors of a process start, by their stored numbers.
 enum StartError : int {
@@ -29,17 +29,17 @@ enum StartError : int {
 };
 
 // The Windows error of starting `program` in `workFolder` (a StartError).
-int startError(const QString& program, const QString& workFolder);
+int start_error(const QString& program, const QString& workFolder);
 
 // True for a batch file name (".cmd" or ".bat", without regard to case).
-bool isBatchFile(const QString& name);
+bool is_batch_file(const QString& name);
 
 // The batch runner: `cmdrun` in the program folder unless set otherwise.
-QString batchRunnerPath();
-void setBatchRunnerPath(const QString& path);
+QString batch_runner_path();
+void set_batch_runner_path(const QString& path);
 
 // Hands a file or folder to the desktop's "open"; true when handed over.
-bool openWithDesktop(const QString& path);
+bool open_with_desktop(const QString& path);
 
 // Detached children run in a session of their own; their process group
 // holds them and every program they start.
@@ -51,11 +51,11 @@ bool openWithDesktop(const QString& path);
 bool start_detached(const QString& program, const QStringList& arguments, const QString& folder, qint64* pid);
 // The process group of the detached child `pid`: 0 when it has ended or
 // shares our own group (then it is not ours to end).
-qint64 detachedGroup(qint64 pid);
+qint64 detached_group(qint64 pid);
 // Ends every process of a detached child's group at once (SIGKILL).
-void endDetachedGroup(qint64 group);
+void end_detached_group(qint64 group);
 // True while a process of the group is alive (ended but unreaped ones do
 // not count).
-bool detachedGroupAlive(qint64 group);
+bool detached_group_alive(qint64 group);
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-QString& fileOverride() {
+QString& file_override() {
   static QString path;
   return path;
 }
@@ -35,77 +35,77 @@ QString encoded(const QString& part) {
 }
 
 // The key's components, lower-cased; both separators accepted.
-QStringList keyParts(const QString& keyPath) {
-  return nativeSeparators(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+QStringList key_parts(const QString& keyPath) {
+  return native_separators(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
-QString keyId(const QString& root, const QStringList& parts) {
+QString key_id(const QString& root, const QStringList& parts) {
   QStringList out{root};
   for (const QString& p : parts) out << encoded(p);
   return out.join(QLatin1Char('/'));
 }
 
-bool isDocumentsQuery(uint32_t root, const QString& keyPath, const QString& name) {
+bool is_documents_query(uint32_t root, const QString& keyPath, const QString& name) {
   if (root != kHkeyCurrentUser || name.compare(QLatin1String("personal"), Qt::CaseInsensitive) != 0) {
     return false;
   }
-  const QString key = keyParts(keyPath).join(QLatin1Char('/')).toLower();
+  const QString key = key_parts(keyPath).join(QLatin1Char('/')).toLower();
   return key == QLatin1String("software/microsoft/windows/currentversion/explorer/user shell folders") ||
          key == QLatin1String("software/microsoft/windows/currentversion/explorer/shell folders");
 }
 
-int statusError(const QSettings& settings) {
+int status_error(const QSettings& settings) {
   return settings.status() == QSettings::NoError ? kRegOk : kRegAccessDenied;
 }
 
 }  // namespace
 
-QString registryFile() {
-  if (!fileOverride().isEmpty()) return fileOverride();
-  return joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+QString registry_file() {
+  if (!file_override().isEmpty()) return file_override();
+  return join_path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                   QStringLiteral("tolsey-zeb/registry.ini"));
 }
 
-void setRegistryFile(const QString& path) { fileOverride() = path; }
+void set_registry_file(const QString& path) { file_override() = path; }
 
-int regCreateKey(uint32_t root, const QString& keyPath) {
+int reg_create_key(uint32_t root, const QString& keyPath) {
   const QString rootId = rootName(root);
   if (rootId.isEmpty()) return kRegInvalidHandle;
-  const QStringList parts = keyParts(keyPath);
-  QSettings settings(registryFile(), QSettings::IniFormat);
+  const QStringList parts = key_parts(keyPath);
+  QSettings settings(registry_file(), QSettings::IniFormat);
   for (int i = 1; i <= parts.size(); ++i) {
-    settings.setValue(QStringLiteral("keys/") + keyId(rootId, parts.mid(0, i)), 1);
+    settings.setValue(QStringLiteral("keys/") + key_id(rootId, parts.mid(0, i)), 1);
   }
   settings.sync();
-  return statusError(settings);
+  return status_error(settings);
 }
 
-bool regKeyExists(uint32_t root, const QString& keyPath) {
+bool reg_key_exists(uint32_t root, const QString& keyPath) {
   const QString rootId = rootName(root);
   if (rootId.isEmpty()) return false;
-  const QStringList parts = keyParts(keyPath);
+  const QStringList parts = key_parts(keyPath);
   if (parts.isEmpty()) return true;
-  QSettings settings(registryFile(), QSettings::IniFormat);
-  return settings.contains(QStringLiteral("keys/") + keyId(rootId, parts));
+  QSettings settings(registry_file(), QSettings::IniFormat);
+  return settings.contains(QStringLiteral("keys/") + key_id(rootId, parts));
 }
 
-int regSetValue(uint32_t root, const QString& keyPath, const QString& name, const RegValue& value) {
+int reg_set_value(uint32_t root, const QString& keyPath, const QString& name, const RegValue& value) {
   const QString rootId = rootName(root);
   if (rootId.isEmpty()) return kRegInvalidHandle;
-  if (!regKeyExists(root, keyPath)) return kRegNotFound;
-  QSettings settings(registryFile(), QSettings::IniFormat);
-  settings.setValue(QStringLiteral("values/") + keyId(rootId, keyParts(keyPath)) + QLatin1Char('/') +
+  if (!reg_key_exists(root, keyPath)) return kRegNotFound;
+  QSettings settings(registry_file(), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) + QLatin1Char('/') +
                         encoded(name),
                     QStringLiteral("%1:%2").arg(value.type).arg(value.data));
   settings.sync();
-  return statusError(settings);
+  return status_error(settings);
 }
 
-std::optional<RegValue> regValue(uint32_t root, const QString& keyPath, const QString& name) {
+std::optional<RegValue> reg_value(uint32_t root, const QString& keyPath, const QString& name) {
   const QString rootId = rootName(root);
   if (rootId.isEmpty()) return std::nullopt;
-  QSettings settings(registryFile(), QSettings::IniFormat);
-  const QVariant stored = settings.value(QStringLiteral("values/") + keyId(rootId, keyParts(keyPath)) +
+  QSettings settings(registry_file(), QSettings::IniFormat);
+  const QVariant stored = settings.value(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) +
                                          QLatin1Char('/') + encoded(name));
   if (stored.isValid()) {
     const QString text = stored.toString();
@@ -115,7 +115,7 @@ std::optional<RegValue> regValue(uint32_t root, const QString& keyPath, const QS
     if (colon < 0 || !ok) return std::nullopt;
     return RegValue{type, text.mid(colon + 1)};
   }
-  if (isDocumentsQuery(root, keyPath, name)) {
+  if (is_documents_query(root, keyPath, name)) {
     return RegValue{kRegExpandSz, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
   }
   return std::nullopt;

@@ -31,17 +31,17 @@ struct RegValue {
 };
 
 // The store's file: configuration folder + "tolsey-zeb/registry.ini".
-QString registryFile();
+QString registry_file();
 // Points the store at another file ("" = the default); for tests.
-void setRegistryFile(const QString& path);
+void set_registry_file(const QString& path);
 
 // Creates the key and every key above it; an existing key is kept.
-int regCreateKey(uint32_t root, const QString& keyPath);
-bool regKeyExists(uint32_t root, const QString& keyPath);
+int reg_create_key(uint32_t root, const QString& keyPath);
+bool reg_key_exists(uint32_t root, const QString& keyPath);
 // Stores a value in an existing key (kRegNotFound when the key is missing).
-int regSetValue(uint32_t root, const QString& keyPath, const QString& name, const RegValue& value);
+int reg_set_value(uint32_t root, const QString& keyPath, const QString& name, const RegValue& value);
 // The stored value. The user's Documents folder ("Personal" under the
 // shell-folders keys) answers with the XDG documents folder unless set.
-std::optional<RegValue> regValue(uint32_t root, const QString& keyPath, const QString& name);
+std::optional<RegValue> reg_value(uint32_t root, const QString& keyPath, const QString& name);
 
 }  // namespace platform

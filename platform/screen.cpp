@@ -5,7 +5,7 @@
 
 namespace platform {
 
-QRect virtualScreen() {
+QRect virtual_screen() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return QRect();
   QRect all;
   for (const QScreen* screen : QGuiApplication::screens()) all = all.united(screen->geometry());

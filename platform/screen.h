@@ -7,6 +7,6 @@ namespace platform {
 
 // The union of the screens' geometries in pixels; empty without a GUI
 // application or without screens.
-QRect virtualScreen();
+QRect virtual_screen();
 
 }  // namespace platform

@@ -23,14 +23,14 @@ QString aliasName(const QString& absolute) {
       QCryptographicHash::hash(QFile::encodeName(absolute), QCryptographicHash::Sha1).toHex();
   QString name = QString::fromLatin1(digest.left(16));
   const QString suffix = QFileInfo(absolute).suffix();
-  if (!suffix.isEmpty() && isBlankFreeAscii(suffix)) name += QLatin1Char('.') + suffix;
+  if (!suffix.isEmpty() && is_blank_free_ascii(suffix)) name += QLatin1Char('.') + suffix;
   return name;
 }
 
 // Points `link` at `target`, replacing a link that points elsewhere. The new
 // link is made under a temporary name and renamed into place, so a reader
 // never sees a half-made alias.
-bool ensureLink(const QString& target, const QString& link) {
+bool ensure_link(const QString& target, const QString& link) {
   const QFileInfo info(link);
   if (info.isSymLink() && info.symLinkTarget() == QFileInfo(target).absoluteFilePath()) return true;
   const QByteArray tmp = QFile::encodeName(link + QStringLiteral(".tmp%1").arg(getpid()));
@@ -45,60 +45,60 @@ bool ensureLink(const QString& target, const QString& link) {
 
 }  // namespace
 
-bool isBlankFreeAscii(const QString& text) {
+bool is_blank_free_ascii(const QString& text) {
   for (const QChar c : text) {
     if (c.unicode() <= 0x20 || c.unicode() >= 0x7F) return false;
   }
   return true;
 }
 
-QString shortAliasFolder() {
+QString short_alias_folder() {
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  if (base.isEmpty() || !isBlankFreeAscii(base)) {
+  if (base.isEmpty() || !is_blank_free_ascii(base)) {
     base = QStringLiteral("/tmp/tolsey-zeb-%1").arg(getuid());
   }
-  return withTrailingSeparator(joinPath(base, QStringLiteral("tolsey-zeb/short")));
+  return with_trailing_separator(join_path(base, QStringLiteral("tolsey-zeb/short")));
 }
 
-bool isCommandSafe(const QString& text) {
+bool is_command_safe(const QString& text) {
   for (const QChar c : text) {
     if (QStringLiteral("&|<>^%\"").contains(c)) return false;
   }
   return true;
 }
 
-QString ShortPath(const QString& path) { return ShortPathIn(path, shortAliasFolder()); }
+QString ShortPath(const QString& path) { return ShortPathIn(path, short_alias_folder()); }
 
-QString CommandPath(const QString& path) { return CommandPathIn(path, shortAliasFolder()); }
+QString CommandPath(const QString& path) { return CommandPathIn(path, short_alias_folder()); }
 
 QString CommandPathIn(const QString& path, const QString& aliasFolder) {
-  const QString found = resolveCase(path);
+  const QString found = resolve_case(path);
   if (found.isEmpty()) return QString();
-  if (isBlankFreeAscii(found) && isCommandSafe(found)) return ShortPathIn(found, aliasFolder);
+  if (is_blank_free_ascii(found) && is_command_safe(found)) return ShortPathIn(found, aliasFolder);
 
   const bool trailing = found.size() > 1 && found.endsWith(QLatin1Char(kSeparator));
-  const QString absolute = withoutTrailingSeparator(QFileInfo(found).absoluteFilePath());
-  if (!isBlankFreeAscii(aliasFolder) || !isCommandSafe(aliasFolder) || !makeFolders(aliasFolder)) {
+  const QString absolute = without_trailing_separator(QFileInfo(found).absoluteFilePath());
+  if (!is_blank_free_ascii(aliasFolder) || !is_command_safe(aliasFolder) || !make_folders(aliasFolder)) {
     return QString();
   }
   QString name = aliasName(absolute);
-  if (!isCommandSafe(name)) name = name.left(name.indexOf(QLatin1Char('.')));
-  QString alias = joinPath(aliasFolder, name);
-  if (!ensureLink(absolute, alias)) return QString();
+  if (!is_command_safe(name)) name = name.left(name.indexOf(QLatin1Char('.')));
+  QString alias = join_path(aliasFolder, name);
+  if (!ensure_link(absolute, alias)) return QString();
   if (trailing) alias += QLatin1Char(kSeparator);
   return alias.size() > kMaxShortLength ? QString() : alias;
 }
 
 QString ShortPathIn(const QString& path, const QString& aliasFolder) {
-  const QString found = resolveCase(path);
+  const QString found = resolve_case(path);
   if (found.isEmpty()) return QString();
-  if (isBlankFreeAscii(found)) return found.size() > kMaxShortLength ? QString() : found;
+  if (is_blank_free_ascii(found)) return found.size() > kMaxShortLength ? QString() : found;
 
   const bool trailing = found.size() > 1 && found.endsWith(QLatin1Char(kSeparator));
-  const QString absolute = withoutTrailingSeparator(QFileInfo(found).absoluteFilePath());
-  if (!isBlankFreeAscii(aliasFolder) || !makeFolders(aliasFolder)) return QString();
-  QString alias = joinPath(aliasFolder, aliasName(absolute));
-  if (!ensureLink(absolute, alias)) return QString();
+  const QString absolute = without_trailing_separator(QFileInfo(found).absoluteFilePath());
+  if (!is_blank_free_ascii(aliasFolder) || !make_folders(aliasFolder)) return QString();
+  QString alias = join_path(aliasFolder, aliasName(absolute));
+  if (!ensure_link(absolute, alias)) return QString();
   if (trailing) alias += QLatin1Char(kSeparator);
   return alias.size() > kMaxShortLength ? QString() : alias;
 }

@@ -17,14 +17,14 @@ QString ShortPath(const QString& path);
 QString ShortPathIn(const QString& path, const QString& aliasFolder);
 
 // The user's alias folder: cache folder + "tolsey-zeb/short/".
-QString shortAliasFolder();
+QString short_alias_folder();
 
 // True when the text has only printable ASCII characters and no blank.
-bool isBlankFreeAscii(const QString& text);
+bool is_blank_free_ascii(const QString& text);
 
 // True when the text holds none of the characters that a command
 // interpreter takes as syntax: & | < > ^ % and the double quote.
-bool isCommandSafe(const QString& text);
+bool is_command_safe(const QString& text);
 
 // Like ShortPath, but a path holding such a character also gets an alias, so
 // that the result can stand in a batch line as one plain word.

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-int machineThreads() {
+int machine_threads() {
   if (const char* value = std::getenv("KX_THREADS")) {
     char* end = nullptr;
     const long n = std::strtol(value, &end, 10);
@@ -57,7 +57,7 @@ void WorkPool::work() {
   }
 }
 
-void forEachIndex(int count, int threads, const std::function<void(int)>& body) {
+void for_each_index(int count, int threads, const std::function<void(int)>& body) {
   if (count <= 0) return;
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count));
   std::atomic<int> next{0};

@@ -15,7 +15,7 @@ namespace platform {
 // The number of threads work is spread over: the value of the environment
 // variable KX_THREADS when it holds a positive number, else the machine's
 // number of cores (at least 1).
-int machineThreads();
+int machine_threads();
 
 class WorkPool {
  public:
@@ -45,6 +45,6 @@ class WorkPool {
 // Calls body(0) .. body(count - 1), spread over up to `threads` threads
 // (the calling one among them), and returns when every call has ended.
 // The exception of the lowest index that threw is thrown again.
-void forEachIndex(int count, int threads, const std::function<void(int)>& body);
+void for_each_index(int count, int threads, const std::function<void(int)>& body);
 
 }  // namespace platform

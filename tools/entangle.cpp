@@ -15,7 +15,7 @@ namespace {
 
 constexpr char kUsage[] = "usage: entangle TEXT...\n       entangle -d FILE\n";
 
-int usage() { return toolargs::refuseArguments(kUsage); }
+int usage() { return toolargs::refuse_arguments(kUsage); }
 
 int decodeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -24,7 +24,7 @@ int decodeFile(const std::string& path) {
     return 2;
   }
   const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto plain = entangle::unscrambleBytes(line);
+  const auto plain = entangle::unscramble_bytes(line);
   if (!plain) {
     std::cerr << "entangle: " << path << " is not a valid scrambled text\n";
     return 1;
@@ -36,12 +36,12 @@ int decodeFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage, {"-d"});
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage, {"-d"});
   if (lead.exitCode >= 0) return lead.exitCode;
   if (argc >= 2 && std::string(argv[1]) == "-d") return argc == 3 && lead.first == 2 ? decodeFile(argv[2]) : usage();
   if (lead.first >= argc) return usage();
   std::string text = argv[lead.first];
   for (int i = lead.first + 1; i < argc; ++i) text += std::string(" ") + argv[i];
-  std::cout << entangle::scrambleBytes(text);
+  std::cout << entangle::scramble_bytes(text);
   return std::cout ? 0 : 1;
 }

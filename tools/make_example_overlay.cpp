@@ -29,8 +29,8 @@ const char kUsage[] =
     "  writes DIR/templates/example/example.psd and the overlay DIR/overlay\n"
     "  (tv_descr.ini, pictor.bin); then: cd DIR/overlay && KX-Pictor /c pictor.bin\n";
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  return platform::writeFileReplacing(path, bytes) == platform::kFileOk;
+bool write_file(const QString& path, const QByteArray& bytes) {
+  return platform::write_file_replacing(path, bytes) == platform::kFileOk;
 }
 
 }  // namespace
@@ -52,20 +52,20 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(args[0].c_str())).absolutePath());
+  const QString root = platform::with_trailing_separator(QDir(QString::fromLocal8Bit(args[0].c_str())).absolutePath());
   const QString templates = root + "templates/";
   const QString overlay = root + "overlay/";
-  if (!platform::makeFolders(templates + "example") || !platform::makeFolders(overlay)) {
+  if (!platform::make_folders(templates + "example") || !platform::make_folders(overlay)) {
     std::cerr << "make-example-overlay: cannot create folders below " << root.toStdString() << '\n';
     return 1;
   }
   const QString options = "/a /m /f:. /t:" + platform::ShortPath(templates) + " /o:" + platform::ShortPath(root);
   const bool ok =
-      psdwriter::writePsdFile(psdwriter::exampleLowerThird(), QFile::encodeName(templates + "example/example.psd").toStdString()) &&
-      writeFile(overlay + "tv_descr.ini",
+      psdwriter::write_psd_file(psdwriter::example_lower_third(), QFile::encodeName(templates + "example/example.psd").toStdString()) &&
+      write_file(overlay + "tv_descr.ini",
                 ";Product description for Tavrin - this file was generated automatically\r\n"
                 "[DATA]\r\nTemplate = example\r\nBADGE = new\r\nTITLE = Evening news\r\n") &&
-      writeFile(overlay + "pictor.bin", QByteArray::fromStdString(entangle::scrambleBytes(options.toStdString())));
+      write_file(overlay + "pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString())));
   if (!ok) {
     std::cerr << "make-example-overlay: cannot write the example files\n";
     return 1;

@@ -30,14 +30,14 @@ NAMES_HEADER = 'setup/workspace/message_names.h'
 
 # file -> routine -> argument positions that hold message numbers.
 MESSAGE_ARGUMENTS = {
-    'setup/packages/export_selection.cpp': {'rootOnly': (0,), 'folderTree': (0,)},
+    'setup/packages/export_selection.cpp': {'root_only': (0,), 'folder_tree': (0,)},
     'setup/mainwindow/overlay_panels.cpp': {'counted': (0,)},
     'setup/loads/job_chain.cpp': {'line': (0,)},
-    'setup/loads/load_command.cpp': {'askStop': (0,), 'tell': (0,)},
+    'setup/loads/load_command.cpp': {'ask_stop': (0,), 'tell': (0,)},
     'setup/pipeline/bank_markup.cpp': {'tell': (0, 2)},
     'setup/templates/template_tree_commands.cpp': {'refuse': (0, 1)},
     'setup/templates/add_overlay.cpp': {'box': (1,)},
-    'setup/templates/graphics_list.cpp': {'setKind': (2, 4)},
+    'setup/templates/graphics_list.cpp': {'set_kind': (2, 4)},
     'setup/schedule/event_list.cpp': {'messageLine': (0,)},
     'setup/schedule/playlists_panel.cpp': {'refuse': (0,)},
     'setup/schedule/event_log.cpp': {'filled': (0,), 'stage': (0,)},

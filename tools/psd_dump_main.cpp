@@ -10,22 +10,22 @@
 #include "tools/toolargs/tool_options.h"
 
 int main(int argc, char** argv) {
-  const std::string usage = std::string("usage: ") + toolargs::programName(argv) + " FILE.psd\n";
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, usage.c_str());
+  const std::string usage = std::string("usage: ") + toolargs::program_name(argv) + " FILE.psd\n";
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, usage.c_str());
   if (lead.exitCode >= 0) return lead.exitCode;
-  if (argc - lead.first != 1) return toolargs::refuseArguments(usage.c_str());
+  if (argc - lead.first != 1) return toolargs::refuse_arguments(usage.c_str());
   Psd::Document doc;
   int rc = 0;
   try {
     rc = doc.load(argv[lead.first]);
   } catch (const std::exception& e) {
-    std::cout << "{\"error\": -1, \"message\": " << psdjson::jsonString(e.what()) << "}\n";
+    std::cout << "{\"error\": -1, \"message\": " << psdjson::json_string(e.what()) << "}\n";
     return 1;
   }
   if (rc != Psd::kLoaded) {
-    std::cout << psdjson::errorJson(rc);
+    std::cout << psdjson::error_json(rc);
     return 1;
   }
-  std::cout << psdjson::documentJson(doc);
+  std::cout << psdjson::document_json(doc);
   return 0;
 }

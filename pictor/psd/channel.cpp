@@ -21,7 +21,7 @@ constexpr std::int64_t kMaxSide = 300000;
 constexpr std::int64_t kMaxPackBitsRatio = 64;
 constexpr std::int64_t kMaxZipRatio = 1100;
 
-void decodePackBitsRow(const std::uint8_t* in, std::int64_t inLength, std::uint8_t* out,
+void decode_pack_bits_row(const std::uint8_t* in, std::int64_t inLength, std::uint8_t* out,
                        std::int64_t outLength) {
   std::int64_t i = 0;
   std::int64_t o = 0;
@@ -48,26 +48,26 @@ struct PackBitsRows {
   std::int64_t sum = 0;
 };
 
-bool readRowCounts(Reader& data, std::int32_t height, PackBitsRows& rows) {
+bool read_row_counts(Reader& data, std::int32_t height, PackBitsRows& rows) {
   if (!data.has(2LL * height)) return false;
   rows.counts.resize(static_cast<std::size_t>(height));
   for (auto& c : rows.counts) rows.sum += (c = data.u16());
   return data.has(rows.sum);
 }
 
-void decodePackBits(Channel& ch, Reader data, std::int32_t height, std::int64_t rowBytes) {
+void decode_pack_bits(Channel& ch, Reader data, std::int32_t height, std::int64_t rowBytes) {
   PackBitsRows rows;
-  readRowCounts(data, height, rows);
+  read_row_counts(data, height, rows);
   const std::uint8_t* in = data.here();
   for (std::int32_t row = 0; row < height; ++row) {
     const std::uint16_t count = rows.counts[static_cast<std::size_t>(row)];
-    decodePackBitsRow(in, count, ch.data.data() + row * rowBytes, rowBytes);
+    decode_pack_bits_row(in, count, ch.data.data() + row * rowBytes, rowBytes);
     in += count;
   }
 }
 
 // Inflates what the stream gives; a damaged stream keeps what came out.
-void inflateInto(Channel& ch, const Reader& data) {
+void inflate_into(Channel& ch, const Reader& data) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return;
   zs.next_in = const_cast<Bytef*>(data.here());
@@ -78,7 +78,7 @@ void inflateInto(Channel& ch, const Reader& data) {
   inflateEnd(&zs);
 }
 
-void undoPrediction(Channel& ch, std::int32_t width, int depth) {
+void undo_prediction(Channel& ch, std::int32_t width, int depth) {
   std::uint8_t* p = ch.data.data();
   const std::int64_t size = ch.size;
   if (width <= 0) return;
@@ -101,7 +101,7 @@ void undoPrediction(Channel& ch, std::int32_t width, int depth) {
 
 }  // namespace
 
-int checkChannel(std::uint16_t compression, const Reader& data, std::int32_t width, std::int32_t height, int depth,
+int check_channel(std::uint16_t compression, const Reader& data, std::int32_t width, std::int32_t height, int depth,
                  std::int64_t& size) {
   size = -1;
   if (compression > 3) return kUnsupportedCompression;
@@ -114,16 +114,16 @@ int checkChannel(std::uint16_t compression, const Reader& data, std::int32_t wid
   switch (compression) {
     case 0: return rest.has(size) ? kLoaded : kDamagedLayerRecord;
     case 1:
-      return readRowCounts(rest, height, rows) && size <= kMaxPackBitsRatio * rows.sum ? kLoaded
+      return read_row_counts(rest, height, rows) && size <= kMaxPackBitsRatio * rows.sum ? kLoaded
                                                                                         : kDamagedLayerRecord;
     default: return size <= kMaxZipRatio * rest.remaining() + 1024 ? kLoaded : kDamagedLayerRecord;
   }
 }
 
-int prepareChannel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
+int prepare_channel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
                    std::int32_t height, int depth) {
   std::int64_t size = -1;
-  const int rc = checkChannel(compression, data, width, height, depth, size);
+  const int rc = check_channel(compression, data, width, height, depth, size);
   if (size >= 0) ch.size = static_cast<std::int32_t>(size);
   if (rc != kLoaded) return rc;
   // What a short PackBits row or a damaged stream leaves unwritten stays 0.
@@ -131,7 +131,7 @@ int prepareChannel(Channel& ch, std::uint16_t compression, const Reader& data, s
   return kLoaded;
 }
 
-void fillChannel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
+void fill_channel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
                  std::int32_t height, int depth) {
   const std::int64_t rowBytes = (static_cast<std::int64_t>(width) * depth + 7) / 8;
   switch (compression) {
@@ -139,23 +139,23 @@ void fillChannel(Channel& ch, std::uint16_t compression, const Reader& data, std
       std::memcpy(ch.data.data(), data.here(), ch.data.size());
       return;
     case 1:
-      decodePackBits(ch, data, height, rowBytes);
+      decode_pack_bits(ch, data, height, rowBytes);
       return;
     default:
-      inflateInto(ch, data);
-      if (compression == 3) undoPrediction(ch, width, depth);
+      inflate_into(ch, data);
+      if (compression == 3) undo_prediction(ch, width, depth);
       return;
   }
 }
 
 int decodeChannel(Channel& ch, std::uint16_t compression, Reader& data, std::int32_t width,
                   std::int32_t height, int depth) {
-  const int rc = prepareChannel(ch, compression, data, width, height, depth);
-  if (rc == kLoaded) fillChannel(ch, compression, data, width, height, depth);
+  const int rc = prepare_channel(ch, compression, data, width, height, depth);
+  if (rc == kLoaded) fill_channel(ch, compression, data, width, height, depth);
   return rc;
 }
 
-int Layer::findChannels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work) {
+int Layer::find_channels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work) {
   for (Channel& ch : channels) {
     // The stored length covers the compression field; each channel is read
     // through exactly its bytes, so a damaged one cannot shift the next.
@@ -182,12 +182,12 @@ int Layer::findChannels(Reader& r, int depth, const ChannelFilter& decodes, std:
 
 int ChannelWork::prepare() {
   std::int64_t size = 0;
-  if (!wanted) return checkChannel(compression, data, width, height, depth, size);
-  return prepareChannel(*channel, compression, data, width, height, depth);
+  if (!wanted) return check_channel(compression, data, width, height, depth, size);
+  return prepare_channel(*channel, compression, data, width, height, depth);
 }
 
 void ChannelWork::fill() {
-  if (wanted) fillChannel(*channel, compression, data, width, height, depth);
+  if (wanted) fill_channel(*channel, compression, data, width, height, depth);
 }
 
 namespace {
@@ -198,7 +198,7 @@ constexpr std::int64_t kThreadedBytes = 1 << 20;
 
 }  // namespace
 
-int decodeAll(std::vector<ChannelWork>& work, int threads) {
+int decode_all(std::vector<ChannelWork>& work, int threads) {
   // Every buffer is checked and made here, in order, on this thread: the
   // first failure ends the decode as it would end one channel after the
   // other, and the threads only fill buffers that exist.
@@ -214,30 +214,30 @@ int decodeAll(std::vector<ChannelWork>& work, int threads) {
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return work[a].channel->size > work[b].channel->size; });
-  platform::forEachIndex(static_cast<int>(order.size()), threads,
+  platform::for_each_index(static_cast<int>(order.size()), threads,
                          [&](int i) { work[order[static_cast<std::size_t>(i)]].fill(); });
   return rc;
 }
 
-int readChannelData(const std::vector<Layer*>& layers, Reader& r, int depth, const ChannelFilter& decodes,
+int read_channel_data(const std::vector<Layer*>& layers, Reader& r, int depth, const ChannelFilter& decodes,
                     int threads) {
   std::vector<ChannelWork> work;
   int found = kLoaded;
   std::exception_ptr cutShort;
   try {
     for (Layer* layer : layers) {
-      found = layer->findChannels(r, depth, decodes, work);
+      found = layer->find_channels(r, depth, decodes, work);
       if (found != kLoaded) break;
     }
   } catch (const ReadError&) {
     cutShort = std::current_exception();
   }
-  const int decoded = decodeAll(work, threads);
+  const int decoded = decode_all(work, threads);
   if (decoded != kLoaded) return decoded;
   if (cutShort) std::rethrow_exception(cutShort);
   return found;
 }
 
-int Layer::readChannels(Reader& r, int depth) { return readChannelData({this}, r, depth, nullptr, 1); }
+int Layer::readChannels(Reader& r, int depth) { return read_channel_data({this}, r, depth, nullptr, 1); }
 
 }  // namespace Psd

@@ -11,17 +11,17 @@ constexpr std::int32_t kMinObjectItemBytes = 4 + 1 + 4;
 // The least bytes one list element takes: its type code.
 constexpr std::int32_t kMinListItemBytes = 4;
 
-void checkDepth(int depth) {
+void check_depth(int depth) {
   if (depth > kMaxDescriptorDepth) throw ReadError("descriptor nested too deeply");
 }
 
-bool isKeySpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_key_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string trimmed(const std::string& s) {
   std::size_t b = 0;
   std::size_t e = s.size();
-  while (b < e && isKeySpace(s[b])) ++b;
-  while (e > b && isKeySpace(s[e - 1])) --e;
+  while (b < e && is_key_space(s[b])) ++b;
+  while (e > b && is_key_space(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
@@ -36,7 +36,7 @@ std::string readDescKey(Reader& r) {
 }
 
 DescItemPtr readDescItem(Reader& r, int depth) {
-  checkDepth(depth);
+  check_depth(depth);
   const std::string code = r.fourcc();
   if (code == "Objc") return std::make_unique<DescObject>(r, depth);
   if (code == "VlLs") return std::make_unique<DescList>(r, depth);
@@ -51,7 +51,7 @@ DescItemPtr readDescItem(Reader& r, int depth) {
 }
 
 DescObject::DescObject(Reader& r, int depth) {
-  checkDepth(depth);
+  check_depth(depth);
   const std::int32_t nameLength = r.i32();
   if (nameLength == 0) {
     r.seek(r.pos() - 4);
@@ -81,7 +81,7 @@ const DescData* DescObject::data(const std::string& key) const { return get<Desc
 const DescUnit* DescObject::unit(const std::string& key) const { return get<DescUnit>(key); }
 const DescEnum* DescObject::enumerated(const std::string& key) const { return get<DescEnum>(key); }
 
-std::optional<std::int32_t> DescObject::longValue(const std::string& key) const {
+std::optional<std::int32_t> DescObject::long_value(const std::string& key) const {
   const auto* item = get<DescLong>(key);
   return item ? std::optional<std::int32_t>(item->value) : std::nullopt;
 }
@@ -91,13 +91,13 @@ std::optional<double> DescObject::doubleValue(const std::string& key) const {
   return item ? std::optional<double>(item->value) : std::nullopt;
 }
 
-std::optional<bool> DescObject::boolValue(const std::string& key) const {
+std::optional<bool> DescObject::bool_value(const std::string& key) const {
   const auto* item = get<DescBool>(key);
   return item ? std::optional<bool>(item->value) : std::nullopt;
 }
 
 DescList::DescList(Reader& r, int depth) {
-  checkDepth(depth);
+  check_depth(depth);
   const std::int32_t count = r.i32();
   if (count <= 0) return;
   if (count > r.remaining() / kMinListItemBytes) throw ReadError("descriptor list count past the data");

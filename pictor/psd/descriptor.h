@@ -77,9 +77,9 @@ class DescObject : public DescItem {
   const DescData* data(const std::string& key) const;
   const DescUnit* unit(const std::string& key) const;
   const DescEnum* enumerated(const std::string& key) const;
-  std::optional<std::int32_t> longValue(const std::string& key) const;
+  std::optional<std::int32_t> long_value(const std::string& key) const;
   std::optional<double> doubleValue(const std::string& key) const;
-  std::optional<bool> boolValue(const std::string& key) const;
+  std::optional<bool> bool_value(const std::string& key) const;
 };
 
 // "VlLs": items in file order, empty entries at their place.

@@ -15,7 +15,7 @@ namespace Psd {
 namespace {
 
 // Reads a whole file with one read call; a load result.
-int readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+int read_whole_file(const std::string& path, std::vector<std::uint8_t>& out) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return kCannotOpen;
   long length = -1;
@@ -36,7 +36,7 @@ int readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-const char* loadResultText(int code) {
+const char* load_result_text(int code) {
   switch (code) {
     case kLoaded: return "loaded";
     case kCannotOpen: return "the file cannot be opened";
@@ -52,23 +52,23 @@ const char* loadResultText(int code) {
 
 int Document::load(const std::string& path) {
   std::vector<std::uint8_t> buffer;
-  const int rc = readWholeFile(path, buffer);
+  const int rc = read_whole_file(path, buffer);
   if (rc != kLoaded) return rc;
-  return loadBytes(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+  return load_bytes(buffer.data(), static_cast<std::int64_t>(buffer.size()));
 }
 
-int Document::loadBytes(const std::uint8_t* data, std::int64_t size) {
+int Document::load_bytes(const std::uint8_t* data, std::int64_t size) {
   if (size > std::numeric_limits<std::int32_t>::max()) return kShortRead;
   Reader r(data, static_cast<std::int32_t>(size));
-  int rc = readHeader(r);
-  if (rc == kLoaded) rc = readResources(r);
+  int rc = read_header(r);
+  if (rc == kLoaded) rc = read_resources(r);
   if (rc != kLoaded) return rc;
-  readAnimationFrames();
-  return readLayerAndMaskSection(r);
+  read_animation_frames();
+  return read_layer_and_mask_section(r);
 }
 
-int Document::readHeader(Reader& r) {
-  if (r.size() < 32 || !r.peekEquals("8BPS")) return kNotPsd;
+int Document::read_header(Reader& r) {
+  if (r.size() < 32 || !r.peek_equals("8BPS")) return kNotPsd;
   r.skip(4);
   if (r.u16() != 1) return kNotPsd;
   r.skip(6);
@@ -81,7 +81,7 @@ int Document::readHeader(Reader& r) {
   return kLoaded;
 }
 
-int Document::readResources(Reader& r) {
+int Document::read_resources(Reader& r) {
   try {
     const std::int32_t colourData = r.i32();
     r.skip(colourData);
@@ -92,10 +92,10 @@ int Document::readResources(Reader& r) {
       ImageResource res;
       res.id = section.u16();
       res.name = section.bytes(section.u8());
-      section.alignEven();
+      section.align_even();
       res.size = section.i32();
       res.data = section.block(res.size);
-      section.alignEven();
+      section.align_even();
       resources.push_back(std::move(res));
     }
     return kLoaded;
@@ -104,14 +104,14 @@ int Document::readResources(Reader& r) {
   }
 }
 
-void Document::readAnimationFrames() {
+void Document::read_animation_frames() {
   for (const ImageResource& res : resources) {
-    const std::vector<Frame> found = animationFrames(res.id, res.data);
+    const std::vector<Frame> found = animation_frames(res.id, res.data);
     frames.insert(frames.end(), found.begin(), found.end());
   }
 }
 
-int Document::readLayerAndMaskSection(Reader& r) {
+int Document::read_layer_and_mask_section(Reader& r) {
   try {
     const std::int32_t length = r.i32();
     if (length <= 0) return kLoaded;
@@ -132,15 +132,15 @@ int Document::readLayerAndMaskSection(Reader& r) {
     if (!section.has(4)) return kLoaded;
     const std::int32_t globalMask = section.i32();
     if (globalMask > 0) section.skip(globalMask);
-    section.alignEven();
-    readGlobalBlocks(section);
+    section.align_even();
+    read_global_blocks(section);
     return kLoaded;
   } catch (const ReadError&) {
     return kDamagedLayerRecord;
   }
 }
 
-void Document::readGlobalBlocks(Reader& r) {
+void Document::read_global_blocks(Reader& r) {
   try {
     while (!r.atEnd()) {
       if (r.has(2) && r.here()[0] == 0 && r.here()[1] == 0) r.skip(2);
@@ -189,7 +189,7 @@ int Document::readLayers(Reader& r) {
   std::vector<Layer*> read;
   for (std::size_t i = first; i < layers.size(); ++i) read.push_back(layers[i].get());
   const int rc =
-      readChannelData(read, r, depth, decodesChannel, decodeThreads > 0 ? decodeThreads : platform::machineThreads());
+      read_channel_data(read, r, depth, decodesChannel, decodeThreads > 0 ? decodeThreads : platform::machine_threads());
   if (rc != kLoaded) return rc;
   std::vector<std::unique_ptr<Layer>> kept;
   for (auto& layer : layers) {

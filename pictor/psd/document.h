@@ -23,7 +23,7 @@ enum LoadResult : int {
 };
 
 // A short English text for a load result.
-const char* loadResultText(int code);
+const char* load_result_text(int code);
 
 struct ImageResource {
   virtual ~ImageResource() = default;
@@ -48,7 +48,7 @@ class Document {
   int load(const std::string& path);
 
   // The same on bytes already in memory.
-  int loadBytes(const std::uint8_t* data, std::int64_t size);
+  int load_bytes(const std::uint8_t* data, std::int64_t size);
 
   // Reads a layer list (count, records, channel data) into the document.
   int readLayers(Reader& r);
@@ -71,11 +71,11 @@ class Document {
   ChannelFilter decodesChannel;
 
  private:
-  int readHeader(Reader& r);
-  int readResources(Reader& r);
-  void readAnimationFrames();
-  int readLayerAndMaskSection(Reader& r);
-  void readGlobalBlocks(Reader& r);
+  int read_header(Reader& r);
+  int read_resources(Reader& r);
+  void read_animation_frames();
+  int read_layer_and_mask_section(Reader& r);
+  void read_global_blocks(Reader& r);
 };
 
 }  // namespace Psd

@@ -33,7 +33,7 @@ class Source {
     s_.pushedBack = true;
     return c;
   }
-  void skipWhite() {
+  void skip_white() {
     int c = 0;
     do {
       c = get();
@@ -49,15 +49,15 @@ class Source {
       w.push_back(static_cast<char>(c));
     }
   }
-  void skipOne() { get(); }
+  void skip_one() { get(); }
 
   // After a peek: true when a dictionary opens here ("<<"), false for a hex
   // string ("<" and a digit).
-  bool dictionaryAhead() const { return r_.peekEquals("<"); }
+  bool dictionary_ahead() const { return r_.peek_equals("<"); }
 
   // The unread bytes start with FE FF; consumes them when they do.
-  bool takeByteOrderMark() {
-    if (!r_.peekEquals("\xFE\xFF")) return false;
+  bool take_byte_order_mark() {
+    if (!r_.peek_equals("\xFE\xFF")) return false;
     r_.skip(2);
     return true;
   }
@@ -72,25 +72,25 @@ class Source {
   Reader& r_;
 };
 
-void checkDepth(int depth) {
+void check_depth(int depth) {
   if (depth > kMaxEngineDataDepth) throw ReadError("engine data nested too deeply");
 }
 
-char lowByteOf(unsigned char low) { return static_cast<char>(low == kReturn ? kLineFeed : low); }
+char low_byte_of(unsigned char low) { return static_cast<char>(low == kReturn ? kLineFeed : low); }
 
 // Text from raw string bytes: UTF-16BE after a byte-order mark keeps the low
 // byte of each unit, otherwise one byte per character. A carriage return
 // becomes a line feed.
-std::string textFromBytes(const std::string& raw, bool utf16) {
+std::string text_from_bytes(const std::string& raw, bool utf16) {
   std::string out;
   if (utf16) {
     out.reserve(raw.size() / 2);
     for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-      out.push_back(lowByteOf(static_cast<unsigned char>(raw[i + 1])));
+      out.push_back(low_byte_of(static_cast<unsigned char>(raw[i + 1])));
     }
   } else {
     out.reserve(raw.size());
-    for (const char c : raw) out.push_back(lowByteOf(static_cast<unsigned char>(c)));
+    for (const char c : raw) out.push_back(low_byte_of(static_cast<unsigned char>(c)));
   }
   return out;
 }
@@ -99,7 +99,7 @@ std::string textFromBytes(const std::string& raw, bool utf16) {
 // either byte of a unit; an unescaped ")" ends the string.
 std::string readString(Source& src) {
   src.restart();
-  const bool utf16 = src.takeByteOrderMark();
+  const bool utf16 = src.take_byte_order_mark();
   std::string raw;
   for (;;) {
     int b = src.get();
@@ -107,10 +107,10 @@ std::string readString(Source& src) {
     if (b == '\\') b = src.get();
     raw.push_back(static_cast<char>(b));
   }
-  return textFromBytes(raw, utf16);
+  return text_from_bytes(raw, utf16);
 }
 
-int hexDigit(int c) {
+int hex_digit(int c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -119,13 +119,13 @@ int hexDigit(int c) {
 
 // "<" has been taken; hex digits up to ">", other characters ignored, an odd
 // last digit padded with 0.
-std::string readHexString(Source& src) {
+std::string read_hex_string(Source& src) {
   std::string raw;
   int high = -1;
   for (;;) {
     const int c = src.get();
     if (c == '>') break;
-    const int d = hexDigit(c);
+    const int d = hex_digit(c);
     if (d < 0) continue;
     if (high < 0) {
       high = d;
@@ -136,16 +136,16 @@ std::string readHexString(Source& src) {
   }
   if (high >= 0) raw.push_back(static_cast<char>(high << 4));
   const bool utf16 = raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF';
-  return textFromBytes(utf16 ? raw.substr(2) : raw, utf16);
+  return text_from_bytes(utf16 ? raw.substr(2) : raw, utf16);
 }
 
-bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // As atoi reads: leading white space, a sign, decimal digits up to the first
 // other character; no digits give 0. Values beyond 32 bits are clamped.
 std::int32_t toInteger(const std::string& t) {
   std::size_t i = 0;
-  while (i < t.size() && isCSpace(t[i])) ++i;
+  while (i < t.size() && is_c_space(t[i])) ++i;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   std::int64_t v = 0;
@@ -165,7 +165,7 @@ double toReal(const std::string& t) {
   return strtod_l(t.c_str(), nullptr, cLocale);
 }
 
-EngineDataValue tokenValue(const std::string& t) {
+EngineDataValue token_value(const std::string& t) {
   if (t == "true") return EngineDataValue(true);
   if (t == "false") return EngineDataValue(false);
   if (t.find('.') != std::string::npos) return EngineDataValue(toReal(t));
@@ -175,26 +175,26 @@ EngineDataValue tokenValue(const std::string& t) {
 }  // namespace
 
 EngineDataDict parseEngineData(EngineParseState& state, Reader& r, int depth) {
-  checkDepth(depth);
+  check_depth(depth);
   Source src(state, r);
-  src.skipWhite();
+  src.skip_white();
   int c = src.get();
   if (c == ']') return {};
-  if (c == '<') src.skipOne();
+  if (c == '<') src.skip_one();
 
   EngineDataDict dict;
   for (;;) {
-    src.skipWhite();
+    src.skip_white();
     c = src.get();
     if (c == '>') {
-      src.skipOne();
+      src.skip_one();
       return dict;
     }
     // c is the "/" that opens the name.
     std::string name = src.word();
-    src.skipWhite();
+    src.skip_white();
     EngineDataValue value;
-    if (src.peek() == '<' && src.dictionaryAhead()) {
+    if (src.peek() == '<' && src.dictionary_ahead()) {
       value = parseEngineData(state, r, depth + 1);
     } else {
       value = parseEngineValue(state, r, depth + 1);
@@ -209,18 +209,18 @@ EngineDataDict parseEngineData(Reader& r) {
 }
 
 EngineDataValue parseEngineValue(EngineParseState& state, Reader& r, int depth) {
-  checkDepth(depth);
+  check_depth(depth);
   Source src(state, r);
   const int c = src.get();
   if (c == ']') return EngineDataValue();
   if (c == '(') return EngineDataValue(readString(src));
-  if (c == '<') return EngineDataValue(readHexString(src));
+  if (c == '<') return EngineDataValue(read_hex_string(src));
   if (c == '[') {
-    src.skipOne();
+    src.skip_one();
     EngineDataArray array;
     for (;;) {
-      src.skipWhite();
-      if (src.peek() == '<' && src.dictionaryAhead()) {
+      src.skip_white();
+      if (src.peek() == '<' && src.dictionary_ahead()) {
         array.emplace_back(parseEngineData(state, r, depth + 1));
         continue;
       }
@@ -231,10 +231,10 @@ EngineDataValue parseEngineValue(EngineParseState& state, Reader& r, int depth) 
   }
   std::string token(1, static_cast<char>(c));
   token += src.word();
-  return tokenValue(token);
+  return token_value(token);
 }
 
-const EngineDataValue* engineFind(const EngineDataDict& dict, const std::string& name) {
+const EngineDataValue* engine_find(const EngineDataDict& dict, const std::string& name) {
   const auto it = dict.find(name);
   return it == dict.end() ? nullptr : &it->second;
 }

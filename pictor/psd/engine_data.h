@@ -4,7 +4,7 @@
 // and strings "(" FE FF UTF-16BE ")", parsed into a tree of EngineDataValue.
 //
 // Typed access is boost::get, which throws boost::bad_get when a value holds
-// another kind. engineRequired() behaves like subscripting a dictionary and
+// another kind. engine_required() behaves like subscripting a dictionary and
 // then boost::get: a missing name also throws boost::bad_get.
 
 #include <boost/variant.hpp>
@@ -56,13 +56,13 @@ EngineDataDict parseEngineData(Reader& r);
 EngineDataValue parseEngineValue(EngineParseState& state, Reader& r, int depth = 0);
 
 // The value under `name`, or null; the dictionary is not changed.
-const EngineDataValue* engineFind(const EngineDataDict& dict, const std::string& name);
+const EngineDataValue* engine_find(const EngineDataDict& dict, const std::string& name);
 
 // The content of kind T under `name`. A missing name or another kind throws
 // boost::bad_get.
 template <class T>
-const T& engineRequired(const EngineDataDict& dict, const std::string& name) {
-  const EngineDataValue* v = engineFind(dict, name);
+const T& engine_required(const EngineDataDict& dict, const std::string& name) {
+  const EngineDataValue* v = engine_find(dict, name);
   if (v == nullptr) throw boost::bad_get();
   return boost::get<T>(*v);
 }
@@ -70,8 +70,8 @@ const T& engineRequired(const EngineDataDict& dict, const std::string& name) {
 // The content of kind T under `name`, or null when the name is missing.
 // Present with another kind throws boost::bad_get.
 template <class T>
-const T* engineOptional(const EngineDataDict& dict, const std::string& name) {
-  const EngineDataValue* v = engineFind(dict, name);
+const T* engine_optional(const EngineDataDict& dict, const std::string& name) {
+  const EngineDataValue* v = engine_find(dict, name);
   if (v == nullptr) return nullptr;
   return &boost::get<T>(*v);
 }

@@ -11,7 +11,7 @@ namespace Psd {
 namespace {
 
 // The descriptor of the "mlst" item, or nothing.
-std::unique_ptr<DescObject> findLayerStates(Reader& r) {
+std::unique_ptr<DescObject> find_layer_states(Reader& r) {
   const std::int32_t count = r.i32();
   for (std::int32_t i = 0; i < count; ++i) {
     if (r.fourcc() != "8BIM") return nullptr;
@@ -27,15 +27,15 @@ std::unique_ptr<DescObject> findLayerStates(Reader& r) {
 
 void applyState(const Layer& layer, LayerFrameState& state, const DescObject& s) {
   if (const DescObject* offset = s.object("Ofst")) {
-    if (auto h = offset->longValue("Hrzn")) state.x = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.left} + *h, INT32_MIN, INT32_MAX));
-    if (auto v = offset->longValue("Vrtc")) state.y = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.top} + *v, INT32_MIN, INT32_MAX));
+    if (auto h = offset->long_value("Hrzn")) state.x = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.left} + *h, INT32_MIN, INT32_MAX));
+    if (auto v = offset->long_value("Vrtc")) state.y = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.top} + *v, INT32_MIN, INT32_MAX));
   }
   if (const DescObject* blend = s.object("blendOptions")) {
     if (const DescUnit* opacity = blend->unit("Opct")) {
       state.opacity = static_cast<std::uint8_t>(std::clamp(std::floor(opacity->value * 2.55 + 0.5), 0.0, 255.0));
     }
   }
-  if (auto enabled = s.boolValue("enab")) state.visible = *enabled;
+  if (auto enabled = s.bool_value("enab")) state.visible = *enabled;
 }
 
 // A state applies to a frame when it names no frames or names this one.
@@ -51,10 +51,10 @@ bool matches(const DescObject& s, std::int32_t frameId) {
 
 }  // namespace
 
-std::vector<LayerFrameState> readFrameStates(const Layer& layer, const std::vector<Frame>& frames,
+std::vector<LayerFrameState> read_frame_states(const Layer& layer, const std::vector<Frame>& frames,
                                              const std::vector<std::uint8_t>& block) {
   Reader r(block);
-  const std::unique_ptr<DescObject> descriptor = findLayerStates(r);
+  const std::unique_ptr<DescObject> descriptor = find_layer_states(r);
   const DescList* states = descriptor ? descriptor->list("LaSt") : nullptr;
   if (!states) return {};
   LayerFrameState running;

@@ -13,7 +13,7 @@ struct Frame;
 // The states of `layer` for the document's frames, from an "shmd" block's
 // data. Missing items leave the layer without states; damage throws
 // ReadError.
-std::vector<LayerFrameState> readFrameStates(const Layer& layer, const std::vector<Frame>& frames,
+std::vector<LayerFrameState> read_frame_states(const Layer& layer, const std::vector<Frame>& frames,
                                              const std::vector<std::uint8_t>& block);
 
 }  // namespace Psd

@@ -11,7 +11,7 @@ namespace Psd {
 
 namespace {
 
-Rect readRect(Reader& r) {
+Rect read_rect(Reader& r) {
   Rect rect;
   rect.top = r.i32();
   rect.left = r.i32();
@@ -20,7 +20,7 @@ Rect readRect(Reader& r) {
   return rect;
 }
 
-bool isBoundingName(const std::string& name) {
+bool is_bounding_name(const std::string& name) {
   return name == "</Layer group>" || name == "</Layer set>";
 }
 
@@ -28,15 +28,15 @@ bool isBoundingName(const std::string& name) {
 
 InfoBlock InfoBlock::read(Reader& r, bool alignStrictly) {
   InfoBlock block;
-  if (!r.peekEquals("8BIM")) return block;
+  if (!r.peek_equals("8BIM")) return block;
   r.skip(4);
   block.key = r.fourcc();
   block.size = r.i32();
   block.data = r.block(block.size);
   if (alignStrictly) {
-    r.alignEven();
+    r.align_even();
   } else {
-    r.alignEvenIfRoom();
+    r.align_even_if_room();
   }
   return block;
 }
@@ -50,7 +50,7 @@ std::string unicodeToAnsi(const std::vector<std::uint8_t>& blockData) {
   std::string out;
   out.reserve(static_cast<std::size_t>(units));
   for (std::int64_t i = 0; i < units; ++i) {
-    const int code = platform::ansiCode(r.u16());
+    const int code = platform::ansi_code(r.u16());
     out += code < 0 ? '?' : static_cast<char>(code);
   }
   return out;
@@ -87,7 +87,7 @@ int Layer::read(Reader& r) {
   Reader record = r.sub(extraLength);
   const std::int32_t maskLength = record.i32();
   Reader mask = record.sub(maskLength);
-  if (!readMaskData(mask)) return kDamagedLayerRecord;
+  if (!read_mask_data(mask)) return kDamagedLayerRecord;
   record.skip(record.i32());  // blending ranges
   const std::int64_t nameStart = record.pos();
   name = record.bytes(record.u8());
@@ -96,13 +96,13 @@ int Layer::read(Reader& r) {
   while (!record.atEnd()) {
     InfoBlock block = InfoBlock::read(record, false);
     if (block.key.empty()) return kDamagedLayerRecord;
-    applyBlock(block);
+    apply_block(block);
     infoBlocks.push_back(std::move(block));
   }
   return kLoaded;
 }
 
-bool Layer::readMaskData(Reader& mask) {
+bool Layer::read_mask_data(Reader& mask) {
   // The rectangle, default colour and flags; a block of 36 bytes or more
   // then holds the real flags, real background and the real user mask's
   // rectangle; mask parameters (flags bit 4) and padding follow. 20 bytes
@@ -110,25 +110,25 @@ bool Layer::readMaskData(Reader& mask) {
   // read when there. A 36-byte block whose real flags differ from its flags
   // is damaged.
   if (mask.size() < 16) return true;
-  maskRect = readRect(mask);
+  maskRect = read_rect(mask);
   if (mask.size() < 36) return true;
   mask.skip(1);
   const std::uint8_t maskFlags = mask.u8();
   const std::uint8_t realFlags = mask.u8();
   mask.skip(1);
   if (mask.size() == 36 && realFlags != maskFlags) return false;
-  realMaskRect = readRect(mask);
+  realMaskRect = read_rect(mask);
   return true;
 }
 
-void Layer::markBoundingDivider() {
+void Layer::mark_bounding_divider() {
   isDivider = true;
   if (boundingDivider) return;
   boundingDivider = true;
   if (document) ++document->groupLevel;
 }
 
-void Layer::applyBlock(const InfoBlock& block) {
+void Layer::apply_block(const InfoBlock& block) {
   if (block.key == "lsct" || block.key == "lsdk") {
     // Type 0 is an ordinary layer, 1 and 2 a group's folder record, 3 the
     // divider that closes a group from below.
@@ -137,7 +137,7 @@ void Layer::applyBlock(const InfoBlock& block) {
     if (type == 0) {
       isDivider = false;
     } else if (type == 3) {
-      markBoundingDivider();
+      mark_bounding_divider();
     } else {
       isDivider = true;
     }
@@ -145,11 +145,11 @@ void Layer::applyBlock(const InfoBlock& block) {
     isDivider = block.data.size() >= 4 && std::equal(block.data.begin(), block.data.begin() + 4, "lset");
   } else if (block.key == "luni") {
     name = unicodeToAnsi(block.data);
-    if (isBoundingName(name)) markBoundingDivider();
+    if (is_bounding_name(name)) mark_bounding_divider();
   } else if (block.key == "shmd") {
-    if (document) frameStates = readFrameStates(*this, document->frames, block.data);
+    if (document) frameStates = read_frame_states(*this, document->frames, block.data);
   } else if (block.key == "TySh") {
-    text = readTypeLayer(block.data);
+    text = read_type_layer(block.data);
   }
 }
 

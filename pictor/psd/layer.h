@@ -84,7 +84,7 @@ class Layer {
   // that have samples to `work`, undecoded (those `decodes` leaves out only
   // to be checked). 0, 1003 (a size beyond any layer's) or 1004; a
   // ReadError when the data ends early.
-  int findChannels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work);
+  int find_channels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work);
 
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -113,9 +113,9 @@ class Layer {
   Rect realMaskRect;
 
  private:
-  bool readMaskData(Reader& r);
-  void applyBlock(const InfoBlock& block);
-  void markBoundingDivider();
+  bool read_mask_data(Reader& r);
+  void apply_block(const InfoBlock& block);
+  void mark_bounding_divider();
 };
 
 struct LayerGroup {

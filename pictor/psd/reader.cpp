@@ -11,7 +11,7 @@ double Reader::f64() {
   return v;
 }
 
-bool Reader::peekEquals(const char* text) const {
+bool Reader::peek_equals(const char* text) const {
   const auto n = static_cast<std::int64_t>(std::strlen(text));
   return has(n) && std::memcmp(data_ + pos_, text, static_cast<std::size_t>(n)) == 0;
 }

@@ -39,15 +39,15 @@ class Reader {
     pos_ += static_cast<std::int32_t>(n);
   }
   // The position counted from the start of the outermost buffer.
-  std::int64_t absolutePos() const { return origin_ + pos_; }
+  std::int64_t absolute_pos() const { return origin_ + pos_; }
 
   // Makes the absolute position even; the pad byte must be there.
-  void alignEven() {
-    if (absolutePos() % 2 != 0) skip(1);
+  void align_even() {
+    if (absolute_pos() % 2 != 0) skip(1);
   }
   // The same, but at the end of the data nothing is skipped.
-  void alignEvenIfRoom() {
-    if (absolutePos() % 2 != 0 && pos_ < size_) ++pos_;
+  void align_even_if_room() {
+    if (absolute_pos() % 2 != 0 && pos_ < size_) ++pos_;
   }
 
   std::uint8_t u8() {
@@ -92,12 +92,12 @@ class Reader {
   std::string fourcc() { return bytes(4); }
 
   // True when the next bytes equal `text`; reads nothing.
-  bool peekEquals(const char* text) const;
+  bool peek_equals(const char* text) const;
 
   // A reader over exactly the next n bytes; this reader moves past them.
   Reader sub(std::int64_t n) {
     need(n);
-    Reader r(data_ + pos_, static_cast<std::int32_t>(n), absolutePos());
+    Reader r(data_ + pos_, static_cast<std::int32_t>(n), absolute_pos());
     pos_ += static_cast<std::int32_t>(n);
     return r;
   }

@@ -46,10 +46,10 @@ std::string utf16beToUtf8(const std::uint8_t* bytes, std::size_t length);
 
 // The box and the style runs of a type layer's engine data. A required key
 // that is missing or of another kind throws boost::bad_get.
-void readTextEngine(const EngineDataDict& root, TextInfo& info);
+void read_text_engine(const EngineDataDict& root, TextInfo& info);
 
 // The text of a "TySh" block: transform, text descriptor, engine data.
 // A damaged block throws ReadError; missing required keys boost::bad_get.
-std::unique_ptr<TextInfo> readTypeLayer(const std::vector<std::uint8_t>& block);
+std::unique_ptr<TextInfo> read_type_layer(const std::vector<std::uint8_t>& block);
 
 }  // namespace Psd

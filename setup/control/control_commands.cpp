@@ -47,7 +47,7 @@ QString quoted_utf8(const QString& text) { return common::Quoted(utf8_wire(text)
 
 bool overlay_selected(const Workspace& w) {
   const QString folder = w.overlay.OverlayFolder;
-  return !folder.isEmpty() && !platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty();
+  return !folder.isEmpty() && !platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty();
 }
 
 bool device_answered(const Workspace& w) { return w.devices.link.online_reply_seen; }
@@ -167,7 +167,7 @@ QString select_overlay(const ControlRequest& r, const Command& c) {
   const QString folder = unescape_control_text(from_utf8_wire(r.P1));
   if (!plain_relative_folder(folder)) return r.Word + kInvalidParameter;
   const QString onDisk = c.state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (platform::existingFile(onDisk + QStringLiteral("/programme.ini")).isEmpty()) return r.Word + kInvalidParameter;
+  if (platform::existing_file(onDisk + QStringLiteral("/programme.ini")).isEmpty()) return r.Word + kInvalidParameter;
   if (!c.host.select_overlay_node(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
     return r.Word + kInvalidParameter;
   }
@@ -199,7 +199,7 @@ QString setText(const ControlRequest& r, Command& c) {
   return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escaped_utf8(text);
 }
 
-QString setList(const ControlRequest& r, Command& c) {
+QString set_list(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
   if (number == 0 || c.state().fields.OverlayFields[number].Type != 2) return r.Word + kInvalidParameter;
   const int32_t option = number_parameter(r.P2);
@@ -318,7 +318,7 @@ const QHash<QString, Handler>& handlers() {
        [](const ControlRequest& r, Command& c) { return reply(programme_details(c.state(), r)); }},
       {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, Command& c) { return reply(select_overlay(r, c)); }},
       {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, Command& c) { return reply(setText(r, c)); }},
-      {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, Command& c) { return reply(setList(r, c)); }},
+      {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, Command& c) { return reply(set_list(r, c)); }},
       {QStringLiteral("ZEB-SAVE-SETTINGS"),
        [](auto&, Command& c) {
          const QString word = QStringLiteral("ZEB-SAVE-SETTINGS");

@@ -57,7 +57,7 @@ void ControlServer::step() {
     open_listener();
     return;
   }
-  showStatus();
+  show_status();
   send_finished_notice();
   serve_one_request();
 }
@@ -108,7 +108,7 @@ void ControlServer::listen_failed(quint16 port) {
   setStatus(text);
 }
 
-void ControlServer::showStatus() {
+void ControlServer::show_status() {
   QString text;
   if (!connection_ || connection_->state() != QAbstractSocket::ConnectedState) {
     text = workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected);

@@ -41,7 +41,7 @@ class ControlServer : public QObject {
   ~ControlServer() override;
 
   // The address the listener binds to (every address by default).
-  void setListenAddress(const QHostAddress& address) { listenAddress_ = address; }
+  void set_listen_address(const QHostAddress& address) { listenAddress_ = address; }
   // Runs step() every 100 ms on the server's own timer. A main window that
   // keeps its own timers calls step() and go_step() instead.
   void start();
@@ -67,7 +67,7 @@ class ControlServer : public QObject {
   void stop_serving();
   void open_listener();
   void listen_failed(quint16 port);
-  void showStatus();
+  void show_status();
   void send_finished_notice();
   void serve_one_request();
   void accept_start(int32_t start);

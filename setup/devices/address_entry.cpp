@@ -10,7 +10,7 @@ namespace devices {
 namespace {
 
 // A part of an address: a whole number with blanks around it.
-bool partNumber(const QString& text, int32_t& value) {
+bool part_number(const QString& text, int32_t& value) {
   static const QRegularExpression kWhole(QStringLiteral("^[+-]?[0-9]+$"));
   const QString t = common::TrimBlanks(text);
   if (!kWhole.match(t).hasMatch()) return false;
@@ -21,9 +21,9 @@ bool partNumber(const QString& text, int32_t& value) {
   return true;
 }
 
-bool lastNumberOutside(int32_t n) { return n < 1 || n > 254; }
+bool last_number_outside(int32_t n) { return n < 1 || n > 254; }
 
-QString subnetWith(const AddressParts& p, int32_t last) {
+QString subnet_with(const AddressParts& p, int32_t last) {
   return QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(last);
 }
 
@@ -36,7 +36,7 @@ bool ip_to_parts(const QString& text, AddressParts& parts) {
     QString token;
     common::TakeToken(rest, token, QStringLiteral("."));
     int32_t value = 0;
-    const bool converts = partNumber(token, value) && (i > 0 || value != 0);
+    const bool converts = part_number(token, value) && (i > 0 || value != 0);
     if (converts) {
       parts[i] = value;
     } else {
@@ -47,15 +47,15 @@ bool ip_to_parts(const QString& text, AddressParts& parts) {
   return ok;
 }
 
-QString parts_to_ip(const AddressParts& parts) { return subnetWith(parts, parts[3]); }
+QString parts_to_ip(const AddressParts& parts) { return subnet_with(parts, parts[3]); }
 
-RangeHints scan_range_hints(bool manualChosen, const QString& start, bool rangeTicked, const QString& end,
+RangeHints scan_range_hints(bool manual_chosen, const QString& start, bool rangeTicked, const QString& end,
                             AddressParts& parts) {
   RangeHints h;
-  if (manualChosen) return h;
+  if (manual_chosen) return h;
   const bool startOk = ip_to_parts(start, parts);
   const AddressParts s = parts;
-  h.startWrong = lastNumberOutside(s[3]) || !startOk;
+  h.startWrong = last_number_outside(s[3]) || !startOk;
   if (rangeTicked) {
     const bool endOk = ip_to_parts(end, parts);
     const AddressParts& e = parts;
@@ -68,7 +68,7 @@ RangeHints scan_range_hints(bool manualChosen, const QString& start, bool rangeT
       h.notHigher = true;
     }
     if (h.otherSubnet || h.lastNumber || h.notHigher) h.endWrong = true;
-  } else if (lastNumberOutside(s[3])) {
+  } else if (last_number_outside(s[3])) {
     h.lastNumber = true;
   }
   h.nextEnabled = !h.startWrong && !h.endWrong;
@@ -81,7 +81,7 @@ QString end_after_start_change(const QString& start, const QString& end, Address
   ip_to_parts(start, parts);
   const int32_t s = parts[3];
   if (e <= s) e = s + 1;
-  return subnetWith(parts, e);
+  return subnet_with(parts, e);
 }
 
 QString default_end_address(const QString& start, AddressParts& parts) {
@@ -92,7 +92,7 @@ QString default_end_address(const QString& start, AddressParts& parts) {
 
 QString propose_pc_address(const QString& address, AddressParts& parts) {
   ip_to_parts(address, parts);
-  return subnetWith(parts, parts[3] == 1 ? 2 : 1);
+  return subnet_with(parts, parts[3] == 1 ? 2 : 1);
 }
 
 }  // namespace devices

@@ -7,7 +7,7 @@ namespace devices {
 
 namespace {
 
-void queueForAll(workspace::StateOwner& owner, int32_t action, int32_t programme) {
+void queue_for_all(workspace::StateOwner& owner, int32_t action, int32_t programme) {
   owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     for (int i = 1; i <= bound_count(w.machines); ++i) {
       workspace::KXmach* m = bound_machine(w.machines, i);
@@ -19,7 +19,7 @@ void queueForAll(workspace::StateOwner& owner, int32_t action, int32_t programme
 }
 
 // The index into KXmachs of bound machine `position`; 0 when there is none.
-int32_t boundIndex(const workspace::MachinesState& ms, int position) {
+int32_t bound_index(const workspace::MachinesState& ms, int position) {
   if (position < 1 || position > ms.BoundMachines.upperBound()) return 0;
   const int32_t index = ms.BoundMachines[position];
   return index >= 1 && index <= ms.KXmachs.upperBound() ? index : 0;
@@ -30,26 +30,26 @@ int32_t boundIndex(const workspace::MachinesState& ms, int position) {
 int bound_count(const workspace::MachinesState& machines) { return machines.BoundMachines.count(); }
 
 const workspace::KXmach* bound_machine(const workspace::MachinesState& machines, int position) {
-  const int32_t index = boundIndex(machines, position);
+  const int32_t index = bound_index(machines, position);
   return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
 workspace::KXmach* bound_machine(workspace::MachinesState& machines, int position) {
-  const int32_t index = boundIndex(machines, position);
+  const int32_t index = bound_index(machines, position);
   return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
 void queue_play(workspace::StateOwner& owner) {
   const bool paused = owner.state().devices.link.online_play_state == workspace::kPaused;
-  queueForAll(owner, paused ? workspace::kActionResume : workspace::kActionPlay, 0);
+  queue_for_all(owner, paused ? workspace::kActionResume : workspace::kActionPlay, 0);
 }
 
-void queue_pause(workspace::StateOwner& owner) { queueForAll(owner, workspace::kActionPause, 0); }
+void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace::kActionPause, 0); }
 
-void queue_stop(workspace::StateOwner& owner) { queueForAll(owner, workspace::kActionStop, 0); }
+void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::kActionStop, 0); }
 
 void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
-  queueForAll(owner, next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
+  queue_for_all(owner, next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
 }
 
 }  // namespace devices

@@ -16,6 +16,6 @@ int ListState::add(const QString& line, int itemData, bool tick) {
   return lines.size() - 1;
 }
 
-int ListState::selectedData() const { return selected >= 0 && selected < data.size() ? data.at(selected) : 0; }
+int ListState::selected_data() const { return selected >= 0 && selected < data.size() ? data.at(selected) : 0; }
 
 }  // namespace devices

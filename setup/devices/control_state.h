@@ -35,7 +35,7 @@ struct ListState : ControlState {
   void clear();
   // Appends a line; its index.
   int add(const QString& line, int itemData = 0, bool tick = false);
-  int selectedData() const;
+  int selected_data() const;
 };
 
 // The elements kFirst to kFirst + kCount - 1 of a control array.

@@ -13,7 +13,7 @@ QString number(int value) { return QString::number(value); }
 
 }  // namespace
 
-QByteArray frame(const QString& command) { return platform::toAnsi(command + kLineEnd); }
+QByteArray frame(const QString& command) { return platform::to_ansi(command + kLineEnd); }
 
 QByteArray probe_request() {
   QByteArray bytes = frame(QStringLiteral("# "));

@@ -15,7 +15,7 @@ namespace {
 
 const int kDefaultWaitSeconds = 2;
 
-bool hostNameCharacter(QChar c) {
+bool host_name_character(QChar c) {
   return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_') ||
          c == QLatin1Char('.');
@@ -34,7 +34,7 @@ bool usable_host(const QString& host) {
   QHostAddress address;
   if (address.setAddress(host)) return address.protocol() == QAbstractSocket::IPv4Protocol;
   for (const QChar c : host) {
-    if (!hostNameCharacter(c)) return false;
+    if (!host_name_character(c)) return false;
   }
   return true;
 }
@@ -42,7 +42,7 @@ bool usable_host(const QString& host) {
 DeviceConnection::DeviceConnection(QObject* parent, ReplyRule rule)
     : QObject(parent), socket_(new QTcpSocket(this)), rule_(rule), clock_(steady_wait_clock()) {
   socket_->setObjectName(QStringLiteral("Winsock1"));
-  connect(socket_, &QTcpSocket::readyRead, this, &DeviceConnection::readArrived);
+  connect(socket_, &QTcpSocket::readyRead, this, &DeviceConnection::read_arrived);
   if (rule_ == ReplyRule::kWizardLines) lineTimer_.setObjectName(QStringLiteral("Timer1"));
   lineTimer_.setInterval(kLineTimerMs);
   connect(&lineTimer_, &QTimer::timeout, this, [this] { wizardLines_.split(); });
@@ -53,7 +53,7 @@ DeviceConnection::~DeviceConnection() { socket_->abort(); }
 bool DeviceConnection::open(const QString& host, int port) {
   socket_->abort();
   lineTimer_.stop();
-  forgetReceived();
+  forget_received();
   opened_ = false;
   if (!usable_host(host) || port < 1 || port > 65535) return false;
   opened_ = true;
@@ -61,12 +61,12 @@ bool DeviceConnection::open(const QString& host, int port) {
   return true;
 }
 
-bool DeviceConnection::connectTo(const QString& host, int port, int tries) {
+bool DeviceConnection::connect_to(const QString& host, int port, int tries) {
   status_ = kLinkOk;
   lastReply_.clear();
   if (!aborted_ && open(host, port)) {
     const int budget = (tries < 0 ? 0 : tries) * kConnectPollMs;
-    pumpUntil([this] { return isConnected() || hasFailed(); }, budget);
+    pump_until([this] { return isConnected() || has_failed(); }, budget);
     if (isConnected()) {
       if (rule_ == ReplyRule::kWizardLines) lineTimer_.start();
       return true;
@@ -79,7 +79,7 @@ bool DeviceConnection::connectTo(const QString& host, int port, int tries) {
 
 bool DeviceConnection::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
 
-bool DeviceConnection::hasFailed() const {
+bool DeviceConnection::has_failed() const {
   return opened_ && socket_->state() == QAbstractSocket::UnconnectedState;
 }
 
@@ -90,15 +90,15 @@ void DeviceConnection::close() {
   opened_ = false;
 }
 
-bool DeviceConnection::hasLine() const {
-  return rule_ == ReplyRule::kWizardLines ? wizardLines_.hasLine() : replies_.hasLine();
+bool DeviceConnection::has_line() const {
+  return rule_ == ReplyRule::kWizardLines ? wizardLines_.has_line() : replies_.has_line();
 }
 
-QString DeviceConnection::takeLine() {
-  return rule_ == ReplyRule::kWizardLines ? wizardLines_.takeLine() : replies_.takeLine();
+QString DeviceConnection::take_line() {
+  return rule_ == ReplyRule::kWizardLines ? wizardLines_.take_line() : replies_.take_line();
 }
 
-void DeviceConnection::forgetReceived() {
+void DeviceConnection::forget_received() {
   replies_.clear();
   wizardLines_.clear();
 }
@@ -106,18 +106,18 @@ void DeviceConnection::forgetReceived() {
 bool DeviceConnection::send(const QByteArray& bytes) {
   if (!isConnected()) return false;
   switch (rule_) {
-    case ReplyRule::kLineEnds: replies_.dropLines(); break;
+    case ReplyRule::kLineEnds: replies_.drop_lines(); break;
     case ReplyRule::kFirstReply: replies_.clear(); break;
-    case ReplyRule::kWizardLines: wizardLines_.beforeRequest(); break;
+    case ReplyRule::kWizardLines: wizardLines_.before_request(); break;
   }
   if (socket_->write(bytes) != bytes.size()) return false;
   socket_->flush();
   return true;
 }
 
-bool DeviceConnection::sendCommand(const QString& command) { return send(frame(command)); }
+bool DeviceConnection::send_command(const QString& command) { return send(frame(command)); }
 
-bool DeviceConnection::waitReply(int seconds, const QString& prefix) {
+bool DeviceConnection::wait_reply(int seconds, const QString& prefix) {
   return waitFor(seconds, [&prefix](const QString& line) { return prefix.isEmpty() || line.startsWith(prefix); });
 }
 
@@ -128,8 +128,8 @@ bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QStri
   ++waitDepth_;
   bool accepted = false;
   while (!accepted) {
-    while (hasLine() && !accepted) {
-      const QString line = takeLine();
+    while (has_line() && !accepted) {
+      const QString line = take_line();
       if (accept(line)) {
         lastReply_ = common::TrimBlanks(line);
         accepted = true;
@@ -139,10 +139,10 @@ bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QStri
     if (!isConnected()) {
       // Nothing more can come: what the buffer still holds is all there is.
       if (rule_ == ReplyRule::kWizardLines) wizardLines_.split();
-      if (!hasLine()) break;
+      if (!has_line()) break;
       continue;
     }
-    pumpUntil([this] { return hasLine(); }, 2);
+    pump_until([this] { return has_line(); }, 2);
   }
   --waitDepth_;
   if (!accepted) status_ = kLinkNoReply;
@@ -152,14 +152,14 @@ bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QStri
 
 QString DeviceConnection::query(const QString& command, const QString& prefix, int seconds) {
   status_ = kLinkOk;
-  sendCommand(command);
-  if (!waitReply(seconds, prefix)) return QString();
+  send_command(command);
+  if (!wait_reply(seconds, prefix)) return QString();
   return after_prefix(lastReply_, prefix);
 }
 
-void DeviceConnection::abortWaits() { aborted_ = true; }
+void DeviceConnection::abort_waits() { aborted_ = true; }
 
-bool DeviceConnection::pumpUntil(const std::function<bool()>& done, int ms) {
+bool DeviceConnection::pump_until(const std::function<bool()>& done, int ms) {
   const qint64 deadline = clock_() + ms;
   while (true) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -169,7 +169,7 @@ bool DeviceConnection::pumpUntil(const std::function<bool()>& done, int ms) {
   }
 }
 
-void DeviceConnection::readArrived() {
+void DeviceConnection::read_arrived() {
   const QByteArray bytes = socket_->readAll();
   if (rule_ == ReplyRule::kWizardLines) {
     wizardLines_.append(bytes);

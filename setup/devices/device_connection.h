@@ -6,8 +6,8 @@
 //
 // Waits let the message loop run (QCoreApplication::processEvents), so
 // every handler reachable from a window's events can run during them: the
-// caller guards its handlers. abortWaits() ends a running wait at once and
-// makes every later one fail until clearAbort(); a window that closes calls
+// caller guards its handlers. abort_waits() ends a running wait at once and
+// makes every later one fail until clear_abort(); a window that closes calls
 // it and closes only after the wait has returned. The object must not be
 // destroyed while one of its waits runs.
 
@@ -63,7 +63,7 @@ class DeviceConnection : public QObject {
   explicit DeviceConnection(QObject* parent = nullptr, ReplyRule rule = ReplyRule::kLineEnds);
   ~DeviceConnection() override;
 
-  void setClock(WaitClock clock) { clock_ = std::move(clock); }
+  void set_clock(WaitClock clock) { clock_ = std::move(clock); }
   const WaitClock& clock() const { return clock_; }
 
   // Closes, forgets every received text and starts connecting to host:port
@@ -73,12 +73,12 @@ class DeviceConnection : public QObject {
   // open, then tests the state at most tries + 1 times, 50 ms apart, the
   // message loop running between them. Ends as soon as the connection is up,
   // or as soon as it has failed for good (refused). Status 0 or 1.
-  bool connectTo(const QString& host, int port, int tries);
+  bool connect_to(const QString& host, int port, int tries);
 
   bool isConnected() const;
   // A connect attempt was started and has ended without a connection (or
   // the connection was lost).
-  bool hasFailed() const;
+  bool has_failed() const;
   // Sends what is still buffered, then closes at once. Received text stays.
   void close();
 
@@ -86,48 +86,48 @@ class DeviceConnection : public QObject {
   // before is forgotten as the connection's rule says.
   bool send(const QByteArray& bytes);
   // The command with CR LF.
-  bool sendCommand(const QString& command);
+  bool send_command(const QString& command);
 
   // Waits `seconds` (2 when 0 or less) for a reply line that begins with
   // `prefix` (exact comparison; "" takes any line). Lines that do not match
   // are dropped. The deadline is counted in whole seconds of the clock, so a
   // wait of n seconds ends between n and n + 1 seconds after it began. On
-  // success lastReply() holds the line trimmed and the status is left as it
+  // success last_reply() holds the line trimmed and the status is left as it
   // was; otherwise the status becomes kLinkNoReply. A wait also ends at once
   // when the connection is gone and no line is left, and when it was
   // aborted.
-  bool waitReply(int seconds, const QString& prefix);
+  bool wait_reply(int seconds, const QString& prefix);
   // The same with a test of its own: the first line `accept` takes ends the
-  // wait (trimmed into lastReply()); the lines before it are dropped.
+  // wait (trimmed into last_reply()); the lines before it are dropped.
   bool waitFor(int seconds, const std::function<bool(const QString& line)>& accept);
   // Status 0, the command with CR LF, a wait for `prefix`: the text of the
   // reply after the prefix, "" when none came (status kLinkNoReply).
   QString query(const QString& command, const QString& prefix, int seconds = 2);
 
-  const QString& lastReply() const { return lastReply_; }
+  const QString& last_reply() const { return lastReply_; }
   int32_t status() const { return status_; }
   void setStatus(int32_t status) { status_ = status; }
   ReplyRule rule() const { return rule_; }
   // A complete reply line is there to be taken.
-  bool hasLine() const;
-  QString takeLine();
+  bool has_line() const;
+  QString take_line();
   // The lines of the kLineEnds and kFirstReply rules.
   ReplyCollector& replies() { return replies_; }
   // The lines of the kWizardLines rule.
   WizardLines& wizardLines() { return wizardLines_; }
   // Forgets everything received.
-  void forgetReceived();
+  void forget_received();
 
-  void abortWaits();
-  void clearAbort() { aborted_ = false; }
+  void abort_waits();
+  void clear_abort() { aborted_ = false; }
   bool aborted() const { return aborted_; }
   // True while one of the waits runs.
   bool waiting() const { return waitDepth_ > 0; }
 
   // Lets the message loop run for about `ms` milliseconds of the clock, or
   // until `done` holds (tested after each round). True when `done` held.
-  bool pumpUntil(const std::function<bool()>& done, int ms);
-  void pause(int ms) { pumpUntil([] { return false; }, ms); }
+  bool pump_until(const std::function<bool()>& done, int ms);
+  void pause(int ms) { pump_until([] { return false; }, ms); }
 
   QTcpSocket& socket() { return *socket_; }
 
@@ -136,7 +136,7 @@ class DeviceConnection : public QObject {
   void dataArrived();
 
  private:
-  void readArrived();
+  void read_arrived();
 
   QTcpSocket* socket_;
   ReplyRule rule_;

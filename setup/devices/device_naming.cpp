@@ -11,7 +11,7 @@ namespace devices {
 
 namespace {
 
-bool deviceNameUsed(const common::List<workspace::KXmach>& machs, const QString& name) {
+bool device_name_used(const common::List<workspace::KXmach>& machs, const QString& name) {
   for (const workspace::KXmach& m : machs) {
     if (common::CutRight(m.Machine, 2) == name) return true;
   }
@@ -41,7 +41,7 @@ void DeviceNaming::cmdSETRECOMMENDED_Click() {
   ip_to_parts(w_.form.txtIPSELECTED.text, w_.address_parts);
   const QString base = QStringLiteral("%1").arg(w_.address_parts[3], 3, 10, QLatin1Char('0'));
   QString name = base;
-  for (int counter = 0; deviceNameUsed(owner_.state().machines.KXmachs, name); ++counter) name = QString::number(counter) + base;
+  for (int counter = 0; device_name_used(owner_.state().machines.KXmachs, name); ++counter) name = QString::number(counter) + base;
   txtLOGICALNAME_Change(name);
 }
 

@@ -86,9 +86,9 @@ void DeviceTest::cmdTEST_Click() {
   show_test_step();
   w_.view->show_form();
   DeviceConnection& link = *w_.link;
-  link.clearAbort();
+  link.clear_abort();
   workspace::DeviceReadout r = owner_.state().devices.readout;
-  if (!link.connectTo(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
+  if (!link.connect_to(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
     f.txtIPTESTED.text = MSG(table, msg::kNoConnection);
     f.imageSHOW_CONN_BAD.visible = true;
   } else {
@@ -165,20 +165,20 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
 
   bool note = false;
   bool stop = false;
-  t = readInputMode(note, stop);
+  t = read_input_mode(note, stop);
   if (stop) return;
-  t += readDisplays(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note);
+  t += read_displays(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note);
   f.txtREAD4.text = t + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD4.visible = true;
   f.labSETTINGS.visible = true;
-  t = readSettings(type, note, r);
-  t += readOutputModes(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note, r);
+  t = read_settings(type, note, r);
+  t += read_output_modes(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note, r);
   f.txtREAD3.text = t + kCrLf + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
 }
 
-QString DeviceTest::readInputMode(bool& note, bool& stop) {
+QString DeviceTest::read_input_mode(bool& note, bool& stop) {
   const workspace::MessageTable& table = owner_.state().messages;
   QString value;
   if (!ask(read_register(kParamTestPattern, 0), read_reply_prefix(kParamTestPattern), value)) {
@@ -207,7 +207,7 @@ QString DeviceTest::readInputMode(bool& note, bool& stop) {
   return line(table, msg::kVideoInput, mode);
 }
 
-QString DeviceTest::readDisplays(int outputs, bool& note) {
+QString DeviceTest::read_displays(int outputs, bool& note) {
   const workspace::MessageTable& table = owner_.state().messages;
   QString t;
   QString value;
@@ -221,7 +221,7 @@ QString DeviceTest::readDisplays(int outputs, bool& note) {
   return t;
 }
 
-QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout& r) {
+QString DeviceTest::read_settings(int type, bool& note, workspace::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
   const workspace::KXmachType& kind = *machine_type(owner_.state().devices.KXmachTypes, type);
   const QString unread = MSG(table, msg::kCantReadValue);
@@ -283,7 +283,7 @@ QString DeviceTest::readSettings(int type, bool& note, workspace::DeviceReadout&
   return t;
 }
 
-QString DeviceTest::readOutputModes(int outputs, bool& note, workspace::DeviceReadout& r) {
+QString DeviceTest::read_output_modes(int outputs, bool& note, workspace::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
   r.OutputModes.clear();
   for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);

@@ -39,10 +39,10 @@ class DeviceTest {
  private:
   // One request: the value after the prefix; false when no reply came.
   bool ask(const QString& command, const QString& prefix, QString& value);
-  QString readInputMode(bool& note, bool& stop);
-  QString readDisplays(int outputs, bool& note);
-  QString readSettings(int type, bool& note, workspace::DeviceReadout& r);
-  QString readOutputModes(int outputs, bool& note, workspace::DeviceReadout& r);
+  QString read_input_mode(bool& note, bool& stop);
+  QString read_displays(int outputs, bool& note);
+  QString read_settings(int type, bool& note, workspace::DeviceReadout& r);
+  QString read_output_modes(int outputs, bool& note, workspace::DeviceReadout& r);
 
   workspace::StateOwner& owner_;
   WizardState& w_;

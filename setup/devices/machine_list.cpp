@@ -16,13 +16,13 @@ const int kCommentMaxLength = 36;
 
 }  // namespace
 
-bool MachineList::askOkCancel(const QString& text, const QString& title) const {
+bool MachineList::ask_ok_cancel(const QString& text, const QString& title) const {
   return owner_.services().ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
          workspace::Answer::kOk;
 }
 
-QString record_address(const QString& ipSettings, int32_t devicePort) {
-  return workspace::split_ip_settings(ipSettings, devicePort).Address;
+QString record_address(const QString& ip_settings, int32_t device_port) {
+  return workspace::split_ip_settings(ip_settings, device_port).Address;
 }
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -33,7 +33,7 @@ int type_of_record(const MachineTypes& types, const QString& group, const QStrin
   return t == 0 ? 1 : t;
 }
 
-int MachineList::outputsOf(const DeviceEntry& e) const {
+int MachineList::outputs_of(const DeviceEntry& e) const {
   const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
   return t != nullptr ? t->noutputs : e.outputs.count();
 }
@@ -67,7 +67,7 @@ void MachineList::fill_machine_list() {
   list.clear();
   for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
     const DeviceEntry& e = w_.device_list[d];
-    const int n = outputsOf(e);
+    const int n = outputs_of(e);
     QString text = e.name + QStringLiteral("01");
     if (n >= 2) text += QStringLiteral(" ... ") + e.name + two_digits(n);
     list.add(text, d);
@@ -86,10 +86,10 @@ void MachineList::lstMACHINES_Click(int line) {
   if (line < 0 || line >= list.count()) return;
   list.selected = line;
   w_.selected_position = line + 1;
-  showDevice(list.data.at(line));
+  show_device(list.data.at(line));
 }
 
-void MachineList::showDevice(int d) {
+void MachineList::show_device(int d) {
   const DeviceEntry& e = w_.device_list[d];
   const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
   w_.form.txtMODEL0.text = t != nullptr ? t->machinename : QString();
@@ -105,7 +105,7 @@ void MachineList::showDevice(int d) {
 }
 
 DeviceEntry& MachineList::selected() {
-  return w_.device_list[w_.form.lstMACHINES.selectedData()];
+  return w_.device_list[w_.form.lstMACHINES.selected_data()];
 }
 
 void MachineList::cmdSYNC_GROUP_Click() {
@@ -122,7 +122,7 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   const ListState& devices = w_.form.lstMACHINES;
   const int line = w_.form.lstOUT_NAMES.selected;
   if (devices.selected < 0 || line < 0) return;
-  const int d = devices.selectedData();
+  const int d = devices.selected_data();
   DeviceEntry& e = w_.device_list[d];
   const int k = line + 1;
   if (k > e.comments.upperBound()) return;
@@ -135,7 +135,7 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   e.comments[k] = typed;
   owner_.change(workspace::Aspect::kMachines,
                 [&](workspace::Workspace& ws) { ws.machines.KXmachs[e.outputs[k]].Comment = typed; });
-  showDevice(d);
+  show_device(d);
   w_.form.lstOUT_NAMES.selected = line;
 }
 
@@ -143,9 +143,9 @@ void MachineList::cmdMACHINE_DEL_Click() {
   if (w_.form.lstMACHINES.selected < 0) return;
   const DeviceEntry& e = selected();
   const workspace::MessageTable& table = owner_.state().messages;
-  if (!askOkCancel(workspace::MSG(table, workspace::msg::kKillSelectedMachine), workspace::MSG(table, workspace::msg::kCrucialOperation))) return;
+  if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kKillSelectedMachine), workspace::MSG(table, workspace::msg::kCrucialOperation))) return;
   if (e.outputs.count() > 1 &&
-      !askOkCancel(workspace::MSG(table, workspace::msg::kAlsoKillAllOutputs).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
+      !ask_ok_cancel(workspace::MSG(table, workspace::msg::kAlsoKillAllOutputs).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
                    workspace::MSG(table, workspace::msg::kCrucialOperation))) {
     return;
   }
@@ -169,7 +169,7 @@ void MachineList::cmdTEST_CONNECTION0_Click() {
 
 QString MachineList::device_display_name(int d) const {
   const DeviceEntry& e = w_.device_list[d];
-  const int n = outputsOf(e);
+  const int n = outputs_of(e);
   const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
   QString text = e.name + QStringLiteral("01");
   if (n > 1) text += QStringLiteral("...") + two_digits(n);

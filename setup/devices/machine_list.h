@@ -38,10 +38,10 @@ class MachineList {
 
  private:
   DeviceEntry& selected();
-  void showDevice(int d);
-  int outputsOf(const DeviceEntry& e) const;
+  void show_device(int d);
+  int outputs_of(const DeviceEntry& e) const;
 
-  bool askOkCancel(const QString& text, const QString& title) const;
+  bool ask_ok_cancel(const QString& text, const QString& title) const;
 
   workspace::StateOwner& owner_;
   WizardState& w_;
@@ -54,7 +54,7 @@ int type_of_record(const MachineTypes& types, const QString& group, const QStrin
 
 // The address part of a record's "IP Settings" (trimmed, before ":"), the
 // devices' port where the record gives none.
-QString record_address(const QString& ipSettings, int32_t devicePort);
+QString record_address(const QString& ip_settings, int32_t device_port);
 
 // A two-digit output number ("01", "16").
 QString two_digits(int n);

@@ -16,27 +16,27 @@ namespace {
 
 using workspace::KXmachType;
 
-bool sameText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool same_text(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
-KXmachType newType(const QString& name, const workspace::WorkspaceSettings& s) {
+KXmachType new_type(const QString& name, const workspace::WorkspaceSettings& s) {
   KXmachType t;
   t.machinename = name;
   t.default_ip = s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP");
   return t;
 }
 
-void applyMaxResolution(KXmachType& t, const QString& value) {
+void apply_max_resolution(KXmachType& t, const QString& value) {
   QString rest = value;
   QString width;
   common::TakeToken(rest, width, QStringLiteral(" "));
-  t.max_width = workspace::clampedNumber(width, 640, 8192);
-  t.max_height = workspace::clampedNumber(rest, 480, 4320);
+  t.max_width = workspace::clamped_number(width, 640, 8192);
+  t.max_height = workspace::clamped_number(rest, 480, 4320);
 }
 
-void applyTypeLine(MachineTypes& types, const workspace::WorkspaceSettings& settings, const QString& key,
+void apply_type_line(MachineTypes& types, const workspace::WorkspaceSettings& settings, const QString& key,
                    const QString& value) {
   if (key == QLatin1String("machinename")) {
-    types.append(newType(value, settings));
+    types.append(new_type(value, settings));
     return;
   }
   if (types.isEmpty()) return;  // before the first record
@@ -50,15 +50,15 @@ void applyTypeLine(MachineTypes& types, const workspace::WorkspaceSettings& sett
   } else if (key == QLatin1String("description")) {
     t.description = value;
   } else if (key == QLatin1String("maxresolution")) {
-    applyMaxResolution(t, value);
+    apply_max_resolution(t, value);
   } else if (key == QLatin1String("noutputs")) {
-    t.noutputs = workspace::clampedNumber(value, 1, 16);
+    t.noutputs = workspace::clamped_number(value, 1, 16);
   } else if (key == QLatin1String("default_ip")) {
     t.default_ip = value;
   } else if (key == QLatin1String("edid_type")) {
     common::AddString(t.edid_type, value);
   } else if (key == QLatin1String("output_stacking")) {
-    t.output_stacking = workspace::clampedNumber(value, 0, 65535);
+    t.output_stacking = workspace::clamped_number(value, 0, 65535);
   }
 }
 
@@ -66,19 +66,19 @@ void applyTypeLine(MachineTypes& types, const workspace::WorkspaceSettings& sett
 
 QString catalogue_path(const workspace::Workspace& ws) {
   const QString folder = ws.env.programFolder;
-  const QString language = platform::resolveCase(
-      platform::joinPath(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue +
+  const QString language = platform::resolve_case(
+      platform::join_path(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue +
                                      QStringLiteral(".ini")));
   if (!language.isEmpty() && platform::isFile(language)) return language;
-  const QString general = platform::joinPath(folder, QStringLiteral("KX-Machines-Setup.ini"));
-  const QString found = platform::resolveCase(general);
+  const QString general = platform::join_path(folder, QStringLiteral("KX-Machines-Setup.ini"));
+  const QString found = platform::resolve_case(general);
   return found.isEmpty() ? general : found;
 }
 
 MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSettings& settings) {
   MachineTypes types;
-  workspace::readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
-    applyTypeLine(types, settings, key, value);
+  workspace::read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+    apply_type_line(types, settings, key, value);
   });
   return types;
 }
@@ -103,7 +103,7 @@ int type_for_model(const MachineTypes& types, const QString& model) {
   const QString wanted = common::TrimBlanks(model);
   for (int i = 1; i <= types.upperBound(); ++i) {
     for (const QString& id : type_identifiers(types[i])) {
-      if (sameText(id, wanted)) return i;
+      if (same_text(id, wanted)) return i;
     }
   }
   return 0;

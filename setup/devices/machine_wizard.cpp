@@ -75,7 +75,7 @@ void MachineWizard::load() {
   w_.selected_position = 0;
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
   for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
-  w_.form.imgLOGO.text = platform::joinPath(
+  w_.form.imgLOGO.text = platform::join_path(
       ws.env.programFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
   restore_KXmachs(owner_);
   manual_->load();
@@ -110,14 +110,14 @@ void MachineWizard::cmdBACK21_Click() {
   if (!scan_->running()) show_wizard_step(kStepSelectAdd);
 }
 
-bool MachineWizard::requestClose() {
+bool MachineWizard::request_close() {
   if (depth_ == 0 && !scan_->running() && !link_.waiting()) {
     link_.close();
     return true;
   }
   w_.closing = true;
   w_.stop_requested = true;
-  link_.abortWaits();
+  link_.abort_waits();
   return false;
 }
 

@@ -7,7 +7,7 @@
 // The window shows form() after every changed(), and calls the handlers
 // through handle(), which counts the handlers running: a wait inside one
 // lets the message loop run, so "Close Wizard" can come while a scan, a test
-// or an address change waits on a device. requestClose() then ends that wait
+// or an address change waits on a device. request_close() then ends that wait
 // and answers false; closeReady() follows once the handler has returned.
 
 #include <QObject>
@@ -82,7 +82,7 @@ class MachineWizard : public QObject, public WizardSteps {
 
   // True when the window may close now; otherwise the running operation is
   // ended and closeReady() follows when it has returned.
-  bool requestClose();
+  bool request_close();
 
  signals:
   void changed();

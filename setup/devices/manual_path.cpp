@@ -22,7 +22,7 @@ const int kDipHigh = 254;
 const int kProbeSeconds = 2;
 const int kSetAddressSeconds = 1;
 
-int32_t defaultDip(const workspace::WorkspaceSettings& settings) {
+int32_t default_dip(const workspace::WorkspaceSettings& settings) {
   AddressParts p{};
   ip_to_parts(default_device_address(settings), p);
   return p[3];
@@ -30,7 +30,7 @@ int32_t defaultDip(const workspace::WorkspaceSettings& settings) {
 
 // A decimal number 0 to 255 (blanks around it allowed), taken to the nearest
 // whole number; false for any other text.
-bool dipNumber(const QString& text, int32_t& value) {
+bool dip_number(const QString& text, int32_t& value) {
   static const QRegularExpression kDecimal(QStringLiteral("^[+-]?[0-9]+([.,][0-9]*)?$"));
   QString t = common::TrimBlanks(text);
   if (!kDecimal.match(t).hasMatch()) return false;
@@ -51,7 +51,7 @@ bool highPart(const QString& text) {
 
 }  // namespace
 
-bool ManualPath::askOkCancel(const QString& text, const QString& title) const {
+bool ManualPath::ask_ok_cancel(const QString& text, const QString& title) const {
   return owner_.services().ask(text, title, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) ==
          workspace::Answer::kOk;
 }
@@ -77,9 +77,9 @@ void ManualPath::load() {
   f.labDEFAULT.visible = true;
   f.txtSTEP0_IP.text = default_device_address(owner_.state().settings);
   f.txtSETIPHIGH.text = default_address_prefix(owner_.state().settings);
-  f.txtSETIP_DIP.text = QString::number(defaultDip(owner_.state().settings));
-  f.scrSETIP_DIP.value = defaultDip(owner_.state().settings);
-  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(defaultDip(owner_.state().settings));
+  f.txtSETIP_DIP.text = QString::number(default_dip(owner_.state().settings));
+  f.scrSETIP_DIP.value = default_dip(owner_.state().settings);
+  f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(default_dip(owner_.state().settings));
   f.selSTEP0[0].checked = true;
   f.selSTEP0[1].checked = false;
   selSTEP0_Click(0);
@@ -99,7 +99,7 @@ void ManualPath::lstTYPES_Click(int line) {
   f.labDESCR.text = t->description;
   const QString picture =
       t->picture.isEmpty() ? QString()
-                           : platform::resolveCase(platform::joinPath(owner_.state().env.programFolder, t->picture));
+                           : platform::resolve_case(platform::join_path(owner_.state().env.programFolder, t->picture));
   f.pictPREVIEWT.text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
   f.cmdNEXT1.enabled = true;
   f.txtTYPESELECTED.text = t->machinename;
@@ -166,7 +166,7 @@ void ManualPath::cmdSETIPDEFAULT_Click() {
   AddressParts p{};
   ip_to_parts(default_device_address(owner_.state().settings), p);
   for (int i = 0; i < 3; ++i) w_.address_parts[i] = p[i];
-  txtSETIP_DIP_Change(QString::number(defaultDip(owner_.state().settings)));
+  txtSETIP_DIP_Change(QString::number(default_dip(owner_.state().settings)));
   cmdDEFAULTIPHIGH_Click();
   check_dip_value();
 }
@@ -178,7 +178,7 @@ void ManualPath::scrSETIP_DIP_Change(int value) {
 
 bool ManualPath::check_dip_value() {
   int32_t v = 0;
-  const bool valid = dipNumber(w_.form.txtSETIP_DIP.text, v) && v >= kDipLow && v <= kDipHigh;
+  const bool valid = dip_number(w_.form.txtSETIP_DIP.text, v) && v >= kDipLow && v <= kDipHigh;
   w_.form.labERR_IP_LOW.visible = !valid;
   w_.form.cmdNEXT3.enabled = valid;
   return valid;
@@ -189,20 +189,20 @@ void ManualPath::txtSETIP_DIP_Change(const QString& text) {
   f.txtSETIP_DIP.text = text;
   if (w_.dip_updating || !check_dip_value()) return;
   int32_t v = 0;
-  dipNumber(text, v);
+  dip_number(text, v);
   const int32_t limited = common::ClampLong(kDipLow, kDipHigh, v);
   w_.dip_updating = true;
   if (limited != v) f.txtSETIP_DIP.text = QString::number(limited);
   f.scrSETIP_DIP.value = limited;
   w_.dip_updating = false;
-  showSwitches(limited);
+  show_switches(limited);
   w_.address_parts[3] = limited;
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(limited);
   show_default_address();
   f.txtFROMIP.text = parts_to_ip(w_.address_parts);
 }
 
-void ManualPath::showSwitches(int32_t value) {
+void ManualPath::show_switches(int32_t value) {
   for (int i = 0; i < 8; ++i) {
     const bool down = (value & (1 << i)) != 0;
     w_.form.imdDIP[i].checked = down;
@@ -251,16 +251,16 @@ void ManualPath::show_default_address() {
 void ManualPath::cmdNEXT5_Click() {
   if (w_.closing || w_.link->waiting()) return;
   const workspace::MessageTable& table = owner_.state().messages;
-  if (!askOkCancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;
+  if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;
   WizardForm& f = w_.form;
   DeviceConnection& link = *w_.link;
   f.labSETUPBAD.visible = false;
   f.txtIPSELECTED.text = f.txtFROMIP.text;
   f.cmdNEXT5.enabled = false;
   w_.view->show_form();
-  link.clearAbort();
-  const bool answered = link.connectTo(f.txtIPSELECTED.text, owner_.state().settings.DevicePort, kDeviceTries) &&
-                        link.send(probe_request()) && link.waitReply(kProbeSeconds, QString());
+  link.clear_abort();
+  const bool answered = link.connect_to(f.txtIPSELECTED.text, owner_.state().settings.DevicePort, kDeviceTries) &&
+                        link.send(probe_request()) && link.wait_reply(kProbeSeconds, QString());
   f.cmdNEXT5.enabled = true;
   if (!answered) {
     // Not reached, or no answer to the probe: the operator goes back and
@@ -272,8 +272,8 @@ void ManualPath::cmdNEXT5_Click() {
     return;
   }
   // The reply is not examined: the test step shows whether the device moved.
-  link.sendCommand(set_address_command(f.txtRESULTIP.text));
-  link.waitReply(kSetAddressSeconds, QString());
+  link.send_command(set_address_command(f.txtRESULTIP.text));
+  link.wait_reply(kSetAddressSeconds, QString());
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
   link.close();
   w_.test_origin = kFromManualPath;

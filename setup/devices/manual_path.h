@@ -51,9 +51,9 @@ class ManualPath {
   void show_default_address();
 
  private:
-  void showSwitches(int32_t value);
+  void show_switches(int32_t value);
 
-  bool askOkCancel(const QString& text, const QString& title) const;
+  bool ask_ok_cancel(const QString& text, const QString& title) const;
 
   workspace::StateOwner& owner_;
   WizardState& w_;

@@ -18,9 +18,9 @@ namespace devices {
 namespace {
 
 
-int devicePort(const workspace::Workspace& w) { return w.settings.DevicePort; }
+int device_port(const workspace::Workspace& w) { return w.settings.DevicePort; }
 
-bool controlServerOn(const workspace::Workspace& w) {
+bool control_server_on(const workspace::Workspace& w) {
   const int32_t over = w.options.ControlEnabledOverride;
   return over >= 0 ? over != 0 : w.startup.ControlEnabled;
 }
@@ -34,12 +34,12 @@ int32_t progressPercent(int32_t n, int32_t s, int32_t e) {
 }  // namespace
 
 bool own_control_endpoint(const workspace::Workspace& ws, const QString& ip) {
-  if (!controlServerOn(ws) || ws.startup.ControlPort != devicePort(ws)) return false;
+  if (!control_server_on(ws) || ws.startup.ControlPort != device_port(ws)) return false;
   const QHostAddress address(ip);
   return address.isLoopback() || QNetworkInterface::allAddresses().contains(address);
 }
 
-int NetworkScan::installedAt(const QString& address) const {
+int NetworkScan::installed_at(const QString& address) const {
   for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
     if (w_.device_list[d].address == address) return d;
   }
@@ -65,7 +65,7 @@ void NetworkScan::scan_machines() {
   f.lstFOUND.clear();
   w_.found_list.clear();
   w_.stop_requested = false;
-  w_.link->clearAbort();
+  w_.link->clear_abort();
   const bool range = f.chkLOOKUP2.checked;
   do {
     w_.address_parts = parts;
@@ -75,7 +75,7 @@ void NetworkScan::scan_machines() {
     f.txtIPSELECTED.text = ip;
     w_.view->show_form();
     QCoreApplication::processEvents();
-    if (w_.stop_requested || w_.closing || !checkAddress(ip)) break;
+    if (w_.stop_requested || w_.closing || !check_address(ip)) break;
     ++parts[3];
   } while (range && parts[3] <= e);
 
@@ -95,9 +95,9 @@ void NetworkScan::scan_machines() {
   w_.view->show_form();
 }
 
-bool NetworkScan::checkAddress(const QString& ip) {
+bool NetworkScan::check_address(const QString& ip) {
   DeviceConnection& link = *w_.link;
-  const int installed = installedAt(ip);
+  const int installed = installed_at(ip);
   if (installed > 0) {
     w_.form.lstFOUND.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
                                      machines_.device_display_name(installed),
@@ -106,28 +106,28 @@ bool NetworkScan::checkAddress(const QString& ip) {
   }
   if (own_control_endpoint(owner_.state(), ip)) return true;
   const int tries = w_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
-  if (!link.connectTo(ip, devicePort(owner_.state()), tries)) return !link.aborted();
-  link.sendCommand(identity_query(QStringLiteral("MODEL")));
-  if (!link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
-  const QString model = link.lastReply().mid(10).toUpper();
+  if (!link.connect_to(ip, device_port(owner_.state()), tries)) return !link.aborted();
+  link.send_command(identity_query(QStringLiteral("MODEL")));
+  if (!link.wait_reply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
+  const QString model = link.last_reply().mid(10).toUpper();
   const int type = type_for_model(owner_.state().devices.KXmachTypes, model);
   if (type == 0) return true;
 
   int32_t dhcp = 0;
-  link.sendCommand(identity_query(QStringLiteral("NET-DHCP")));
-  if (link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("NET-DHCP"))))
-    dhcp = number_value(link.lastReply().mid(13));
+  link.send_command(identity_query(QStringLiteral("NET-DHCP")));
+  if (link.wait_reply(kScanReplySeconds, identity_prefix(QStringLiteral("NET-DHCP"))))
+    dhcp = number_value(link.last_reply().mid(13));
   QString name;
   if (dhcp != 0) {
-    link.sendCommand(identity_query(QStringLiteral("NAME")));
-    if (link.waitReply(kScanReplySeconds, identity_prefix(QStringLiteral("NAME")))) name = link.lastReply().mid(9);
+    link.send_command(identity_query(QStringLiteral("NAME")));
+    if (link.wait_reply(kScanReplySeconds, identity_prefix(QStringLiteral("NAME")))) name = link.last_reply().mid(9);
   }
   if (link.aborted()) return false;
-  listDevice(ip, type, model, dhcp, name);
+  list_device(ip, type, model, dhcp, name);
   return true;
 }
 
-void NetworkScan::listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name) {
+void NetworkScan::list_device(const QString& ip, int type, const QString& model, int dhcp, const QString& name) {
   ListState& list = w_.form.lstFOUND;
   FoundDevice found;
   found.type_index = type;
@@ -137,7 +137,7 @@ void NetworkScan::listDevice(const QString& ip, int type, const QString& model, 
   found.address = found.dhcp != 0 ? name : ip;
   QString text = ip + QStringLiteral(":  ") + model;
   if (found.dhcp != 0) {
-    const int installed = installedAt(name);
+    const int installed = installed_at(name);
     if (installed > 0) {
       list.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
                    machines_.device_display_name(installed),
@@ -153,7 +153,7 @@ void NetworkScan::listDevice(const QString& ip, int type, const QString& model, 
 void NetworkScan::cmdSTOP_SCAN_Click() {
   if (!running_) return;
   w_.stop_requested = true;
-  w_.link->abortWaits();
+  w_.link->abort_waits();
 }
 
 void NetworkScan::lstFOUND_Click(int line, bool ticked) {
@@ -178,7 +178,7 @@ QString NetworkScan::freeName(const QString& base, const QStringList& taken) con
   return name;
 }
 
-void NetworkScan::addDevice(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const {
+void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const {
   common::List<workspace::KXmach>& table = ws.machines.KXmachs;
   QString base;
   if (f.dhcp != 0) {
@@ -200,7 +200,7 @@ void NetworkScan::addDevice(workspace::Workspace& ws, const FoundDevice& f, QStr
     m.Machine = name + two_digits(o);
     m.Comment = QStringLiteral("out") + two_digits(o);
     m.Group = group;
-    m.IPSettings = f.address + QLatin1Char(':') + QString::number(devicePort(ws)) + QStringLiteral(" TCP ") +
+    m.IPSettings = f.address + QLatin1Char(':') + QString::number(device_port(ws)) + QStringLiteral(" TCP ") +
                    QString::number(o - 1);
     m.TypeKey = model;
     table.append(m);
@@ -223,7 +223,7 @@ void NetworkScan::add_found_devices() {
     const ListState& l = w_.form.lstFOUND;
     for (int i = 0; i < l.count(); ++i) {
       const int index = l.data.at(i);
-      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) addDevice(ws, w_.found_list[index], taken);
+      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) add_device(ws, w_.found_list[index], taken);
     }
   });
   w_.steps->show_wizard_step(kStepMachines);

@@ -38,11 +38,11 @@ class NetworkScan {
 
  private:
   // Checks one address; false when the scan is to end (stopped).
-  bool checkAddress(const QString& ip);
-  void listDevice(const QString& ip, int type, const QString& model, int dhcp, const QString& name);
-  int installedAt(const QString& address) const;
+  bool check_address(const QString& ip);
+  void list_device(const QString& ip, int type, const QString& model, int dhcp, const QString& name);
+  int installed_at(const QString& address) const;
   QString freeName(const QString& base, const QStringList& taken) const;
-  void addDevice(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
+  void add_device(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
 
   workspace::StateOwner& owner_;
   WizardState& w_;

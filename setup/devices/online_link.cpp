@@ -18,14 +18,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kModelReply = QStringLiteral("~01@MODEL");
 const QString kModelValue = QStringLiteral("~01@MODEL ");
 
-bool sameLinkState(const workspace::DeviceLinkState& a, const workspace::DeviceLinkState& b) {
+bool same_link_state(const workspace::DeviceLinkState& a, const workspace::DeviceLinkState& b) {
   return a.online_link_state == b.online_link_state && a.online_reply_seen == b.online_reply_seen &&
          a.online_play_state == b.online_play_state && a.online_program == b.online_program &&
          a.OnlineStatusText == b.OnlineStatusText;
 }
 
 // The fields of the machine records that the link keeps up to date.
-bool sameLiveState(const common::List<KXmach>& a, const common::List<KXmach>& b) {
+bool same_live_state(const common::List<KXmach>& a, const common::List<KXmach>& b) {
   if (a.count() != b.count()) return false;
   for (int i = 1; i <= a.upperBound(); ++i) {
     const KXmach& x = a[i];
@@ -47,7 +47,7 @@ QString bound219(const workspace::MessageTable& table, int online, int bound) {
       .replace(QLatin1Char('$'), QString::number(bound));
 }
 
-QString playWord(const workspace::MessageTable& table, int32_t state) {
+QString play_word(const workspace::MessageTable& table, int32_t state) {
   switch (state) {
     case workspace::kStopped: return workspace::MSG(table, workspace::msg::kStopped);
     case workspace::kPlaying: return workspace::MSG(table, workspace::msg::kPlaying);
@@ -56,19 +56,19 @@ QString playWord(const workspace::MessageTable& table, int32_t state) {
   }
 }
 
-int32_t playStateOf(int32_t value) {
+int32_t play_state_of(int32_t value) {
   if (value == 1 || value == 2) return workspace::kPlaying;
   if (value == 3) return workspace::kPaused;
   return workspace::kStopped;
 }
 
 // The status block of one machine.
-QString machineBlock(const workspace::MessageTable& table, const KXmach& m, bool online, int32_t program) {
+QString machine_block(const workspace::MessageTable& table, const KXmach& m, bool online, int32_t program) {
   QString block = m.Machine + QStringLiteral(" - ") + m.Comment;
   if (online) block += QStringLiteral(" - ") + m.Model;
   block += kCrLf + QStringLiteral("     ");
   if (online) {
-    block += workspace::MSG(table, workspace::msg::kOnline) + QStringLiteral(" - ") + playWord(table, m.PlayState);
+    block += workspace::MSG(table, workspace::msg::kOnline) + QStringLiteral(" - ") + play_word(table, m.PlayState);
   } else {
     block += workspace::MSG(table, workspace::msg::kOffline);
   }
@@ -93,28 +93,28 @@ OnlineLink::OnlineLink(workspace::StateOwner& owner, QObject* parent)
   connect(&link_, &DeviceConnection::dataArrived, this, [this] { step(false); });
 }
 
-bool OnlineLink::quilloMode() const { return owner_.state().options.QuilloMode; }
+bool OnlineLink::quillo_mode() const { return owner_.state().options.QuilloMode; }
 
 int OnlineLink::boundCount() const { return bound_count(work_.machines); }
 
-KXmach* OnlineLink::machineAt(int position) { return bound_machine(work_.machines, position); }
+KXmach* OnlineLink::machine_at(int position) { return bound_machine(work_.machines, position); }
 
-void OnlineLink::setLinkState(int32_t state) {
+void OnlineLink::set_link_state(int32_t state) {
   owner_.change(workspace::Aspect::kDevices, [state](workspace::Workspace& w) { w.devices.link.online_link_state = state; });
 }
 
 void OnlineLink::start_online_link() {
-  if (quilloMode()) {
+  if (quillo_mode()) {
     stop_online_link();
     return;
   }
-  setLinkState(workspace::kLinkStartCycle);
+  set_link_state(workspace::kLinkStartCycle);
   timer_.start();
 }
 
 void OnlineLink::stop_online_link() {
   link_.close();
-  setLinkState(workspace::kLinkStopped);
+  set_link_state(workspace::kLinkStopped);
   step(true);
   timer_.stop();
 }
@@ -125,13 +125,13 @@ void OnlineLink::step(bool fromTimer) {
   const workspace::Workspace& before = owner_.state();
   work_ = StepWork{before.devices.link, before.machines, false};
   switch (work_.link.online_link_state) {
-    case workspace::kLinkStartCycle: startCycle(); break;
-    case workspace::kLinkNextMachine: nextMachine(); break;
-    case workspace::kLinkServe: serveMachine(fromTimer); break;
-    case workspace::kLinkReadReplies: readReplies(fromTimer); break;
-    default: showStopped(); break;
+    case workspace::kLinkStartCycle: start_cycle(); break;
+    case workspace::kLinkNextMachine: next_machine(); break;
+    case workspace::kLinkServe: serve_machine(fromTimer); break;
+    case workspace::kLinkReadReplies: read_replies(fromTimer); break;
+    default: show_stopped(); break;
   }
-  if (!sameLinkState(work_.link, before.devices.link) || !sameLiveState(work_.machines.KXmachs, before.machines.KXmachs) ||
+  if (!same_link_state(work_.link, before.devices.link) || !same_live_state(work_.machines.KXmachs, before.machines.KXmachs) ||
       work_.addressed) {
     owner_.change(workspace::Aspect::kDevices, [this](workspace::Workspace& w) {
       w.devices.link = work_.link;
@@ -147,16 +147,16 @@ void OnlineLink::step(bool fromTimer) {
   inStep_ = false;
 }
 
-void OnlineLink::showStopped() {
+void OnlineLink::show_stopped() {
   work_.link.online_link_state = workspace::kLinkStopped;
   work_.link.online_reply_seen = false;
   LinkDisplay d;
   d.toolTip = bound218(owner_.state().messages, boundCount());
-  d.loadEnabled = quilloMode();
-  setDisplay(d);
+  d.loadEnabled = quillo_mode();
+  set_display(d);
 }
 
-void OnlineLink::startCycle() {
+void OnlineLink::start_cycle() {
   workspace::DeviceLinkState& s = work_.link;
   s.online_reply_seen = false;
   s.online_play_state = workspace::kPlayNotReported;
@@ -166,12 +166,12 @@ void OnlineLink::startCycle() {
   d.onlineShown = true;
   d.picture = PlayPicture::kNone;
   d.playEnabled = d.stopEnabled = d.pauseEnabled = false;
-  d.loadEnabled = quilloMode();
+  d.loadEnabled = quillo_mode();
   if (boundCount() >= 1) {
     link_.close();
     online_last_address.clear();
     for (int i = 1; i <= boundCount(); ++i) {
-      KXmach* m = machineAt(i);
+      KXmach* m = machine_at(i);
       if (m == nullptr) continue;
       m->Model.clear();
       m->PlayState = workspace::kPlayNotReported;
@@ -182,16 +182,16 @@ void OnlineLink::startCycle() {
     online_cursor = 0;
     s.online_link_state = workspace::kLinkNextMachine;
   }
-  setDisplay(d);
+  set_display(d);
 }
 
-void OnlineLink::nextMachine() {
+void OnlineLink::next_machine() {
   ++online_cursor;
   if (online_cursor > boundCount()) {
     online_cursor = 0;
     return;
   }
-  KXmach* m = machineAt(online_cursor);
+  KXmach* m = machine_at(online_cursor);
   if (m == nullptr) return;  // a stale binding: the next step takes the next machine
   online_query_countdown = kQuerySteps;
   link_.replies().clear();
@@ -208,7 +208,7 @@ void OnlineLink::nextMachine() {
       m->Online = 0;
       LinkDisplay d = display_;
       d.toolTip = workspace::MSG(owner_.state().messages, workspace::msg::kNetworkErrorCheckSettings);
-      setDisplay(d);
+      set_display(d);
       work_.link.online_link_state = workspace::kLinkStartCycle;
       return;
     }
@@ -218,9 +218,9 @@ void OnlineLink::nextMachine() {
   work_.link.online_link_state = workspace::kLinkServe;
 }
 
-void OnlineLink::serveMachine(bool fromTimer) {
+void OnlineLink::serve_machine(bool fromTimer) {
   summarize();
-  KXmach* m = machineAt(online_cursor);
+  KXmach* m = machine_at(online_cursor);
   if (m == nullptr) {
     work_.link.online_link_state = workspace::kLinkNextMachine;
     return;
@@ -228,7 +228,7 @@ void OnlineLink::serveMachine(bool fromTimer) {
   if (!link_.isConnected()) {
     if (fromTimer) --online_wait_ticks;  // refused or lost too: ten ticks, as for a slow connect
     if (online_wait_ticks > 0) return;
-    machineOffline();
+    machine_offline();
     online_last_address.clear();
     link_.close();
     work_.link.online_link_state = workspace::kLinkNextMachine;
@@ -236,16 +236,16 @@ void OnlineLink::serveMachine(bool fromTimer) {
   }
   // A connection alone does not make the machine online: a silent one
   // would show online for the whole of its turn. It counts once it answers.
-  if (evaluateLines()) work_.link.online_reply_seen = true;  // late replies of this turn
+  if (evaluate_lines()) work_.link.online_reply_seen = true;  // late replies of this turn
   if (!fromTimer) return;  // an arrival neither counts down nor sends
-  if (sendPendingOrQuery()) work_.link.online_link_state = workspace::kLinkReadReplies;
+  if (send_pending_or_query()) work_.link.online_link_state = workspace::kLinkReadReplies;
 }
 
-bool OnlineLink::sendPendingOrQuery() {
-  KXmach* m = machineAt(online_cursor);
+bool OnlineLink::send_pending_or_query() {
+  KXmach* m = machine_at(online_cursor);
   if (m->PendingAction != workspace::kNoAction) {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
-    if (!command.isEmpty()) link_.sendCommand(command);
+    if (!command.isEmpty()) link_.send_command(command);
     m->PendingAction = workspace::kNoAction;
     online_query_countdown = 0;
     return true;
@@ -261,12 +261,12 @@ bool OnlineLink::sendPendingOrQuery() {
   } else {
     return false;
   }
-  link_.sendCommand(query);
+  link_.send_command(query);
   return true;
 }
 
-void OnlineLink::readReplies(bool fromTimer) {
-  if (evaluateLines()) {
+void OnlineLink::read_replies(bool fromTimer) {
+  if (evaluate_lines()) {
     work_.link.online_reply_seen = true;
     work_.link.online_link_state =
         online_query_countdown < 1 ? workspace::kLinkNextMachine : workspace::kLinkServe;
@@ -275,24 +275,24 @@ void OnlineLink::readReplies(bool fromTimer) {
   if (!fromTimer) return;  // a piece of a reply, or a line not asked for: wait for the tick
   --online_wait_ticks;
   if (online_wait_ticks < 1) {
-    machineOffline();
+    machine_offline();
     work_.link.online_link_state = workspace::kLinkNextMachine;
     return;
   }
   work_.link.online_link_state = workspace::kLinkServe;
 }
 
-bool OnlineLink::evaluateLines() {
+bool OnlineLink::evaluate_lines() {
   bool recognised = false;
-  while (link_.replies().hasLine()) recognised = applyLine(link_.replies().takeLine()) || recognised;
+  while (link_.replies().has_line()) recognised = apply_line(link_.replies().take_line()) || recognised;
   if (recognised) {
-    if (KXmach* m = machineAt(online_cursor)) m->Online = 1;
+    if (KXmach* m = machine_at(online_cursor)) m->Online = 1;
   }
   return recognised;
 }
 
-bool OnlineLink::applyLine(const QString& line) {
-  KXmach* m = machineAt(online_cursor);
+bool OnlineLink::apply_line(const QString& line) {
+  KXmach* m = machine_at(online_cursor);
   if (m == nullptr) return false;
   int at = line.indexOf(kModelReply);
   if (at >= 0) {
@@ -305,7 +305,7 @@ bool OnlineLink::applyLine(const QString& line) {
     if (at < 0) continue;
     const QString value = line.mid(at + prefix.size());
     if (parameter == kParamPlayback) {
-      m->PlayState = playStateOf(register_value(value));
+      m->PlayState = play_state_of(register_value(value));
     } else {
       m->CurrentProgramme = register_value(value) + 1;
     }
@@ -314,8 +314,8 @@ bool OnlineLink::applyLine(const QString& line) {
   return false;
 }
 
-void OnlineLink::machineOffline() {
-  KXmach* m = machineAt(online_cursor);
+void OnlineLink::machine_offline() {
+  KXmach* m = machine_at(online_cursor);
   if (m != nullptr) m->Online = 0;
 }
 
@@ -324,24 +324,24 @@ void OnlineLink::summarize() {
   const int bound = boundCount();
   const bool hasProgrammes = owner_.state().programmes.Programmes.count() >= 1;
   s.OnlineStatusText.clear();
-  const KXmach* first = machineAt(1);
+  const KXmach* first = machine_at(1);
   const int32_t firstPlay = first != nullptr ? first->PlayState : workspace::kPlayNotReported;
   s.online_play_state = firstPlay;
-  const int32_t startProgram = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
-  s.online_program = startProgram;
+  const int32_t start_program = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
+  s.online_program = start_program;
   int online = 0;
   for (int i = 1; i <= bound; ++i) {
-    const KXmach* m = machineAt(i);
+    const KXmach* m = machine_at(i);
     const bool isOnline = m != nullptr && m->Online == 1;
     if (isOnline) {
       ++online;
       if (m->PlayState != firstPlay) s.online_play_state = workspace::kPlayNotReported;
-      if (m->CurrentProgramme != startProgram) s.online_program = 0;
+      if (m->CurrentProgramme != start_program) s.online_program = 0;
     } else {
       s.online_play_state = workspace::kPlayNotReported;
       s.online_program = 0;
     }
-    if (m != nullptr) s.OnlineStatusText += machineBlock(owner_.state().messages, *m, isOnline, s.online_program);
+    if (m != nullptr) s.OnlineStatusText += machine_block(owner_.state().messages, *m, isOnline, s.online_program);
   }
   showSummary(online, bound);
 }
@@ -382,10 +382,10 @@ void OnlineLink::showSummary(int online, int bound) {
       d.playEnabled = d.stopEnabled = d.pauseEnabled = true;
       break;
   }
-  setDisplay(d);
+  set_display(d);
 }
 
-void OnlineLink::setDisplay(const LinkDisplay& d) {
+void OnlineLink::set_display(const LinkDisplay& d) {
   if (d == display_) return;
   display_ = d;
   displayPending_ = true;  // told once the step's changes are in the state

@@ -76,8 +76,8 @@ class OnlineLink : public QObject {
 
   // The link's own state, for tests and the status.
   int32_t cursor() const { return online_cursor; }
-  int32_t waitTicks() const { return online_wait_ticks; }
-  int32_t queryCountdown() const { return online_query_countdown; }
+  int32_t wait_ticks() const { return online_wait_ticks; }
+  int32_t query_countdown() const { return online_query_countdown; }
 
  signals:
   void displayChanged();
@@ -85,26 +85,26 @@ class OnlineLink : public QObject {
  private:
   // fromTimer: a tick (patience is counted in ticks); else a data arrival.
   void step(bool fromTimer);
-  void showStopped();
-  void startCycle();
-  void nextMachine();
-  void serveMachine(bool fromTimer);
-  void readReplies(bool fromTimer);
+  void show_stopped();
+  void start_cycle();
+  void next_machine();
+  void serve_machine(bool fromTimer);
+  void read_replies(bool fromTimer);
 
   void summarize();
   void showSummary(int online, int bound);
-  bool sendPendingOrQuery();
+  bool send_pending_or_query();
   // Applies every complete reply line to the current machine; true when one
   // of the three recognised replies was among them.
-  bool evaluateLines();
-  bool applyLine(const QString& line);
-  void machineOffline();
-  void setDisplay(const LinkDisplay& d);
-  void setLinkState(int32_t state);
+  bool evaluate_lines();
+  bool apply_line(const QString& line);
+  void machine_offline();
+  void set_display(const LinkDisplay& d);
+  void set_link_state(int32_t state);
   // The bound machine `position` of the step's copy; nullptr when none.
-  workspace::KXmach* machineAt(int position);
+  workspace::KXmach* machine_at(int position);
   int boundCount() const;
-  bool quilloMode() const;
+  bool quillo_mode() const;
 
   // What a step changes, copied from the state when it begins.
   struct StepWork {

@@ -8,7 +8,7 @@ namespace devices {
 
 namespace {
 
-QString entryText(const workspace::Workspace& ws, int number) {
+QString entry_text(const workspace::Workspace& ws, int number) {
   return QString::number(number) + QStringLiteral(". ") + ws.programmes.Programmes[number].Program;
 }
 
@@ -16,22 +16,22 @@ QString entryText(const workspace::Workspace& ws, int number) {
 
 ProgrammeSelection::ProgrammeSelection(workspace::StateOwner& owner, QObject* parent) : QObject(parent), owner_(owner) {}
 
-void ProgrammeSelection::setOnlineProgram(int32_t n) {
+void ProgrammeSelection::set_online_program(int32_t n) {
   owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { w.devices.link.online_program = n; });
 }
 
-int ProgrammeSelection::programmeCount() const { return owner_.state().programmes.Programmes.count(); }
+int ProgrammeSelection::programme_count() const { return owner_.state().programmes.Programmes.count(); }
 
 void ProgrammeSelection::fill_program_list() {
   view_ = View();
-  for (int i = 1; i <= programmeCount(); ++i) view_.entries << entryText(owner_.state(), i);
-  setOnlineProgram(0);
+  for (int i = 1; i <= programme_count(); ++i) view_.entries << entry_text(owner_.state(), i);
+  set_online_program(0);
   emit changed();
 }
 
 void ProgrammeSelection::cmdTHIS_PROGRAM_Click() {
   const int32_t n = owner_.state().devices.link.online_program;
-  if (n != 0 && n <= programmeCount() && n <= view_.entries.size()) select(n - 1);
+  if (n != 0 && n <= programme_count() && n <= view_.entries.size()) select(n - 1);
 }
 
 void ProgrammeSelection::cmdPREV_PROGRAM_Click() {
@@ -53,9 +53,9 @@ void ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { queue_programme(owner_, view
 void ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { queue_programme(owner_, view_.selected, true); }
 
 bool ProgrammeSelection::controller_program(int32_t n, bool next) {
-  if (n < 1 || n > programmeCount()) return false;
-  if (view_.entries.size() != programmeCount()) fill_program_list();  // a stale or empty list
-  setOnlineProgram(n);
+  if (n < 1 || n > programme_count()) return false;
+  if (view_.entries.size() != programme_count()) fill_program_list();  // a stale or empty list
+  set_online_program(n);
   cmdTHIS_PROGRAM_Click();
   queue_programme(owner_, view_.selected, next);
   return true;
@@ -73,7 +73,7 @@ void ProgrammeSelection::select(int index) {
 QString current_programme_caption(const workspace::Workspace& ws) {
   const int32_t n = ws.devices.link.online_program;
   if (n < 1 || n > ws.programmes.Programmes.count()) return QString();
-  return entryText(ws, n);
+  return entry_text(ws, n);
 }
 
 }  // namespace devices

@@ -64,8 +64,8 @@ class ProgrammeSelection : public QObject {
 
  private:
   void select(int index);
-  void setOnlineProgram(int32_t n);
-  int programmeCount() const;
+  void set_online_program(int32_t n);
+  int programme_count() const;
 
   workspace::StateOwner& owner_;
   View view_;

@@ -11,21 +11,21 @@ namespace {
 using workspace::Aspect;
 using workspace::StateOwner;
 
-void markRunning(StateOwner& owner, bool running) {
+void mark_running(StateOwner& owner, bool running) {
   owner.change(Aspect::kOptions, [running](workspace::Workspace& ws) { ws.options.QuilloBatchRunning = running; });
 }
 
-void setUnattended(StateOwner& owner, int32_t state) {
+void set_unattended(StateOwner& owner, int32_t state) {
   owner.change(Aspect::kAppState, [state](workspace::Workspace& ws) { ws.options.Unattended = state; });
 }
 
 // The load with no question or message box shown; the unattended state as
 // it was afterwards.
-bool loadUnattended(StateOwner& owner, QuilloBatchHost& host) {
+bool load_unattended(StateOwner& owner, QuilloBatchHost& host) {
   const int32_t kept = owner.state().options.Unattended;
-  setUnattended(owner, workspace::kAutomatic);
+  set_unattended(owner, workspace::kAutomatic);
   const bool loaded = host.run_load();
-  setUnattended(owner, kept);
+  set_unattended(owner, kept);
   return loaded;
 }
 
@@ -66,7 +66,7 @@ bool every_bound_machine_loaded(const workspace::Workspace& ws) {
 
 bool cmdQUILLO_Click(StateOwner& owner, QuilloBatchHost& host) {
   if (owner.state().options.QuilloBatchRunning || host.run_active()) return false;
-  markRunning(owner, true);
+  mark_running(owner, true);
   prepare_quillo_readout(owner);
   host.show_light(QuilloLight::kYellow);
   owner.change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
@@ -75,9 +75,9 @@ bool cmdQUILLO_Click(StateOwner& owner, QuilloBatchHost& host) {
   // for the next time it opens.
   owner.change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
   bool ok = confirmed;
-  if (confirmed && host.load_wanted()) ok = loadUnattended(owner, host);
+  if (confirmed && host.load_wanted()) ok = load_unattended(owner, host);
   host.show_light(ok ? QuilloLight::kGreen : QuilloLight::kRed);
-  markRunning(owner, false);
+  mark_running(owner, false);
   return true;
 }
 

@@ -5,10 +5,10 @@
 namespace devices {
 
 void ReplyCollector::append(const QByteArray& bytes) {
-  const QString text = platform::fromAnsi(bytes);
+  const QString text = platform::from_ansi(bytes);
   for (const QChar c : text) {
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) {
-      endLine();
+      end_line();
       continue;
     }
     if (overlong_) continue;
@@ -21,7 +21,7 @@ void ReplyCollector::append(const QByteArray& bytes) {
   }
 }
 
-void ReplyCollector::endLine() {
+void ReplyCollector::end_line() {
   const bool keep = !overlong_ && !partial_.isEmpty();
   overlong_ = false;
   if (!keep) {
@@ -33,7 +33,7 @@ void ReplyCollector::endLine() {
   while (static_cast<int>(lines_.size()) > kMaxLines) lines_.pop_front();
 }
 
-QString ReplyCollector::takeLine() {
+QString ReplyCollector::take_line() {
   if (lines_.empty()) return QString();
   QString line = lines_.front();
   lines_.pop_front();

@@ -21,20 +21,20 @@ class ReplyCollector {
   // Adds received bytes (one character per byte, ANSI).
   void append(const QByteArray& bytes);
 
-  bool hasLine() const { return !lines_.empty(); }
+  bool has_line() const { return !lines_.empty(); }
   int lineCount() const { return static_cast<int>(lines_.size()); }
   // The next complete line without its end; "" when there is none.
-  QString takeLine();
+  QString take_line();
   // Text of a line that has not ended yet.
   const QString& partial() const { return partial_; }
 
   // Forgets the complete lines only (the partial line may still end).
-  void dropLines() { lines_.clear(); }
+  void drop_lines() { lines_.clear(); }
   // Forgets everything.
   void clear();
 
  private:
-  void endLine();
+  void end_line();
 
   std::deque<QString> lines_;
   QString partial_;

@@ -29,7 +29,7 @@ void ScanRangePage::load() {
   f.txtPC_MASK.text = kProposedMask;
 }
 
-bool ScanRangePage::manualChosen() const { return w_.form.selADD[1].checked; }
+bool ScanRangePage::manual_chosen() const { return w_.form.selADD[1].checked; }
 
 void ScanRangePage::selADD_Click(int index) {
   w_.form.selADD[0].checked = index == 0;
@@ -67,9 +67,9 @@ void ScanRangePage::chkLOOKUP2_Click(bool ticked) {
 
 void ScanRangePage::check_scan_range() {
   WizardForm& f = w_.form;
-  const RangeHints h = scan_range_hints(manualChosen(), f.txtLOOKUP1.text, f.chkLOOKUP2.checked,
+  const RangeHints h = scan_range_hints(manual_chosen(), f.txtLOOKUP1.text, f.chkLOOKUP2.checked,
                                               f.txtLOOKUP2.text, w_.address_parts);
-  if (!manualChosen()) {
+  if (!manual_chosen()) {
     f.labIP1_WRONG.visible = h.startWrong;
     f.labIP2_WRONG.visible = h.endWrong;
   }
@@ -79,7 +79,7 @@ void ScanRangePage::check_scan_range() {
   f.cmdNEXT_ADD.enabled = h.nextEnabled;
 }
 
-void ScanRangePage::cmdNEXT_ADD_Click() { w_.steps->show_wizard_step(manualChosen() ? kStepType : kStepScanPrepare); }
+void ScanRangePage::cmdNEXT_ADD_Click() { w_.steps->show_wizard_step(manual_chosen() ? kStepType : kStepScanPrepare); }
 
 void ScanRangePage::propose_pc_address() {
   w_.form.txtADD_AUTO_PC_IP.text = devices::propose_pc_address(w_.form.txtLOOKUP1.text, w_.address_parts);

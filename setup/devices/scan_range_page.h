@@ -34,7 +34,7 @@ class ScanRangePage {
   // Entry of step 20.
   void propose_pc_address();
 
-  bool manualChosen() const;
+  bool manual_chosen() const;
 
  private:
   const workspace::WorkspaceSettings& settings_;

@@ -24,7 +24,7 @@ const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUT
 
 // The stacking bit of box `output` (2 to 8 and 10 to 16); 0 for 1, 9 and
 // any other number.
-int32_t stackBit(int output) {
+int32_t stack_bit(int output) {
   if (output < 2 || output > kStackOutputs || output == 9) return 0;
   return int32_t(1) << (output - 2);
 }
@@ -64,7 +64,7 @@ const workspace::DeviceReadout& SetupMachine::readout() const { return owner_.st
 bool SetupMachine::replaying() const { return owner_.state().devices.QuilloBatch; }
 
 template <typename Edit>
-void SetupMachine::editReadout(Edit&& edit) {
+void SetupMachine::edit_readout(Edit&& edit) {
   owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { edit(w.devices.readout); });
 }
 
@@ -85,12 +85,12 @@ void SetupMachine::load() {
   for (ControlState* hidden : std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
     hidden->visible = false;
   f.cmdEDID_TYPE.enabled = false;
-  fillLists();
+  fill_lists();
   timer1_->start();
   emit changed();
 }
 
-void SetupMachine::fillLists() {
+void SetupMachine::fill_lists() {
   SetupMachineForm& f = form_;
   ListState& modes = f.lstOUT_TYPE;
   modes.clear();
@@ -129,7 +129,7 @@ void SetupMachine::Timer1_Timer() {
   if (ticking_ || closing_) return;
   ticking_ = true;
   ++depth_;
-  replayStep();
+  replay_step();
   ticking_ = false;
   finished();
 }
@@ -139,7 +139,7 @@ void SetupMachine::Timer1_Timer() {
 void SetupMachine::show_device_values() {
   SetupMachineForm& f = form_;
   if (readout().Stacking < 0 && type() != nullptr && type()->output_stacking != 0)
-    editReadout([](workspace::DeviceReadout& r) { r.Stacking = 0; });
+    edit_readout([](workspace::DeviceReadout& r) { r.Stacking = 0; });
   const workspace::DeviceReadout& r = readout();
   s_.setup_suppress = true;
   f.selINHDCP_OFF.checked = r.InputHdcp > 0;
@@ -150,9 +150,9 @@ void SetupMachine::show_device_values() {
   if (t != nullptr && t->output_stacking != 0) {
     f.FrameOUTSTACK.visible = true;
     for (int i = 2; i <= kStackOutputs; ++i) {
-      if (stackBit(i) != 0) show_stacking_boxes(i, stackBit(i));
+      if (stack_bit(i) != 0) show_stacking_boxes(i, stack_bit(i));
     }
-    colourStacking();
+    colour_stacking();
   }
   s_.setup_suppress = false;
   lstOUTPUT2_Click(f.lstOUTPUT2.selected);
@@ -167,7 +167,7 @@ void SetupMachine::show_stacking_boxes(int output, int32_t bit) {
   f.boxSTACK[output].visible = ticked;
 }
 
-void SetupMachine::colourStacking() {
+void SetupMachine::colour_stacking() {
   SetupMachineForm& f = form_;
   // Outputs 1 and 9 have no box of their own: they show beside the outputs
   // that can stack on them.
@@ -178,7 +178,7 @@ void SetupMachine::colourStacking() {
     box.checked = false;
   }
   for (int i = 2; i <= kStackOutputs; ++i) {
-    if (stackBit(i) == 0) continue;
+    if (stack_bit(i) == 0) continue;
     ControlState& box = f.chkOUTSTACK[i];
     ControlState& below = f.chkOUTSTACK[i - 1];
     if (box.checked) {
@@ -195,7 +195,7 @@ int32_t SetupMachine::stacking_mask() const {
   int32_t mask = 0;
   for (int i = 2; i <= kStackOutputs; ++i) {
     const ControlState box = form_.chkOUTSTACK[i];
-    if (stackBit(i) != 0 && box.visible && box.checked) mask += stackBit(i);
+    if (stack_bit(i) != 0 && box.visible && box.checked) mask += stack_bit(i);
   }
   return mask;
 }
@@ -203,7 +203,7 @@ int32_t SetupMachine::stacking_mask() const {
 // ---- Setting handlers ----
 
 void SetupMachine::selINHDCP_ON_Click() {
-  editReadout([](workspace::DeviceReadout& r) { r.InputHdcp = 0; });
+  edit_readout([](workspace::DeviceReadout& r) { r.InputHdcp = 0; });
   form_.selINHDCP_ON.checked = true;
   form_.selINHDCP_OFF.checked = false;
   if (s_.setup_suppress) return;
@@ -212,7 +212,7 @@ void SetupMachine::selINHDCP_ON_Click() {
 }
 
 void SetupMachine::selINHDCP_OFF_Click() {
-  editReadout([](workspace::DeviceReadout& r) { r.InputHdcp = 1; });
+  edit_readout([](workspace::DeviceReadout& r) { r.InputHdcp = 1; });
   form_.selINHDCP_ON.checked = false;
   form_.selINHDCP_OFF.checked = true;
   if (s_.setup_suppress) return;
@@ -229,7 +229,7 @@ void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
     send_setting_logged(write_register(kParamNoSignal, choice), write_reply_prefix(kParamNoSignal));
     record(&QuilloSettings::NoSignalOut, &QuilloSettings::NoSignalOutReply);
   }
-  editReadout([choice](workspace::DeviceReadout& r) { r.NoSignalMode = choice; });
+  edit_readout([choice](workspace::DeviceReadout& r) { r.NoSignalMode = choice; });
 }
 
 void SetupMachine::lstOUT_TYPE_Click(int line) {
@@ -244,10 +244,10 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
   if (!s_.setup_suppress) {
     const QString command = write_register(kParamOutputMode, mode, n - 1);
     send_setting_logged(command, kReplyStart + command.mid(1));
-    recordOutputMode(n);
+    record_output_mode(n);
   }
   // The command's wait lets the message loop run: the readout may have changed meanwhile.
-  editReadout([n, mode](workspace::DeviceReadout& r) {
+  edit_readout([n, mode](workspace::DeviceReadout& r) {
     if (n <= r.OutputModes.count()) r.OutputModes[n] = mode;
   });
 }
@@ -284,13 +284,13 @@ void SetupMachine::lstEDID_TYPE_Click(int line) {
 }
 
 void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
-  if (s_.setup_suppress || stackBit(output) == 0) return;
+  if (s_.setup_suppress || stack_bit(output) == 0) return;
   form_.chkOUTSTACK[output].checked = ticked;
   const int32_t mask = stacking_mask();
-  editReadout([mask](workspace::DeviceReadout& r) { r.Stacking = mask; });
+  edit_readout([mask](workspace::DeviceReadout& r) { r.Stacking = mask; });
   send_setting_logged(write_register(kParamStacking, mask), write_reply_prefix(kParamStacking));
   record(&QuilloSettings::OutputStacking, &QuilloSettings::OutputStackingReply);
-  if (s_.setup_failed) showError(s_.setup_last_reply);
+  if (s_.setup_failed) show_error(s_.setup_last_reply);
   show_device_values();
 }
 
@@ -298,9 +298,9 @@ void SetupMachine::cmdEDID_TYPE_Click() {
   if (s_.setup_suppress) return;
   const ListState& list = form_.lstEDID_TYPE;
   if (list.selected < 0) return;
-  send_setting_logged(write_register(kParamEdidType, list.selectedData()), write_reply_prefix(kParamEdidType));
+  send_setting_logged(write_register(kParamEdidType, list.selected_data()), write_reply_prefix(kParamEdidType));
   record(&QuilloSettings::EdidMode, &QuilloSettings::EdidModeReply);
-  if (s_.setup_failed && is_refusal(s_.setup_last_reply)) showError(error_text(s_.setup_last_reply));
+  if (s_.setup_failed && is_refusal(s_.setup_last_reply)) show_error(error_text(s_.setup_last_reply));
 }
 
 void SetupMachine::cmdEDID_READ_Click() {
@@ -314,7 +314,7 @@ void SetupMachine::cmdEDID_READ_Click() {
   result = common::TrimBlanks(result);
   if (s_.setup_failed || result != QLatin1String("OK")) {
     s_.setup_failed = true;
-    showError(is_refusal(s_.setup_last_reply) ? error_text(s_.setup_last_reply) : result);
+    show_error(is_refusal(s_.setup_last_reply) ? error_text(s_.setup_last_reply) : result);
     return;
   }
   const ListState& edid = form_.lstEDID_TYPE;
@@ -358,7 +358,7 @@ void SetupMachine::cmdOK_Click() { emit closeNow(); }
 
 // ---- Closing ----
 
-bool SetupMachine::requestClose() {
+bool SetupMachine::request_close() {
   // A replay broken off before its end has not configured the device.
   if (replaying() && s_.setup_replay_step < kReplayDone) {
     timer1_->stop();
@@ -370,7 +370,7 @@ bool SetupMachine::requestClose() {
     return true;
   }
   closing_ = true;
-  link_.abortWaits();
+  link_.abort_waits();
   return false;
 }
 

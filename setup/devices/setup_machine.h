@@ -11,7 +11,7 @@
 //
 // The window shows form() after every changed() and calls the handlers
 // through handle(); a command's wait lets the message loop run, so the
-// window's close box can come meanwhile: requestClose() then ends the wait
+// window's close box can come meanwhile: request_close() then ends the wait
 // and closeReady() follows once the handler has returned. closeNow() asks
 // the window to close (Done, the end of a replay).
 
@@ -124,16 +124,16 @@ class SetupMachine : public QObject {
   // while the recording is replayed.
   template <typename Handler>
   void handle(Handler&& handler) {
-    if (closing_ || depth_ > 0 || replayRunning()) return;
+    if (closing_ || depth_ > 0 || replay_running()) return;
     ++depth_;
     std::forward<Handler>(handler)();
     finished();
   }
   bool busy() const { return depth_ > 0 || link_.waiting(); }
-  bool replayRunning() const;
+  bool replay_running() const;
   // True when the window may close now; otherwise the command in progress
   // is ended and closeReady() follows when its handler has returned.
-  bool requestClose();
+  bool request_close();
 
   // True when the window closes confirmed (see SetupState::setup_confirmed).
   bool confirmed() const { return s_.setup_confirmed; }
@@ -152,17 +152,17 @@ class SetupMachine : public QObject {
   using RecordedText = QString workspace::QuilloSettings::*;
   void record(RecordedText command, RecordedText reply) const;
   // Outside a replay: the last command and its prefix as output n's mode.
-  void recordOutputMode(int n) const;
+  void record_output_mode(int n) const;
   bool connect_setup_link();
-  void logReply(bool ok);
+  void log_reply(bool ok);
   void enable_setup_frames(bool enable);
-  void showError(const QString& extra);
+  void show_error(const QString& extra);
   void show_stacking_boxes(int output, int32_t bit);
-  void colourStacking();
-  void fillLists();
-  void replayStep();
-  bool replaySend(const QString& command, const QString& prefix);
-  void endReplay(bool ok);
+  void colour_stacking();
+  void fill_lists();
+  void replay_step();
+  bool replay_send(const QString& command, const QString& prefix);
+  void end_replay(bool ok);
   void finished();
   const workspace::KXmachType* type() const;
   int outputs() const;
@@ -170,7 +170,7 @@ class SetupMachine : public QObject {
   bool replaying() const;  // the state's QuilloBatch
   // Runs `edit` on the state's devices.readout through the owner.
   template <typename Edit>
-  void editReadout(Edit&& edit);
+  void edit_readout(Edit&& edit);
 
   workspace::StateOwner& owner_;
   workspace::MessageBoxes& boxes_;

@@ -25,7 +25,7 @@ const QString kAnyReply = QStringLiteral("~01");
 
 }  // namespace
 
-bool SetupMachine::replayRunning() const { return replaying() && timer1_->isActive(); }
+bool SetupMachine::replay_running() const { return replaying() && timer1_->isActive(); }
 
 void SetupMachine::record(RecordedText command, RecordedText reply) const {
   if (replaying()) return;
@@ -35,7 +35,7 @@ void SetupMachine::record(RecordedText command, RecordedText reply) const {
   });
 }
 
-void SetupMachine::recordOutputMode(int n) const {
+void SetupMachine::record_output_mode(int n) const {
   if (replaying()) return;
   owner_.change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
     workspace::QuilloSettings& q = ws.quillo;
@@ -50,9 +50,9 @@ bool SetupMachine::connect_setup_link() {
   s_.setup_error = kSetupOk;
   if (!s_.setup_keep_open) {
     link_.close();
-    link_.clearAbort();
+    link_.clear_abort();
     if (closing_ ||
-        !link_.connectTo(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
+        !link_.connect_to(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
       s_.setup_error = kSetupNoConnection;
     }
   }
@@ -65,7 +65,7 @@ void SetupMachine::enable_setup_frames(bool enable) {
     c->enabled = enable;
 }
 
-void SetupMachine::showError(const QString& extra) {
+void SetupMachine::show_error(const QString& extra) {
   SetupMachineForm& f = form_;
   f.labERROR.text += kCrLf + extra;
   f.labERROR.visible = true;
@@ -94,7 +94,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
   emit changed();
 
   QString result;
-  bool ok = connect_setup_link() && link_.sendCommand(command);
+  bool ok = connect_setup_link() && link_.send_command(command);
   if (!ok && s_.setup_error == kSetupOk) s_.setup_error = kSetupNoConnection;
   if (ok) {
     // The first reply after the command decides: it must begin with the
@@ -104,7 +104,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
       matched = prefix.isEmpty() || line.startsWith(prefix);
       return true;
     }) && matched;
-    s_.setup_last_reply = link_.lastReply();
+    s_.setup_last_reply = link_.last_reply();
     if (!ok) s_.setup_error = kSetupNoReply;
   } else {
     s_.setup_last_reply.clear();
@@ -118,13 +118,13 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
     f.labERROR.visible = true;
     f.labOK.visible = false;
   }
-  logReply(ok);
+  log_reply(ok);
   if (!s_.setup_keep_open) link_.close();
-  if (!replayRunning() && !s_.setup_keep_open) enable_setup_frames(true);
+  if (!replay_running() && !s_.setup_keep_open) enable_setup_frames(true);
   return result;
 }
 
-void SetupMachine::logReply(bool ok) {
+void SetupMachine::log_reply(bool ok) {
   ListState& log = form_.lstEMITTED;
   if (log.count() == 0) return;
   QString& line = log.lines.last();
@@ -134,12 +134,12 @@ void SetupMachine::logReply(bool ok) {
 
 // ---- Replay ----
 
-bool SetupMachine::replaySend(const QString& command, const QString& prefix) {
+bool SetupMachine::replay_send(const QString& command, const QString& prefix) {
   if (!command.isEmpty()) send_setting_logged(command, prefix);
   return s_.setup_error == kSetupOk;
 }
 
-void SetupMachine::replayStep() {
+void SetupMachine::replay_step() {
   // Nothing of the replay changes the recording it sends.
   const workspace::QuilloSettings& q = owner_.state().quillo;
   int32_t& step = s_.setup_replay_step;
@@ -153,14 +153,14 @@ void SetupMachine::replayStep() {
       s_.setup_keep_open = true;
       step = kReplayHdcp;
       return;
-    case kReplayHdcp: step = replaySend(q.HdcpIn, q.HdcpInReply) ? kReplayCopyEdid : kReplayFailed; return;
-    case kReplayCopyEdid: step = replaySend(q.CpEdid, q.CpEdidReply) ? kReplayEdidType : kReplayFailed; return;
-    case kReplayEdidType: step = replaySend(q.EdidMode, q.EdidModeReply) ? kReplayStacking : kReplayFailed; return;
+    case kReplayHdcp: step = replay_send(q.HdcpIn, q.HdcpInReply) ? kReplayCopyEdid : kReplayFailed; return;
+    case kReplayCopyEdid: step = replay_send(q.CpEdid, q.CpEdidReply) ? kReplayEdidType : kReplayFailed; return;
+    case kReplayEdidType: step = replay_send(q.EdidMode, q.EdidModeReply) ? kReplayStacking : kReplayFailed; return;
     case kReplayStacking:
-      step = replaySend(q.OutputStacking, q.OutputStackingReply) ? kReplayNoSignal : kReplayFailed;
+      step = replay_send(q.OutputStacking, q.OutputStackingReply) ? kReplayNoSignal : kReplayFailed;
       return;
     case kReplayNoSignal:
-      step = replaySend(q.NoSignalOut, q.NoSignalOutReply) ? kReplayOutputModes : kReplayFailed;
+      step = replay_send(q.NoSignalOut, q.NoSignalOutReply) ? kReplayOutputModes : kReplayFailed;
       return;
     case kReplayOutputModes: {
       const int n = ++s_.setup_replay_output;
@@ -170,22 +170,22 @@ void SetupMachine::replayStep() {
       }
       if (q.DviModes[n].isEmpty()) return;
       const QString reply = n <= q.DviModeReplies.count() ? q.DviModeReplies[n] : QString();
-      if (!replaySend(q.DviModes[n], reply.isEmpty() ? kAnyReply : reply)) step = kReplayFailed;
+      if (!replay_send(q.DviModes[n], reply.isEmpty() ? kAnyReply : reply)) step = kReplayFailed;
       return;
     }
-    case kReplayFailed: endReplay(false); return;
-    default: endReplay(true); return;
+    case kReplayFailed: end_replay(false); return;
+    default: end_replay(true); return;
   }
 }
 
-void SetupMachine::endReplay(bool ok) {
+void SetupMachine::end_replay(bool ok) {
   timer1_->stop();
   link_.close();
   s_.setup_keep_open = false;
   // QuilloBatch stays set: the caller clears it when the window has closed.
   s_.setup_confirmed = ok;
   if (!ok) {
-    showError(s_.setup_last_reply);
+    show_error(s_.setup_last_reply);
     emit changed();
     boxes_.ask(MSG(owner_.state().messages, msg::kErrorConfiguringDeviceCheck), MSG(owner_.state().messages, msg::kOperationFailure), workspace::Buttons::kOk,
                workspace::BoxIcon::kCritical);

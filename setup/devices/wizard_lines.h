@@ -25,15 +25,15 @@ class WizardLines {
   // One run of the splitter (also on every tick of the line timer).
   void split();
 
-  bool hasLine() const { return !reply_line_.isEmpty(); }
+  bool has_line() const { return !reply_line_.isEmpty(); }
   // The line waiting, which is then no longer waiting; "" when none is.
-  QString takeLine();
+  QString take_line();
   // Before a request: the received text and the line waiting are forgotten.
-  void beforeRequest();
+  void before_request();
   // Forgets everything (a new connection).
   void clear();
 
-  const QString& lineBuffer() const { return line_buffer_; }
+  const QString& line_buffer() const { return line_buffer_; }
 
  private:
   QString received_text_;

@@ -45,13 +45,13 @@ void count(workspace::StateOwner& owner, Count&& c) {
   owner.change(workspace::Aspect::kSchedule, [&c](workspace::Workspace& w) { c(w.schedule.tally); });
 }
 
-QString overlayFolder(const workspace::Workspace& w) { return platform::withTrailingSeparator(w.overlay.OverlayFolder); }
+QString overlayFolder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.overlay.OverlayFolder); }
 
 // The last folder name of the overlay folder of a task.
 QString overlay_name(const QString& taskFolder, bool inTemp) {
-  QString folder = platform::withoutTrailingSeparator(taskFolder);
-  if (inTemp) folder = platform::parentFolder(folder);
-  return platform::lastComponent(platform::withoutTrailingSeparator(folder));
+  QString folder = platform::without_trailing_separator(taskFolder);
+  if (inTemp) folder = platform::parent_folder(folder);
+  return platform::last_component(platform::without_trailing_separator(folder));
 }
 
 const workspace::EventOverlay* event_overlay(const workspace::ScheduleState& schedule, int e, int o) {
@@ -84,8 +84,8 @@ class Unattended {
 // State files of a finished run; nothing is deleted through a link that
 // stands in the folder's place.
 void delete_in_folder(const QString& folder, const QString& pattern) {
-  if (platform::isLink(folder)) return;
-  for (const QString& name : platform::listFolder(folder, pattern)) QFile::remove(folder + name);
+  if (platform::is_link(folder)) return;
+  for (const QString& name : platform::list_folder(folder, pattern)) QFile::remove(folder + name);
 }
 
 int machine_of_tag(const workspace::Workspace& w, const QString& tag) {
@@ -146,11 +146,11 @@ bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int mach
 }
 
 QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QString& taskFolder, bool inTemp) {
-  QString folder = platform::withoutTrailingSeparator(taskFolder);
-  if (inTemp) folder = platform::parentFolder(folder);
-  const QString labels = platform::withTrailingSeparator(settings.LabelsFolder);
-  folder = platform::withoutTrailingSeparator(folder);
-  return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::lastComponent(folder);
+  QString folder = platform::without_trailing_separator(taskFolder);
+  if (inTemp) folder = platform::parent_folder(folder);
+  const QString labels = platform::with_trailing_separator(settings.LabelsFolder);
+  folder = platform::without_trailing_separator(folder);
+  return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::last_component(folder);
 }
 
 PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes) : owner_(owner), lanes_(lanes) {}
@@ -251,7 +251,7 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   build_temp_files(owner_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
-  if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
+  if (platform::existing_file(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
     count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
@@ -286,7 +286,7 @@ bool PipelineJobChain::make_current(const QString& extra, int& e, int& o) {
   o = common::RoundLong(common::LeadingNumber(rest));
   const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   if (entry == nullptr) return false;
-  const QString folder = platform::withTrailingSeparator(owner_.state().settings.LabelsFolder + entry->Name);
+  const QString folder = platform::with_trailing_separator(owner_.state().settings.LabelsFolder + entry->Name);
   if (!overlay_folder_usable(owner_.state().settings, folder)) return false;
   owner_.change(workspace::Aspect::kOverlay, [&folder, entry](workspace::Workspace& w) {
     w.overlay.OverlayFolder = folder;

@@ -41,7 +41,7 @@ void tell(workspace::StateOwner& owner, int message) {
 }
 
 int64_t size_of(const QString& path) {
-  const QString found = platform::existingFile(path);
+  const QString found = platform::existing_file(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
@@ -58,7 +58,7 @@ LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCom
                          TurnPause& pause)
     : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
 
-bool LoadCommand::askStop(int message) {
+bool LoadCommand::ask_stop(int message) {
   const Answer a =
       owner_.services().ask(MSG(owner_.state().messages, message), MSG(owner_.state().messages, msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.run_flags().stop_flag = true;
@@ -67,8 +67,8 @@ bool LoadCommand::askStop(int message) {
 
 LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunFlags& flags = view_.run_flags();
-  if (flags.load_run_active) return askStop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
-  if (flags.render_or_load_active) return askStop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
+  if (flags.load_run_active) return ask_stop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
+  if (flags.render_or_load_active) return ask_stop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
   if (interactive_run(owner_.state()) && owner_.services().ask(MSG(owner_.state().messages, msg::kRebuildingOverlayImagesThen), MSG(owner_.state().messages, msg::kLongOperation),
                                                        Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
@@ -92,7 +92,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   const QString keptCaption = view_.load_caption();
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopRendering));
 
-  const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
+  const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
     view_.enableMainControls(false);
@@ -139,7 +139,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
 
 void LoadCommand::prepare_raster() {
   RunFlags& flags = view_.run_flags();
-  const QString folder = platform::withTrailingSeparator(owner_.state().overlay.OverlayFolder);
+  const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0 ||

@@ -72,7 +72,7 @@ class LoadCommand {
   void run_loads(int32_t slotCount, int32_t budget);
 
  private:
-  bool askStop(int message);
+  bool ask_stop(int message);
   void load_phase();
   void finish(int32_t keptUnattended, const QString& keptCaption);
   void count_ended();

@@ -11,8 +11,8 @@ namespace {
 
 // The existing spelling of the program folder's file, or "" when it is missing.
 QString program_file(const QString& folder, const QString& name) {
-  const QString path = platform::joinPath(folder, name);
-  const QString found = platform::resolveCase(path);
+  const QString path = platform::join_path(folder, name);
+  const QString found = platform::resolve_case(path);
   return !found.isEmpty() && platform::isFile(found) ? found : QString();
 }
 
@@ -22,7 +22,7 @@ QString language_file(const QString& folder, const QString& stem, const QString&
   const QString own = program_file(folder, stem + QLatin1Char('_') + tongue + QStringLiteral(".txt"));
   if (!own.isEmpty()) return own;
   const QString general = program_file(folder, stem + QStringLiteral(".txt"));
-  return !general.isEmpty() ? general : platform::joinPath(folder, stem + QStringLiteral(".txt"));
+  return !general.isEmpty() ? general : platform::join_path(folder, stem + QStringLiteral(".txt"));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void FieldEditor::close_overlay() {
 
 bool FieldEditor::overlay_open() const {
   return !opened_.isEmpty() && opened_ == owner_.state().overlay.OverlayFolder &&
-         platform::isFile(platform::resolveCase(platform::joinPath(opened_, QStringLiteral("programme.ini"))));
+         platform::isFile(platform::resolve_case(platform::join_path(opened_, QStringLiteral("programme.ini"))));
 }
 
 int FieldEditor::field_count() const { return fields().upperBound(); }

@@ -93,7 +93,7 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
   fill_bound(w, p);
   p.runLink = !w.machines.BoundMachines.isEmpty() && mode == workspace::kModeOverlays;
   p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
-  if (p.templateInfo) p.samplePicture = platform::existingFile(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  if (p.templateInfo) p.samplePicture = platform::existing_file(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
   p.programmeSelection = w.programmes.Programmes.count() >= 2 && every_bound_machine_has_result(w);
   return p;
 }

@@ -15,7 +15,7 @@
 namespace mainwindow {
 
 QString instance_lock_path() {
-  return platform::joinPath(platform::parentFolder(platform::registryFile()), QStringLiteral("ZEB-Setup.lock"));
+  return platform::join_path(platform::parent_folder(platform::registry_file()), QStringLiteral("ZEB-Setup.lock"));
 }
 
 InstanceLock::InstanceLock() = default;
@@ -24,7 +24,7 @@ InstanceLock::~InstanceLock() { release(); }
 bool InstanceLock::acquire() {
   if (lock_ && lock_->isLocked()) return true;
   const QString path = instance_lock_path();
-  platform::makeFolders(platform::parentFolder(path));
+  platform::make_folders(platform::parent_folder(path));
   lock_ = std::make_unique<QLockFile>(path);
   lock_->setStaleLockTime(0);  // stale only when its program is gone
   if (lock_->tryLock(0)) return true;

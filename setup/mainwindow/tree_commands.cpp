@@ -39,7 +39,7 @@ TreeNode normalised(TreeNode node) {
 
 // True when the folder holds at least one file directly.
 bool holds_files(const QString& folder) {
-  const QString found = platform::resolveCase(platform::withoutTrailingSeparator(folder));
+  const QString found = platform::resolve_case(platform::without_trailing_separator(folder));
   if (found.isEmpty()) return false;
   for (const common::TreeEntry& e : common::TreeFileSystem().list(found)) {
     if (e.kind == common::TreeEntry::File) return true;
@@ -207,22 +207,22 @@ void TreeCommands::make_folder() {
                                      QString(), kNameLength)
                            .trimmed();
   if (name.isEmpty()) return;
-  const QString folder = platform::joinPath(labels().path(node.path), name);
+  const QString folder = platform::join_path(labels().path(node.path), name);
   const bool recycleName =
       node.root && name.compare(QLatin1String(templates::kRecycleFolderName), Qt::CaseInsensitive) == 0;
   if (!templates::acceptable_name(name) || recycleName || holds_files(folder) ||
-      platform::isFile(platform::resolveCase(folder))) {
+      platform::isFile(platform::resolve_case(folder))) {
     refuse_name();
     return;
   }
   host_.set_tree_enabled(false);
-  const QString existing = platform::resolveCase(folder);
-  if (existing.isEmpty() && !platform::makeFolders(folder)) {
+  const QString existing = platform::resolve_case(folder);
+  if (existing.isEmpty() && !platform::make_folders(folder)) {
     host_.set_tree_enabled(true);
     refuse_name();
     return;
   }
-  add_and_open(existing.isEmpty() ? name : platform::lastComponent(existing), false);
+  add_and_open(existing.isEmpty() ? name : platform::last_component(existing), false);
 }
 
 void TreeCommands::duplicate_item() {

@@ -82,7 +82,7 @@ std::vector<const WorkspaceNode*> WorkspaceTree::children(const QString& key) co
   if (key.isEmpty() || it == childIndex_.constEnd()) return out;
   for (int i : *it) out.push_back(&nodes_[static_cast<size_t>(i)]);
   std::sort(out.begin(), out.end(),
-            [](const WorkspaceNode* a, const WorkspaceNode* b) { return platform::nameLess(a->text, b->text); });
+            [](const WorkspaceNode* a, const WorkspaceNode* b) { return platform::name_less(a->text, b->text); });
   return out;
 }
 
@@ -93,9 +93,9 @@ QString WorkspaceTree::node_overlay_path(const QString& key) const {
   return path;
 }
 
-QString WorkspaceTree::node_folder(const QString& labelsFolder, const QString& key) const {
+QString WorkspaceTree::node_folder(const QString& labels_folder, const QString& key) const {
   const QString path = node_overlay_path(key);
-  return platform::withTrailingSeparator(path.isEmpty() ? labelsFolder : platform::joinPath(labelsFolder, path));
+  return platform::with_trailing_separator(path.isEmpty() ? labels_folder : platform::join_path(labels_folder, path));
 }
 
 QString WorkspaceTree::find_exact(const QString& relative) const {
@@ -128,10 +128,10 @@ QString WorkspaceTree::find_path(const QString& relative) const {
 
 // ---- reading the labels folder ----
 
-WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& rootText) {
+WorkspaceTree read_workspace_tree(const QString& labels_folder, const QString& rootText) {
   WorkspaceTree tree;
   tree.reset(rootText);
-  for (const QString& folder : overlay_folders(labelsFolder)) {
+  for (const QString& folder : overlay_folders(labels_folder)) {
     const QStringList parts = folder.split(kSep, Qt::SkipEmptyParts);
     // The labels folder itself is never an overlay; the recycle folder's
     // content is never shown (its name compared exactly).
@@ -145,8 +145,8 @@ WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& ro
   return tree;
 }
 
-int sweep_empty_folders(const QString& labelsFolder) {
-  return templates::RecyclingFolder(labelsFolder).removeEmptyFolders();
+int sweep_empty_folders(const QString& labels_folder) {
+  return templates::RecyclingFolder(labels_folder).removeEmptyFolders();
 }
 
 QString tree_info_text(const workspace::MessageTable& messages, int removed) {

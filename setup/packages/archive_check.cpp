@@ -24,7 +24,7 @@ const QString kLinkWords[] = {QStringLiteral("Symbolic Link"), QStringLiteral("H
 
 // A component of an entry path: no empty, "." or ".." part, no control
 // character and none of the characters a Windows name cannot hold.
-bool plainComponent(const QString& part) {
+bool plain_component(const QString& part) {
   if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
   for (const QChar c : part) {
     if (c.unicode() < 32 || c.unicode() == 127) return false;
@@ -33,24 +33,24 @@ bool plainComponent(const QString& part) {
   return true;
 }
 
-bool isNumberedKind(const QString& top) {
+bool is_numbered_kind(const QString& top) {
   return top == QLatin1String("playlists") || top == QLatin1String("overlays") || top == QLatin1String("templates");
 }
 
 // Why the entry path is outside the layout; empty when it is allowed.
-QString layoutViolation(QString path, bool folder) {
+QString layout_violation(QString path, bool folder) {
   if (path.startsWith(QLatin1Char('/'))) return QStringLiteral("an absolute path: %1").arg(path);
   if (folder && path.endsWith(QLatin1Char('/'))) path.chop(1);
   const QStringList parts = path.split(QLatin1Char('/'));
   for (const QString& part : parts) {
     if (part == QLatin1String("..")) return QStringLiteral("a path leaving its folder: %1").arg(path);
-    if (!plainComponent(part)) return QStringLiteral("a name that is not allowed: %1").arg(path);
+    if (!plain_component(part)) return QStringLiteral("a name that is not allowed: %1").arg(path);
   }
   const QString outside = QStringLiteral("an entry outside the package folders: %1").arg(path);
   const QString& top = parts[0];
   if (parts.size() == 1) {
     if (!folder && top == QLatin1String(kCatalogueFile)) return QString();
-    if (folder && (isNumberedKind(top) || top == QLatin1String("events"))) return QString();
+    if (folder && (is_numbered_kind(top) || top == QLatin1String("events"))) return QString();
     return outside;
   }
   if (top == QLatin1String("events")) {
@@ -59,13 +59,13 @@ QString layoutViolation(QString path, bool folder) {
     if (!name.endsWith(QLatin1String(".KXeve"), Qt::CaseInsensitive)) return outside;
     return package_number(name.left(name.size() - 6)) > 0 ? QString() : outside;
   }
-  if (!isNumberedKind(top) || package_number(parts[1]) < 0) return outside;
+  if (!is_numbered_kind(top) || package_number(parts[1]) < 0) return outside;
   if (parts.size() == 2) return folder ? QString() : outside;
   if (parts.size() == 3 && !folder) return QString();
   return outside;
 }
 
-bool linkAttributes(const QString& attributes) {
+bool link_attributes(const QString& attributes) {
   static const QRegularExpression mode(QStringLiteral("(?:^|\\s)([^\\s])[rwxsStT-]{9}(?:\\s|$)"));
   const QRegularExpressionMatch m = mode.match(attributes);
   if (m.hasMatch()) {
@@ -84,7 +84,7 @@ bool linkAttributes(const QString& attributes) {
   return false;
 }
 
-QString sizeText(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
+QString size_text(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
 
 }  // namespace
 
@@ -123,7 +123,7 @@ ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
     } else if (key == QLatin1String("Size")) {
       current->size = value.toLongLong();
     } else if (key == QLatin1String("Attributes")) {
-      current->link = current->link || linkAttributes(value);
+      current->link = current->link || link_attributes(value);
     } else if (key == QLatin1String("Encrypted")) {
       current->encrypted = value == QLatin1String("+");
     } else {
@@ -180,17 +180,17 @@ QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits
   for (const ArchiveEntry& e : listing.entries) {
     if (e.link) return QStringLiteral("a link: %1").arg(e.path);
     if (e.encrypted) return QStringLiteral("an encrypted entry: %1").arg(e.path);
-    const QString why = layoutViolation(e.path, e.folder);
+    const QString why = layout_violation(e.path, e.folder);
     if (!why.isEmpty()) return why;
     QString key = e.path.toLower();
     if (key.endsWith(QLatin1Char('/'))) key.chop(1);
     if (!seen.insert(key).second) return QStringLiteral("names that differ only in case: %1").arg(e.path);
     if (e.size < 0 || e.size > limits.maxEntryBytes) {
-      return QStringLiteral("an entry larger than %1: %2").arg(sizeText(limits.maxEntryBytes), e.path);
+      return QStringLiteral("an entry larger than %1: %2").arg(size_text(limits.maxEntryBytes), e.path);
     }
     total += e.size;
     if (total > limits.maxTotalBytes) {
-      return QStringLiteral("the package unpacks to more than %1").arg(sizeText(limits.maxTotalBytes));
+      return QStringLiteral("the package unpacks to more than %1").arg(size_text(limits.maxTotalBytes));
     }
   }
   return QString();
@@ -231,7 +231,7 @@ struct TreeCheck {
   QString error;
 };
 
-void checkFolder(const QString& root, const QString& rel, TreeCheck& check) {
+void check_folder(const QString& root, const QString& rel, TreeCheck& check) {
   const QString folder = rel.isEmpty() ? root : root + QLatin1Char('/') + rel;
   const QStringList names =
       QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -248,7 +248,7 @@ void checkFolder(const QString& root, const QString& rel, TreeCheck& check) {
       check.error = QStringLiteral("a link: %1").arg(path);
       return;
     }
-    const QString why = layoutViolation(path, folderEntry);
+    const QString why = layout_violation(path, folderEntry);
     if (!why.isEmpty()) {
       check.error = why;
       return;
@@ -262,12 +262,12 @@ void checkFolder(const QString& root, const QString& rel, TreeCheck& check) {
       return;
     }
     if (folderEntry) {
-      checkFolder(root, path, check);
+      check_folder(root, path, check);
       continue;
     }
     check.total += st.st_size;
     if (st.st_size > check.limits.maxEntryBytes || check.total > check.limits.maxTotalBytes) {
-      check.error = QStringLiteral("the package unpacks to more than %1").arg(sizeText(check.limits.maxTotalBytes));
+      check.error = QStringLiteral("the package unpacks to more than %1").arg(size_text(check.limits.maxTotalBytes));
       return;
     }
   }
@@ -282,7 +282,7 @@ QString check_unpacked(const QString& folder, const ArchiveLimits& limits) {
   if (::lstat(QFile::encodeName(root).constData(), &st) != 0) return QString();
   if (!S_ISDIR(st.st_mode)) return QStringLiteral("the unpacked folder is not a plain folder");
   TreeCheck check{limits, {}, 0, 0, QString()};
-  checkFolder(root, QString(), check);
+  check_folder(root, QString(), check);
   return check.error;
 }
 

@@ -16,13 +16,13 @@ namespace {
 
 constexpr int32_t kWaitInterval = 1000;
 
-QStringList withErrorBranch(QStringList lines, const QString& batch, const QString& error) {
+QStringList with_error_branch(QStringList lines, const QString& batch, const QString& error) {
   lines << QStringLiteral("GOTO END") << QStringLiteral(":ERR") << QStringLiteral("COPY ") + batch + QLatin1Char(' ') + error
         << QStringLiteral(":END");
   return lines;
 }
 
-QString extractLine(const QString& sevenZip, const QStringList& patterns) {
+QString extract_line(const QString& sevenZip, const QStringList& patterns) {
   return sevenZip + QStringLiteral(" x ") + QLatin1String(kPackageCopy) + QStringLiteral(" -o") +
          QLatin1String(kUnpackFolder) + QLatin1Char(' ') + patterns.join(QLatin1Char(' ')) + QStringLiteral(" -y -r");
 }
@@ -32,16 +32,16 @@ QString extractLine(const QString& sevenZip, const QStringList& patterns) {
 QString seven_zip_batch_name(const QString& programFolder) {
   QString folder = platform::CommandPath(programFolder);
   if (folder.isEmpty()) folder = programFolder;
-  return platform::withTrailingSeparator(folder) + QStringLiteral("7z");
+  return platform::with_trailing_separator(folder) + QStringLiteral("7z");
 }
 
 QString seven_zip_program(const QString& programFolder) {
-  return platform::resolveProgram(platform::withTrailingSeparator(programFolder) + QStringLiteral("7z"));
+  return platform::resolve_program(platform::with_trailing_separator(programFolder) + QStringLiteral("7z"));
 }
 
 QByteArray batch_bytes(const QStringList& lines) {
   QByteArray out;
-  for (const QString& line : lines) out += platform::toAnsi(line) + "\r\n";
+  for (const QString& line : lines) out += platform::to_ansi(line) + "\r\n";
   return out;
 }
 
@@ -49,7 +49,7 @@ QStringList zip_batch_lines(const QString& sevenZip) {
   const QStringList lines{sevenZip + QStringLiteral(" a -tzip ") + QLatin1String(kScratchArchive) +
                               QStringLiteral(" * -r -x!") + QLatin1String(kZipBatch),
                           QStringLiteral("IF ERRORLEVEL 1 GOTO ERR")};
-  return withErrorBranch(lines, QLatin1String(kZipBatch), QLatin1String(kZipError));
+  return with_error_branch(lines, QLatin1String(kZipBatch), QLatin1String(kZipError));
 }
 
 QStringList unzip1_batch_lines(const QString& sevenZip) {
@@ -72,21 +72,21 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
   // go in as few runs as lines of the longest allowed length hold.
   QStringList lines;
   QStringList onLine;
-  const auto endLine = [&] {
-    lines << extractLine(sevenZip, onLine) << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
+  const auto end_line = [&] {
+    lines << extract_line(sevenZip, onLine) << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
     onLine.clear();
   };
   for (const QString& pattern : patterns) {
-    if (!onLine.isEmpty() && extractLine(sevenZip, QStringList(onLine) << pattern).size() > kMaxBatchLine) endLine();
+    if (!onLine.isEmpty() && extract_line(sevenZip, QStringList(onLine) << pattern).size() > kMaxBatchLine) end_line();
     onLine << pattern;
   }
-  if (!onLine.isEmpty()) endLine();
-  return withErrorBranch(lines, QLatin1String(kUnzip2Batch), QLatin1String(kUnzip2Error));
+  if (!onLine.isEmpty()) end_line();
+  return with_error_branch(lines, QLatin1String(kUnzip2Batch), QLatin1String(kUnzip2Error));
 }
 
 int32_t run_batch(const QString& folder, const QString& name, const QStringList& lines) {
-  const QString path = platform::joinPath(folder, name);
-  if (platform::writeFileReplacing(path, batch_bytes(lines)) != platform::kFileOk) return 5;
+  const QString path = platform::join_path(folder, name);
+  if (platform::write_file_replacing(path, batch_bytes(lines)) != platform::kFileOk) return 5;
   return common::RunAndWait(path, QString(), folder, common::STARTF_USESHOWWINDOW, common::SW_SHOWMINNOACTIVE,
                             kWaitInterval);
 }

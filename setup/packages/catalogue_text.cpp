@@ -16,9 +16,9 @@ QString numbered(const QString& key, int n, const QString& name) {
   return key + QString::number(n) + QLatin1Char(',') + name + kCrLf;
 }
 
-bool fitsAnsi(const QString& text) {
+bool fits_ansi(const QString& text) {
   for (const char32_t c : text.toUcs4()) {
-    if (platform::ansiCode(c) < 0) return false;
+    if (platform::ansi_code(c) < 0) return false;
   }
   return true;
 }
@@ -47,7 +47,7 @@ QString catalogue_text(const workspace::Environment& env, const workspace::Expor
 }
 
 QByteArray catalogue_bytes(const QString& text) {
-  if (fitsAnsi(text)) return platform::toAnsi(text);
+  if (fits_ansi(text)) return platform::to_ansi(text);
   return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

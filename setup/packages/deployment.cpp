@@ -25,7 +25,7 @@ constexpr char kStagingFolder[] = ".zeb-import";
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-bool renamePath(const QString& from, const QString& to) {
+bool rename_path(const QString& from, const QString& to) {
   return std::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
@@ -36,16 +36,16 @@ bool exists(const QString& path) {
 
 // The folder `relative` below `root` as it is spelt on disk, when it and
 // every folder on the way to it is a real folder (no link); empty otherwise.
-QString realFolderBelow(const QString& root, const QString& relative) {
-  const QString base = platform::resolveCase(root);
-  if (base.isEmpty() || !platform::isRealFolder(base)) return QString();
+QString real_folder_below(const QString& root, const QString& relative) {
+  const QString base = platform::resolve_case(root);
+  if (base.isEmpty() || !platform::is_real_folder(base)) return QString();
   if (relative.isEmpty()) return base;
-  const QString found = platform::resolveCase(platform::joinPath(base, relative));
-  return !found.isEmpty() && platform::isRealFolder(found) && platform::noLinkBelow(base, found) ? found : QString();
+  const QString found = platform::resolve_case(platform::join_path(base, relative));
+  return !found.isEmpty() && platform::is_real_folder(found) && platform::no_link_below(base, found) ? found : QString();
 }
 
 // The deepest folder that holds both folders (each ending with '/').
-QString commonFolder(const QString& a, const QString& b) {
+QString common_folder(const QString& a, const QString& b) {
   int end = 0;
   for (int i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) {
     if (a[i] == QLatin1Char('/')) end = i + 1;
@@ -54,34 +54,34 @@ QString commonFolder(const QString& a, const QString& b) {
 }
 
 // The plain files lying directly in the folder, in name order.
-QStringList plainFiles(const QString& folder) {
+QStringList plain_files(const QString& folder) {
   QStringList out;
-  for (const QString& name : platform::listFolder(folder, QStringLiteral("*"), platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Files)) {
     struct stat st {};
-    const QString path = platform::joinPath(folder, name);
+    const QString path = platform::join_path(folder, name);
     if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) out << name;
   }
   return out;
 }
 
 // Moves the file, or copies it when it lies on another file system.
-bool moveFile(const QString& from, const QString& to) {
-  if (renamePath(from, to)) return true;
+bool move_file(const QString& from, const QString& to) {
+  if (rename_path(from, to)) return true;
   if (errno != EXDEV) return false;
-  return platform::copyFileReplacing(from, to) == platform::kFileOk;
+  return platform::copy_file_replacing(from, to) == platform::kFileOk;
 }
 
 // A deployed file is plain data: read and write for its owner, read for
 // everyone else.
-void plainPermissions(const QString& path) {
+void plain_permissions(const QString& path) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
                                   QFile::ReadGroup | QFile::ReadOther);
 }
 
-void removeTree(const QString& folder) {
+void remove_tree(const QString& folder) {
   if (!exists(folder)) return;
   common::FolderTree tree;
-  tree.deleteTree(folder, false, false);
+  tree.delete_tree(folder, false, false);
 }
 
 }  // namespace
@@ -94,10 +94,10 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
   staged_.assign(items.size(), QString());
   for (size_t i = 0; i < items_.size(); ++i) {
     const DeployItem& item = items_[i];
-    const QString parent = platform::parentFolder(item.target);
-    bool parentKnown = !realFolderBelow(item.root, parent).isEmpty();
+    const QString parent = platform::parent_folder(item.target);
+    bool parentKnown = !real_folder_below(item.root, parent).isEmpty();
     for (size_t j = 0; j < i && !parentKnown; ++j) {
-      parentKnown = QString::compare(platform::withTrailingSeparator(items_[j].target), parent, Qt::CaseInsensitive) == 0;
+      parentKnown = QString::compare(platform::with_trailing_separator(items_[j].target), parent, Qt::CaseInsensitive) == 0;
     }
     for (size_t j = 0; j < i; ++j) {
       if (items_[j].root == item.root && QString::compare(items_[j].target, item.target, Qt::CaseInsensitive) == 0) {
@@ -113,7 +113,7 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
     }
     const QString stagingRoot = item.root + QLatin1String(kStagingFolder);
     if (std::find(stagingRoots_.begin(), stagingRoots_.end(), stagingRoot) == stagingRoots_.end()) {
-      removeTree(stagingRoot);
+      remove_tree(stagingRoot);
       if (!QDir().mkdir(stagingRoot)) {
         *error = QStringLiteral("cannot make %1").arg(stagingRoot);
         discard();
@@ -128,56 +128,56 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
       return false;
     }
     staged_[i] = staging;
-    for (const QString& name : plainFiles(item.source)) {
+    for (const QString& name : plain_files(item.source)) {
       const QString to = staging + QLatin1Char('/') + name;
-      if (!moveFile(platform::joinPath(item.source, name), to)) {
-        *error = QStringLiteral("cannot copy %1").arg(platform::joinPath(item.source, name));
+      if (!move_file(platform::join_path(item.source, name), to)) {
+        *error = QStringLiteral("cannot copy %1").arg(platform::join_path(item.source, name));
         discard();
         return false;
       }
-      plainPermissions(to);
+      plain_permissions(to);
     }
   }
   return true;
 }
 
-QString Deployment::recycleTarget(const DeployItem& item) {
+QString Deployment::recycle_target(const DeployItem& item) {
   const QString base = item.recycle + item.target;
   QString candidate = base;
-  for (int n = 1; exists(candidate) || !platform::resolveCase(candidate).isEmpty(); ++n) {
+  for (int n = 1; exists(candidate) || !platform::resolve_case(candidate).isEmpty(); ++n) {
     candidate = base + QStringLiteral("(%1)").arg(n);
   }
   return candidate;
 }
 
-bool Deployment::commitItem(size_t index, QString* error) {
+bool Deployment::commit_item(size_t index, QString* error) {
   const DeployItem& item = items_[index];
-  const QString parent = platform::parentFolder(item.target);
-  const QString realParent = realFolderBelow(item.root, parent);
+  const QString parent = platform::parent_folder(item.target);
+  const QString realParent = real_folder_below(item.root, parent);
   if (realParent.isEmpty()) {
     *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
     return false;
   }
-  const QString wanted = platform::joinPath(realParent, platform::lastComponent(item.target));
-  const QString existing = platform::resolveCase(wanted);
+  const QString wanted = platform::join_path(realParent, platform::last_component(item.target));
+  const QString existing = platform::resolve_case(wanted);
   const QString staging = staged_[index];
 
   if (!existing.isEmpty() && item.overwrite) {
     // Only an item's own folder is moved aside, never a file or a link.
-    if (!platform::isRealFolder(existing)) {
-      *error = QStringLiteral("%1 is taken").arg(platform::withoutTrailingSeparator(existing));
+    if (!platform::is_real_folder(existing)) {
+      *error = QStringLiteral("%1 is taken").arg(platform::without_trailing_separator(existing));
       return false;
     }
-    const QString recycled = recycleTarget(item);
-    const QString recycleParent = platform::parentFolder(recycled);
-    if (!platform::noLinkBelow(commonFolder(item.root, item.recycle), recycleParent)) {
+    const QString recycled = recycle_target(item);
+    const QString recycleParent = platform::parent_folder(recycled);
+    if (!platform::no_link_below(common_folder(item.root, item.recycle), recycleParent)) {
       *error = QStringLiteral("the recycle folder %1 is not a plain folder").arg(recycleParent);
       return false;
     }
     // Folders made for the recycled copy are noted so that an undo removes them.
     QStringList made;
-    for (QString p = platform::withoutTrailingSeparator(recycleParent); !p.isEmpty() && !exists(p);
-         p = platform::withoutTrailingSeparator(platform::parentFolder(p))) {
+    for (QString p = platform::without_trailing_separator(recycleParent); !p.isEmpty() && !exists(p);
+         p = platform::without_trailing_separator(platform::parent_folder(p))) {
       made.prepend(p);
     }
     for (const QString& folder : made) {
@@ -187,20 +187,20 @@ bool Deployment::commitItem(size_t index, QString* error) {
       }
       done_.push_back({StepKind::kMadeFolder, folder, QString()});
     }
-    if (!renamePath(platform::withoutTrailingSeparator(existing), recycled)) {
+    if (!rename_path(platform::without_trailing_separator(existing), recycled)) {
       *error = QStringLiteral("cannot move %1 to %2").arg(existing, recycled);
       return false;
     }
-    done_.push_back({StepKind::kRecycled, platform::withoutTrailingSeparator(existing), recycled});
+    done_.push_back({StepKind::kRecycled, platform::without_trailing_separator(existing), recycled});
   } else if (!existing.isEmpty()) {
-    const QString folder = platform::withoutTrailingSeparator(existing);
-    if (!platform::isRealFolder(folder) || !plainFiles(folder).isEmpty()) {
+    const QString folder = platform::without_trailing_separator(existing);
+    if (!platform::is_real_folder(folder) || !plain_files(folder).isEmpty()) {
       *error = QStringLiteral("%1 is taken").arg(folder);
       return false;
     }
-    for (const QString& name : plainFiles(staging)) {
+    for (const QString& name : plain_files(staging)) {
       const QString to = folder + QLatin1Char('/') + name;
-      if (exists(to) || !renamePath(staging + QLatin1Char('/') + name, to)) {
+      if (exists(to) || !rename_path(staging + QLatin1Char('/') + name, to)) {
         *error = QStringLiteral("cannot write %1").arg(to);
         return false;
       }
@@ -210,7 +210,7 @@ bool Deployment::commitItem(size_t index, QString* error) {
   }
 
   const QString to = wanted;
-  if (exists(to) || !renamePath(staging, to)) {
+  if (exists(to) || !rename_path(staging, to)) {
     *error = QStringLiteral("cannot write %1").arg(to);
     return false;
   }
@@ -222,7 +222,7 @@ bool Deployment::commit(const std::function<void(int)>& before, QString* error) 
   done_.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     if (before) before(static_cast<int>(i));
-    if (!commitItem(i, error)) {
+    if (!commit_item(i, error)) {
       rollback();
       discard();
       return false;
@@ -239,7 +239,7 @@ void Deployment::rollback() {
       case StepKind::kPlaced:
       case StepKind::kMovedFile:
       case StepKind::kRecycled:
-        renamePath(it->to, it->from);
+        rename_path(it->to, it->from);
         break;
       case StepKind::kMadeFolder:
         QDir().rmdir(it->from);
@@ -250,7 +250,7 @@ void Deployment::rollback() {
 }
 
 void Deployment::discard() {
-  for (const QString& root : stagingRoots_) removeTree(root);
+  for (const QString& root : stagingRoots_) remove_tree(root);
   stagingRoots_.clear();
   staged_.clear();
   items_.clear();

@@ -50,9 +50,9 @@ class Deployment {
     QString to;
   };
 
-  bool commitItem(size_t index, QString* error);
+  bool commit_item(size_t index, QString* error);
   void rollback();
-  QString recycleTarget(const DeployItem& item);
+  QString recycle_target(const DeployItem& item);
 
   std::vector<DeployItem> items_;
   std::vector<QString> staged_;        // per item: its staging folder

@@ -10,14 +10,14 @@ namespace packages {
 
 namespace {
 
-schedule::EventFileRead readEvent(const workspace::Environment& env, const QString& path) {
+schedule::EventFileRead read_event(const workspace::Environment& env, const QString& path) {
   return schedule::read_event_file(path, env.now ? env.now() : QDateTime::currentDateTime());
 }
 
 }  // namespace
 
 bool event_overlay_names(const workspace::Environment& env, const QString& path, QStringList* overlays) {
-  const schedule::EventFileRead read = readEvent(env, path);
+  const schedule::EventFileRead read = read_event(env, path);
   if (!read.found || !read.readable) return false;
   overlays->clear();
   for (const workspace::EventOverlay& o : read.event.Overlays) overlays->append(o.Name);
@@ -26,7 +26,7 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
 
 bool rename_event_overlays(const workspace::Environment& env, const QString& path,
                            const std::function<QString(const QString&)>& rename) {
-  schedule::EventFileRead read = readEvent(env, path);
+  schedule::EventFileRead read = read_event(env, path);
   if (!read.found || !read.readable || !read.badLines.isEmpty()) return false;
   bool changed = false;
   for (workspace::EventOverlay& o : read.event.Overlays) {
@@ -36,7 +36,7 @@ bool rename_event_overlays(const workspace::Environment& env, const QString& pat
     changed = true;
   }
   if (!changed) return true;
-  return workspace::writeLineFile(path, schedule::event_file_lines(env, read.event));
+  return workspace::write_line_file(path, schedule::event_file_lines(env, read.event));
 }
 
 }  // namespace packages

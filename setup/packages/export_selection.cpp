@@ -20,20 +20,20 @@ namespace {
 
 constexpr char kProgrammeFile[] = "programme.ini";
 
-bool holdsProgramme(const QString& folder) {
-  const QString path = platform::resolveCase(platform::joinPath(folder, QLatin1String(kProgrammeFile)));
+bool holds_programme(const QString& folder) {
+  const QString path = platform::resolve_case(platform::join_path(folder, QLatin1String(kProgrammeFile)));
   return !path.isEmpty() && platform::isFile(path);
 }
 
 // Adds the node of `key` below `parentKey` unless it exists; a new node
 // takes the marker.
-void addNode(WizardTree& tree, const QString& parentKey, const QString& text, QChar marker) {
+void add_node(WizardTree& tree, const QString& parentKey, const QString& text, QChar marker) {
   const QString key = parentKey + text + QLatin1Char('/');
   if (tree.find(key) != nullptr) return;
   tree.nodes.push_back({key, parentKey, text, marker});
 }
 
-WizardTree rootOnly(const workspace::MessageTable& table, int captionMessage) {
+WizardTree root_only(const workspace::MessageTable& table, int captionMessage) {
   WizardTree tree;
   const QString caption = workspace::MSG(table, captionMessage);
   tree.nodes.push_back({caption + QLatin1Char('/'), QString(), caption, QLatin1Char('f')});
@@ -44,21 +44,21 @@ WizardTree rootOnly(const workspace::MessageTable& table, int captionMessage) {
 // nodes; the last component is an item when the folder holds
 // "programme.ini". With `skipTemp`, a last component "temp" of a folder
 // without "programme.ini" is left out.
-WizardTree folderTree(const workspace::MessageTable& table, int captionMessage, const QString& root, bool skipTemp) {
-  WizardTree tree = rootOnly(table, captionMessage);
+WizardTree folder_tree(const workspace::MessageTable& table, int captionMessage, const QString& root, bool skipTemp) {
+  WizardTree tree = root_only(table, captionMessage);
   if (root.isEmpty()) return tree;
   common::FolderTree scan;
   scan.scan(root, false, false);
   const common::StringList dirs = scan.TreeDirsRel;
   for (const QString& rel : dirs) {
-    const QStringList parts = platform::nativeSeparators(rel).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = platform::native_separators(rel).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts[0] == QLatin1String(kRecycleFolder)) continue;
-    const bool item = holdsProgramme(root + rel);
+    const bool item = holds_programme(root + rel);
     QString parentKey = tree.nodes[0].key;
     for (int i = 0; i < parts.size(); ++i) {
       const bool last = i == parts.size() - 1;
       if (last && skipTemp && !item && parts[i].compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) break;
-      addNode(tree, parentKey, parts[i], last && item ? QLatin1Char('t') : QLatin1Char('f'));
+      add_node(tree, parentKey, parts[i], last && item ? QLatin1Char('t') : QLatin1Char('f'));
       parentKey += parts[i] + QLatin1Char('/');
     }
   }
@@ -67,7 +67,7 @@ WizardTree folderTree(const workspace::MessageTable& table, int captionMessage, 
 
 // The index of the name in the list, appended when absent; names that
 // differ only in case are one workspace folder.
-int addUnique(common::StringList& list, const QString& name) {
+int add_unique(common::StringList& list, const QString& name) {
   for (int i = 1; i <= list.upperBound(); ++i) {
     if (same_item_name(list[i], name)) return i;
   }
@@ -75,8 +75,8 @@ int addUnique(common::StringList& list, const QString& name) {
   return list.upperBound();
 }
 
-QString proposedName(const QString& path) {
-  QString name = platform::lastComponent(path);
+QString proposed_name(const QString& path) {
+  QString name = platform::last_component(path);
   name.replace(QLatin1Char(' '), QLatin1Char('_'));
   return name;
 }
@@ -98,27 +98,27 @@ QString WizardTree::node_path(const QString& key) const {
 }
 
 WizardTree template_tree(const workspace::Workspace& state) {
-  return folderTree(state.messages, workspace::msg::kAllTemplates, state.settings.TemplatesFolder, false);
+  return folder_tree(state.messages, workspace::msg::kAllTemplates, state.settings.TemplatesFolder, false);
 }
 
 WizardTree overlay_tree(const workspace::Workspace& state) {
-  return folderTree(state.messages, workspace::msg::kAllOverlays, state.settings.LabelsFolder, true);
+  return folder_tree(state.messages, workspace::msg::kAllOverlays, state.settings.LabelsFolder, true);
 }
 
 WizardTree playlist_tree(const workspace::Workspace& state) {
-  WizardTree tree = rootOnly(state.messages, workspace::msg::kAllPlaylists);
+  WizardTree tree = root_only(state.messages, workspace::msg::kAllPlaylists);
   const QString root = state.settings.PlaylistsFolder;
   if (root.isEmpty()) return tree;
   common::FolderTree scan;
   scan.scan(root, false, false);
   const common::StringList files = scan.TreeFilesRel;
   for (const QString& rel : files) {
-    const QStringList parts = platform::nativeSeparators(rel).split(QLatin1Char('/'));
+    const QStringList parts = platform::native_separators(rel).split(QLatin1Char('/'));
     if (parts.size() != 2 || common::GetExt(parts[1]).toLower() != QLatin1String("kxeve")) continue;
     const QString base = common::GetBaseName(parts[1]);
     if (base.isEmpty()) continue;
-    addNode(tree, tree.nodes[0].key, parts[0], QLatin1Char('f'));
-    addNode(tree, tree.nodes[0].key + parts[0] + QLatin1Char('/'), base, QLatin1Char('t'));
+    add_node(tree, tree.nodes[0].key, parts[0], QLatin1Char('f'));
+    add_node(tree, tree.nodes[0].key + parts[0] + QLatin1Char('/'), base, QLatin1Char('t'));
   }
   return tree;
 }
@@ -151,7 +151,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
   workspace::ExportSelection s = selection();
   const bool item = marker == QLatin1Char('t') && !isRoot;
   if (step == kStepTemplate) {
-    if (item) check_package_name(proposedName(path));
+    if (item) check_package_name(proposed_name(path));
     s.SelTemplates.clear();
     if (item) s.SelTemplates.append(path);
   } else if (step == kStepOverlay) {
@@ -159,7 +159,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
     s.SelOverlayTemplates.clear();
     s.SelTemplates.clear();
     if (item) {
-      check_package_name(proposedName(path));
+      check_package_name(proposed_name(path));
       template_ = overlay_template(owner_.state(), path);
       if (!template_.folder.isEmpty()) {
         s.SelOverlays.append(path);
@@ -176,7 +176,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
       s.SelEvents.clear();
     } else {
       view_.extension = package_extension(PackageKind::kPlaylist);
-      check_package_name(proposedName(path));
+      check_package_name(proposed_name(path));
       s.SelPlaylists.clear();
       s.SelPlaylists.append(path);
       s.SelEvents.clear();
@@ -201,7 +201,7 @@ void ExportSelectionModel::collect_event_items() {
   const QString root = state.settings.PlaylistsFolder;
   for (int e = 1; e <= s.SelEvents.upperBound(); ++e) {
     if (s.SelEvents[e].isEmpty()) continue;
-    const QString file = platform::resolveCase(root + s.SelEvents[e] + QStringLiteral(".KXeve"));
+    const QString file = platform::resolve_case(root + s.SelEvents[e] + QStringLiteral(".KXeve"));
     QStringList overlays;
     if (file.isEmpty() || !event_overlay_names(state.env, file, &overlays)) continue;
     if (overlays.isEmpty()) {
@@ -214,8 +214,8 @@ void ExportSelectionModel::collect_event_items() {
       const QString path = item_path(name);
       const TemplateLookup found = overlay_template(state, path);
       if (found.folder.isEmpty()) continue;
-      const int i = addUnique(s.SelOverlays, path);
-      const int t = addUnique(s.SelTemplates, found.name);
+      const int i = add_unique(s.SelOverlays, path);
+      const int t = add_unique(s.SelTemplates, found.name);
       if (s.SelOverlayTemplates.upperBound() < i) s.SelOverlayTemplates.resize(i);
       s.SelOverlayTemplates[i] = t;
     }

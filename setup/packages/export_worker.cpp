@@ -33,21 +33,21 @@ constexpr int kStagePause = 10;
 constexpr qint64 kMinimumPackageBytes = 10;
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::isFolder(path); }
+bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::is_folder(path); }
 
 // A file of the work folder shares the source's bytes where the file system
 // allows it (a hard link: 7z reads the same bytes, the work folder is only
 // ever removed, never written into); otherwise it is a copy.
-int linkOrCopy(const QString& source, const QString& target) {
-  const QString to = platform::resolveForWrite(target);
+int link_or_copy(const QString& source, const QString& target) {
+  const QString to = platform::resolve_for_write(target);
   if (::link(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) == 0) return platform::kFileOk;
-  return platform::copyFileReplacing(source, to, platform::Flush::kNone);
+  return platform::copy_file_replacing(source, to, platform::Flush::kNone);
 }
 
 // Puts the plain files lying directly in `source` that match the mask and
 // the filter into `destination`; links are left out. A file that cannot be
 // put there ends the folder, as a missing source does.
-void copyFolderFiles(const QString& source, const QString& destination, const QString& mask,
+void copy_folder_files(const QString& source, const QString& destination, const QString& mask,
                      const std::function<bool(const QString&)>& keep) {
   // The walk lets the event loop run: a tree of its own.
   common::FolderTree tree;
@@ -55,24 +55,24 @@ void copyFolderFiles(const QString& source, const QString& destination, const QS
   tree.scan(source, true, true);
   for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
     const QString& path = tree.TreeFiles[i];
-    const QString name = platform::lastComponent(path);
+    const QString name = platform::last_component(path);
     if (QFileInfo(path).isSymLink() || !keep(name)) continue;
-    if (linkOrCopy(path, platform::joinPath(destination, name)) != platform::kFileOk) break;
+    if (link_or_copy(path, platform::join_path(destination, name)) != platform::kFileOk) break;
   }
 }
 
 // The finished package goes to its place: moved when the output folder lies
 // on the work folder's file system (flushed first, so that only a whole
 // package ever takes the place of an older one), copied otherwise.
-int placePackage(const QString& from, const QString& to) {
+int place_package(const QString& from, const QString& to) {
   const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
   const bool flushed = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
-  if (flushed && platform::isFolder(platform::parentFolder(to)) && !platform::isFolder(to) &&
+  if (flushed && platform::is_folder(platform::parent_folder(to)) && !platform::is_folder(to) &&
       std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
     return platform::kFileOk;
   }
-  return platform::copyFileReplacing(from, to);
+  return platform::copy_file_replacing(from, to);
 }
 
 }  // namespace
@@ -96,56 +96,56 @@ void ExportWorker::setState(int32_t state) {
   owner_.change(workspace::Aspect::kPackages, [state](workspace::Workspace& w) { w.packages.ExportState = state; });
 }
 
-void ExportWorker::setJobRunning(bool running) {
+void ExportWorker::set_job_running(bool running) {
   owner_.change(workspace::Aspect::kPackages, [running](workspace::Workspace& w) { w.packages.JobRunning = running; });
 }
 
 void ExportWorker::start() {
-  view_.showStatus(0, StatusPicture::kProgress);
-  view_.showStatus(1, StatusPicture::kNone);
-  view_.showStatus(2, StatusPicture::kNone);
-  view_.showResult(QString());
-  view_.showFile(QString());
-  view_.showFolder(QString());
-  view_.enableButtons(false);
+  view_.show_status(0, StatusPicture::kProgress);
+  view_.show_status(1, StatusPicture::kNone);
+  view_.show_status(2, StatusPicture::kNone);
+  view_.show_result(QString());
+  view_.show_file(QString());
+  view_.show_folder(QString());
+  view_.enable_buttons(false);
   setState(workspace::kExportPreparing);
 }
 
 bool ExportWorker::tick() {
   if (busy_) return true;
   busy_ = true;
-  setJobRunning(true);
+  set_job_running(true);
   bool goOn = true;
   switch (owner_.state().packages.ExportState) {
     case workspace::kExportPreparing:
-      setState(prepareData() ? workspace::kExportPacking : workspace::kExportFailed);
+      setState(prepare_data() ? workspace::kExportPacking : workspace::kExportFailed);
       break;
     case workspace::kExportPacking:
-      setState(packData() ? workspace::kExportWriting : workspace::kExportFailed);
+      setState(pack_data() ? workspace::kExportWriting : workspace::kExportFailed);
       break;
     case workspace::kExportWriting:
-      setState(writePackage() ? workspace::kExportFinished : workspace::kExportFailed);
+      setState(write_package() ? workspace::kExportFinished : workspace::kExportFailed);
       break;
     default:
-      view_.enableButtons(true);
+      view_.enable_buttons(true);
       goOn = false;
       break;
   }
-  setJobRunning(false);
+  set_job_running(false);
   busy_ = false;
   return goOn;
 }
 
-bool ExportWorker::prepareData() {
-  view_.showStatus(0, StatusPicture::kProgress);
+bool ExportWorker::prepare_data() {
+  view_.show_status(0, StatusPicture::kProgress);
   view_.pump(kStagePause);
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
   const workspace::ExportSelection& s = owner_.state().packages.selection;
   const QString temp = ws.TempFolder;
 
   const auto fail = [this] {
-    view_.showStatus(0, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite));
+    view_.show_status(0, StatusPicture::kBad);
+    view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite));
     return false;
   };
 
@@ -157,15 +157,15 @@ bool ExportWorker::prepareData() {
     for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
       const QString to = temp + numbered_folder(workspace::kCataloguePlaylist, i);
       if (!makeFolder(to)) return fail();
-      copyFolderFiles(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything);
+      copy_folder_files(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything);
     }
   } else if (!s.SelEvents.isEmpty()) {
     if (!makeFolder(temp + QStringLiteral("events"))) return fail();
     for (int i = 1; i <= s.SelEvents.upperBound(); ++i) {
       if (s.SelEvents[i].isEmpty()) continue;
-      const QString from = platform::resolveCase(ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve"));
+      const QString from = platform::resolve_case(ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve"));
       const QString to = temp + QStringLiteral("events/%1.KXeve").arg(i);
-      if (from.isEmpty() || QFileInfo(from).isSymLink() || platform::copyFileReplacing(from, to) != platform::kFileOk) {
+      if (from.isEmpty() || QFileInfo(from).isSymLink() || platform::copy_file_replacing(from, to) != platform::kFileOk) {
         return fail();
       }
     }
@@ -176,7 +176,7 @@ bool ExportWorker::prepareData() {
     for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
       const QString to = temp + numbered_folder(workspace::kCatalogueOverlay, i);
       if (!makeFolder(to)) return fail();
-      copyFolderFiles(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), [bindings](const QString& name) {
+      copy_folder_files(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), [bindings](const QString& name) {
         return bindings || name.compare(QLatin1String("bind.ini"), Qt::CaseInsensitive) != 0;
       });
     }
@@ -186,20 +186,20 @@ bool ExportWorker::prepareData() {
     for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
       const QString to = temp + numbered_folder(workspace::kCatalogueTemplate, i);
       if (!makeFolder(to)) return fail();
-      copyFolderFiles(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
+      copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
   if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(owner_.state().env, s))) != 0)
     return fail();
-  view_.showStatus(0, StatusPicture::kGood);
+  view_.show_status(0, StatusPicture::kGood);
   return true;
 }
 
-bool ExportWorker::packData() {
+bool ExportWorker::pack_data() {
   const workspace::ExportSelection& s = owner_.state().packages.selection;
   const QString temp = owner_.state().settings.TempFolder;
-  view_.showStatus(1, StatusPicture::kProgress);
-  view_.showFile(s.PackageName);
+  view_.show_status(1, StatusPicture::kProgress);
+  view_.show_file(s.PackageName);
   view_.pump(kStagePause);
 
   const QString scratch = temp + QLatin1String(kScratchArchive);
@@ -208,36 +208,36 @@ bool ExportWorker::packData() {
   QFile::remove(package);
   const int32_t run = run_batch(temp, QLatin1String(kZipBatch),
                                 zip_batch_lines(seven_zip_batch_name(owner_.env().programFolder)));
-  const bool packed = run == 0 && platform::resolveCase(temp + QLatin1String(kZipError)).isEmpty() &&
+  const bool packed = run == 0 && platform::resolve_case(temp + QLatin1String(kZipError)).isEmpty() &&
                       QFileInfo(scratch).isFile() && QFile::rename(scratch, package) &&
                       QFileInfo(package).size() >= kMinimumPackageBytes;
   if (!packed) {
-    view_.showStatus(1, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
+    view_.show_status(1, StatusPicture::kBad);
+    view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
     return false;
   }
-  view_.showStatus(1, StatusPicture::kGood);
+  view_.show_status(1, StatusPicture::kGood);
   return true;
 }
 
-bool ExportWorker::writePackage() {
+bool ExportWorker::write_package() {
   const workspace::ExportSelection& s = owner_.state().packages.selection;
-  view_.showStatus(2, StatusPicture::kProgress);
-  view_.showFolder(s.PackagePath);
+  view_.show_status(2, StatusPicture::kProgress);
+  view_.show_folder(s.PackagePath);
   view_.pump(kStagePause);
   // The package replaces an older one only when complete (the wizard asked
   // before the run started).
   // Without an output folder the path would name the program's own folder.
   const int error = QDir::isAbsolutePath(s.PackagePath)
-                        ? placePackage(owner_.state().settings.TempFolder + s.PackageName, s.PackagePath)
+                        ? place_package(owner_.state().settings.TempFolder + s.PackageName, s.PackagePath)
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
-    view_.showStatus(2, StatusPicture::kBad);
-    view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
+    view_.show_status(2, StatusPicture::kBad);
+    view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
     return false;
   }
-  view_.showStatus(2, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
+  view_.show_status(2, StatusPicture::kGood);
+  view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
   return true;
 }
 

@@ -36,11 +36,11 @@ class ExportWorker {
   bool running() const;
 
  private:
-  bool prepareData();
-  bool packData();
-  [[nodiscard]] bool writePackage();
+  bool prepare_data();
+  bool pack_data();
+  [[nodiscard]] bool write_package();
   void setState(int32_t state);
-  void setJobRunning(bool running);
+  void set_job_running(bool running);
 
   workspace::StateOwner& owner_;
   WorkerView& view_;

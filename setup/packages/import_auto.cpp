@@ -29,7 +29,7 @@ Clock parts(const QString& text) {
   return c;
 }
 
-QString clockText(const Clock& c) {
+QString clock_text(const Clock& c) {
   return QStringLiteral("%1:%2:%3").arg(c.hours).arg(c.minutes, 2, 10, QLatin1Char('0')).arg(c.seconds, 2, 10, QLatin1Char('0'));
 }
 
@@ -45,21 +45,21 @@ Clock limited(Clock c, int32_t maxHours) {
 QString normalize_period(const QString& text) {
   Clock c = limited(parts(text), 999);
   if (c.hours == 0 && c.minutes == 0) c = Clock{0, 1, 0};
-  return clockText(c);
+  return clock_text(c);
 }
 
-QString normalize_daily_time(const QString& text) { return clockText(limited(parts(text), 23)); }
+QString normalize_daily_time(const QString& text) { return clock_text(limited(parts(text), 23)); }
 
 bool accepts_character(int length, bool hasSelection, bool period) {
   return hasSelection || length < (period ? 9 : 8);
 }
 
 QString import_auto_help_file(const QString& programFolder, const QString& tongue) {
-  const QString folder = platform::withTrailingSeparator(programFolder);
+  const QString folder = platform::with_trailing_separator(programFolder);
   for (const QString& code : {tongue, QStringLiteral("EN")}) {
     // A code is part of a file name: one that would name another folder is passed over.
     if (common::SafeFileName(code) != code || code.contains(QLatin1String(".."))) continue;
-    const QString path = platform::resolveCase(folder + QStringLiteral("ZEB-Setup-ImportAuto_") + code + QStringLiteral(".pdf"));
+    const QString path = platform::resolve_case(folder + QStringLiteral("ZEB-Setup-ImportAuto_") + code + QStringLiteral(".pdf"));
     if (!path.isEmpty() && platform::isFile(path)) return path;
   }
   return QString();
@@ -81,7 +81,7 @@ auto& textValue(Startup& s, ImportAutoText field) {
 }
 
 template <typename Edit>
-void changeStartup(workspace::StateOwner& owner, Edit&& edit) {
+void change_startup(workspace::StateOwner& owner, Edit&& edit) {
   owner.change(workspace::Aspect::kStartup, [&edit](workspace::Workspace& w) { edit(w.startup); });
 }
 
@@ -89,7 +89,7 @@ void changeStartup(workspace::StateOwner& owner, Edit&& edit) {
 
 void set_import_auto_text(workspace::StateOwner& owner, ImportAutoText field, const QString& text) {
   const QString value = common::TrimBlanks(text);
-  changeStartup(owner, [&](workspace::StartupSettings& s) { textValue(s, field) = value; });
+  change_startup(owner, [&](workspace::StartupSettings& s) { textValue(s, field) = value; });
 }
 
 QString import_auto_text(const workspace::Workspace& state, ImportAutoText field) {
@@ -100,11 +100,11 @@ QString import_auto_text(const workspace::Workspace& state, ImportAutoText field
 bool import_auto_password_kept(const workspace::Workspace& state) { return !state.startup.ImportAutoFtpPassword.isEmpty(); }
 
 void set_import_auto_schedule_type(workspace::StateOwner& owner, int32_t type) {
-  changeStartup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
+  change_startup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
 }
 
 void set_import_auto_source_type(workspace::StateOwner& owner, int32_t type) {
-  changeStartup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoType = type; });
+  change_startup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoType = type; });
 }
 
 bool daily_schedule_shown(const workspace::Workspace& state) { return state.startup.ImportAutoScheduleType == 2; }
@@ -116,13 +116,13 @@ int32_t shown_source_frame(const workspace::Workspace& state) {
 
 QString validate_period(workspace::StateOwner& owner, const QString& text) {
   const QString value = normalize_period(text);
-  changeStartup(owner, [&value](workspace::StartupSettings& s) { s.ImportAutoPeriod = value; });
+  change_startup(owner, [&value](workspace::StartupSettings& s) { s.ImportAutoPeriod = value; });
   return value;
 }
 
 QString validate_daily_time(workspace::StateOwner& owner, const QString& text) {
   const QString value = normalize_daily_time(text);
-  changeStartup(owner, [&value](workspace::StartupSettings& s) { s.ImportAutoDailyAt = value; });
+  change_startup(owner, [&value](workspace::StartupSettings& s) { s.ImportAutoDailyAt = value; });
   return value;
 }
 

@@ -38,28 +38,28 @@ constexpr char kBindFile[] = "bind.ini";
 
 using workspace::CatalogueItem;
 
-bool isPlainFile(const QString& path) {
+bool is_plain_file(const QString& path) {
   const QFileInfo info(path);
   return !path.isEmpty() && info.isFile() && !info.isSymLink();
 }
 
 // The existing file `name` in the folder, any letter case; empty when none.
-QString fileIn(const QString& folder, const QString& name) {
-  const QString path = platform::resolveCase(platform::joinPath(folder, name));
-  return isPlainFile(path) ? path : QString();
+QString file_in(const QString& folder, const QString& name) {
+  const QString path = platform::resolve_case(platform::join_path(folder, name));
+  return is_plain_file(path) ? path : QString();
 }
 
 // The entry `relative` below `root` as it is spelt on disk; empty when
 // there is none or when the way to it passes through a link: no look-up of
 // the import follows one.
-QString entryBelow(const QString& root, const QString& relative) {
-  const QString found = platform::resolveCase(root + relative);
-  const QString base = platform::resolveCase(root);
+QString entry_below(const QString& root, const QString& relative) {
+  const QString found = platform::resolve_case(root + relative);
+  const QString base = platform::resolve_case(root);
   if (found.isEmpty() || base.isEmpty()) return QString();
-  return platform::noLinkBelow(base, platform::parentFolder(found)) ? found : QString();
+  return platform::no_link_below(base, platform::parent_folder(found)) ? found : QString();
 }
 
-QString kindPrefix(int32_t kind) {
+QString kind_prefix(int32_t kind) {
   switch (kind) {
     case workspace::kCataloguePlaylist: return QStringLiteral("(p) ");
     case workspace::kCatalogueEvent: return QStringLiteral("(e) ");
@@ -68,15 +68,15 @@ QString kindPrefix(int32_t kind) {
   }
 }
 
-bool deploysFolder(int32_t kind) { return kind != workspace::kCatalogueEvent; }
+bool deploys_folder(int32_t kind) { return kind != workspace::kCatalogueEvent; }
 
-QByteArray readBounded(const QString& path, qint64 limit, bool* ok) {
+QByteArray read_bounded(const QString& path, qint64 limit, bool* ok) {
   QFile file(path);
-  *ok = isPlainFile(path) && QFileInfo(path).size() <= limit && file.open(QIODevice::ReadOnly);
+  *ok = is_plain_file(path) && QFileInfo(path).size() <= limit && file.open(QIODevice::ReadOnly);
   return *ok ? file.read(limit) : QByteArray();
 }
 
-bool templateKeyLine(const QByteArray& line) {
+bool template_key_line(const QByteArray& line) {
   const int eq = line.indexOf('=');
   if (eq < 0) return false;
   const QByteArray key = line.left(eq).trimmed().toLower();
@@ -85,7 +85,7 @@ bool templateKeyLine(const QByteArray& line) {
 
 // The descriptor with its template id, name and time-stamp lines replaced by
 // one line naming `target`; every other line kept.
-QByteArray retargetDescriptor(const QByteArray& text, const QString& target) {
+QByteArray retarget_descriptor(const QByteArray& text, const QString& target) {
   QList<QByteArray> lines = text.split('\n');
   QByteArray out;
   for (int i = 0; i < lines.size(); ++i) {
@@ -93,7 +93,7 @@ QByteArray retargetDescriptor(const QByteArray& text, const QString& target) {
     const bool last = i == lines.size() - 1;
     if (last && line.isEmpty()) break;
     if (line.endsWith('\r')) line.chop(1);
-    if (templateKeyLine(line)) continue;
+    if (template_key_line(line)) continue;
     out += line + "\r\n";
   }
   return out + "Template = " + target.toUtf8() + "\r\n";
@@ -112,10 +112,10 @@ QString item_root(const workspace::WorkspaceSettings& ws, int32_t kind) {
 QString free_copy_name(const QString& root, const QString& name) {
   for (int n = 0;; ++n) {
     const QString candidate = n == 0 ? name : name + QStringLiteral("(%1)").arg(n);
-    const QString existing = entryBelow(root, candidate);
+    const QString existing = entry_below(root, candidate);
     if (existing.isEmpty()) return candidate;
-    if (platform::isRealFolder(existing) &&
-        platform::listFolder(existing, QStringLiteral("*"), platform::EntryKind::Files).isEmpty()) {
+    if (platform::is_real_folder(existing) &&
+        platform::list_folder(existing, QStringLiteral("*"), platform::EntryKind::Files).isEmpty()) {
       return candidate;
     }
   }
@@ -137,7 +137,7 @@ QString ImportSession::recycleFolder(int32_t kind) const {
 }
 
 // Why the catalogue cannot be imported as it stands; empty when it can.
-QString ImportSession::catalogueProblem(const ArchiveListing& listing) const {
+QString ImportSession::catalogue_problem(const ArchiveListing& listing) const {
   const auto listed = listed_items(listing);
   std::set<std::pair<int32_t, int32_t>> numbers;
   std::map<int32_t, std::set<QString>> names;
@@ -148,14 +148,14 @@ QString ImportSession::catalogueProblem(const ArchiveListing& listing) const {
     if (!names[item.Kind].insert(item_path(item.Name).toLower()).second) {
       return QStringLiteral("the catalogue holds names that differ only in case: %1").arg(item.Name);
     }
-    if (deploysFolder(item.Kind) && listed.count({item.Kind, item.Number}) == 0) {
+    if (deploys_folder(item.Kind) && listed.count({item.Kind, item.Number}) == 0) {
       return QStringLiteral("the catalogue names an item the package does not hold: %1").arg(item.Name);
     }
   }
   return QString();
 }
 
-void ImportSession::setJobRunning(bool running) {
+void ImportSession::set_job_running(bool running) {
   owner_.change(workspace::Aspect::kPackages, [running](workspace::Workspace& w) { w.packages.JobRunning = running; });
 }
 
@@ -165,24 +165,24 @@ CatalogueRead ImportSession::read_package_catalogue() {
   owner_.change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
   const QString folder = temp();
   if (folder.isEmpty()) return result;
-  setJobRunning(true);
+  set_job_running(true);
 
   const auto refuse = [this, &result](const QString& reason) {
     owner_.change(workspace::Aspect::kCatalogue, [](workspace::Workspace& w) { w.PackageCatalogue.clear(); });
-    setJobRunning(false);
+    set_job_running(false);
     result.reason = reason;
     return result;
   };
   if (!common::FolderTree().renew(folder, true)) {
-    return refuse(QStringLiteral("the work folder %1 cannot be made").arg(platform::nativeSeparators(folder)));
+    return refuse(QStringLiteral("the work folder %1 cannot be made").arg(platform::native_separators(folder)));
   }
 
-  const QString source = platform::resolveCase(common::TrimBlanks(owner_.state().startup.LastImportFile));
+  const QString source = platform::resolve_case(common::TrimBlanks(owner_.state().startup.LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
   // The work copy holds still while it is checked and unpacked; it is made
   // afresh by every import, so it need not reach the disk.
   if (source.isEmpty() || !QFileInfo(source).isFile() ||
-      platform::copyFileReplacing(source, copy, platform::Flush::kNone) != platform::kFileOk) {
+      platform::copy_file_replacing(source, copy, platform::Flush::kNone) != platform::kFileOk) {
     return refuse(QStringLiteral("the file cannot be read"));
   }
   const QString programFolder = owner_.env().programFolder;
@@ -192,7 +192,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
 
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
-  const QString path = fileIn(folder, QLatin1String(kCatalogueFile));
+  const QString path = file_in(folder, QLatin1String(kCatalogueFile));
   if (run != 0 || path.isEmpty() || QFileInfo(path).size() > kMaxCatalogueBytes) return refuse(QString());
 
   common::List<CatalogueItem> valid;
@@ -200,9 +200,9 @@ CatalogueRead ImportSession::read_package_catalogue() {
     if (valid_item_name(item.Name) && !reserved_item_name(item.Kind, item.Name)) valid.append(item);
   }
   owner_.change(workspace::Aspect::kCatalogue, [&valid](workspace::Workspace& w) { w.PackageCatalogue = valid; });
-  const QString wrong = catalogueProblem(listing);
+  const QString wrong = catalogue_problem(listing);
   if (!wrong.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(wrong));
-  setJobRunning(false);
+  set_job_running(false);
   ticked_.assign(static_cast<size_t>(catalogue().count()), true);
   result.ok = !catalogue().isEmpty();
   return result;
@@ -210,7 +210,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
 
 QStringList ImportSession::lines() const {
   QStringList out;
-  for (const CatalogueItem& item : catalogue()) out << kindPrefix(item.Kind) + item.Name;
+  for (const CatalogueItem& item : catalogue()) out << kind_prefix(item.Kind) + item.Name;
   return out;
 }
 
@@ -239,21 +239,21 @@ ItemLineState ImportSession::click_line(int line) {
   int message = 0;
   switch (item.Kind) {
     case workspace::kCataloguePlaylist: {
-      const QString folder = entryBelow(root, name);
-      exists = platform::isRealFolder(folder) && !platform::listFolder(folder, QStringLiteral("*.kxeve")).isEmpty();
+      const QString folder = entry_below(root, name);
+      exists = platform::is_real_folder(folder) && !platform::list_folder(folder, QStringLiteral("*.kxeve")).isEmpty();
       message = workspace::msg::kPlaylistNewOne;
       break;
     }
     case workspace::kCatalogueEvent:
-      exists = isPlainFile(entryBelow(root, name + QStringLiteral(".kxeve")));
+      exists = is_plain_file(entry_below(root, name + QStringLiteral(".kxeve")));
       message = workspace::msg::kEventNewOne;
       break;
     case workspace::kCatalogueOverlay:
-      exists = isPlainFile(entryBelow(root, name + QStringLiteral("/programme.ini")));
+      exists = is_plain_file(entry_below(root, name + QStringLiteral("/programme.ini")));
       message = workspace::msg::kOverlayNewOne;
       break;
     default:
-      exists = isPlainFile(entryBelow(root, name + QStringLiteral("/programme.ini")));
+      exists = is_plain_file(entry_below(root, name + QStringLiteral("/programme.ini")));
       message = workspace::msg::kTemplateNewOne;
       break;
   }
@@ -279,11 +279,11 @@ bool ImportSession::running() const {
 }
 
 void ImportSession::start_import() {
-  view_.showStatus(0, StatusPicture::kProgress);
-  view_.showStatus(1, StatusPicture::kNone);
-  view_.showResult(QString());
-  view_.clearProgress();
-  view_.enableButtons(false);
+  view_.show_status(0, StatusPicture::kProgress);
+  view_.show_status(1, StatusPicture::kNone);
+  view_.show_result(QString());
+  view_.clear_progress();
+  view_.enable_buttons(false);
   owner_.change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
     w.packages.ImportStarted = true;
     w.packages.ImportState = workspace::kImportUnpacking;
@@ -293,7 +293,7 @@ void ImportSession::start_import() {
 bool ImportSession::tick() {
   if (busy_) return true;
   busy_ = true;
-  setJobRunning(true);
+  set_job_running(true);
   bool goOn = true;
   int32_t next = owner_.state().packages.ImportState;
   switch (next) {
@@ -304,7 +304,7 @@ bool ImportSession::tick() {
       next = deploy() ? workspace::kImportFinished : workspace::kImportFailed;
       break;
     default:
-      view_.enableButtons(true);
+      view_.enable_buttons(true);
       goOn = false;
       break;
   }
@@ -317,10 +317,10 @@ bool ImportSession::tick() {
 }
 
 void ImportSession::fail(int row, const QString& reason) {
-  view_.showStatus(row, StatusPicture::kBad);
+  view_.show_status(row, StatusPicture::kBad);
   QString text = workspace::MSG(owner_.state().messages, workspace::msg::kImportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite);
   if (!reason.isEmpty()) text += kCrLf + reason;
-  view_.showResult(text);
+  view_.show_result(text);
 }
 
 bool ImportSession::unpack() {
@@ -331,15 +331,15 @@ bool ImportSession::unpack() {
   }
   QFile::remove(folder + QLatin1String(kUnzip2Error));
   const QString unpacked = folder + QLatin1String(kUnpackFolder);
-  common::FolderTree().deleteTree(unpacked, false, true);
-  if (folder.isEmpty() || !platform::isRealFolder(folder) || platform::pathExists(unpacked) ||
-      platform::isLink(unpacked) || !platform::makeFolders(unpacked)) {
+  common::FolderTree().delete_tree(unpacked, false, true);
+  if (folder.isEmpty() || !platform::is_real_folder(folder) || platform::path_exists(unpacked) ||
+      platform::is_link(unpacked) || !platform::make_folders(unpacked)) {
     fail(0, QString());
     return false;
   }
   const int32_t run = run_batch(folder, QLatin1String(kUnzip2Batch),
                                 unzip2_batch_lines(seven_zip_batch_name(owner_.env().programFolder), parts));
-  if (run != 0 || !platform::resolveCase(folder + QLatin1String(kUnzip2Error)).isEmpty()) {
+  if (run != 0 || !platform::resolve_case(folder + QLatin1String(kUnzip2Error)).isEmpty()) {
     fail(0, QString());
     return false;
   }
@@ -348,12 +348,12 @@ bool ImportSession::unpack() {
     fail(0, QStringLiteral("The package is refused: %1").arg(problem));
     return false;
   }
-  view_.showStatus(0, StatusPicture::kGood);
-  view_.showStatus(1, StatusPicture::kProgress);
+  view_.show_status(0, StatusPicture::kGood);
+  view_.show_status(1, StatusPicture::kProgress);
   return true;
 }
 
-QString ImportSession::rewriteReferences() {
+QString ImportSession::rewrite_references() {
   const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
   std::vector<const CatalogueItem*> overlays;
   std::vector<const CatalogueItem*> templates;
@@ -373,7 +373,7 @@ QString ImportSession::rewriteReferences() {
     const CatalogueItem& playlist = catalogue()[i];
     if (!ticked(i - 1) || playlist.Kind != workspace::kCataloguePlaylist) continue;
     const QString folder = unpacked + numbered_folder(playlist.Kind, playlist.Number);
-    for (const QString& name : platform::listFolder(folder, QStringLiteral("*.kxeve"))) {
+    for (const QString& name : platform::list_folder(folder, QStringLiteral("*.kxeve"))) {
       const QString file = folder + name;
       QStringList named;
       if (!event_overlay_names(owner_.env(), file, &named)) continue;
@@ -397,10 +397,10 @@ QString ImportSession::rewriteReferences() {
 
   for (const CatalogueItem* overlay : overlays) {
     const QString folder = unpacked + numbered_folder(overlay->Kind, overlay->Number);
-    const QString path = fileIn(folder, QLatin1String(kDescriptorFile));
+    const QString path = file_in(folder, QLatin1String(kDescriptorFile));
     if (path.isEmpty()) continue;
     bool ok = false;
-    const QByteArray text = readBounded(path, kMaxDescriptorBytes, &ok);
+    const QByteArray text = read_bounded(path, kMaxDescriptorBytes, &ok);
     if (!ok) continue;
     const QString named = common::TrimBlanks(common::Utf8Decode(common::GetKeyValue(QString::fromLatin1(text),
                                                                                     QStringLiteral("Template")).toLatin1()));
@@ -411,8 +411,8 @@ QString ImportSession::rewriteReferences() {
     const CatalogueItem* tmpl = targetOf(templates, named);
     if (tmpl == nullptr) continue;
     // A descriptor that already names its target as the rewrite would stays untouched.
-    const QByteArray retargeted = retargetDescriptor(text, tmpl->TargetName);
-    if (retargeted != text && platform::writeFileReplacing(path, retargeted) != platform::kFileOk) {
+    const QByteArray retargeted = retarget_descriptor(text, tmpl->TargetName);
+    if (retargeted != text && platform::write_file_replacing(path, retargeted) != platform::kFileOk) {
       return QStringLiteral("(o) %1: its description could not be given the template's new name").arg(overlay->Name);
     }
   }
@@ -420,19 +420,19 @@ QString ImportSession::rewriteReferences() {
 }
 
 bool ImportSession::deploy() {
-  view_.appendProgress(workspace::MSG(owner_.state().messages, workspace::msg::kPreparingData));
+  view_.append_progress(workspace::MSG(owner_.state().messages, workspace::msg::kPreparingData));
   view_.pump(kItemPause);
 
   owner_.change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
     for (int i = 1; i <= w.PackageCatalogue.upperBound(); ++i) {
       CatalogueItem& item = w.PackageCatalogue[i];
-      if (!ticked(i - 1) || !deploysFolder(item.Kind)) continue;
+      if (!ticked(i - 1) || !deploys_folder(item.Kind)) continue;
       const QString name = item_path(item.Name);
       item.TargetName = item.RenameOnConflict == 1 ? free_copy_name(item_root(w.settings, item.Kind), name) : name;
     }
   });
 
-  const QString refused = rewriteReferences();
+  const QString refused = rewrite_references();
   if (!refused.isEmpty()) {
     fail(1, refused);
     return false;
@@ -443,7 +443,7 @@ bool ImportSession::deploy() {
   std::vector<const CatalogueItem*> deployed;
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     const CatalogueItem& item = catalogue()[i];
-    if (!ticked(i - 1) || !deploysFolder(item.Kind)) continue;
+    if (!ticked(i - 1) || !deploys_folder(item.Kind)) continue;
     DeployItem d;
     d.source = unpacked + numbered_folder(item.Kind, item.Number);
     d.root = item_root(owner_.state().settings, item.Kind);
@@ -451,11 +451,11 @@ bool ImportSession::deploy() {
     d.recycle = recycleFolder(item.Kind);
     d.overwrite = item.RenameOnConflict == 0;
     if (item.Kind == workspace::kCatalogueOverlay && ignoreBindings_) {
-      const QString packed = fileIn(d.source, QLatin1String(kBindFile));
+      const QString packed = file_in(d.source, QLatin1String(kBindFile));
       if (!packed.isEmpty()) QFile::remove(packed);
-      const QString kept = entryBelow(d.root, d.target);
-      const QString existing = platform::isRealFolder(kept) ? fileIn(kept, QLatin1String(kBindFile)) : QString();
-      if (!existing.isEmpty() && platform::copyFileReplacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
+      const QString kept = entry_below(d.root, d.target);
+      const QString existing = platform::is_real_folder(kept) ? file_in(kept, QLatin1String(kBindFile)) : QString();
+      if (!existing.isEmpty() && platform::copy_file_replacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
         fail(1, QStringLiteral("cannot keep the binding of %1").arg(d.target));
         return false;
       }
@@ -467,7 +467,7 @@ bool ImportSession::deploy() {
   Deployment deployment;
   QString error;
   const bool ok = deployment.prepare(items, &error) && deployment.commit([&](int index) {
-    view_.appendProgress(kindPrefix(deployed[static_cast<size_t>(index)]->Kind) + deployed[static_cast<size_t>(index)]->TargetName);
+    view_.append_progress(kind_prefix(deployed[static_cast<size_t>(index)]->Kind) + deployed[static_cast<size_t>(index)]->TargetName);
     view_.pump(kItemPause);
   }, &error);
   if (!ok) {
@@ -476,8 +476,8 @@ bool ImportSession::deploy() {
   }
   workspace::scan_templates(owner_);
   owner_.announce(workspace::Aspect::kTemplates);
-  view_.showStatus(1, StatusPicture::kGood);
-  view_.showResult(workspace::MSG(owner_.state().messages, workspace::msg::kImportedOk));
+  view_.show_status(1, StatusPicture::kGood);
+  view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kImportedOk));
   return true;
 }
 

@@ -88,13 +88,13 @@ class ImportSession {
  private:
   bool unpack();
   bool deploy();
-  QString rewriteReferences();
+  QString rewrite_references();
   void fail(int row, const QString& reason);
   const common::List<workspace::CatalogueItem>& catalogue() const;
   QString temp() const;
   QString recycleFolder(int32_t kind) const;
-  QString catalogueProblem(const ArchiveListing& listing) const;
-  void setJobRunning(bool running);
+  QString catalogue_problem(const ArchiveListing& listing) const;
+  void set_job_running(bool running);
 
   workspace::StateOwner& owner_;
   WorkerView& view_;

@@ -40,7 +40,7 @@ QString numbered_folder(int32_t kind, int32_t number) {
 bool valid_item_name(const QString& name) {
   if (name.isEmpty() || name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))) return false;
   if (name.contains(QLatin1Char(':'))) return false;
-  const QStringList parts = platform::nativeSeparators(name).split(QLatin1Char('/'));
+  const QStringList parts = platform::native_separators(name).split(QLatin1Char('/'));
   for (const QString& part : parts) {
     if (part.isEmpty() || part.startsWith(QLatin1Char('.'))) return false;
     if (common::SafeFileName(part) != part) return false;
@@ -55,7 +55,7 @@ bool reserved_item_name(int32_t kind, const QString& name) {
          workspace::kept_labels_files().contains(first, Qt::CaseInsensitive);
 }
 
-QString item_path(const QString& name) { return platform::nativeSeparators(name); }
+QString item_path(const QString& name) { return platform::native_separators(name); }
 
 bool same_item_name(const QString& a, const QString& b) {
   return QString::compare(item_path(a), item_path(b), Qt::CaseInsensitive) == 0;

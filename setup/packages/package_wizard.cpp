@@ -16,13 +16,13 @@ using workspace::Aspect;
 
 constexpr int kMinimumPackagePath = 4;
 
-bool exportStep(int step) { return step >= kStepTemplate && step <= kStepPlaylist; }
+bool export_step(int step) { return step >= kStepTemplate && step <= kStepPlaylist; }
 
 // The output folder as it is kept: trimmed, with a final separator; an empty
 // text stays empty (no folder chosen).
-QString folderValue(const QString& text) {
+QString folder_value(const QString& text) {
   const QString t = common::TrimBlanks(text);
-  return t.isEmpty() ? QString() : platform::withTrailingSeparator(platform::nativeSeparators(t));
+  return t.isEmpty() ? QString() : platform::with_trailing_separator(platform::native_separators(t));
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ PackageWizard::PackageWizard(workspace::StateOwner& owner, PackageWizardView& vi
       view_(view),
       services_(services),
       selection_(owner),
-      export_(owner, view.exportRows()),
-      import_(owner, view.importRows()) {}
+      export_(owner, view.export_rows()),
+      import_(owner, view.import_rows()) {}
 
 PackageWizard::~PackageWizard() = default;
 
@@ -92,7 +92,7 @@ void PackageWizard::fill_tree() {
 }
 
 void PackageWizard::choose_node(const QString& key) {
-  if (updating_ || !exportStep(step_)) return;
+  if (updating_ || !export_step(step_)) return;
   const WizardNode* node = tree_.find(key);
   if (node == nullptr) return;
   selection_.choose_node(step_, tree_.node_path(key), node->marker, node->parentKey.isEmpty());
@@ -107,14 +107,14 @@ void PackageWizard::name_edited(const QString& text) {
 
 void PackageWizard::folder_edited(const QString& text) {
   if (updating_) return;
-  const QString folder = folderValue(text);
+  const QString folder = folder_value(text);
   owner_.change(Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   view_.refresh(WizardPart::kExportFields);
 }
 
 void PackageWizard::cmdEXPORT_DIR_Click() {
   const QString folder = export_folder();
-  const QString start = folder.size() > 1 && platform::isFolder(folder) ? folder : QString();
+  const QString start = folder.size() > 1 && platform::is_folder(folder) ? folder : QString();
   const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFolder), start);
   if (!chosen.isEmpty()) folder_edited(chosen);
 }
@@ -126,10 +126,10 @@ void PackageWizard::set_include_bindings(bool on) {
 }
 
 void PackageWizard::cmdEXPORT_Click() {
-  if (!exportStep(step_) || worker_running() || !export_view().exportEnabled[step_ - kStepTemplate]) return;
+  if (!export_step(step_) || worker_running() || !export_view().exportEnabled[step_ - kStepTemplate]) return;
   if (!selection_.prepare_export(step_)) return;
   const QString path = owner_.state().packages.selection.PackagePath;
-  if (!platform::resolveCase(path).isEmpty()) {
+  if (!platform::resolve_case(path).isEmpty()) {
     QString text = workspace::MSG(owner_.state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
     const workspace::Answer answer = owner_.services().ask(
@@ -138,12 +138,12 @@ void PackageWizard::cmdEXPORT_Click() {
   }
   returnStep_ = step_;
   export_.start();
-  view_.runTimer(WorkerTimer::kExport, true);
+  view_.run_timer(WorkerTimer::kExport, true);
   show_step(kStepExportRun);
 }
 
 void PackageWizard::export_tick() {
-  if (!export_.tick()) view_.runTimer(WorkerTimer::kExport, false);
+  if (!export_.tick()) view_.run_timer(WorkerTimer::kExport, false);
 }
 
 // ---- Step 6 ----
@@ -190,13 +190,13 @@ bool PackageWizard::import_next_enabled() const {
 void PackageWizard::cmdNEXT_SELECT_IMPORT_Click() {
   if (!import_next_enabled() || worker_running()) return;
   import_.start_import();
-  view_.runTimer(WorkerTimer::kImport, true);
+  view_.run_timer(WorkerTimer::kImport, true);
   show_step(kStepImportRun);
 }
 
 void PackageWizard::import_tick() {
   if (updating_) return;
-  if (!import_.tick()) view_.runTimer(WorkerTimer::kImport, false);
+  if (!import_.tick()) view_.run_timer(WorkerTimer::kImport, false);
 }
 
 // ---- Moving between steps ----
@@ -204,7 +204,7 @@ void PackageWizard::import_tick() {
 void PackageWizard::show_step(int step) {
   step_ = step;
   view_.showStep(step);
-  if (exportStep(step)) fill_tree();
+  if (export_step(step)) fill_tree();
   if (step == kStepSelectImport) read_catalogue();
   if (step == kStepAction) view_.refresh(WizardPart::kAction);
 }
@@ -222,7 +222,7 @@ void PackageWizard::next() {
 
 void PackageWizard::back() {
   if (worker_running()) return;
-  if (exportStep(step_) || step_ == kStepSelectImport) show_step(kStepAction);
+  if (export_step(step_) || step_ == kStepSelectImport) show_step(kStepAction);
   else if (step_ == kStepExportRun) show_step(returnStep_);
   else if (step_ == kStepImportRun) show_step(kStepSelectImport);
 }
@@ -237,9 +237,9 @@ bool PackageWizard::worker_running() const { return export_.running() || import_
 void PackageWizard::cmdCANCEL_Click() {
   if (worker_running() || closed_) return;
   closed_ = true;
-  view_.runTimer(WorkerTimer::kExport, false);
-  view_.runTimer(WorkerTimer::kImport, false);
-  view_.closeWizard();
+  view_.run_timer(WorkerTimer::kExport, false);
+  view_.run_timer(WorkerTimer::kImport, false);
+  view_.close_wizard();
 }
 
 bool PackageWizard::import_started() const { return owner_.state().packages.ImportStarted; }

@@ -49,10 +49,10 @@ class PackageWizardView {
   virtual void showStep(int step) = 0;
   virtual void refresh(WizardPart part) = 0;
   // The status rows of steps 5 and 7.
-  virtual WorkerView& exportRows() = 0;
-  virtual WorkerView& importRows() = 0;
-  virtual void runTimer(WorkerTimer timer, bool on) = 0;
-  virtual void closeWizard() = 0;
+  virtual WorkerView& export_rows() = 0;
+  virtual WorkerView& import_rows() = 0;
+  virtual void run_timer(WorkerTimer timer, bool on) = 0;
+  virtual void close_wizard() = 0;
 };
 
 // Step 6 as the window shows it.

@@ -16,14 +16,14 @@ namespace packages {
 
 namespace {
 
-QString bankFile(const QString& overlayFolder, const char* name) {
-  return platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/") + QLatin1String(name);
+QString bank_file(const QString& overlayFolder, const char* name) {
+  return platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/") + QLatin1String(name);
 }
 
 int boundCount(const workspace::Workspace& state) { return state.machines.BoundMachines.count(); }
 
 // The IP Settings of bound output i, or "" when it names no machine.
-QString ipSettings(const workspace::Workspace& state, int i) {
+QString ip_settings(const workspace::Workspace& state, int i) {
   const workspace::MachinesState& m = state.machines;
   if (i < 1 || i > m.BoundMachines.upperBound()) return QString();
   const int index = m.BoundMachines[i];
@@ -32,25 +32,25 @@ QString ipSettings(const workspace::Workspace& state, int i) {
 }
 
 // The target's files of output i that exist already.
-bool anyTargetExists(const workspace::Workspace& state, const QString& folder, int i) {
+bool any_target_exists(const workspace::Workspace& state, const QString& folder, int i) {
   for (const QString& name : {usb_image_name(state, i), usb_markup_name(state, i), usb_ppcat_name(state, i)}) {
-    if (!platform::resolveCase(folder + name).isEmpty()) return true;
+    if (!platform::resolve_case(folder + name).isEmpty()) return true;
   }
   return false;
 }
 
-bool replaceFile(const QString& source, const QString& target) {
-  return platform::copyFileReplacing(source, platform::resolveForWrite(target)) == platform::kFileOk;
+bool replace_file(const QString& source, const QString& target) {
+  return platform::copy_file_replacing(source, platform::resolve_for_write(target)) == platform::kFileOk;
 }
 
 }  // namespace
 
-QString bank_image_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.image"); }
-QString bank_markup_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.markup"); }
-QString bank_ppcat_file(const QString& overlayFolder) { return bankFile(overlayFolder, "temp.ppcat"); }
+QString bank_image_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.image"); }
+QString bank_markup_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.markup"); }
+QString bank_ppcat_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.ppcat"); }
 
 QString usb_base_name(const workspace::Workspace& state, int i) {
-  QString rest = ipSettings(state, i);
+  QString rest = ip_settings(state, i);
   QString addressPort = common::GetToken(rest, QStringLiteral(" "));
   common::GetToken(rest, QStringLiteral(" "));  // the protocol word
   const QString channelField = common::GetToken(rest, QStringLiteral(" "));
@@ -94,21 +94,21 @@ QStringList usb_mount_points(const workspace::Workspace& state) {
   candidates << QStringLiteral("/media") << QStringLiteral("/mnt");
   QStringList found;
   for (const QString& c : candidates) {
-    if (platform::isFolder(c)) found << platform::withTrailingSeparator(c);
+    if (platform::is_folder(c)) found << platform::with_trailing_separator(c);
   }
   return found;
 }
 
 QString usb_picker_start(const workspace::Workspace& state) {
   const QString last = state.startup.LastUSBDrive;
-  if (last.size() >= 3 && platform::isFolder(last)) return last;
+  if (last.size() >= 3 && platform::is_folder(last)) return last;
   const QStringList mounts = usb_mount_points(state);
   if (!mounts.isEmpty()) return mounts.first();
   return state.settings.RootFolder;
 }
 
 void set_usb_folder(workspace::StateOwner& owner, const QString& folder) {
-  const QString stored = platform::withTrailingSeparator(platform::nativeSeparators(folder));
+  const QString stored = platform::with_trailing_separator(platform::native_separators(folder));
   owner.change(workspace::Aspect::kStartup, [&stored](workspace::Workspace& w) { w.startup.LastUSBDrive = stored; });
 }
 
@@ -123,7 +123,7 @@ UsbExportResult export_usb_files(workspace::StateOwner& owner) {
   }
   for (int i = 1; i <= boundCount(state); ++i) {
     const QString image = folder + usb_image_name(state, i);
-    if (anyTargetExists(state, folder, i)) {
+    if (any_target_exists(state, folder, i)) {
       const workspace::Answer answer = owner.services().ask(
           workspace::MSG(state.messages, workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(state.messages, workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
       if (answer != workspace::Answer::kOk) {
@@ -132,18 +132,18 @@ UsbExportResult export_usb_files(workspace::StateOwner& owner) {
       }
     }
     result.failedTarget = image;
-    if (!replaceFile(bank_image_file(overlay), image) || !replaceFile(bank_markup_file(overlay), folder + usb_markup_name(state, i))) {
+    if (!replace_file(bank_image_file(overlay), image) || !replace_file(bank_markup_file(overlay), folder + usb_markup_name(state, i))) {
       result.outcome = UsbExportResult::kFailed;
       return result;
     }
     const QString ppcat = folder + usb_ppcat_name(state, i);
     if (usb_with_ppcat(state)) {
-      if (!replaceFile(bank_ppcat_file(overlay), ppcat)) {
+      if (!replace_file(bank_ppcat_file(overlay), ppcat)) {
         result.outcome = UsbExportResult::kFailed;
         return result;
       }
     } else {
-      const QString old = platform::resolveCase(ppcat);
+      const QString old = platform::resolve_case(ppcat);
       if (!old.isEmpty()) QFile::remove(old);
     }
   }
@@ -161,17 +161,17 @@ UsbExportDialog::UsbExportDialog(workspace::StateOwner& owner, UsbExportView& vi
     : owner_(owner), view_(view), services_(services) {}
 
 void UsbExportDialog::Form_Load() {
-  view_.showFolder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
-  view_.showFiles(QString());
-  view_.showDone(QString());
+  view_.show_folder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
+  view_.show_files(QString());
+  view_.show_done(QString());
   view_.showPicture(UsbPicture::kNone);
   if (boundCount(owner_.state()) == 0) {
     owner_.services().ask(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportFilesNo), workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk,
                                         workspace::BoxIcon::kExclamation);
-    view_.closeSoon();
+    view_.close_soon();
     return;
   }
-  view_.showFiles(usb_file_list(owner_.state()));
+  view_.show_files(usb_file_list(owner_.state()));
 }
 
 void UsbExportDialog::cmdFOLDER_Click() {
@@ -179,32 +179,32 @@ void UsbExportDialog::cmdFOLDER_Click() {
   const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb), usb_picker_start(owner_.state()));
   if (chosen.isEmpty()) return;
   set_usb_folder(owner_, chosen);
-  view_.showFolder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
-  view_.showDone(QString());
+  view_.show_folder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
+  view_.show_done(QString());
   view_.showPicture(UsbPicture::kNone);
 }
 
 void UsbExportDialog::cmdEXPORT_Click() {
   if (busy_) return;
   busy_ = true;
-  view_.showDone(QString());
+  view_.show_done(QString());
   view_.showPicture(UsbPicture::kHourglass);
-  view_.enableButtons(false);
-  view_.showDone(workspace::MSG(owner_.state().messages, workspace::msg::kProgressWait));
+  view_.enable_buttons(false);
+  view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kProgressWait));
   view_.pump();
   const UsbExportResult result = export_usb_files(owner_);
   const auto failed = [this](const QString& text) {
     owner_.services().ask(text, workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
-    view_.showDone(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
+    view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
     view_.showPicture(UsbPicture::kBad);
   };
   switch (result.outcome) {
     case UsbExportResult::kDone:
-      view_.showDone(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
+      view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
       view_.showPicture(UsbPicture::kOk);
       break;
     case UsbExportResult::kCancelled:
-      view_.showDone(QString());
+      view_.show_done(QString());
       view_.showPicture(UsbPicture::kNone);
       break;
     case UsbExportResult::kNoFolder:
@@ -214,7 +214,7 @@ void UsbExportDialog::cmdEXPORT_Click() {
       failed(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\n") + result.failedTarget);
       break;
   }
-  view_.enableButtons(true);
+  view_.enable_buttons(true);
   busy_ = false;
 }
 

@@ -65,17 +65,17 @@ enum class UsbPicture { kNone, kHourglass, kOk, kBad };
 class UsbExportView {
  public:
   virtual ~UsbExportView() = default;
-  virtual void showFolder(const QString& text) = 0;  // txtFOLDER
-  virtual void showFiles(const QString& text) = 0;   // txtFILES
-  virtual void showDone(const QString& text) = 0;    // labDONE
+  virtual void show_folder(const QString& text) = 0;  // txtFOLDER
+  virtual void show_files(const QString& text) = 0;   // txtFILES
+  virtual void show_done(const QString& text) = 0;    // labDONE
   // imgHOURGLASS, imgOK, imgBAD: at most one of them shown.
   virtual void showPicture(UsbPicture picture) = 0;
   // "Select", "Export files" and "Exit".
-  virtual void enableButtons(bool enabled) = 0;
+  virtual void enable_buttons(bool enabled) = 0;
   // One pass of the message loop, so that what was shown is drawn.
   virtual void pump() = 0;
   // Timer_UNLOAD: the dialog closes a moment later.
-  virtual void closeSoon() = 0;
+  virtual void close_soon() = 0;
 };
 
 class UsbExportDialog {

@@ -14,15 +14,15 @@ class WorkerView {
   virtual ~WorkerView() = default;
   // Rows: export 0 preparing, 1 packing, 2 writing; import 0 unpacking,
   // 1 deploying.
-  virtual void showStatus(int row, StatusPicture picture) = 0;
-  virtual void showResult(const QString& text) = 0;
+  virtual void show_status(int row, StatusPicture picture) = 0;
+  virtual void show_result(const QString& text) = 0;
   // The export's package name and output path; the import's progress lines.
-  virtual void showFile(const QString& text) = 0;
-  virtual void showFolder(const QString& text) = 0;
-  virtual void appendProgress(const QString& line) = 0;
-  virtual void clearProgress() = 0;
+  virtual void show_file(const QString& text) = 0;
+  virtual void show_folder(const QString& text) = 0;
+  virtual void append_progress(const QString& line) = 0;
+  virtual void clear_progress() = 0;
   // "Done", "< BACK" and "Close Wizard".
-  virtual void enableButtons(bool enabled) = 0;
+  virtual void enable_buttons(bool enabled) = 0;
   // Lets the window handle its pending messages, then waits `pauseMs`.
   virtual void pump(int pauseMs) = 0;
 };

@@ -33,7 +33,7 @@ quint64 number(const QByteArray& bytes, qint64 at, int size) {
 
 bool fits(const QByteArray& bytes, qint64 at, qint64 size) { return at >= 0 && size >= 0 && at + size <= bytes.size(); }
 
-QByteArray readAt(QFile& file, qint64 at, qint64 size) {
+QByteArray read_at(QFile& file, qint64 at, qint64 size) {
   if (at < 0 || size < 0 || at + size > file.size() || !file.seek(at)) return QByteArray();
   QByteArray out = file.read(size);
   return out.size() == size ? out : QByteArray();
@@ -55,12 +55,12 @@ qint64 findEnd(const QByteArray& tail) {
   return -1;
 }
 
-DirectoryPlace zip64Place(QFile& file, const QByteArray& tail, qint64 end) {
+DirectoryPlace zip64_place(QFile& file, const QByteArray& tail, qint64 end) {
   DirectoryPlace place;
   const qint64 locator = end - kZip64LocatorSize;
   if (!fits(tail, locator, kZip64LocatorSize) || number(tail, locator, 4) != kZip64LocatorSignature) return place;
   if (number(tail, locator + 4, 4) != 0 || number(tail, locator + 16, 4) > 1) return place;
-  const QByteArray record = readAt(file, static_cast<qint64>(number(tail, locator + 8, 8)), kZip64EndSize);
+  const QByteArray record = read_at(file, static_cast<qint64>(number(tail, locator + 8, 8)), kZip64EndSize);
   if (record.isEmpty() || number(record, 0, 4) != kZip64EndSignature) return place;
   if (number(record, 16, 4) != 0 || number(record, 20, 4) != 0 || number(record, 24, 8) != number(record, 32, 8)) {
     return place;
@@ -72,9 +72,9 @@ DirectoryPlace zip64Place(QFile& file, const QByteArray& tail, qint64 end) {
   return place;
 }
 
-DirectoryPlace directoryPlace(QFile& file) {
+DirectoryPlace directory_place(QFile& file) {
   const qint64 tailSize = std::min<qint64>(file.size(), kEndSize + kMaxComment + kZip64LocatorSize);
-  const QByteArray tail = readAt(file, file.size() - tailSize, tailSize);
+  const QByteArray tail = read_at(file, file.size() - tailSize, tailSize);
   const qint64 end = tail.isEmpty() ? -1 : findEnd(tail);
   if (end < 0) return DirectoryPlace();
   if (number(tail, end + 4, 2) != 0 || number(tail, end + 6, 2) != 0 ||
@@ -87,12 +87,12 @@ DirectoryPlace directoryPlace(QFile& file) {
   place.offset = number(tail, end + 16, 4);
   place.ok = true;
   if (place.entries == 0xFFFF || place.size == 0xFFFFFFFFu || place.offset == 0xFFFFFFFFu) {
-    return zip64Place(file, tail, end);
+    return zip64_place(file, tail, end);
   }
   return place;
 }
 
-bool readRecords(const QByteArray& directory, quint64 count, std::vector<ZipDirectoryEntry>& entries) {
+bool read_records(const QByteArray& directory, quint64 count, std::vector<ZipDirectoryEntry>& entries) {
   qint64 at = 0;
   for (quint64 i = 0; i < count; ++i) {
     if (!fits(directory, at, kDirectoryRecordSize) || number(directory, at, 4) != kDirectorySignature) return false;
@@ -115,16 +115,16 @@ ZipDirectory read_zip_directory(const QString& archive, qint64 maxBytes, int max
   ZipDirectory out;
   QFile file(archive);
   if (!file.open(QIODevice::ReadOnly)) return out;
-  const DirectoryPlace place = directoryPlace(file);
+  const DirectoryPlace place = directory_place(file);
   if (!place.ok || place.entries > static_cast<quint64>(std::max(maxEntries, 0)) ||
       place.size > static_cast<quint64>(std::clamp<qint64>(maxBytes, 0, INT_MAX)) ||
       place.offset + place.size > static_cast<quint64>(file.size())) {
     return out;
   }
-  const QByteArray directory = readAt(file, static_cast<qint64>(place.offset), static_cast<qint64>(place.size));
+  const QByteArray directory = read_at(file, static_cast<qint64>(place.offset), static_cast<qint64>(place.size));
   if (directory.size() != static_cast<int>(place.size)) return out;
   out.entries.reserve(static_cast<size_t>(place.entries));
-  out.ok = readRecords(directory, place.entries, out.entries);
+  out.ok = read_records(directory, place.entries, out.entries);
   if (!out.ok) out.entries.clear();
   return out;
 }

@@ -52,7 +52,7 @@ struct Rates {
 };
 
 int64_t size_of(const QString& path) {
-  const QString found = platform::existingFile(path);
+  const QString found = platform::existing_file(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
@@ -66,7 +66,7 @@ void tell(workspace::StateOwner& owner, int text, const QString& detail, int tit
 // line, each held to 0..32767 ms.
 std::vector<int32_t> times_delays(const QString& path) {
   std::vector<int32_t> delays;
-  QFile file(platform::existingFile(path));
+  QFile file(platform::existing_file(path));
   if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return delays;
   const QStringList lines = common::AnsiText(file.read(kMaxTimesBytes)).split(QLatin1Char('\n'));
   for (int i = 1; i < lines.size(); ++i) {
@@ -228,7 +228,7 @@ QByteArray catalogue_name(const QString& name) {
 }  // namespace
 
 QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder) {
-  const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
+  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
   if (size_of(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
   if (size_of(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
   QString missing = QStringLiteral("programme.ini");
@@ -244,7 +244,7 @@ QString missing_markup_item(const workspace::Workspace& w, const QString& overla
 
 QByteArray markup_bytes(const workspace::Workspace& w, const QString& overlayFolder, const ScreenValues& screen,
                         std::vector<int32_t>& indexes) {
-  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const QString folder = platform::with_trailing_separator(overlayFolder);
   const Rates rates(screen.Fps);
   QByteArray out("\xA5\x00\x00\x03\x00\x00\x00\x00", 8);
   indexes.clear();
@@ -277,10 +277,10 @@ QByteArray catalogue_bytes(const common::List<Programme>& programmes, const std:
 
 MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues& screen) {
   const workspace::Workspace& w = owner.state();
-  const QString folder = platform::withTrailingSeparator(w.overlay.OverlayFolder);
+  const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   for (const char* name : {"temp.markup", "screen.used"}) {
-    const QString old = platform::existingFile(temp + QLatin1String(name));
+    const QString old = platform::existing_file(temp + QLatin1String(name));
     if (!old.isEmpty()) QFile::remove(old);
   }
   const QString missing = missing_markup_item(w, folder);
@@ -297,27 +297,27 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   const QByteArray markup = markup_bytes(w, folder, screen, indexes);
   QStringList unwritten;
   const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
-    if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) unwritten << path;
+    if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) unwritten << path;
   };
   put(temp + QStringLiteral("temp.markup"), markup);
 
   // The catalogue (two or more programmes); else an old one must go.
-  const QString oldCatalogue = platform::existingFile(temp + QStringLiteral("temp.ppcat"));
+  const QString oldCatalogue = platform::existing_file(temp + QStringLiteral("temp.ppcat"));
   const bool oldRemoved = oldCatalogue.isEmpty() || QFile::remove(oldCatalogue);
   if (w.programmes.Programmes.count() >= 2) {
     put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(w.programmes.Programmes, indexes));
   } else if (!oldRemoved) {
     unwritten << oldCatalogue;
   }
-  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existing_file(folder + QStringLiteral("programme.ini"));
   if (!programme.isEmpty() &&
-      platform::copyFileReplacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
+      platform::copy_file_replacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
     unwritten << temp + QStringLiteral("programme.used");
   }
   put(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
   if (unwritten.isEmpty()) return MarkupOutcome::kBuilt;
   // Without its markup no load goes out: the callers look for the file.
-  const QString written = platform::existingFile(temp + QStringLiteral("temp.markup"));
+  const QString written = platform::existing_file(temp + QStringLiteral("temp.markup"));
   if (!written.isEmpty()) QFile::remove(written);
   tell(owner, msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
   return MarkupOutcome::kNotWritten;

@@ -49,7 +49,7 @@ std::vector<KeyColumn> sorted_keys(const workspace::ProductFields& products) {
 }  // namespace
 
 QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const QString& templateName) {
-  const QString folder = platform::withTrailingSeparator(settings.TemplatesFolder) + templateName;
+  const QString folder = platform::with_trailing_separator(settings.TemplatesFolder) + templateName;
   QDateTime newest = common::NoFileDate();
   for (const char* pattern : {"*.psd", "*.gif", "*.png"}) {
     newest = std::max(newest, common::NewestFileDate(folder, QLatin1String(pattern), false));
@@ -61,11 +61,11 @@ QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const
   QString text = kDescriptorHeader + kCrLf + QStringLiteral("[DATA]") + kCrLf;
   const workspace::ProductFields& products = w.pipeline.products;
   for (const KeyColumn& k : sorted_keys(products)) {
-    const QString value = common::TrimBlanks(workspace::oneLineValue(product_value(products, entry, k.column)));
-    text += workspace::oneLineValue(k.key) + QStringLiteral(" = ") + value + kCrLf;
+    const QString value = common::TrimBlanks(workspace::one_line_value(product_value(products, entry, k.column)));
+    text += workspace::one_line_value(k.key) + QStringLiteral(" = ") + value + kCrLf;
   }
-  if (!tid.isEmpty()) text += QStringLiteral("TemplateTID = ") + workspace::oneLineValue(tid) + kCrLf;
-  text += QStringLiteral("Template = ") + workspace::oneLineValue(templateName.toLower()) + kCrLf;
+  if (!tid.isEmpty()) text += QStringLiteral("TemplateTID = ") + workspace::one_line_value(tid) + kCrLf;
+  text += QStringLiteral("Template = ") + workspace::one_line_value(templateName.toLower()) + kCrLf;
   text += QStringLiteral("TemplateTimeStamp = ") + common::TimeStamp(newest_source_date(w.settings, templateName)) + kCrLf;
   return common::Utf8Encode(text);
 }
@@ -73,7 +73,7 @@ QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const
 bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
                    const QString& tid) {
   const QByteArray bytes = save_tv_descr_ini(owner.state(), entry, templateName, tid);
-  if (platform::writeFileReplacing(platform::resolveForWrite(path), bytes) != platform::kFileOk) return false;
+  if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) return false;
   owner.change(workspace::Aspect::kOverlay,
                [&bytes](workspace::Workspace& w) { w.overlay.DescriptorText = QString::fromLatin1(bytes); });
   return true;

@@ -23,14 +23,14 @@ namespace pipeline {
 namespace {
 
 int64_t file_size(const QString& path) {
-  const QString real = platform::existingFile(path);
+  const QString real = platform::existing_file(path);
   return real.isEmpty() ? 0 : QFileInfo(real).size();
 }
 
 bool delete_all(const QString& folder, const QString& pattern) {
-  const QString real = platform::resolveCase(folder);
-  for (const QString& name : platform::listFolder(real, pattern)) {
-    if (!QFile::remove(platform::joinPath(real, name))) return false;
+  const QString real = platform::resolve_case(folder);
+  for (const QString& name : platform::list_folder(real, pattern)) {
+    if (!QFile::remove(platform::join_path(real, name))) return false;
   }
   return true;
 }
@@ -38,7 +38,7 @@ bool delete_all(const QString& folder, const QString& pattern) {
 }  // namespace
 
 int32_t render_outdated(const QString& overlayFolder) {
-  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const QString folder = platform::with_trailing_separator(overlayFolder);
   const QDateTime frames = std::max(common::NewestFileDate(folder, QStringLiteral("*.times"), false),
                                     common::NewestFileDate(folder, QStringLiteral("*.png"), false));
   const QDateTime image = common::NewestFileDate(folder + QStringLiteral("temp"), QStringLiteral("*.image"), false);
@@ -47,15 +47,15 @@ int32_t render_outdated(const QString& overlayFolder) {
 }
 
 bool markup_outdated(const QString& overlayFolder) {
-  const QString folder = platform::withTrailingSeparator(overlayFolder);
-  if (platform::existingFile(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
-  const QString used = platform::existingFile(folder + QStringLiteral("temp/programme.used"));
+  const QString folder = platform::with_trailing_separator(overlayFolder);
+  if (platform::existing_file(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
+  const QString used = platform::existing_file(folder + QStringLiteral("temp/programme.used"));
   if (used.isEmpty()) return true;
-  const QString screen = platform::existingFile(folder + QStringLiteral("temp/screen.used"));
+  const QString screen = platform::existing_file(folder + QStringLiteral("temp/screen.used"));
   if (!screen.isEmpty() && QString::fromLatin1(common::ReadFileText(screen)) != screen_text(overlay_screen(folder))) {
     return true;
   }
-  const QString programme = platform::existingFile(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existing_file(folder + QStringLiteral("programme.ini"));
   return !programme.isEmpty() && QFileInfo(programme).lastModified() > QFileInfo(used).lastModified();
 }
 
@@ -70,13 +70,13 @@ bool is_font_error(const QString& errorText) {
 }
 
 bool rendered_frames_complete(const QString& overlayFolder) {
-  const QString folder = platform::resolveCase(overlayFolder);
+  const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return false;
-  for (const QString& times : platform::listFolder(folder, QStringLiteral("*.times"))) {
-    const FrameFiles frames = frame_file_names(platform::withTrailingSeparator(folder), times);
+  for (const QString& times : platform::list_folder(folder, QStringLiteral("*.times"))) {
+    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
     if (!frames.readable) return false;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
-      if (platform::existingFile(platform::joinPath(folder, frames.names[n])).isEmpty()) return false;
+      if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) return false;
     }
   }
   return true;
@@ -88,9 +88,9 @@ namespace {
 // "pictor1.end.state" (its lines put into the state) and "temp/temp.image".
 workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder) {
   workspace::RenderResult r;
-  const QString folder = platform::withTrailingSeparator(overlayFolder);
+  const QString folder = platform::with_trailing_separator(overlayFolder);
   if (overlayFolder.isEmpty()) return r;
-  const QString endState = platform::existingFile(folder + QStringLiteral("pictor1.end.state"));
+  const QString endState = platform::existing_file(folder + QStringLiteral("pictor1.end.state"));
   if (endState.isEmpty()) return r;
 
   r.RenderTime = QFileInfo(endState).lastModified();

@@ -28,14 +28,14 @@ constexpr int32_t kShellStarted = 32;
 LaneStart shell_start(const QString& folder, const QString& batch) {
   qint64 runner = 0;
   if (common::ShellOpen(batch, folder, &runner) <= kShellStarted) return {};
-  return {true, platform::detachedGroup(runner)};
+  return {true, platform::detached_group(runner)};
 }
 
-QString prefix_path(const LaneTask& t) { return platform::withTrailingSeparator(t.Folder) + t.StatePrefix; }
+QString prefix_path(const LaneTask& t) { return platform::with_trailing_separator(t.Folder) + t.StatePrefix; }
 
 void remove_stale_states(const LaneTask& t) {
-  const QString folder = platform::withTrailingSeparator(t.Folder);
-  for (const QString& name : platform::listFolder(folder, t.StatePrefix + QStringLiteral(".*.state"))) {
+  const QString folder = platform::with_trailing_separator(t.Folder);
+  for (const QString& name : platform::list_folder(folder, t.StatePrefix + QStringLiteral(".*.state"))) {
     QFile::remove(folder + name);
   }
 }
@@ -102,7 +102,7 @@ void JobLaneRunner::set_timer(bool on) {
 }
 
 void JobLaneRunner::watch(const QString& folder) {
-  const QString path = platform::withoutTrailingSeparator(folder);
+  const QString path = platform::without_trailing_separator(folder);
   if (!watcher_.directories().contains(path)) watcher_.addPath(path);
 }
 
@@ -123,7 +123,7 @@ void JobLaneRunner::lane_init() {
 void JobLaneRunner::lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix,
                                   const QString& key, const QString& extra) {
   LaneTask t;
-  t.Folder = platform::withTrailingSeparator(folder);
+  t.Folder = platform::with_trailing_separator(folder);
   t.BatchFile = batchFile;
   t.StatePrefix = statePrefix;
   t.Key = key;
@@ -184,13 +184,13 @@ bool JobLaneRunner::key_running(const QString& key) const {
 
 void JobLaneRunner::end_child(const LaneTask& task) {
   if (task.ChildGroup <= 0) return;
-  platform::endDetachedGroup(task.ChildGroup);
+  platform::end_detached_group(task.ChildGroup);
   if (!task.Key.isEmpty()) ending_.append({task.Key, task.ChildGroup});
 }
 
 bool JobLaneRunner::key_ending(const QString& key) {
   ending_.erase(std::remove_if(ending_.begin(), ending_.end(),
-                               [](const Ending& e) { return !platform::detachedGroupAlive(e.group); }),
+                               [](const Ending& e) { return !platform::detached_group_alive(e.group); }),
                 ending_.end());
   return std::any_of(ending_.begin(), ending_.end(), [&](const Ending& e) { return e.key == key; });
 }
@@ -240,7 +240,7 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
   if (stage == QLatin1String("end") || errorStage) {
-    end_task(task, end_result(platform::withTrailingSeparator(task.Folder) + name, errorStage));
+    end_task(task, end_result(platform::with_trailing_separator(task.Folder) + name, errorStage));
     free_slot_of(l, index);
     mayStart = true;
     return;
@@ -251,7 +251,7 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) {
     // Written again at every look while the cancel holds: one that could
     // not be written is tried again at the next.
-    (void)platform::writeFileReplacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
+    (void)platform::write_file_replacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
   }
 }
 

@@ -29,28 +29,28 @@ bool ascii_word(const QString& text, const char* extra) {
   return true;
 }
 
-QStringList fields(const QString& ipSettings) { return ipSettings.simplified().split(QLatin1Char(' ')); }
+QStringList fields(const QString& ip_settings) { return ip_settings.simplified().split(QLatin1Char(' ')); }
 
 }  // namespace
 
 bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength && ascii_word(tag, "_-"); }
 
-bool ip_settings_usable(const QString& ipSettings) {
-  const QStringList f = fields(ipSettings);
+bool ip_settings_usable(const QString& ip_settings) {
+  const QStringList f = fields(ip_settings);
   if (f.size() < 2 || !ascii_word(f[0], ".:-") || f[0].startsWith(QLatin1Char('-'))) return false;
   const QString protocol = f[1].toUpper();
   return protocol == QLatin1String("TCP") || protocol == QLatin1String("UDP");
 }
 
-int32_t ip_settings_channel(const QString& ipSettings) {
-  const QStringList f = fields(ipSettings);
+int32_t ip_settings_channel(const QString& ip_settings) {
+  const QStringList f = fields(ip_settings);
   const QString rest = f.mid(2).join(QLatin1Char(' '));
   return common::ClampLong(0, kMaxChannel, common::RoundLong(common::LeadingNumber(rest)));
 }
 
-QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue) {
-  const QStringList f = fields(ipSettings);
-  const int32_t channel = ip_settings_channel(ipSettings);
+QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ip_settings, bool playAfterLoad, bool catalogue) {
+  const QStringList f = fields(ip_settings);
+  const int32_t channel = ip_settings_channel(ip_settings);
   QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") + QStringLiteral("/i:") +
                  f.value(0) + QLatin1Char(' ') + f.value(1);
   if (channel > 0) line += QStringLiteral(" /k:") + QString::number(channel);
@@ -61,17 +61,17 @@ QString load_cmd_line(const workspace::Environment& env, const QString& tag, con
   return line;
 }
 
-bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad) {
-  if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ipSettings)) return false;
-  const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
-  if (!platform::makeFolders(temp)) return false;
-  const bool catalogue = !platform::existingFile(temp + QStringLiteral("temp.ppcat")).isEmpty();
-  const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ipSettings, playAfterLoad, catalogue)) + "\r\n";
-  const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ipSettings) + "\r\n";
+bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ip_settings, bool playAfterLoad) {
+  if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ip_settings)) return false;
+  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
+  if (!platform::make_folders(temp)) return false;
+  const bool catalogue = !platform::existing_file(temp + QStringLiteral("temp.ppcat")).isEmpty();
+  const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ip_settings, playAfterLoad, catalogue)) + "\r\n";
+  const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ip_settings) + "\r\n";
   // Work files that every load writes afresh: they need not wait for the disk.
-  return platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("load") + tag + QStringLiteral(".cmd")),
+  return platform::write_file_replacing(platform::resolve_for_write(temp + QStringLiteral("load") + tag + QStringLiteral(".cmd")),
                                       batch, -1, platform::Flush::kNone) == platform::kFileOk &&
-         platform::writeFileReplacing(platform::resolveForWrite(temp + QStringLiteral("machine") + tag + QStringLiteral(".used")),
+         platform::write_file_replacing(platform::resolve_for_write(temp + QStringLiteral("machine") + tag + QStringLiteral(".used")),
                                       used, -1, platform::Flush::kNone) == platform::kFileOk;
 }
 

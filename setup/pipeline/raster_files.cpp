@@ -81,7 +81,7 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
     const QString pattern = common::CutRight(file, 5) + QStringLiteral("????.png");
     lines << QStringLiteral(";Looking = ") + folder + pattern;
     const QString rle = rle_line(w, file, screen);
-    for (const QString& name : platform::listFolder(folder, pattern)) {
+    for (const QString& name : platform::list_folder(folder, pattern)) {
       lines << QStringLiteral("File= ..\\") + name << rle;
       ++fileCount;
     }
@@ -99,7 +99,7 @@ bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const Q
 
 bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {
   if (!overlay_folder_usable(settings, overlayFolder)) return false;
-  return common::FolderTree().renew(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp"), false);
+  return common::FolderTree().renew(platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp"), false);
 }
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
@@ -110,7 +110,7 @@ QStringList raster_cmd_lines(const workspace::Environment& env) {
 
 QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {
   const workspace::Workspace& w = owner.state();
-  const QString folder = platform::withTrailingSeparator(w.overlay.OverlayFolder);
+  const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
   const common::List<Programme>& programmes = w.programmes.Programmes;
   common::List<BankFrame> map;
   fileCount = 0;
@@ -128,13 +128,13 @@ QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& s
 int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& screen) {
   const QString overlayFolder = owner.state().overlay.OverlayFolder;
   if (!recreate_temp_folder(owner.state().settings, overlayFolder)) return -1;
-  const QString temp = platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/");
+  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
   QByteArray batch;
   for (const QString& line : raster_cmd_lines(owner.env())) batch += common::AnsiBytes(line) + "\r\n";
-  if (platform::writeFileReplacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
+  if (platform::write_file_replacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
   int32_t count = 0;
   const QStringList lines = raster_ini_lines(owner, screen, count);
-  if (!workspace::writeLineFile(temp + QStringLiteral("raster.ini"), lines)) return -1;
+  if (!workspace::write_line_file(temp + QStringLiteral("raster.ini"), lines)) return -1;
   return count;
 }
 
@@ -158,7 +158,7 @@ bool rle_allowed(const workspace::Workspace& w, const QString& file, const Scree
 void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
   common::List<BankFrame> map;
   const QString path =
-      platform::existingFile(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("temp/temp.bank"));
+      platform::existing_file(platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/temp.bank"));
   if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) {
     set_bank_map(owner, std::move(map));
     return;

@@ -19,12 +19,12 @@ constexpr int32_t kShellStarted = 32;  // ShellOpen results above it: handed ove
 
 // The short form of a folder without its final separator, for "folder/name".
 QString short_folder(const QString& folder) {
-  return platform::withoutTrailingSeparator(common::ShortPath(platform::withTrailingSeparator(folder)));
+  return platform::without_trailing_separator(common::ShortPath(platform::with_trailing_separator(folder)));
 }
 
 
 bool holds_framesplit_input(const QString& templateFolder) {
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() != QLatin1String("sample.gif")) return true;
   }
   return false;
@@ -38,18 +38,18 @@ QString program_path(const workspace::Environment& env, const QString& name) {
 
 QByteArray pictor_options(const workspace::WorkspaceSettings& s, bool analysis, const QString& templateRoot) {
   const QString head = QLatin1String(analysis ? "/n /a /m /f:. /t:" : "/a /m /f:. /t:") +
-                       common::ShortPath(platform::withTrailingSeparator(templateRoot));
+                       common::ShortPath(platform::with_trailing_separator(templateRoot));
   return common::Utf8Encode(head) + " /o:" + common::ShortPath(s.RootFolder).toLatin1();
 }
 
 bool write_pictor_bin(const QString& folder, const QByteArray& options) {
-  const std::string scrambled = entangle::scrambleBytes(options.toStdString());
-  const QString path = platform::resolveForWrite(platform::withTrailingSeparator(folder) + QStringLiteral("pictor.bin"));
-  return platform::writeFileReplacing(path, QByteArray::fromStdString(scrambled)) == platform::kFileOk;
+  const std::string scrambled = entangle::scramble_bytes(options.toStdString());
+  const QString path = platform::resolve_for_write(platform::with_trailing_separator(folder) + QStringLiteral("pictor.bin"));
+  return platform::write_file_replacing(path, QByteArray::fromStdString(scrambled)) == platform::kFileOk;
 }
 
 bool folder_inside(const QString& folder, const QString& root) {
-  return !folder.isEmpty() && platform::isFolder(folder) && platform::liesInside(folder, root);
+  return !folder.isEmpty() && platform::is_folder(folder) && platform::liesInside(folder, root);
 }
 
 bool template_folder_usable(const workspace::WorkspaceSettings& settings, const QString& templateFolder) {
@@ -61,9 +61,9 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
   const QString tpl = short_folder(templateFolder);
   const bool enchquality = w.settings.EnchQuality;
   QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
-  if (platform::listFolder(overlayFolder, QStringLiteral("programme.ini")).isEmpty()) {
+  if (platform::list_folder(overlayFolder, QStringLiteral("programme.ini")).isEmpty()) {
     lines << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/programme.ini ") +
-                 common::ShortPath(platform::withTrailingSeparator(overlayFolder));
+                 common::ShortPath(platform::with_trailing_separator(overlayFolder));
   }
   lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
         << QStringLiteral("if exist pictor.end.state  goto yespictor")
@@ -95,8 +95,8 @@ bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
   for (const QString& line : pictor_cmd_lines(w, templateFolder, overlayFolder)) {
     batch += common::AnsiBytes(line) + "\r\n";
   }
-  const QString path = platform::resolveForWrite(platform::withTrailingSeparator(overlayFolder) + QStringLiteral("pictor.cmd"));
-  return platform::writeFileReplacing(path, batch) == platform::kFileOk;
+  const QString path = platform::resolve_for_write(platform::with_trailing_separator(overlayFolder) + QStringLiteral("pictor.cmd"));
+  return platform::write_file_replacing(path, batch) == platform::kFileOk;
 }
 
 bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {

@@ -35,14 +35,14 @@ namespace msg = workspace::msg;
 // check made right after the render compares with it.
 void await_descriptor_copy(const QString& folder, WaitHooks& hooks) {
   constexpr int kTurns = 10;
-  const auto bytesOf = [&folder](const char* name) {
-    const QString path = platform::resolveCase(folder + QLatin1String(name));
+  const auto bytes_of = [&folder](const char* name) {
+    const QString path = platform::resolve_case(folder + QLatin1String(name));
     return path.isEmpty() ? QByteArray() : common::ReadFileText(path);
   };
   for (int turn = 0; turn < kTurns; ++turn) {
-    QByteArray source = bytesOf("tv_descr.iniS");
-    if (source.isEmpty()) source = bytesOf("tv_descr.ini");
-    if (source.isEmpty() || bytesOf("tv_descr.used") == source) return;
+    QByteArray source = bytes_of("tv_descr.iniS");
+    if (source.isEmpty()) source = bytes_of("tv_descr.ini");
+    if (source.isEmpty() || bytes_of("tv_descr.used") == source) return;
     hooks.pause(kWaitTurnMs);
   }
 }
@@ -58,7 +58,7 @@ RenderOutcome RenderCommand::run() {
   RunFlags& flags = view_.run_flags();
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString templateFolder = o.TemplateFolder;
-  const QString folder = platform::withTrailingSeparator(o.OverlayFolder);
+  const QString folder = platform::with_trailing_separator(o.OverlayFolder);
 
   if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(owner_.state().settings, templateFolder)) {
     if (interactive_run(owner_.state())) {
@@ -110,7 +110,7 @@ void RenderCommand::begin() {
 
 void RenderCommand::delete_old_states(const QString& folder) {
   for (const char* name : {"pictor.end.state", "pictor1.end.state"}) {
-    for (const QString& found : platform::listFolder(folder, QLatin1String(name))) QFile::remove(folder + found);
+    for (const QString& found : platform::list_folder(folder, QLatin1String(name))) QFile::remove(folder + found);
   }
   remove_abort_request(folder + QStringLiteral("pictor"));
   remove_abort_request(folder + QStringLiteral("pictor1"));

@@ -12,8 +12,8 @@ namespace pipeline {
 
 bool show_rendered(const workspace::Environment& env, const QString& overlayFolder) {
   if (overlayFolder.isEmpty()) return false;
-  const QString folder = platform::withTrailingSeparator(overlayFolder);
-  const QStringList frames = platform::listFolder(folder, QStringLiteral("*.png"));
+  const QString folder = platform::with_trailing_separator(overlayFolder);
+  const QStringList frames = platform::list_folder(folder, QStringLiteral("*.png"));
   if (frames.isEmpty()) return false;
   workspace::show_in_viewer(env, common::ShortPath(folder + frames.first()), folder);
   return true;

@@ -64,7 +64,7 @@ int32_t follow(workspace::StateOwner& owner, const QString& prefix, int32_t time
     hooks.pause(kWaitTurnMs);
   }
   if (range.moves) hooks.set_progress(range.to);
-  const QString codes = restore_state_log(owner, platform::joinPath(platform::parentFolder(prefix), endFile));
+  const QString codes = restore_state_log(owner, platform::join_path(platform::parent_folder(prefix), endFile));
   return codes.isEmpty() ? kWaitEnded : kWaitEndedWithErrors;
 }
 
@@ -101,7 +101,7 @@ int32_t stage_percent(const QString& stage) {
 }
 
 QString current_state_file(const QString& prefix) {
-  const QStringList names = platform::listMatching(prefix + QStringLiteral(".*") + kStateSuffix);
+  const QStringList names = platform::list_matching(prefix + QStringLiteral(".*") + kStateSuffix);
   return names.isEmpty() ? QString() : names.first();
 }
 
@@ -116,24 +116,24 @@ int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int
 }
 
 QString abort_request_path(const QString& prefix) {
-  const QString folder = platform::parentFolder(prefix);
-  const QString name = platform::lastComponent(prefix).toLower() + kAbortSuffix;
-  const QStringList existing = platform::listFolder(folder, name);
-  if (!existing.isEmpty()) return platform::joinPath(platform::resolveCase(folder), existing.first());
-  return platform::resolveForWrite(platform::joinPath(folder, name));
+  const QString folder = platform::parent_folder(prefix);
+  const QString name = platform::last_component(prefix).toLower() + kAbortSuffix;
+  const QStringList existing = platform::list_folder(folder, name);
+  if (!existing.isEmpty()) return platform::join_path(platform::resolve_case(folder), existing.first());
+  return platform::resolve_for_write(platform::join_path(folder, name));
 }
 
 bool write_abort_request(const QString& prefix) {
   const QString text = QStringLiteral("ZEB Setup: ") + prefix + QStringLiteral(" to abort\r\n");
-  return platform::writeFileReplacing(abort_request_path(prefix), common::AnsiBytes(text)) == platform::kFileOk;
+  return platform::write_file_replacing(abort_request_path(prefix), common::AnsiBytes(text)) == platform::kFileOk;
 }
 
 bool remove_abort_request(const QString& prefix) {
-  const QString folder = platform::parentFolder(prefix);
-  const QString pattern = platform::lastComponent(prefix) + kAbortSuffix;
+  const QString folder = platform::parent_folder(prefix);
+  const QString pattern = platform::last_component(prefix) + kAbortSuffix;
   bool allGone = true;
-  for (const QString& name : platform::listFolder(folder, pattern, platform::EntryKind::Files)) {
-    allGone = QFile::remove(platform::joinPath(platform::resolveCase(folder), name)) && allGone;
+  for (const QString& name : platform::list_folder(folder, pattern, platform::EntryKind::Files)) {
+    allGone = QFile::remove(platform::join_path(platform::resolve_case(folder), name)) && allGone;
   }
   return allGone;
 }

@@ -24,12 +24,12 @@ QString after_last_backslash(const QString& path) { return path.mid(path.lastInd
 
 common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
   common::List<workspace::TemplateFont> fonts;
-  const QString real = platform::resolveCase(path);
+  const QString real = platform::resolve_case(path);
   if (real.isEmpty() || !platform::isFile(real)) return fonts;
   common::LineFile file;
-  file.openIn(real, common::kTextDetect);
+  file.open_in(real, common::kTextDetect);
   while (file.ok() && !file.atEnd()) {
-    if (!file.readIniLine()) continue;
+    if (!file.read_ini_line()) continue;
     workspace::TemplateFont font;
     font.FontName = file.IniKey;
     font.FontPath = file.IniLine;
@@ -49,23 +49,23 @@ bool save_template_fonts(const workspace::Environment& env, const QString& path,
                          const common::List<workspace::TemplateFont>& fonts) {
   QStringList lines{workspace::ini_header_line(env, QStringLiteral("fonts used in this template"))};
   for (const workspace::TemplateFont& font : fonts) {
-    lines << workspace::oneLineValue(font.FontName) + QLatin1Char('=') +
-                 workspace::oneLineValue(after_last_backslash(font.FontPath));
+    lines << workspace::one_line_value(font.FontName) + QLatin1Char('=') +
+                 workspace::one_line_value(after_last_backslash(font.FontPath));
   }
-  return workspace::writeLineFile(platform::resolveForWrite(path), lines);
+  return workspace::write_line_file(platform::resolve_for_write(path), lines);
 }
 
 void run_Typeready(const workspace::Environment& env, const QString& folder) {
   const QString tool = env.programFolder + QStringLiteral("Typeready.exe");
-  const QString program = platform::resolveProgram(tool);
+  const QString program = platform::resolve_program(tool);
   if (program.isEmpty()) return;
   common::RunMinimizedAndWait(program, common::ShortPath(program), folder);
 }
 
 bool open_template_folder(const QString& folder) {
   if (folder.isEmpty()) return false;
-  const QString real = platform::resolveCase(folder);
-  return !real.isEmpty() && platform::isFolder(real) && platform::openWithDesktop(real);
+  const QString real = platform::resolve_case(folder);
+  return !real.isEmpty() && platform::is_folder(real) && platform::open_with_desktop(real);
 }
 
 }  // namespace pipeline

@@ -23,7 +23,7 @@ namespace pipeline {
 
 namespace {
 
-QDateTime modified(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
+QDateTime modified(const QString& real_path) { return QFileInfo(real_path).lastModified(); }
 
 // "intro.gif" -> "intro.times".
 QString times_name_of(const QString& graphic) { return common::CutRight(graphic, 3) + QStringLiteral("times"); }
@@ -31,9 +31,9 @@ QString times_name_of(const QString& graphic) { return common::CutRight(graphic,
 // True when a graphic of the pattern has no times file in the target, or
 // one older than the graphic.
 bool graphics_stale(const QString& templateFolder, const QString& pattern, const QString& target) {
-  for (const QString& name : platform::listFolder(templateFolder, pattern)) {
+  for (const QString& name : platform::list_folder(templateFolder, pattern)) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
-    const QString times = platform::existingFile(target + times_name_of(name));
+    const QString times = platform::existing_file(target + times_name_of(name));
     if (times.isEmpty() || modified(times) < modified(templateFolder + name)) return true;
   }
   return false;
@@ -43,13 +43,13 @@ QString program_in(const workspace::Environment& env, const QString& name) { ret
 
 // The program's path in double quotes, for the first word of its command line.
 QString quoted_program(const workspace::Environment& env, const QString& name) {
-  QString program = platform::resolveProgram(program_in(env, name));
+  QString program = platform::resolve_program(program_in(env, name));
   if (program.isEmpty()) program = program_in(env, name);
   return QLatin1Char('"') + program + QLatin1Char('"');
 }
 
 void split_gifs(const workspace::Environment& env, const QString& templateFolder, const QString& target) {
-  const QString tpl = platform::withoutTrailingSeparator(common::ShortPath(templateFolder));
+  const QString tpl = platform::without_trailing_separator(common::ShortPath(templateFolder));
   common::RunMinimizedAndWait(program_in(env, QStringLiteral("Framesplit.exe")),
                               quoted_program(env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /t /i ") + tpl +
                                   QStringLiteral("/*.gif /o ."),
@@ -62,21 +62,21 @@ void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, co
   common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
                               quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
                               target);
-  const QString bin = platform::existingFile(target + QStringLiteral("pictor.bin"));
+  const QString bin = platform::existing_file(target + QStringLiteral("pictor.bin"));
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
-bool is_sequence_frame(const QString& name) { return platform::wildcardMatch(QStringLiteral("*.????.png"), name); }
+bool is_sequence_frame(const QString& name) { return platform::wildcard_match(QStringLiteral("*.????.png"), name); }
 
 // One-frame times files for the template's plain PNG graphics.
 void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
   bool timed = false;
   int32_t lastWidth = 0;
   int32_t lastHeight = 0;
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.png"))) {
     if (is_sequence_frame(name)) continue;  // the sequence's own times file covers it (or nothing does)
     const QString png = templateFolder + name;
-    const QString times = platform::existingFile(templateFolder + times_name_of(name));
+    const QString times = platform::existing_file(templateFolder + times_name_of(name));
     if (!times.isEmpty() && modified(times) >= modified(png)) continue;
     int32_t width = 0;
     int32_t height = 0;
@@ -85,8 +85,8 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
     lastWidth = width;
     lastHeight = height;
     const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
-    const QString path = platform::resolveForWrite(templateFolder + times_name_of(name));
-    if (platform::writeFileReplacing(path, text) != platform::kFileOk) run.unwritten << path;
+    const QString path = platform::resolve_for_write(templateFolder + times_name_of(name));
+    if (platform::write_file_replacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
   if (!timed) return;
   // Left behind for the caller: the size of the last PNG timed here.
@@ -97,11 +97,11 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
 }
 
 void copy_times(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.times"))) {
-    const QString copy = platform::existingFile(target + name);
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.times"))) {
+    const QString copy = platform::existing_file(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
-    const QString path = platform::resolveForWrite(target + name);
-    if (platform::copyFileReplacing(templateFolder + name, path) != platform::kFileOk) run.unwritten << path;
+    const QString path = platform::resolve_for_write(target + name);
+    if (platform::copy_file_replacing(templateFolder + name, path) != platform::kFileOk) run.unwritten << path;
   }
 }
 
@@ -110,7 +110,7 @@ void log_unwritten(const workspace::Workspace& w, const TemplateRenderRun& run) 
 }
 
 bool name_stays_in_root(const QString& name) {
-  const QString n = platform::nativeSeparators(name);
+  const QString n = platform::native_separators(name);
   if (n.startsWith(QLatin1Char('/'))) return false;
   for (const QString& part : n.split(QLatin1Char('/'))) {
     if (part == QLatin1String("..")) return false;
@@ -143,22 +143,22 @@ TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& t
   if (templateRoot.isEmpty() || templateName.isEmpty() || target.isEmpty() || !name_stays_in_root(templateName)) {
     return run;
   }
-  const QString root = platform::withTrailingSeparator(templateRoot);
-  const QString folder = platform::resolveCase(root + platform::withTrailingSeparator(templateName));
+  const QString root = platform::with_trailing_separator(templateRoot);
+  const QString folder = platform::resolve_case(root + platform::with_trailing_separator(templateName));
   if (folder.isEmpty() || !folder_inside(folder, root)) return run;
-  const QString templateFolder = platform::withTrailingSeparator(folder);
-  const QString targetFolder = platform::withTrailingSeparator(platform::resolveForWrite(target));
+  const QString templateFolder = platform::with_trailing_separator(folder);
+  const QString target_folder = platform::with_trailing_separator(platform::resolve_for_write(target));
 
-  if (graphics_stale(templateFolder, QStringLiteral("*.gif"), targetFolder)) {
-    split_gifs(owner.env(), templateFolder, targetFolder);
+  if (graphics_stale(templateFolder, QStringLiteral("*.gif"), target_folder)) {
+    split_gifs(owner.env(), templateFolder, target_folder);
     run.framesplitRan = true;
   }
-  if (graphics_stale(templateFolder, QStringLiteral("*.psd"), targetFolder)) {
-    analyse_psds(owner.state(), root, targetFolder);
+  if (graphics_stale(templateFolder, QStringLiteral("*.psd"), target_folder)) {
+    analyse_psds(owner.state(), root, target_folder);
     run.pictorRan = true;
   }
   time_pngs(owner, templateFolder, run);
-  copy_times(templateFolder, targetFolder, run);
+  copy_times(templateFolder, target_folder, run);
   log_unwritten(owner.state(), run);
   return run;
 }
@@ -170,10 +170,10 @@ QByteArray preview_descriptor(const QString& templateName) {
 TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QString& templateRoot,
                                           const QString& templateName, const QString& target) {
   const QString temp = owner.state().settings.TempFolder;
-  const QString folder = platform::withTrailingSeparator(target);
+  const QString folder = platform::with_trailing_separator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
   if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
-  if (platform::writeFileReplacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName)) !=
+  if (platform::write_file_replacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName)) !=
       platform::kFileOk) {
     TemplateRenderRun run;
     run.unwritten << folder + QStringLiteral("tv_descr.ini");

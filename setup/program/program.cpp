@@ -39,7 +39,7 @@ void report_failures_through(workspace::StateOwner& owner) {
   auto* app = dynamic_cast<common::GuardedApplication*>(QCoreApplication::instance());
   if (app == nullptr) return;
   const QPointer<workspace::StateOwner> run(&owner);
-  app->setFailureReport([run](const QString& text) {
+  app->set_failure_report([run](const QString& text) {
     if (!run.isNull()) workspace::report_handler_failure(*run, text);
   });
 }

@@ -15,12 +15,12 @@ namespace programmes {
 
 namespace {
 
-QString baseOf(const QString& folder, const workspace::FrameSet& set) {
+QString base_of(const QString& folder, const workspace::FrameSet& set) {
   return common::AddSlash(folder) + common::GetBaseName(set.TimesFile) + QLatin1Char('.');
 }
 
 // The GIF form of the PNG: its colours reduced to a palette of 256.
-bool writeGif(const QString& png, const QString& gif) {
+bool write_gif(const QString& png, const QString& gif) {
   templates::Bitmap b = templates::load_image(templates::kImagePng, png);
   if (!b) return false;
   if (b.bitsPerPixel() != 8) {
@@ -33,16 +33,16 @@ bool writeGif(const QString& png, const QString& gif) {
 }  // namespace
 
 QString first_frame(const QString& folder, const workspace::FrameSet& set) {
-  return platform::existingFile(baseOf(folder, set) + QStringLiteral("0000.png"));
+  return platform::existing_file(base_of(folder, set) + QStringLiteral("0000.png"));
 }
 
 QString preview_gif(const QString& folder, const workspace::FrameSet& set) {
   const QString png = first_frame(folder, set);
   if (png.isEmpty()) return QString();
-  const QString existing = platform::existingFile(baseOf(folder, set) + QStringLiteral("gif"));
+  const QString existing = platform::existing_file(base_of(folder, set) + QStringLiteral("gif"));
   if (!existing.isEmpty() && QFileInfo(existing).lastModified() >= QFileInfo(png).lastModified()) return existing;
-  const QString gif = existing.isEmpty() ? baseOf(folder, set) + QStringLiteral("gif") : existing;
-  return writeGif(png, gif) ? gif : QString();
+  const QString gif = existing.isEmpty() ? base_of(folder, set) + QStringLiteral("gif") : existing;
+  return write_gif(png, gif) ? gif : QString();
 }
 
 FramePreview frame_preview(const workspace::MessageTable& table, const QString& folder, const workspace::FrameSet& set,

@@ -15,7 +15,7 @@ const common::List<Programme>& ManageProgrammes::table() const { return owner_.s
 
 const workspace::MessageTable& ManageProgrammes::messages() const { return owner_.state().messages; }
 
-void ManageProgrammes::changeTable(const std::function<void(common::List<Programme>&)>& edit) {
+void ManageProgrammes::change_table(const std::function<void(common::List<Programme>&)>& edit) {
   owner_.change(workspace::Aspect::kProgrammes, [&edit](workspace::Workspace& w) { edit(w.programmes.Programmes); });
 }
 
@@ -34,7 +34,7 @@ void ManageProgrammes::list_programs() {
 void ManageProgrammes::cmdUP_Click() {
   const int n = selected_ + 1;
   if (n < 2 || n > table().count()) return;
-  changeTable([&](common::List<Programme>& t) { std::swap(t[n - 1], t[n]); });
+  change_table([&](common::List<Programme>& t) { std::swap(t[n - 1], t[n]); });
   list_programs();
   selected_ = n - 2;
 }
@@ -42,7 +42,7 @@ void ManageProgrammes::cmdUP_Click() {
 void ManageProgrammes::cmdDOWN_Click() {
   const int n = selected_ + 1;
   if (n < 1 || n >= table().count()) return;
-  changeTable([&](common::List<Programme>& t) { std::swap(t[n], t[n + 1]); });
+  change_table([&](common::List<Programme>& t) { std::swap(t[n], t[n + 1]); });
   list_programs();
   selected_ = n;
 }
@@ -55,7 +55,7 @@ bool ManageProgrammes::duplicate(int n) {
     return false;
   }
   // An exact copy: its name, id, repetitions and entries.
-  changeTable([&](common::List<Programme>& t) { insert_at(t, n + 1, Programme(t[n])); });
+  change_table([&](common::List<Programme>& t) { insert_at(t, n + 1, Programme(t[n])); });
   return true;
 }
 
@@ -72,7 +72,7 @@ void ManageProgrammes::cmdNEW_Click() {
   selected_ = last - 1;
   if (!duplicate(last)) return;
   // No name, id 0, endless, no entries.
-  changeTable([&](common::List<Programme>& t) { t[last + 1] = Programme(); });
+  change_table([&](common::List<Programme>& t) { t[last + 1] = Programme(); });
   list_programs();
   selected_ = last;
 }
@@ -87,7 +87,7 @@ void ManageProgrammes::cmdRENAME_Click() {
                       table()[n].Program, kMaxProgrammeName})
           .value_or(QString());
   if (name.isEmpty()) return;
-  changeTable([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
+  change_table([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
   list_programs();
   selected_ = n - 1;
 }
@@ -104,13 +104,13 @@ void ManageProgrammes::cmdDELETE_Click() {
       workspace::Answer::kOk) {
     return;
   }
-  changeTable([&](common::List<Programme>& t) { remove_at(t, n); });
+  change_table([&](common::List<Programme>& t) { remove_at(t, n); });
   list_programs();
   selected_ = -1;
 }
 
 void ManageProgrammes::cmdCANCEL_Click() {
-  changeTable([&](common::List<Programme>& t) { t = copy_; });
+  change_table([&](common::List<Programme>& t) { t = copy_; });
 }
 
 }  // namespace programmes

@@ -45,7 +45,7 @@ class ManageProgrammes {
   const common::List<workspace::Programme>& table() const;
   const workspace::MessageTable& messages() const;
   // The programmes changed through the owner (announced as kProgrammes).
-  void changeTable(const std::function<void(common::List<workspace::Programme>&)>& edit);
+  void change_table(const std::function<void(common::List<workspace::Programme>&)>& edit);
   void list_programs();
   // Duplicates programme n; false when the table is full (message shown).
   bool duplicate(int n);

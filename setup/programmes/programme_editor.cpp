@@ -24,14 +24,14 @@ bool ProgrammeEditor::confirmed(int text, int title) const {
   return owner_.services().ask(workspace::MSG(ws().messages, text), workspace::MSG(ws().messages, title), workspace::Buttons::kOkCancel,
                                workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
-int32_t ProgrammeEditor::editedIndex() const { return ws().programmeEditor.EditedProgramme; }
-QString ProgrammeEditor::programmeFolder() const { return ws().overlay.OverlayFolder; }
+int32_t ProgrammeEditor::edited_index() const { return ws().programmeEditor.EditedProgramme; }
+QString ProgrammeEditor::programme_folder() const { return ws().overlay.OverlayFolder; }
 
 void ProgrammeEditor::set_edited_index(int32_t n) {
   owner_.change(workspace::Aspect::kProgrammes, [n](workspace::Workspace& w) { w.programmeEditor.EditedProgramme = n; });
 }
 
-const Programme& ProgrammeEditor::edited() const { return ws().programmes.Programmes[editedIndex()]; }
+const Programme& ProgrammeEditor::edited() const { return ws().programmes.Programmes[edited_index()]; }
 
 int ProgrammeEditor::selected_entry() const {
   const int k = form_.entryIndex + 1;
@@ -55,7 +55,7 @@ void ProgrammeEditor::load() {
   form_.restoreShown = overlayMode;
   form_.screenListsEnabled = overlayMode;
   fill_screen_lists();
-  workspace::restore_programme_ini(owner_, programmeFolder());
+  workspace::restore_programme_ini(owner_, programme_folder());
   list_programme_files();
   show_programme();
   if (edited().Entries.isEmpty() && !form_.fileLines.isEmpty()) {
@@ -102,10 +102,10 @@ void ProgrammeEditor::list_programme_files() {
 
 void ProgrammeEditor::show_programme() {
   const common::List<Programme>& all = ws().programmes.Programmes;
-  if (editedIndex() > all.count() || editedIndex() < 1) set_edited_index(1);
+  if (edited_index() > all.count() || edited_index() < 1) set_edited_index(1);
   form_.programmeLines.clear();
   for (int i = 1; i <= all.count(); ++i) form_.programmeLines << QString::number(i) + QStringLiteral(". ") + all[i].Program;
-  form_.programmeIndex = editedIndex() - 1;
+  form_.programmeIndex = edited_index() - 1;
   show_repeat_limit();
   form_.entryLines.clear();
   for (const ProgrammeEntry& e : edited().Entries) form_.entryLines << entry_file_name(ws().messages, e);
@@ -181,26 +181,26 @@ void ProgrammeEditor::show_preview(int index) {
     w.programmeEditor.CurrentImageWidth = set.frames.Width;
     w.programmeEditor.CurrentImageHeight = set.frames.Height;
   });
-  form_.preview = frame_preview(ws().messages, programmeFolder(), set);
+  form_.preview = frame_preview(ws().messages, programme_folder(), set);
 }
 
 QString ProgrammeEditor::full_view_file() const {
   const int f = form_.fileIndex + 1;
   if (f < 1 || f > ws().FrameSets.count()) return QString();
-  return first_frame(programmeFolder(), ws().FrameSets[f]);
+  return first_frame(programme_folder(), ws().FrameSets[f]);
 }
 
 // Commands.
 
 // A programme that could not be written is said and stays marked unsaved.
 void ProgrammeEditor::cmdSAVEPROGR_Click() {
-  saveProgrammes();
+  save_programmes();
   mark_programme_dirty();
 }
 
-void ProgrammeEditor::saveProgrammes() {
-  if (!workspace::save_programme_ini(owner_, programmeFolder())) {
-    workspace::report_unwritten_files(owner_, {workspace::programme_ini_path(programmeFolder())});
+void ProgrammeEditor::save_programmes() {
+  if (!workspace::save_programme_ini(owner_, programme_folder())) {
+    workspace::report_unwritten_files(owner_, {workspace::programme_ini_path(programme_folder())});
   }
 }
 

@@ -156,13 +156,13 @@ class ProgrammeEditor {
 
  private:
   // Writes "programme.ini"; one that could not be written is said.
-  void saveProgrammes();
+  void save_programmes();
   const workspace::Workspace& ws() const;
   // An OK/Cancel question through the owner's services: true after OK.
   bool confirmed(int text, int title) const;
-  int32_t editedIndex() const;
+  int32_t edited_index() const;
   void set_edited_index(int32_t n);  // announced as kProgrammes
-  QString programmeFolder() const;
+  QString programme_folder() const;
   const workspace::Programme& edited() const;
   const workspace::ProgrammeEntry* entry(int k) const;
   // Changes the edited programme (announced).

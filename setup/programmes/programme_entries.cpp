@@ -13,19 +13,19 @@ using workspace::ProgrammeEntry;
 
 namespace {
 
-bool isPicture(const ProgrammeEntry& e) { return e.frames.Width > 0; }
-bool isAnimated(const ProgrammeEntry& e) { return isPicture(e) && e.frames.Duration != 0; }
+bool is_picture(const ProgrammeEntry& e) { return e.frames.Width > 0; }
+bool isAnimated(const ProgrammeEntry& e) { return is_picture(e) && e.frames.Duration != 0; }
 
-int32_t leadingWhole(const QString& text) { return common::RoundLong(common::LeadingNumber(text)); }
+int32_t leading_whole(const QString& text) { return common::RoundLong(common::LeadingNumber(text)); }
 
 // Seconds of the box in milliseconds; 0 when the text is not a number.
-int32_t boxMilliseconds(const QString& text, int32_t low, int32_t high) {
+int32_t box_milliseconds(const QString& text, int32_t low, int32_t high) {
   double v = 0;
   if (!regional_number(text, v)) return 0;
   return common::ClampLong(low, high, common::RoundLong(v * 1000));
 }
 
-ProgrammeEntry blankEntry(int32_t moveDuration) {
+ProgrammeEntry blank_entry(int32_t moveDuration) {
   ProgrammeEntry b;
   b.File = QStringLiteral("<blank>");
   b.Transparency = 100;
@@ -51,8 +51,8 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
   }
   const ProgrammeEntry e = *entry(k);
   show_summary(k);
-  form_.paramFrameShown = isPicture(e);
-  if (isPicture(e)) {
+  form_.paramFrameShown = is_picture(e);
+  if (is_picture(e)) {
     const QString line = entry_file_name(ws().messages, e);
     for (int i = 0; i < form_.fileLines.size(); ++i) {
       if (form_.fileLines[i].compare(line, Qt::CaseInsensitive) == 0) {
@@ -111,11 +111,11 @@ void ProgrammeEditor::cmdADDIMAGE_Click() {
   ProgrammeEntry e;
   e.File = set.TimesFile;
   e.frames = set.frames;
-  e.Delay = boxMilliseconds(form_.delayText, 0, kMaxDelayMs);
-  e.Transparency = common::ClampLong(0, 100, leadingWhole(form_.transpText));
+  e.Delay = box_milliseconds(form_.delayText, 0, kMaxDelayMs);
+  e.Transparency = common::ClampLong(0, 100, leading_whole(form_.transpText));
   e.MoveFromPrevious = form_.moveOn;
-  e.MoveFromPreviousDur = boxMilliseconds(form_.moveDurText, 0, kMaxMoveMs);
-  e.Repeat = common::ClampLong(1, kMaxRepeat, leadingWhole(form_.repeatText));
+  e.MoveFromPreviousDur = box_milliseconds(form_.moveDurText, 0, kMaxMoveMs);
+  e.Repeat = common::ClampLong(1, kMaxRepeat, leading_whole(form_.repeatText));
   e.NoAnimation = form_.noAnimOn;
   e.NoAnimationMove = form_.noAnimMoveOn;
   e.X = currentX_;
@@ -150,7 +150,7 @@ void ProgrammeEditor::cmdDUP_Click() {
 void ProgrammeEditor::cmdINSBLANK_Click() {
   const int k = selected_entry();
   if (k == 0) return;
-  change([&](Programme& p) { insert_at(p.Entries, k + 1, blankEntry(p.Entries[k].MoveFromPreviousDur)); });
+  change([&](Programme& p) { insert_at(p.Entries, k + 1, blank_entry(p.Entries[k].MoveFromPreviousDur)); });
   show_programme();
   select_entry_line(k);
 }
@@ -199,7 +199,7 @@ void ProgrammeEditor::txtDELAY_Validate() {
 }
 
 void ProgrammeEditor::txtTRANSP_Validate() {
-  const int32_t v = common::ClampLong(0, 100, leadingWhole(form_.transpText));
+  const int32_t v = common::ClampLong(0, 100, leading_whole(form_.transpText));
   form_.transpText = QString::number(v);
   const int k = selected_entry();
   if (k == 0) return;
@@ -223,7 +223,7 @@ void ProgrammeEditor::txtMOVEDUR_Validate() {
 }
 
 void ProgrammeEditor::txtREPEAT_Validate() {
-  const int32_t v = common::ClampLong(2, kMaxRepeat, leadingWhole(form_.repeatText));
+  const int32_t v = common::ClampLong(2, kMaxRepeat, leading_whole(form_.repeatText));
   form_.repeatText = QString::number(v);
   const int k = selected_entry();
   if (k == 0) return;
@@ -314,7 +314,7 @@ void ProgrammeEditor::autorepeat_step(int code) {
     case kTranspUp:
     case kTranspDown:
       form_.transpText = QString::number(
-          common::ClampLong(0, 100, leadingWhole(form_.transpText) + (code == kTranspUp ? 1 : -1)));
+          common::ClampLong(0, 100, leading_whole(form_.transpText) + (code == kTranspUp ? 1 : -1)));
       txtTRANSP_Validate();
       break;
     case kDurUp:
@@ -323,7 +323,7 @@ void ProgrammeEditor::autorepeat_step(int code) {
       break;
     case kReptUp:
     case kReptDown:
-      form_.repeatText = QString::number(leadingWhole(form_.repeatText) + (code == kReptUp ? 1 : -1));
+      form_.repeatText = QString::number(leading_whole(form_.repeatText) + (code == kReptUp ? 1 : -1));
       txtREPEAT_Validate();
       break;
     case kDelayUp:
@@ -336,12 +336,12 @@ void ProgrammeEditor::autorepeat_step(int code) {
       break;
     case kLeftUp:
     case kLeftDown:
-      form_.leftText = QString::number(leadingWhole(form_.leftText) + (code == kLeftUp ? 1 : -1));
+      form_.leftText = QString::number(leading_whole(form_.leftText) + (code == kLeftUp ? 1 : -1));
       txtLEFT_Validate();
       break;
     case kTopUp:
     case kTopDown:
-      form_.topText = QString::number(leadingWhole(form_.topText) + (code == kTopUp ? 1 : -1));
+      form_.topText = QString::number(leading_whole(form_.topText) + (code == kTopUp ? 1 : -1));
       txtTOP_Validate();
       break;
     default:

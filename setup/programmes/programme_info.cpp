@@ -84,14 +84,14 @@ QString format_duration(int64_t ms) {
 namespace {
 
 // The cache holds 32 bits; a longer pass is computed again when needed.
-int32_t cacheValue(int64_t ms) {
+int32_t cache_value(int64_t ms) {
   return ms > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(ms);
 }
 
-int64_t cachedPass(Programme& p) {
+int64_t cached_pass(Programme& p) {
   if (pass_cache(p) != 0) return pass_cache(p);
   const int64_t d = programme_durations(p);
-  pass_cache(p) = cacheValue(d);
+  pass_cache(p) = cache_value(d);
   return d;
 }
 
@@ -103,7 +103,7 @@ ChainInfo chain_info(common::List<Programme>& programmes, int32_t edited) {
   if (edited < 1 || edited > n) return c;
   Programme& p = programmes[edited];
   c.pass = programme_durations(p);
-  pass_cache(p) = cacheValue(c.pass);
+  pass_cache(p) = cache_value(c.pass);
   c.limited = p.ProgramRepeat != 0;
   c.repetitions = c.pass * p.ProgramRepeat;
 
@@ -125,7 +125,7 @@ ChainInfo chain_info(common::List<Programme>& programmes, int32_t edited) {
   c.start = s;
   c.end = e;
   for (int k = s; k <= e; ++k) {
-    const int64_t pass = k == edited ? c.pass : cachedPass(programmes[k]);
+    const int64_t pass = k == edited ? c.pass : cached_pass(programmes[k]);
     if (k == edited) c.thisStart = c.total;
     c.total += pass * programmes[k].ProgramRepeat;
   }

@@ -82,8 +82,8 @@ int32_t gaps_of_text(const QString& text) {
   const int colon = t.indexOf(QLatin1Char(':'));
   const QString hours = colon < 0 ? t : t.left(colon);
   const QString minutes = colon < 0 ? QString() : t.mid(colon + 1);
-  const int64_t h = workspace::clampedNumber(hours, 0, kHoursMax);
-  const int64_t total = static_cast<int64_t>(workspace::wholeNumber(minutes)) + h * 60;
+  const int64_t h = workspace::clamped_number(hours, 0, kHoursMax);
+  const int64_t total = static_cast<int64_t>(workspace::whole_number(minutes)) + h * 60;
   return static_cast<int32_t>(std::min<int64_t>(kGapsEditorMax, std::max<int64_t>(1, total)));
 }
 
@@ -105,7 +105,7 @@ QDate calendar_date_of_text(const QString& text) {
   QString rest = common::TrimBlanks(text);
   const QString year = common::GetToken(rest, QStringLiteral("-"));
   const QString month = common::GetToken(rest, QStringLiteral("-"));
-  return QDate(workspace::wholeNumber(year), workspace::wholeNumber(month), workspace::wholeNumber(rest));
+  return QDate(workspace::whole_number(year), workspace::whole_number(month), workspace::whole_number(rest));
 }
 
 }  // namespace schedule

@@ -74,7 +74,7 @@ bool take_weekday(const QString& value, ScheduleEvent& e) {
 
 // One key = value line into the record; false when its value could not be
 // taken (the field is left as it was). Unknown keys are passed over.
-bool applyLine(ScheduleEvent& e, const QString& key, const QString& value) {
+bool apply_line(ScheduleEvent& e, const QString& key, const QString& value) {
   if (key == QLatin1String("description")) {
     e.Description = value;
     return true;
@@ -105,7 +105,7 @@ bool applyLine(ScheduleEvent& e, const QString& key, const QString& value) {
 // The file's text: UTF-8 after a byte-order mark, else ANSI. False when the
 // file is missing (found false) or cannot be read whole.
 bool read_text(const QString& path, QString& text, EventFileRead& result) {
-  const QString real = platform::resolveCase(path);
+  const QString real = platform::resolve_case(path);
   if (real.isEmpty() || !QFileInfo(real).isFile()) return false;
   result.found = true;
   QFile file(real);
@@ -166,7 +166,7 @@ EventFileRead read_event_file(const QString& path, const QDateTime& now) {
     common::TakeToken(rest, key, QStringLiteral("="));
     key = common::TrimBlanks(key);
     if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) continue;
-    if (!applyLine(result.event, key.toLower(), common::TrimBlanks(rest))) {
+    if (!apply_line(result.event, key.toLower(), common::TrimBlanks(rest))) {
       result.badLines.append({i + 1, lines[i]});
     }
   }
@@ -177,22 +177,22 @@ QStringList event_file_lines(const workspace::Environment& env, const ScheduleEv
   QStringList lines;
   lines << workspace::ini_header_line(env, QStringLiteral("event"));
   lines << QString();
-  lines << QStringLiteral("description = ") + workspace::oneLineValue(e.Description);
+  lines << QStringLiteral("description = ") + workspace::one_line_value(e.Description);
   lines << QStringLiteral("enabled = ") + flag_text(e.Enabled);
   lines << QStringLiteral("from_enabled = ") + flag_text(e.FromEnabled);
-  lines << QStringLiteral("from_date = ") + workspace::oneLineValue(e.FromDate);
+  lines << QStringLiteral("from_date = ") + workspace::one_line_value(e.FromDate);
   lines << QStringLiteral("from_date_enabled = ") + flag_text(e.FromDateEnabled);
-  lines << QStringLiteral("from_time = ") + workspace::oneLineValue(e.FromTime);
-  lines << QStringLiteral("till_date = ") + workspace::oneLineValue(e.TillDate);
+  lines << QStringLiteral("from_time = ") + workspace::one_line_value(e.FromTime);
+  lines << QStringLiteral("till_date = ") + workspace::one_line_value(e.TillDate);
   lines << QStringLiteral("till_date_enabled = ") + flag_text(e.TillDateEnabled);
   lines << QStringLiteral("till_mode = ") + flag_text(e.TillMode);
-  lines << QStringLiteral("till_time = ") + workspace::oneLineValue(e.TillTime);
+  lines << QStringLiteral("till_time = ") + workspace::one_line_value(e.TillTime);
   for (size_t d = 1; d <= 7; ++d) {
     lines << QStringLiteral("do_weekday = ") + QString::number(d) + QLatin1Char(',') + flag_text(e.Weekdays[d]);
   }
   lines << QStringLiteral("gaps = ") + flag_text(e.Gaps);
   for (const workspace::EventOverlay& o : e.Overlays) {
-    lines << QStringLiteral("overlay = ") + workspace::oneLineValue(o.Name);
+    lines << QStringLiteral("overlay = ") + workspace::one_line_value(o.Name);
   }
   return lines;
 }
@@ -213,7 +213,7 @@ EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& pa
 bool save_event_file(const workspace::Workspace& w, const QString& path, int eventIndex) {
   const ScheduleEvent* e = event_at(w.schedule, eventIndex);
   if (e == nullptr || e->ReadFailed || path.isEmpty()) return false;
-  return workspace::writeLineFile(path, event_file_lines(w.env, *e));
+  return workspace::write_line_file(path, event_file_lines(w.env, *e));
 }
 
 }  // namespace schedule

@@ -34,18 +34,18 @@ QString new_path(const QString& folder, const QString& name) {
 QStringList list_event_files(const QString& current_playlist_folder) {
   QStringList paths;
   const QString pattern = QStringLiteral("*") + QLatin1String(kEventExtension);
-  for (const QString& name : platform::listFolder(current_playlist_folder, pattern, platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(current_playlist_folder, pattern, platform::EntryKind::Files)) {
     paths << common::AddSlash(current_playlist_folder) + name;
   }
   std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-    return platform::nameLess(event_name_of(a), event_name_of(b));
+    return platform::name_less(event_name_of(a), event_name_of(b));
   });
   return paths;
 }
 
 QString event_file_path(const QString& current_playlist_folder, const QString& eventName) {
   const QString path = new_path(current_playlist_folder, eventName);
-  const QString found = platform::resolveCase(path);
+  const QString found = platform::resolve_case(path);
   return found.isEmpty() ? path : found;
 }
 
@@ -71,7 +71,7 @@ QString propose_event_copy(const QString& current_playlist_folder, const QString
 ItemResult duplicate_event_file(const QString& current_playlist_folder, const QString& path, const QString& newName) {
   const ItemResult check = check_new_name(current_playlist_folder, newName);
   if (check != kItemDone) return check;
-  return platform::copyFileReplacing(path, new_path(current_playlist_folder, newName)) == platform::kFileOk ? kItemDone
+  return platform::copy_file_replacing(path, new_path(current_playlist_folder, newName)) == platform::kFileOk ? kItemDone
                                                                                                   : kItemDiskError;
 }
 

@@ -68,7 +68,7 @@ void EventOverlaysPanel::cmdADD_OVERLAY_EV_Click() {
 void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   Scheduling::Change change(s_);
   const ScheduleEvent* e = s_.event_list().current();
-  const int i = s_.model().lstOVERLAYS_EV.selectedData();
+  const int i = s_.model().lstOVERLAYS_EV.selected_data();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString question = MSG(s_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
   if (s_.ask(question, MSG(s_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
@@ -84,7 +84,7 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
   if (index < 0 || index >= list.count() || s_.event_view_busy) return;
   list.selected = index;
   const ScheduleEvent* e = s_.event_list().current();
-  const int i = list.selectedData();
+  const int i = list.selected_data();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString name = e->Overlays[i].Name;
   const int n = e->Overlays.count();

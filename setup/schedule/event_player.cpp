@@ -109,12 +109,12 @@ void EventPlayer::Timer_PARALLEL_PLAN_Timer() {
   if (chain != nullptr) chain->plan();
   show_event_state();
   set_event_progress(tally_percent(tally()));
-  if (chain == nullptr || !chain->busy()) endRun();
+  if (chain == nullptr || !chain->busy()) end_run();
   planning(false);
   inTick_ = false;
 }
 
-void EventPlayer::endRun() {
+void EventPlayer::end_run() {
   set_planner(false);
   s_.model().led = Led::kGray;
   const JobChainTally& t = tally();
@@ -156,7 +156,7 @@ void EventPlayer::show_event_state() {
   Scheduling::Change change(s_);
   const QString summary = tally_summary(s_.messages(), tally());
   const ListState& list = s_.model().lstEVENT_LOG;
-  if (list.selected >= 0 && list.selectedData() == log_.newest_slot()) s_.model().txtSTATE_EV.text = summary;
+  if (list.selected >= 0 && list.selected_data() == log_.newest_slot()) s_.model().txtSTATE_EV.text = summary;
   log_.store(summary, tally_details(s_.messages(), tally()));
 }
 
@@ -178,7 +178,7 @@ void EventPlayer::lstEVENT_LOG_Click(int index) {
   ListState& list = s_.model().lstEVENT_LOG;
   if (index < 0 || index >= list.count()) return;
   list.selected = index;
-  const int slot = list.selectedData();
+  const int slot = list.selected_data();
   SchedulingModel& m = s_.model();
   m.txtSTATE_EV.text = log_.summary(slot);
   const bool newest = slot == log_.newest_slot();
@@ -190,7 +190,7 @@ void EventPlayer::cmdINFO_EVENT_Click() {
   Scheduling::Change change(s_);
   const ListState& list = s_.model().lstEVENT_LOG;
   if (list.selected < 0) return;
-  s_.host().showInfo(MSG(s_.messages(), msg::kSelectedEventResults), log_.details(list.selectedData()), kInfoSeconds);
+  s_.host().showInfo(MSG(s_.messages(), msg::kSelectedEventResults), log_.details(list.selected_data()), kInfoSeconds);
 }
 
 void EventPlayer::cmdCLEAR_EVENT_LOG_Click() {

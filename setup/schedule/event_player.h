@@ -51,7 +51,7 @@ class EventPlayer {
  private:
   const workspace::JobChainTally& tally() const;
   void set_planner(bool on);
-  void endRun();
+  void end_run();
   void end_manual_run();
   void queue_overlays(int eventIndex);
 

@@ -19,11 +19,11 @@ QString existing_folder(const QString& root, const QString& name) {
       name == QLatin1String("..")) {
     return QString();
   }
-  const QString found = platform::resolveCase(common::AddSlash(root) + name);
+  const QString found = platform::resolve_case(common::AddSlash(root) + name);
   return !found.isEmpty() && QFileInfo(found).isDir() ? common::AddSlash(found) : QString();
 }
 
-bool sameFolder(const QString& a, const QString& b) {
+bool same_folder(const QString& a, const QString& b) {
   return !a.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
 
@@ -54,14 +54,14 @@ QString playlist_folder(const QString& root, const QString& name) {
 QStringList list_playlist_names(const QString& root) {
   if (root.isEmpty()) return {};
   QStringList names;
-  for (const QString& name : platform::listFolder(root, QStringLiteral("*"), platform::EntryKind::Folders)) {
+  for (const QString& name : platform::list_folder(root, QStringLiteral("*"), platform::EntryKind::Folders)) {
     if (!name.startsWith(QLatin1Char('.'))) names << name;
   }
   return names;
 }
 
 bool folder_holds_file(const QString& folder) {
-  return !platform::listFolder(folder, QStringLiteral("*"), platform::EntryKind::Files).isEmpty();
+  return !platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Files).isEmpty();
 }
 
 ItemResult create_playlist(const QString& root, const QString& name) {
@@ -75,7 +75,7 @@ ItemResult rename_playlist(const QString& root, const QString& oldName, const QS
   if (check != kItemDone) return check;
   const QString from = existing_folder(root, oldName);
   const QString target = existing_folder(root, newName);
-  if (from.isEmpty() || (!target.isEmpty() && !sameFolder(target, from))) return kItemDiskError;
+  if (from.isEmpty() || (!target.isEmpty() && !same_folder(target, from))) return kItemDiskError;
   const QString to = common::AddSlash(root) + newName;
   return QDir().rename(common::CutRight(from, 1), to) ? kItemDone : kItemDiskError;
 }
@@ -101,7 +101,7 @@ bool delete_playlist(const QString& root, const QString& name) {
   const QString folder = existing_folder(root, name);
   if (folder.isEmpty()) return false;
   common::FolderTree tree;
-  tree.deleteTree(folder, false, false);
+  tree.delete_tree(folder, false, false);
   return !QFileInfo::exists(folder);
 }
 

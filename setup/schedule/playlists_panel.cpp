@@ -132,13 +132,13 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   set_scheduling_enabled(on);
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
   s_.evaluator().reset();
-  if (!on || !switchOn()) switch_off();
+  if (!on || !switch_on()) switch_off();
   switching_ = false;
 }
 
 // The switch-on steps; false when scheduled execution could not start (the
 // switch-off steps follow then, unless the machine management took over).
-bool PlaylistPanel::switchOn() {
+bool PlaylistPanel::switch_on() {
   s_.set_app_state(workspace::kAppBusyScheduling);
   if (s_.state().machines.KXmachs.isEmpty()) {
     if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kDefineLeastOneMachine), MSG(s_.messages(), msg::kGoingMachinesManagement));

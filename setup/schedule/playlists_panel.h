@@ -37,7 +37,7 @@ class PlaylistPanel {
 
  private:
   void set_scheduling_enabled(bool on);
-  bool switchOn();
+  bool switch_on();
   void switch_off();
   void show_notes(bool on);
   void refuse(int message);

@@ -103,7 +103,7 @@ void Scheduling::inform(const QString& text, const QString& title) {
 
 workspace::Answer Scheduling::ask(const QString& text, const QString& title, workspace::Buttons buttons,
                                   workspace::BoxIcon icon) {
-  if (unattended()) return workspace::cancelAnswer(buttons);
+  if (unattended()) return workspace::cancel_answer(buttons);
   return owner_.services().ask(text, title, buttons, icon);
 }
 

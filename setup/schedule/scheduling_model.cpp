@@ -17,7 +17,7 @@ QString ListState::selected_line() const {
   return selected >= 0 && selected < lines.size() ? lines[selected] : QString();
 }
 
-int ListState::selectedData() const { return selected >= 0 && selected < data.size() ? data[selected] : 0; }
+int ListState::selected_data() const { return selected >= 0 && selected < data.size() ? data[selected] : 0; }
 
 std::vector<ControlState*> playlist_editing_controls(SchedulingModel& m) {
   return {&m.chkGLOBAL_SCHEDULE_PL, &m.lstPLAYLISTS,     &m.cmdADD_PL,         &m.cmdDUP_PL,       &m.cmdDEL_PL,

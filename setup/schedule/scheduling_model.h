@@ -35,7 +35,7 @@ struct ListState : ControlState {
   void clear();
   void add(const QString& line, int itemData = 0);
   QString selected_line() const;
-  int selectedData() const;
+  int selected_data() const;
 };
 
 struct SchedulingModel {

@@ -33,22 +33,22 @@ namespace {
 
 // The labels folder's folder for a target path relative to it ("" = the
 // labels folder itself).
-QString targetPath(const workspace::Workspace& w, const QString& target) {
-  const QString labels = platform::withTrailingSeparator(w.settings.LabelsFolder);
-  return target.isEmpty() ? labels : platform::withTrailingSeparator(platform::joinPath(labels, target));
+QString target_path(const workspace::Workspace& w, const QString& target) {
+  const QString labels = platform::with_trailing_separator(w.settings.LabelsFolder);
+  return target.isEmpty() ? labels : platform::with_trailing_separator(platform::join_path(labels, target));
 }
 
 }  // namespace
 
 QString first_template_id(const QString& templateFolder) {
   if (templateFolder.isEmpty()) return QString();
-  const QStringList ids = platform::listFolder(templateFolder, QStringLiteral("*.tid"));
+  const QStringList ids = platform::list_folder(templateFolder, QStringLiteral("*.tid"));
   return ids.isEmpty() ? QString() : ids.first().toLower();
 }
 
-AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, const QString& targetFolder,
-                                   std::function<void()> openWizard)
-    : owner_(owner), openWizard_(std::move(openWizard)), snapshot_(owner.state()), targetFolder_(targetFolder) {}
+AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, const QString& target_folder,
+                                   std::function<void()> open_wizard)
+    : owner_(owner), openWizard_(std::move(open_wizard)), snapshot_(owner.state()), targetFolder_(target_folder) {}
 
 const workspace::MessageTable& AddOverlayDialog::messages() const { return owner_.state().messages; }
 
@@ -117,14 +117,14 @@ void AddOverlayDialog::show_template_info() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString folder = o.TemplateFolder;
   workspace::debug_log(owner_.state(), QStringLiteral("-- show_picture_preview "));
-  if (!platform::existingFile(platform::joinPath(folder, QStringLiteral("sample.gif"))).isEmpty()) {
+  if (!platform::existing_file(platform::join_path(folder, QStringLiteral("sample.gif"))).isEmpty()) {
     workspace::debug_log(owner_.state(), QStringLiteral("-- -- LoadPicture"));
   }
   owner_.change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   workspace::debug_log(owner_.state(), QStringLiteral("-- restore_fields_ini, FolderSelected = ") + o.OverlayFolder);
   workspace::restore_fields_ini(owner_);
   QString readme = template_readme_path(owner_.state(), folder);
-  if (readme.isEmpty()) readme = platform::joinPath(folder, QStringLiteral("readme.txt"));
+  if (readme.isEmpty()) readme = platform::join_path(folder, QStringLiteral("readme.txt"));
   workspace::debug_log(owner_.state(), QStringLiteral("-- Read_File_All_Body ") + readme);
   preview_ = template_preview(owner_.state(), folder, previewArea_, FitAlign::kWideAtTop);
 }
@@ -135,7 +135,7 @@ void AddOverlayDialog::clear_template_preview() {
 }
 
 void AddOverlayDialog::generate_unique_name(const QString& name) {
-  const QString folder = targetPath(owner_.state(), targetFolder_);
+  const QString folder = target_path(owner_.state(), targetFolder_);
   name_ = first_free_name(name, [&](const QString& candidate) { return !folder_is_free(folder + candidate); });
   show_length_hint(name_);
 }
@@ -172,7 +172,7 @@ void AddOverlayDialog::cmdOK_Click() {
     name = safe;
     name_ = safe;
   }
-  const QString parent = targetPath(owner_.state(), targetFolder_);
+  const QString parent = target_path(owner_.state(), targetFolder_);
   const QString path = parent + name;
   if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
     wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);

@@ -28,24 +28,24 @@ QString first_template_id(const QString& templateFolder);
 
 class AddOverlayDialog {
  public:
-  // On the state of `owner`, for a new overlay in `targetFolder` (relative
-  // to the labels folder, "" for the labels folder itself); `openWizard`
+  // On the state of `owner`, for a new overlay in `target_folder` (relative
+  // to the labels folder, "" for the labels folder itself); `open_wizard`
   // shows the template wizard for managing the templates.
-  AddOverlayDialog(workspace::StateOwner& owner, const QString& targetFolder, std::function<void()> openWizard);
+  AddOverlayDialog(workspace::StateOwner& owner, const QString& target_folder, std::function<void()> open_wizard);
 
   // `previewArea`: the designed place of the sample picture.
   void Form_Load(const QRect& previewArea);
   void fill_template_tree();
 
   const TemplateTree& tree() const { return tree_; }
-  const QString& selectedNode() const { return selectedNode_; }
+  const QString& selected_node() const { return selectedNode_; }
   const TemplatePreview& preview() const { return preview_; }
-  const QString& targetFolder() const { return targetFolder_; }
-  const QString& itemFolder() const { return itemFolder_; }  // txtITEM_FOLDER
+  const QString& target_folder() const { return targetFolder_; }
+  const QString& item_folder() const { return itemFolder_; }  // txtITEM_FOLDER
   const QString& name() const { return name_; }              // txtNAME
   const QString& description() const { return description_; }  // txtDESCR
   const QString& info() const { return info_; }              // txtINFO
-  bool okEnabled() const { return okEnabled_; }
+  bool ok_enabled() const { return okEnabled_; }
   bool closed() const { return closed_; }
   // True once "OK" made the overlay's folder.
   bool overlay_created() const { return result_.has_value(); }

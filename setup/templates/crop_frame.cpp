@@ -12,7 +12,7 @@ constexpr int kMargin = 1;  // the shapes reach this far beyond the preview
 
 }  // namespace
 
-void CropFrame::setPreview(const QRect& preview, const QSize& handle) {
+void CropFrame::set_preview(const QRect& preview, const QSize& handle) {
   preview_ = preview;
   handleSize_ = handle;
 }
@@ -65,7 +65,7 @@ void CropFrame::setPosition(CropHandle h, int value) {
   }
 }
 
-void CropFrame::mouseDown(CropHandle h, double pointer) {
+void CropFrame::mouse_down(CropHandle h, double pointer) {
   dragStart_ = position(h);
   dragPointer_ = pointer;
 }
@@ -81,7 +81,7 @@ void CropFrame::mouseMove(CropHandle h, bool leftButton, double pointer) {
   setPosition(h, std::clamp(moved, low, high));
 }
 
-void CropFrame::mouseUp(CropHandle h, workspace::ImageEditSettings& e) {
+void CropFrame::mouse_up(CropHandle h, workspace::ImageEditSettings& e) {
   const double r = preview_.width() > 0 ? static_cast<double>(e.ViewWidth) / preview_.width() : 1;
   const int d = common::RoundLong(r * (position(h) - dragStart_));
   const bool isStart = h == CropHandle::kLeft || h == CropHandle::kTop;

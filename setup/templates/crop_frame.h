@@ -17,7 +17,7 @@ enum class CropHandle { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3 };
 class CropFrame {
  public:
   // Where the preview is shown and how big a handle is.
-  void setPreview(const QRect& preview, const QSize& handle);
+  void set_preview(const QRect& preview, const QSize& handle);
   const QRect& preview() const { return preview_; }
 
   // Places the handles and shapes for the crop rectangle (a crop side of 0
@@ -32,9 +32,9 @@ class CropFrame {
 
   // Mouse on a handle; `pointer` along the handle's axis in its own
   // coordinates. leftButton: the left button is held.
-  void mouseDown(CropHandle h, double pointer);
+  void mouse_down(CropHandle h, double pointer);
   void mouseMove(CropHandle h, bool leftButton, double pointer);
-  void mouseUp(CropHandle h, workspace::ImageEditSettings& e);
+  void mouse_up(CropHandle h, workspace::ImageEditSettings& e);
 
  private:
   bool horizontal(CropHandle h) const { return h == CropHandle::kLeft || h == CropHandle::kRight; }

@@ -30,7 +30,7 @@ using FieldTable = common::List<OverlayField>;
 const FieldTable& table(const workspace::StateOwner& owner) { return owner.state().fields.OverlayFields; }
 
 // The field table changed through the owner (announced as kFields).
-void changeTable(workspace::StateOwner& owner, const std::function<void(FieldTable&)>& edit) {
+void change_table(workspace::StateOwner& owner, const std::function<void(FieldTable&)>& edit) {
   owner.change(workspace::Aspect::kFields, [&edit](workspace::Workspace& w) { edit(w.fields.OverlayFields); });
 }
 
@@ -55,7 +55,7 @@ void removeAt(common::List<T>& list, int position) {
   list = rebuilt;
 }
 
-QStringList keysOf(const common::StringList& list) {
+QStringList keys_of(const common::StringList& list) {
   QStringList out;
   for (const QString& s : list) out << s;
   return out;
@@ -65,7 +65,7 @@ QStringList keysOf(const common::StringList& list) {
 
 void TemplateWizard::fill_fields_step() {
   fields_ = FieldsStep();
-  if (templateHoldsPsd()) {
+  if (template_holds_psd()) {
     for (const OverlayField& f : table(owner_)) fields_.fields << f.Field;
     fields_.setupVisible = true;
   }
@@ -77,7 +77,7 @@ void TemplateWizard::show_field() {
   if (n < 1 || n > table(owner_).upperBound()) return;
   const OverlayField& f = table(owner_)[n];
   fields_.userName = f.Comment;
-  fields_.options = keysOf(f.Texts);
+  fields_.options = keys_of(f.Texts);
   fields_.option = 0;
   fields_.detailVisible = true;
   fields_.list = f.Type != 0;
@@ -94,20 +94,20 @@ void TemplateWizard::lstPSD_FIELDS_Click(int index) {
 
 void TemplateWizard::optPSD_FIELD_TEXT_Click() {
   if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  changeTable(owner_, [this](FieldTable& t) { t[fields_.field].Type = 0; });
+  change_table(owner_, [this](FieldTable& t) { t[fields_.field].Type = 0; });
   show_field();
 }
 
 void TemplateWizard::optPSD_FIELD_LIST_Click() {
   if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  changeTable(owner_, [this](FieldTable& t) { t[fields_.field].Type = 2; });
+  change_table(owner_, [this](FieldTable& t) { t[fields_.field].Type = 2; });
   show_field();
 }
 
 void TemplateWizard::txtPSD_FIELD_USERNAME_Change(const QString& text) {
   fields_.userName = text;
   if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  changeTable(owner_, [this, &text](FieldTable& t) { t[fields_.field].Comment = common::TrimBlanks(text); });
+  change_table(owner_, [this, &text](FieldTable& t) { t[fields_.field].Comment = common::TrimBlanks(text); });
 }
 
 void TemplateWizard::lstPSD_FIELD_OPTIONS_Click(int index) {
@@ -123,7 +123,7 @@ void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
   fields_.optionName = text;
   if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
   if (fields_.option < 1 || fields_.option > table(owner_)[fields_.field].TextComments.upperBound()) return;
-  changeTable(owner_, [this, &text](FieldTable& t) {
+  change_table(owner_, [this, &text](FieldTable& t) {
     t[fields_.field].TextComments[fields_.option] = common::TrimBlanks(text);
   });
 }
@@ -138,7 +138,7 @@ void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
   f.Selected = 0;
   f.Count = 0;
   const int position = fields_.field >= 1 && fields_.field <= table(owner_).upperBound() ? fields_.field + 1 : 1;
-  changeTable(owner_, [position, &f](FieldTable& t) { insertAt(t, position, f); });
+  change_table(owner_, [position, &f](FieldTable& t) { insertAt(t, position, f); });
   fill_fields_step();
   lstPSD_FIELDS_Click(position);
 }
@@ -148,7 +148,7 @@ void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
   if (n < 1 || n > table(owner_).upperBound()) return;
   const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kRenameFieldTextSetting), MSG(messages(), msg::kChangeFieldName), table(owner_)[n].Field, kFieldNameLength));
   if (name.isEmpty()) return;
-  changeTable(owner_, [n, &name](FieldTable& t) { t[n].Field = name; });
+  change_table(owner_, [n, &name](FieldTable& t) { t[n].Field = name; });
   fields_.fields[n - 1] = name;
   view_.refresh(WizardPart::kFields);
 }
@@ -157,7 +157,7 @@ void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
   const int n = fields_.field;
   if (n < 1 || n > table(owner_).upperBound()) return;
   if (wizard_box(owner_, MSG(messages(), msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  changeTable(owner_, [n](FieldTable& t) { removeAt(t, n); });
+  change_table(owner_, [n](FieldTable& t) { removeAt(t, n); });
   fill_fields_step();
 }
 
@@ -168,7 +168,7 @@ void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
   if (name.isEmpty()) return;
   const int count = table(owner_)[n].Texts.upperBound();
   const int position = fields_.option >= 1 && fields_.option <= count ? fields_.option + 1 : 1;
-  changeTable(owner_, [n, position, &name](FieldTable& t) {
+  change_table(owner_, [n, position, &name](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());
     insertAt(f.Texts, position, name);
@@ -187,7 +187,7 @@ void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
   if (o < 1 || o > f.Texts.upperBound()) return;
   const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kChangeTextOption), MSG(messages(), msg::kChangeOption), f.Texts[o], kFieldNameLength));
   if (name.isEmpty()) return;
-  changeTable(owner_, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
+  change_table(owner_, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
   fields_.options[o - 1] = name;
   view_.refresh(WizardPart::kFields);
 }
@@ -198,7 +198,7 @@ void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
   const int o = fields_.option;
   if (o < 1 || o > table(owner_)[n].Texts.upperBound()) return;
   if (wizard_box(owner_, MSG(messages(), msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  changeTable(owner_, [n, o](FieldTable& t) {
+  change_table(owner_, [n, o](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());
     removeAt(f.Texts, o);
@@ -210,7 +210,7 @@ void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
 
 // "TEXTS/SETTINGS OK, NEXT>": every field with options starts on its first.
 void TemplateWizard::cmdNEXT_EDIT10_Click() {
-  changeTable(owner_, [](FieldTable& t) {
+  change_table(owner_, [](FieldTable& t) {
     for (OverlayField& f : t) {
       if (f.Texts.upperBound() >= 1) f.Selected = 1;
     }

@@ -37,7 +37,7 @@ namespace msg = workspace::msg;
 
 namespace {
 
-bool anyProgrammeEntry(const workspace::Workspace& w) {
+bool any_programme_entry(const workspace::Workspace& w) {
   for (const workspace::Programme& p : w.programmes.Programmes) {
     if (p.Entries.upperBound() >= 1) return true;
   }
@@ -59,19 +59,19 @@ bool anyProgrammeEntry(const workspace::Workspace& w) {
                              QStringLiteral("y = 0")};
   QByteArray text;
   for (const QString& line : lines) text += common::AnsiBytes(line) + "\r\n";
-  return platform::writeFileReplacing(platform::resolveForWrite(folder + QStringLiteral("programme.ini")), text) ==
+  return platform::write_file_replacing(platform::resolve_for_write(folder + QStringLiteral("programme.ini")), text) ==
          platform::kFileOk;
 }
 
-void removeTimesFiles(const QString& folder) {
-  for (const QString& name : platform::listFolder(folder, QStringLiteral("*.times"))) {
+void remove_times_files(const QString& folder) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
     const QString path = folder + name;
     if (plain_file_in(folder, path)) QFile::remove(path);
   }
 }
 
-bool writeReadme(const QString& path, const QString& text) {
-  return platform::writeFileReplacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) == platform::kFileOk;
+bool write_readme(const QString& path, const QString& text) {
+  return platform::write_file_replacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) == platform::kFileOk;
 }
 
 }  // namespace
@@ -83,19 +83,19 @@ void TemplateWizard::prepare_programme_step() {
   const workspace::TemplatesState& t = owner_.state().templates;
   const QString work = wizard_work_folder(owner_.state().settings);
   set_overlay_folder(work);
-  platform::makeFolders(work);
-  if (platform::existingFile(work + QStringLiteral("programme.ini")).isEmpty()) {
-    const QString own = platform::existingFile(o.TemplateFolder + QStringLiteral("programme.ini"));
+  platform::make_folders(work);
+  if (platform::existing_file(work + QStringLiteral("programme.ini")).isEmpty()) {
+    const QString own = platform::existing_file(o.TemplateFolder + QStringLiteral("programme.ini"));
     if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
       workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
     }
   }
   workspace::restore_programme_ini(owner_, work);
-  if (!anyProgrammeEntry(owner_.state()) && !t.TemplateGraphics.isEmpty() &&
+  if (!any_programme_entry(owner_.state()) && !t.TemplateGraphics.isEmpty() &&
       !writeProgrammeStub(owner_.env(), work, t.TemplateGraphics[1].BaseName)) {
     workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
   }
-  removeTimesFiles(work);
+  remove_times_files(work);
   {
     const Wait wait(*this);
     services_.render_template(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
@@ -112,7 +112,7 @@ void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
     const Wait wait(*this);
     services_.edit_programme(work);
   }
-  const QString edited = platform::existingFile(work + QStringLiteral("programme.ini"));
+  const QString edited = platform::existing_file(work + QStringLiteral("programme.ini"));
   if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
     workspace::report_unwritten_files(owner_, {o.TemplateFolder + QStringLiteral("programme.ini")});
   }
@@ -126,7 +126,7 @@ void TemplateWizard::prepare_finish_step() {
   const workspace::TemplatesState& t = owner_.state().templates;
   readmeRead_ = template_readme_path(owner_.state(), folder);
   finish_.description = read_template_readme(owner_.state(), folder);
-  if (platform::existingFile(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
+  if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
     make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
   show_finish_picture();
@@ -142,7 +142,7 @@ void TemplateWizard::make_sample(const QString& picture, const QString& folder) 
 }
 
 void TemplateWizard::show_finish_picture() {
-  const QString sample = platform::existingFile(owner_.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  const QString sample = platform::existing_file(owner_.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
   const QRect area(QPoint(0, 0), previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size());
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
@@ -173,7 +173,7 @@ void TemplateWizard::cmdSELECT_IMAGE_Click() {
 
 void TemplateWizard::cmdEDIT_PICTURE_Click() {
   const QString folder = owner_.state().overlay.TemplateFolder;
-  const QString sample = platform::existingFile(folder + QStringLiteral("sample.gif"));
+  const QString sample = platform::existing_file(folder + QStringLiteral("sample.gif"));
   if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shell_open(sample);
 }
 
@@ -188,7 +188,7 @@ bool TemplateWizard::finish_template() {
 
   bool failed = false;
   // A failed copy has given its message already.
-  if (templateHoldsPsd() && !copy_template_fonts()) failed = true;
+  if (template_holds_psd() && !copy_template_fonts()) failed = true;
   if (!failed) {
     for (const TemplateFont& f : fonts_) {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
@@ -201,17 +201,17 @@ bool TemplateWizard::finish_template() {
   }
   services_.process_events();
   QStringList unwritten;
-  if (platform::existingFile(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(owner_.env(), folder)) {
+  if (platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(owner_.env(), folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
   }
   if (!workspace::save_fields_ini(owner_.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
   const QString description = common::TrimBlanks(finish_.description);
-  const QString readme = platform::resolveForWrite(folder + QStringLiteral("readme.txt"));
-  if (!writeReadme(readme, description)) unwritten << readme;
+  const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
+  if (!write_readme(readme, description)) unwritten << readme;
   // A description read from the language's own readme goes back there too,
   // so it shows as edited.
   if (!readmeRead_.isEmpty() && common::GetFileName(readmeRead_).toLower() != QLatin1String("readme.txt") &&
-      plain_file_in(folder, readmeRead_) && !writeReadme(readmeRead_, description)) {
+      plain_file_in(folder, readmeRead_) && !write_readme(readmeRead_, description)) {
     unwritten << readmeRead_;
   }
   // A template that could not be written whole is not finished: the step

@@ -13,7 +13,7 @@ namespace {
 constexpr double kMaxFrameRatio = 65535;  // the longest duration in seconds per frame count
 
 // Rounded to `decimals` places, halves to the even neighbour.
-double roundTo(double value, int decimals) {
+double round_to(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   return std::nearbyint(value * scale) / scale;
 }
@@ -21,7 +21,7 @@ double roundTo(double value, int decimals) {
 QString digits(int64_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 // The number of a text's first `count` characters once filled up with "0".
-double leadingDigits(const QString& text, int count) {
+double leading_digits(const QString& text, int count) {
   return common::LeadingNumber((text + QString(count, QLatin1Char('0'))).left(count));
 }
 
@@ -57,14 +57,14 @@ QString format_duration_text(double ms) {
 double fps_text_value(const QString& text) {
   QString rest = common::TrimBlanks(text);
   const QString whole = common::GetToken(rest, QStringLiteral("."));
-  return common::LeadingNumber(whole) + leadingDigits(rest, 3) / 1000;
+  return common::LeadingNumber(whole) + leading_digits(rest, 3) / 1000;
 }
 
 double duration_text_value(const QString& text) {
   QString rest = common::TrimBlanks(text);
   const double minutes = common::LeadingNumber(common::GetToken(rest, QStringLiteral(":")));
   const double seconds = common::LeadingNumber(common::GetToken(rest, QStringLiteral(".")));
-  return minutes * 60000 + seconds * 1000 + leadingDigits(rest, 2) * 10;
+  return minutes * 60000 + seconds * 1000 + leading_digits(rest, 2) * 10;
 }
 
 void FpsDuration::Form_Load() {
@@ -104,7 +104,7 @@ double FpsDuration::read_duration_text() const {
 }
 
 void FpsDuration::show_fps(double fps) {
-  double v = roundTo(fps, 3);
+  double v = round_to(fps, 3);
   if (v < minFps_) v = minFps_;
   if (v > maxFps_) v = maxFps_;
   txtFPS = format_fps_text(v);
@@ -146,13 +146,13 @@ void FpsDuration::step_fps_down() {
   const double v = read_fps_text();
   double next;
   if (v > 1) {
-    next = roundTo(v, 0) - 1;
+    next = round_to(v, 0) - 1;
   } else if (v > 0.1) {
-    next = roundTo(v, 1) - 0.1;
+    next = round_to(v, 1) - 0.1;
   } else if (v > 0.01) {
-    next = roundTo(v, 2) - 0.01;
+    next = round_to(v, 2) - 0.01;
   } else {
-    next = roundTo(v, 3) - 0.001;
+    next = round_to(v, 3) - 0.001;
   }
   show_fps(next);
   txtFPS_Validate();

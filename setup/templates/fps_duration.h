@@ -82,8 +82,8 @@ class FpsDuration {
   // After OK the value confirmed last; empty after Cancel or while open.
   const std::optional<FpsDurationResult>& result() const { return result_; }
 
-  double minimumFps() const { return minFps_; }
-  double maximumFps() const { return maxFps_; }
+  double minimum_fps() const { return minFps_; }
+  double maximum_fps() const { return maxFps_; }
 
  private:
   double read_fps_text() const;

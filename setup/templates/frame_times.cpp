@@ -33,7 +33,7 @@ int32_t common_frame_time(const FpsDurationResult& result, int frames) {
 bool write_times_file(const QString& path, int32_t width, int32_t height, const common::LongList& times) {
   QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n";
   for (const int32_t t : times) text += QByteArray::number(t) + "\r\n";
-  return platform::writeFileReplacing(platform::resolveForWrite(path), text) == platform::kFileOk;
+  return platform::write_file_replacing(platform::resolve_for_write(path), text) == platform::kFileOk;
 }
 
 }  // namespace templates

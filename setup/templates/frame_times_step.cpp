@@ -29,7 +29,7 @@ namespace {
 constexpr int kSequenceSuffix = 9;  // ".0000.png"
 constexpr int kStep = 10;           // ms per arrow step
 
-QString frameLine(int32_t ms, const QString& name) { return frame_time_text(ms) + QStringLiteral(" - ") + name; }
+QString frame_line(int32_t ms, const QString& name) { return frame_time_text(ms) + QStringLiteral(" - ") + name; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void TemplateWizard::fill_frame_times_list() {
   workTimes_ = t.FrameTimes;
   frameTimes_ = FrameTimesStep();
   for (int i = 1; i <= workTimes_.upperBound(); ++i) {
-    frameTimes_.lines << frameLine(workTimes_[i], i <= t.FrameNames.upperBound() ? t.FrameNames[i] : QString());
+    frameTimes_.lines << frame_line(workTimes_[i], i <= t.FrameNames.upperBound() ? t.FrameNames[i] : QString());
   }
   show_sequence_duration();
 }
@@ -56,7 +56,7 @@ void TemplateWizard::lstPNG_SEQ_Click(int index) {
   frameTimes_.time = frame_time_text(workTimes_[index]);
   const common::List<QString>& names = owner_.state().templates.FrameNames;
   const QString name = index <= names.upperBound() ? names[index] : QString();
-  frameTimes_.lines[index - 1] = frameLine(workTimes_[index], name);
+  frameTimes_.lines[index - 1] = frame_line(workTimes_[index], name);
   frameTimes_.timeEnabled = true;
   view_.refresh(WizardPart::kFrameTimes);
 }
@@ -115,7 +115,7 @@ void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
   if (n < 1 || n > t.FrameNames.upperBound()) return;
   const QString folder =
       addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : owner_.state().overlay.TemplateFolder;
-  const QString file = platform::resolveCase(folder + t.FrameNames[n]);
+  const QString file = platform::resolve_case(folder + t.FrameNames[n]);
   if (!file.isEmpty() && plain_file_in(folder, file)) services_.shell_open(file);
 }
 
@@ -149,7 +149,7 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   const QString folder = owner_.state().overlay.TemplateFolder;
   const QString first = t.FrameNames[1].toLower();
   const QString times = common::CutRight(first, kSequenceSuffix) + QStringLiteral(".times");
-  if (!platform::resolveCase(folder + first).isEmpty() || !platform::resolveCase(folder + times).isEmpty()) {
+  if (!platform::resolve_case(folder + first).isEmpty() || !platform::resolve_case(folder + times).isEmpty()) {
     QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
     if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;

@@ -46,7 +46,7 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
   s.count = 1;
   const QString stem = common::CutRight(firstFrame, 8);
   for (int n = 1; n <= 9999; ++n) {
-    const QString found = platform::resolveCase(stem + QStringLiteral("%1.png").arg(n, 4, 10, QLatin1Char('0')));
+    const QString found = platform::resolve_case(stem + QStringLiteral("%1.png").arg(n, 4, 10, QLatin1Char('0')));
     if (found.isEmpty() || !platform::isFile(found)) break;
     if (s.total == 0) {
       s.total = 100;

@@ -24,7 +24,7 @@ constexpr int kSequenceSuffix = 9;  // ".0000.png"
 
 // A record of the graphic `file` whose base name is `base`, its frames and
 // size from base + ".times" in the times folder.
-TemplateGraphic timedGraphic(const QString& file, const QString& base, const QString& timesFolder) {
+TemplateGraphic timed_graphic(const QString& file, const QString& base, const QString& timesFolder) {
   TemplateGraphic g;
   g.FileName = file;
   g.BaseName = base;
@@ -36,24 +36,24 @@ TemplateGraphic timedGraphic(const QString& file, const QString& base, const QSt
   return g;
 }
 
-void setKind(const workspace::MessageTable& table, TemplateGraphic& g, int stillKind, int stillText, int animatedKind,
+void set_kind(const workspace::MessageTable& table, TemplateGraphic& g, int stillKind, int stillText, int animatedKind,
              int animatedText) {
   const bool animated = g.Frames >= 2;
   g.Kind = animated ? animatedKind : stillKind;
   g.KindText = MSG(table, animated ? animatedText : stillText);
 }
 
-void listPsdAndGif(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
+void list_psd_and_gif(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
                    common::List<TemplateGraphic>& out) {
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.psd"))) {
-    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    setKind(table, g, workspace::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, workspace::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.psd"))) {
+    TemplateGraphic g = timed_graphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    set_kind(table, g, workspace::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, workspace::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
     out.append(g);
   }
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.gif"))) {
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
-    TemplateGraphic g = timedGraphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    setKind(table, g, workspace::kGraphicGifStatic, msg::kGifFileStatic, workspace::kGraphicGifAnimated, msg::kGifFileAnimated);
+    TemplateGraphic g = timed_graphic(name, common::CutRight(name, 4).toLower(), timesFolder);
+    set_kind(table, g, workspace::kGraphicGifStatic, msg::kGifFileStatic, workspace::kGraphicGifAnimated, msg::kGifFileAnimated);
     out.append(g);
   }
 }
@@ -61,12 +61,12 @@ void listPsdAndGif(const workspace::MessageTable& table, const QString& template
 // Sequences, then the plain PNG files that are no frame of one (names
 // compared without regard to case, as the file system of the templates'
 // origin does).
-void listPng(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
+void list_png(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
              common::List<TemplateGraphic>& out) {
   QSet<QString> frames;
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.0000.png"))) {
-    TemplateGraphic g = timedGraphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
-    setKind(table, g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.0000.png"))) {
+    TemplateGraphic g = timed_graphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
+    set_kind(table, g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
     if (g.Kind == workspace::kGraphicPngSequence) {
       const pipeline::FrameFiles f = pipeline::frame_file_names(timesFolder, g.BaseName + QStringLiteral(".times"));
       for (const QString& frame : f.names) frames.insert(frame.toLower());
@@ -75,7 +75,7 @@ void listPng(const workspace::MessageTable& table, const QString& templateFolder
     }
     out.append(g);
   }
-  for (const QString& name : platform::listFolder(templateFolder, QStringLiteral("*.png"))) {
+  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.png"))) {
     if (frames.contains(name.toLower())) continue;
     // No times file is read for a plain PNG: one frame, no size.
     TemplateGraphic g;
@@ -91,8 +91,8 @@ void listPng(const workspace::MessageTable& table, const QString& templateFolder
   }
 }
 
-void removePlainFile(const QString& folder, const QString& name) {
-  const QString real = platform::resolveCase(platform::joinPath(folder, name));
+void remove_plain_file(const QString& folder, const QString& name) {
+  const QString real = platform::resolve_case(platform::join_path(folder, name));
   if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
 }
 
@@ -107,9 +107,9 @@ common::List<TemplateGraphic> list_graphics(const workspace::MessageTable& table
                                             const QString& timesFolder) {
   common::List<TemplateGraphic> out;
   if (templateFolder.isEmpty()) return out;
-  const QString times = platform::withTrailingSeparator(timesFolder);
-  listPsdAndGif(table, templateFolder, times, out);
-  listPng(table, templateFolder, times, out);
+  const QString times = platform::with_trailing_separator(timesFolder);
+  list_psd_and_gif(table, templateFolder, times, out);
+  list_png(table, templateFolder, times, out);
   return out;
 }
 
@@ -139,26 +139,26 @@ void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphi
   const QString timesName = graphic.BaseName + QStringLiteral(".times");
   if (graphic.Kind == workspace::kGraphicPngSequence) {
     const pipeline::FrameFiles frames = pipeline::frame_file_names(templateFolder, timesName);
-    for (const QString& frame : frames.names) removePlainFile(templateFolder, frame);
+    for (const QString& frame : frames.names) remove_plain_file(templateFolder, frame);
   } else {
-    removePlainFile(templateFolder, graphic.FileName);
+    remove_plain_file(templateFolder, graphic.FileName);
   }
-  removePlainFile(templateFolder, timesName);
+  remove_plain_file(templateFolder, timesName);
 }
 
 bool copy_into_folder(const QString& source, const QString& folder, const QString& name) {
-  const QString target = platform::resolveForWrite(platform::joinPath(folder, name));
+  const QString target = platform::resolve_for_write(platform::join_path(folder, name));
   const QString canonical = QFileInfo(source).canonicalFilePath();
   if (!canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath()) return true;
-  return platform::copyFileReplacing(source, target) == platform::kFileOk;
+  return platform::copy_file_replacing(source, target) == platform::kFileOk;
 }
 
 bool plain_file_in(const QString& folder, const QString& file) {
   const QFileInfo info(file);
   if (info.isSymLink() || !info.isFile()) return false;
-  const QString parent = platform::resolveCase(platform::withTrailingSeparator(folder));
+  const QString parent = platform::resolve_case(platform::with_trailing_separator(folder));
   return !parent.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() ==
-                                  QFileInfo(platform::withoutTrailingSeparator(parent)).canonicalFilePath();
+                                  QFileInfo(platform::without_trailing_separator(parent)).canonicalFilePath();
 }
 
 }  // namespace templates

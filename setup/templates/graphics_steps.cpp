@@ -42,12 +42,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The scratch template: the temp folder's "test".
 QString scratch_template(const workspace::Workspace& w) { return w.settings.TempFolder + QStringLiteral("test"); }
 
-void removeInFolder(const QString& folder, const QString& name) {
-  const QString real = platform::resolveCase(platform::joinPath(folder, name));
+void remove_in_folder(const QString& folder, const QString& name) {
+  const QString real = platform::resolve_case(platform::join_path(folder, name));
   if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
 }
 
-void setCurrentGraphic(workspace::TemplatesState& t, const pipeline::FrameFiles& frames) {
+void set_current_graphic(workspace::TemplatesState& t, const pipeline::FrameFiles& frames) {
   t.FrameNames = frames.names;
   t.FrameTimes = frames.delays;
   t.FrameCount = frames.count;
@@ -101,16 +101,16 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   if (g.Kind != workspace::kGraphicPngSequence) {
-    const QString file = platform::resolveCase(o.TemplateFolder + g.FileName);
+    const QString file = platform::resolve_case(o.TemplateFolder + g.FileName);
     if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shell_open(file);
     return;
   }
   overlay_folder_is_template();
-  const QString timesFile = g.BaseName + QStringLiteral(".times");
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, timesFile);
+  const QString times_file = g.BaseName + QStringLiteral(".times");
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, times_file);
   change_templates([&](workspace::TemplatesState& s) {
-    s.TimesFileName = timesFile;
-    setCurrentGraphic(s, frames);
+    s.TimesFileName = times_file;
+    set_current_graphic(s, frames);
   });
   chosen_[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
   chosen_[1].properties = MSG(messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
@@ -215,12 +215,12 @@ bool TemplateWizard::analyse_in_scratch() {
     const Wait wait(*this);
     services_.render_template_preview(temp, QStringLiteral("test"), work);
   }
-  const QString timesFile = common::CutRight(name, 4) + QStringLiteral(".times");
-  change_templates([&timesFile](workspace::TemplatesState& s) { s.TimesFileName = timesFile; });
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(owner_.state().overlay.OverlayFolder, timesFile);
+  const QString times_file = common::CutRight(name, 4) + QStringLiteral(".times");
+  change_templates([&times_file](workspace::TemplatesState& s) { s.TimesFileName = times_file; });
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(owner_.state().overlay.OverlayFolder, times_file);
   overlay_folder_is_template();
   if (!frames.readable) return false;
-  change_templates([&frames](workspace::TemplatesState& s) { setCurrentGraphic(s, frames); });
+  change_templates([&frames](workspace::TemplatesState& s) { set_current_graphic(s, frames); });
   return true;
 }
 
@@ -260,7 +260,7 @@ void TemplateWizard::refuse_chosen_file() {
   const QString scratch = scratch_template(owner_.state());
   if (!temp.isEmpty() && lies_inside(scratch, temp)) {
     common::FolderTree tree;
-    tree.deleteTree(scratch, false, false);
+    tree.delete_tree(scratch, false, false);
   }
   addGraphic_.analysing = MSG(messages(), msg::kFileTooBigErratic);
   addGraphic_.hourglass = false;
@@ -316,7 +316,7 @@ bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, Q
     return false;
   }
   fileName = (name + suffix).toLower();
-  if (!platform::resolveCase(owner_.state().overlay.TemplateFolder + fileName).isEmpty()) {
+  if (!platform::resolve_case(owner_.state().overlay.TemplateFolder + fileName).isEmpty()) {
     QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
     if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
@@ -330,7 +330,7 @@ bool TemplateWizard::copy_template_fonts() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   const QString folder = o.TemplateFolder;
   const TemplateFontList earlier = services_.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
-  removeInFolder(folder, QStringLiteral("fonts-dic.ini"));
+  remove_in_folder(folder, QStringLiteral("fonts-dic.ini"));
   {
     const Wait wait(*this);
     services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(owner_.state().settings));
@@ -341,7 +341,7 @@ bool TemplateWizard::copy_template_fonts() {
   QSet<QString> used;
   for (const TemplateFont& f : fonts_) used.insert(f.FontFile);
   for (const QString& file : template_font_files(folder)) {
-    if (!used.contains(file)) removeInFolder(folder, file);
+    if (!used.contains(file)) remove_in_folder(folder, file);
   }
   if (fonts_.isEmpty()) return true;
 
@@ -350,7 +350,7 @@ bool TemplateWizard::copy_template_fonts() {
     const bool path = f.FontPath.contains(QLatin1Char('\\'));
     const QString source = path ? font_disk_path(f.FontPath) : folder + f.FontPath;
     const QString fileName = font_file_name(f.FontPath);
-    const QString target = platform::resolveForWrite(folder + fileName);
+    const QString target = platform::resolve_for_write(folder + fileName);
     bool written = true;
     if (font_copy_needed(source, target)) {
       written = copy_into_folder(source, folder, fileName);
@@ -372,7 +372,7 @@ bool TemplateWizard::copy_template_fonts() {
     f.FontPath = fileName;
   }
   services_.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
-  removeInFolder(folder, QStringLiteral("fonts-dic.used"));
+  remove_in_folder(folder, QStringLiteral("fonts-dic.used"));
   return true;
 }
 

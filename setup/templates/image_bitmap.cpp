@@ -14,11 +14,11 @@ namespace {
 
 // FreeImage's own messages (damaged files) are not the operator's: the
 // callers report failures themselves.
-void quietMessages(FREE_IMAGE_FORMAT, const char*) {}
+void quiet_messages(FREE_IMAGE_FORMAT, const char*) {}
 
 void initialise() {
   static std::once_flag once;
-  std::call_once(once, [] { FreeImage_SetOutputMessage(quietMessages); });
+  std::call_once(once, [] { FreeImage_SetOutputMessage(quiet_messages); });
 }
 
 QByteArray fileName(const QString& path) { return QFile::encodeName(path); }
@@ -87,7 +87,7 @@ QByteArray encode_image(int type, const Bitmap& bitmap) {
 
 bool save_image(int type, const Bitmap& bitmap, const QString& path) {
   const QByteArray bytes = encode_image(type, bitmap);
-  return !bytes.isEmpty() && platform::writeFileReplacing(platform::resolveForWrite(path), bytes) == platform::kFileOk;
+  return !bytes.isEmpty() && platform::write_file_replacing(platform::resolve_for_write(path), bytes) == platform::kFileOk;
 }
 
 bool turn_clockwise(Bitmap& bitmap, int quarterTurns) {

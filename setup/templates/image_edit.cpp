@@ -26,7 +26,7 @@ void report(const Progress& progress, int percent) {
 // Calls `f(pixel)` for the pixels of a 24- or 32-bit bitmap, rows from the
 // top, a pixel's bytes in FreeImage's order.
 template <typename F>
-void forEachPixel(const Bitmap& b, F f) {
+void for_each_pixel(const Bitmap& b, F f) {
   const int bytes = b.bitsPerPixel() / 8;
   const int w = b.width();
   const int h = b.height();
@@ -43,10 +43,10 @@ bool keyed(const ColourKey& key, const BYTE* p) {
 // The preview in 24 bits before it is quantised (its alpha is not shown).
 bool to24(Bitmap& b) { return b.bitsPerPixel() == 24 || b.replace(FreeImage_ConvertTo24Bits(b.get())); }
 
-bool quantiseWithKey(Bitmap& b, const ColourKey& key) {
+bool quantise_with_key(Bitmap& b, const ColourKey& key) {
   std::vector<char> mask(static_cast<size_t>(b.width()) * static_cast<size_t>(b.height()));
   const int w = b.width();
-  forEachPixel(b, [&](int x, int y, const BYTE* p) { mask[static_cast<size_t>(y) * w + x] = keyed(key, p) ? 1 : 0; });
+  for_each_pixel(b, [&](int x, int y, const BYTE* p) { mask[static_cast<size_t>(y) * w + x] = keyed(key, p) ? 1 : 0; });
   if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
   RGBQUAD* palette = FreeImage_GetPalette(b.get());
   if (palette == nullptr) return false;
@@ -63,7 +63,7 @@ bool quantiseWithKey(Bitmap& b, const ColourKey& key) {
   return true;
 }
 
-bool cropInside(const ImageEditSettings& e, const Bitmap& b) {
+bool crop_inside(const ImageEditSettings& e, const Bitmap& b) {
   return e.CropLeft >= 0 && e.CropTop >= 0 && e.CropWidth >= 1 && e.CropHeight >= 1 &&
          static_cast<int64_t>(e.CropLeft) + e.CropWidth <= b.width() &&
          static_cast<int64_t>(e.CropTop) + e.CropHeight <= b.height();
@@ -129,14 +129,14 @@ EditPreview make_edit_preview(const QString& source, const ImageEditSettings& e,
   if (!to24(b)) return result;
   if (e.UseTransparency != 0 && result.jpeg) {
     report(progress, 50);
-    if (!quantiseWithKey(b, colour_key(e))) return result;
+    if (!quantise_with_key(b, colour_key(e))) return result;
     report(progress, 70);
   } else {
     if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return result;
     FreeImage_SetTransparent(b.get(), FALSE);
   }
   report(progress, 90);
-  QDir().mkpath(platform::parentFolder(previewFile));
+  QDir().mkpath(platform::parent_folder(previewFile));
   if (!save_image(kImageGif, b, previewFile)) return result;
   result.outcome = EditPreview::kShown;
   return result;
@@ -169,7 +169,7 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
   report(progress, 10);
   if (!orient(b, e.MirrorMode, e.QuarterTurns)) return Bitmap();
   report(progress, 30);
-  if (!cropInside(e, b) ||
+  if (!crop_inside(e, b) ||
       !b.replace(FreeImage_Copy(b.get(), e.CropLeft, e.CropTop, e.CropLeft + e.CropWidth, e.CropTop + e.CropHeight))) {
     return Bitmap();
   }
@@ -177,7 +177,7 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
   if (b.bitsPerPixel() != 32 && !b.replace(FreeImage_ConvertTo32Bits(b.get()))) return Bitmap();
   if (keyedPicture) {
     const ColourKey key = colour_key(e);
-    forEachPixel(b, [&](int, int, BYTE* p) { p[FI_RGBA_ALPHA] = keyed(key, p) ? 0 : 255; });
+    for_each_pixel(b, [&](int, int, BYTE* p) { p[FI_RGBA_ALPHA] = keyed(key, p) ? 0 : 255; });
     FreeImage_SetTransparent(b.get(), TRUE);
   }
   report(progress, 80);
@@ -191,11 +191,11 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
 }
 
 SampleGif make_sample_gif(const QString& picture, const QString& templateFolder) {
-  const QString sample = platform::joinPath(templateFolder, QStringLiteral("sample.gif"));
+  const QString sample = platform::join_path(templateFolder, QStringLiteral("sample.gif"));
   const int type = image_file_type(picture);
   SampleGif made;
   if (type == kImageUnknown) {
-    const QString existing = platform::resolveCase(sample);
+    const QString existing = platform::resolve_case(sample);
     if (!existing.isEmpty()) QFile::remove(existing);
     return made;
   }

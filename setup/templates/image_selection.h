@@ -31,7 +31,7 @@ class ImageSelectionDialog {
   void Form_Load();
   const std::vector<SelectionItem>& items() const { return items_; }
   // The hint shown when the template has no graphic.
-  bool warningVisible() const { return items_.empty(); }
+  bool warning_visible() const { return items_.empty(); }
   bool closed() const { return closed_; }
   // The choice so far.
   const ImageSelection& chosen() const { return chosen_; }

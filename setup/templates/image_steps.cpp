@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kHandleRoom = 16;  // room for the crop handles above and left of the preview
 
-QString sizeText(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
+QString size_text(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void TemplateWizard::set_wizard_progress(int percent) {
 
 // Step 11.
 
-QRect TemplateWizard::editPreviewArea() const {
+QRect TemplateWizard::edit_preview_area() const {
   const QSize area = previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size();
   return QRect(QPoint(kHandleRoom, kHandleRoom), area);
 }
@@ -79,9 +79,9 @@ void TemplateWizard::build_edit_preview() {
     return;
   }
   imageEdit_.previewFile = previewFile;
-  imageEdit_.preview = fit_picture(QSize(p.width, p.height), editPreviewArea(), FitAlign::kWideAtTop);
+  imageEdit_.preview = fit_picture(QSize(p.width, p.height), edit_preview_area(), FitAlign::kWideAtTop);
   imageEdit_.previewVisible = true;
-  crop_.setPreview(imageEdit_.preview, cropHandleSize());
+  crop_.set_preview(imageEdit_.preview, crop_handle_size());
   change_templates([this, &p](workspace::TemplatesState& s) {
     s.ImageWidth = p.width;
     s.ImageHeight = p.height;
@@ -148,7 +148,7 @@ void TemplateWizard::cmdNO_CROP_Click() {
   view_.refresh(WizardPart::kCropFrame);
 }
 
-void TemplateWizard::imgHANDLE_MouseDown(CropHandle h, double pointer) { crop_.mouseDown(h, pointer); }
+void TemplateWizard::imgHANDLE_MouseDown(CropHandle h, double pointer) { crop_.mouse_down(h, pointer); }
 
 void TemplateWizard::imgHANDLE_MouseMove(CropHandle h, bool leftButton, double pointer) {
   crop_.mouseMove(h, leftButton, pointer);
@@ -156,7 +156,7 @@ void TemplateWizard::imgHANDLE_MouseMove(CropHandle h, bool leftButton, double p
 }
 
 void TemplateWizard::imgHANDLE_MouseUp(CropHandle h) {
-  change_templates([this, h](workspace::TemplatesState& t) { crop_.mouseUp(h, t.edit); });
+  change_templates([this, h](workspace::TemplatesState& t) { crop_.mouse_up(h, t.edit); });
   view_.refresh(WizardPart::kCropFrame);
 }
 
@@ -187,9 +187,9 @@ void TemplateWizard::show_resize_step() {
   resize_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
   resize_.imageText = 2 * e.ResizePercent <= resize_.maximum ? resize_.factor : QString();
   QString current = MSG(messages(), msg::kScreenAndGraphicsSize);
-  current.replace(QLatin1Char('$'), sizeText(s.ScreenWidth, s.ScreenHeight));
-  current.replace(QLatin1Char('#'), sizeText(e.ViewWidth, e.ViewHeight));
-  current.replace(QLatin1Char('^'), sizeText(size.width(), size.height()));
+  current.replace(QLatin1Char('$'), size_text(s.ScreenWidth, s.ScreenHeight));
+  current.replace(QLatin1Char('#'), size_text(e.ViewWidth, e.ViewHeight));
+  current.replace(QLatin1Char('^'), size_text(size.width(), size.height()));
   resize_.current = current;
   view_.refresh(WizardPart::kResize);
   suppressEvents_ = false;

@@ -25,48 +25,48 @@ namespace msg = workspace::msg;
 
 namespace {
 
-QString labelsFolder(const workspace::Workspace& w) { return platform::withTrailingSeparator(w.settings.LabelsFolder); }
+QString labels_folder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.settings.LabelsFolder); }
 
-QString targetPath(const workspace::Workspace& w, const QString& target) {
-  return target.isEmpty() ? labelsFolder(w)
-                          : platform::withTrailingSeparator(platform::joinPath(labelsFolder(w), target));
+QString target_path(const workspace::Workspace& w, const QString& target) {
+  return target.isEmpty() ? labels_folder(w)
+                          : platform::with_trailing_separator(platform::join_path(labels_folder(w), target));
 }
 
 // A file the template has that could not be copied goes into `unwritten`.
-void copyFromTemplate(const QString& templateFolder, const QString& overlayFolder, const QString& file,
+void copy_from_template(const QString& templateFolder, const QString& overlayFolder, const QString& file,
                       QStringList& unwritten) {
-  const QString source = platform::existingFile(templateFolder + file);
+  const QString source = platform::existing_file(templateFolder + file);
   if (!source.isEmpty() && !copy_into_folder(source, overlayFolder, file)) unwritten << overlayFolder + file;
 }
 
-bool writeDescriptorStub(const workspace::Environment& env, const workspace::CurrentOverlay& o, const QString& folder) {
+bool write_descriptor_stub(const workspace::Environment& env, const workspace::CurrentOverlay& o, const QString& folder) {
   const QString text = workspace::ini_header_line(env, QStringLiteral("Product description stub")) + QStringLiteral("\r\n") +
                        QStringLiteral("[DATA]\r\n") + QStringLiteral("TemplateTID = ") + o.TemplateTID +
                        QStringLiteral("\r\n") + QStringLiteral("Template = ") + o.TemplateName + QStringLiteral("\r\n");
-  return platform::writeFileReplacing(platform::resolveForWrite(folder + QStringLiteral("tv_descr.ini")),
+  return platform::write_file_replacing(platform::resolve_for_write(folder + QStringLiteral("tv_descr.ini")),
                                       common::Utf8Encode(text)) == platform::kFileOk;
 }
 
 }  // namespace
 
-QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
+QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_folder, const QString& name,
                             const QString& comment) {
-  const QString parent = targetPath(owner.state(), targetFolder);
-  if (!acceptable_name(name) || !lies_inside(parent + name, labelsFolder(owner.state()))) return QString();
+  const QString parent = target_path(owner.state(), target_folder);
+  if (!acceptable_name(name) || !lies_inside(parent + name, labels_folder(owner.state()))) return QString();
   const workspace::CurrentOverlay& o = owner.state().overlay;
   const QString folder = parent + name + QLatin1Char('/');
   owner.change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
     w.overlay.OverlayName = name;
     w.overlay.OverlayFolder = folder;
   });
-  platform::makeFolders(folder);
+  platform::make_folders(folder);
   QStringList unwritten;
-  copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
-  copyFromTemplate(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
+  copy_from_template(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
+  copy_from_template(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
   workspace::restore_fields_ini(owner);
   owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
   if (!workspace::save_fields_ini(owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
-  if (!writeDescriptorStub(owner.env(), o, folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
+  if (!write_descriptor_stub(owner.env(), o, folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
   // The overlay is there all the same; what it misses is said.
   workspace::report_unwritten_files(owner, unwritten);
   owner.announce(workspace::Aspect::kOverlay);
@@ -74,27 +74,27 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetF
   return folder;
 }
 
-QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
+QString add_overlay_from_template(workspace::StateOwner& owner, const QString& target_folder,
                                   NewOverlayServices& services) {
-  const std::optional<AddedOverlay> added = services.add_overlay_dialog(targetFolder);
+  const std::optional<AddedOverlay> added = services.add_overlay_dialog(target_folder);
   if (!added) return QString();
   const QString name = added->Name;
-  if (write_overlay_stubs(owner, targetFolder, name, added->Description).isEmpty()) return QString();
+  if (write_overlay_stubs(owner, target_folder, name, added->Description).isEmpty()) return QString();
   workspace::scan_templates(owner);
   return name;
 }
 
-QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
+QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& target_folder,
                                  NewOverlayServices& services) {
   const workspace::MessageTable& messages = owner.state().messages;
-  const QString shown = targetFolder.isEmpty() ? MSG(messages, msg::kAllOverlays) : targetFolder;
+  const QString shown = target_folder.isEmpty() ? MSG(messages, msg::kAllOverlays) : target_folder;
   const QString typed = services.ask_text(MSG(messages, msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
                                           MSG(messages, msg::kCreateNewOverlay), QString(), kOverlayTextLength);
   const QString name = common::TrimBlanks(typed);
   if (name.isEmpty()) return QString();
   workspace::Services& ui = owner.services();
   // Never an existing folder: its files would be mixed with the new ones.
-  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(targetPath(owner.state(), targetFolder) + name)) {
+  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(target_path(owner.state(), target_folder) + name)) {
     ui.ask(MSG(messages, msg::kCantCreateFolderName), MSG(messages, msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
     return QString();
   }
@@ -118,7 +118,7 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
     w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
   });
   const QString description = r.Description.left(kOverlayTextLength);
-  if (write_overlay_stubs(owner, targetFolder, name, description).isEmpty()) return QString();
+  if (write_overlay_stubs(owner, target_folder, name, description).isEmpty()) return QString();
   return name;
 }
 

@@ -17,37 +17,37 @@ namespace {
 
 // The existing spelling of a path, or the path itself.
 QString existing(const QString& path) {
-  const QString found = platform::resolveCase(path);
+  const QString found = platform::resolve_case(path);
   return found.isEmpty() ? path : found;
 }
 
-bool firstComponentIsRecycle(const QString& relative) {
+bool first_component_is_recycle(const QString& relative) {
   return relative.section(QLatin1Char('/'), 0, 0) == QLatin1String(kRecycleFolderName);
 }
 
 // Copies the tree (or only its own files) and tells whether every file
 // arrived.
-bool copyTree(const QString& source, const QString& target, bool noSubfolders) {
+bool copy_tree(const QString& source, const QString& target, bool noSubfolders) {
   common::FolderTree tree;
   tree.copy(source, target, noSubfolders, false);
   return tree.errorNumber() == 0 && tree.TreeFailedCount == 0;
 }
 
 // Deletes the folder with everything in it; true when it is gone.
-bool removeTree(const QString& folder) {
+bool remove_tree(const QString& folder) {
   common::FolderTree tree;
-  tree.deleteTree(folder, false, false);
-  return !QFileInfo::exists(platform::withoutTrailingSeparator(folder));
+  tree.delete_tree(folder, false, false);
+  return !QFileInfo::exists(platform::without_trailing_separator(folder));
 }
 
-QString parentOf(const QString& relative) {
+QString parent_of(const QString& relative) {
   return relative.contains(QLatin1Char('/')) ? relative.section(QLatin1Char('/'), 0, -2) : QString();
 }
 
 }  // namespace
 
 RecyclingFolder::RecyclingFolder(const QString& root)
-    : root_(root.isEmpty() ? QString() : platform::withTrailingSeparator(root)) {}
+    : root_(root.isEmpty() ? QString() : platform::with_trailing_separator(root)) {}
 
 QString RecyclingFolder::path(const QString& relative) const {
   return relative.isEmpty() ? root_ : root_ + relative + QLatin1Char('/');
@@ -61,29 +61,29 @@ bool RecyclingFolder::changeable(const QString& folder) const {
 
 bool RecyclingFolder::nameTaken(const QString& parentRelative, const QString& name) const {
   if (parentRelative.isEmpty() && name.compare(QLatin1String(kRecycleFolderName), Qt::CaseInsensitive) == 0) return true;
-  return !folder_is_free(platform::joinPath(path(parentRelative), name));
+  return !folder_is_free(platform::join_path(path(parentRelative), name));
 }
 
 QString RecyclingFolder::freeName(const QString& parentRelative, const QString& base) const {
   return first_free_name(base, [&](const QString& name) { return nameTaken(parentRelative, name); });
 }
 
-QString RecyclingFolder::makeFreeFolder(const QString& parentRelative, const QString& base) const {
+QString RecyclingFolder::make_free_folder(const QString& parentRelative, const QString& base) const {
   const QString parent = existing(path(parentRelative));
-  if (!acceptable_name(base) || !platform::isFolder(parent)) return QString();
+  if (!acceptable_name(base) || !platform::is_folder(parent)) return QString();
   const QString name = freeName(parentRelative, base);
-  const QString folder = platform::joinPath(parent, name);
-  if (!changeable(folder) || !platform::makeFolders(folder)) return QString();
+  const QString folder = platform::join_path(parent, name);
+  if (!changeable(folder) || !platform::make_folders(folder)) return QString();
   return name;
 }
 
-QString RecyclingFolder::copyInto(const QString& source, const QString& targetRelative, const QString& base,
+QString RecyclingFolder::copy_into(const QString& source, const QString& targetRelative, const QString& base,
                                   bool noSubfolders) const {
-  const QString name = makeFreeFolder(targetRelative, base);
+  const QString name = make_free_folder(targetRelative, base);
   if (name.isEmpty()) return QString();
-  const QString target = platform::joinPath(existing(path(targetRelative)), name);
-  if (copyTree(source, target, noSubfolders)) return name;
-  removeTree(target);
+  const QString target = platform::join_path(existing(path(targetRelative)), name);
+  if (copy_tree(source, target, noSubfolders)) return name;
+  remove_tree(target);
   return QString();
 }
 
@@ -96,55 +96,55 @@ QString RecyclingFolder::lastRecycled() const {
 }
 
 bool RecyclingFolder::recycle(const QString& relative) const {
-  if (relative.isEmpty() || firstComponentIsRecycle(relative)) return false;
+  if (relative.isEmpty() || first_component_is_recycle(relative)) return false;
   const QString source = existing(path(relative));
-  if (!changeable(source) || !platform::isFolder(source)) return false;
+  if (!changeable(source) || !platform::is_folder(source)) return false;
   // The earlier content is kept aside (hidden from every tree) until the
   // item has arrived whole.
-  const QString recycle = platform::withoutTrailingSeparator(recycleFolder());
+  const QString recycle = platform::without_trailing_separator(recycleFolder());
   const QString earlier = root_ + QStringLiteral(".recycled-earlier");
-  if (QFileInfo::exists(earlier)) removeTree(earlier);
-  const QString found = platform::resolveCase(recycle);
+  if (QFileInfo::exists(earlier)) remove_tree(earlier);
+  const QString found = platform::resolve_case(recycle);
   const bool kept = !found.isEmpty() && QDir().rename(found, earlier);
-  if (!found.isEmpty() && !kept) removeTree(found);
+  if (!found.isEmpty() && !kept) remove_tree(found);
   const auto giveUp = [&] {
-    removeTree(recycle);
+    remove_tree(recycle);
     if (kept) QDir().rename(earlier, recycle);
     return false;
   };
   const QString target = recycleFolder() + relative;
   static_cast<void>(common::MakePath(target));  // the copy below tells whether it stands
-  if (!copyTree(source, target, false)) return giveUp();
-  if (!removeTree(source)) {
+  if (!copy_tree(source, target, false)) return giveUp();
+  if (!remove_tree(source)) {
     // Part of it could not be deleted: put back what was.
-    copyTree(target, source, false);
+    copy_tree(target, source, false);
     return giveUp();
   }
-  if (kept) removeTree(earlier);
+  if (kept) remove_tree(earlier);
   return true;
 }
 
 QString RecyclingFolder::pasteItem(const QString& sourceRelative, const QString& targetRelative) const {
   const QString source = existing(path(sourceRelative));
   if (sourceRelative.isEmpty() || !changeable(source) || !is_item_folder(source)) return QString();
-  return copyInto(source, targetRelative, platform::lastComponent(sourceRelative), true);
+  return copy_into(source, targetRelative, platform::last_component(sourceRelative), true);
 }
 
 QString RecyclingFolder::restore(const QString& recycledRelative, const QString& targetRelative) const {
   if (recycledRelative.isEmpty()) return QString();
   const QString source = existing(recycleFolder() + recycledRelative);
   if (!lies_inside(source, recycleFolder()) || !is_item_folder(source)) return QString();
-  return copyInto(source, targetRelative, platform::lastComponent(recycledRelative), true);
+  return copy_into(source, targetRelative, platform::last_component(recycledRelative), true);
 }
 
 bool RecyclingFolder::rename(const QString& relative, const QString& name) const {
-  if (relative.isEmpty() || firstComponentIsRecycle(relative) || !acceptable_name(name)) return false;
-  const QString source = platform::withoutTrailingSeparator(existing(path(relative)));
-  if (!changeable(source) || !platform::isFolder(source)) return false;
-  const QString target = platform::joinPath(platform::parentFolder(source), name);
-  const QString clash = platform::resolveCase(target);
-  const bool sameFolder = !clash.isEmpty() && QDir(clash).canonicalPath() == QDir(source).canonicalPath();
-  if (!sameFolder && (!clash.isEmpty() || (parentOf(relative).isEmpty() && nameTaken(QString(), name)))) return false;
+  if (relative.isEmpty() || first_component_is_recycle(relative) || !acceptable_name(name)) return false;
+  const QString source = platform::without_trailing_separator(existing(path(relative)));
+  if (!changeable(source) || !platform::is_folder(source)) return false;
+  const QString target = platform::join_path(platform::parent_folder(source), name);
+  const QString clash = platform::resolve_case(target);
+  const bool same_folder = !clash.isEmpty() && QDir(clash).canonicalPath() == QDir(source).canonicalPath();
+  if (!same_folder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && nameTaken(QString(), name)))) return false;
   if (!changeable(target)) return false;
   return QDir().rename(source, target);
 }

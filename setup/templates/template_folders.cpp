@@ -12,15 +12,15 @@ namespace templates {
 
 namespace {
 
-RecyclingFolder templatesTree(const workspace::WorkspaceSettings& settings) { return RecyclingFolder(settings.TemplatesFolder); }
+RecyclingFolder templates_tree(const workspace::WorkspaceSettings& settings) { return RecyclingFolder(settings.TemplatesFolder); }
 
 }  // namespace
 
 QString templates_path(const workspace::WorkspaceSettings& settings, const QString& relative) {
-  return templatesTree(settings).path(relative);
+  return templates_tree(settings).path(relative);
 }
 
-QString recycle_folder(const workspace::WorkspaceSettings& settings) { return templatesTree(settings).recycleFolder(); }
+QString recycle_folder(const workspace::WorkspaceSettings& settings) { return templates_tree(settings).recycleFolder(); }
 
 bool is_template_folder(const QString& folder) { return is_item_folder(folder); }
 
@@ -33,39 +33,39 @@ bool holds_template(const QString& folder) {
 }
 
 bool name_taken(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& name) {
-  return templatesTree(settings).nameTaken(parentRelative, name);
+  return templates_tree(settings).nameTaken(parentRelative, name);
 }
 
 QString free_name(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& base) {
-  return templatesTree(settings).freeName(parentRelative, base);
+  return templates_tree(settings).freeName(parentRelative, base);
 }
 
 bool write_programme_stub(const workspace::Environment& env, const QString& folder) {
-  return common::WriteFileText(platform::joinPath(folder, QStringLiteral("programme.ini")),
+  return common::WriteFileText(platform::join_path(folder, QStringLiteral("programme.ini")),
                                workspace::ini_header_line(env, QStringLiteral("playback program stub")) +
                                    QStringLiteral("\r\n")) == 0;
 }
 
-int remove_empty_folders(const workspace::WorkspaceSettings& settings) { return templatesTree(settings).removeEmptyFolders(); }
+int remove_empty_folders(const workspace::WorkspaceSettings& settings) { return templates_tree(settings).removeEmptyFolders(); }
 
-QString last_recycled(const workspace::WorkspaceSettings& settings) { return templatesTree(settings).lastRecycled(); }
+QString last_recycled(const workspace::WorkspaceSettings& settings) { return templates_tree(settings).lastRecycled(); }
 
 bool recycle_item(const workspace::WorkspaceSettings& settings, const QString& relative) {
-  return templatesTree(settings).recycle(relative);
+  return templates_tree(settings).recycle(relative);
 }
 
 QString paste_template(const workspace::WorkspaceSettings& settings, const QString& sourceRelative,
                        const QString& targetRelative) {
-  return templatesTree(settings).pasteItem(sourceRelative, targetRelative);
+  return templates_tree(settings).pasteItem(sourceRelative, targetRelative);
 }
 
 QString restore_recycled(const workspace::WorkspaceSettings& settings, const QString& recycledRelative,
                          const QString& targetRelative) {
-  return templatesTree(settings).restore(recycledRelative, targetRelative);
+  return templates_tree(settings).restore(recycledRelative, targetRelative);
 }
 
 bool rename_item(const workspace::WorkspaceSettings& settings, const QString& relative, const QString& name) {
-  return templatesTree(settings).rename(relative, name);
+  return templates_tree(settings).rename(relative, name);
 }
 
 }  // namespace templates

@@ -18,13 +18,13 @@ bool acceptable_name(const QString& name) {
 }
 
 bool folder_is_free(const QString& folder) {
-  const QString existing = platform::resolveCase(platform::withoutTrailingSeparator(folder));
-  if (existing.isEmpty() || !platform::isFolder(existing)) return true;
+  const QString existing = platform::resolve_case(platform::without_trailing_separator(folder));
+  if (existing.isEmpty() || !platform::is_folder(existing)) return true;
   return QDir(existing).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
 bool is_item_folder(const QString& folder) {
-  return platform::isFile(platform::resolveCase(platform::joinPath(folder, QStringLiteral("programme.ini"))));
+  return platform::isFile(platform::resolve_case(platform::join_path(folder, QStringLiteral("programme.ini"))));
 }
 
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken) {

@@ -15,7 +15,7 @@ namespace templates {
 namespace {
 
 // A language code is used in a file name only when it is letters alone.
-bool plainCode(const QString& code) {
+bool plain_code(const QString& code) {
   if (code.isEmpty()) return false;
   for (const QChar c : code) {
     if (!(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
@@ -43,7 +43,7 @@ QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align) {
 }
 
 QImage read_picture(const QString& path) {
-  const QString existing = path.isEmpty() ? QString() : platform::existingFile(path);
+  const QString existing = path.isEmpty() ? QString() : platform::existing_file(path);
   if (existing.isEmpty()) return QImage();
   QImageReader reader(existing);
   reader.setDecideFormatFromContent(true);
@@ -73,8 +73,8 @@ QString template_readme_path(const workspace::Workspace& w, const QString& templ
   const QString& chosen = w.startup.Tongue;
   const QString tongue = chosen.isEmpty() ? QStringLiteral("EN") : chosen;
   QString path;
-  if (plainCode(tongue)) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
-  if (path.isEmpty()) path = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("readme.txt")));
+  if (plain_code(tongue)) path = platform::existing_file(platform::join_path(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
+  if (path.isEmpty()) path = platform::existing_file(platform::join_path(templateFolder, QStringLiteral("readme.txt")));
   return path;
 }
 
@@ -92,7 +92,7 @@ TemplatePreview template_preview(const workspace::Workspace& w, const QString& t
   p.rect = area;
   p.properties = template_properties_text(w);
   if (templateFolder.isEmpty()) return p;
-  const QString sample = platform::existingFile(platform::joinPath(templateFolder, QStringLiteral("sample.gif")));
+  const QString sample = platform::existing_file(platform::join_path(templateFolder, QStringLiteral("sample.gif")));
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
   const QSize size = sample.isEmpty() ? QSize() : reader.size();

@@ -72,7 +72,7 @@ std::vector<const TreeNode*> TemplateTree::children(const QString& key) const {
   for (const TreeNode& n : nodes_) {
     if (n.parentKey == key && !key.isEmpty()) out.push_back(&n);
   }
-  std::sort(out.begin(), out.end(), [](const TreeNode* a, const TreeNode* b) { return platform::nameLess(a->text, b->text); });
+  std::sort(out.begin(), out.end(), [](const TreeNode* a, const TreeNode* b) { return platform::name_less(a->text, b->text); });
   return out;
 }
 

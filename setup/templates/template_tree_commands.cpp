@@ -32,7 +32,7 @@ void refuse(const workspace::StateOwner& owner, int message, int title) {
 
 }  // namespace
 
-QString TemplateWizard::askName(const QString& prompt, const QString& title, const QString& text) {
+QString TemplateWizard::ask_name(const QString& prompt, const QString& title, const QString& text) {
   return common::TrimBlanks(services_.ask_text(prompt, title, text, kNameLength));
 }
 
@@ -86,7 +86,7 @@ void TemplateWizard::clear_template_preview() {
   view_.refresh(WizardPart::kPreview);
 }
 
-void TemplateWizard::updateMenu() {
+void TemplateWizard::update_menu() {
   menu_ = TreeMenu();
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr) return;
@@ -113,8 +113,8 @@ void TemplateWizard::updateMenu() {
 void TemplateWizard::TreeView1_MouseUp(int button) {
   if (tree_.node(selectedNode_) != nullptr) {
     treeEnabled_ = false;
-    updateMenu();
-    if (button == 2) view_.showTemplateMenu();
+    update_menu();
+    if (button == 2) view_.show_template_menu();
   }
   treeEnabled_ = true;
   view_.refresh(WizardPart::kTreeState);
@@ -148,10 +148,10 @@ void TemplateWizard::mnuPASTE_Click() {
   if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
   treeEnabled_ = false;
   const QString targetKey = target->key;
-  showNewTemplate(targetKey, paste_template(owner_.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
+  show_new_template(targetKey, paste_template(owner_.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
 }
 
-void TemplateWizard::showNewTemplate(const QString& parentKey, const QString& name) {
+void TemplateWizard::show_new_template(const QString& parentKey, const QString& name) {
   if (!name.isEmpty()) {
     tree_.add(parentKey, name, QLatin1Char('t'));
     view_.refresh(WizardPart::kTree);
@@ -166,15 +166,15 @@ void TemplateWizard::mnuMKDIR_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
-  const QString name = askName(MSG(messages(), msg::kEnterNameNewFolder), MSG(messages(), msg::kCreateFolder), QString());
+  const QString name = ask_name(MSG(messages(), msg::kEnterNameNewFolder), MSG(messages(), msg::kCreateFolder), QString());
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
-  const QString folder = platform::joinPath(templates_path(owner_.state().settings, parent), name);
+  const QString folder = platform::join_path(templates_path(owner_.state().settings, parent), name);
   if (!acceptable_name(name) || name_taken(owner_.state().settings, parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder)) {
     refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
-  if (!platform::makeFolders(folder)) {
+  if (!platform::make_folders(folder)) {
     refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
@@ -189,11 +189,11 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
   const QString proposed = free_name(owner_.state().settings, parent, QStringLiteral("My Template"));
-  const QString name = askName(MSG(messages(), msg::kCreateNewTemplateScratch), MSG(messages(), msg::kCreateNewTemplate), proposed);
+  const QString name = ask_name(MSG(messages(), msg::kCreateNewTemplateScratch), MSG(messages(), msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
-  const QString folder = platform::joinPath(templates_path(owner_.state().settings, parent), name);
+  const QString folder = platform::join_path(templates_path(owner_.state().settings, parent), name);
   if (!acceptable_name(name) || name_taken(owner_.state().settings, parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder) ||
-      !platform::makeFolders(folder) || !write_programme_stub(owner_.env(), folder)) {
+      !platform::make_folders(folder) || !write_programme_stub(owner_.env(), folder)) {
     refuse(owner_, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
@@ -223,7 +223,7 @@ void TemplateWizard::mnuREN_Click() {
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
   view_.refresh(WizardPart::kTreeState);
-  const QString name = askName(tree_.has_children(key) ? MSG(messages(), msg::kChangeNameFolder) : MSG(messages(), msg::kChangeNameTemplate), MSG(messages(), msg::kRename), node->text);
+  const QString name = ask_name(tree_.has_children(key) ? MSG(messages(), msg::kChangeNameFolder) : MSG(messages(), msg::kChangeNameTemplate), MSG(messages(), msg::kRename), node->text);
   if (!name.isEmpty()) {
     if (!acceptable_name(name) || !rename_item(owner_.state().settings, tree_.node_path(key), name)) {
       refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
@@ -260,7 +260,7 @@ void TemplateWizard::mnuUNDO_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
   const QString targetKey = node->key;
   treeEnabled_ = false;
-  showNewTemplate(targetKey, restore_recycled(owner_.state().settings, lastRecycled_, tree_.node_path(targetKey)));
+  show_new_template(targetKey, restore_recycled(owner_.state().settings, lastRecycled_, tree_.node_path(targetKey)));
 }
 
 }  // namespace templates

@@ -26,7 +26,7 @@ namespace msg = workspace::msg;
 
 namespace {
 
-int wizardMode(const workspace::Workspace& w) {
+int wizard_mode(const workspace::Workspace& w) {
   const int32_t mode = w.templates.wizard.WizardMode;
   return mode == workspace::kWizardNewForOverlay || mode == workspace::kWizardEditTemplate ? mode
                                                                                           : workspace::kWizardManage;
@@ -43,7 +43,7 @@ const char kCloseUnfinishedQuestion[] =
 // The steps whose work is written only by a later step or by "TEMPLATE
 // DONE": a graphic being added or edited, the fields, the programme being
 // edited, the description and preview.
-bool holdsUnsavedWork(int step) {
+bool holds_unsaved_work(int step) {
   switch (step) {
     case kStepNameFonts:
     case kStepFrameTimes:
@@ -59,9 +59,9 @@ bool holdsUnsavedWork(int step) {
 }
 
 // True when the folder holds anything but its "programme.ini" stub.
-bool holdsMoreThanTheStub(const QString& folder) {
+bool holds_more_than_the_stub(const QString& folder) {
   if (folder.isEmpty()) return false;
-  for (const QString& name : platform::listFolder(folder, QStringLiteral("*"), platform::EntryKind::Any)) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Any)) {
     if (name.compare(QLatin1String("programme.ini"), Qt::CaseInsensitive) != 0) return true;
   }
   return false;
@@ -70,7 +70,7 @@ bool holdsMoreThanTheStub(const QString& folder) {
 // A template path below the templates folder whose every component is an
 // acceptable name ('\' taken as a separator).
 bool acceptable_path(const QString& path) {
-  const QStringList parts = platform::nativeSeparators(path).split(QLatin1Char('/'));
+  const QStringList parts = platform::native_separators(path).split(QLatin1Char('/'));
   for (const QString& part : parts) {
     if (!acceptable_name(part)) return false;
   }
@@ -98,23 +98,23 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
   preview_.rect = previewArea;
   screenBox_ = screenBox;
   screenOutline_ = screenBox;
-  if (wizardMode(owner_.state()) == workspace::kWizardManage) {
-    startMode1();
+  if (wizard_mode(owner_.state()) == workspace::kWizardManage) {
+    start_mode1();
   } else {
-    startWithTemplate();
+    start_with_template();
   }
 }
 
-void TemplateWizard::startMode1() {
+void TemplateWizard::start_mode1() {
   show_wizard_step(kStepTemplates);
   removedFolderCount_ = remove_empty_folders(owner_.state().settings);
 }
 
 // Modes 2 and 3: the named template, or a new one below "Automatic
 // Templates" (only the last component of a path names it).
-void TemplateWizard::startWithTemplate() {
+void TemplateWizard::start_with_template() {
   const workspace::TemplateWizardRequest& request = owner_.state().templates.wizard;
-  const QString name = platform::nativeSeparators(request.TemplatePath);
+  const QString name = platform::native_separators(request.TemplatePath);
   const QString templatesFolder = owner_.state().settings.TemplatesFolder;
   const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
                         lies_inside(templates_path(owner_.state().settings, name), templatesFolder) &&
@@ -122,16 +122,16 @@ void TemplateWizard::startWithTemplate() {
   if (openable) {
     workspace::set_current_template(owner_, name);
   } else {
-    const QString base = platform::lastComponent(name);
+    const QString base = platform::last_component(name);
     const QString automatic = templatesFolder + QLatin1String(kAutomaticTemplates);
     QString folder;
     if (acceptable_name(base) && !templatesFolder.isEmpty()) {
-      platform::makeFolders(automatic);
+      platform::make_folders(automatic);
       const QString free = first_free_name(base, [&](const QString& candidate) {
-        return !folder_is_free(platform::joinPath(automatic, candidate));
+        return !folder_is_free(platform::join_path(automatic, candidate));
       });
-      folder = platform::joinPath(automatic, free);
-      if (lies_inside(folder, automatic) && platform::makeFolders(folder) && write_programme_stub(owner_.env(), folder)) {
+      folder = platform::join_path(automatic, free);
+      if (lies_inside(folder, automatic) && platform::make_folders(folder) && write_programme_stub(owner_.env(), folder)) {
         createdTemplate_ = folder;
         workspace::set_current_template(owner_, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
@@ -181,21 +181,21 @@ void TemplateWizard::clear_template_path() {
 void TemplateWizard::close() {
   if (closed_) return;
   closed_ = true;
-  view_.closeWizard();
+  view_.close_wizard();
 }
 
-void TemplateWizard::deleteCreatedTemplate() {
+void TemplateWizard::delete_created_template() {
   const QString automatic = owner_.state().settings.TemplatesFolder + QLatin1String(kAutomaticTemplates);
   if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
   common::FolderTree tree;
-  tree.deleteTree(createdTemplate_, false, false);
+  tree.delete_tree(createdTemplate_, false, false);
   createdTemplate_.clear();
 }
 
 // "TEMPLATE DONE" once the finish has written the template.
-void TemplateWizard::finishWithTemplate() {
+void TemplateWizard::finish_with_template() {
   treeNeedsRefresh_ = true;
-  if (wizardMode(owner_.state()) != workspace::kWizardManage) {
+  if (wizard_mode(owner_.state()) != workspace::kWizardManage) {
     owner_.change(Aspect::kTemplates,
                   [](workspace::Workspace& w) { w.templates.wizard.TemplatePath = w.overlay.TemplateFolder; });
     createdTemplate_.clear();
@@ -207,11 +207,11 @@ void TemplateWizard::finishWithTemplate() {
 
 QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
-  const bool created = wizardMode(owner_.state()) == workspace::kWizardNewForOverlay;
-  if (created && holdsMoreThanTheStub(createdTemplate_)) {
+  const bool created = wizard_mode(owner_.state()) == workspace::kWizardNewForOverlay;
+  if (created && holds_more_than_the_stub(createdTemplate_)) {
     return QString::fromLatin1(kCloseNewTemplateQuestion).arg(editingName_);
   }
-  if (holdsUnsavedWork(step_)) {
+  if (holds_unsaved_work(step_)) {
     return QString::fromLatin1(created ? kCloseNewTemplateQuestion : kCloseUnfinishedQuestion).arg(editingName_);
   }
   return QString();
@@ -223,16 +223,16 @@ void TemplateWizard::cmdCANCEL_Click() {
                                  workspace::Answer::kOk) {
     return;
   }
-  if (wizardMode(owner_.state()) == workspace::kWizardNewForOverlay) {
+  if (wizard_mode(owner_.state()) == workspace::kWizardNewForOverlay) {
     clear_template_path();
-    deleteCreatedTemplate();
+    delete_created_template();
   }
   close();
 }
 
-bool TemplateWizard::templateHoldsPsd() const {
+bool TemplateWizard::template_holds_psd() const {
   const QString folder = owner_.state().overlay.TemplateFolder;
-  return !folder.isEmpty() && !platform::listFolder(folder, QStringLiteral("*.psd")).isEmpty();
+  return !folder.isEmpty() && !platform::list_folder(folder, QStringLiteral("*.psd")).isEmpty();
 }
 
 // Step 6.
@@ -255,7 +255,7 @@ void TemplateWizard::listRESOLUTION_Click(int row) { resolution_.resolution = ro
 void TemplateWizard::listFRAMERATE_Click(int row) { resolution_.rate = row; }
 
 void TemplateWizard::cmdBACK_EDIT0_Click() {
-  switch (wizardMode(owner_.state())) {
+  switch (wizard_mode(owner_.state())) {
     case workspace::kWizardNewForOverlay:
       cmdCANCEL_Click();
       break;
@@ -286,7 +286,7 @@ void TemplateWizard::cmdNEXT_EDIT1_Click() {
     owner_.services().ask(MSG(messages(), msg::kAddLeastOneGraphical), MSG(messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
-  show_wizard_step(templateHoldsPsd() ? kStepFields : kStepProgramme);
+  show_wizard_step(template_holds_psd() ? kStepFields : kStepProgramme);
 }
 
 void TemplateWizard::cmdGRAPHIC_ADD_Click() {
@@ -335,7 +335,7 @@ void TemplateWizard::set_overlay_folder(const QString& folder) {
 
 void TemplateWizard::cmdBACK_EDIT11_Click() {
   overlay_folder_is_template();
-  show_wizard_step(templateHoldsPsd() ? kStepFields : kStepGraphics);
+  show_wizard_step(template_holds_psd() ? kStepFields : kStepGraphics);
 }
 
 void TemplateWizard::cmdNEXT_EDIT11_Click() {
@@ -346,7 +346,7 @@ void TemplateWizard::cmdNEXT_EDIT11_Click() {
 void TemplateWizard::cmdBACK_EDIT12_Click() { show_wizard_step(kStepProgramme); }
 
 void TemplateWizard::cmdNEXT_EDIT12_Click() {
-  if (finish_template()) finishWithTemplate();
+  if (finish_template()) finish_with_template();
 }
 
 }  // namespace templates

@@ -82,9 +82,9 @@ class WizardView {
   virtual void showStep(int step) = 0;
   virtual void refresh(WizardPart part) = 0;
   // Shows the template menu at the pointer (its entries call the mnu handlers).
-  virtual void showTemplateMenu() = 0;
+  virtual void show_template_menu() = 0;
   // Unloads the window.
-  virtual void closeWizard() = 0;
+  virtual void close_wizard() = 0;
 };
 
 // The entries of the template menu.
@@ -122,17 +122,17 @@ class TemplateWizard {
   // True inside a wait that lets the message loop run: the window then
   // passes no input on.
   bool waiting() const { return waitDepth_ > 0; }
-  bool suppressEvents() const { return suppressEvents_; }
+  bool suppress_events() const { return suppressEvents_; }
   const TemplateTree& tree() const { return tree_; }
-  const QString& selectedNode() const { return selectedNode_; }
-  bool treeEnabled() const { return treeEnabled_; }
+  const QString& selected_node() const { return selectedNode_; }
+  bool tree_enabled() const { return treeEnabled_; }
   const TreeMenu& menu() const { return menu_; }
   const QString& listInfo() const { return listInfo_; }
   const TemplatePreview& preview() const { return preview_; }
-  const QString& editingName() const { return editingName_; }
+  const QString& editing_name() const { return editingName_; }
   const ResolutionChoices& resolution() const { return resolution_; }
-  const QSize& screenOutline() const { return screenOutline_; }
-  bool treeNeedsRefresh() const { return treeNeedsRefresh_; }
+  const QSize& screen_outline() const { return screenOutline_; }
+  bool tree_needs_refresh() const { return treeNeedsRefresh_; }
 
   // Step 1: the template tree.
   void fill_template_tree(const QString& key);
@@ -164,7 +164,7 @@ class TemplateWizard {
   void cmdNEXT_EDIT0_Click();
 
   // Step 7: the graphics list (its entries are TemplateGraphics).
-  const GraphicsStep& graphicsStep() const { return graphics_; }
+  const GraphicsStep& graphics_step() const { return graphics_; }
   void cmdBACK_EDIT1_Click();
   void cmdNEXT_EDIT1_Click();
   void cmdGRAPHIC_ADD_Click();
@@ -175,25 +175,25 @@ class TemplateWizard {
   void cmdGRAPHIC_DEL_Click();
 
   // Step 8: the import.
-  const AddGraphicStep& addGraphicStep() const { return addGraphic_; }
+  const AddGraphicStep& add_graphic_step() const { return addGraphic_; }
   // The option buttons optPSD ... optJPG: the format's code.
   void optFORMAT_Click(int code);
   void cmdNEXT_EDIT2_Click();
 
   // The header of step 9 (index 0), 10 (1) or 11 (2).
-  const ChosenFileText& chosenText(int index) const { return chosen_[index]; }
+  const ChosenFileText& chosen_text(int index) const { return chosen_[index]; }
 
   // Step 9: name and fonts of a PSD or GIF.
-  const NameFontsStep& nameFontsStep() const { return nameFonts_; }
+  const NameFontsStep& name_fonts_step() const { return nameFonts_; }
   void txtEDIT3_CHOOSEN_RENAME_Change(const QString& text);
   void cmdNEXT_EDIT3_Click();
   // The fonts of the template (or of the graphic being added).
-  const TemplateFontList& templateFonts() const { return fonts_; }
+  const TemplateFontList& template_fonts() const { return fonts_; }
 
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
-  bool addingSequence() const { return addingSequence_; }
-  const FrameTimesStep& frameTimesStep() const { return frameTimes_; }
+  bool adding_sequence() const { return addingSequence_; }
+  const FrameTimesStep& frame_times_step() const { return frameTimes_; }
   // index: the frame clicked, from 1.
   void lstPNG_SEQ_Click(int index);
   void txtPNG_SEQ_TIME_Change(const QString& text);
@@ -214,8 +214,8 @@ class TemplateWizard {
 
   // Step 11: the editing of a still image (its settings are
   // the state's templates.edit).
-  const ImageEditStep& imageEditStep() const { return imageEdit_; }
-  const CropFrame& cropFrame() const { return crop_; }
+  const ImageEditStep& image_edit_step() const { return imageEdit_; }
+  const CropFrame& crop_frame() const { return crop_; }
   void cmdEDIT_IMG_ROT_Click();
   void cmdEDIT_IMG_MIRROR_Click();
   void chkUSE_TRANSP_Click(bool checked);
@@ -229,18 +229,18 @@ class TemplateWizard {
   void cmdNEXT_EDIT5_Click();
   // Where the preview of step 11 is fitted (in its area's coordinates) and
   // the size of a crop handle.
-  QRect editPreviewArea() const;
-  static QSize cropHandleSize() { return QSize(12, 12); }
+  QRect edit_preview_area() const;
+  static QSize crop_handle_size() { return QSize(12, 12); }
 
   // Step 12: resize and save.
-  const ResizeStep& resizeStep() const { return resize_; }
+  const ResizeStep& resize_step() const { return resize_; }
   void scrollRESIZE_Change(int value);
   void scrollRESIZE_Scroll(int value);
   void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
   void cmdNEXT_EDIT6_Click();
 
   // Step 20: the template's fields (the state's fields.OverlayFields).
-  const FieldsStep& fieldsStep() const { return fields_; }
+  const FieldsStep& fields_step() const { return fields_; }
   // index: the field or option clicked, from 1.
   void lstPSD_FIELDS_Click(int index);
   void optPSD_FIELD_TEXT_Click();
@@ -259,7 +259,7 @@ class TemplateWizard {
   void cmdPROGRAMME_EDITOR_Click();
 
   // Step 22: description, preview picture, finish.
-  const FinishStep& finishStep() const { return finish_; }
+  const FinishStep& finish_step() const { return finish_; }
   void txtDESCRIPTION_Change(const QString& text);
   void cmdSELECT_IMAGE_Click();
   void cmdEDIT_PICTURE_Click();
@@ -290,9 +290,9 @@ class TemplateWizard {
    private:
     TemplateWizard& w_;
   };
-  void startMode1();
-  void startWithTemplate();
-  void finishWithTemplate();
+  void start_mode1();
+  void start_with_template();
+  void finish_with_template();
   void close();
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
@@ -303,17 +303,17 @@ class TemplateWizard {
   // written to: the template's own, or `folder` (announced as kOverlay).
   void overlay_folder_is_template();
   void set_overlay_folder(const QString& folder);
-  void deleteCreatedTemplate();
+  void delete_created_template();
   void enterStep(int step);
   void enter_resolution_step();
   void show_template_preview();
   void clear_template_preview();
-  void updateMenu();
+  void update_menu();
   // Adds and selects the node of a template just made in the parent's
   // folder; an empty name only enables the tree again.
-  void showNewTemplate(const QString& parentKey, const QString& name);
-  QString askName(const QString& prompt, const QString& title, const QString& text);
-  bool templateHoldsPsd() const;
+  void show_new_template(const QString& parentKey, const QString& name);
+  QString ask_name(const QString& prompt, const QString& title, const QString& text);
+  bool template_holds_psd() const;
 
   // Steps 7 to 9.
   void build_graphics_list();

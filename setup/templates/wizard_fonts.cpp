@@ -13,16 +13,16 @@ namespace templates {
 
 namespace {
 
-QString existingFile(const QString& path) {
-  const QString real = platform::resolveCase(path);
+QString existing_file(const QString& path) {
+  const QString real = platform::resolve_case(path);
   return !real.isEmpty() && platform::isFile(real) ? real : QString();
 }
 
-bool isPath(const QString& fontPath) { return fontPath.contains(QLatin1Char('\\')); }
+bool is_path(const QString& fontPath) { return fontPath.contains(QLatin1Char('\\')); }
 
 }  // namespace
 
-QString font_disk_path(const QString& fontPath) { return platform::nativeSeparators(fontPath); }
+QString font_disk_path(const QString& fontPath) { return platform::native_separators(fontPath); }
 
 QString font_file_name(const QString& fontPath) { return fontPath.mid(fontPath.lastIndexOf(QLatin1Char('\\')) + 1); }
 
@@ -32,9 +32,9 @@ QStringList graphics_font_lines(const workspace::MessageTable& table, const Temp
   for (const TemplateFont& f : fonts) {
     QString marker = QStringLiteral("***");
     if (!f.FontPath.isEmpty()) {
-      if (isPath(f.FontPath)) {
-        if (!existingFile(font_disk_path(f.FontPath)).isEmpty()) marker = QStringLiteral("+");
-      } else if (!existingFile(platform::joinPath(templateFolder, f.FontPath)).isEmpty()) {
+      if (is_path(f.FontPath)) {
+        if (!existing_file(font_disk_path(f.FontPath)).isEmpty()) marker = QStringLiteral("+");
+      } else if (!existing_file(platform::join_path(templateFolder, f.FontPath)).isEmpty()) {
         marker = QStringLiteral("++");
       }
     }
@@ -61,7 +61,7 @@ QStringList name_step_font_lines(const TemplateFontList& fonts, bool& missing) {
 QStringList template_font_files(const QString& templateFolder) {
   QStringList out;
   for (const char* pattern : {"*.ttf", "*.otf", "*.pfb"}) {
-    for (const QString& name : platform::listFolder(templateFolder, QString::fromLatin1(pattern))) out << name.toLower();
+    for (const QString& name : platform::list_folder(templateFolder, QString::fromLatin1(pattern))) out << name.toLower();
   }
   return out;
 }
@@ -77,8 +77,8 @@ void keep_fonts_of_template(TemplateFontList& fonts, const TemplateFontList& ear
   QHash<QString, QString> files;
   for (const TemplateFont& f : earlier) {
     // Only a bare name of a file inside the template folder.
-    if (!acceptable_name(f.FontPath) || isPath(f.FontPath)) continue;
-    if (!existingFile(platform::joinPath(templateFolder, f.FontPath)).isEmpty()) files.insert(f.FontName, f.FontPath);
+    if (!acceptable_name(f.FontPath) || is_path(f.FontPath)) continue;
+    if (!existing_file(platform::join_path(templateFolder, f.FontPath)).isEmpty()) files.insert(f.FontName, f.FontPath);
   }
   for (TemplateFont& f : fonts) {
     if (!f.FontPath.isEmpty() || !files.contains(f.FontName)) continue;

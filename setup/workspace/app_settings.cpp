@@ -31,15 +31,15 @@ QString variable(const Environment& env, const QString& name) {
 
 // A folder value as stored: '/' separators, no doubled ones, one final '/';
 // an empty value stays empty.
-QString folderValue(const QString& value) {
-  QString f = platform::nativeSeparators(value);
+QString folder_value(const QString& value) {
+  QString f = platform::native_separators(value);
   f.replace(QRegularExpression(QStringLiteral("/{2,}")), QStringLiteral("/"));
-  return platform::withTrailingSeparator(f);
+  return platform::with_trailing_separator(f);
 }
 
-void setRoot(WorkspaceSettings& s, const QString& root) {
-  s.RootFolder = folderValue(root);
-  s.RootBare = platform::withoutTrailingSeparator(s.RootFolder);
+void set_root(WorkspaceSettings& s, const QString& root) {
+  s.RootFolder = folder_value(root);
+  s.RootBare = platform::without_trailing_separator(s.RootFolder);
   if (s.RootBare == QLatin1String("/")) s.RootBare.clear();
   const bool none = s.RootFolder.isEmpty();
   auto below = [&](const char* sub) { return none ? QString() : s.RootFolder + QLatin1String(sub); };
@@ -54,20 +54,20 @@ QString documents_folder(const Environment& env, const QString& userName) {
   const QString profile = variable(env, QStringLiteral("USERPROFILE"));
   if (!docs.isEmpty() && !profile.isEmpty()) docs.replace(QStringLiteral("%USERPROFILE%"), profile);
   if (docs.isEmpty()) docs = profile;
-  docs = platform::nativeSeparators(docs);
+  docs = platform::native_separators(docs);
   if (docs.isEmpty() || docs.startsWith(QLatin1String("//"))) {
     // No local Documents folder: a folder of our own under the user's home.
     QString drive = variable(env, QStringLiteral("SystemDrive"));
     if (drive.isEmpty()) drive = QDir::homePath();
-    docs = platform::withoutTrailingSeparator(drive) + QStringLiteral("/Tolsey Electronics/") + userName;
+    docs = platform::without_trailing_separator(drive) + QStringLiteral("/Tolsey Electronics/") + userName;
   }
-  return platform::withoutTrailingSeparator(docs);
+  return platform::without_trailing_separator(docs);
 }
 
 QString expand(QString value, const WorkspaceSettings& s, const Environment& env) {
   value.replace(QStringLiteral("%USER%"), s.DocumentsFolder);
   value.replace(QStringLiteral("%ROOT%"), s.RootBare);
-  value.replace(QStringLiteral("%APP%"), platform::withoutTrailingSeparator(env.programFolder));
+  value.replace(QStringLiteral("%APP%"), platform::without_trailing_separator(env.programFolder));
   value.replace(QStringLiteral("%LABELS%"), s.LabelsFolder);
   return value;
 }
@@ -99,23 +99,23 @@ bool time_of_day(const QString& value, double& fraction) {
 // when the key was one of them.
 bool apply_folder_or_limit(WorkspaceSettings& s, const QString& key, const QString& value) {
   if (key == QLatin1String("folderroot")) {
-    setRoot(s, value);
+    set_root(s, value);
   } else if (key == QLatin1String("foldertemp")) {
-    s.TempFolder = folderValue(value);
+    s.TempFolder = folder_value(value);
   } else if (key == QLatin1String("folderlabels")) {
-    s.LabelsFolder = folderValue(value);
+    s.LabelsFolder = folder_value(value);
   } else if (key == QLatin1String("folderplaylists")) {
-    s.PlaylistsFolder = folderValue(value);
+    s.PlaylistsFolder = folder_value(value);
   } else if (key == QLatin1String("foldertemplates")) {
-    s.TemplatesFolder = folderValue(value);
+    s.TemplatesFolder = folder_value(value);
   } else if (key == QLatin1String("max_processes")) {
-    s.MaxProcesses = clampedNumber(value, 1, 30);
+    s.MaxProcesses = clamped_number(value, 1, 30);
   } else if (key == QLatin1String("max_pellams")) {
-    s.MaxPellams = clampedNumber(value, 1, 64);
+    s.MaxPellams = clamped_number(value, 1, 64);
   } else if (key == QLatin1String("defaultdeviceaddress")) {
     if (!value.isEmpty()) s.DefaultDeviceAddress = value;
   } else if (key == QLatin1String("deviceport")) {
-    s.DevicePort = clampedNumber(value, 1, 65535);
+    s.DevicePort = clamped_number(value, 1, 65535);
   } else {
     return false;
   }
@@ -125,18 +125,18 @@ bool apply_folder_or_limit(WorkspaceSettings& s, const QString& key, const QStri
 void apply_setting(WorkspaceSettings& s, const QString& key, const QString& value) {
   if (apply_folder_or_limit(s, key, value)) return;
   if (key == QLatin1String("br")) {
-    s.Brand = wholeNumber(value);
+    s.Brand = whole_number(value);
   } else if (key == QLatin1String("productdescriptionfile")) {
-    const QString file = platform::nativeSeparators(value);
+    const QString file = platform::native_separators(value);
     common::AddString(s.ProductDescriptionFiles, file.startsWith(QLatin1Char('/')) ? file : s.RootFolder + file);
   } else if (key == QLatin1String("uniqueindexname")) {
     s.UniqueIndexName = value.toLower();
   } else if (key == QLatin1String("enchquality")) {
-    s.EnchQuality = switchOn(value);
+    s.EnchQuality = switch_on(value);
   } else if (key == QLatin1String("preserverootini")) {
-    s.PreserveRootIni = switchOn(value);
+    s.PreserveRootIni = switch_on(value);
   } else if (key == QLatin1String("stopoutdated")) {
-    s.StopOutdated = switchOn(value);
+    s.StopOutdated = switch_on(value);
   } else if (key == QLatin1String("retryeventgap")) {
     time_of_day(value, s.RetryEventGap);
   } else if (key == QLatin1String("retryeventperiod")) {
@@ -146,7 +146,7 @@ void apply_setting(WorkspaceSettings& s, const QString& key, const QString& valu
 
 void read_settings_file(const Environment& env, const QString& path, WorkspaceSettings& s,
                       const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
-  readIniLines(path, common::kTextDetect,
+  read_ini_lines(path, common::kTextDetect,
                [&](const QString& key, const QString& value) { apply(s, key, expand(value, s, env)); });
 }
 
@@ -156,7 +156,7 @@ WorkspaceSettings default_settings(const Environment& env) {
   s.UserName = variable(env, QStringLiteral("USERNAME"));
   if (s.UserName.isEmpty()) s.UserName = QStringLiteral("default");
   s.DocumentsFolder = documents_folder(env, s.UserName);
-  setRoot(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
+  set_root(s, s.DocumentsFolder + QStringLiteral("/Tolsey ZEB Setup"));
   return s;
 }
 
@@ -178,7 +178,7 @@ QString ini_header_line(const Environment& env, const QString& purpose) {
 QString settings_ini_path(const Workspace& ws) {
   const QString over = ws.options.SettingsFileOverride;
   if (!over.isEmpty()) return over;
-  return platform::joinPath(ws.env.programFolder, QStringLiteral("KX-Labels.ini"));
+  return platform::join_path(ws.env.programFolder, QStringLiteral("KX-Labels.ini"));
 }
 
 WorkspaceSettings read_settings_ini(const Environment& env, const QString& path) {
@@ -210,12 +210,12 @@ void restore_special_settings_ini(StateOwner& owner, const QString& path) {
 namespace {
 
 // Appends "time text" and the line end to the log file of the workspace root.
-void append_log_entry(const Workspace& ws, const QString& fileName, const QString& text, const QString& lineEnd) {
+void append_log_entry(const Workspace& ws, const QString& fileName, const QString& text, const QString& line_end) {
   const QString root = ws.settings.RootFolder;
   if (root.isEmpty()) return;
-  const QString entry = common::TimeStamp(ws.env.now()) + QLatin1Char(' ') + text + lineEnd;
+  const QString entry = common::TimeStamp(ws.env.now()) + QLatin1Char(' ') + text + line_end;
   // A log line that cannot be written has nowhere else to go.
-  (void)platform::appendToFile(root + fileName, common::AnsiBytes(entry));
+  (void)platform::append_to_file(root + fileName, common::AnsiBytes(entry));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ List<CatalogueItem> read_catalogue_ini(const QString& path) {
   if (path.isEmpty()) return items;
   // The export's header line is a comment, or (without its ";") a key that
   // names no item.
-  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("playlist")) {
       items.append(catalogue_item(kCataloguePlaylist, value, false));
     } else if (key == QLatin1String("event")) {
@@ -36,8 +36,8 @@ CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecond
   CatalogueItem item;
   item.Kind = kind;
   QString rest = value;
-  item.Number = wholeNumber(common::GetToken(rest, QStringLiteral(",")));
-  item.SecondNumber = withSecondNumber ? wholeNumber(common::GetToken(rest, QStringLiteral(","))) : 0;
+  item.Number = whole_number(common::GetToken(rest, QStringLiteral(",")));
+  item.SecondNumber = withSecondNumber ? whole_number(common::GetToken(rest, QStringLiteral(","))) : 0;
   item.Name = rest;
   item.RenameOnConflict = 1;
   return item;

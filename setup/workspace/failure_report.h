@@ -1,7 +1,7 @@
 #pragma once
 // How ZEB-Setup shows an operation that failed with an exception in an event
 // handler (common::GuardedApplication catches it): ZEB-Setup's main passes
-// report_handler_failure to GuardedApplication::setFailureReport.
+// report_handler_failure to GuardedApplication::set_failure_report.
 
 #include <QString>
 #include <QStringList>

@@ -36,12 +36,12 @@ FieldsFile read_fields_ini(const QString& folder) {
   StartupSettings screen;
   set_screen_format(screen, out.ScreenWidth, out.ScreenHeight, out.ScreenFps);
 
-  const QString path = folder.isEmpty() ? QString() : platform::resolveCase(folder + QStringLiteral("fields.ini"));
+  const QString path = folder.isEmpty() ? QString() : platform::resolve_case(folder + QStringLiteral("fields.ini"));
   if (path.isEmpty() || !platform::isFile(path)) return out;
 
   int current = 0;
   int entries = 0;
-  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     OverlayField& field = f.OverlayFields[current];
     if (key == QLatin1String("field") || key == QLatin1String("list")) {
       OverlayField* target = &field;
@@ -69,7 +69,7 @@ FieldsFile read_fields_ini(const QString& folder) {
     } else if (key == QLatin1String("comment")) {
       field.Comment = value;
     } else if (key == QLatin1String("selected")) {
-      field.Selected = clampedNumber(value, 0, kMaxTexts);
+      field.Selected = clamped_number(value, 0, kMaxTexts);
     } else if (key == QLatin1String("type")) {
       if (value.toLower() == QLatin1String("list")) field.Type = 2;
     } else if (key == QLatin1String("overlaycomment")) {
@@ -122,7 +122,7 @@ bool save_fields_ini(const Workspace& w, const QString& path) {
       }
     }
   }
-  return writeLineFile(path, lines);
+  return write_line_file(path, lines);
 }
 
 }  // namespace workspace

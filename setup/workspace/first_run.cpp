@@ -17,25 +17,25 @@ namespace {
 QString comparable(const QString& folder) {
   const QFileInfo info(folder);
   const QString canonical = info.canonicalFilePath();
-  return platform::withTrailingSeparator(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+  return platform::with_trailing_separator(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
                                                              : canonical);
 }
 
 // The existing "_DATA" folder (any spelling), or "".
 QString existing_data_folder(const Workspace& ws) {
-  const QString data = platform::resolveCase(first_run_data_folder(ws));
-  return !data.isEmpty() && platform::isFolder(data) ? data : QString();
+  const QString data = platform::resolve_case(first_run_data_folder(ws));
+  return !data.isEmpty() && platform::is_folder(data) ? data : QString();
 }
 
 }  // namespace
 
 QString first_run_data_folder(const Workspace& ws) {
-  return platform::joinPath(ws.env.programFolder, QStringLiteral("_DATA"));
+  return platform::join_path(ws.env.programFolder, QStringLiteral("_DATA"));
 }
 
 QString first_run_logo_path(const Workspace& ws) {
   const QString name = ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif");
-  return platform::joinPath(ws.env.programFolder, name);
+  return platform::join_path(ws.env.programFolder, name);
 }
 
 bool first_run_would_replace(const Workspace& ws) {
@@ -45,7 +45,7 @@ bool first_run_would_replace(const Workspace& ws) {
   common::FolderTree t;
   t.scan(data, false, false);
   for (const QString& rel : t.TreeFilesRel) {
-    if (platform::isFile(platform::resolveCase(platform::joinPath(root, rel)))) return true;
+    if (platform::isFile(platform::resolve_case(platform::join_path(root, rel)))) return true;
   }
   return false;
 }

@@ -24,7 +24,7 @@ FrameData frame_data(const pipeline::FrameFiles& f) {
 List<FrameSet> read_frame_sets(const QString& folder) {
   List<FrameSet> sets;
   if (folder.isEmpty()) return sets;
-  for (const QString& name : platform::listFolder(folder, QStringLiteral("*.times"))) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
     FrameSet set;
     set.TimesFile = name.toLower();
     set.frames = frame_data(pipeline::frame_file_names(folder, name));

@@ -13,33 +13,33 @@ namespace workspace {
 
 // Opens the file in the given line-file mode and calls `apply` with the
 // lower-cased, trimmed key and the trimmed value of every usable line
-// (common::LineFile::readIniLine), in file order, until the end of the file
+// (common::LineFile::read_ini_line), in file order, until the end of the file
 // or an error. False when the file could not be opened (nothing is called).
-bool readIniLines(const QString& path, int mode,
+bool read_ini_lines(const QString& path, int mode,
                   const std::function<void(const QString& key, const QString& value)>& apply);
 
 // Calls `apply` with every line of the file, decoded, in file order, until
 // the end of the file, an error or `apply` returning false. False when the
 // file could not be opened (nothing is called).
-bool readTextLines(const QString& path, int mode, const std::function<bool(const QString& line)>& apply);
+bool read_text_lines(const QString& path, int mode, const std::function<bool(const QString& line)>& apply);
 
 // Writes the lines, each followed by CR LF, in UTF-8 with a byte-order mark.
 // The old file is replaced only by a complete new one. True when the file
 // was written.
-[[nodiscard]] bool writeLineFile(const QString& path, const QStringList& lines);
+[[nodiscard]] bool write_line_file(const QString& path, const QStringList& lines);
 
 // A value as written on one line: every CR and every LF becomes a blank, so
 // a value can never add or shift lines of the file.
-QString oneLineValue(const QString& value);
+QString one_line_value(const QString& value);
 
 // The value's leading number taken to the nearest whole number, halves to
 // the even one.
-int32_t wholeNumber(const QString& value);
-// wholeNumber clamped to low..high.
-int32_t clampedNumber(const QString& value, int32_t low, int32_t high);
+int32_t whole_number(const QString& value);
+// whole_number clamped to low..high.
+int32_t clamped_number(const QString& value, int32_t low, int32_t high);
 // A switch is on when its whole number is not 0.
-bool switchOn(const QString& value);
+bool switch_on(const QString& value);
 // Switches are written as -1 and 0.
-QString switchText(bool on);
+QString switch_text(bool on);
 
 }  // namespace workspace

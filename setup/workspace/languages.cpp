@@ -56,9 +56,9 @@ QString plain_line(QString text) {
 }
 
 // The existing spelling of folder + name, else folder + name.
-QString inFolder(const QString& folder, const QString& name) {
-  const QString path = platform::joinPath(folder, name);
-  const QString found = platform::resolveCase(path);
+QString in_folder(const QString& folder, const QString& name) {
+  const QString path = platform::join_path(folder, name);
+  const QString found = platform::resolve_case(path);
   return found.isEmpty() ? path : found;
 }
 
@@ -112,21 +112,21 @@ QString separator_line() { return QString(38, QLatin1Char('_')); }
 }  // namespace
 
 QString language_file_path(const Environment& env, const QString& code) {
-  return inFolder(env.programFolder, kFilePrefix + code + kFileSuffix);
+  return in_folder(env.programFolder, kFilePrefix + code + kFileSuffix);
 }
 
-QString language_template_path(const Environment& env) { return inFolder(env.programFolder, kTemplateName); }
+QString language_template_path(const Environment& env) { return in_folder(env.programFolder, kTemplateName); }
 
 LanguageList read_language_list(const QString& folder) {
   LanguageList out;
-  const QString resolved = platform::resolveCase(folder);
+  const QString resolved = platform::resolve_case(folder);
   if (resolved.isEmpty()) return out;
-  for (const QString& file : platform::listFolder(resolved, kFilePrefix + QStringLiteral("*") + kFileSuffix)) {
+  for (const QString& file : platform::list_folder(resolved, kFilePrefix + QStringLiteral("*") + kFileSuffix)) {
     common::LineFile f;
-    f.openIn(platform::joinPath(resolved, file), common::kTextDetect);
+    f.open_in(platform::join_path(resolved, file), common::kTextDetect);
     if (!f.ok()) continue;
-    f.readIniLine();
-    f.readIniLine();
+    f.read_ini_line();
+    f.read_ini_line();
     const QString key = f.IniKey.toLower();
     const QString name = f.IniLine;
     if (key != QLatin1String("language")) continue;
@@ -150,7 +150,7 @@ LanguageFile read_language_file(const QString& path) {
   LanguageFile out;
   QString chapter;
   bool messageMode = false;
-  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     List<LanguageEntry>& entries = out.LanguageEntries;
     List<LanguageMessage>& messages = out.LanguageMessages;
     if (key == QLatin1String("chapter") || key == QLatin1String("name")) {
@@ -161,7 +161,7 @@ LanguageFile read_language_file(const QString& path) {
       QString token;
       common::TakeToken(rest, token, QStringLiteral(" "));
       e.Name = common::TrimBlanks(token);
-      e.Index = common::TrimBlanks(rest).isEmpty() ? -1 : wholeNumber(rest);
+      e.Index = common::TrimBlanks(rest).isEmpty() ? -1 : whole_number(rest);
       entries.append(e);
       messageMode = false;
     } else if (key == QLatin1String("caption")) {
@@ -217,15 +217,15 @@ void set_MSG(Workspace& w, int n, const QString& text) {
 void translate_form(const LanguageState& language, LanguageWindow& window) {
   const QString chapter = window.name();
   if (const LanguageEntry* e = find_entry(language, chapter, chapter, -1)) {
-    if (!e->Caption.isEmpty()) window.setCaption(e->Caption);
-    if (!e->Tag.isEmpty()) window.setTag(e->Tag);
+    if (!e->Caption.isEmpty()) window.set_caption(e->Caption);
+    if (!e->Tag.isEmpty()) window.set_tag(e->Tag);
   }
   for (LanguageControl* c : window.controls()) {
     const LanguageEntry* e = find_entry(language, chapter, c->name(), c->index());
     if (e == nullptr) continue;
-    if (!e->Caption.isEmpty()) c->setCaption(e->Caption);
+    if (!e->Caption.isEmpty()) c->set_caption(e->Caption);
     if (!e->Tooltip.isEmpty()) c->setTooltip(e->Tooltip);
-    if (!e->Tag.isEmpty()) c->setTag(e->Tag);
+    if (!e->Tag.isEmpty()) c->set_tag(e->Tag);
   }
 }
 
@@ -298,13 +298,13 @@ QString save_language_messages(StateOwner& owner) {
   const QString first = language_template_path(owner.env());
   QString written;
   QString text;
-  if (writeLineFile(first, lines)) {
+  if (write_line_file(first, lines)) {
     written = first;
     text = QStringLiteral("The language template was saved as:\r\n") + written;
   } else {
     const QString root = owner.state().settings.RootFolder;
-    const QString second = root.isEmpty() ? QString() : inFolder(root, kTemplateName);
-    if (!second.isEmpty() && writeLineFile(second, lines)) {
+    const QString second = root.isEmpty() ? QString() : in_folder(root, kTemplateName);
+    if (!second.isEmpty() && write_line_file(second, lines)) {
       written = second;
       text =
           QStringLiteral("The program folder cannot be written.\r\nThe language template was saved as:\r\n") + written;
@@ -340,9 +340,9 @@ int language_combo_selection(const Workspace& ws) {
   return selected;
 }
 
-void comboLANG_Click(StateOwner& owner, const QString& entryText) {
-  const int blank = entryText.indexOf(QLatin1Char(' '));
-  const QString tongue = (blank < 0 ? entryText : entryText.left(blank)).toUpper();
+void comboLANG_Click(StateOwner& owner, const QString& entry_text) {
+  const int blank = entry_text.indexOf(QLatin1Char(' '));
+  const QString tongue = (blank < 0 ? entry_text : entry_text.left(blank)).toUpper();
   owner.change(Aspect::kStartup, [&](Workspace& w) { w.startup.Tongue = tongue; });
 }
 

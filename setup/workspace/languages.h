@@ -47,9 +47,9 @@ class LanguageControl {
   virtual QString caption() const { return QString(); }
   virtual QString tooltip() const { return QString(); }
   virtual QString tag() const { return QString(); }
-  virtual void setCaption(const QString&) {}
+  virtual void set_caption(const QString&) {}
   virtual void setTooltip(const QString&) {}
-  virtual void setTag(const QString&) {}
+  virtual void set_tag(const QString&) {}
 };
 
 // A window: its name (the language file's chapter), caption and tag, and its
@@ -60,8 +60,8 @@ class LanguageWindow {
   virtual QString name() const = 0;
   virtual QString caption() const = 0;
   virtual QString tag() const = 0;
-  virtual void setCaption(const QString& text) = 0;
-  virtual void setTag(const QString& text) = 0;
+  virtual void set_caption(const QString& text) = 0;
+  virtual void set_tag(const QString& text) = 0;
   virtual std::vector<LanguageControl*> controls() = 0;
 };
 
@@ -142,6 +142,6 @@ QStringList language_combo_entries(const LanguageState& language);
 int language_combo_selection(const Workspace& ws);
 // Tongue = the chosen entry's text up to its first blank, upper-cased; takes
 // effect at the next start.
-void comboLANG_Click(StateOwner& owner, const QString& entryText);
+void comboLANG_Click(StateOwner& owner, const QString& entry_text);
 
 }  // namespace workspace

@@ -56,7 +56,7 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
   if (overlayFolder.isEmpty()) return r;
 
   const QString folder = overlayFolder + QStringLiteral("temp/");
-  const QStringList names = platform::listFolder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
+  const QStringList names = platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
                                                    platform::EntryKind::Any);
   for (const QString& name : names) {
     if (name.size() < kStatePrefix.size() + kEndSuffix.size()) continue;
@@ -70,7 +70,7 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     }
     if (machine == 0) continue;
 
-    const QString path = platform::resolveCase(folder + name);
+    const QString path = platform::resolve_case(folder + name);
     const pipeline::StateLog log = pipeline::read_state_log(path);
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QFileInfo(path).lastModified());

@@ -21,11 +21,11 @@ const QString kBindFile = QStringLiteral("bind.ini");
 // The spelling of the path on disk, matched without regard to case; for a
 // file that does not exist yet, its folder's spelling and the name as given.
 QString disk_path(const QString& path) {
-  const QString found = platform::resolveCase(path);
+  const QString found = platform::resolve_case(path);
   if (!found.isEmpty()) return found;
   const int slash = path.lastIndexOf(QLatin1Char('/'));
   if (slash <= 0) return path;
-  const QString folder = platform::resolveCase(path.left(slash + 1));
+  const QString folder = platform::resolve_case(path.left(slash + 1));
   if (folder.isEmpty()) return path;
   return common::AddSlash(folder) + path.mid(slash + 1);
 }
@@ -51,7 +51,7 @@ void apply_machine_line(List<KXmach>& machs, const QString& defaultIp, const QSt
     common::TakeToken(rest, type, QStringLiteral("_"));
     m.TypeKey = type.toLower();
   } else if (key == QLatin1String("sync_group")) {
-    m.Sync_Group = wholeNumber(value);
+    m.Sync_Group = whole_number(value);
   }
 }
 
@@ -80,7 +80,7 @@ List<KXmach> read_machines_ini(const QString& file, const WorkspaceSettings& set
   List<KXmach> machs;
   if (file.isEmpty()) return machs;
   const QString defaultIp = default_ip_settings(settings);
-  readIniLines(file, common::kTextDetect,
+  read_ini_lines(file, common::kTextDetect,
                [&](const QString& key, const QString& value) { apply_machine_line(machs, defaultIp, key, value); });
   return machs;
 }
@@ -98,20 +98,20 @@ bool save_machines_ini(const Workspace& ws, const QString& path) {
   lines << ini_header_line(ws.env, QStringLiteral("machines list"));
   for (const KXmach& m : ws.machines.KXmachs) {
     lines << QString();
-    lines << QStringLiteral("Machine=") + oneLineValue(m.Machine);
-    if (!m.Comment.isEmpty()) lines << QStringLiteral("Comment=") + oneLineValue(m.Comment);
-    lines << QStringLiteral("IP Settings=") + oneLineValue(m.IPSettings);
-    lines << QStringLiteral("Group=") + oneLineValue(m.Group);
+    lines << QStringLiteral("Machine=") + one_line_value(m.Machine);
+    if (!m.Comment.isEmpty()) lines << QStringLiteral("Comment=") + one_line_value(m.Comment);
+    lines << QStringLiteral("IP Settings=") + one_line_value(m.IPSettings);
+    lines << QStringLiteral("Group=") + one_line_value(m.Group);
     if (m.Sync_Group != 0) lines << QStringLiteral("Sync_Group=") + QString::number(m.Sync_Group);
   }
   lines << QString();
-  return writeLineFile(file, lines);
+  return write_line_file(file, lines);
 }
 
 LongList read_bind_ini(const QString& file, const List<KXmach>& machs) {
   LongList bound;
   if (file.isEmpty()) return bound;
-  readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_ini_lines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key != QLatin1String("machine")) return;
     for (int i = 1; i <= machs.upperBound(); ++i) {
       if (machs[i].Machine == value) {
@@ -135,13 +135,13 @@ bool save_bind_ini(const Workspace& ws) {
   QStringList lines;
   lines << ini_header_line(ws.env, QStringLiteral("bindings between overlays and Tavrin Machines"));
   lines << QString();
-  lines << QStringLiteral("Product = ") + oneLineValue(ws.overlay.OverlayName);
+  lines << QStringLiteral("Product = ") + one_line_value(ws.overlay.OverlayName);
   lines << QString();
   for (const int32_t pos : ms.BoundMachines) {
     if (pos < 1 || pos > ms.KXmachs.upperBound()) continue;  // stale position
-    lines << QStringLiteral("Machine = ") + oneLineValue(ms.KXmachs[pos].Machine);
+    lines << QStringLiteral("Machine = ") + one_line_value(ms.KXmachs[pos].Machine);
   }
-  return writeLineFile(file, lines);
+  return write_line_file(file, lines);
 }
 
 }  // namespace workspace

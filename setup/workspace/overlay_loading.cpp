@@ -19,7 +19,7 @@
 namespace workspace {
 namespace {
 
-QDateTime file_time(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
+QDateTime file_time(const QString& real_path) { return QFileInfo(real_path).lastModified(); }
 
 // The graphic's name without its final "times" (the dot stays).
 QString graphic_base(const QString& timesName) {
@@ -28,13 +28,13 @@ QString graphic_base(const QString& timesName) {
 }
 
 int32_t examine_graphic(const QString& overlayFolder, const QString& templateFolder, const QString& g) {
-  const QString times = platform::existingFile(overlayFolder + g);
+  const QString times = platform::existing_file(overlayFolder + g);
   if (times.isEmpty()) return kRenderTimesMissing;
 
   const QString base = graphic_base(g);
   QString source;
   for (const char* ext : {"psd", "gif", "0000.png"}) {
-    source = platform::existingFile(templateFolder + base + QLatin1String(ext));
+    source = platform::existing_file(templateFolder + base + QLatin1String(ext));
     if (!source.isEmpty()) break;
   }
   if (source.isEmpty()) return kRenderNoSource;
@@ -45,7 +45,7 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
   const pipeline::FrameFiles frames = pipeline::frame_file_names(overlayFolder, g);
   if (!frames.readable) return kRenderTimesMissing;
   for (int n = 1; n <= frames.names.upperBound(); ++n) {
-    const QString frame = platform::existingFile(overlayFolder + frames.names[n]);
+    const QString frame = platform::existing_file(overlayFolder + frames.names[n]);
     if (frame.isEmpty()) return kRenderFrameMissing;
     if (file_time(frame) < sourceTime) return kRenderFrameOlder;
   }
@@ -85,7 +85,7 @@ int32_t render_needed(const Workspace& ws) {
   }
 
   QByteArray usedDescriptor;
-  const QString usedPath = platform::resolveCase(overlayFolder + QStringLiteral("tv_descr.used"));
+  const QString usedPath = platform::resolve_case(overlayFolder + QStringLiteral("tv_descr.used"));
   if (!usedPath.isEmpty()) {
     QFile file(usedPath);
     if (!platform::isFile(usedPath) || !file.open(QIODevice::ReadOnly)) return kRenderDescriptorChanged;

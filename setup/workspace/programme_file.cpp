@@ -25,11 +25,11 @@ void set_number(int32_t& field, const QString& value, int32_t low, int32_t high)
   QString bare = value;
   bare.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
   if (!starts_with_number.match(bare).hasMatch()) return;
-  field = clampedNumber(value, low, high);
+  field = clamped_number(value, low, high);
 }
 
 // Applies one line to the programmes; false for a key the file does not define.
-bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
+bool apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
   if (key == QLatin1String("program")) {
     if (entrySeen) programmes.append(Programme());
     Programme fresh;
@@ -66,15 +66,15 @@ bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key,
   } else if (key == QLatin1String("transparency")) {
     set_number(e.Transparency, value, 0, 100);
   } else if (key == QLatin1String("movefromprevious")) {
-    e.MoveFromPrevious = switchOn(value);
+    e.MoveFromPrevious = switch_on(value);
   } else if (key == QLatin1String("movefrompreviousdur")) {
     set_number(e.MoveFromPreviousDur, value, 0, 32767);
   } else if (key == QLatin1String("repeat")) {
     set_number(e.Repeat, value, 1, 32767);
   } else if (key == QLatin1String("noanimationmove")) {
-    e.NoAnimationMove = switchOn(value);
+    e.NoAnimationMove = switch_on(value);
   } else if (key == QLatin1String("noanimation")) {
-    e.NoAnimation = switchOn(value);
+    e.NoAnimation = switch_on(value);
   } else if (key == QLatin1String("x")) {
     set_number(e.X, value, -2047, 2047);
   } else {
@@ -87,9 +87,9 @@ bool applyLine(List<Programme>& programmes, bool& entrySeen, const QString& key,
 
 QString programme_ini_path(const QString& folder) {
   const QString withSlash = common::AddSlash(folder);
-  const QString found = platform::resolveCase(withSlash + kProgrammeFile);
+  const QString found = platform::resolve_case(withSlash + kProgrammeFile);
   if (!found.isEmpty()) return found;
-  const QString realFolder = platform::resolveCase(withSlash);
+  const QString realFolder = platform::resolve_case(withSlash);
   return common::AddSlash(realFolder.isEmpty() ? withSlash : realFolder) + kProgrammeFile;
 }
 
@@ -101,8 +101,8 @@ ProgrammesFile read_programme_ini(const QString& folder) {
   if (!platform::isFile(file)) return out;
   QStringList unknown;
   bool entrySeen = false;
-  readIniLines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
-    if (!applyLine(out.Programmes, entrySeen, key, value)) unknown << QStringLiteral("Unknown key: ") + key;
+  read_ini_lines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
+    if (!apply_line(out.Programmes, entrySeen, key, value)) unknown << QStringLiteral("Unknown key: ") + key;
   });
   out.UnknownKeys = unknown.join(QStringLiteral("\r\n"));
   return out;
@@ -124,24 +124,24 @@ bool save_programme_ini(StateOwner& owner, const QString& folder) {
   lines << ini_header_line(owner.env(), QStringLiteral("playback programme(s)"));
   for (const Programme& p : ps.Programmes) {
     lines << QString() << QStringLiteral(";") + QString(33, QLatin1Char('-'));
-    lines << QStringLiteral("Program=") + oneLineValue(p.Program);
+    lines << QStringLiteral("Program=") + one_line_value(p.Program);
     lines << QStringLiteral("ProgramID=") + QString::number(p.ProgramID);
     lines << QStringLiteral("ProgramRepeat=") + QString::number(p.ProgramRepeat);
     for (const ProgrammeEntry& e : p.Entries) {
       lines << QString();
-      lines << QStringLiteral("File=") + oneLineValue(e.File);
+      lines << QStringLiteral("File=") + one_line_value(e.File);
       lines << QStringLiteral("Delay=") + QString::number(e.Delay);
       lines << QStringLiteral("Transparency=") + QString::number(e.Transparency);
-      lines << QStringLiteral("MoveFromPrevious=") + switchText(e.MoveFromPrevious);
+      lines << QStringLiteral("MoveFromPrevious=") + switch_text(e.MoveFromPrevious);
       lines << QStringLiteral("MoveFromPreviousDur=") + QString::number(e.MoveFromPreviousDur);
-      lines << QStringLiteral("NoAnimationMove=") + switchText(e.NoAnimationMove);
+      lines << QStringLiteral("NoAnimationMove=") + switch_text(e.NoAnimationMove);
       lines << QStringLiteral("Repeat=") + QString::number(e.Repeat);
-      lines << QStringLiteral("NoAnimation=") + switchText(e.NoAnimation);
+      lines << QStringLiteral("NoAnimation=") + switch_text(e.NoAnimation);
       lines << QStringLiteral("X=") + QString::number(e.X);
       lines << QStringLiteral("Y=") + QString::number(e.Y);
     }
   }
-  if (!writeLineFile(programme_ini_path(folder), lines)) return false;
+  if (!write_line_file(programme_ini_path(folder), lines)) return false;
   owner.change(Aspect::kProgrammes, [](Workspace& w) { w.programmes.ProgrammesSaved = w.programmes.Programmes; });
   return true;
 }

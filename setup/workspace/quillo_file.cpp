@@ -42,7 +42,7 @@ QuilloSettings read_quillo_ini(const QString& path) {
   QuilloSettings q;
   if (path.isEmpty()) return q;
   const auto fields = single_fields(q);
-  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("dvi_mode")) {
       q.DviModes.append(value);
       q.DviModeReplies.append(QString());
@@ -74,14 +74,14 @@ bool save_quillo_ini(const Workspace& ws) {
   QuilloSettings q = ws.quillo;  // single_fields points into a record it may write
   QStringList lines{ini_header_line(ws.env, QStringLiteral("quillo mode configuration"))};
   for (const auto& field : single_fields(q)) {
-    lines << QLatin1String(field.first) + QLatin1Char('=') + oneLineValue(*field.second);
+    lines << QLatin1String(field.first) + QLatin1Char('=') + one_line_value(*field.second);
   }
   for (int i = 1; i <= q.DviModes.upperBound(); ++i) {
-    lines << QStringLiteral("DVI_MODE=") + oneLineValue(q.DviModes[i]);
+    lines << QStringLiteral("DVI_MODE=") + one_line_value(q.DviModes[i]);
     if (i <= q.DviModeReplies.upperBound())
-      lines << QStringLiteral("DVI_MODE_reply=") + oneLineValue(q.DviModeReplies[i]);
+      lines << QStringLiteral("DVI_MODE_reply=") + one_line_value(q.DviModeReplies[i]);
   }
-  return writeLineFile(path, lines);
+  return write_line_file(path, lines);
 }
 
 }  // namespace workspace

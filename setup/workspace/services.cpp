@@ -2,7 +2,7 @@
 
 namespace workspace {
 
-Answer cancelAnswer(Buttons buttons) {
+Answer cancel_answer(Buttons buttons) {
   switch (buttons) {
     case Buttons::kOk: return Answer::kOk;
     case Buttons::kYesNo: return Answer::kNo;

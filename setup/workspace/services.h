@@ -50,6 +50,6 @@ class RenderService {
 };
 
 // The answer of a box closed without pressing a button.
-Answer cancelAnswer(Buttons buttons);
+Answer cancel_answer(Buttons buttons);
 
 }  // namespace workspace

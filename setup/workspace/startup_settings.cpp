@@ -28,7 +28,7 @@ constexpr int kLineCount = 29;
 constexpr int kControlSNLength = 20;
 
 QString stored_folder(const QString& value) {
-  return platform::withTrailingSeparator(platform::nativeSeparators(value));
+  return platform::with_trailing_separator(platform::native_separators(value));
 }
 
 QString first_characters(const QString& value, int count) {
@@ -46,7 +46,7 @@ QString read_private_file(const QString& path) {
 // Writes the text as a file only the user can read; false (old file kept)
 // on any failure.
 bool write_private_file(const QString& path, const QString& text) {
-  return !path.isEmpty() && platform::writeFileReplacing(path, text.toUtf8(), 0600) == platform::kFileOk;
+  return !path.isEmpty() && platform::write_file_replacing(path, text.toUtf8(), 0600) == platform::kFileOk;
 }
 
 // Line 27: the private store's password, or an older file's scrambled one.
@@ -70,35 +70,35 @@ QString store_password(const StateOwner& owner, const QString& password, const Q
   if (current || write_private_file(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
   // The password saved before stays where line 27 points.
   report_handler_failure(owner, QStringLiteral("The FTP password of the automatic import could not be saved in %1%2")
-                             .arg(platform::nativeSeparators(store),
+                             .arg(platform::native_separators(store),
                                   stored ? QStringLiteral("; the password saved before is kept.")
                                          : QStringLiteral(".")));
   return stored ? QLatin1String(kFtpPasswordStoredElsewhere) : QString();
 }
 
-void applyLine(StartupSettings& s, int line, const QString& value, const QString& path) {
+void apply_line(StartupSettings& s, int line, const QString& value, const QString& path) {
   switch (line) {
     case 2: s.Tongue = value; break;
-    case 3: s.MainX = wholeNumber(value); break;
-    case 4: s.MainY = wholeNumber(value); break;
+    case 3: s.MainX = whole_number(value); break;
+    case 4: s.MainY = whole_number(value); break;
     case 5: break;
     case 6: read_screen_format(s, value); break;
     case 7: s.LastFolderTemplates = stored_folder(value); break;
-    case 8: s.LastFileTypeToAdd = clampedNumber(value, 1, 5); break;
-    case 9: s.PlayAfterLoad = switchOn(value); break;
+    case 8: s.LastFileTypeToAdd = clamped_number(value, 1, 5); break;
+    case 9: s.PlayAfterLoad = switch_on(value); break;
     case 10: s.SchedulingEnabled = false; break;
     case 11: s.LastPlaylist = value; break;
-    case 12: s.ControlEnabled = switchOn(value); break;
-    case 13: s.ControlPort = clampedNumber(value, 1, 65535); break;
+    case 12: s.ControlEnabled = switch_on(value); break;
+    case 13: s.ControlPort = clamped_number(value, 1, 65535); break;
     case 14: s.ControlSN = first_characters(value, kControlSNLength); break;
     case 15: s.LastUSBDrive = stored_folder(value); break;
     case 16: s.LastExportFolder = stored_folder(value); break;
     case 17: s.LastImportFile = value; break;
-    case 18: s.ImportAutoEnabled = switchOn(value); break;
-    case 19: s.ImportAutoScheduleType = wholeNumber(value); break;
+    case 18: s.ImportAutoEnabled = switch_on(value); break;
+    case 19: s.ImportAutoScheduleType = whole_number(value); break;
     case 20: s.ImportAutoPeriod = value; break;
     case 21: s.ImportAutoDailyAt = value; break;
-    case 22: s.ImportAutoType = wholeNumber(value); break;
+    case 22: s.ImportAutoType = whole_number(value); break;
     case 23: s.ImportAutoFile = value; break;
     case 24: s.ImportAutoHttp = value; break;
     case 25: s.ImportAutoFtpServer = value; break;
@@ -113,10 +113,10 @@ void applyLine(StartupSettings& s, int line, const QString& value, const QString
 // Reads lines 2 to 29 by position; false when the file is missing or empty.
 bool read_startup_file(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
-  const QString existing = platform::existingFile(path);
+  const QString existing = platform::existing_file(path);
   if (!existing.isEmpty() && QFileInfo(existing).size() > kMaxStartupBytes) return true;
   common::LineFile f;
-  f.openIn(path, common::kTextUtf8Bom);
+  f.open_in(path, common::kTextUtf8Bom);
   if (!f.ok()) return false;
   bool present = !f.atEnd();
   if (present) {
@@ -124,8 +124,8 @@ bool read_startup_file(StartupSettings& s, const QString& path) {
     present = f.ok();
   }
   for (int line = 2; present && line <= kLineCount && !f.atEnd(); ++line) {
-    if (!f.readIniLine()) continue;
-    applyLine(s, line, f.IniLine, path);
+    if (!f.read_ini_line()) continue;
+    apply_line(s, line, f.IniLine, path);
   }
   return present;
 }
@@ -154,7 +154,7 @@ QString free_kept_name(const QString& path) {
 }
 
 QString kept_text(const QString& path, const QString& kept) {
-  const QString file = platform::nativeSeparators(path);
+  const QString file = platform::native_separators(path);
   if (kept.isEmpty()) {
     return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program, and no copy "
                           "of it could be kept: it is replaced when the program ends.")
@@ -162,7 +162,7 @@ QString kept_text(const QString& path, const QString& kept) {
   }
   return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program. It is kept as "
                         "%2; the settings it does not hold start at their defaults.")
-      .arg(file, platform::nativeSeparators(kept));
+      .arg(file, platform::native_separators(kept));
 }
 
 }  // namespace
@@ -186,10 +186,10 @@ bool startup_file_is_own(const QString& path) {
 }
 
 QString keep_foreign_startup_ini(const StateOwner& owner) {
-  const QString path = platform::existingFile(startup_ini_path(owner.state().settings));
+  const QString path = platform::existing_file(startup_ini_path(owner.state().settings));
   if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
   QString kept = free_kept_name(path);
-  if (platform::copyFileReplacing(path, kept) != platform::kFileOk) kept.clear();
+  if (platform::copy_file_replacing(path, kept) != platform::kFileOk) kept.clear();
   report_handler_failure(owner, kept_text(path, kept));
   return kept;
 }
@@ -220,9 +220,9 @@ void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_
 }
 
 void read_screen_format(StartupSettings& s, QString value) {
-  const int32_t width = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
-  const int32_t height = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
-  const int32_t fps = wholeNumber(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t width = whole_number(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t height = whole_number(common::GetToken(value, QStringLiteral(" ")));
+  const int32_t fps = whole_number(common::GetToken(value, QStringLiteral(" ")));
   if (width < 640 || width > 4096 || height < 480 || height > 2160 || fps < 24 || fps > 60) return;
   set_screen_format(s, width, height, fps);
 }
@@ -262,18 +262,18 @@ bool save_startup_ini(const StateOwner& owner) {
       QStringLiteral("NotUsed=0"),
       QStringLiteral("Screen=") + number(s.ScreenWidth) + QLatin1Char(' ') + number(s.ScreenHeight) +
           QLatin1Char(' ') + number(s.ScreenFps),
-      QStringLiteral("LastFolderTemplates=") + platform::nativeSeparators(s.LastFolderTemplates),
+      QStringLiteral("LastFolderTemplates=") + platform::native_separators(s.LastFolderTemplates),
       QStringLiteral("LastFileTypeToAdd=") + number(s.LastFileTypeToAdd),
-      QStringLiteral("PlayAfterLoad=") + switchText(s.PlayAfterLoad),
-      QStringLiteral("SchedulingEnabled=") + switchText(s.SchedulingEnabled),
+      QStringLiteral("PlayAfterLoad=") + switch_text(s.PlayAfterLoad),
+      QStringLiteral("SchedulingEnabled=") + switch_text(s.SchedulingEnabled),
       QStringLiteral("LastPlaylist=") + s.LastPlaylist,
-      QStringLiteral("ControlEnabled=") + switchText(s.ControlEnabled),
+      QStringLiteral("ControlEnabled=") + switch_text(s.ControlEnabled),
       QStringLiteral("ControlPort=") + number(s.ControlPort),
       QStringLiteral("ControlSN=") + s.ControlSN,
-      QStringLiteral("LastUSBDrive=") + platform::nativeSeparators(s.LastUSBDrive),
-      QStringLiteral("LastExportFolder =") + platform::nativeSeparators(s.LastExportFolder),
+      QStringLiteral("LastUSBDrive=") + platform::native_separators(s.LastUSBDrive),
+      QStringLiteral("LastExportFolder =") + platform::native_separators(s.LastExportFolder),
       QStringLiteral("LastImportFile=") + s.LastImportFile,
-      QStringLiteral("ImportAutoEnabled=") + switchText(s.ImportAutoEnabled),
+      QStringLiteral("ImportAutoEnabled=") + switch_text(s.ImportAutoEnabled),
       QStringLiteral("ImportAutoScheduleType=") + number(s.ImportAutoScheduleType),
       QStringLiteral("ImportAutoPeriod=") + s.ImportAutoPeriod,
       QStringLiteral("ImportAutoDailyAt=") + s.ImportAutoDailyAt,
@@ -286,8 +286,8 @@ bool save_startup_ini(const StateOwner& owner) {
       QStringLiteral("ImportAutoFtpPathFile=") + s.ImportAutoFtpPathFile,
       QStringLiteral("ControlAllowed=") + s.ControlAllowed,
   };
-  for (QString& line : lines) line = oneLineValue(line);
-  return writeLineFile(path, lines);
+  for (QString& line : lines) line = one_line_value(line);
+  return write_line_file(path, lines);
 }
 
 }  // namespace workspace

@@ -12,7 +12,7 @@ namespace pipeline {
 
 StateLog read_state_log(const QString& path) {
   StateLog log;
-  const QString real = path.isEmpty() ? QString() : platform::resolveCase(path);
+  const QString real = path.isEmpty() ? QString() : platform::resolve_case(path);
   if (real.isEmpty()) return log;
   if (!QFileInfo(real).isFile()) {
     log.status = StateLog::Unreadable;  // a folder or a special file of that name
@@ -37,7 +37,7 @@ StateLog read_state_log(const QString& path) {
   while (pos < data.size()) {
     int end = data.indexOf('\r', pos);
     if (end < 0) end = data.size();
-    const QString line = platform::fromAnsi(data.mid(pos, end - pos));
+    const QString line = platform::from_ansi(data.mid(pos, end - pos));
     pos = end + 1;
     if (pos < data.size() && data[pos] == '\n') ++pos;
 

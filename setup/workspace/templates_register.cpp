@@ -27,7 +27,7 @@ const QString kIdPattern = QStringLiteral("*.tid");
 // A relative template path with '/' separators and without empty components;
 // `safe` turns false when a component is "..".
 QString clean_relative(const QString& path, bool* safe = nullptr) {
-  const QStringList parts = platform::nativeSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  const QStringList parts = platform::native_separators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
   if (safe != nullptr) *safe = !parts.contains(QStringLiteral(".."));
   return parts.join(QLatin1Char('/'));
 }
@@ -62,7 +62,7 @@ void write_id_file(const Environment& env, const QString& folder, const Template
   // A new id file need not wait for the disk: the id is its name, and one
   // that a crash loses is made anew by the next scan (an imported template's
   // overlays name their template, not its id).
-  static_cast<void>(platform::writeFileReplacing(platform::resolveForWrite(folder + e.TID), common::AnsiBytes(text), -1,
+  static_cast<void>(platform::write_file_replacing(platform::resolve_for_write(folder + e.TID), common::AnsiBytes(text), -1,
                                                  platform::Flush::kNone));
 }
 
@@ -96,10 +96,10 @@ TemplateScan scan_template_folders(const Environment& env, const QString& root, 
   std::vector<FoundFolder> folders;
   QSet<QString> seen;
   for (int i = 1; i <= tree.TreeFilesRel.upperBound() && i <= tree.TreeFiles.upperBound(); ++i) {
-    const QString rel = clean_relative(platform::parentFolder(tree.TreeFilesRel[i]));
+    const QString rel = clean_relative(platform::parent_folder(tree.TreeFilesRel[i]));
     if (rel.isEmpty() || seen.contains(rel)) continue;
     seen.insert(rel);
-    folders.push_back({platform::parentFolder(tree.TreeFiles[i]), rel});
+    folders.push_back({platform::parent_folder(tree.TreeFiles[i]), rel});
   }
 
   // Ids a new one must not repeat: those of this run and every id file of
@@ -107,14 +107,14 @@ TemplateScan scan_template_folders(const Environment& env, const QString& root, 
   QSet<QString> taken;
   for (const QString& id : knownIds) taken.insert(id);
   for (const FoundFolder& f : folders) {
-    for (const QString& name : platform::listFolder(f.disk, kIdPattern)) taken.insert(name.toLower());
+    for (const QString& name : platform::list_folder(f.disk, kIdPattern)) taken.insert(name.toLower());
   }
 
   for (const FoundFolder& f : folders) {
     TemplateEntry e;
     e.Folder = f.relative;
-    e.Name = platform::lastComponent(f.relative);
-    for (const QString& name : platform::listFolder(f.disk, kIdPattern)) {
+    e.Name = platform::last_component(f.relative);
+    for (const QString& name : platform::list_folder(f.disk, kIdPattern)) {
       const QString tid = name.toLower();
       if (e.TID.isEmpty() && !used_by_entry(list, tid)) {
         e.TID = tid;
@@ -174,7 +174,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   TemplateDiscovery d;
   QString text;
   if (!overlayFolder.isEmpty()) {
-    const QString path = platform::resolveCase(overlayFolder + kDescriptorFile);
+    const QString path = platform::resolve_case(overlayFolder + kDescriptorFile);
     if (!path.isEmpty() && platform::isFile(path)) text = QString::fromLatin1(common::ReadFileText(path));
   }
   d.DescriptorText = text;
@@ -206,7 +206,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
       set_template(d, templatesFolder, rel);
       // The folder's id, unless it is the id of another template (a copy
       // that no scan has repaired yet).
-      for (const QString& name : platform::listFolder(d.TemplateFolder, kIdPattern)) {
+      for (const QString& name : platform::list_folder(d.TemplateFolder, kIdPattern)) {
         const int holder = find_by_tid(list, name.toLower());
         if (holder == 0 || QString::compare(list[holder].Folder, rel, Qt::CaseInsensitive) == 0) {
           d.TemplateTID = name.toLower();

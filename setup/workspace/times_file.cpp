@@ -26,7 +26,7 @@ QStringList ansi_lines(const QByteArray& data) {
   while (pos < data.size()) {
     int end = data.indexOf('\r', pos);
     if (end < 0) end = data.size();
-    lines.append(platform::fromAnsi(data.mid(pos, end - pos)));
+    lines.append(platform::from_ansi(data.mid(pos, end - pos)));
     pos = end + 1;
     if (pos < data.size() && data[pos] == '\n') ++pos;
   }
@@ -42,7 +42,7 @@ QString frame_base(const QString& timesName) {
   return timesName + QLatin1Char('.');
 }
 
-QString frameName(const QString& base, int index) {
+QString frame_name(const QString& base, int index) {
   return base + QStringLiteral("%1").arg(index, 4, 10, QLatin1Char('0')) + QStringLiteral(".png");
 }
 
@@ -51,7 +51,7 @@ FrameFiles read_times(const QString& path, const QString& timesName) {
   const QString base = frame_base(timesName);
   common::LongList delays;
 
-  const QString real = platform::resolveCase(path);
+  const QString real = platform::resolve_case(path);
   QFile file(real);
   if (!real.isEmpty() && QFileInfo(real).isFile() && file.open(QIODevice::ReadOnly)) {
     const QByteArray data = file.readAll();
@@ -75,14 +75,14 @@ FrameFiles read_times(const QString& path, const QString& timesName) {
 
   if (delays.upperBound() < 2) {
     result.count = 1;
-    result.names.append(frameName(base, 0));
+    result.names.append(frame_name(base, 0));
     result.delays.append(0);
     return result;
   }
   result.count = delays.upperBound();
   int64_t total = 0;
   for (int n = 1; n <= result.count; ++n) {
-    result.names.append(frameName(base, n - 1));
+    result.names.append(frame_name(base, n - 1));
     result.delays.append(delays[n]);
     total += delays[n];
   }

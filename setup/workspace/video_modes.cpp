@@ -28,7 +28,7 @@ const char* const kInputModes[] = {
 
 constexpr int kNoSignalMode = 100;
 
-void applyLine(VideoModes& v, const QString& key, const QString& value) {
+void apply_line(VideoModes& v, const QString& key, const QString& value) {
   if (key == QLatin1String("resolution")) {
     v.TvResolutions.append(TvResolution{value, 0, 0});
     if (value.contains(QLatin1Char('*'))) v.DefaultTvResolution = v.TvResolutions.upperBound();
@@ -36,13 +36,13 @@ void applyLine(VideoModes& v, const QString& key, const QString& value) {
     QString rest = value;
     const QString width = common::GetToken(rest, QStringLiteral(" "));
     TvResolution& r = v.TvResolutions[v.TvResolutions.upperBound()];
-    r.Width = clampedNumber(width, 640, 4096);
-    r.Height = clampedNumber(rest, 480, 4096);
+    r.Width = clamped_number(width, 640, 4096);
+    r.Height = clamped_number(rest, 480, 4096);
   } else if (key == QLatin1String("framerate")) {
     v.TvFrameRates.append(TvFrameRate{value, 60});
     if (value.contains(QLatin1Char('*'))) v.DefaultTvFrameRate = v.TvFrameRates.upperBound();
   } else if (key == QLatin1String("fps")) {
-    v.TvFrameRates[v.TvFrameRates.upperBound()].Fps = clampedNumber(value, 24, 60);
+    v.TvFrameRates[v.TvFrameRates.upperBound()].Fps = clamped_number(value, 24, 60);
   }
 }
 
@@ -50,7 +50,7 @@ void applyLine(VideoModes& v, const QString& key, const QString& value) {
 
 VideoModes read_tv_resolutions_ini(const QString& path) {
   VideoModes v;
-  readIniLines(path, common::kTextDetect, [&](const QString& key, const QString& value) { applyLine(v, key, value); });
+  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) { apply_line(v, key, value); });
   if (v.DefaultTvResolution == 0 && !v.TvResolutions.isEmpty()) v.DefaultTvResolution = 1;
   if (v.DefaultTvFrameRate == 0 && !v.TvFrameRates.isEmpty()) v.DefaultTvFrameRate = 1;
   return v;
@@ -58,7 +58,7 @@ VideoModes read_tv_resolutions_ini(const QString& path) {
 
 void restore_tv_resolutions_ini(StateOwner& owner) {
   const VideoModes read = read_tv_resolutions_ini(
-      platform::joinPath(owner.env().programFolder, QStringLiteral("tv_resolutions.ini")));
+      platform::join_path(owner.env().programFolder, QStringLiteral("tv_resolutions.ini")));
   owner.change(Aspect::kSettings, [&](Workspace& w) {
     VideoModes& v = w.video;
     v.TvResolutions = read.TvResolutions;

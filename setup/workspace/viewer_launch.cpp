@@ -84,7 +84,7 @@ int32_t show_in_viewer(const Environment& env, const QString& imageFile, const Q
   }
 
   const QString program = viewer_program(env);
-  const QString found = platform::resolveCase(platform::nativeSeparators(program));
+  const QString found = platform::resolve_case(platform::native_separators(program));
   if (found.isEmpty() || !QFileInfo(found).isFile()) return 2;
   QString first = common::ShortPath(program);
   if (first.isEmpty()) first = quoted_word(program);

@@ -26,18 +26,18 @@ void makeFolder(const QString& folder) {
 bool plain_file(const QString& folder, const QString& name) {
   if (name.startsWith(QLatin1Char('.'))) return false;
   struct stat st {};
-  return ::lstat(QFile::encodeName(platform::joinPath(folder, name)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat(QFile::encodeName(platform::join_path(folder, name)).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void remove_stray_files(const QString& labels) {
-  if (labels.isEmpty() || platform::isProtectedFolder(labels)) return;
-  const QString folder = platform::resolveCase(labels);
+  if (labels.isEmpty() || platform::is_protected_folder(labels)) return;
+  const QString folder = platform::resolve_case(labels);
   const QStringList kept = kept_labels_files();
   QStringList stray;
-  for (const QString& name : platform::listFolder(folder, QStringLiteral("*"))) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"))) {
     if (!kept.contains(name, Qt::CaseInsensitive) && plain_file(folder, name)) stray << name;
   }
-  for (const QString& name : stray) QFile::remove(platform::joinPath(folder, name));
+  for (const QString& name : stray) QFile::remove(platform::join_path(folder, name));
 }
 
 // The temp folder emptied and made again; a link standing in its place is
@@ -48,7 +48,7 @@ void renew_temp_folder(const StateOwner& owner, const QString& temp) {
       owner,
       QStringLiteral("The work folder %1 could not be emptied and made again. Rendering, loading and the "
                      "package export and import need it: please check the folder.")
-          .arg(platform::nativeSeparators(temp)));
+          .arg(platform::native_separators(temp)));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct EntangleVector {
   std::string scrambled;
 };
 
-inline const std::vector<EntangleVector>& entangleVectors() {
+inline const std::vector<EntangleVector>& entangle_vectors() {
   static const std::vector<EntangleVector> v = {
       // start 0xAB; check 0x5A -> 'Q'
       {"", QByteArray(), {0xAB}, "KABQ"},
@@ -34,7 +34,7 @@ inline const std::vector<EntangleVector>& entangleVectors() {
 }
 
 // Lines that must unscramble to nothing.
-inline const std::vector<std::string>& damagedLines() {
+inline const std::vector<std::string>& damaged_lines() {
   static const std::vector<std::string> v = {
       "",                     // empty
       "K",                    // marker only

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool readNumber(const std::string& file, long& value) {
+bool read_number(const std::string& file, long& value) {
   std::ifstream in(file);
   return static_cast<bool>(in >> value);
 }
@@ -26,9 +26,9 @@ bool readNumber(const std::string& file, long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = testsupport::programName(argv[0]);
+  const std::string name = testsupport::program_name(argv[0]);
   long value = 0;
-  if (readNumber(name + ".sleep", value)) std::this_thread::sleep_for(std::chrono::milliseconds(value));
+  if (read_number(name + ".sleep", value)) std::this_thread::sleep_for(std::chrono::milliseconds(value));
   {
     std::ofstream log("standin.log", std::ios::app | std::ios::binary);
     log << name;
@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     std::ofstream out(line.substr(0, tab), std::ios::binary | std::ios::trunc);
     out << line.substr(tab + 1) << "\r\n";
   }
-  return readNumber(name + ".exitcode", value) ? static_cast<int>(value) : 0;
+  return read_number(name + ".exitcode", value) ? static_cast<int>(value) : 0;
 }

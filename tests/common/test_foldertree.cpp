@@ -20,7 +20,7 @@ using common::kErrPathFileAccess;
 using common::kErrPermissionDenied;
 using common::kErrProtectedFolder;
 using common::kErrTreeBusy;
-using common::setTreeFileSystem;
+using common::set_tree_file_system;
 using common::StringList;
 using common::TreeFileSystem;
 
@@ -38,18 +38,18 @@ class FailingFileSystem : public TreeFileSystem {
   QStringList failing;
   bool failAll = false;
   int errorNumber = kErrPathFileAccess;
-  int removeFile(const QString& path) override {
-    return failsOn(path) ? errorNumber : TreeFileSystem::removeFile(path);
+  int remove_file(const QString& path) override {
+    return fails_on(path) ? errorNumber : TreeFileSystem::remove_file(path);
   }
-  int removeFolder(const QString& path) override {
-    return failAll ? errorNumber : TreeFileSystem::removeFolder(path);
+  int remove_folder(const QString& path) override {
+    return failAll ? errorNumber : TreeFileSystem::remove_folder(path);
   }
   int copyFile(const QString& source, const QString& target) override {
-    return failsOn(source) ? errorNumber : TreeFileSystem::copyFile(source, target);
+    return fails_on(source) ? errorNumber : TreeFileSystem::copyFile(source, target);
   }
 
  private:
-  bool failsOn(const QString& path) const {
+  bool fails_on(const QString& path) const {
     if (failAll) return true;
     for (const QString& f : failing) {
       if (path.endsWith('/' + f)) return true;
@@ -72,29 +72,29 @@ class FolderTree : public ::testing::Test {
     }
     QDir().mkpath(root + "/empty");
   }
-  void TearDown() override { setTreeFileSystem(nullptr); }
+  void TearDown() override { set_tree_file_system(nullptr); }
 
   // The tree of the test's walks, with its routines by their older names.
   common::FolderTree& tree() { return tree_; }
   void TreeScan(const QString& r, bool noSubfolders, bool doEventsOn) { tree_.scan(r, noSubfolders, doEventsOn); }
   void TreeKillFiles(const QString& r, bool noSubfolders, bool doEventsOn) {
-    tree_.killFiles(r, noSubfolders, doEventsOn);
+    tree_.kill_files(r, noSubfolders, doEventsOn);
   }
   void TreeDelete(const QString& r, bool noSubfolders, bool doEventsOn) {
-    tree_.deleteTree(r, noSubfolders, doEventsOn);
+    tree_.delete_tree(r, noSubfolders, doEventsOn);
   }
   void TreeCopy(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
     tree_.copy(from, to, noSubfolders, doEventsOn);
   }
   void TreeCopyListed(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
-    tree_.copyListed(from, to, noSubfolders, doEventsOn);
+    tree_.copy_listed(from, to, noSubfolders, doEventsOn);
   }
   int ErrNumber() const { return tree_.errorNumber(); }
   void ClearErr() { tree_.clearError(); }
 
   static void make(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(testsupport::writeFile(path, path.toUtf8()));
+    ASSERT_TRUE(testsupport::write_file(path, path.toUtf8()));
   }
   QTemporaryDir dir;
   QString base;
@@ -144,18 +144,18 @@ TEST_F(FolderTree, CopyMakesEveryFolderAndKeepsTimes) {
   EXPECT_EQ(tree().TreeFailedCount, 0);
   EXPECT_EQ(testsupport::entries(base + "copy"), QStringList({"a.png", "empty", "sub1", "sub2"}));
   EXPECT_EQ(testsupport::entries(base + "copy/sub2"), QStringList());
-  EXPECT_EQ(testsupport::readFile(base + "copy/sub1/deep/d.png"), testsupport::readFile(root + "/sub1/deep/d.png"));
+  EXPECT_EQ(testsupport::read_file(base + "copy/sub1/deep/d.png"), testsupport::read_file(root + "/sub1/deep/d.png"));
   EXPECT_EQ(QFileInfo(base + "copy/a.png").lastModified(), when);
 }
 
 TEST_F(FolderTree, CopyReplacesAndSkipsPermissionFailuresOnly) {
   make(base + "copy/b.ini");
   FailingFileSystem fs;
-  setTreeFileSystem(&fs);
+  set_tree_file_system(&fs);
   fs.failing = QStringList{"a.png"};
   fs.errorNumber = kErrPermissionDenied;
   TreeCopy(root, base + "copy", false, false);
-  EXPECT_EQ(testsupport::readFile(base + "copy/b.ini"), testsupport::readFile(root + "/b.ini"));
+  EXPECT_EQ(testsupport::read_file(base + "copy/b.ini"), testsupport::read_file(root + "/b.ini"));
   EXPECT_TRUE(QFileInfo::exists(base + "copy/sub2/e.ini"));
   EXPECT_EQ(tree().TreeCopiedCount, 5);
   EXPECT_EQ(tree().TreeFailedCount, 1);
@@ -204,7 +204,7 @@ TEST_F(FolderTree, DeleteRemovesTheTreeButNotHiddenEntries) {
 
 // A link standing where the root should be is never walked: a delete and
 // a renew remove the link (whatever it points at: a folder outside, nothing,
-// the file-system root), killFiles leaves it; the folder it points at keeps
+// the file-system root), kill_files leaves it; the folder it points at keeps
 // every file and sub-folder.
 TEST_F(FolderTree, ALinkAtTheRootIsRemovedNeverWalked) {
   make(base + "outside/keep.txt");
@@ -262,7 +262,7 @@ TEST_F(FolderTree, RenewEmptiesAFolderAndSaysWhenNoRealFolderStandsThere) {
   ASSERT_TRUE(QFile::link(base + "outside", base + "stuck"));
   FailingFileSystem fs;
   fs.failing = QStringList{"stuck"};
-  setTreeFileSystem(&fs);
+  set_tree_file_system(&fs);
   EXPECT_FALSE(common::FolderTree().renew(base + "stuck", false));
   EXPECT_TRUE(QFileInfo::exists(base + "outside/keep.txt"));
 }
@@ -288,7 +288,7 @@ TEST_F(FolderTree, ACopyNeverWritesThroughALink) {
     common::FolderTree t;
     if (c.listed) {
       t.TreeFiles.append(root + "/sub1/deep/d.png");
-      t.copyListed(root, base + c.destination, false, false);
+      t.copy_listed(root, base + c.destination, false, false);
     } else {
       t.copy(root, base + c.destination, false, false);
     }
@@ -305,7 +305,7 @@ TEST_F(FolderTree, DeleteStopsInTheFolderOfAFileInUse) {
   make(root + "/sub1/z.png");
   FailingFileSystem fs;
   fs.failing = QStringList{"sub1/c.png"};
-  setTreeFileSystem(&fs);
+  set_tree_file_system(&fs);
   TreeDelete(root, false, false);
   // In sub1: c.png stays, z.png after it and deep below it stay too; sub2 goes.
   EXPECT_EQ(testsupport::entries(root + "/sub1"), QStringList({"c.png", "deep", "z.png"}));
@@ -327,7 +327,7 @@ TEST_F(FolderTree, KillFilesKeepsFolders) {
 TEST_F(FolderTree, ProtectedFoldersAreRefused) {
   FailingFileSystem nothingGoes;  // should the guard fail, nothing is deleted
   nothingGoes.failAll = true;
-  setTreeFileSystem(&nothingGoes);
+  set_tree_file_system(&nothingGoes);
   const QString home = QDir::homePath();
   for (const QString& target : {QString(), QStringLiteral("/"), home, home + "/", QFileInfo(home).path(),
                                 QStringLiteral("  ")}) {
@@ -365,7 +365,7 @@ TEST_F(FolderTree, EventsRunDuringAWalkAndASecondWalkIsRefused) {
 // Trees of their own walk while another yields: the handler's scan and copy
 // run to their end and the yielding walk's lists stay its own.
 TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
-  tree().clearLists();
+  tree().clear_lists();
   for (int i = 0; i < 20; ++i) make(root + QStringLiteral("/many/f%1.txt").arg(i));
   const QString other = base + "other";
   make(other + "/x.png");

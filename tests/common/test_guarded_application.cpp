@@ -30,8 +30,8 @@ class Failing : public QObject {
 
 TEST(GuardedApplication, AFailingHandlerIsReportedAndTheLoopGoesOn) {
   QStringList reports;
-  theApp->setFailureReport([&](const QString& text) { reports << text; });
-  const int before = theApp->failureCount();
+  theApp->set_failure_report([&](const QString& text) { reports << text; });
+  const int before = theApp->failure_count();
   Failing failing;
   int ticks = 0;
   QTimer timer;
@@ -45,7 +45,7 @@ TEST(GuardedApplication, AFailingHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(rc, 7);  // the loop ran on to its own end
   EXPECT_EQ(ticks, 4);
   EXPECT_EQ(failing.handled, 3);
-  EXPECT_EQ(theApp->failureCount() - before, 3);
+  EXPECT_EQ(theApp->failure_count() - before, 3);
   EXPECT_TRUE(reports.contains("An operation failed: the disk is full")) << reports.join('\n').toStdString();
   EXPECT_TRUE(reports.contains("An operation failed: unknown exception"));
   EXPECT_TRUE(reports.contains("An operation failed: timer step failed"));
@@ -56,20 +56,20 @@ TEST(GuardedApplication, AFailingHandlerIsReportedAndTheLoopGoesOn) {
 TEST(GuardedApplication, AFailureDuringAReportIsNotShownAgain) {
   Failing failing;  // fails on its first two events
   QStringList reports;
-  theApp->setFailureReport([&](const QString& text) {
+  theApp->set_failure_report([&](const QString& text) {
     reports << text;
     // The box's own loop meets the next failure.
     QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
   });
-  const int before = theApp->failureCount();
+  const int before = theApp->failure_count();
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
   QCoreApplication::processEvents();
   EXPECT_EQ(failing.handled, 2);
-  EXPECT_EQ(theApp->failureCount() - before, 2);
+  EXPECT_EQ(theApp->failure_count() - before, 2);
   EXPECT_EQ(reports, QStringList({"An operation failed: the disk is full"}));
   // Once the report is closed, the next failure is shown again.
-  theApp->setFailureReport([&](const QString& text) { reports << text; });
+  theApp->set_failure_report([&](const QString& text) { reports << text; });
   Failing again;
   QCoreApplication::postEvent(&again, new QEvent(QEvent::User));
   QCoreApplication::processEvents();

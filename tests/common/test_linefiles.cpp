@@ -12,8 +12,8 @@
 #include "tests/support/test_support.h"
 
 using namespace common;
-using testsupport::readFile;
-using testsupport::writeFile;
+using testsupport::read_file;
+using testsupport::write_file;
 
 namespace {
 
@@ -21,7 +21,7 @@ QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // Reads every line of a file through the readers' loop, on a set of
 // numbered files of its own.
-QStringList readLines(const QString& path, int mode, bool ini = false, QStringList* keys = nullptr) {
+QStringList read_lines(const QString& path, int mode, bool ini = false, QStringList* keys = nullptr) {
   NumberedLineFiles files;
   QStringList out;
   const int f = files.FreeFile();
@@ -68,8 +68,8 @@ TEST_F(LineFiles, ReadingModes) {
                         Case{bom + body, 2, QChar(0xFEFF) + utf, QStringLiteral("b=\uFFFD")},
                         Case{bom + body, 3, QStringLiteral("\u00EF\u00BB\u00BF") + ansi, QStringLiteral("b=\u00E9")},
                         Case{body, 7, ansi, QStringLiteral("b=\u00E9")}}) {
-    ASSERT_TRUE(writeFile(path, c.bytes));
-    const QStringList lines = readLines(path, c.mode);
+    ASSERT_TRUE(write_file(path, c.bytes));
+    const QStringList lines = read_lines(path, c.mode);
     ASSERT_EQ(lines.size(), 2) << c.mode;
     EXPECT_EQ(lines[0], c.first) << "mode " << c.mode;
     EXPECT_EQ(lines[1], c.second) << "mode " << c.mode;
@@ -77,8 +77,8 @@ TEST_F(LineFiles, ReadingModes) {
 }
 
 TEST_F(LineFiles, ByteOrderMarkOnlyOnTheFirstLine) {
-  ASSERT_TRUE(writeFile(path, "a\r\n\xEF\xBB\xBF" "b\r\n"));
-  const QStringList lines = readLines(path, 0);
+  ASSERT_TRUE(write_file(path, "a\r\n\xEF\xBB\xBF" "b\r\n"));
+  const QStringList lines = read_lines(path, 0);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[1], QStringLiteral("\u00EF\u00BB\u00BFb"));
 }
@@ -87,13 +87,13 @@ TEST_F(LineFiles, LineEnds) {
   struct Case { QByteArray bytes; QStringList lines; };
   for (const Case& c : {Case{"a\r\nb\r\n", {"a", "b"}}, Case{"a\rb", {"a", "b"}}, Case{"a\nb\nc", {"a\nb\nc"}},
                         Case{"a\r\n\r\nb", {"a", "", "b"}}, Case{"", {}}, Case{"a\r\r\n", {"a", ""}}}) {
-    ASSERT_TRUE(writeFile(path, c.bytes));
-    EXPECT_EQ(readLines(path, 3), c.lines) << c.bytes.toStdString();
+    ASSERT_TRUE(write_file(path, c.bytes));
+    EXPECT_EQ(read_lines(path, 3), c.lines) << c.bytes.toStdString();
   }
 }
 
 TEST_F(LineFiles, KeyValueLines) {
-  ASSERT_TRUE(writeFile(path,
+  ASSERT_TRUE(write_file(path,
                         "=word\r\n"
                         "single\r\n"
                         "a = b = c\r\n"
@@ -104,13 +104,13 @@ TEST_F(LineFiles, KeyValueLines) {
                         "[DATA]\r\n"
                         "Name=  Padded  \r\n"));
   QStringList keys;
-  const QStringList values = readLines(path, 0, true, &keys);
+  const QStringList values = read_lines(path, 0, true, &keys);
   EXPECT_EQ(keys, QStringList({"word", "single", "a", "\tKey\t", "[DATA]", "Name"}));
   EXPECT_EQ(values, QStringList({"", "", "b = c", "\tvalue\t", "", "Padded"}));
 }
 
 TEST_F(LineFiles, MissingFileReadsAsEmpty) {
-  EXPECT_TRUE(readLines(dir.path() + "/missing.ini", 0, true).isEmpty());
+  EXPECT_TRUE(read_lines(dir.path() + "/missing.ini", 0, true).isEmpty());
   const int f = files.FreeFile();
   files.OpenTextIn(dir.path() + "/missing.ini", f, 0);
   EXPECT_EQ(files.errorNumber(), -1);
@@ -119,8 +119,8 @@ TEST_F(LineFiles, MissingFileReadsAsEmpty) {
 }
 
 TEST_F(LineFiles, NamesMatchWithoutRegardToCase) {
-  ASSERT_TRUE(writeFile(path, "x=1\r\n"));
-  EXPECT_EQ(readLines(dir.path() + "/SETTINGS.INI", 0, true), QStringList({"1"}));
+  ASSERT_TRUE(write_file(path, "x=1\r\n"));
+  EXPECT_EQ(read_lines(dir.path() + "/SETTINGS.INI", 0, true), QStringList({"1"}));
 }
 
 TEST_F(LineFiles, WritingModes) {
@@ -132,12 +132,12 @@ TEST_F(LineFiles, WritingModes) {
     files.WriteTextLine(f, QStringLiteral("k=\u00E9"));
     files.WriteTextLine(f, QStringLiteral("x"));
     files.CloseText(f);
-    EXPECT_EQ(readFile(path), c.bytes) << "mode " << c.mode;
+    EXPECT_EQ(read_file(path), c.bytes) << "mode " << c.mode;
   }
   const int f = files.FreeFile();
   files.OpenTextOut(path, f, 1);
   files.CloseText(f);
-  EXPECT_EQ(readFile(path).size(), 0);
+  EXPECT_EQ(read_file(path).size(), 0);
   EXPECT_FALSE(files.TextUtf8);
   EXPECT_FALSE(files.TextBomPending);
 }
@@ -147,22 +147,22 @@ TEST_F(LineFiles, AnsiWritesQuestionMarks) {
   files.OpenTextOut(path, f, 3);
   files.WriteTextLine(f, QStringLiteral("\u20AC\u0416\U0001F600"));
   files.CloseText(f);
-  EXPECT_EQ(readFile(path), QByteArray("\x80??\r\n"));
+  EXPECT_EQ(read_file(path), QByteArray("\x80??\r\n"));
 }
 
 TEST_F(LineFiles, FailedSaveKeepsThePreviousFile) {
-  ASSERT_TRUE(writeFile(path, "old=1\r\n"));
+  ASSERT_TRUE(write_file(path, "old=1\r\n"));
   // The file is replaced only when it is closed complete.
   const int f = files.FreeFile();
   files.OpenTextOut(path, f, 1);
   files.WriteTextLine(f, QStringLiteral("new=1"));
-  EXPECT_EQ(readFile(path), QByteArray("old=1\r\n"));
+  EXPECT_EQ(read_file(path), QByteArray("old=1\r\n"));
   files.CloseText(f);
-  EXPECT_EQ(readFile(path), QByteArray("\xEF\xBB\xBFnew=1\r\n"));
+  EXPECT_EQ(read_file(path), QByteArray("\xEF\xBB\xBFnew=1\r\n"));
 
   // A folder in the way of the new file: the old one stays, the error is left.
   const QString blocked = dir.path() + "/blocked.ini";
-  ASSERT_TRUE(writeFile(blocked, "keep\r\n"));
+  ASSERT_TRUE(write_file(blocked, "keep\r\n"));
   const int g = files.FreeFile();
   files.OpenTextOut(dir.path() + "/nofolder/x.ini", g, 1);
   files.WriteTextLine(g, QStringLiteral("lost"));
@@ -177,7 +177,7 @@ TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
   const QString outside = dir.path() + "/outside/";
   const QString whole = dir.path() + "/whole.ini";
   ASSERT_TRUE(QDir().mkpath(outside));
-  ASSERT_TRUE(writeFile(outside + "victim", "keep"));
+  ASSERT_TRUE(write_file(outside + "victim", "keep"));
   for (const bool temporary : {false, true}) {
     // A link under the final name, or under the writer's temporary name.
     const auto planted = [&](const QString& file) {
@@ -190,15 +190,15 @@ TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
     ASSERT_TRUE(QFile::link(outside + "victim", planted(path)));
     ASSERT_TRUE(QFile::link(outside + "victim", planted(whole)));
     LineFile file;
-    file.openOut(path, kTextUtf8);
+    file.open_out(path, kTextUtf8);
     file.writeLine(QStringLiteral("k=v"));
     file.close();
     EXPECT_TRUE(file.ok());
     EXPECT_EQ(WriteFileText(whole, QByteArray("w\r\n")), 0);
-    EXPECT_EQ(readFile(path), "k=v\r\n") << under;
-    EXPECT_EQ(readFile(whole), "w\r\n") << under;
+    EXPECT_EQ(read_file(path), "k=v\r\n") << under;
+    EXPECT_EQ(read_file(whole), "w\r\n") << under;
     EXPECT_FALSE(QFileInfo(path).isSymLink() || QFileInfo(whole).isSymLink()) << under;
-    EXPECT_EQ(readFile(outside + "victim"), "keep") << under;
+    EXPECT_EQ(read_file(outside + "victim"), "keep") << under;
     EXPECT_EQ(testsupport::entries(dir.path()), QStringList({"outside", "settings.ini", "whole.ini"})) << under;
   }
 }
@@ -207,19 +207,19 @@ TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
 // reader objects and through the numbered routines alike.
 TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
   const QString ansi = dir.path() + "/ansi.ini";
-  ASSERT_TRUE(writeFile(path, "\xEF\xBB\xBFk1=caf\xC3\xA9\r\nk2=\xE2\x82\xAC\r\n"));
-  ASSERT_TRUE(writeFile(ansi, "a1=caf\xE9\r\na2=\x80\r\n"));
+  ASSERT_TRUE(write_file(path, "\xEF\xBB\xBFk1=caf\xC3\xA9\r\nk2=\xE2\x82\xAC\r\n"));
+  ASSERT_TRUE(write_file(ansi, "a1=caf\xE9\r\na2=\x80\r\n"));
   const QStringList wanted = {"k1=caf\u00E9", "a1=caf\u00E9", "k2=\u20AC", "a2=\u20AC"};
 
   LineFile utf;
   LineFile plain;
-  utf.openIn(path, kTextDetect);
-  plain.openIn(ansi, kTextAnsi);
+  utf.open_in(path, kTextDetect);
+  plain.open_in(ansi, kTextAnsi);
   QStringList read;
   while (!utf.atEnd() || !plain.atEnd()) {
     ASSERT_TRUE(utf.ok() && plain.ok());
-    ASSERT_TRUE(utf.readIniLine());
-    ASSERT_TRUE(plain.readIniLine());
+    ASSERT_TRUE(utf.read_ini_line());
+    ASSERT_TRUE(plain.read_ini_line());
     read << utf.IniKey + "=" + utf.IniLine << plain.IniKey + "=" + plain.IniLine;
   }
   EXPECT_EQ(read, wanted);
@@ -250,31 +250,31 @@ TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
 // own, in another encoding: every read gets its own lines.
 TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
   const QString other = dir.path() + "/other.ini";
-  ASSERT_TRUE(writeFile(path, "a=\xE9\r\nb=2\r\nc=3\r\n"));                     // ANSI
-  ASSERT_TRUE(writeFile(other, "\xEF\xBB\xBFx=\xC3\xA9\r\ny=\xE2\x82\xAC\r\n"));  // UTF-8
+  ASSERT_TRUE(write_file(path, "a=\xE9\r\nb=2\r\nc=3\r\n"));                     // ANSI
+  ASSERT_TRUE(write_file(other, "\xEF\xBB\xBFx=\xC3\xA9\r\ny=\xE2\x82\xAC\r\n"));  // UTF-8
   QStringList handlerNumbered;
   QStringList handlerOwn;
   int handlerRuns = 0;
   QTimer::singleShot(0, [&] {
     ++handlerRuns;
-    handlerNumbered = readLines(other, kTextDetect, true);
+    handlerNumbered = read_lines(other, kTextDetect, true);
     LineFile f;
-    f.openIn(other, kTextDetect);
+    f.open_in(other, kTextDetect);
     while (!f.atEnd() && f.ok()) {
-      if (f.readIniLine()) handlerOwn << f.IniKey + "=" + f.IniLine;
+      if (f.read_ini_line()) handlerOwn << f.IniKey + "=" + f.IniLine;
     }
     // Leaves an error in a file of its own, which the reader below does
     // not see.
     LineFile missing;
-    missing.openIn(dir.path() + "/missing.ini", kTextDetect);
+    missing.open_in(dir.path() + "/missing.ini", kTextDetect);
     EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
   });
 
   LineFile reader;
-  reader.openIn(path, kTextAnsi);
+  reader.open_in(path, kTextAnsi);
   QStringList read;
   while (!reader.atEnd() && reader.ok()) {
-    if (!reader.readIniLine()) continue;
+    if (!reader.read_ini_line()) continue;
     QCoreApplication::processEvents();  // the wait of a long read
     read << reader.IniKey + "=" + reader.IniLine;
   }
@@ -287,27 +287,27 @@ TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
 
 TEST_F(LineFiles, ReaderObjectErrorsAndUnclosedWrites) {
   LineFile missing;
-  missing.openIn(dir.path() + "/missing.ini", kTextDetect);
+  missing.open_in(dir.path() + "/missing.ini", kTextDetect);
   EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
   EXPECT_TRUE(missing.atEnd());
   EXPECT_EQ(missing.errorNumber(), kErrBadFileNumber);
 
-  ASSERT_TRUE(writeFile(path, "old=1\r\n"));
+  ASSERT_TRUE(write_file(path, "old=1\r\n"));
   LineFile in;
-  in.openIn(path, kTextDetect);
-  in.openIn(path, kTextDetect);  // open already: stays open on its first line
+  in.open_in(path, kTextDetect);
+  in.open_in(path, kTextDetect);  // open already: stays open on its first line
   EXPECT_EQ(in.errorNumber(), kErrFileAlreadyOpen);
   in.clearError();
-  ASSERT_TRUE(in.readIniLine());
+  ASSERT_TRUE(in.read_ini_line());
   EXPECT_EQ(in.IniKey, "old");
 
   {
     // A writer dropped before its close (an exception, say) leaves the old file.
     LineFile out;
-    out.openOut(path, kTextUtf8Bom);
+    out.open_out(path, kTextUtf8Bom);
     out.writeLine("new=1");
   }
-  EXPECT_EQ(readFile(path), QByteArray("old=1\r\n"));
+  EXPECT_EQ(read_file(path), QByteArray("old=1\r\n"));
 }
 
 TEST(Utf8, EncodeTable) {
@@ -339,8 +339,8 @@ TEST_F(LineFiles, EmojiSurviveARoundTrip) {
   files.OpenTextOut(path, f, 1);
   files.WriteTextLine(f, QStringLiteral("Text = ") + text);
   files.CloseText(f);
-  EXPECT_EQ(QString::fromUtf8(readFile(path).mid(3)), QStringLiteral("Text = ") + text + "\r\n");
-  EXPECT_EQ(readLines(path, 0, true), QStringList({text}));
+  EXPECT_EQ(QString::fromUtf8(read_file(path).mid(3)), QStringLiteral("Text = ") + text + "\r\n");
+  EXPECT_EQ(read_lines(path, 0, true), QStringList({text}));
 }
 
 TEST(Utf8, CharCode) {
@@ -353,14 +353,14 @@ TEST_F(LineFiles, WholeFiles) {
   EXPECT_EQ(ReadFileText(dir.path() + "/missing"), QByteArray());
   const QByteArray bytes("a\r\n\x00\xFF", 5);
   EXPECT_EQ(WriteFileText(path, bytes), 0);
-  EXPECT_EQ(readFile(path), bytes);
+  EXPECT_EQ(read_file(path), bytes);
   EXPECT_EQ(ReadFileText(path), bytes);
   EXPECT_EQ(WriteFileText(path, QStringLiteral("\u00E9")), 0);
-  EXPECT_EQ(readFile(path), QByteArray("\xE9"));
+  EXPECT_EQ(read_file(path), QByteArray("\xE9"));
   EXPECT_EQ(WriteFileText(path, QByteArray()), 0);
   EXPECT_NE(WriteFileText(dir.path() + "/nofolder/x", bytes), 0);  // the failure is the result
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
-  EXPECT_EQ(readFile(path).size(), 0);
+  EXPECT_EQ(read_file(path).size(), 0);
   EXPECT_TRUE(QFileInfo(path).isFile());
   EXPECT_EQ(AnsiText(ReadFileText(dir.path() + "/SETTINGS.ini")), QString());
 }

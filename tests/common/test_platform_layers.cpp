@@ -14,31 +14,31 @@ TEST(CommandLine, SplitByWindowsRules) {
                         Case{"a\"b c\"d", {"ab cd"}}, Case{"\"\"", {""}}, Case{"a\\b\\c", {"a\\b\\c"}},
                         Case{"a\\\"b", {"a\"b"}}, Case{"a\\\\\"b c\"", {"a\\b c"}}, Case{"\"a\"\"b\"", {"a\"b"}},
                         Case{"/x:.\\ /a", {"/x:.\\", "/a"}}, Case{"", {}}}) {
-    EXPECT_EQ(platform::splitCommandLine(QString::fromUtf8(c.line)), c.words) << c.line;
+    EXPECT_EQ(platform::split_command_line(QString::fromUtf8(c.line)), c.words) << c.line;
   }
 }
 
 TEST(Files, ProtectedFolders) {
   QTemporaryDir dir;
-  EXPECT_TRUE(platform::isProtectedFolder(""));
-  EXPECT_TRUE(platform::isProtectedFolder("/"));
-  EXPECT_TRUE(platform::isProtectedFolder(QDir::homePath() + "/"));
-  EXPECT_TRUE(platform::isProtectedFolder(QDir::homePath() + "/."));
-  EXPECT_FALSE(platform::isProtectedFolder(dir.path()));
-  EXPECT_FALSE(platform::isProtectedFolder(QDir::homePath() + "/surely-not-there/x"));
+  EXPECT_TRUE(platform::is_protected_folder(""));
+  EXPECT_TRUE(platform::is_protected_folder("/"));
+  EXPECT_TRUE(platform::is_protected_folder(QDir::homePath() + "/"));
+  EXPECT_TRUE(platform::is_protected_folder(QDir::homePath() + "/."));
+  EXPECT_FALSE(platform::is_protected_folder(dir.path()));
+  EXPECT_FALSE(platform::is_protected_folder(QDir::homePath() + "/surely-not-there/x"));
   const QString link = dir.path() + "/home-link";
   ASSERT_TRUE(QFile::link(QDir::homePath(), link));
-  EXPECT_TRUE(platform::isProtectedFolder(link));
+  EXPECT_TRUE(platform::is_protected_folder(link));
 }
 
 TEST(Files, ResolveProgram) {
   QTemporaryDir dir;
   const QString bin = dir.path() + "/bin/";
   QDir().mkpath(bin);
-  ASSERT_TRUE(testsupport::writeFile(bin + "Pellam", "#!/bin/sh\n"));
-  EXPECT_EQ(platform::resolveProgram(bin + "Pellam.exe"), bin + "Pellam");
-  EXPECT_EQ(platform::resolveProgram(dir.path() + "\\BIN\\pellam.EXE"), bin + "Pellam");
-  EXPECT_EQ(platform::resolveProgram(bin + "missing.exe"), QString());
-  EXPECT_EQ(platform::resolveProgram(bin + "pngquant.exe"),
+  ASSERT_TRUE(testsupport::write_file(bin + "Pellam", "#!/bin/sh\n"));
+  EXPECT_EQ(platform::resolve_program(bin + "Pellam.exe"), bin + "Pellam");
+  EXPECT_EQ(platform::resolve_program(dir.path() + "\\BIN\\pellam.EXE"), bin + "Pellam");
+  EXPECT_EQ(platform::resolve_program(bin + "missing.exe"), QString());
+  EXPECT_EQ(platform::resolve_program(bin + "pngquant.exe"),
             QStandardPaths::findExecutable("pngquant"));  // from the PATH, when there
 }

@@ -11,9 +11,9 @@ class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    platform::setRegistryFile(dir.path() + "/registry.ini");
+    platform::set_registry_file(dir.path() + "/registry.ini");
   }
-  void TearDown() override { platform::setRegistryFile(QString()); }
+  void TearDown() override { platform::set_registry_file(QString()); }
   QTemporaryDir dir;
   const QString viewer = QStringLiteral("Software\\PhapSoftware\\ImageGlass");
 };
@@ -45,7 +45,7 @@ TEST_F(Registry, ExpandableTextStaysUnexpanded) {
   EXPECT_EQ(GetRegValue(HKEY_CURRENT_USER, key, "Personal"),
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   ASSERT_EQ(CreateRegKey(HKEY_CURRENT_USER, key), 0);
-  ASSERT_EQ(platform::regSetValue(HKEY_CURRENT_USER, key, "Personal",
+  ASSERT_EQ(platform::reg_set_value(HKEY_CURRENT_USER, key, "Personal",
                                   {REG_EXPAND_SZ, QStringLiteral("%USERPROFILE%\\Documents")}),
             0);
   EXPECT_EQ(GetRegValue(HKEY_CURRENT_USER, key, "Personal"), QStringLiteral("%USERPROFILE%\\Documents"));

@@ -12,8 +12,8 @@
 
 using common::StateFile;
 using testsupport::entries;
-using testsupport::readFile;
-using testsupport::writeFile;
+using testsupport::read_file;
+using testsupport::write_file;
 
 class StateFileTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class StateFileTest : public ::testing::Test {
     folder = dir.path() + "/run/";
     ASSERT_TRUE(QDir().mkpath(folder));
     victim = dir.path() + "/victim";
-    ASSERT_TRUE(writeFile(victim, "keep"));
+    ASSERT_TRUE(write_file(victim, "keep"));
   }
   QTemporaryDir dir;
   QString folder;
@@ -31,7 +31,7 @@ class StateFileTest : public ::testing::Test {
 
 TEST_F(StateFileTest, OneFileMovesThroughTheStagesAndCollectsTheLines) {
   for (const char* name : {"job.start.state", "JOB.050.State", "job.end.state", "job2.end.state", "job.log"}) {
-    ASSERT_TRUE(writeFile(folder + name, "old"));
+    ASSERT_TRUE(write_file(folder + name, "old"));
   }
   StateFile file(folder, "job");
   EXPECT_FALSE(file.append("lost"));
@@ -44,26 +44,26 @@ TEST_F(StateFileTest, OneFileMovesThroughTheStagesAndCollectsTheLines) {
   EXPECT_TRUE(file.moveTo("end"));
   EXPECT_EQ(file.path(), folder + "job.end.state");
   EXPECT_EQ(entries(folder), (QStringList{"job.end.state", "job.log", "job2.end.state"}));
-  EXPECT_EQ(readFile(folder + "job.end.state"), "head\r\none\r\ntwo\r\n");
+  EXPECT_EQ(read_file(folder + "job.end.state"), "head\r\none\r\ntwo\r\n");
 }
 
 TEST_F(StateFileTest, FilesOfTheNewNameStopAMoveExceptTheEnd) {
   StateFile file(folder, "job");
   ASSERT_TRUE(file.start("start"));
-  ASSERT_TRUE(writeFile(folder + "JOB.010.STATE", "other"));
+  ASSERT_TRUE(write_file(folder + "JOB.010.STATE", "other"));
   ASSERT_TRUE(QFile::link(victim, folder + "job.020.state"));
   EXPECT_FALSE(file.moveTo("010"));
   EXPECT_FALSE(file.moveTo("020"));
   EXPECT_EQ(file.stage(), "start");
   EXPECT_TRUE(file.append("mine\r\n"));
-  EXPECT_EQ(readFile(folder + "JOB.010.STATE"), "other");
+  EXPECT_EQ(read_file(folder + "JOB.010.STATE"), "other");
   // An end file (or a link under its name) that is not this run's goes.
-  ASSERT_TRUE(writeFile(folder + "Job.End.State", "stale"));
+  ASSERT_TRUE(write_file(folder + "Job.End.State", "stale"));
   ASSERT_TRUE(QFile::link(victim, folder + "job.end.state"));
   EXPECT_TRUE(file.moveTo("end"));
   EXPECT_EQ(entries(folder), (QStringList{"JOB.010.STATE", "job.020.state", "job.end.state"}));
-  EXPECT_EQ(readFile(folder + "job.end.state"), "mine\r\n");
-  EXPECT_EQ(readFile(victim), "keep");
+  EXPECT_EQ(read_file(folder + "job.end.state"), "mine\r\n");
+  EXPECT_EQ(read_file(victim), "keep");
 }
 
 TEST_F(StateFileTest, LinksNeverLeadAWriteOutside) {
@@ -82,7 +82,7 @@ TEST_F(StateFileTest, LinksNeverLeadAWriteOutside) {
   ASSERT_TRUE(QFile::remove(folder + "job.start.state"));
   ASSERT_TRUE(QFile::link(victim, folder + "job.start.state"));
   EXPECT_FALSE(file.append("line\r\n"));
-  EXPECT_EQ(readFile(victim), "keep");
+  EXPECT_EQ(read_file(victim), "keep");
 }
 
 TEST_F(StateFileTest, AMissingFolderChangesNothing) {

@@ -48,8 +48,8 @@ class Host : public control::ControlHost {
   void set_progress_percent(int32_t) override {}
 };
 
-void addField(int32_t type, const QStringList& texts) {
-  workspace().fields.OverlayFields.append(control_test::overlayField(type, texts));
+void add_field(int32_t type, const QStringList& texts) {
+  workspace().fields.OverlayFields.append(control_test::overlay_field(type, texts));
 }
 
 // A fresh workspace: the overlay "News" open, with a text and a list field,
@@ -60,7 +60,7 @@ std::unique_ptr<workspace::StateOwner> setUp() {
   static testsupport::FakeServices services;
   auto owner = std::make_unique<testsupport::CurrentStateOwner>(env, services);
   workspace::load_default_MSG(workspace::owner());
-  const QString labels = fuzz::scratchFolder() + QStringLiteral("LABELS/");
+  const QString labels = fuzz::scratch_folder() + QStringLiteral("LABELS/");
   for (const char* folder : {"News", "Sport/Scores"}) {
     QDir().mkpath(labels + QLatin1String(folder));
     QFile file(labels + QLatin1String(folder) + QStringLiteral("/programme.ini"));
@@ -69,9 +69,9 @@ std::unique_ptr<workspace::StateOwner> setUp() {
   workspace().settings.LabelsFolder = labels;
   workspace().overlay.OverlayFolder = labels + QStringLiteral("News/");
   workspace().overlay.TemplateFolder = QStringLiteral("/templates/T/");
-  addField(0, {QStringLiteral("old"), QStringLiteral("second")});
-  addField(2, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-  addField(0, {});
+  add_field(0, {QStringLiteral("old"), QStringLiteral("second")});
+  add_field(2, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  add_field(0, {});
   for (const char* name : {"Opening", "Closing"}) {
     workspace::Programme p;
     p.Program = QString::fromLatin1(name);
@@ -87,7 +87,7 @@ std::unique_ptr<workspace::StateOwner> setUp() {
   return owner;
 }
 
-bool wireText(const QString& text) {
+bool wire_text(const QString& text) {
   for (const QChar c : text) {
     if (c.unicode() > 0xFF) return false;
   }
@@ -100,15 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 64 * 1024) return 0;
   const std::unique_ptr<workspace::StateOwner> owner = setUp();
   Host host;
-  QString buffer = control::frame_received(fuzz::bytesOf(data, size));
-  fuzz::require(wireText(buffer), "the buffer is wire text");
+  QString buffer = control::frame_received(fuzz::bytes_of(data, size));
+  fuzz::require(wire_text(buffer), "the buffer is wire text");
   QString request;
   int served = 0;
   while (served < 64 && control::take_request(buffer, request)) {
     ++served;
     const control::ControlRequest parsed = control::parse_control_request(request);
     const control::CommandOutcome outcome = control::handle_control_request(parsed, workspace::owner(), host);
-    fuzz::require(wireText(outcome.Reply), "a reply is wire text");
+    fuzz::require(wire_text(outcome.Reply), "a reply is wire text");
     if (parsed.Word != QLatin1String("HELP")) {
       fuzz::require(!outcome.Reply.contains(QLatin1Char('\r')) && !outcome.Reply.contains(QLatin1Char('\n')),
                     "a reply is one line");

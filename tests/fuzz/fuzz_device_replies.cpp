@@ -10,9 +10,9 @@
 
 namespace {
 
-QStringList linesOf(devices::ReplyCollector& c) {
+QStringList lines_of(devices::ReplyCollector& c) {
   QStringList lines;
-  while (c.hasLine()) lines << c.takeLine();
+  while (c.has_line()) lines << c.take_line();
   return lines;
 }
 
@@ -36,7 +36,7 @@ void parse(const QString& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 256 * 1024) return 0;
   const int piece = 1 + data[0];
-  const QByteArray bytes = fuzz::bytesOf(data + 1, size - 1);
+  const QByteArray bytes = fuzz::bytes_of(data + 1, size - 1);
 
   devices::ReplyCollector whole;
   whole.append(bytes);
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(pieces.partial().size() <= devices::ReplyCollector::kMaxLine, "an unended line is bounded");
   }
   fuzz::require(pieces.partial() == whole.partial(), "the same unended line");
-  const QStringList lines = linesOf(pieces);
-  fuzz::require(lines == linesOf(whole), "the same lines however the bytes were cut");
+  const QStringList lines = lines_of(pieces);
+  fuzz::require(lines == lines_of(whole), "the same lines however the bytes were cut");
   for (const QString& line : lines) {
     fuzz::require(!line.isEmpty() && line.size() <= devices::ReplyCollector::kMaxLine, "a line is bounded");
     fuzz::require(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')) &&

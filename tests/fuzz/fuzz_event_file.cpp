@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QDateTime now(QDate(2026, 3, 14), QTime(9, 26, 53));
   workspace::Environment env;
   env.now = [now] { return now; };
-  const QString path = fuzz::inputFile(QStringLiteral("Fuzzed.KXeve"), data, size);
+  const QString path = fuzz::input_file(QStringLiteral("Fuzzed.KXeve"), data, size);
   const schedule::EventFileRead first = schedule::read_event_file(path, now);
   fuzz::require(first.found && first.readable, "an existing small file is read");
   QStringList lines = schedule::event_file_lines(env, first.event);
 
-  const QString saved = fuzz::scratchFolder() + QStringLiteral("Saved.KXeve");
-  fuzz::require(workspace::writeLineFile(saved, lines), "the event is saved");
+  const QString saved = fuzz::scratch_folder() + QStringLiteral("Saved.KXeve");
+  fuzz::require(workspace::write_line_file(saved, lines), "the event is saved");
   const schedule::EventFileRead again = schedule::read_event_file(saved, now);
   fuzz::require(again.badLines.isEmpty(), "a saved event has no bad lines");
   // Past the header line, which carries the time of writing.

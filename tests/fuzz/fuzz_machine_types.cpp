@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 64 * 1024) return 0;
   testsupport::FakeServices services;
   const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
-  const QString path = fuzz::inputFile(QStringLiteral("KX-Machines-Setup.ini"), data, size);
+  const QString path = fuzz::input_file(QStringLiteral("KX-Machines-Setup.ini"), data, size);
   common::List<workspace::KXmachType> types = devices::read_KXmachs(path, owner.state().settings);
   for (const workspace::KXmachType& t : types) {
     fuzz::require(t.noutputs >= 1 && t.noutputs <= 16, "outputs 1-16");

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
-  const QString path = fuzz::inputFile(QStringLiteral("ZEB-Setup_Exported.ini"), data, size);
+  const QString path = fuzz::input_file(QStringLiteral("ZEB-Setup_Exported.ini"), data, size);
   const workspace::List<workspace::CatalogueItem> items = workspace::read_catalogue_ini(path);
   const QString root = QStringLiteral("/labels/");
   for (const workspace::CatalogueItem& item : items) {

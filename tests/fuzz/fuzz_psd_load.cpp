@@ -1,4 +1,4 @@
-// libFuzzer target: Psd::Document::loadBytes on arbitrary bytes.
+// libFuzzer target: Psd::Document::load_bytes on arbitrary bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Psd::Document doc;
   try {
-    doc.loadBytes(data, static_cast<std::int64_t>(size));
+    doc.load_bytes(data, static_cast<std::int64_t>(size));
   } catch (const boost::bad_get&) {
     // a type layer without its required text keys: reported by exception
   }

@@ -17,7 +17,7 @@
 namespace fuzz {
 
 // A scratch folder of this process below the temporary folder.
-inline const QString& scratchFolder() {
+inline const QString& scratch_folder() {
   static const QString folder = [] {
     const QString f = QDir::tempPath() + QStringLiteral("/kx-fuzz-%1/").arg(QCoreApplication::applicationPid());
     QDir().mkpath(f);
@@ -27,8 +27,8 @@ inline const QString& scratchFolder() {
 }
 
 // Writes the input to `name` in the scratch folder and returns its path.
-inline QString inputFile(const QString& name, const std::uint8_t* data, std::size_t size) {
-  const QString path = scratchFolder() + name;
+inline QString input_file(const QString& name, const std::uint8_t* data, std::size_t size) {
+  const QString path = scratch_folder() + name;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size)) {
@@ -38,7 +38,7 @@ inline QString inputFile(const QString& name, const std::uint8_t* data, std::siz
   return path;
 }
 
-inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size) {
+inline QByteArray bytes_of(const std::uint8_t* data, std::size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size));
 }
 

@@ -17,10 +17,10 @@
 
 namespace {
 
-void checkBankIndex(const std::uint8_t* data, std::size_t size) {
-  const QString overlay = fuzz::scratchFolder() + QStringLiteral("overlay/");
+void check_bank_index(const std::uint8_t* data, std::size_t size) {
+  const QString overlay = fuzz::scratch_folder() + QStringLiteral("overlay/");
   QDir().mkpath(overlay + QStringLiteral("temp"));
-  fuzz::inputFile(QStringLiteral("overlay/temp/temp.bank"), data, size);
+  fuzz::input_file(QStringLiteral("overlay/temp/temp.bank"), data, size);
   pipeline::read_bank_map(workspace::owner(), overlay);
   for (const workspace::BankFrame& f : workspace::workspace().pipeline.BankFrameMap) {
     fuzz::require(f.Number >= 0 && f.Number <= 32767, "frame numbers 0-32767");
@@ -30,7 +30,7 @@ void checkBankIndex(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-void checkBankImage(const std::uint8_t* data, std::size_t size) {
+void check_bank_image(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<kximage::Frame> frames;
   std::string error;
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 1024 * 1024) return 0;
   testsupport::FakeServices services;
   const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per input
-  checkBankIndex(data, size);
-  checkBankImage(data, size);
+  check_bank_index(data, size);
+  check_bank_image(data, size);
   return 0;
 }

@@ -28,7 +28,7 @@ bool put(const QString& target, const QString& name, const QByteArray& bytes) {
 
 QByteArray crlf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
 
-bool eventSeeds() {
+bool event_seeds() {
   workspace::ScheduleEvent e =
       schedule::event_defaults(QStringLiteral("Morning"), QDateTime(QDate(2026, 3, 14), QTime(7, 30, 0)));
   e.Description = QString::fromUtf8(u8"News at half past – every day");
@@ -47,7 +47,7 @@ bool eventSeeds() {
          put(QStringLiteral("event-file"), QStringLiteral("stub.KXeve"), QByteArray(schedule::kEventStubLine) + "\r\n");
 }
 
-bool catalogueSeeds() {
+bool catalogue_seeds() {
   const QStringList lines = {QStringLiteral("ZEB-Setup 3.237 exported data catalogue 2026/03/14 09:26:53"), QString(),
                              QStringLiteral("Playlist=1,Weekdays"), QStringLiteral("Event=1,Morning"),
                              QStringLiteral("Overlay=1,1,News\\Headline"), QStringLiteral("Overlay=2,1,Sport\\Scores"),
@@ -55,13 +55,13 @@ bool catalogueSeeds() {
   return put(QStringLiteral("package-catalogue"), QStringLiteral("ZEB-Setup_Exported.ini"), crlf(lines));
 }
 
-bool machineTypeSeeds(const QString& shipped) {
+bool machine_type_seeds(const QString& shipped) {
   QFile file(shipped);
   if (!file.open(QIODevice::ReadOnly)) return false;
   return put(QStringLiteral("machine-types"), QStringLiteral("KX-Machines-Setup.ini"), file.readAll());
 }
 
-bool bankSeeds() {
+bool bank_seeds() {
   const QStringList index = {QStringLiteral("1 C:\\Labels\\News\\temp\\frame0001.png"),
                              QStringLiteral("2 /labels/News/temp/Frame0002.PNG"), QStringLiteral("32767 last.png")};
   kximage::Frame raw;
@@ -77,14 +77,14 @@ bool bankSeeds() {
              QByteArray(image.data(), static_cast<int>(image.size())));
 }
 
-bool replySeeds() {
+bool reply_seeds() {
   const QByteArray replies =
       "~01@MODEL KX-4\r\n~01@Y 1,150,1\r\n~01@Y 1,154,2\r\n~01@Y 0,150,0\r\n~01@NET-DHCP 1\n"
       "~01@MON_TYPE 0,HDMI\r~01@Y 1,202,3,1\r\n~01@ERR 002\r\n";
   return put(QStringLiteral("device-replies"), QStringLiteral("replies"), QByteArray(1, '\x07') + replies);
 }
 
-bool controlSeeds() {
+bool control_seeds() {
   const QByteArray requests =
       "#\r\nZEB-APP-STATE?\r\nZEB-OVERLAY \"Sport\\\\Scores\"\r\nZEB-OVERLAY News\r\n"
       "ZEB-SETTEXT 1,\"h\\22i \xC3\xBC\"\r\nZEB-SETLIST 2,3\r\nZEB-BIND A01 C01\r\nZEB-BIND?\r\n"
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   root = QString::fromLocal8Bit(argv[1]);
-  const bool ok = eventSeeds() && catalogueSeeds() && machineTypeSeeds(QString::fromLocal8Bit(argv[2])) &&
-                  bankSeeds() && replySeeds() && controlSeeds();
+  const bool ok = event_seeds() && catalogue_seeds() && machine_type_seeds(QString::fromLocal8Bit(argv[2])) &&
+                  bank_seeds() && reply_seeds() && control_seeds();
   if (!ok) std::cerr << "make-fuzz-seeds: cannot write the seeds\n";
   return ok ? 0 : 1;
 }

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: make-psd-seeds DIR\n";
     return 2;
   }
-  const psdtest::Bytes rich = psdtest::richTemplate();
+  const psdtest::Bytes rich = psdtest::rich_template();
   std::ofstream out(std::string(argv[1]) + "/rich.psd", std::ios::binary);
   out.write(reinterpret_cast<const char*>(rich.data()), static_cast<std::streamsize>(rich.size()));
   return out ? 0 : 1;

@@ -12,7 +12,7 @@
 
 namespace loopback {
 
-bool waitFlag(const std::atomic<bool>& flag, int timeoutMs) {
+bool wait_flag(const std::atomic<bool>& flag, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!flag.load()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -23,13 +23,13 @@ bool waitFlag(const std::atomic<bool>& flag, int timeoutMs) {
 
 namespace {
 
-bool waitReady(int fd, short events, int timeoutMs) {
+bool wait_ready(int fd, short events, int timeoutMs) {
   pollfd entry{fd, events, 0};
   const int result = ::poll(&entry, 1, timeoutMs);
   return result > 0;
 }
 
-sockaddr_in loopbackAddress(int port) {
+sockaddr_in loopback_address(int port) {
   sockaddr_in address;
   std::memset(&address, 0, sizeof address);
   address.sin_family = AF_INET;
@@ -40,10 +40,10 @@ sockaddr_in loopbackAddress(int port) {
 
 }  // namespace
 
-bool sendAll(int fd, const QByteArray& bytes, int timeoutMs) {
+bool send_all(int fd, const QByteArray& bytes, int timeoutMs) {
   int offset = 0;
   while (offset < bytes.size()) {
-    if (!waitReady(fd, POLLOUT, timeoutMs)) return false;
+    if (!wait_ready(fd, POLLOUT, timeoutMs)) return false;
     const ssize_t sent = ::send(fd, bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
                                 MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0) {
@@ -55,13 +55,13 @@ bool sendAll(int fd, const QByteArray& bytes, int timeoutMs) {
   return true;
 }
 
-QByteArray recvExactly(int fd, int count, int timeoutMs) {
+QByteArray recv_exactly(int fd, int count, int timeoutMs) {
   QByteArray out;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::vector<char> chunk(65536);
   while (out.size() < count) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !waitReady(fd, POLLIN, static_cast<int>(left.count()))) break;
+    if (left.count() <= 0 || !wait_ready(fd, POLLIN, static_cast<int>(left.count()))) break;
     const size_t want = std::min<size_t>(chunk.size(), static_cast<size_t>(count - out.size()));
     const ssize_t got = ::recv(fd, chunk.data(), want, MSG_DONTWAIT);
     if (got == 0) break;
@@ -74,19 +74,19 @@ QByteArray recvExactly(int fd, int count, int timeoutMs) {
   return out;
 }
 
-bool waitClosed(int fd, int timeoutMs) {
+bool wait_closed(int fd, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   char chunk[4096];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !waitReady(fd, POLLIN, static_cast<int>(left.count()))) return false;
+    if (left.count() <= 0 || !wait_ready(fd, POLLIN, static_cast<int>(left.count()))) return false;
     const ssize_t got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (got == 0) return true;
     if (got < 0 && errno != EAGAIN && errno != EINTR) return true;
   }
 }
 
-void resetOnClose(int fd) {
+void reset_on_close(int fd) {
   linger option{1, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &option, sizeof option);
 }
@@ -107,9 +107,9 @@ std::string localAddress(int fd) {
   return text;
 }
 
-int closedPort() {
+int closed_port() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = loopbackAddress(0);
+  sockaddr_in address = loopback_address(0);
   ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   const int port = localPort(fd);
   ::close(fd);
@@ -121,7 +121,7 @@ TcpPeer::TcpPeer(int receiveBuffer) {
   const int yes = 1;
   ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   if (receiveBuffer > 0) ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-  sockaddr_in address = loopbackAddress(0);
+  sockaddr_in address = loopback_address(0);
   ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
   ::listen(listener_, 4);
   port_ = localPort(listener_);
@@ -134,7 +134,7 @@ TcpPeer::~TcpPeer() {
 
 void TcpPeer::start(std::function<void(int fd)> script) {
   thread_ = std::thread([this, script = std::move(script)] {
-    if (!waitReady(listener_, POLLIN, 5000)) return;
+    if (!wait_ready(listener_, POLLIN, 5000)) return;
     const int fd = ::accept(listener_, nullptr, nullptr);
     if (fd < 0) return;
     accepted_ = true;
@@ -150,7 +150,7 @@ void TcpPeer::join() {
 TcpClient::TcpClient(int port, std::function<void(int fd)> script) {
   thread_ = std::thread([port, script = std::move(script)] {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopbackAddress(port);
+    sockaddr_in address = loopback_address(port);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) script(fd);
     ::close(fd);
   });

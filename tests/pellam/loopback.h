@@ -19,28 +19,28 @@
 namespace loopback {
 
 // Runs the event loop until `done` holds or `timeoutMs` passed.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  return testsupport::pumpUntil(done, timeoutMs);
+inline bool pump_until(const std::function<bool()>& done, int timeoutMs = 5000) {
+  return testsupport::pump_until(done, timeoutMs);
 }
-using testsupport::pumpFor;
+using testsupport::pump_for;
 
 // Waits (in a peer thread) until `flag` is set; false after `timeoutMs`.
-bool waitFlag(const std::atomic<bool>& flag, int timeoutMs = 5000);
+bool wait_flag(const std::atomic<bool>& flag, int timeoutMs = 5000);
 
-bool sendAll(int fd, const QByteArray& bytes, int timeoutMs = 5000);
+bool send_all(int fd, const QByteArray& bytes, int timeoutMs = 5000);
 // Up to `count` bytes, fewer when the peer closes or the time runs out.
-QByteArray recvExactly(int fd, int count, int timeoutMs = 5000);
+QByteArray recv_exactly(int fd, int count, int timeoutMs = 5000);
 // True when the other side closes (or resets) within `timeoutMs`.
-bool waitClosed(int fd, int timeoutMs = 5000);
+bool wait_closed(int fd, int timeoutMs = 5000);
 // The socket's last close sends a reset instead of an orderly close.
-void resetOnClose(int fd);
+void reset_on_close(int fd);
 
 // The port and address text of a socket's local or peer end.
 int localPort(int fd);
 std::string localAddress(int fd);
 
 // A port on 127.0.0.1 that nothing listens on.
-int closedPort();
+int closed_port();
 
 // A listener on 127.0.0.1 with a port chosen by the system; start() accepts
 // one connection in a thread and runs the script on it.

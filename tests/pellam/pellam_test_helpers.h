@@ -29,10 +29,10 @@ inline QByteArray pattern(qint64 size, int seed = 0) {
 }
 
 // A state file's lines without their time stamps.
-inline QStringList stateLines(const QString& path) {
+inline QStringList state_lines(const QString& path) {
   static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
   QStringList out;
-  for (QString line : QString::fromLatin1(testsupport::readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
+  for (QString line : QString::fromLatin1(testsupport::read_file(path)).split("\r\n", Qt::SkipEmptyParts)) {
     line.remove(stamp);
     out << line;
   }

@@ -12,15 +12,15 @@
 
 using namespace pellam;
 using testsupport::entries;
-using testsupport::readFile;
-using testsupport::writeFile;
+using testsupport::read_file;
+using testsupport::write_file;
 
 namespace {
 
 // The lines of a file without their time stamps; false entries fail.
-QStringList linesOf(const QString& path) {
+QStringList lines_of(const QString& path) {
   QStringList out;
-  const QString text = QString::fromLatin1(readFile(path));
+  const QString text = QString::fromLatin1(read_file(path));
   EXPECT_TRUE(text.endsWith("\r\n")) << path.toStdString();
   static const QRegularExpression stamp(" \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
   for (QString line : text.split("\r\n", Qt::SkipEmptyParts)) {
@@ -49,9 +49,9 @@ TEST(LoaderFiles, StagesRenameOneFileThatCollectsLines) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
   // Leftovers of earlier runs, in any case: all go.
-  writeFile(folder + "pellamm1.100.state", "old\r\n");
-  writeFile(folder + "PELLAMM1.end.State", "old\r\n");
-  writeFile(folder + "pellamm2.end.state", "other machine\r\n");
+  write_file(folder + "pellamm1.100.state", "old\r\n");
+  write_file(folder + "PELLAMM1.end.State", "old\r\n");
+  write_file(folder + "pellamm2.end.state", "other machine\r\n");
   StateFiles files(folder, "pellamm1", false);
   files.WriteStartState("/a /e /m:M1");
   EXPECT_EQ(entries(folder), QStringList({"pellamm1.start.state", "pellamm2.end.state"}));
@@ -61,7 +61,7 @@ TEST(LoaderFiles, StagesRenameOneFileThatCollectsLines) {
   files.WriteState("100", ErrorText(6));
   files.WriteState("end", "finished");
   EXPECT_EQ(entries(folder), QStringList({"pellamm1.end.state", "pellamm2.end.state"}));
-  EXPECT_EQ(linesOf(folder + "pellamm1.end.state"),
+  EXPECT_EQ(lines_of(folder + "pellamm1.end.state"),
             QStringList({";Pellam state mark - this file was generated automatically",
                          "launched ok, command_line: /a /e /m:M1", "same stage", "no stage",
                          "ERROR:02 communication error", "finished"}));
@@ -74,8 +74,8 @@ TEST(LoaderFiles, NoCommandLineAndNoPrefixTag) {
   StateFiles files(folder, "pellam", true);
   files.WriteLog(" Pellam started");
   files.WriteStartState("  ");
-  EXPECT_EQ(linesOf(folder + "pellam.start.state").value(1), "launched ok, no command_line");
-  EXPECT_EQ(linesOf(folder + "pellam.log"), QStringList({" Pellam started"}));
+  EXPECT_EQ(lines_of(folder + "pellam.start.state").value(1), "launched ok, no command_line");
+  EXPECT_EQ(lines_of(folder + "pellam.log"), QStringList({" Pellam started"}));
 }
 
 TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesStayInTheRunsFile) {
@@ -83,16 +83,16 @@ TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesStayInTheRunsFile) {
   const QString folder = dir.path() + "/";
   StateFiles files(folder, "pellamx", false);
   files.WriteStartState("x");
-  writeFile(folder + "pellamx.zz.state", "other\r\n");
+  write_file(folder + "pellamx.zz.state", "other\r\n");
   files.WriteState("zz", "line");
   EXPECT_EQ(files.CurrentStage(), "start");
-  EXPECT_EQ(readFile(folder + "pellamx.zz.state"), "other\r\n");
-  EXPECT_EQ(linesOf(folder + "pellamx.start.state").value(2), "line");
+  EXPECT_EQ(read_file(folder + "pellamx.zz.state"), "other\r\n");
+  EXPECT_EQ(lines_of(folder + "pellamx.start.state").value(2), "line");
   // The end stage replaces an end file that is not this run's.
-  writeFile(folder + "PELLAMX.END.STATE", "stale\r\n");
+  write_file(folder + "PELLAMX.END.STATE", "stale\r\n");
   files.WriteState("end", "finished");
   EXPECT_EQ(entries(folder), QStringList({"pellamx.end.state", "pellamx.zz.state"}));
-  EXPECT_EQ(linesOf(folder + "pellamx.end.state").value(3), "finished");
+  EXPECT_EQ(lines_of(folder + "pellamx.end.state").value(3), "finished");
 }
 
 TEST(LoaderFiles, MissingFolderIsIgnored) {

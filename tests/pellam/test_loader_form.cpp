@@ -20,7 +20,7 @@ using namespace pellam;
 
 namespace {
 
-void pumpFor(int ms) {
+void pump_for(int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -39,16 +39,16 @@ struct FormRun {
   std::unique_ptr<Loader_Form> form;
 
   void start(const QString& options, int size = 10) {
-    testsupport::writeFile(folder + "a.bin", QByteArray(size, 'a'));
+    testsupport::write_file(folder + "a.bin", QByteArray(size, 'a'));
     ASSERT_TRUE(sim.start());
     form = std::make_unique<Loader_Form>(boxes, LoaderTiming{});
     form->show();
     form->Form_Load(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /f:a.bin /b:0 ").arg(folder).arg(sim.port()) + options);
   }
   QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QString::fromLatin1(name)); }
-  QStringList stateFiles() const { return QDir(folder).entryList({"*.state"}, QDir::Files); }
+  QStringList state_files() const { return QDir(folder).entryList({"*.state"}, QDir::Files); }
   QString state() const {
-    return QString::fromLatin1(testsupport::readFile(folder + stateFiles().value(0)));
+    return QString::fromLatin1(testsupport::read_file(folder + state_files().value(0)));
   }
 };
 
@@ -70,7 +70,7 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
                            "lab", "labnn", "lab1", "lab2", "labN"})
     EXPECT_NE(text(*r.form, name), "<missing>") << name;
 
-  pumpFor(700);  // without "/a" nothing starts by itself
+  pump_for(700);  // without "/a" nothing starts by itself
   EXPECT_EQ(r.sim.connections(), 0);
   r.boxes.answer = false;
   r.button("cmdLOAD")->click();
@@ -89,12 +89,12 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_FALSE(job->isVisibleTo(r.form.get()));
   kxsim::Faults flash;
   flash.ackError = true;
-  r.sim.setFaults(r.sim.machines().front(), flash);
+  r.sim.set_faults(r.sim.machines().front(), flash);
   r.button("cmdLOAD")->click();
   EXPECT_TRUE(job->isVisibleTo(r.form.get()));
   EXPECT_EQ(job->text(), "ERROR:04 KX machine flash memory error");
   r.form->close();
-  EXPECT_EQ(r.stateFiles(), QStringList({"pellamtag.end.state"}));
+  EXPECT_EQ(r.state_files(), QStringList({"pellamtag.end.state"}));
 }
 
 TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
@@ -103,7 +103,7 @@ TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
   // Slow replies: the file takes about a second, so the close comes while it loads.
   kxsim::Faults slow;
   slow.replyDelayMs = 3;
-  r.sim.setFaults(r.sim.machines().front(), slow);
+  r.sim.set_faults(r.sim.machines().front(), slow);
   bool closedWhileRunning = false;
   QTimer closer;
   closer.setInterval(50);
@@ -122,7 +122,7 @@ TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
   ASSERT_TRUE(closedWhileRunning);
   EXPECT_FALSE(r.form->isVisible());
   EXPECT_TRUE(r.boxes.shown.contains("Stop loading file|"));
-  EXPECT_EQ(r.stateFiles(), QStringList({"pellam.end.state"}));
+  EXPECT_EQ(r.state_files(), QStringList({"pellam.end.state"}));
   EXPECT_TRUE(r.state().contains("ERROR:03 loading cancelled"));
   EXPECT_TRUE(r.state().contains("finished"));
 }

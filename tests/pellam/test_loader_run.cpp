@@ -25,14 +25,14 @@
 #include <atomic>
 
 using namespace pellam;
-using testsupport::readFile;
-using testsupport::writeFile;
+using testsupport::read_file;
+using testsupport::write_file;
 
 namespace {
 
 using pellamtest::kSecondMs;
 using pellamtest::pattern;
-using pellamtest::stateLines;
+using pellamtest::state_lines;
 
 std::vector<std::string> requests(const kxsim::Simulator& sim) {
   std::vector<std::string> out;
@@ -53,7 +53,7 @@ struct LoadRun : pellamtest::RunSetting {
   int secondMs = 1000;
   LoaderView* view = nullptr;
 
-  void file(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeFile(folder + name, bytes)); }
+  void file(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(write_file(folder + name, bytes)); }
   void sparse(const QString& name, qint64 size) {
     QFile f(folder + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -85,9 +85,9 @@ struct LoadRun : pellamtest::RunSetting {
   QStringList state(const QString& tag = "pellam") const {
     const QStringList found = QDir(folder).entryList({tag + ".*.state"}, QDir::Files);
     EXPECT_EQ(found.size(), 1);
-    return stateLines(folder + found.value(0));
+    return state_lines(folder + found.value(0));
   }
-  QString stateName(const QString& tag = "pellam") const {
+  QString state_name(const QString& tag = "pellam") const {
     return QDir(folder).entryList({tag + ".*.state"}, QDir::Files).value(0);
   }
 };
@@ -114,14 +114,14 @@ TEST(LoaderRun, LoadsTwoBanksAndAnAuxChannel) {
                 "REQ #  nul=1", "REQ #LDIM 100,127,3 nul=1", "PKT 1 102 100 ok", "DATA bank127.ch3 100 complete",
                 "REQ #  nul=1", "REQ #LDAUX 2048,3 nul=1", "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok",
                 "DATA aux3 2048 complete", "REQ #Y 0,150,1,3 nul=1", "CLOSE client"}));
-  EXPECT_EQ(r.stateName("pellamstage1"), "pellamstage1.end.state");
+  EXPECT_EQ(r.state_name("pellamstage1"), "pellamstage1.end.state");
   const QString launched = "launched ok, command_line: /x:" + r.folder + " /i:127.0.0.1:" +
                            QString::number(r.sim->port()) + " TCP " + tail;
   EXPECT_EQ(r.state("pellamstage1"),
             QStringList({";Pellam state mark - this file was generated automatically", launched,
                          "loading temp.image len 2100", "loaded OK", "loading temp.markup len 100", "loaded OK",
                          "loading temp.ppcat len 2048", "loaded OK", "finished"}));
-  const QStringList log = stateLines(r.folder + "pellamstage1.log");
+  const QStringList log = state_lines(r.folder + "pellamstage1.log");
   ASSERT_FALSE(log.isEmpty());
   EXPECT_EQ(log.first(), " Pellam started");
   EXPECT_TRUE(log.contains("(sent15) 23 59 20 30 2C 31 35 30 2C 30 2C 33 0D 0A 00 "));
@@ -234,7 +234,7 @@ TEST(LoaderRun, FaultsEndInTheirErrorLine) {
     r.file("b.bin", pattern(10 * 1024, 5));
     r.go("/a /e /f:a.bin /b:1 /f:b.bin /b:2 /c:prog:2");
     const QStringList lines = r.state();
-    EXPECT_EQ(r.stateName(), "pellam.end.state") << c.name;
+    EXPECT_EQ(r.state_name(), "pellam.end.state") << c.name;
     EXPECT_EQ(lines.filter("ERROR:").value(0), c.error) << c.name;
     EXPECT_EQ(lines.count("loaded OK"), c.loaded) << c.name;
     EXPECT_EQ(lines.contains("stopped at preamble commands"), c.preamble) << c.name;
@@ -364,7 +364,7 @@ TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
   } view;
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  ASSERT_TRUE(writeFile(folder + "a.bin", pattern(1500)));
+  ASSERT_TRUE(write_file(folder + "a.bin", pattern(1500)));
   kxsim::Simulator sim{kxsim::Options()};
   ASSERT_TRUE(sim.start());
   ScriptedBoxes boxes;
@@ -411,20 +411,20 @@ TEST(LoaderRun, PacketsArriveWholeWhenTheSocketIsFull) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
   const QByteArray data = pattern(kPackets * 1024, 9);
-  ASSERT_TRUE(writeFile(folder + "a.bin", data));
+  ASSERT_TRUE(write_file(folder + "a.bin", data));
   std::atomic<int> whole{0};
   std::atomic<bool> aligned{true};
   loopback::TcpPeer peer(4096);
   peer.start([&](int fd) {
-    const auto reply = [fd] { loopback::sendAll(fd, QByteArray("~01@P\r\n")); };
+    const auto reply = [fd] { loopback::send_all(fd, QByteArray("~01@P\r\n")); };
     const QByteArray nul(1, '\0');
     for (const QByteArray& request : {QByteArray("#Y 0,150,0,0\r\n"), QByteArray("# \r\n"),
                                       QByteArray("#LDIM 1048576,7\r\n")}) {
-      if (loopback::recvExactly(fd, request.size() + 1) != request + nul) return;
-      loopback::sendAll(fd, QByteArray("~01@") + request.mid(1, request.size() - 3) + "\r\n");
+      if (loopback::recv_exactly(fd, request.size() + 1) != request + nul) return;
+      loopback::send_all(fd, QByteArray("~01@") + request.mid(1, request.size() - 3) + "\r\n");
     }
     const int small = 4096;
-    ::setsockopt(socketModule().RawSocketHandle, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    ::setsockopt(socket_module().RawSocketHandle, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
     // Acknowledged unread: the packets pile up in the buffers.
     for (int i = 0; i < 1000; ++i) {
       reply();
@@ -457,8 +457,8 @@ TEST(LoaderRun, PacketsArriveWholeWhenTheSocketIsFull) {
       if (got <= 0) break;
       pending.append(chunk.data(), static_cast<int>(got));
     }
-    loopback::sendAll(fd, QByteArray("~01@LDIM done\r\n"));
-    loopback::waitClosed(fd, 20000);
+    loopback::send_all(fd, QByteArray("~01@LDIM done\r\n"));
+    loopback::wait_closed(fd, 20000);
   });
   ScriptedBoxes boxes;
   Loader loader(boxes, nullptr, LoaderTiming{1000});
@@ -468,14 +468,14 @@ TEST(LoaderRun, PacketsArriveWholeWhenTheSocketIsFull) {
   peer.join();
   EXPECT_TRUE(aligned);
   EXPECT_EQ(whole, kPackets);
-  EXPECT_EQ(stateLines(folder + "pellam.end.state").filter("ERROR:"), QStringList());
-  EXPECT_TRUE(stateLines(folder + "pellam.end.state").contains("loaded OK"));
+  EXPECT_EQ(state_lines(folder + "pellam.end.state").filter("ERROR:"), QStringList());
+  EXPECT_TRUE(state_lines(folder + "pellam.end.state").contains("loaded OK"));
 }
 
 namespace {
 
 // Processor time of this thread (the loader's), user and system.
-qint64 threadCpuMs() {
+qint64 thread_cpu_ms() {
   rusage u{};
   getrusage(RUSAGE_THREAD, &u);
   const auto ms = [](const timeval& t) { return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
@@ -483,7 +483,7 @@ qint64 threadCpuMs() {
 }
 
 // How often this thread has gone to sleep and been woken.
-qint64 threadWakeups() {
+qint64 thread_wakeups() {
   rusage u{};
   getrusage(RUSAGE_THREAD, &u);
   return u.ru_nvcsw;
@@ -519,7 +519,7 @@ TEST(LoaderRun, AbortDuringAWaitFullOfOtherLines) {
     QTimer::singleShot(400, [&] {
       since.start();
       if (byFile) {
-        writeFile(abortFile, "x");
+        write_file(abortFile, "x");
       } else {
         r.loader->Run();  // Load pressed while the file loads: "Stop", answered OK
       }
@@ -548,11 +548,11 @@ TEST(LoaderRun, AQuietWaitCostsLittleTime) {
   r.secondMs = kSecondMs;
   r.simOptions.faults.silentAt = {"probe"};
   r.file("a.bin", pattern(100));
-  const qint64 cpu = threadCpuMs();
-  const qint64 sleeps = threadWakeups();
+  const qint64 cpu = thread_cpu_ms();
+  const qint64 sleeps = thread_wakeups();
   r.go("/a /e /s /f:a.bin /b:0");
-  const qint64 used = threadCpuMs() - cpu;
-  const qint64 woken = threadWakeups() - sleeps;
+  const qint64 used = thread_cpu_ms() - cpu;
+  const qint64 woken = thread_wakeups() - sleeps;
   EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:02 communication error"}));
   EXPECT_GE(r.elapsedMs, 10 * kSecondMs);
   EXPECT_LT(woken * 4, r.elapsedMs) << woken << " sleeps (" << used << " ms of processor time) in " << r.elapsedMs
@@ -571,7 +571,7 @@ TEST(LoaderRun, NoReplyToTheStartRequestKeepsTheLoadGood) {
   EXPECT_EQ(lines.filter("ERROR:").size(), 0);
   EXPECT_EQ(lines.mid(2), QStringList({"loading a.bin len 3000", "loaded OK",
                                        "done: playback not started, no reply to the start request", "finished"}));
-  EXPECT_TRUE(stateLines(r.folder + "pellam.log").contains(" playback not started, no reply to the start request"));
+  EXPECT_TRUE(state_lines(r.folder + "pellam.log").contains(" playback not started, no reply to the start request"));
   EXPECT_EQ(count(requests(*r.sim), "#Y 0,154,2,0"), 1);
 }
 

@@ -34,7 +34,7 @@ struct WindowRun : pellamtest::RunSetting {
 
   // Loads a file of `size` bytes with Load pressed; a screenshot halfway.
   void run(const QString& options, const QString& shot, int size = 96 * 1024) {
-    testsupport::writeFile(folder + "a.bin", QByteArray(size, 'a'));
+    testsupport::write_file(folder + "a.bin", QByteArray(size, 'a'));
     simOptions.faults.replyDelayMs = 8;
     sim = std::make_unique<kxsim::Simulator>(simOptions);
     ASSERT_TRUE(sim->start());
@@ -51,7 +51,7 @@ struct WindowRun : pellamtest::RunSetting {
       const LoaderRunState& s = form->Run().State();
       if (shotDuringRun.isEmpty() && s.Running && s.PacketIndex > s.PacketCount / 2) {
         labnnDuringRun = text(form.get(), "labnn");
-        shotDuringRun = testsupport::saveWindowShot(form.get(), shot);
+        shotDuringRun = testsupport::save_window_shot(form.get(), shot);
       }
     });
     halfway.start();
@@ -60,7 +60,7 @@ struct WindowRun : pellamtest::RunSetting {
   }
   QString state() const {
     const QStringList names = QDir(folder).entryList({"*.state"}, QDir::Files);
-    return QString::fromLatin1(testsupport::readFile(folder + names.value(0)));
+    return QString::fromLatin1(testsupport::read_file(folder + names.value(0)));
   }
 };
 
@@ -88,7 +88,7 @@ TEST(LoaderWindow, DebugViewShowsItsCountersTextsAndList) {
   r.boxes.shown.clear();
   testsupport::control<QPushButton>(r.form.get(), "cmdLOAD")->click();
   EXPECT_EQ(list->count(), entries);
-  testsupport::saveWindowShot(r.form.get(), "pellam-debug-view-after");
+  testsupport::save_window_shot(r.form.get(), "pellam-debug-view-after");
   r.form->close();
 }
 

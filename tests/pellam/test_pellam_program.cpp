@@ -13,22 +13,22 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
-using testsupport::binDir;
-using testsupport::readFile;
-using testsupport::writeFile;
+using testsupport::bin_dir;
+using testsupport::read_file;
+using testsupport::write_file;
 
 namespace {
 
 using pellamtest::kSecondMs;
 using pellamtest::pattern;
-using pellamtest::stateLines;
+using pellamtest::state_lines;
 
 // kx-sim as a child process on a port the system chose.
 class SimProcess {
  public:
   SimProcess(const QString& folder, const QStringList& faults) : folder_(folder) {
     QDir().mkpath(folder + "store");
-    process_.setProgram(binDir() + "/kx-sim");
+    process_.setProgram(bin_dir() + "/kx-sim");
     process_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--transcript", folder + "transcript.txt",
                                       "--store", folder + "store"} +
                           faults);
@@ -47,9 +47,9 @@ class SimProcess {
   }
   int port() const { return port_; }
   QStringList transcript() const {
-    return QString::fromLatin1(readFile(folder_ + "transcript.txt")).split('\n', Qt::SkipEmptyParts);
+    return QString::fromLatin1(read_file(folder_ + "transcript.txt")).split('\n', Qt::SkipEmptyParts);
   }
-  QByteArray bank(const QString& name) const { return readFile(folder_ + "store/" + name + ".bin"); }
+  QByteArray bank(const QString& name) const { return read_file(folder_ + "store/" + name + ".bin"); }
 
  private:
   QString folder_;
@@ -63,9 +63,9 @@ struct ProgramRun {
   qint64 ms = 0;
 };
 
-ProgramRun runPellam(const QString& folder, const QString& options, int secondMs = 1000) {
+ProgramRun run_pellam(const QString& folder, const QString& options, int secondMs = 1000) {
   QProcess p;
-  p.setProgram(binDir() + "/Pellam");
+  p.setProgram(bin_dir() + "/Pellam");
   p.setArguments(options.split(' ', Qt::SkipEmptyParts));
   p.setWorkingDirectory(folder);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -94,24 +94,24 @@ TEST(PellamProgram, LoadsThreeFilesAutomatically) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
   const QByteArray image = pattern(2100, 1), markup = pattern(100, 2), catalogue = pattern(2048, 3);
-  writeFile(folder + "temp.image", image);
-  writeFile(folder + "temp.markup", markup);
-  writeFile(folder + "temp.ppcat", catalogue);
+  write_file(folder + "temp.image", image);
+  write_file(folder + "temp.markup", markup);
+  write_file(folder + "temp.ppcat", catalogue);
   SimProcess sim(folder, {});
   ASSERT_GT(sim.port(), 0);
   const QString options = QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /k:3 /m:Stage1 /l /f:temp.image /b:0 "
                                          "/f:temp.markup /b:127 /f:temp.ppcat /b:1027")
                               .arg(sim.port());
-  const ProgramRun run = runPellam(folder, options);
+  const ProgramRun run = run_pellam(folder, options);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(QDir(folder).entryList({"*.state"}, QDir::Files), QStringList({"pellamstage1.end.state"}));
-  EXPECT_EQ(stateLines(folder + "pellamstage1.end.state"),
+  EXPECT_EQ(state_lines(folder + "pellamstage1.end.state"),
             QStringList({";Pellam state mark - this file was generated automatically",
                          "launched ok, command_line: " + options, "loading temp.image len 2100", "loaded OK",
                          "loading temp.markup len 100", "loaded OK", "loading temp.ppcat len 2048", "loaded OK",
                          "finished"}));
-  const QStringList log = stateLines(folder + "pellamstage1.log");
+  const QStringList log = state_lines(folder + "pellamstage1.log");
   EXPECT_EQ(log.value(0), " Pellam started");
   EXPECT_EQ(log.count(" file loaded OK"), 3);
   EXPECT_EQ(sim.bank("bank0.ch3"), image);
@@ -138,15 +138,15 @@ TEST(PellamProgram, FaultsAndAbortEndWithTheirErrorLine) {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     for (QString& f : c.faults) f.replace("@", folder);
-    writeFile(folder + "temp.image", pattern(200 * 1024, 4));
+    write_file(folder + "temp.image", pattern(200 * 1024, 4));
     SimProcess sim(folder, c.faults);
     ASSERT_GT(sim.port(), 0);
-    const ProgramRun run = runPellam(
+    const ProgramRun run = run_pellam(
         folder, QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()),
         kSecondMs);
     ASSERT_TRUE(run.finished) << c.error.toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    const QStringList lines = stateLines(folder + "pellamm1.end.state");
+    const QStringList lines = state_lines(folder + "pellamm1.end.state");
     EXPECT_EQ(lines.filter("ERROR:").value(0), c.error) << c.faults.join(' ').toStdString();
     EXPECT_EQ(lines.count("loaded OK"), 0);
     EXPECT_EQ(lines.last(), "finished");
@@ -167,10 +167,10 @@ TEST(PellamProgram, LargestFileSparse) {
   SimProcess sim(folder, {});
   ASSERT_GT(sim.port(), 0);
   const ProgramRun run =
-      runPellam(folder, QStringLiteral("/x:.\\ /a /e /s /i:127.0.0.1:%1 TCP /f:big.bin /b:1").arg(sim.port()));
+      run_pellam(folder, QStringLiteral("/x:.\\ /a /e /s /i:127.0.0.1:%1 TCP /f:big.bin /b:1").arg(sim.port()));
   ASSERT_TRUE(run.finished);
-  EXPECT_EQ(stateLines(folder + "pellam.end.state").count("loaded OK"), 1);
-  EXPECT_EQ(sim.bank("bank1.ch0"), readFile(folder + "big.bin"));
+  EXPECT_EQ(state_lines(folder + "pellam.end.state").count("loaded OK"), 1);
+  EXPECT_EQ(sim.bank("bank1.ch0"), read_file(folder + "big.bin"));
 }
 
 // "/h" where no window can be answered: the help goes to standard output and
@@ -180,7 +180,7 @@ TEST(PellamProgram, HelpWithoutADisplayIsPrinted) {
     SCOPED_TRACE(platform);
     QTemporaryDir dir;
     QProcess p;
-    p.setProgram(binDir() + "/Pellam");
+    p.setProgram(bin_dir() + "/Pellam");
     p.setArguments({"/x:.", "/h"});
     p.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

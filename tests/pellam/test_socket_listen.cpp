@@ -9,12 +9,12 @@
 #include <atomic>
 
 using namespace pellam;
-using loopback::pumpUntil;
+using loopback::pump_until;
 using Log = std::vector<std::string>;
 
 namespace {
 
-void listenOnLoopback(CSocketUnit& server) {
+void listen_on_loopback(CSocketUnit& server) {
   server.Bind(0, "127.0.0.1");
   ASSERT_EQ(server.State(), sckOpen);
   server.Listen();
@@ -30,7 +30,7 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
   for (const bool peerCloses : {false, true}) {
     SCOPED_TRACE(peerCloses ? "peer closes" : "peer stays");
     CSocketUnit server;
-    listenOnLoopback(server);
+    listen_on_loopback(server);
     CSocketUnit app;
     loopback::EventLog serverLog;
     serverLog.attach(server);
@@ -47,10 +47,10 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
       ++requests;
       requestID = id;
       EXPECT_EQ(server.State(), sckListening);
-      const auto holder = socketModule().GetAcceptedSocketObject(id);
+      const auto holder = socket_module().GetAcceptedSocketObject(id);
       ASSERT_NE(holder, nullptr);
       // While held, the connection collects what arrives (and the close).
-      pumpUntil([&] { return holder->BytesReceived() == 3 && (!peerCloses || holder->State() == sckClosing); });
+      pump_until([&] { return holder->BytesReceived() == 3 && (!peerCloses || holder->State() == sckClosing); });
       EXPECT_EQ(server.RemoteHostIP(), QStringLiteral("127.0.0.1"));
       app.Accept(id);
     };
@@ -59,16 +59,16 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
     QByteArray reply;
     loopback::TcpClient client(server.LocalPort(), [&](int fd) {
       clientPort = loopback::localPort(fd);
-      loopback::sendAll(fd, QByteArray("abc"));
+      loopback::send_all(fd, QByteArray("abc"));
       if (peerCloses) return;
-      reply = loopback::recvExactly(fd, 3);
-      loopback::waitClosed(fd);
+      reply = loopback::recv_exactly(fd, 3);
+      loopback::wait_closed(fd);
     });
 
-    ASSERT_TRUE(pumpUntil([&] { return app.State() == (peerCloses ? sckClosing : sckConnected); }));
+    ASSERT_TRUE(pump_until([&] { return app.State() == (peerCloses ? sckClosing : sckConnected); }));
     EXPECT_EQ(app.SocketHandle(), requestID);
-    EXPECT_EQ(socketModule().SocketOwner(requestID), &app);
-    EXPECT_FALSE(socketModule().IsAcceptedSocketHeld(requestID));
+    EXPECT_EQ(socket_module().SocketOwner(requestID), &app);
+    EXPECT_FALSE(socket_module().IsAcceptedSocketHeld(requestID));
     EXPECT_EQ(takenText, QStringLiteral("(3)"));
     EXPECT_EQ(app.RemoteHostIP(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(app.RemotePort(), clientPort.load());
@@ -97,25 +97,25 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
 
 TEST(SocketListen, ConnectionNobodyAcceptsIsClosed) {
   CSocketUnit server;
-  listenOnLoopback(server);
+  listen_on_loopback(server);
   server.SetTag("listener");
   int requests = 0;
   server.events.ConnectionRequest = [&](int) { ++requests; };
   std::atomic<bool> closed{false};
-  loopback::TcpClient client(server.LocalPort(), [&](int fd) { closed = loopback::waitClosed(fd); });
-  ASSERT_TRUE(pumpUntil([&] { return closed.load(); }));
+  loopback::TcpClient client(server.LocalPort(), [&](int fd) { closed = loopback::wait_closed(fd); });
+  ASSERT_TRUE(pump_until([&] { return closed.load(); }));
   client.join();
   EXPECT_EQ(requests, 1);
   EXPECT_EQ(server.State(), sckListening);
   EXPECT_EQ(server.RemotePort(), 0);
   EXPECT_EQ(server.RemoteHostIP(), QString());
   EXPECT_EQ(server.Tag(), QStringLiteral("listener"));
-  EXPECT_EQ(socketModule().ReferenceCount(), 1);  // the holder is gone
+  EXPECT_EQ(socket_module().ReferenceCount(), 1);  // the holder is gone
 }
 
 TEST(SocketListen, AcceptRefusesHandlesItWasNotOffered) {
   CSocketUnit server;
-  listenOnLoopback(server);
+  listen_on_loopback(server);
   CSocketUnit other;
   const std::string wrongState =
       "40006|Wrong protocol or connection state for the requested transaction or request|CSocketUnit.Accept";

@@ -10,7 +10,7 @@
 using namespace pellam;
 
 TEST(SocketModule, CountsObjectsAndStopsWithTheLast) {
-  modSocketUnit& module = socketModule();
+  modSocketUnit& module = socket_module();
   const int before = module.ReferenceCount();
   {
     CSocketUnit a;
@@ -28,7 +28,7 @@ TEST(SocketModule, CountsObjectsAndStopsWithTheLast) {
 }
 
 TEST(SocketModule, DispatcherLivesWhileAnySocketIsRegistered) {
-  modSocketUnit& module = socketModule();
+  modSocketUnit& module = socket_module();
   ASSERT_FALSE(module.DispatcherExists());
   CSocketUnit a;
   CSocketUnit b;
@@ -61,7 +61,7 @@ TEST(SocketModule, DestroyingObjectsDuringLookupsAndEventsIsSafe) {
   resolving->Connect("localhost", 9);
   EXPECT_EQ(resolving->State(), sckResolvingHost);
   resolving.reset();
-  loopback::pumpFor(300);
+  loopback::pump_for(300);
 
   // An owner that destroys the object from inside an event.
   loopback::TcpPeer peer;
@@ -73,8 +73,8 @@ TEST(SocketModule, DestroyingObjectsDuringLookupsAndEventsIsSafe) {
     socket.reset();
   };
   socket->Connect("127.0.0.1", peer.port());
-  EXPECT_TRUE(loopback::pumpUntil([&] { return closed; }));
+  EXPECT_TRUE(loopback::pump_until([&] { return closed; }));
   EXPECT_EQ(socket, nullptr);
-  loopback::pumpFor(50);
-  EXPECT_FALSE(socketModule().DispatcherExists());
+  loopback::pump_for(50);
+  EXPECT_FALSE(socket_module().DispatcherExists());
 }

@@ -15,20 +15,20 @@
 #include <numeric>
 
 using namespace pellam;
-using loopback::pumpUntil;
+using loopback::pump_until;
 using Log = std::vector<std::string>;
 
 namespace {
 
 // Connects the way the loader does and waits for state 7.
-bool connectTo(CSocketUnit& socket, int port, const QString& host = QStringLiteral("127.0.0.1")) {
+bool connect_to(CSocketUnit& socket, int port, const QString& host = QStringLiteral("127.0.0.1")) {
   socket.CloseSck();
   socket.SetRemotePort(port);
   socket.SetRemoteHost(host);
   socket.SetLocalPort(0);
   socket.SetProtocol(sckTCPProtocol);
   socket.Connect(host, QString::number(port));
-  return pumpUntil([&] { return socket.State() == sckConnected; });
+  return pump_until([&] { return socket.State() == sckConnected; });
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
     socklen_t length = sizeof address;
     ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length);
     clientPort = ntohs(address.sin_port);
-    sawClose = loopback::waitClosed(fd);
+    sawClose = loopback::wait_closed(fd);
   });
 
   CSocketUnit socket;
@@ -50,24 +50,24 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
   log.attach(socket);
   socket.Connect("127.0.0.1", QString::number(peer.port()));
   EXPECT_EQ(socket.State(), sckConnecting);
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckConnected; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckConnected; }));
   EXPECT_EQ(log.entries(), Log{"Connect@7"});
   EXPECT_EQ(socket.RemoteHostIP(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(socket.RemotePort(), peer.port());
   EXPECT_EQ(socket.RemoteHost(), QStringLiteral("127.0.0.1"));
   EXPECT_NE(socket.SocketHandle(), -1);
-  EXPECT_EQ(socketModule().RawSocketHandle, socket.SocketHandle());
-  ASSERT_TRUE(pumpUntil([&] { return clientPort != 0; }));
+  EXPECT_EQ(socket_module().RawSocketHandle, socket.SocketHandle());
+  ASSERT_TRUE(pump_until([&] { return clientPort != 0; }));
   EXPECT_EQ(socket.LocalPort(), clientPort.load());
 
   socket.CloseSck();
   EXPECT_EQ(socket.State(), sckClosed);
   EXPECT_EQ(socket.SocketHandle(), -1);
-  EXPECT_EQ(socketModule().RawSocketHandle, -1);
+  EXPECT_EQ(socket_module().RawSocketHandle, -1);
   EXPECT_EQ(socket.RemoteHostIP(), QString());
   peer.join();
   EXPECT_TRUE(sawClose);
-  loopback::pumpFor(20);
+  loopback::pump_for(20);
   EXPECT_EQ(log.entries(), Log{"Connect@7"});  // CloseSck raises nothing
   socket.CloseSck();                            // no socket: nothing happens
   EXPECT_EQ(socket.State(), sckClosed);
@@ -75,13 +75,13 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
 
 TEST(SocketTcp, ConnectsToHostNameThroughLookup) {
   loopback::TcpPeer peer;
-  peer.start([](int fd) { loopback::waitClosed(fd); });
+  peer.start([](int fd) { loopback::wait_closed(fd); });
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("localhost", peer.port());
   EXPECT_EQ(socket.State(), sckResolvingHost);
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckConnected; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckConnected; }));
   EXPECT_EQ(log.entries(), Log{"Connect@7"});
   EXPECT_EQ(socket.RemoteHostIP(), QStringLiteral("127.0.0.1"));
   socket.CloseSck();
@@ -91,12 +91,12 @@ TEST(SocketTcp, CloseDuringLookupCancelsIt) {
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
-  socket.Connect("localhost", loopback::closedPort());
+  socket.Connect("localhost", loopback::closed_port());
   ASSERT_EQ(socket.State(), sckResolvingHost);
   socket.CloseSck();
   EXPECT_EQ(socket.State(), sckClosed);
   EXPECT_EQ(socket.SocketHandle(), -1);
-  loopback::pumpFor(300);
+  loopback::pump_for(300);
   EXPECT_TRUE(log.entries().empty());
   EXPECT_EQ(socket.State(), sckClosed);
 }
@@ -105,8 +105,8 @@ TEST(SocketTcp, HostThatDoesNotResolveEndsInError) {
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
-  socket.Connect("", loopback::closedPort());
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+  socket.Connect("", loopback::closed_port());
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
   EXPECT_EQ(log.entries(), Log{"Error(11001,Host not found.,CSocketUnit.ConnectToIP)@9"});
 }
 
@@ -114,8 +114,8 @@ TEST(SocketTcp, RefusedConnectionAndTheErrorState) {
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
-  socket.Connect("127.0.0.1", loopback::closedPort());
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+  socket.Connect("127.0.0.1", loopback::closed_port());
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
   EXPECT_EQ(log.entries(), Log{"Error(10061,Connection refused.,CSocketUnit.PostSocket)@9"});
 
   const std::string invalid = "40020|Invalid operation at current state|CSocketUnit.";
@@ -140,8 +140,8 @@ TEST(SocketTcp, RefusedConnectionAndTheErrorState) {
   socket.CloseSck();
   EXPECT_EQ(socket.State(), sckClosed);
   loopback::TcpPeer peer;
-  peer.start([](int fd) { loopback::waitClosed(fd); });
-  EXPECT_TRUE(connectTo(socket, peer.port()));
+  peer.start([](int fd) { loopback::wait_closed(fd); });
+  EXPECT_TRUE(connect_to(socket, peer.port()));
   socket.CloseSck();
 }
 
@@ -198,20 +198,20 @@ TEST(SocketTcp, DataBothWaysWithEventCounts) {
   std::atomic<bool> sendMore{false};
   QByteArray received;
   peer.start([&](int fd) {
-    loopback::sendAll(fd, QByteArray("h\xE9llo"));
-    if (!loopback::waitFlag(sendMore)) return;
-    loopback::sendAll(fd, QByteArray("abc"));
-    received = loopback::recvExactly(fd, 6);
-    loopback::waitClosed(fd);
+    loopback::send_all(fd, QByteArray("h\xE9llo"));
+    if (!loopback::wait_flag(sendMore)) return;
+    loopback::send_all(fd, QByteArray("abc"));
+    received = loopback::recv_exactly(fd, 6);
+    loopback::wait_closed(fd);
   });
 
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
-  ASSERT_TRUE(connectTo(socket, peer.port()));
-  ASSERT_TRUE(pumpUntil([&] { return log.count("DataArrival") == 1; }));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
+  ASSERT_TRUE(pump_until([&] { return log.count("DataArrival") == 1; }));
   sendMore = true;
-  ASSERT_TRUE(pumpUntil([&] { return log.count("DataArrival") == 2; }));
+  ASSERT_TRUE(pump_until([&] { return log.count("DataArrival") == 2; }));
   EXPECT_EQ(log.entries(), (Log{"Connect@7", "DataArrival(5)@7", "DataArrival(8)@7"}));
   EXPECT_EQ(socket.BytesReceived(), 8);
 
@@ -239,14 +239,14 @@ TEST(SocketTcp, TakingValuesOfEachKind) {
   loopback::TcpPeer peer;
   std::atomic<bool> sendMore{false};
   peer.start([&](int fd) {
-    loopback::sendAll(fd, QByteArray("\x01\x02\x03", 3));
-    if (!loopback::waitFlag(sendMore)) return;
-    loopback::sendAll(fd, QByteArray("\x04\x05\x06", 3));
-    loopback::waitClosed(fd);
+    loopback::send_all(fd, QByteArray("\x01\x02\x03", 3));
+    if (!loopback::wait_flag(sendMore)) return;
+    loopback::send_all(fd, QByteArray("\x04\x05\x06", 3));
+    loopback::wait_closed(fd);
   });
   CSocketUnit socket;
-  ASSERT_TRUE(connectTo(socket, peer.port()));
-  ASSERT_TRUE(pumpUntil([&] { return socket.BytesReceived() == 3; }));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
+  ASSERT_TRUE(pump_until([&] { return socket.BytesReceived() == 3; }));
 
   // Too few bytes for an int32: nothing taken.
   Variant number{std::int32_t(7)};
@@ -284,13 +284,13 @@ TEST(SocketTcp, TakingValuesOfEachKind) {
   EXPECT_TRUE(type == Variant(std::int32_t(vbByte)));
   EXPECT_TRUE(typed == Variant(std::uint8_t(3)));
 
-  Variant object = Variant::ofType(vbObject);
+  Variant object = Variant::of_type(vbObject);
   EXPECT_EQ(loopback::raised([&] { socket.GetData(object); }), "40018|Unsupported variant type.|CSocketUnit.RecvData");
-  EXPECT_EQ(loopback::raised([&] { socket.SendData(Variant::ofType(vbObject)); }),
+  EXPECT_EQ(loopback::raised([&] { socket.SendData(Variant::of_type(vbObject)); }),
             "40018|Unsupported variant type.|CSocketUnit.SendData");
 
   sendMore = true;
-  ASSERT_TRUE(pumpUntil([&] { return socket.BytesReceived() == 4; }));
+  ASSERT_TRUE(pump_until([&] { return socket.BytesReceived() == 4; }));
   EXPECT_EQ(socket.GetData(number), 4);
   EXPECT_TRUE(number == Variant(std::int32_t(0x06050403)));
   EXPECT_EQ(socket.BytesReceived(), 0);
@@ -306,13 +306,13 @@ TEST(SocketTcp, LargeSendGoesOutInChunks) {
   std::atomic<bool> startReading{false};
   QByteArray received;
   peer.start([&](int fd) {
-    if (!loopback::waitFlag(startReading, 10000)) return;
-    received = loopback::recvExactly(fd, size + 4, 30000);
-    loopback::waitClosed(fd);
+    if (!loopback::wait_flag(startReading, 10000)) return;
+    received = loopback::recv_exactly(fd, size + 4, 30000);
+    loopback::wait_closed(fd);
   });
 
   CSocketUnit socket;
-  ASSERT_TRUE(connectTo(socket, peer.port()));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
   std::vector<std::pair<int, int>> progress;
   int completes = 0;
   bool completeAfterLastProgress = false;
@@ -335,7 +335,7 @@ TEST(SocketTcp, LargeSendGoesOutInChunks) {
   EXPECT_EQ(progress.size(), 1u);
 
   startReading = true;
-  ASSERT_TRUE(pumpUntil([&] { return completes > 0; }, 30000));
+  ASSERT_TRUE(pump_until([&] { return completes > 0; }, 30000));
   EXPECT_EQ(completes, 1);
   EXPECT_TRUE(completeAfterLastProgress);
   long long total = 0;
@@ -357,13 +357,13 @@ TEST(SocketTcp, LargeSendGoesOutInChunks) {
 
 TEST(SocketTcp, PeerThatClosesRaisesCloseSck) {
   loopback::TcpPeer peer;
-  peer.start([](int fd) { loopback::sendAll(fd, QByteArray("bye")); });
+  peer.start([](int fd) { loopback::send_all(fd, QByteArray("bye")); });
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
   // Connection, data and close may all be waiting by the time the events run.
   socket.Connect("127.0.0.1", peer.port());
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckClosing; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckClosing; }));
   EXPECT_EQ(log.entries(), (Log{"Connect@7", "DataArrival(3)@7", "CloseSck@8"}));
   // What arrived before the close can still be taken.
   QString text;
@@ -378,16 +378,16 @@ TEST(SocketTcp, PeerThatResetsRaisesError) {
   loopback::TcpPeer peer;
   std::atomic<bool> connected{false};
   peer.start([&](int fd) {
-    loopback::waitFlag(connected);
-    loopback::resetOnClose(fd);
+    loopback::wait_flag(connected);
+    loopback::reset_on_close(fd);
   });
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
-  ASSERT_TRUE(connectTo(socket, peer.port()));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
   connected = true;
   peer.join();
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
   EXPECT_EQ(log.entries(), (Log{"Connect@7", "Error(10054,Connection reset by peer.,CSocketUnit.PostSocket)@9"}));
 }
 
@@ -395,14 +395,14 @@ TEST(SocketTcp, SendingToAClosedConnectionDoesNotEndTheProcess) {
   loopback::TcpPeer peer;
   std::atomic<bool> connected{false};
   peer.start([&](int fd) {
-    loopback::waitFlag(connected);
-    loopback::resetOnClose(fd);
+    loopback::wait_flag(connected);
+    loopback::reset_on_close(fd);
   });
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("127.0.0.1", peer.port());
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckConnected; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckConnected; }));
   connected = true;
   peer.join();
   ::usleep(50 * 1000);
@@ -417,10 +417,10 @@ TEST(SocketTcp, SendingToAClosedConnectionDoesNotEndTheProcess) {
   EXPECT_EQ(log.entries().back(), "Error(10054,Connection reset by peer.,CSocketUnit.SendBufferedData)@9");
 
   int sent = -1;
-  EXPECT_NE(socketModule().SendRaw("raw", 3, &sent), 0);
+  EXPECT_NE(socket_module().SendRaw("raw", 3, &sent), 0);
   EXPECT_EQ(sent, 0);
   socket.CloseSck();
-  EXPECT_EQ(socketModule().SendRaw("raw", 3), 10038);
+  EXPECT_EQ(socket_module().SendRaw("raw", 3), 10038);
 }
 
 TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
@@ -434,13 +434,13 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
     // Sends a counting pattern until the owner stops taking it for a while.
     while (offset < (256LL << 20)) {
       for (int i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>((offset + i) % 251);
-      if (!loopback::sendAll(fd, chunk, 1000)) break;
+      if (!loopback::send_all(fd, chunk, 1000)) break;
       offset += chunk.size();
       sentTotal = offset;
     }
     blocked = true;
     ::shutdown(fd, SHUT_WR);
-    loopback::waitClosed(fd, 10000);
+    loopback::wait_closed(fd, 10000);
   });
 
   CSocketUnit socket;
@@ -451,8 +451,8 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
     ++arrivals;
     largest = std::max(largest, total);
   };
-  ASSERT_TRUE(connectTo(socket, peer.port()));
-  ASSERT_TRUE(pumpUntil([&] { return blocked.load(); }, 10000));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
+  ASSERT_TRUE(pump_until([&] { return blocked.load(); }, 10000));
   EXPECT_GT(arrivals, 0);
   EXPECT_LE(largest, limit);
   EXPECT_LE(socket.BytesReceived(), limit);
@@ -461,7 +461,7 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
   // Reading again takes everything the peer sent, in order.
   long long taken = 0;
   bool inOrder = true;
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(pump_until(
       [&] {
         Variant bytes{QByteArray()};
         if (socket.State() == sckConnected || socket.State() == sckClosing) socket.GetData(bytes);
@@ -482,8 +482,8 @@ TEST(SocketTcp, FailedSocketCreationCanBeClosedAndRetried) {
   log.attach(socket);
   // A first failure runs the same paths while descriptors are plentiful (the
   // sanitizers need some for their own checks).
-  socket.Connect("127.0.0.1", loopback::closedPort());
-  ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+  socket.Connect("127.0.0.1", loopback::closed_port());
+  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
   socket.CloseSck();
   log.clear();
 
@@ -505,8 +505,8 @@ TEST(SocketTcp, FailedSocketCreationCanBeClosedAndRetried) {
   EXPECT_EQ(socket.State(), sckClosed);
 
   loopback::TcpPeer peer;
-  peer.start([](int fd) { loopback::waitClosed(fd); });
-  EXPECT_TRUE(connectTo(socket, peer.port()));
+  peer.start([](int fd) { loopback::wait_closed(fd); });
+  EXPECT_TRUE(connect_to(socket, peer.port()));
   socket.CloseSck();
 }
 
@@ -517,11 +517,11 @@ TEST(SocketTcp, LoaderStyleExchangeWithRawPackets) {
   QByteArray request;
   QByteArray packet;
   peer.start([&](int fd) {
-    request = loopback::recvExactly(fd, 7);
-    loopback::sendAll(fd, QByteArray("OK\r"));
-    packet = loopback::recvExactly(fd, 6);
-    loopback::sendAll(fd, QByteArray("ACK\r"));
-    loopback::waitClosed(fd);
+    request = loopback::recv_exactly(fd, 7);
+    loopback::send_all(fd, QByteArray("OK\r"));
+    packet = loopback::recv_exactly(fd, 6);
+    loopback::send_all(fd, QByteArray("ACK\r"));
+    loopback::wait_closed(fd);
   });
 
   CSocketUnit socket;
@@ -533,15 +533,15 @@ TEST(SocketTcp, LoaderStyleExchangeWithRawPackets) {
     socket.GetData(text);
     replies += text;
   };
-  ASSERT_TRUE(connectTo(socket, peer.port()));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
   socket.SendData(QStringLiteral("START\r\n"));
-  ASSERT_TRUE(pumpUntil([&] { return replies == QStringLiteral("OK\r"); }));
+  ASSERT_TRUE(pump_until([&] { return replies == QStringLiteral("OK\r"); }));
 
   const QByteArray raw("\x00\x01\x00\x04\x00\x00", 6);
   int sent = 0;
-  EXPECT_EQ(socketModule().SendRaw(raw.constData(), static_cast<int>(raw.size()), &sent), 0);
+  EXPECT_EQ(socket_module().SendRaw(raw.constData(), static_cast<int>(raw.size()), &sent), 0);
   EXPECT_EQ(sent, 6);
-  ASSERT_TRUE(pumpUntil([&] { return replies == QStringLiteral("OK\rACK\r"); }));
+  ASSERT_TRUE(pump_until([&] { return replies == QStringLiteral("OK\rACK\r"); }));
   EXPECT_EQ(totals, (std::vector<int>{3, 4}));
   socket.CloseSck();
   peer.join();
@@ -551,23 +551,23 @@ TEST(SocketTcp, LoaderStyleExchangeWithRawPackets) {
 
 TEST(SocketTcp, ErrorHandlerMayAskForTheMessageBox) {
   std::vector<std::string> boxes;
-  socketModule().ShowMessageBox = [&](const QString& text, const QString& title) {
+  socket_module().ShowMessageBox = [&](const QString& text, const QString& title) {
     boxes.push_back(title.toStdString() + ": " + text.toStdString());
   };
-  for (const bool showBox : {false, true}) {
+  for (const bool show_box : {false, true}) {
     CSocketUnit socket;
     socket.events.Error = [&](int, QString&, int, const QString&, const QString&, int, bool& cancelDisplay) {
-      if (showBox) cancelDisplay = false;
+      if (show_box) cancelDisplay = false;
     };
-    socket.Connect("127.0.0.1", loopback::closedPort());
-    ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+    socket.Connect("127.0.0.1", loopback::closed_port());
+    ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
   }
   {
     CSocketUnit socket;  // no handler: no box
-    socket.Connect("127.0.0.1", loopback::closedPort());
-    ASSERT_TRUE(pumpUntil([&] { return socket.State() == sckError; }));
+    socket.Connect("127.0.0.1", loopback::closed_port());
+    ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
   }
-  socketModule().ShowMessageBox = nullptr;
+  socket_module().ShowMessageBox = nullptr;
   EXPECT_EQ(boxes, std::vector<std::string>{"CSocketUnit.PostSocket: Connection refused."});
 }
 
@@ -582,19 +582,19 @@ TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
   peer.start([&](int fd) {
     // Sent only once the client is connected and has found nothing, so
     // that no pass of the message loop before can take the bytes.
-    loopback::waitFlag(go);
-    loopback::sendAll(fd, QByteArray("~01@PKT 1\r\n"));
+    loopback::wait_flag(go);
+    loopback::send_all(fd, QByteArray("~01@PKT 1\r\n"));
     sent = true;
-    loopback::waitFlag(done);
+    loopback::wait_flag(done);
   });
 
   CSocketUnit socket;
   loopback::EventLog log;
   log.attach(socket);
-  ASSERT_TRUE(connectTo(socket, peer.port()));
+  ASSERT_TRUE(connect_to(socket, peer.port()));
   EXPECT_EQ(socket.ReceiveArrived(), 0);
   go = true;
-  ASSERT_TRUE(loopback::waitFlag(sent));
+  ASSERT_TRUE(loopback::wait_flag(sent));
   int taken = 0;
   for (int i = 0; i < 1000 && taken == 0; ++i) {
     taken = socket.ReceiveArrived();
@@ -602,7 +602,7 @@ TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
   }
   EXPECT_EQ(taken, 11);
   EXPECT_EQ(log.entries(), (Log{"Connect@7", "DataArrival(11)@7"}));
-  pumpUntil([] { return false; }, 50);
+  pump_until([] { return false; }, 50);
   EXPECT_EQ(log.count("DataArrival"), 1);
   QString text;
   EXPECT_EQ(socket.GetData(text), 11);

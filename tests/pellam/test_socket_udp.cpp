@@ -13,7 +13,7 @@
 #include <cstring>
 
 using namespace pellam;
-using loopback::pumpUntil;
+using loopback::pump_until;
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(SocketUdp, DatagramsBothWays) {
 
   socket.SendData("ping");
   EXPECT_EQ(sendEvents, 0);
-  ASSERT_TRUE(pumpUntil([&] { return seen.size() == 1; }));
+  ASSERT_TRUE(pump_until([&] { return seen.size() == 1; }));
   const std::string from = " from 127.0.0.1:" + std::to_string(peer.port()) + " host ''";
   EXPECT_EQ(seen[0], "DataArrival(4) pong none" + from);
 
@@ -117,7 +117,7 @@ TEST(SocketUdp, DatagramsBothWays) {
             "10047|Address family not supported by protocol family.|CSocketUnit.SendBufferedDataUDP");
   socket.SetRemoteHost(socket.RemoteHostIP());
   socket.SendData("again");
-  ASSERT_TRUE(pumpUntil([&] { return seen.size() == 3; }));
+  ASSERT_TRUE(pump_until([&] { return seen.size() == 3; }));
   EXPECT_EQ(seen[1], "DataArrival(11) trun 10040|Message too long.|CSocketUnit.RecvData" + from);
   EXPECT_EQ(seen[2], "DataArrival(4)  10040|Message too long.|CSocketUnit.RecvData" + from);  // dropped
   EXPECT_EQ(socket.BytesReceived(), 0);
@@ -147,7 +147,7 @@ TEST(SocketUdp, WrongStateAndDestinationFailures) {
             "10047|Address family not supported by protocol family.|CSocketUnit.SendBufferedDataUDP");
   // RemoteHost and RemotePort may change while a datagram socket is open.
   socket.SetRemoteHost("127.0.0.1");
-  socket.SetRemotePort(loopback::closedPort());
+  socket.SetRemotePort(loopback::closed_port());
   EXPECT_EQ(loopback::raised([&] { socket.SendData("x"); }), "none");
   EXPECT_EQ(socket.State(), sckOpen);
 }

@@ -54,12 +54,12 @@ TEST(SocketErrors, ErrnoAndResolverCodes) {
       {EHOSTUNREACH, 10065},
       {ENOENT, kUnmappedErrnoBase + ENOENT},
   };
-  for (const auto& c : cases) EXPECT_EQ(wsaFromErrno(c.err), c.code) << c.err;
-  EXPECT_EQ(wsaFromResolver(0), 0);
-  EXPECT_EQ(wsaFromResolver(EAI_NONAME), 11001);
-  EXPECT_EQ(wsaFromResolver(EAI_AGAIN), 11002);
-  EXPECT_EQ(wsaFromResolver(EAI_FAIL), 11003);
-  EXPECT_EQ(wsaFromResolver(EAI_NODATA), 11004);
+  for (const auto& c : cases) EXPECT_EQ(wsa_from_errno(c.err), c.code) << c.err;
+  EXPECT_EQ(wsa_from_resolver(0), 0);
+  EXPECT_EQ(wsa_from_resolver(EAI_NONAME), 11001);
+  EXPECT_EQ(wsa_from_resolver(EAI_AGAIN), 11002);
+  EXPECT_EQ(wsa_from_resolver(EAI_FAIL), 11003);
+  EXPECT_EQ(wsa_from_resolver(EAI_NODATA), 11004);
 }
 
 TEST(SocketValues, BytesOfEachType) {
@@ -81,20 +81,20 @@ TEST(SocketValues, BytesOfEachType) {
   };
   for (const auto& c : cases) {
     QByteArray out;
-    ASSERT_TRUE(variantToBytes(c.value, &out)) << c.value.type();
+    ASSERT_TRUE(variant_to_bytes(c.value, &out)) << c.value.type();
     EXPECT_EQ(out.toHex().toStdString(), c.bytes.toHex().toStdString()) << c.value.type();
-    const Variant back = variantFromBytes(c.value.type(), out);
+    const Variant back = variant_from_bytes(c.value.type(), out);
     EXPECT_TRUE(back == c.value) << c.value.type();
-    const int size = fixedSizeOf(c.value.type());
+    const int size = fixed_size_of(c.value.type());
     if (size > 0) {
       EXPECT_EQ(size, out.size()) << c.value.type();
     }
   }
   QByteArray out;
-  EXPECT_FALSE(variantToBytes(Variant(), &out));
-  EXPECT_FALSE(variantToBytes(Variant::ofType(vbObject), &out));
-  EXPECT_EQ(fixedSizeOf(vbObject), -1);
-  EXPECT_EQ(fixedSizeOf(vbEmpty), -1);
+  EXPECT_FALSE(variant_to_bytes(Variant(), &out));
+  EXPECT_FALSE(variant_to_bytes(Variant::of_type(vbObject), &out));
+  EXPECT_EQ(fixed_size_of(vbObject), -1);
+  EXPECT_EQ(fixed_size_of(vbEmpty), -1);
 }
 
 TEST(SocketValues, NumericArguments) {
@@ -118,9 +118,9 @@ TEST(SocketValues, NumericArguments) {
   };
   for (const auto& c : cases) {
     double number = 0;
-    EXPECT_EQ(c.value.isNumeric(), c.numeric) << c.value.toText().toStdString();
+    EXPECT_EQ(c.value.is_numeric(), c.numeric) << c.value.toText().toStdString();
     if (c.numeric) {
-      ASSERT_TRUE(c.value.toNumber(&number));
+      ASSERT_TRUE(c.value.to_number(&number));
       EXPECT_DOUBLE_EQ(number, c.number);
     }
   }

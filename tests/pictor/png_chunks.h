@@ -15,7 +15,7 @@ struct Chunk {
   bool operator==(const Chunk& o) const { return type == o.type && data == o.data; }
 };
 
-inline std::vector<Chunk> timelessChunks(const std::string& png) {
+inline std::vector<Chunk> timeless_chunks(const std::string& png) {
   std::vector<Chunk> out;
   if (png.size() < 8) return out;
   std::size_t at = 8;

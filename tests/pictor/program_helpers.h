@@ -13,7 +13,7 @@
 namespace pictortest {
 
 // The file fontconfig gives for a font pattern.
-inline QString fontFile(const QString& pattern) {
+inline QString font_file(const QString& pattern) {
   QProcess p;
   p.start("fc-match", {"-f", "%{file}", pattern});
   p.waitForFinished();
@@ -21,10 +21,10 @@ inline QString fontFile(const QString& pattern) {
 }
 
 // The state file's lines without their time stamps (every line has one).
-inline QStringList stateLines(const QString& path) {
+inline QStringList state_lines(const QString& path) {
   QStringList out;
   const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$");
-  for (const QString& line : QString::fromUtf8(testsupport::readFile(path)).split("\r\n", Qt::SkipEmptyParts)) {
+  for (const QString& line : QString::fromUtf8(testsupport::read_file(path)).split("\r\n", Qt::SkipEmptyParts)) {
     const auto m = stamp.match(line);
     EXPECT_TRUE(m.hasMatch()) << line.toStdString();
     out << m.captured(1);

@@ -9,7 +9,7 @@
 
 namespace pictortest {
 
-inline pictor::TextImage randomText(int w, int h, std::mt19937& gen) {
+inline pictor::TextImage random_text(int w, int h, std::mt19937& gen) {
   pictor::TextImage t;
   t.width = w;
   t.height = h;

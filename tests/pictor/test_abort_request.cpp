@@ -23,18 +23,18 @@ TEST(KxPictorAbort, ARequestInAnyCaseStopsTheRun) {
     psdwriter::Document doc;
     doc.width = 32;
     doc.height = 16;
-    doc.resources = {psdwriter::animationResource({{1, 10}, {2, 10}})};
-    doc.layers.push_back(psdwriter::solidLayer("panel", 0, 0, 32, 16, 10, 20, 30));
-    ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(templates + "/shop/a.psd").toStdString()));
-    ASSERT_TRUE(testsupport::writeFile(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = shop\r\n"));
+    doc.resources = {psdwriter::animation_resource({{1, 10}, {2, 10}})};
+    doc.layers.push_back(psdwriter::solid_layer("panel", 0, 0, 32, 16, 10, 20, 30));
+    ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(templates + "/shop/a.psd").toStdString()));
+    ASSERT_TRUE(testsupport::write_file(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = shop\r\n"));
     const std::string options = "/a /f:. /t:" + platform::ShortPath(templates + "/").toStdString();
-    ASSERT_TRUE(testsupport::writeFile(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scrambleBytes(options))));
-    ASSERT_TRUE(testsupport::writeFile(overlay + "/" + request, "ZEB Setup: stop\r\n"));
+    ASSERT_TRUE(testsupport::write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options))));
+    ASSERT_TRUE(testsupport::write_file(overlay + "/" + request, "ZEB Setup: stop\r\n"));
 
-    const auto r = testsupport::runProgram("KX-Pictor", {"/c", "pictor.bin"}, overlay);
+    const auto r = testsupport::run_program("KX-Pictor", {"/c", "pictor.bin"}, overlay);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
-    const QString end = QString::fromUtf8(testsupport::readFile(overlay + "/pictor.end.state"));
+    const QString end = QString::fromUtf8(testsupport::read_file(overlay + "/pictor.end.state"));
     EXPECT_TRUE(end.contains(" ERROR: 4000 Render cancelled by pictor.abort.request\r\n")) << end.toStdString();
     EXPECT_TRUE(end.endsWith(" END\r\n")) << end.toStdString();
     EXPECT_TRUE(QDir(overlay).entryList({"*.png", "*.times"}).isEmpty()) << request;

@@ -48,10 +48,10 @@ TEST(FramePlans, ChangedAreaCoversWhatMovedWhereItWasAndWhereItIs) {
   moved[0].x = 30;
   FramePlan faded = before;
   faded[2].opacity = 100;  // and cut at the canvas's edge
-  EXPECT_TRUE(pictor::changedArea(before, before, whole).empty());
-  EXPECT_EQ(pictor::changedArea(before, moved, whole), (pictor::Area{10, 10, 40, 15}));
-  EXPECT_EQ(pictor::changedArea(before, faded, whole), (pictor::Area{80, 40, 90, 45}));
-  EXPECT_EQ(pictor::changedArea(before, FramePlan(2), whole), whole);
+  EXPECT_TRUE(pictor::changed_area(before, before, whole).empty());
+  EXPECT_EQ(pictor::changed_area(before, moved, whole), (pictor::Area{10, 10, 40, 15}));
+  EXPECT_EQ(pictor::changed_area(before, faded, whole), (pictor::Area{80, 40, 90, 45}));
+  EXPECT_EQ(pictor::changed_area(before, FramePlan(2), whole), whole);
 }
 
 TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
@@ -61,7 +61,7 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
   const pictor::LayerPixels back = pixels(w, h, gen);
   const pictor::LayerPixels box = pixels(12, 9, gen);
   const pictor::LayerPixels wide = pixels(90, 6, gen);
-  const pictor::TextImage label = pictortest::randomText(14, 7, gen);
+  const pictor::TextImage label = pictortest::random_text(14, 7, gen);
   // Frames as templates make them: a still background, a box that moves
   // (also off the canvas), a fading strip, text that moves under and over
   // the box, still text the box passes, layers that come and go, a frame
@@ -87,18 +87,18 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
   for (std::size_t i = 0; i < shuffled.size(); ++i) shuffled[i] = i;
   std::shuffle(shuffled.begin(), shuffled.end(), gen);
   for (const bool inOrder : {true, false}) {
-    Magick::Image kept = pictor::makeCanvas(w, h);
-    Magick::Image written = pictor::makeCanvas(w, h);
+    Magick::Image kept = pictor::make_canvas(w, h);
+    Magick::Image written = pictor::make_canvas(w, h);
     FramePlan shown(6);
     for (std::size_t k = 0; k < frames.size(); ++k) {
       const FramePlan& plan = frames[inOrder ? k : shuffled[k]];
       pictor::drawFrame(kept, plan, &shown);
       pictor::drawFrame(written, plan, &shown);
       shown = plan;
-      Magick::Image fresh = pictor::makeCanvas(w, h);
+      Magick::Image fresh = pictor::make_canvas(w, h);
       pictor::drawFrame(fresh, plan, nullptr);
       ASSERT_EQ(samples(kept), samples(fresh)) << inOrder << " frame " << k;
-      ASSERT_EQ(pngtest::timelessChunks(pictor::encodePng32(written)), pngtest::timelessChunks(pictor::encodePng32(fresh)))
+      ASSERT_EQ(pngtest::timeless_chunks(pictor::encode_png32(written)), pngtest::timeless_chunks(pictor::encode_png32(fresh)))
           << inOrder << " frame " << k;
     }
   }
@@ -106,14 +106,14 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
 
 TEST(FramePlans, TheTimeChunkIsWrittenWhereAndAsTheLibraryWritesIt) {
   Magick::InitializeMagick(nullptr);
-  Magick::Image canvas = pictor::makeCanvas(30, 20);
-  pictor::clearCanvas(canvas, {2, 2, 9, 9});  // a changed image gets a time chunk
+  Magick::Image canvas = pictor::make_canvas(30, 20);
+  pictor::clear_canvas(canvas, {2, 2, 9, 9});  // a changed image gets a time chunk
   Magick::Image copy = canvas;
   copy.modifyImage();
-  const std::string library = pictor::encodePng32(canvas);
-  const std::string untimed = pictor::encodePng32WithoutTime(copy);
-  std::vector<pngtest::Chunk> chunks = pngtest::timelessChunks(library);
-  EXPECT_TRUE(pngtest::timelessChunks(untimed) == chunks);
+  const std::string library = pictor::encode_png32(canvas);
+  const std::string untimed = pictor::encode_png32_without_time(copy);
+  std::vector<pngtest::Chunk> chunks = pngtest::timeless_chunks(library);
+  EXPECT_TRUE(pngtest::timeless_chunks(untimed) == chunks);
   EXPECT_EQ(untimed.find("tIME"), std::string::npos);
   // The library's time, written again by us: the same file but for the
   // "date:" texts, which hold the time of writing too.
@@ -127,11 +127,11 @@ TEST(FramePlans, TheTimeChunkIsWrittenWhereAndAsTheLibraryWritesIt) {
   utc.tm_hour = byte(4);
   utc.tm_min = byte(5);
   utc.tm_sec = byte(6);
-  const std::string ours = pictor::withTimeChunk(untimed, timegm(&utc));
+  const std::string ours = pictor::with_time_chunk(untimed, timegm(&utc));
   auto withoutDates = [](const std::string& png) {
     std::string out = png.substr(0, png.find("tEXtdate:") - 4);
     return out;
   };
   EXPECT_EQ(withoutDates(ours), withoutDates(library));
-  EXPECT_EQ(pictor::withTimeChunk("not a png", 0), "not a png");
+  EXPECT_EQ(pictor::with_time_chunk("not a png", 0), "not a png");
 }

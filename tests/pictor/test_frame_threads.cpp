@@ -17,9 +17,9 @@
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
-using testsupport::readFile;
-using testsupport::writeFile;
-using pictortest::fontFile;
+using testsupport::read_file;
+using testsupport::write_file;
+using pictortest::font_file;
 
 namespace {
 
@@ -27,8 +27,8 @@ constexpr int kFrames = 10;
 
 // A pixel layer whose channels are patterns of their own (so that each
 // place on the canvas shows which layer lies there), transparency varied.
-psdwriter::Layer patternLayer(const std::string& name, int left, int top, int w, int h, int seed) {
-  psdwriter::Layer layer = psdwriter::solidLayer(name, left, top, w, h, 0, 0, 0);
+psdwriter::Layer pattern_layer(const std::string& name, int left, int top, int w, int h, int seed) {
+  psdwriter::Layer layer = psdwriter::solid_layer(name, left, top, w, h, 0, 0, 0);
   for (std::size_t c = 0; c < layer.channels.size(); ++c) {
     auto& ch = layer.channels[c];
     ch.compression = static_cast<std::uint16_t>((seed + c) % 3 + 1);
@@ -58,35 +58,35 @@ void animate(psdwriter::Layer& layer, int dx, int dy, const std::vector<double>&
     s.enabled = std::find(hidden.begin(), hidden.end(), step) == hidden.end();
     states.push_back(s);
   }
-  layer.blocks.push_back(psdwriter::frameStateBlock(states));
+  layer.blocks.push_back(psdwriter::frame_state_block(states));
 }
 
-psdwriter::Document pixelTemplate() {
+psdwriter::Document pixel_template() {
   psdwriter::Document doc;
   doc.width = 96;
   doc.height = 54;
   std::vector<psdwriter::FrameEntry> frames;
   for (int f = 0; f < kFrames; ++f) frames.push_back({f + 1, 5});
-  doc.resources = {psdwriter::animationResource(frames)};
-  psdwriter::Layer back = patternLayer("back", 0, 0, 96, 54, 1);
+  doc.resources = {psdwriter::animation_resource(frames)};
+  psdwriter::Layer back = pattern_layer("back", 0, 0, 96, 54, 1);
   animate(back, 0, 0, {});
-  psdwriter::Layer box = patternLayer("box", -10, 4, 16, 12, 2);
+  psdwriter::Layer box = pattern_layer("box", -10, 4, 16, 12, 2);
   animate(box, 9, 2, {});
-  psdwriter::Layer fade = patternLayer("fade", 30, 30, 40, 10, 3);
+  psdwriter::Layer fade = pattern_layer("fade", 30, 30, 40, 10, 3);
   animate(fade, 0, 0, {100, 90, 75, 50, 30, 10, 0});
-  psdwriter::Layer blink = patternLayer("blink", 60, 2, 20, 20, 4);
+  psdwriter::Layer blink = pattern_layer("blink", 60, 2, 20, 20, 4);
   animate(blink, -1, 1, {}, {2, 5});
-  psdwriter::Layer still = patternLayer("still", 80, 40, 10, 10, 5);
+  psdwriter::Layer still = pattern_layer("still", 80, 40, 10, 10, 5);
   doc.layers = {back, box, fade, blink, still};
   return doc;
 }
 
 // The same with type layers: one filled from a field, one moving over the
 // box's way, one drawn from its stored pixels.
-psdwriter::Document textTemplate() {
-  psdwriter::Document doc = pixelTemplate();
+psdwriter::Document text_template() {
+  psdwriter::Document doc = pixel_template();
   auto type = [](const std::string& name, const std::u16string& text, int left, int top) {
-    psdwriter::Layer layer = psdwriter::solidLayer(name, left, top, 40, 16, 0, 0, 255);
+    psdwriter::Layer layer = psdwriter::solid_layer(name, left, top, 40, 16, 0, 0, 255);
     psdwriter::TypeLayer layout;
     layout.text = text;
     layout.fonts = {u"DejaVuSans"};
@@ -95,7 +95,7 @@ psdwriter::Document textTemplate() {
     layout.transform[4] = left;
     layout.transform[5] = top;
     layout.box = std::vector<double>{0, 0, 39, 15};
-    layer.blocks.push_back(psdwriter::typeLayerBlock(layout));
+    layer.blocks.push_back(psdwriter::type_layer_block(layout));
     return layer;
   };
   psdwriter::Layer title = type("title", u"{TITLE}", 4, 34);
@@ -123,28 +123,28 @@ class KxPictorThreads : public ::testing::Test {
     templates = dir.filePath("templates");
     system = dir.filePath("sys");
     for (const QString& d : {overlay, templates + "/t", system}) ASSERT_TRUE(QDir().mkpath(d));
-    const QString dejavu = fontFile("DejaVu Sans");
+    const QString dejavu = font_file("DejaVu Sans");
     ASSERT_TRUE(dejavu.endsWith("DejaVuSans.ttf")) << dejavu.toStdString();
-    ASSERT_TRUE(writeFile(system + "/fonts-dic.ini", "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
+    ASSERT_TRUE(write_file(system + "/fonts-dic.ini", "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
     const QString options = "/a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:" + platform::ShortPath(system + "/");
-    ASSERT_TRUE(writeFile(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scrambleBytes(options.toStdString()))));
-    ASSERT_TRUE(writeFile(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = t\r\nTITLE = Evening\r\n"));
+    ASSERT_TRUE(write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString()))));
+    ASSERT_TRUE(write_file(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = t\r\nTITLE = Evening\r\n"));
   }
   void TearDown() override { qunsetenv("KX_THREADS"); }
 
   Rendered render(const psdwriter::Document& doc, const char* threads, int frames = kFrames) {
-    EXPECT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(templates + "/t/anim.psd").toStdString()));
+    EXPECT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(templates + "/t/anim.psd").toStdString()));
     for (const QString& f : QDir(overlay).entryList({"*.png"})) QFile::remove(overlay + "/" + f);
     qputenv("KX_THREADS", threads);
-    const auto r = testsupport::runProgram("KX-Pictor", {"/c", "pictor.bin"}, overlay);
+    const auto r = testsupport::run_program("KX-Pictor", {"/c", "pictor.bin"}, overlay);
     EXPECT_EQ(r.exitCode, 0) << threads;
     Rendered out;
     out.console = r.out;
-    out.state = pictortest::stateLines(overlay + "/pictor.end.state");
+    out.state = pictortest::state_lines(overlay + "/pictor.end.state");
     for (int f = 0; f < frames; ++f) {
       const QString path = overlay + QString("/anim.%1.png").arg(f, 4, 10, QChar('0'));
-      out.frames.push_back(pngtest::timelessChunks(readFile(path).toStdString()));
-      out.chunkTypes.push_back(pngtest::chunkTypes(readFile(path).toStdString()));
+      out.frames.push_back(pngtest::timeless_chunks(read_file(path).toStdString()));
+      out.chunkTypes.push_back(pngtest::chunkTypes(read_file(path).toStdString()));
       const QImage image = QImage(path).convertToFormat(QImage::Format_RGBA8888);
       QCryptographicHash digest(QCryptographicHash::Md5);
       for (int y = 0; y < image.height(); ++y) {
@@ -155,7 +155,7 @@ class KxPictorThreads : public ::testing::Test {
     return out;
   }
 
-  void expectSame(const Rendered& one, const Rendered& many) {
+  void expect_same(const Rendered& one, const Rendered& many) {
     EXPECT_EQ(one.console, many.console);
     EXPECT_EQ(one.state, many.state);
     ASSERT_EQ(one.frames.size(), many.frames.size());
@@ -173,9 +173,9 @@ class KxPictorThreads : public ::testing::Test {
 }  // namespace
 
 TEST_F(KxPictorThreads, PixelFramesAreTheSameOnOneThreadAndOnMany) {
-  const Rendered one = render(pixelTemplate(), "1");
-  const Rendered many = render(pixelTemplate(), "8");
-  expectSame(one, many);
+  const Rendered one = render(pixel_template(), "1");
+  const Rendered many = render(pixel_template(), "8");
+  expect_same(one, many);
   // The pixels the frames held when each was composited whole on one
   // canvas and written before the next was begun.
   const QStringList before = {"0f4ede080491", "9d15e41ce38b", "8fa2e6881471", "1662db8fdfd0", "0bd873bea331",
@@ -192,8 +192,8 @@ TEST_F(KxPictorThreads, PixelFramesAreTheSameOnOneThreadAndOnMany) {
 }
 
 TEST_F(KxPictorThreads, TextFramesAreTheSameOnOneThreadAndOnMany) {
-  const Rendered one = render(textTemplate(), "1");
-  for (const char* threads : {"3", "8"}) expectSame(one, render(textTemplate(), threads));
+  const Rendered one = render(text_template(), "1");
+  for (const char* threads : {"3", "8"}) expect_same(one, render(text_template(), threads));
 }
 
 TEST_F(KxPictorThreads, TheTimeChunkIsInEveryFrameButAFirstOneWithNothingDrawn) {
@@ -202,14 +202,14 @@ TEST_F(KxPictorThreads, TheTimeChunkIsInEveryFrameButAFirstOneWithNothingDrawn) 
   psdwriter::Document doc;
   doc.width = 32;
   doc.height = 16;
-  doc.resources = {psdwriter::animationResource({{1, 5}, {2, 5}, {3, 5}})};
-  psdwriter::Layer late = patternLayer("late", 2, 2, 8, 8, 1);
+  doc.resources = {psdwriter::animation_resource({{1, 5}, {2, 5}, {3, 5}})};
+  psdwriter::Layer late = pattern_layer("late", 2, 2, 8, 8, 1);
   std::vector<psdwriter::LayerState> states(3);
   for (int f = 0; f < 3; ++f) {
     states[static_cast<std::size_t>(f)].frames = {f + 1};
     states[static_cast<std::size_t>(f)].enabled = f == 2;
   }
-  late.blocks.push_back(psdwriter::frameStateBlock(states));
+  late.blocks.push_back(psdwriter::frame_state_block(states));
   doc.layers = {late};
   const std::string plain = "IHDR gAMA cHRM bKGD IDAT tEXt tEXt IEND";
   const std::string timed = "IHDR gAMA cHRM bKGD tIME IDAT tEXt tEXt IEND";

@@ -47,7 +47,7 @@ TEST(Options, SplitsItemsAtBlanksOutsideQuotes) {
       {"", {""}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pictor::splitOptionItems(c.text), c.items) << c.text.toStdString();
+    EXPECT_EQ(pictor::split_option_items(c.text), c.items) << c.text.toStdString();
   }
 }
 
@@ -56,10 +56,10 @@ class OptionText : public ::testing::Test {
   // Reads the options from a command file that holds `text` in UTF-8, scrambled.
   int read(const QString& text, pictor::GeneratorOptions& options, std::string& console) {
     const QString file = dir.filePath("pictor.bin");
-    const std::string line = entangle::scrambleBytes(text.toUtf8().toStdString());
-    EXPECT_TRUE(testsupport::writeFile(file, QByteArray::fromStdString(line)));
+    const std::string line = entangle::scramble_bytes(text.toUtf8().toStdString());
+    EXPECT_TRUE(testsupport::write_file(file, QByteArray::fromStdString(line)));
     std::ostringstream out;
-    const int rc = pictor::readGeneratorOptions({"/c", file.toStdString()}, options, out);
+    const int rc = pictor::read_generator_options({"/c", file.toStdString()}, options, out);
     console = out.str();
     return rc;
   }
@@ -126,10 +126,10 @@ TEST(OptionFailures, EndWithExitCode22) {
   const QString damaged = dir.filePath("damaged.bin");
   const QString empty = dir.filePath("empty.bin");
   QByteArray line = EntangleText("/a").toLatin1();
-  ASSERT_TRUE(testsupport::writeFile(good, line));
+  ASSERT_TRUE(testsupport::write_file(good, line));
   line[line.size() - 1] = line.back() == 'G' ? 'H' : 'G';
-  ASSERT_TRUE(testsupport::writeFile(damaged, line));
-  ASSERT_TRUE(testsupport::writeFile(empty, EntangleText("").toLatin1()));
+  ASSERT_TRUE(testsupport::write_file(damaged, line));
+  ASSERT_TRUE(testsupport::write_file(empty, EntangleText("").toLatin1()));
 
   const std::string noParameter = "No command line parameter... Won't work.\n";
   const std::string parseError = "An Error occurred during parsing command line options... Won't work.\n";
@@ -149,11 +149,11 @@ TEST(OptionFailures, EndWithExitCode22) {
   for (const Case& c : cases) {
     pictor::GeneratorOptions o;
     std::ostringstream out;
-    EXPECT_EQ(pictor::readGeneratorOptions(c.args, o, out), pictor::kExitOptionsFailed);
+    EXPECT_EQ(pictor::read_generator_options(c.args, o, out), pictor::kExitOptionsFailed);
     EXPECT_EQ(out.str(), c.console);
   }
   pictor::GeneratorOptions o;
   std::ostringstream out;
-  EXPECT_EQ(pictor::readGeneratorOptions({"/c" + good.toStdString()}, o, out), 0);
+  EXPECT_EQ(pictor::read_generator_options({"/c" + good.toStdString()}, o, out), 0);
   EXPECT_TRUE(o.automatic);
 }

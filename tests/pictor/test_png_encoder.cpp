@@ -59,35 +59,35 @@ TEST(PngEncoder, WritesTheLibrarysBytesForEveryKindOfCanvas) {
       {"a clear frame", 320, 200, [](Magick::Image&) {}},
       {"layers over a cleared area", 640, 360,
        [&](Magick::Image& c) {
-         pictor::clearCanvas(c, pictor::Area{10, 10, 600, 300});
-         pictor::compositeOver(c, layer(300, 200, gen), 20, 30, 255, pictor::Area{0, 0, 640, 360});
-         pictor::compositeOver(c, layer(500, 120, gen), 100, 200, 128, pictor::Area{0, 0, 640, 360});
+         pictor::clear_canvas(c, pictor::Area{10, 10, 600, 300});
+         pictor::composite_over(c, layer(300, 200, gen), 20, 30, 255, pictor::Area{0, 0, 640, 360});
+         pictor::composite_over(c, layer(500, 120, gen), 100, 200, 128, pictor::Area{0, 0, 640, 360});
        }},
       {"text over a layer", 400, 300,
        [&](Magick::Image& c) {
-         pictor::compositeOver(c, layer(400, 300, gen), 0, 0, 255, pictor::Area{0, 0, 400, 300});
-         pictor::compositeText(c, pictortest::randomText(200, 80, gen), 50, 60);
+         pictor::composite_over(c, layer(400, 300, gen), 0, 0, 255, pictor::Area{0, 0, 400, 300});
+         pictor::composite_text(c, pictortest::random_text(200, 80, gen), 50, 60);
        }},
       {"16-bit noise", 257, 131, [&](Magick::Image& c) { noise(c, gen); }},
       {"one column", 1, 6000, [&](Magick::Image& c) { noise(c, gen); }},
       {"one row", 6000, 1, [&](Magick::Image& c) { noise(c, gen); }},
       {"a large frame", 1920, 1080,
        [&](Magick::Image& c) {
-         pictor::compositeOver(c, layer(1500, 900, gen), 200, 100, 200, pictor::Area{0, 0, 1920, 1080});
+         pictor::composite_over(c, layer(1500, 900, gen), 200, 100, 200, pictor::Area{0, 0, 1920, 1080});
        }},
   };
   for (const auto& c : cases) {
-    Magick::Image canvas = pictor::makeCanvas(c.width, c.height);
+    Magick::Image canvas = pictor::make_canvas(c.width, c.height);
     c.draw(canvas);
     Magick::Image copy = canvas;
     copy.modifyImage();
-    const std::optional<std::string> ours = pictor::encodeCanvasPng32(copy);
+    const std::optional<std::string> ours = pictor::encode_canvas_png32(copy);
     ASSERT_TRUE(ours.has_value()) << c.name;
-    const std::string library = pictor::encodePng32WithoutTime(canvas);
+    const std::string library = pictor::encode_png32_without_time(canvas);
     EXPECT_EQ(pngtest::chunkTypes(*ours), pngtest::chunkTypes(library)) << c.name;
     EXPECT_TRUE(*ours == library) << c.name;
   }
-  EXPECT_TRUE(pictor::canvasEncoderAgrees());
+  EXPECT_TRUE(pictor::canvas_encoder_agrees());
 }
 
 TEST(PngEncoder, LeavesToTheLibraryWhatOnlyItWrites) {
@@ -104,9 +104,9 @@ TEST(PngEncoder, LeavesToTheLibraryWhatOnlyItWrites) {
       {"another background", 200, 100, [](Magick::Image& c) { c.backgroundColor(Magick::Color("black")); }},
   };
   for (const auto& c : cases) {
-    Magick::Image canvas = pictor::makeCanvas(c.width, c.height);
+    Magick::Image canvas = pictor::make_canvas(c.width, c.height);
     c.change(canvas);
-    EXPECT_FALSE(pictor::encodeCanvasPng32(canvas).has_value()) << c.name;
+    EXPECT_FALSE(pictor::encode_canvas_png32(canvas).has_value()) << c.name;
   }
 }
 

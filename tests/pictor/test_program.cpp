@@ -14,17 +14,17 @@
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::entries;
-using testsupport::readFile;
-using testsupport::runProgram;
-using pictortest::stateLines;
+using testsupport::read_file;
+using testsupport::run_program;
+using pictortest::state_lines;
 
 namespace {
 
 const char kParseError[] = "An Error occurred during parsing command line options... Won't work.\n";
 
 // Bit depth and colour type of a PNG file (IHDR).
-std::pair<int, int> pngFormat(const QString& path) {
-  const QByteArray b = readFile(path);
+std::pair<int, int> png_format(const QString& path) {
+  const QByteArray b = read_file(path);
   if (b.size() < 26) return {-1, -1};
   return {static_cast<unsigned char>(b[24]), static_cast<unsigned char>(b[25])};
 }
@@ -38,25 +38,25 @@ class KxPictorProgram : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(overlay));
     ASSERT_TRUE(QDir().mkpath(templates));
   }
-  void writeCommandFile(const QString& text, const QString& name = "pictor.bin") {
-    const std::string line = entangle::scrambleBytes(text.toUtf8().toStdString());
-    ASSERT_TRUE(testsupport::writeFile(QDir(overlay).filePath(name), QByteArray::fromStdString(line)));
+  void write_command_file(const QString& text, const QString& name = "pictor.bin") {
+    const std::string line = entangle::scramble_bytes(text.toUtf8().toStdString());
+    ASSERT_TRUE(testsupport::write_file(QDir(overlay).filePath(name), QByteArray::fromStdString(line)));
   }
   // The usual options: automatic, this overlay, the template root through
   // its blank-free alias (option values cannot hold blanks).
-  void writeRenderOptions() { writeCommandFile("/a /f:. /t:" + platform::ShortPath(templates + "/")); }
-  void writeDescriptor(const QString& lines) {
-    ASSERT_TRUE(testsupport::writeFile(QDir(overlay).filePath("tv_descr.ini"),
+  void write_render_options() { write_command_file("/a /f:. /t:" + platform::ShortPath(templates + "/")); }
+  void write_descriptor(const QString& lines) {
+    ASSERT_TRUE(testsupport::write_file(QDir(overlay).filePath("tv_descr.ini"),
                                        (";Product description for Tavrin - this file was generated automatically\r\n[DATA]\r\n" + lines)
                                            .toUtf8()));
   }
-  void writeTemplate(const QString& folder, const QString& file, const psdwriter::Document& doc) {
+  void write_template(const QString& folder, const QString& file, const psdwriter::Document& doc) {
     const QString path = QDir(templates).filePath(folder);
     ASSERT_TRUE(QDir().mkpath(path));
-    ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(QDir(path).filePath(file)).toStdString()));
+    ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(QDir(path).filePath(file)).toStdString()));
   }
   testsupport::RunResult run(const QStringList& args = {"/c", "pictor.bin"}) {
-    return runProgram("KX-Pictor", args, overlay);
+    return run_program("KX-Pictor", args, overlay);
   }
   QString at(const QString& name) const { return QDir(overlay).filePath(name); }
 
@@ -83,23 +83,23 @@ TEST_F(KxPictorProgram, WithoutArgumentsExits22) {
 }
 
 TEST_F(KxPictorProgram, DamagedOrMissingCommandFileExits22) {
-  writeCommandFile("/a /f:.");
-  QByteArray line = readFile(at("pictor.bin"));
+  write_command_file("/a /f:.");
+  QByteArray line = read_file(at("pictor.bin"));
   line[line.size() - 1] = line.back() == 'G' ? 'H' : 'G';
-  ASSERT_TRUE(testsupport::writeFile(at("damaged.bin"), line));
-  ASSERT_TRUE(testsupport::writeFile(at("pictor.end.state"), "earlier\r\n"));
+  ASSERT_TRUE(testsupport::write_file(at("damaged.bin"), line));
+  ASSERT_TRUE(testsupport::write_file(at("pictor.end.state"), "earlier\r\n"));
   for (const QStringList& args : {QStringList{"/c", "damaged.bin"}, QStringList{"/c", "missing.bin"}, QStringList{"/c"}}) {
     const auto r = run(args);
     EXPECT_EQ(r.exitCode, 22) << args.join(' ').toStdString();
     EXPECT_EQ(r.out, kParseError);
   }
   // no run took place: an earlier end state stays as it was
-  EXPECT_EQ(readFile(at("pictor.end.state")), "earlier\r\n");
+  EXPECT_EQ(read_file(at("pictor.end.state")), "earlier\r\n");
 }
 
 TEST_F(KxPictorProgram, EchoesOptionsAndEndsWith64WithoutADescriptor) {
-  writeCommandFile("/a /m /f:. /t:/tpl/ /o:/root/", "Pictor.BIN");
-  ASSERT_TRUE(testsupport::writeFile(at("pictor.037.state"), "old"));
+  write_command_file("/a /m /f:. /t:/tpl/ /o:/root/", "Pictor.BIN");
+  ASSERT_TRUE(testsupport::write_file(at("pictor.037.state"), "old"));
   const auto r = run();
   EXPECT_EQ(r.exitCode, 64);
   EXPECT_EQ(r.out,
@@ -111,29 +111,29 @@ TEST_F(KxPictorProgram, EchoesOptionsAndEndsWith64WithoutADescriptor) {
             "System font dictionary path: /root/\n"
             "./tv_descr.ini was not found\n");
   EXPECT_EQ(entries(overlay), (QStringList{"Pictor.BIN", "pictor.end.state"}));
-  const QString program = QDir(testsupport::binDir()).filePath("KX-Pictor");
-  EXPECT_EQ(stateLines(at("pictor.end.state")), (QStringList{"START: " + program, "END"}));
+  const QString program = QDir(testsupport::bin_dir()).filePath("KX-Pictor");
+  EXPECT_EQ(state_lines(at("pictor.end.state")), (QStringList{"START: " + program, "END"}));
 }
 
 TEST_F(KxPictorProgram, DefaultsAndDescriptorWithoutTemplate) {
-  writeCommandFile("/a /f:");
-  writeDescriptor("TemplateTID = x\r\nNAME = y\r\n");
+  write_command_file("/a /f:");
+  write_descriptor("TemplateTID = x\r\nNAME = y\r\n");
   const auto r = run({"/cpictor.bin"});
   EXPECT_EQ(r.exitCode, 64);
-  EXPECT_TRUE(r.out.contains("System font dictionary path: " + QFile::encodeName(testsupport::binDir()) + "/\n"));
+  EXPECT_TRUE(r.out.contains("System font dictionary path: " + QFile::encodeName(testsupport::bin_dir()) + "/\n"));
   EXPECT_TRUE(r.out.endsWith("No information about template in tv-descr.ini. Aborting\n"));
-  EXPECT_EQ(stateLines(at("pictor.end.state")).size(), 2);
+  EXPECT_EQ(state_lines(at("pictor.end.state")).size(), 2);
 }
 
 TEST_F(KxPictorProgram, TemplateOutsideTheRootIsRefused) {
-  writeRenderOptions();
-  writeTemplate("good", "t.psd", canvas());
+  write_render_options();
+  write_template("good", "t.psd", canvas());
   for (const QString& value : {QString("../overlay"), QString("good/../../overlay"), QString("/etc"), QString("..\\x")}) {
-    writeDescriptor("Template = " + value + "\r\n");
+    write_descriptor("Template = " + value + "\r\n");
     const auto r = run();
     EXPECT_EQ(r.exitCode, 64) << value.toStdString();
     EXPECT_TRUE(r.out.contains("lies outside the template root. Aborting")) << value.toStdString();
-    const QStringList lines = stateLines(at("pictor.end.state"));
+    const QStringList lines = state_lines(at("pictor.end.state"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].startsWith("ERROR: 64 Template ")) << lines[1].toStdString();
     EXPECT_FALSE(entries(overlay).contains("overlay.times"));
@@ -142,19 +142,19 @@ TEST_F(KxPictorProgram, TemplateOutsideTheRootIsRefused) {
 
 TEST_F(KxPictorProgram, StillTemplate) {
   psdwriter::Document doc = canvas(1920, 1080);
-  doc.layers.push_back(psdwriter::solidLayer("back", 0, 0, 4, 4, 255, 0, 0));
-  psdwriter::Layer half = psdwriter::solidLayer("half", 10, 10, 2, 1, 0, 0, 255);
+  doc.layers.push_back(psdwriter::solid_layer("back", 0, 0, 4, 4, 255, 0, 0));
+  psdwriter::Layer half = psdwriter::solid_layer("half", 10, 10, 2, 1, 0, 0, 255);
   half.opacity = 128;
   half.channels[0].samples = {255, 1};  // transparency: full, almost none
   doc.layers.push_back(half);
-  doc.layers.push_back(psdwriter::solidLayer("hidden {SHOW=}", 20, 20, 2, 2, 0, 255, 0));
-  writeTemplate("label set", "label.psd", doc);
-  writeRenderOptions();
-  writeDescriptor("Template = LABEL SET\r\nSHOW =\r\n");
+  doc.layers.push_back(psdwriter::solid_layer("hidden {SHOW=}", 20, 20, 2, 2, 0, 255, 0));
+  write_template("label set", "label.psd", doc);
+  write_render_options();
+  write_descriptor("Template = LABEL SET\r\nSHOW =\r\n");
   const auto r = run();
   ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-  EXPECT_EQ(readFile(at("label.times")), "1920 1080\r\n0\r\n");
-  EXPECT_EQ(pngFormat(at("label.0000.png")), std::make_pair(8, 6));
+  EXPECT_EQ(read_file(at("label.times")), "1920 1080\r\n0\r\n");
+  EXPECT_EQ(png_format(at("label.0000.png")), std::make_pair(8, 6));
   const QImage frame(at("label.0000.png"));
   ASSERT_EQ(frame.size(), QSize(1920, 1080));
   EXPECT_EQ(frame.pixelColor(1, 1), QColor(255, 0, 0, 255));
@@ -164,8 +164,8 @@ TEST_F(KxPictorProgram, StillTemplate) {
   EXPECT_EQ(frame.pixelColor(21, 21).alpha(), 0);    // hidden: SHOW is empty
   EXPECT_EQ(frame.pixelColor(100, 100).alpha(), 0);
   EXPECT_TRUE(r.out.contains("Layer #0 - copied.\nLayer #1 - copied.\nLayer #2"));
-  const QStringList lines = stateLines(at("pictor.end.state"));
-  EXPECT_EQ(lines.first(), "START: " + QDir(testsupport::binDir()).filePath("KX-Pictor"));
+  const QStringList lines = state_lines(at("pictor.end.state"));
+  EXPECT_EQ(lines.first(), "START: " + QDir(testsupport::bin_dir()).filePath("KX-Pictor"));
   EXPECT_TRUE(lines[1].startsWith("TEMPL: ") && lines[1].endsWith("label set")) << lines[1].toStdString();
   EXPECT_EQ(lines[2], "FILE: label.psd");
   EXPECT_EQ(lines.last(), "END");
@@ -174,8 +174,8 @@ TEST_F(KxPictorProgram, StillTemplate) {
 
 TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
   psdwriter::Document doc = canvas(64, 32);
-  doc.resources = {psdwriter::animationResource({{11, 10}, {12, 10}, {13, 50}})};
-  psdwriter::Layer box = psdwriter::solidLayer("box", 0, 0, 4, 4, 0, 255, 0);
+  doc.resources = {psdwriter::animation_resource({{11, 10}, {12, 10}, {13, 50}})};
+  psdwriter::Layer box = psdwriter::solid_layer("box", 0, 0, 4, 4, 0, 255, 0);
   psdwriter::LayerState first, moved, gone;
   first.frames = {11};
   moved.frames = {12};
@@ -183,21 +183,21 @@ TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
   moved.opacityPercent = 50;
   gone.frames = {13};
   gone.enabled = false;
-  box.blocks.push_back(psdwriter::frameStateBlock({first, moved, gone}));
+  box.blocks.push_back(psdwriter::frame_state_block({first, moved, gone}));
   doc.layers = {box};
-  writeTemplate("anim", "a.b.psd", doc);
-  writeRenderOptions();
-  writeDescriptor("Template = anim\r\n");
+  write_template("anim", "a.b.psd", doc);
+  write_render_options();
+  write_descriptor("Template = anim\r\n");
   const auto r = run();
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(readFile(at("a.b.times")), "0064 0032\r\n100\r\n100\r\n500\r\n");
+  EXPECT_EQ(read_file(at("a.b.times")), "0064 0032\r\n100\r\n100\r\n500\r\n");
   const QImage f0(at("a.b.0000.png")), f1(at("a.b.0001.png")), f2(at("a.b.0002.png"));
   EXPECT_EQ(f0.pixelColor(1, 1), QColor(0, 255, 0, 255));
   EXPECT_EQ(f0.pixelColor(11, 1).alpha(), 0);
   EXPECT_EQ(f1.pixelColor(1, 1).alpha(), 0);
   EXPECT_NEAR(f1.pixelColor(11, 1).alpha(), 128, 1);
   // every layer hidden: a fully transparent 8-bit RGBA frame
-  EXPECT_EQ(pngFormat(at("a.b.0002.png")), std::make_pair(8, 6));
+  EXPECT_EQ(png_format(at("a.b.0002.png")), std::make_pair(8, 6));
   ASSERT_EQ(f2.size(), QSize(64, 32));
   for (int y = 0; y < 32; y += 3) {
     for (int x = 0; x < 64; x += 3) ASSERT_EQ(f2.pixelColor(x, y).alpha(), 0);
@@ -216,7 +216,7 @@ TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
   auto green = [](int x, int y) { return (y * 30 + x * 3) % 256; };
   auto blue = [](int x, int y) { return (x + y) * 10 % 256; };
   auto alpha = [](int x, int y) { return (x + y) % 3 == 0 ? 128 : 255; };
-  psdwriter::Layer big = psdwriter::solidLayer("big", kLeft, kTop, kW, kH, 0, 0, 0);
+  psdwriter::Layer big = psdwriter::solid_layer("big", kLeft, kTop, kW, kH, 0, 0, 0);
   for (auto& ch : big.channels) {
     ch.compression = 3;
     ch.samples.assign(2u * kW * kH, 0);
@@ -234,16 +234,16 @@ TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
     psdwriter::Document doc = canvas(8, 6);
     doc.depth = 16;
     if (inLr16) {
-      doc.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({big}, -1, 16)});
+      doc.globalBlocks.push_back({"Lr16", psdwriter::write_layer_list({big}, -1, 16)});
     } else {
       doc.layers = {big};
     }
-    writeTemplate("deep", "deep.psd", doc);
-    writeRenderOptions();
-    writeDescriptor("Template = deep\r\n");
+    write_template("deep", "deep.psd", doc);
+    write_render_options();
+    write_descriptor("Template = deep\r\n");
     const auto r = run();
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-    const QStringList lines = stateLines(at("pictor.end.state"));
+    const QStringList lines = state_lines(at("pictor.end.state"));
     EXPECT_FALSE(lines.join('\n').contains("ERROR")) << lines.join('\n').toStdString();
     const QImage frame(at("deep.0000.png"));
     ASSERT_EQ(frame.size(), QSize(8, 6));
@@ -263,18 +263,18 @@ TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
 TEST_F(KxPictorProgram, ThirtyTwoBitLayersAreLeftOutWithAWarning) {
   psdwriter::Document doc = canvas(4, 2);
   doc.depth = 32;
-  psdwriter::Layer layer = psdwriter::solidLayer("deep", 0, 0, 4, 2, 0, 0, 0);
+  psdwriter::Layer layer = psdwriter::solid_layer("deep", 0, 0, 4, 2, 0, 0, 0);
   for (auto& ch : layer.channels) {
     ch.compression = 0;
     ch.samples.assign(4u * 4 * 2, 0x3F);  // 32-bit floats near 0.75
   }
   doc.layers = {layer};
-  writeTemplate("float", "float.psd", doc);
-  writeRenderOptions();
-  writeDescriptor("Template = float\r\n");
+  write_template("float", "float.psd", doc);
+  write_render_options();
+  write_descriptor("Template = float\r\n");
   const auto r = run();
   ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-  const QString state = stateLines(at("pictor.end.state")).join('\n');
+  const QString state = state_lines(at("pictor.end.state")).join('\n');
   EXPECT_TRUE(state.contains("WARNING: 1:  layer 'deeps' failed: layers of 32-bit documents are not drawn"))
       << state.toStdString();
   EXPECT_FALSE(state.contains("ERROR")) << state.toStdString();
@@ -285,13 +285,13 @@ TEST_F(KxPictorProgram, ThirtyTwoBitLayersAreLeftOutWithAWarning) {
 
 TEST_F(KxPictorProgram, VisibilityRulesFromTheDescriptor) {
   psdwriter::Document doc = canvas(8, 2);
-  psdwriter::Layer logo = psdwriter::solidLayer("Logo {brand=acme}", 0, 0, 1, 1, 255, 255, 255);
+  psdwriter::Layer logo = psdwriter::solid_layer("Logo {brand=acme}", 0, 0, 1, 1, 255, 255, 255);
   logo.flags = 2;  // hidden in the file
-  psdwriter::Layer both = psdwriter::solidLayer("{A=*}{B=*}", 1, 0, 1, 1, 255, 255, 255);
-  psdwriter::Layer price = psdwriter::solidLayer("Price {SHOW=}", 2, 0, 1, 1, 255, 255, 255);
+  psdwriter::Layer both = psdwriter::solid_layer("{A=*}{B=*}", 1, 0, 1, 1, 255, 255, 255);
+  psdwriter::Layer price = psdwriter::solid_layer("Price {SHOW=}", 2, 0, 1, 1, 255, 255, 255);
   doc.layers = {logo, both, price};
-  writeTemplate("v", "v.psd", doc);
-  writeRenderOptions();
+  write_template("v", "v.psd", doc);
+  write_render_options();
   struct Case {
     QString fields;
     int logo, both, price;  // expected alpha
@@ -302,7 +302,7 @@ TEST_F(KxPictorProgram, VisibilityRulesFromTheDescriptor) {
       {"", 0, 255, 0},
   };
   for (const Case& c : cases) {
-    writeDescriptor("Template = v\r\n" + c.fields);
+    write_descriptor("Template = v\r\n" + c.fields);
     ASSERT_EQ(run().exitCode, 0);
     const QImage f(at("v.0000.png"));
     EXPECT_EQ(f.pixelColor(0, 0).alpha(), c.logo) << c.fields.toStdString();
@@ -313,21 +313,21 @@ TEST_F(KxPictorProgram, VisibilityRulesFromTheDescriptor) {
 
 TEST_F(KxPictorProgram, DamagedTemplateBesideGoodOnes) {
   psdwriter::Document doc = canvas(4, 4);
-  doc.layers.push_back(psdwriter::solidLayer("L", 0, 0, 2, 2, 1, 2, 3));
-  writeTemplate("mixed", "a good.psd", doc);
-  writeTemplate("mixed", "pct%03d.psd", doc);
-  writeTemplate("mixed", "x[1] été.psd", doc);
-  ASSERT_TRUE(testsupport::writeFile(QDir(templates).filePath("mixed/b broken.psd"), "8BPS not really"));
-  writeRenderOptions();
-  writeDescriptor("Template = mixed\r\n");
+  doc.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
+  write_template("mixed", "a good.psd", doc);
+  write_template("mixed", "pct%03d.psd", doc);
+  write_template("mixed", "x[1] été.psd", doc);
+  ASSERT_TRUE(testsupport::write_file(QDir(templates).filePath("mixed/b broken.psd"), "8BPS not really"));
+  write_render_options();
+  write_descriptor("Template = mixed\r\n");
   const auto r = run();
   EXPECT_EQ(r.exitCode, 0);
   for (const char* name : {"a good.0000.png", "pct%03d.0000.png", "x[1] été.0000.png"}) {
     EXPECT_EQ(QImage(at(QString::fromUtf8(name))).size(), QSize(4, 4)) << name;
   }
-  EXPECT_EQ(readFile(at("a good.times")), "0004 0004\r\n0\r\n");
+  EXPECT_EQ(read_file(at("a good.times")), "0004 0004\r\n0\r\n");
   EXPECT_FALSE(entries(overlay).contains("b broken.times"));
-  const QStringList lines = stateLines(at("pictor.end.state"));
+  const QStringList lines = state_lines(at("pictor.end.state"));
   const QStringList errors = lines.filter("ERROR:");
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].startsWith("ERROR: 2001 Psd open error")) << errors[0].toStdString();
@@ -337,41 +337,41 @@ TEST_F(KxPictorProgram, DamagedTemplateBesideGoodOnes) {
 }
 
 TEST_F(KxPictorProgram, InteractiveRunWithoutAnAnswerRendersNothing) {
-  writeTemplate("t", "t.psd", canvas());
-  writeCommandFile("/f:. /t:" + platform::ShortPath(templates + "/"));
-  writeDescriptor("Template = t\r\n");
+  write_template("t", "t.psd", canvas());
+  write_command_file("/f:. /t:" + platform::ShortPath(templates + "/"));
+  write_descriptor("Template = t\r\n");
   const auto r = run();
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out.contains("Interactive: yes\n"));
   EXPECT_TRUE(r.out.contains("start? (y/n): "));
   EXPECT_TRUE(r.out.endsWith("\nPress a key to exit...\n"));
   EXPECT_FALSE(entries(overlay).contains("t.times"));
-  EXPECT_EQ(stateLines(at("pictor.end.state")).last(), "END");
+  EXPECT_EQ(state_lines(at("pictor.end.state")).last(), "END");
 }
 
 TEST_F(KxPictorProgram, LinksUnderTheOutputNamesAreReplacedNotFollowed) {
   // Links planted in the overlay folder under the names of a frame, a times
   // file and their temporaries, all pointing at one file outside.
   const QString victim = dir.filePath("victim.txt");
-  ASSERT_TRUE(testsupport::writeFile(victim, "keep"));
+  ASSERT_TRUE(testsupport::write_file(victim, "keep"));
   psdwriter::Document doc = canvas();
-  doc.layers.push_back(psdwriter::solidLayer("back", 0, 0, 4, 4, 255, 0, 0));
-  writeTemplate("set", "label.psd", doc);
-  writeTemplate("set", "other.psd", doc);
-  writeRenderOptions();
-  writeDescriptor("Template = set\r\n");
+  doc.layers.push_back(psdwriter::solid_layer("back", 0, 0, 4, 4, 255, 0, 0));
+  write_template("set", "label.psd", doc);
+  write_template("set", "other.psd", doc);
+  write_render_options();
+  write_descriptor("Template = set\r\n");
   for (const char* name : {"label.0000.png", "label.times", ".other.0000.png.part", ".other.times.part"}) {
     ASSERT_TRUE(QFile::link(victim, at(name))) << name;
   }
   const auto r = run();
   ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-  EXPECT_EQ(readFile(victim), "keep");
+  EXPECT_EQ(read_file(victim), "keep");
   for (const char* name : {"label.0000.png", "label.times", "other.0000.png", "other.times"}) {
     EXPECT_FALSE(QFileInfo(at(name)).isSymLink()) << name;
   }
   EXPECT_EQ(QImage(at("label.0000.png")).size(), QSize(16, 8));
   EXPECT_EQ(QImage(at("other.0000.png")).size(), QSize(16, 8));
-  EXPECT_EQ(readFile(at("other.times")), "0016 0008\r\n0\r\n");
+  EXPECT_EQ(read_file(at("other.times")), "0016 0008\r\n0\r\n");
   EXPECT_TRUE(entries(overlay).filter(".part").isEmpty()) << entries(overlay).join(' ').toStdString();
 }
 
@@ -381,19 +381,19 @@ TEST_F(KxPictorProgram, TemplateLinkedFromOutsideTheRootIsRefused) {
   const QString elsewhere = dir.filePath("elsewhere");
   ASSERT_TRUE(QDir().mkpath(elsewhere));
   psdwriter::Document doc = canvas();
-  ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(elsewhere + "/t.psd").toStdString()));
+  ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(elsewhere + "/t.psd").toStdString()));
   ASSERT_TRUE(QFile::link(elsewhere, QDir(templates).filePath("linked")));
-  writeTemplate("inner", "t.psd", doc);
+  write_template("inner", "t.psd", doc);
   ASSERT_TRUE(QFile::link(QDir(templates).filePath("inner"), QDir(templates).filePath("alias")));
-  writeCommandFile("/a /n /f:. /t:" + platform::ShortPath(templates + "/"));
-  writeDescriptor("Template = Linked\r\n");
+  write_command_file("/a /n /f:. /t:" + platform::ShortPath(templates + "/"));
+  write_descriptor("Template = Linked\r\n");
   const auto r = run();
   EXPECT_EQ(r.exitCode, 64);
   EXPECT_TRUE(r.out.contains("lies outside the template root. Aborting")) << r.out.toStdString();
   EXPECT_EQ(entries(elsewhere), QStringList{"t.psd"});
   EXPECT_FALSE(entries(overlay).contains("t.times"));
   // A link that stays inside the root is a template like any other.
-  writeDescriptor("Template = alias\r\n");
+  write_descriptor("Template = alias\r\n");
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_TRUE(entries(overlay).contains("t.times"));
   EXPECT_TRUE(entries(QDir(templates).filePath("inner")).contains("keys.used"));

@@ -36,7 +36,7 @@ TEST(GeneratorErrors, CodeTextsAndDetail) {
 TEST(DescriptorSection, ReadsTheDataSection) {
   QTemporaryDir dir;
   const QString path = dir.filePath("tv_descr.ini");
-  ASSERT_TRUE(testsupport::writeFile(path,
+  ASSERT_TRUE(testsupport::write_file(path,
                                      "\xEF\xBB\xBF;comment\r\n"
                                      "  [DATA]  \r\n"
                                      "template = Gift Box\r\n"
@@ -56,7 +56,7 @@ TEST(DescriptorSection, ReadsTheDataSection) {
   EXPECT_EQ(s.value(QString::fromUtf8("STRASSE")), QString::fromUtf8("Köln"));
   EXPECT_EQ(s.value("LATER"), "");
 
-  ASSERT_TRUE(testsupport::writeFile(path, "[data]\r\nA = 1\r\n"));
+  ASSERT_TRUE(testsupport::write_file(path, "[data]\r\nA = 1\r\n"));
   s.load(path, "DATA");
   EXPECT_TRUE(s.isEmpty());
   s.load(dir.filePath("missing.ini"), "DATA");
@@ -92,10 +92,10 @@ TEST(VisibilityRules, Tokens) {
       {"Caf\xE9 {ORT=k\xF6ln}", false, "ORT = K\xC3\xB6ln", true},  // Windows-1252 name, UTF-8 field
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(testsupport::writeFile(path, QByteArray("[DATA]\r\n") + c.fields + "\r\n"));
+    ASSERT_TRUE(testsupport::write_file(path, QByteArray("[DATA]\r\n") + c.fields + "\r\n"));
     IniSection fields;
     fields.load(path, "DATA");
-    EXPECT_EQ(pictor::layerIsDrawn(c.name, c.visible, fields), c.drawn) << c.name << " / " << c.fields;
+    EXPECT_EQ(pictor::layer_is_drawn(c.name, c.visible, fields), c.drawn) << c.name << " / " << c.fields;
   }
 }
 
@@ -129,15 +129,15 @@ TEST(RunNames, TimesAndFrameFiles) {
   EXPECT_EQ(pictor::baseName("label.psd"), "label");
   EXPECT_EQ(pictor::baseName("a.b.psd"), "a.b");
   EXPECT_EQ(pictor::baseName("noext"), "noext");
-  EXPECT_EQ(pictor::frameFileName("label.psd", 3), "label.0003.png");
-  EXPECT_EQ(pictor::frameFileName("a.b.psd", 10000), "a.b.10000.png");
-  EXPECT_EQ(pictor::timesFileText(1920, 1080, {}), "1920 1080\r\n0\r\n");
-  EXPECT_EQ(pictor::timesFileText(720, 576, {40}), "0720 0576\r\n0\r\n");
-  EXPECT_EQ(pictor::timesFileText(12345, 7, {100, 100, 500}), "12345 0007\r\n100\r\n100\r\n500\r\n");
-  EXPECT_EQ(pictor::templateFolderFor("/root/", "gift box"), "/root/gift box");
-  EXPECT_EQ(pictor::templateFolderFor("", "a\\b"), "./a/b");
-  EXPECT_EQ(pictor::templateFolderFor("/root", "x"), "/root/x");
+  EXPECT_EQ(pictor::frame_file_name("label.psd", 3), "label.0003.png");
+  EXPECT_EQ(pictor::frame_file_name("a.b.psd", 10000), "a.b.10000.png");
+  EXPECT_EQ(pictor::times_file_text(1920, 1080, {}), "1920 1080\r\n0\r\n");
+  EXPECT_EQ(pictor::times_file_text(720, 576, {40}), "0720 0576\r\n0\r\n");
+  EXPECT_EQ(pictor::times_file_text(12345, 7, {100, 100, 500}), "12345 0007\r\n100\r\n100\r\n500\r\n");
+  EXPECT_EQ(pictor::template_folder_for("/root/", "gift box"), "/root/gift box");
+  EXPECT_EQ(pictor::template_folder_for("", "a\\b"), "./a/b");
+  EXPECT_EQ(pictor::template_folder_for("/root", "x"), "/root/x");
   for (const char* bad : {"/etc", "..", "a/../..", "..\\x", "x/.."}) {
-    EXPECT_EQ(pictor::templateFolderFor("/root/", bad), "") << bad;
+    EXPECT_EQ(pictor::template_folder_for("/root/", bad), "") << bad;
   }
 }

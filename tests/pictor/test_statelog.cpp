@@ -10,13 +10,13 @@
 
 using morvo::StatelogFile;
 using testsupport::entries;
-using testsupport::readFile;
+using testsupport::read_file;
 
 namespace {
 
 // The lines of a state file with their time stamps checked and removed.
-QStringList linesOf(const QString& path) {
-  const QByteArray bytes = readFile(path);
+QStringList lines_of(const QString& path) {
+  const QByteArray bytes = read_file(path);
   EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("\r\n"));
   QStringList out;
   const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$");
@@ -43,12 +43,12 @@ class StatelogTest : public ::testing::Test {
 
 TEST_F(StatelogTest, OpenDeletesOldStateFilesOfThePrefixOnly) {
   for (const char* name : {"pictor.start.state", "pictor.037.state", "Pictor.END.State", "pictor1.0.state"}) {
-    ASSERT_TRUE(testsupport::writeFile(file(name), "old\r\n"));
+    ASSERT_TRUE(testsupport::write_file(file(name), "old\r\n"));
   }
   StatelogFile log;
   log.open(folder, "pictor");
   EXPECT_EQ(entries(dir.path()), (QStringList{"pictor.start.state", "pictor1.0.state"}));
-  EXPECT_TRUE(readFile(file("pictor.start.state")).isEmpty());
+  EXPECT_TRUE(read_file(file("pictor.start.state")).isEmpty());
   EXPECT_EQ(log.status(), 65535);
 }
 
@@ -68,25 +68,25 @@ TEST_F(StatelogTest, StagesRenameTheOneFile) {
   EXPECT_TRUE(log.statelog(morvo::LOG_END));
   EXPECT_EQ(entries(dir.path()), QStringList{"pictor.end.state"});
   EXPECT_FALSE(log.statelog(morvo::LOG_END));
-  EXPECT_EQ(linesOf(file("pictor.end.state")), (QStringList{"START: /bin/KX-Pictor", "END"}));
+  EXPECT_EQ(lines_of(file("pictor.end.state")), (QStringList{"START: /bin/KX-Pictor", "END"}));
 }
 
 TEST_F(StatelogTest, PercentageRenameDoesNotReplaceAFile) {
   StatelogFile log;
   log.open(folder, "pictor");
-  ASSERT_TRUE(testsupport::writeFile(file("pictor.050.state"), "stale"));
+  ASSERT_TRUE(testsupport::write_file(file("pictor.050.state"), "stale"));
   EXPECT_FALSE(log.statelog(50));
   EXPECT_EQ(log.path(), folder + "pictor.start.state");
   EXPECT_TRUE(log.statelog(60));
-  EXPECT_EQ(readFile(file("pictor.050.state")), "stale");
+  EXPECT_EQ(read_file(file("pictor.050.state")), "stale");
 }
 
 TEST_F(StatelogTest, EndReplacesAnOldEndFile) {
   StatelogFile log;
   log.open(folder, "pictor");
-  ASSERT_TRUE(testsupport::writeFile(file("pictor.end.state"), "stale"));
+  ASSERT_TRUE(testsupport::write_file(file("pictor.end.state"), "stale"));
   EXPECT_TRUE(log.statelog(morvo::LOG_END));
-  EXPECT_EQ(linesOf(file("pictor.end.state")), QStringList{"END"});
+  EXPECT_EQ(lines_of(file("pictor.end.state")), QStringList{"END"});
 }
 
 TEST_F(StatelogTest, ErrorAndWarningLines) {
@@ -96,7 +96,7 @@ TEST_F(StatelogTest, ErrorAndWarningLines) {
   log.error(-1, "");
   log.warning(3000, "");
   log.warning(1, " layer 'xs' failed: boom");
-  EXPECT_EQ(linesOf(file("pictor.start.state")),
+  EXPECT_EQ(lines_of(file("pictor.start.state")),
             (QStringList{"ERROR: 2001 T", "ERROR: -1", "WARNING: 3000", "WARNING: 1:  layer 'xs' failed: boom"}));
 }
 
@@ -108,18 +108,18 @@ TEST_F(StatelogTest, EndsAtDestructionWhenTheRunDidNot) {
     log.statelog(40);
   }
   EXPECT_EQ(entries(dir.path()), QStringList{"pictor.end.state"});
-  EXPECT_EQ(linesOf(file("pictor.end.state")), (QStringList{"START: x", "END"}));
+  EXPECT_EQ(lines_of(file("pictor.end.state")), (QStringList{"START: x", "END"}));
 }
 
 TEST_F(StatelogTest, UnopenedLogLeavesAnOldEndFileAlone) {
   const QString old = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
-  ASSERT_TRUE(testsupport::writeFile("pictor.end.state", "earlier run\r\n"));
+  ASSERT_TRUE(testsupport::write_file("pictor.end.state", "earlier run\r\n"));
   {
     StatelogFile log;
     EXPECT_FALSE(log.statelog(morvo::LOG_END));
   }
-  EXPECT_EQ(readFile(file("pictor.end.state")), "earlier run\r\n");
+  EXPECT_EQ(read_file(file("pictor.end.state")), "earlier run\r\n");
   QDir::setCurrent(old);
 }
 

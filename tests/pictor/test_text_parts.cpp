@@ -16,12 +16,12 @@
 #include "tests/support/test_support.h"
 
 using pictor::wrapText;
-using testsupport::writeFile;
+using testsupport::write_file;
 
 namespace {
 
 // One pixel per byte.
-double bytesWide(const std::string& s) { return static_cast<double>(s.size()); }
+double bytes_wide(const std::string& s) { return static_cast<double>(s.size()); }
 
 }  // namespace
 
@@ -41,12 +41,12 @@ TEST(WrapText, Cases) {
       {"aaa b c", 5, {"aaa b", "c"}},                 // ... and then ends its line
       {"", 10, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytesWide), c.lines) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytes_wide), c.lines) << c.text;
 }
 
 // Lines as a word-by-word layout makes them: each word is tried on the
 // line as it stands, then without its separators, then on a new line.
-std::vector<std::string> wordByWord(const std::string& text, double box,
+std::vector<std::string> word_by_word(const std::string& text, double box,
                                     const std::function<double(const std::string&)>& width) {
   auto sep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   auto breaks = [](const std::string& s) {
@@ -124,7 +124,7 @@ TEST(WrapText, LongTextLaysOutAsWordByWordInLinearWork) {
       measuredBytes += s.size();
       return wide(s);
     });
-    EXPECT_EQ(lines, wordByWord(text, box, wide));
+    EXPECT_EQ(lines, word_by_word(text, box, wide));
     // each line is measured a few times, not once per word
     EXPECT_LT(measuredBytes, 6 * text.size());
   }
@@ -134,7 +134,7 @@ TEST(ReplaceFields, Cases) {
   IniSection fields;
   QTemporaryDir dir;
   const QString path = dir.filePath("tv_descr.ini");
-  ASSERT_TRUE(writeFile(path, "[DATA]\r\nPRICE=12345\r\nA=x{B}\r\nB=2\r\n"));
+  ASSERT_TRUE(write_file(path, "[DATA]\r\nPRICE=12345\r\nA=x{B}\r\nB=2\r\n"));
   fields.load(path, "DATA");
   struct Case {
     const char* text;
@@ -147,7 +147,7 @@ TEST(ReplaceFields, Cases) {
   };
   for (const Case& c : cases) {
     bool replaced = false;
-    EXPECT_EQ(pictor::replaceFields(QString::fromUtf8(c.text), fields, replaced), QString::fromUtf8(c.out)) << c.text;
+    EXPECT_EQ(pictor::replace_fields(QString::fromUtf8(c.text), fields, replaced), QString::fromUtf8(c.out)) << c.text;
     EXPECT_EQ(replaced, c.replaced) << c.text;
   }
 }
@@ -157,10 +157,10 @@ TEST(FontDictionaries, ReadAndLookUp) {
   const QString sys = dir.filePath("sys"), tpl = dir.filePath("tpl");
   QDir().mkpath(sys);
   QDir().mkpath(tpl);
-  ASSERT_TRUE(writeFile(sys + "/fonts-dic.ini",
+  ASSERT_TRUE(write_file(sys + "/fonts-dic.ini",
                         "\xEF\xBB\xBF;comment\r\nTitle=C:\\Fonts\\title.ttf\r\nBody=body.ttf ; note\r\n"
                         "Two=a=b\r\nSpaced = x.ttf\r\nBody=later.ttf\r\n"));
-  ASSERT_TRUE(writeFile(tpl + "/fonts-dic.ini", "Local=local.ttf\r\nEmpty=\r\n"));
+  ASSERT_TRUE(write_file(tpl + "/fonts-dic.ini", "Local=local.ttf\r\nEmpty=\r\n"));
   pictor::FontDictionaries fonts;
   fonts.load(sys, tpl);
   EXPECT_EQ(fonts.lookup("Local"), (tpl + "/local.ttf").toStdString());
@@ -172,7 +172,7 @@ TEST(FontDictionaries, ReadAndLookUp) {
   const pictor::FontDictionary expected = {{"Body", "later.ttf"}, {"Empty", ""},       {"Local", "local.ttf"},
                                            {"Spaced", ""},        {"Title", "C:\\Fonts\\title.ttf"}, {"Two", ""}};
   EXPECT_EQ(fonts.used(), expected);
-  EXPECT_EQ(pictor::readFontDictionary(sys + "/fonts-dic.ini").count("Spaced "), 1u);
+  EXPECT_EQ(pictor::read_font_dictionary(sys + "/fonts-dic.ini").count("Spaced "), 1u);
   fonts.load(sys, tpl);
   EXPECT_TRUE(fonts.used().empty());
 }
@@ -182,11 +182,11 @@ TEST(FontDictionaries, FoundInAnyCaseAndTheTemplatesNamesStayInItsFolder) {
   const QString sys = dir.filePath("sys"), tpl = dir.filePath("tpl"), outside = dir.filePath("outside.ttf");
   QDir().mkpath(sys);
   QDir().mkpath(tpl + "/sub");
-  ASSERT_TRUE(writeFile(outside, "font"));
-  ASSERT_TRUE(writeFile(tpl + "/sub/inner.ttf", "font"));
+  ASSERT_TRUE(write_file(outside, "font"));
+  ASSERT_TRUE(write_file(tpl + "/sub/inner.ttf", "font"));
   ASSERT_TRUE(QFile::link(outside, tpl + "/linked.ttf"));
-  ASSERT_TRUE(writeFile(sys + "/FONTS-DIC.ini", "Up=..\\sys.ttf\r\nAbs=/sys/abs.ttf\r\nLink=/sys/link.ttf\r\n"));
-  ASSERT_TRUE(writeFile(tpl + "/Fonts-Dic.INI",
+  ASSERT_TRUE(write_file(sys + "/FONTS-DIC.ini", "Up=..\\sys.ttf\r\nAbs=/sys/abs.ttf\r\nLink=/sys/link.ttf\r\n"));
+  ASSERT_TRUE(write_file(tpl + "/Fonts-Dic.INI",
                         "Inner=sub/inner.ttf\r\nUp=../outside.ttf\r\nAbs=" + outside.toUtf8() +
                             "\r\nLink=linked.ttf\r\nBack=sub\\..\\..\\outside.ttf\r\n"));
   pictor::FontDictionaries fonts;
@@ -207,21 +207,21 @@ TEST(Analysis, UsedFilesReplaceOtherCasesAndLinks) {
   QTemporaryDir dir;
   const QString tpl = dir.filePath("tpl"), victim = dir.filePath("victim");
   QDir().mkpath(tpl);
-  ASSERT_TRUE(writeFile(victim, "keep"));
-  ASSERT_TRUE(writeFile(tpl + "/KEYS.USED", "old"));
+  ASSERT_TRUE(write_file(victim, "keep"));
+  ASSERT_TRUE(write_file(tpl + "/KEYS.USED", "old"));
   ASSERT_TRUE(QFile::link(victim, tpl + "/fonts-dic.used"));
   ASSERT_TRUE(QFile::link(victim, tpl + "/.KEYS.USED.part"));
   EXPECT_TRUE(pictor::writeUsedKeys(tpl, {"Field=A"}));
   EXPECT_TRUE(pictor::writeUsedFonts(tpl, {{"A", "b"}}));
   EXPECT_EQ(testsupport::entries(tpl), (QStringList{"KEYS.USED", "fonts-dic.used"}));
-  EXPECT_TRUE(testsupport::readFile(tpl + "/KEYS.USED").endsWith("\r\nField=A\r\n"));
-  EXPECT_TRUE(testsupport::readFile(tpl + "/fonts-dic.used").endsWith("\r\nA=b\r\n"));
-  EXPECT_EQ(testsupport::readFile(victim), "keep");
+  EXPECT_TRUE(testsupport::read_file(tpl + "/KEYS.USED").endsWith("\r\nField=A\r\n"));
+  EXPECT_TRUE(testsupport::read_file(tpl + "/fonts-dic.used").endsWith("\r\nA=b\r\n"));
+  EXPECT_EQ(testsupport::read_file(victim), "keep");
 }
 
 TEST(Analysis, TokensAsWritten) {
   QStringList keys;
-  pictor::collectTokens("Logo {A=b=c} {=x} {k} { sp = v }{open", "Name", keys);
+  pictor::collect_tokens("Logo {A=b=c} {=x} {k} { sp = v }{open", "Name", keys);
   EXPECT_EQ(keys, QStringList({"Field=A", "Scope=Name", "Value=b", "Field=k", "Scope=Name", "Value=",
                                "Field= sp ", "Scope=Name", "Value= v "}));
 }
@@ -266,7 +266,7 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
   pictor::FontDictionaries fonts;
   fonts.load(dir.path(), dir.path());
   QStringList keys;
-  pictor::collectTemplate(doc, fonts, keys);
+  pictor::collect_template(doc, fonts, keys);
   EXPECT_EQ(keys, QStringList({"Field=SUM", "Scope=Text", "Value=", "Field=BRAND", "Scope=Name", "Value=acme"}));
   const pictor::FontDictionary expected = {{"Moved", ""}, {"Token", ""}};
   EXPECT_EQ(fonts.used(), expected);

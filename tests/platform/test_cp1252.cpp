@@ -17,17 +17,17 @@ TEST(Cp1252, EncodesAndDecodes) {
       {"😀", "?"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(toAnsi(QString::fromUtf8(c.utf8)), c.ansi) << c.utf8;
+    EXPECT_EQ(to_ansi(QString::fromUtf8(c.utf8)), c.ansi) << c.utf8;
   }
-  EXPECT_EQ(fromAnsi(QByteArray("\xE9\x80\xFC")), QString::fromUtf8("é€ü"));
+  EXPECT_EQ(from_ansi(QByteArray("\xE9\x80\xFC")), QString::fromUtf8("é€ü"));
 }
 
 TEST(Cp1252, EveryByteRoundTrips) {
   for (int b = 0; b < 256; ++b) {
     const QByteArray one(1, static_cast<char>(b));
-    EXPECT_EQ(toAnsi(fromAnsi(one)), one) << b;
+    EXPECT_EQ(to_ansi(from_ansi(one)), one) << b;
   }
-  EXPECT_EQ(ansiToUnicode(0x81), 0x81u);
-  EXPECT_EQ(ansiCode(0x20AC), 0x80);
-  EXPECT_EQ(ansiCode(0x0416), -1);
+  EXPECT_EQ(ansi_to_unicode(0x81), 0x81u);
+  EXPECT_EQ(ansi_code(0x20AC), 0x80);
+  EXPECT_EQ(ansi_code(0x0416), -1);
 }

@@ -21,8 +21,8 @@
 #include "tests/support/test_support.h"
 
 using testsupport::entries;
-using testsupport::readFile;
-using testsupport::writeFile;
+using testsupport::read_file;
+using testsupport::write_file;
 
 namespace {
 
@@ -34,8 +34,8 @@ class AtomicWriter : public ::testing::Test {
     outside = dir.filePath("outside") + "/";
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QDir().mkpath(outside));
-    ASSERT_TRUE(writeFile(outside + "victim", "keep"));
-    ASSERT_TRUE(writeFile(folder + "source", "new"));
+    ASSERT_TRUE(write_file(outside + "victim", "keep"));
+    ASSERT_TRUE(write_file(folder + "source", "new"));
   }
   QTemporaryDir dir;
   QString folder;
@@ -48,8 +48,8 @@ struct Writer {
   int (*write)(const QString& folder);
 };
 const Writer kWriters[] = {
-    {"write", [](const QString& f) { return platform::writeFileReplacing(f + "x", "new"); }},
-    {"copy", [](const QString& f) { return platform::copyFileReplacing(f + "source", f + "x"); }},
+    {"write", [](const QString& f) { return platform::write_file_replacing(f + "x", "new"); }},
+    {"copy", [](const QString& f) { return platform::copy_file_replacing(f + "source", f + "x"); }},
 };
 
 }  // namespace
@@ -65,7 +65,7 @@ TEST_F(AtomicWriter, WhatLiesUnderEitherNameIsReplacedNotFollowed) {
       {"link to a missing file outside",
        [](const QString& n, const QString& o) { return QFile::link(o + "missing", n); }},
       {"link to the folder outside", [](const QString& n, const QString& o) { return QFile::link(o, n); }},
-      {"stale temporary of a killed run", [](const QString& n, const QString&) { return writeFile(n, "half"); }},
+      {"stale temporary of a killed run", [](const QString& n, const QString&) { return write_file(n, "half"); }},
       {"pipe", [](const QString& n, const QString&) { return ::mkfifo(QFile::encodeName(n).constData(), 0600) == 0; }},
   };
   for (const Writer& w : kWriters) {
@@ -77,9 +77,9 @@ TEST_F(AtomicWriter, WhatLiesUnderEitherNameIsReplacedNotFollowed) {
         QFile::remove(folder + ".x.part");
         ASSERT_TRUE(p.make(folder + under, outside)) << label;
         EXPECT_EQ(w.write(folder), platform::kFileOk) << label;
-        EXPECT_EQ(readFile(folder + "x"), "new") << label;
+        EXPECT_EQ(read_file(folder + "x"), "new") << label;
         EXPECT_FALSE(QFileInfo(folder + "x").isSymLink()) << label;
-        EXPECT_EQ(readFile(outside + "victim"), "keep") << label;
+        EXPECT_EQ(read_file(outside + "victim"), "keep") << label;
         EXPECT_EQ(entries(outside), QStringList{"victim"}) << label;
         EXPECT_EQ(entries(folder), (QStringList{"source", "x"})) << label;
       }
@@ -99,21 +99,21 @@ TEST_F(AtomicWriter, AWriteWaitsForAnotherWriterOfTheSameFile) {
     ::rename(temporary.constData(), QFile::encodeName(folder + "x").constData());
     ::close(fd);
   });
-  EXPECT_EQ(platform::writeFileReplacing(folder + "x", "mine"), platform::kFileOk);
+  EXPECT_EQ(platform::write_file_replacing(folder + "x", "mine"), platform::kFileOk);
   other.join();
-  EXPECT_EQ(readFile(folder + "x"), "mine");
+  EXPECT_EQ(read_file(folder + "x"), "mine");
   EXPECT_EQ(entries(folder), (QStringList{"source", "x"}));
 }
 
 TEST_F(AtomicWriter, FailuresKeepTheOldFile) {
-  ASSERT_TRUE(writeFile(folder + "old", "old"));
+  ASSERT_TRUE(write_file(folder + "old", "old"));
   ASSERT_TRUE(QDir().mkpath(folder + "sub/inner"));
-  EXPECT_EQ(platform::writeFileReplacing(folder + "missing/x", "new"), platform::kPathNotFound);
-  EXPECT_EQ(platform::copyFileReplacing(folder + "source", folder + "missing/x"), platform::kPathNotFound);
-  EXPECT_EQ(platform::copyFileReplacing(folder + "nothing", folder + "old"), platform::kFileNotFound);
-  EXPECT_EQ(platform::copyFileReplacing(folder + "sub", folder + "old"), platform::kFileNotFound);
-  EXPECT_NE(platform::writeFileReplacing(folder + "sub", "new"), platform::kFileOk);  // a folder stays
-  EXPECT_EQ(readFile(folder + "old"), "old");
+  EXPECT_EQ(platform::write_file_replacing(folder + "missing/x", "new"), platform::kPathNotFound);
+  EXPECT_EQ(platform::copy_file_replacing(folder + "source", folder + "missing/x"), platform::kPathNotFound);
+  EXPECT_EQ(platform::copy_file_replacing(folder + "nothing", folder + "old"), platform::kFileNotFound);
+  EXPECT_EQ(platform::copy_file_replacing(folder + "sub", folder + "old"), platform::kFileNotFound);
+  EXPECT_NE(platform::write_file_replacing(folder + "sub", "new"), platform::kFileOk);  // a folder stays
+  EXPECT_EQ(read_file(folder + "old"), "old");
   EXPECT_TRUE(QFileInfo(folder + "sub/inner").isDir());
   EXPECT_EQ(entries(folder), (QStringList{"old", "source", "sub"}));
 }
@@ -121,9 +121,9 @@ TEST_F(AtomicWriter, FailuresKeepTheOldFile) {
 TEST_F(AtomicWriter, PermissionsAndTimes) {
   // A replaced file keeps its permissions; a copy takes the source's
   // permissions and modification time.
-  ASSERT_TRUE(writeFile(folder + "private", "old"));
+  ASSERT_TRUE(write_file(folder + "private", "old"));
   ASSERT_EQ(::chmod(QFile::encodeName(folder + "private").constData(), 0600), 0);
-  EXPECT_EQ(platform::writeFileReplacing(folder + "private", "new"), platform::kFileOk);
+  EXPECT_EQ(platform::write_file_replacing(folder + "private", "new"), platform::kFileOk);
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(folder + "private").constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -132,10 +132,10 @@ TEST_F(AtomicWriter, PermissionsAndTimes) {
     if (QFile::exists(folder + name)) {
       ASSERT_EQ(::chmod(QFile::encodeName(folder + name).constData(), 0644), 0);
     }
-    EXPECT_EQ(platform::writeFileReplacing(folder + name, "secret", 0600), platform::kFileOk) << name;
+    EXPECT_EQ(platform::write_file_replacing(folder + name, "secret", 0600), platform::kFileOk) << name;
     ASSERT_EQ(::stat(QFile::encodeName(folder + name).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
-    EXPECT_EQ(readFile(folder + name), "secret") << name;
+    EXPECT_EQ(read_file(folder + name), "secret") << name;
   }
 
   const QDateTime when(QDate(2019, 4, 5), QTime(6, 7, 8));
@@ -145,7 +145,7 @@ TEST_F(AtomicWriter, PermissionsAndTimes) {
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
   ASSERT_EQ(::chmod(QFile::encodeName(folder + "source").constData(), 0640), 0);
-  EXPECT_EQ(platform::copyFileReplacing(folder + "source", folder + "copy"), platform::kFileOk);
+  EXPECT_EQ(platform::copy_file_replacing(folder + "source", folder + "copy"), platform::kFileOk);
   ASSERT_EQ(::stat(QFile::encodeName(folder + "copy").constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(QFileInfo(folder + "copy").lastModified(), when);

@@ -29,14 +29,14 @@ TEST(Links, ALinkIsSeenAsItselfAndNeverFollowed) {
   } cases[] = {
       {"real", false, true},    {"real/", false, true},    {"link", true, false}, {"link/", true, false},
       {"link//", true, false},  {"dangling", true, false}, {"real/file", false, false},
-      {"missing", false, false}, {"link/sub", false, true},  // below a link: use noLinkBelow
+      {"missing", false, false}, {"link/sub", false, true},  // below a link: use no_link_below
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(isLink(b + c.path), c.link) << c.path;
-    EXPECT_EQ(isRealFolder(b + c.path), c.realFolder) << c.path;
+    EXPECT_EQ(is_link(b + c.path), c.link) << c.path;
+    EXPECT_EQ(is_real_folder(b + c.path), c.realFolder) << c.path;
   }
-  EXPECT_FALSE(isLink(QString()));
-  EXPECT_FALSE(isRealFolder(QString()));
+  EXPECT_FALSE(is_link(QString()));
+  EXPECT_FALSE(is_real_folder(QString()));
 
   const struct {
     const char* path;
@@ -47,9 +47,9 @@ TEST(Links, ALinkIsSeenAsItselfAndNeverFollowed) {
       {"dangling", false},  {"real/file", false},   {"real/file/x", false}, {"real/../link", false},
       {"real/./sub", false},
   };
-  for (const auto& c : below) EXPECT_EQ(noLinkBelow(b, b + c.path), c.clear) << c.path;
+  for (const auto& c : below) EXPECT_EQ(no_link_below(b, b + c.path), c.clear) << c.path;
   // The base itself is not looked at; a path outside it is refused.
-  EXPECT_TRUE(noLinkBelow(b + "link", b + "link/sub"));
-  EXPECT_FALSE(noLinkBelow(b + "real", b + "realm"));
-  EXPECT_FALSE(noLinkBelow(QString(), b + "real"));
+  EXPECT_TRUE(no_link_below(b + "link", b + "link/sub"));
+  EXPECT_FALSE(no_link_below(b + "real", b + "realm"));
+  EXPECT_FALSE(no_link_below(QString(), b + "real"));
 }

@@ -33,7 +33,7 @@ TEST(Wildcard, MatchesWithoutRegardToCase) {
       {"exact.txt", "exact.txt2", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
+    EXPECT_EQ(wildcard_match(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
         << c.pattern << " ~ " << c.name;
   }
 }
@@ -42,7 +42,7 @@ class NamesFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    root = withTrailingSeparator(dir.path());
+    root = with_trailing_separator(dir.path());
     ASSERT_TRUE(QDir().mkpath(root + "My Templates/Été Vorlage"));
     ASSERT_TRUE(QDir().mkpath(root + "Sub"));
     touch("My Templates/Été Vorlage/Layout.PSD");
@@ -63,15 +63,15 @@ class NamesFolder : public ::testing::Test {
 
 TEST_F(NamesFolder, ResolvesEachComponentWithoutRegardToCase) {
   const QString real = root + "My Templates/Été Vorlage/Layout.PSD";
-  EXPECT_EQ(resolveCase(real), real);
-  EXPECT_EQ(resolveCase(root + "my templates/ÉTÉ VORLAGE/layout.psd"), real);
-  EXPECT_EQ(resolveCase(root + "MY TEMPLATES/été vorlage/"), root + "My Templates/Été Vorlage/");
-  EXPECT_EQ(resolveCase(root + "my templates/missing/layout.psd"), "");
-  EXPECT_EQ(resolveCase(""), "");
+  EXPECT_EQ(resolve_case(real), real);
+  EXPECT_EQ(resolve_case(root + "my templates/ÉTÉ VORLAGE/layout.psd"), real);
+  EXPECT_EQ(resolve_case(root + "MY TEMPLATES/été vorlage/"), root + "My Templates/Été Vorlage/");
+  EXPECT_EQ(resolve_case(root + "my templates/missing/layout.psd"), "");
+  EXPECT_EQ(resolve_case(""), "");
   EXPECT_TRUE(isFile(root + "my templates/été vorlage/LAYOUT.psd"));
-  EXPECT_FALSE(isFolder(root + "my templates/été vorlage/LAYOUT.psd"));
-  EXPECT_TRUE(isFolder(root + "SUB"));
-  EXPECT_FALSE(pathExists(root + "nothing"));
+  EXPECT_FALSE(is_folder(root + "my templates/été vorlage/LAYOUT.psd"));
+  EXPECT_TRUE(is_folder(root + "SUB"));
+  EXPECT_FALSE(path_exists(root + "nothing"));
 }
 
 // Names that differ only in case: the first in name order is taken, at
@@ -99,29 +99,29 @@ TEST_F(NamesFolder, TakesTheFirstInNameOrderOfNamesDifferingInCase) {
   };
   for (const Case& c : cases) {
     const QString found = QString::fromUtf8(c.found);
-    EXPECT_EQ(resolveCase(root + QString::fromUtf8(c.asked)), found.isEmpty() ? QString() : root + found) << c.asked;
+    EXPECT_EQ(resolve_case(root + QString::fromUtf8(c.asked)), found.isEmpty() ? QString() : root + found) << c.asked;
   }
 }
 
 TEST_F(NamesFolder, ResolvesRelativePathsFromTheWorkingFolder) {
   const QString old = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(root));
-  EXPECT_EQ(resolveCase("my templates/été vorlage/a.PNG"), "My Templates/Été Vorlage/a.png");
-  EXPECT_EQ(resolveCase("./ALPHA.txt"), "./Alpha.txt");
+  EXPECT_EQ(resolve_case("my templates/été vorlage/a.PNG"), "My Templates/Été Vorlage/a.png");
+  EXPECT_EQ(resolve_case("./ALPHA.txt"), "./Alpha.txt");
   QDir::setCurrent(old);
 }
 
 TEST_F(NamesFolder, ListsByPatternInNameOrder) {
-  EXPECT_EQ(listFolder(root, "*.txt"), (QStringList{"Alpha.txt", "beta.TXT", "zeta.txt"}));
-  EXPECT_EQ(listFolder(root + "my templates/été vorlage", "*.png"),
+  EXPECT_EQ(list_folder(root, "*.txt"), (QStringList{"Alpha.txt", "beta.TXT", "zeta.txt"}));
+  EXPECT_EQ(list_folder(root + "my templates/été vorlage", "*.png"),
             (QStringList{"a.png", "b file.png", "C.png"}));
-  EXPECT_EQ(listMatching(root + "MY TEMPLATES/ÉTÉ VORLAGE/*.psd"), (QStringList{"Layout.PSD"}));
-  EXPECT_EQ(listFolder(root, "*", EntryKind::Folders), (QStringList{"My Templates", "Sub"}));
-  EXPECT_TRUE(listFolder(root + "missing", "*").isEmpty());
+  EXPECT_EQ(list_matching(root + "MY TEMPLATES/ÉTÉ VORLAGE/*.psd"), (QStringList{"Layout.PSD"}));
+  EXPECT_EQ(list_folder(root, "*", EntryKind::Folders), (QStringList{"My Templates", "Sub"}));
+  EXPECT_TRUE(list_folder(root + "missing", "*").isEmpty());
 }
 
 TEST(NameOrder, IgnoresCaseThenExactText) {
   QStringList names{"b", "A", "a", "C", "ab"};
-  std::sort(names.begin(), names.end(), nameLess);
+  std::sort(names.begin(), names.end(), name_less);
   EXPECT_EQ(names, (QStringList{"A", "a", "ab", "b", "C"}));
 }

@@ -21,13 +21,13 @@
 namespace {
 
 TEST(DetachedGroup, OnlyADetachedChildsOwnGroupCanBeEnded) {
-  EXPECT_EQ(platform::detachedGroup(::getpid()), 0);
-  EXPECT_EQ(platform::detachedGroup(1), 0);
-  EXPECT_EQ(platform::detachedGroup(0), 0);
+  EXPECT_EQ(platform::detached_group(::getpid()), 0);
+  EXPECT_EQ(platform::detached_group(1), 0);
+  EXPECT_EQ(platform::detached_group(0), 0);
   QProcess attached;
   attached.start(QStringLiteral("sleep"), {QStringLiteral("30")});
   ASSERT_TRUE(attached.waitForStarted());
-  EXPECT_EQ(platform::detachedGroup(attached.processId()), 0);  // shares our group
+  EXPECT_EQ(platform::detached_group(attached.processId()), 0);  // shares our group
   attached.kill();
   attached.waitForFinished();
 
@@ -35,15 +35,15 @@ TEST(DetachedGroup, OnlyADetachedChildsOwnGroupCanBeEnded) {
   qint64 pid = 0;
   ASSERT_TRUE(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30")},
                                       QString(), &pid));
-  const qint64 group = platform::detachedGroup(pid);
+  const qint64 group = platform::detached_group(pid);
   ASSERT_GT(group, 1);
-  EXPECT_TRUE(platform::detachedGroupAlive(group));
-  platform::endDetachedGroup(group);
+  EXPECT_TRUE(platform::detached_group_alive(group));
+  platform::end_detached_group(group);
   QElapsedTimer clock;
   clock.start();
-  while (platform::detachedGroupAlive(group) && clock.elapsed() < 5000) QThread::msleep(10);
-  EXPECT_FALSE(platform::detachedGroupAlive(group));
-  EXPECT_FALSE(platform::detachedGroupAlive(0));
+  while (platform::detached_group_alive(group) && clock.elapsed() < 5000) QThread::msleep(10);
+  EXPECT_FALSE(platform::detached_group_alive(group));
+  EXPECT_FALSE(platform::detached_group_alive(0));
 }
 
 bool waitFor(const std::function<bool()>& done) {
@@ -64,7 +64,7 @@ TEST(DetachedGroup, StartDetachedRunsInItsFolderAndIsReaped) {
                                         QStringLiteral("sh"), QStringLiteral("two words")},
                                        folder.path(), &pid));
   ASSERT_GT(pid, 1);
-  EXPECT_EQ(platform::detachedGroup(pid), pid);
+  EXPECT_EQ(platform::detached_group(pid), pid);
   const QString out = folder.filePath(QStringLiteral("here.txt"));
   ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }));
   QFile file(out);

@@ -14,7 +14,7 @@ class ShortPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    root = withTrailingSeparator(dir.path());
+    root = with_trailing_separator(dir.path());
     aliases = root + "aliases/";
     ASSERT_TRUE(QDir().mkpath(root + "Tolsey ZEB Setup/_Templates_"));
     QFile f(root + "Tolsey ZEB Setup/Vorlage été.psd");
@@ -27,7 +27,7 @@ class ShortPathTest : public ::testing::Test {
 };
 
 TEST_F(ShortPathTest, BlankFreeAsciiPathIsItself) {
-  if (!isBlankFreeAscii(root)) GTEST_SKIP() << "temporary folder has blanks";
+  if (!is_blank_free_ascii(root)) GTEST_SKIP() << "temporary folder has blanks";
   EXPECT_EQ(ShortPathIn(root + "plain", aliases), root + "plain");
   EXPECT_EQ(ShortPathIn(root + "plain/", aliases), root + "plain/");
   EXPECT_EQ(ShortPathIn(root + "PLAIN/", aliases), root + "plain/");
@@ -42,15 +42,15 @@ TEST_F(ShortPathTest, PathWithBlanksGetsAStableAlias) {
   const QString folder = root + "Tolsey ZEB Setup/";
   const QString alias = ShortPathIn(folder, aliases);
   ASSERT_FALSE(alias.isEmpty());
-  EXPECT_TRUE(isBlankFreeAscii(alias));
+  EXPECT_TRUE(is_blank_free_ascii(alias));
   EXPECT_TRUE(alias.endsWith('/'));
   EXPECT_TRUE(QFileInfo::exists(alias + "_Templates_"));
   EXPECT_EQ(ShortPathIn(folder, aliases), alias);
-  EXPECT_EQ(ShortPathIn(root + "Tolsey ZEB Setup", aliases), withoutTrailingSeparator(alias));
+  EXPECT_EQ(ShortPathIn(root + "Tolsey ZEB Setup", aliases), without_trailing_separator(alias));
 
   const QString file = ShortPathIn(folder + "Vorlage été.psd", aliases);
   ASSERT_FALSE(file.isEmpty());
-  EXPECT_TRUE(isBlankFreeAscii(file));
+  EXPECT_TRUE(is_blank_free_ascii(file));
   EXPECT_TRUE(file.endsWith(".psd"));
   EXPECT_TRUE(QFileInfo(file).isFile());
   EXPECT_NE(file, alias);

@@ -10,16 +10,16 @@
 TEST(WorkPool, EveryIndexOnceOnEveryThreadCount) {
   for (const int threads : {1, 2, 8, 40}) {
     std::vector<std::atomic<int>> calls(37);
-    platform::forEachIndex(37, threads, [&](int i) { ++calls[static_cast<std::size_t>(i)]; });
+    platform::for_each_index(37, threads, [&](int i) { ++calls[static_cast<std::size_t>(i)]; });
     for (const auto& c : calls) EXPECT_EQ(c.load(), 1) << threads;
   }
-  platform::forEachIndex(0, 4, [](int) { FAIL(); });
+  platform::for_each_index(0, 4, [](int) { FAIL(); });
 }
 
 TEST(WorkPool, TheLowestFailingIndexIsThrownAfterEveryCallEnded) {
   std::atomic<int> ended{0};
   try {
-    platform::forEachIndex(20, 4, [&](int i) {
+    platform::for_each_index(20, 4, [&](int i) {
       ++ended;
       if (i == 7 || i == 13) throw std::runtime_error(std::to_string(i));
     });
@@ -51,11 +51,11 @@ TEST(WorkPool, MachineThreadsFollowTheEnvironment) {
     int expected;  // 0: the machine's cores
   };
   const Case cases[] = {{"3", 3}, {"1", 1}, {"0", 0}, {"-2", 0}, {"x", 0}, {"4x", 0}, {"", 0}};
-  const int cores = platform::machineThreads();
+  const int cores = platform::machine_threads();
   EXPECT_GE(cores, 1);
   for (const Case& c : cases) {
     setenv("KX_THREADS", c.value, 1);
-    EXPECT_EQ(platform::machineThreads(), c.expected ? c.expected : cores) << c.value;
+    EXPECT_EQ(platform::machine_threads(), c.expected ? c.expected : cores) << c.value;
   }
   unsetenv("KX_THREADS");
 }

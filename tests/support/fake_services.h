@@ -2,7 +2,7 @@
 // The services of the tests, the render service among them. Every call is
 // recorded. A question is answered by the test's on_ask when set, else by
 // the next answer of the script, else as a box closed without a button
-// would be (cancelAnswer); a message calls on_inform when set. The render
+// would be (cancel_answer); a message calls on_inform when set. The render
 // does nothing unless on_render says what it does; the end of the program
 // is only counted (then on_end).
 
@@ -43,7 +43,7 @@ class FakeServices : public workspace::Services, public workspace::RenderService
                         workspace::BoxIcon icon) override {
     asked.push_back(Box{text, title, buttons, icon});
     if (on_ask) return on_ask(text, title, buttons, icon);
-    if (answers.empty()) return workspace::cancelAnswer(buttons);
+    if (answers.empty()) return workspace::cancel_answer(buttons);
     const workspace::Answer answer = answers.front();
     answers.pop_front();
     return answer;

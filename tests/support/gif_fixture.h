@@ -22,7 +22,7 @@ struct GifFrame {
 
 // The GIF file's bytes. Frames are reduced to a few colours before they are
 // written: the GIF coder's own reduction is slow with 16-bit quanta.
-inline QByteArray gifAnimation(const std::vector<GifFrame>& frames, int canvasWidth = 48, int canvasHeight = 24) {
+inline QByteArray gif_animation(const std::vector<GifFrame>& frames, int canvasWidth = 48, int canvasHeight = 24) {
   std::vector<Magick::Image> images;
   for (const GifFrame& f : frames) {
     Magick::Image image(Magick::Geometry(static_cast<size_t>(f.width), static_cast<size_t>(f.height)),

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-inline QByteArray pngOfSize(int width, int height) {
+inline QByteArray png_of_size(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(Qt::red);
   QByteArray bytes;

@@ -6,7 +6,7 @@
 
 namespace testsupport {
 
-inline std::string programName(const char* argv0) {
+inline std::string program_name(const char* argv0) {
   std::string name = argv0;
   const auto slash = name.find_last_of('/');
   if (slash != std::string::npos) name = name.substr(slash + 1);

@@ -8,15 +8,15 @@
 
 namespace testsupport {
 
-QString binDir() { return QStringLiteral(KX_BIN_DIR); }
+QString bin_dir() { return QStringLiteral(KX_BIN_DIR); }
 
-QByteArray readFile(const QString& path) {
+QByteArray read_file(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QByteArray();
   return file.readAll();
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+bool write_file(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
@@ -25,7 +25,7 @@ QStringList entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+bool pump_until(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
@@ -36,7 +36,7 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-void pumpFor(int ms) {
+void pump_for(int ms) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) {
@@ -45,12 +45,12 @@ void pumpFor(int ms) {
   }
 }
 
-RunResult runProgram(const QString& program, const QStringList& args, const QString& workDir,
+RunResult run_program(const QString& program, const QStringList& args, const QString& workDir,
                      int timeoutMs) {
   QProcess process;
   process.setWorkingDirectory(workDir);
   process.setStandardInputFile(QProcess::nullDevice());
-  process.start(QDir(binDir()).filePath(program), args);
+  process.start(QDir(bin_dir()).filePath(program), args);
   RunResult result;
   if (!process.waitForStarted(timeoutMs)) return result;
   result.finished = process.waitForFinished(timeoutMs);

@@ -11,10 +11,10 @@
 namespace testsupport {
 
 // The build's program folder.
-QString binDir();
+QString bin_dir();
 
-QByteArray readFile(const QString& path);
-bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray read_file(const QString& path);
+bool write_file(const QString& path, const QByteArray& bytes);
 
 // The names of a folder's entries, sorted.
 QStringList entries(const QString& folder);
@@ -27,12 +27,12 @@ struct RunResult {
 };
 
 // Runs the event loop until `done` holds (true) or `timeoutMs` passed (false).
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
+bool pump_until(const std::function<bool()>& done, int timeoutMs);
 // Runs the event loop for `ms` milliseconds.
-void pumpFor(int ms);
+void pump_for(int ms);
 
 // Runs a built program in `workDir`, with no standard input, and waits.
-RunResult runProgram(const QString& program, const QStringList& args, const QString& workDir,
+RunResult run_program(const QString& program, const QStringList& args, const QString& workDir,
                      int timeoutMs = 60000);
 
 }  // namespace testsupport

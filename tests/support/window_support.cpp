@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-void onNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
+void on_next_modal(std::function<void(QWidget*)> action, int timeoutMs) {
   auto* timer = new QTimer;
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
@@ -32,23 +32,23 @@ void onNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
 
 namespace {
 
-QString savePixmap(const QPixmap& pixmap, const QString& name) {
-  const QString path = QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"));
+QString save_pixmap(const QPixmap& pixmap, const QString& name) {
+  const QString path = QDir(screenshot_folder()).filePath(name + QStringLiteral(".png"));
   return !pixmap.isNull() && pixmap.save(path, "PNG") ? path : QString();
 }
 
 }  // namespace
 
-QString saveWindowShot(QWidget* window, const QString& name) {
+QString save_window_shot(QWidget* window, const QString& name) {
   QApplication::processEvents();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return savePixmap(window->grab(), name);
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return save_pixmap(window->grab(), name);
   const QRect r = window->frameGeometry();
-  return savePixmap(window->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()), name);
+  return save_pixmap(window->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()), name);
 }
 
-QString saveScreenShot(const QString& name) {
+QString save_screen_shot(const QString& name) {
   QApplication::processEvents();
-  return savePixmap(QGuiApplication::primaryScreen()->grabWindow(0), name);
+  return save_pixmap(QGuiApplication::primaryScreen()->grabWindow(0), name);
 }
 
 }  // namespace testsupport

@@ -14,7 +14,7 @@ namespace testsupport {
 // Runs `action` on the next modal window as soon as one is shown (checked
 // every 20 ms, for at most `timeoutMs`); call it before the click that
 // opens the window. `action` gets null when none appeared in time.
-void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 10000);
+void on_next_modal(std::function<void(QWidget*)> action, int timeoutMs = 10000);
 
 // The child of `root` with this objectName, cast to W (null when none).
 template <typename W = QWidget>
@@ -23,10 +23,10 @@ W* control(QWidget* root, const QString& name) {
 }
 
 // The window as the screen shows it (with whatever lies on top of it, such
-// as a modal dialog) saved as screenshotFolder()/NAME.png; the path, or ""
+// as a modal dialog) saved as screenshot_folder()/NAME.png; the path, or ""
 // when it could not be written.
-QString saveWindowShot(QWidget* window, const QString& name);
+QString save_window_shot(QWidget* window, const QString& name);
 // The whole screen saved the same way.
-QString saveScreenShot(const QString& name);
+QString save_screen_shot(const QString& name);
 
 }  // namespace testsupport

@@ -62,7 +62,7 @@ void Xvfb::stop() {
   display_.clear();
 }
 
-QString screenshotFolder() {
+QString screenshot_folder() {
   const QString folder = QDir(QStringLiteral(KX_BIN_DIR)).absoluteFilePath(QStringLiteral("../screenshots"));
   QDir().mkpath(folder);
   return QDir::cleanPath(folder);

@@ -34,6 +34,6 @@ class Xvfb {
 
 // The folder window tests save their screenshots in: the build folder's
 // "screenshots" (made when missing).
-QString screenshotFolder();
+QString screenshot_folder();
 
 }  // namespace testsupport

@@ -27,7 +27,7 @@ QByteArray animation(const std::vector<size_t>& delays) {
     f.colour = i == 0 ? "red" : "blue";
     frames.push_back(f);
   }
-  return testsupport::gifAnimation(frames, 40, 30);
+  return testsupport::gif_animation(frames, 40, 30);
 }
 
 class FramesplitTest : public ::testing::Test {
@@ -39,8 +39,8 @@ class FramesplitTest : public ::testing::Test {
     QDir().mkpath(in);
     QDir().mkpath(out);
   }
-  testsupport::RunResult run(const QStringList& args) { return testsupport::runProgram("Framesplit", args, out); }
-  QByteArray read(const QString& p) const { return testsupport::readFile(p); }
+  testsupport::RunResult run(const QStringList& args) { return testsupport::run_program("Framesplit", args, out); }
+  QByteArray read(const QString& p) const { return testsupport::read_file(p); }
 
   QTemporaryDir dir;
   QString in;
@@ -48,9 +48,9 @@ class FramesplitTest : public ::testing::Test {
 };
 
 TEST_F(FramesplitTest, EveryMatchingGifBecomesFramesAndTimes) {
-  ASSERT_TRUE(testsupport::writeFile(in + "Intro.GIF", animation({20, 5, 0})));
-  ASSERT_TRUE(testsupport::writeFile(in + "sample.gif", animation({10})));
-  ASSERT_TRUE(testsupport::writeFile(in + "other.png", "not a gif"));
+  ASSERT_TRUE(testsupport::write_file(in + "Intro.GIF", animation({20, 5, 0})));
+  ASSERT_TRUE(testsupport::write_file(in + "sample.gif", animation({10})));
+  ASSERT_TRUE(testsupport::write_file(in + "other.png", "not a gif"));
   const auto r = run({"/i", in + "*.gif", "/o", "."});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -79,7 +79,7 @@ TEST_F(FramesplitTest, EveryMatchingGifBecomesFramesAndTimes) {
 }
 
 TEST_F(FramesplitTest, TimesFilesWithAndWithoutTheSwitch) {
-  ASSERT_TRUE(testsupport::writeFile(in + "a.gif", animation({3, 3})));
+  ASSERT_TRUE(testsupport::write_file(in + "a.gif", animation({3, 3})));
   for (const QStringList& args : {QStringList{"/t", "/i", in + "*.GIF", "/o", "."},
                                   QStringList{"/I", in + "A.gif", "/O", out}}) {
     QDir(out).removeRecursively();
@@ -91,9 +91,9 @@ TEST_F(FramesplitTest, TimesFilesWithAndWithoutTheSwitch) {
 }
 
 TEST_F(FramesplitTest, ABadGifIsReportedAndTheOthersAreSplit) {
-  ASSERT_TRUE(testsupport::writeFile(in + "bad.gif", "GIF89a broken"));
-  ASSERT_TRUE(testsupport::writeFile(in + "fake.gif", "PK\x03\x04 not a gif"));
-  ASSERT_TRUE(testsupport::writeFile(in + "good.gif", animation({4})));
+  ASSERT_TRUE(testsupport::write_file(in + "bad.gif", "GIF89a broken"));
+  ASSERT_TRUE(testsupport::write_file(in + "fake.gif", "PK\x03\x04 not a gif"));
+  ASSERT_TRUE(testsupport::write_file(in + "good.gif", animation({4})));
   const auto r = run({"/i", in + "*.gif", "/o", "."});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.err.contains("bad.gif")) << r.err.toStdString();
@@ -112,10 +112,10 @@ TEST_F(FramesplitTest, OptionsAreChecked) {
 }
 
 TEST(FramesplitParts, DelaysAndTimesText) {
-  EXPECT_EQ(framesplit::frameDelayMs(7), 70);
-  EXPECT_EQ(framesplit::frameDelayMs(0), 100);
-  EXPECT_EQ(framesplit::timesText(3, 4, {70}), QByteArray("3 4\r\n0\r\n"));
-  EXPECT_EQ(framesplit::timesText(3, 4, {}), QByteArray("3 4\r\n0\r\n"));
+  EXPECT_EQ(framesplit::frame_delay_ms(7), 70);
+  EXPECT_EQ(framesplit::frame_delay_ms(0), 100);
+  EXPECT_EQ(framesplit::times_text(3, 4, {70}), QByteArray("3 4\r\n0\r\n"));
+  EXPECT_EQ(framesplit::times_text(3, 4, {}), QByteArray("3 4\r\n0\r\n"));
 }
 
 }  // namespace

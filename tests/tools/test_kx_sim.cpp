@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long msSince(Clock::time_point t) {
+long long ms_since(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
@@ -51,7 +51,7 @@ class Client {
     std::vector<std::string> out;
     int seen = 0;
     const auto start = Clock::now();
-    while (seen < lines && msSince(start) < ms) {
+    while (seen < lines && ms_since(start) < ms) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 10) <= 0) continue;
       char buffer[4096];
@@ -75,7 +75,7 @@ class Client {
     send(request + "\r\n");
     return reply();
   }
-  bool closedByPeer() {
+  bool closed_by_peer() {
     reads(1, 1000);
     return closedByPeer_;
   }
@@ -285,14 +285,14 @@ TEST(KxSimFaults, LateGreetingCloseAndMute) {
   EXPECT_EQ(c.reply(), "~01@HELLO\r\n");
   const auto start = Clock::now();
   EXPECT_EQ(c.ask("#NAME?"), "~01@NAME KX-DEVICE\r\n");
-  EXPECT_GE(msSince(start), 300);
-  testsupport::writeFile(dir.filePath("mute"), "1");
+  EXPECT_GE(ms_since(start), 300);
+  testsupport::write_file(dir.filePath("mute"), "1");
   c.send("#MODEL?\r\n");
   EXPECT_EQ(c.reply(1, 300), "");
   QFile::remove(dir.filePath("mute"));
   EXPECT_EQ(c.ask("#MODEL?"), "~01@MODEL KX-400\r\n");
   c.send("#MODEL?\r\n");  // the fourth request: closed without a reply
-  EXPECT_TRUE(c.closedByPeer());
+  EXPECT_TRUE(c.closed_by_peer());
 }
 
 TEST(KxSimFaults, ChangedWhileRunning) {
@@ -302,10 +302,10 @@ TEST(KxSimFaults, ChangedWhileRunning) {
   EXPECT_EQ(c.ask("#MODEL?"), "~01@MODEL KX-400\r\n");
   kxsim::Faults silent;
   silent.deaf = true;
-  s.sim->setFaults("127.0.0.2", silent);
+  s.sim->set_faults("127.0.0.2", silent);
   c.send("#MODEL?\r\n");
   EXPECT_EQ(c.reply(1, 300), "");
-  s.sim->setFaults("127.0.0.2", kxsim::Faults());
+  s.sim->set_faults("127.0.0.2", kxsim::Faults());
   EXPECT_EQ(c.ask("#MODEL?"), "~01@MODEL KX-400\r\n");
 }
 
@@ -332,21 +332,21 @@ TEST(KxSimTranscript, RecordsEveryRequestsRawBytes) {
   EXPECT_EQ(r[0].connection, r[2].connection);
   EXPECT_TRUE(s.sim->requests("127.0.0.2").empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const QString text = QString::fromLatin1(testsupport::readFile(QString::fromStdString(file)));
+  const QString text = QString::fromLatin1(testsupport::read_file(QString::fromStdString(file)));
   EXPECT_TRUE(text.contains("127.0.0.3 REQ #  nul=1\n127.0.0.3 RAW # \\r\\n\\0\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("127.0.0.3 RAW #Y 1,150,0\\r\\n\n"));
 }
 
 TEST(KxSimProgram, ListensOnEveryAddressGivenWithItsOwnSettings) {
   QProcess p;
-  p.setProgram(testsupport::binDir() + "/kx-sim");
+  p.setProgram(testsupport::bin_dir() + "/kx-sim");
   p.setArguments({"--set", "outputs=2", "--listen", "127.0.0.2:0", "--set", "model=KX-200", "--listen",
                   "127.0.0.3", "--deaf"});
   p.start();
   ASSERT_TRUE(p.waitForStarted(5000));
   QStringList lines;
   const auto start = Clock::now();
-  while (lines.size() < 2 && msSince(start) < 5000) {
+  while (lines.size() < 2 && ms_since(start) < 5000) {
     p.waitForReadyRead(100);
     while (p.canReadLine()) lines << QString::fromLatin1(p.readLine()).trimmed();
   }
@@ -368,10 +368,10 @@ TEST(KxSimProgram, ListensOnEveryAddressGivenWithItsOwnSettings) {
 
   for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"--set", "outputs=17"},
                                  QStringList{"--late", "MODEL?"}, QStringList{"--listen", "127.0.0.2:x"}}) {
-    const auto run = testsupport::runProgram("kx-sim", bad, QDir::tempPath(), 5000);
+    const auto run = testsupport::run_program("kx-sim", bad, QDir::tempPath(), 5000);
     EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString();
   }
-  const auto help = testsupport::runProgram("kx-sim", {"--help"}, QDir::tempPath(), 5000);
+  const auto help = testsupport::run_program("kx-sim", {"--help"}, QDir::tempPath(), 5000);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.contains("--no-reply PREFIX"));
 }

@@ -8,29 +8,29 @@
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
-using testsupport::runProgram;
+using testsupport::run_program;
 
 namespace {
 
-psdwriter::Document animatedGroupedTemplate() {
+psdwriter::Document animated_grouped_template() {
   psdwriter::Document doc;
   doc.width = 64;
   doc.height = 32;
-  doc.resources = {psdwriter::animationResource({{7, 10}, {8, 25}})};
-  psdwriter::Layer back = psdwriter::solidLayer("Hintergrund", 0, 0, 64, 32, 10, 20, 30);
-  psdwriter::Layer logo = psdwriter::solidLayer("logo {show=yes}", 4, 4, 8, 8, 200, 0, 0);
+  doc.resources = {psdwriter::animation_resource({{7, 10}, {8, 25}})};
+  psdwriter::Layer back = psdwriter::solid_layer("Hintergrund", 0, 0, 64, 32, 10, 20, 30);
+  psdwriter::Layer logo = psdwriter::solid_layer("logo {show=yes}", 4, 4, 8, 8, 200, 0, 0);
   psdwriter::LayerState hidden;
   hidden.frames = {8};
   hidden.enabled = false;
   hidden.dx = 5;
   psdwriter::LayerState shown;
   shown.frames = {7};
-  logo.blocks.push_back(psdwriter::frameStateBlock({shown, hidden}));
-  psdwriter::Layer title = psdwriter::solidLayer("title", 0, 20, 64, 12, 0, 0, 0);
+  logo.blocks.push_back(psdwriter::frame_state_block({shown, hidden}));
+  psdwriter::Layer title = psdwriter::solid_layer("title", 0, 20, 64, 12, 0, 0, 0);
   psdwriter::TypeLayer type;
   type.text = u"Grüße {name}";
-  title.blocks.push_back(psdwriter::typeLayerBlock(type));
-  psdwriter::Layer group = psdwriter::groupFolder("Gruppe", 128);
+  title.blocks.push_back(psdwriter::type_layer_block(type));
+  psdwriter::Layer group = psdwriter::group_folder("Gruppe", 128);
   group.unicodeName = u"Gruppe \u00C4";
   doc.layers = {back, psdwriter::boundingDivider(), logo, group, title};
   doc.layers[0].unicodeName = u"Hintergrund \u00E9";
@@ -48,8 +48,8 @@ QJsonObject parse(const QByteArray& out) {
 
 TEST(PsdInspect, PrintsAnAnimatedGroupedTemplate) {
   QTemporaryDir dir;
-  ASSERT_TRUE(psdwriter::writePsdFile(animatedGroupedTemplate(), dir.filePath("t.psd").toStdString()));
-  const auto r = runProgram("psd-inspect", {"t.psd"}, dir.path());
+  ASSERT_TRUE(psdwriter::write_psd_file(animated_grouped_template(), dir.filePath("t.psd").toStdString()));
+  const auto r = run_program("psd-inspect", {"t.psd"}, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QJsonObject doc = parse(r.out);
   EXPECT_EQ(doc["width"].toInt(), 64);
@@ -87,13 +87,13 @@ TEST(PsdInspect, PrintsAnAnimatedGroupedTemplate) {
 
 TEST(PsdInspect, ReportsARefusedFile) {
   QTemporaryDir dir;
-  ASSERT_TRUE(testsupport::writeFile(dir.filePath("bad.psd"), "8BPS\0\2 not a version 1 file, just text"));
-  const auto bad = runProgram("psd-inspect", {"bad.psd"}, dir.path());
+  ASSERT_TRUE(testsupport::write_file(dir.filePath("bad.psd"), "8BPS\0\2 not a version 1 file, just text"));
+  const auto bad = run_program("psd-inspect", {"bad.psd"}, dir.path());
   EXPECT_EQ(bad.exitCode, 1);
   const QJsonObject error = parse(bad.out);
   EXPECT_EQ(error["error"].toInt(), 1000);
   EXPECT_EQ(error["message"].toString(), "not a PSD file of version 1");
-  const auto missing = runProgram("psd-inspect", {"missing.psd"}, dir.path());
+  const auto missing = run_program("psd-inspect", {"missing.psd"}, dir.path());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(parse(missing.out)["error"].toInt(), 2);
 }

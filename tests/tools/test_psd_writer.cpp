@@ -34,11 +34,11 @@ TEST(PsdWriter, PackBitsRoundTrips) {
       Bytes(300, 9), {1, 2, 3, 3, 3, 3, 4, 5, 5},
   };
   for (const Bytes& row : rows) {
-    EXPECT_EQ(unpack(psdwriter::packBits(row.data(), row.size())), row);
+    EXPECT_EQ(unpack(psdwriter::pack_bits(row.data(), row.size())), row);
   }
   Bytes noise(1000);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 37 % 11);
-  EXPECT_EQ(unpack(psdwriter::packBits(noise.data(), noise.size())), noise);
+  EXPECT_EQ(unpack(psdwriter::pack_bits(noise.data(), noise.size())), noise);
 }
 
 TEST(PsdWriter, WritesHeaderAndSectionLengths) {
@@ -46,8 +46,8 @@ TEST(PsdWriter, WritesHeaderAndSectionLengths) {
   doc.width = 4;
   doc.height = 2;
   doc.resources.push_back({1005, "", Bytes(5, 1)});
-  doc.layers.push_back(psdwriter::solidLayer("L", 1, 0, 2, 2, 10, 20, 30));
-  const Bytes b = psdwriter::writePsd(doc);
+  doc.layers.push_back(psdwriter::solid_layer("L", 1, 0, 2, 2, 10, 20, 30));
+  const Bytes b = psdwriter::write_psd(doc);
   ASSERT_GT(b.size(), 40u);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "8BPS");
   EXPECT_EQ(be32(b, 14), 2u);  // height

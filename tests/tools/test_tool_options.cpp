@@ -15,7 +15,7 @@ namespace {
 QStringList tools() {
   QStringList out{"Typeready", "kx-sim", "entangle", "make-first-run-data", "make-brand-logos", "screenshot",
                   "ImageGlass/ImageGlass"};
-  for (const QString& name : QDir(testsupport::binDir()).entryList({"psd-*"}, QDir::Files | QDir::Executable))
+  for (const QString& name : QDir(testsupport::bin_dir()).entryList({"psd-*"}, QDir::Files | QDir::Executable))
     if (!name.endsWith("-bench")) out << name;
   return out;
 }
@@ -39,7 +39,7 @@ TEST(ToolOptions, HelpAndUnknownOptionsGiveTheUsageAndMakeNothing) {
     for (const auto& c : cases) {
       SCOPED_TRACE((tool + ' ' + c.args.join(' ')).toStdString());
       QTemporaryDir dir;
-      const auto run = testsupport::runProgram(tool, c.args, dir.path(), 20000);
+      const auto run = testsupport::run_program(tool, c.args, dir.path(), 20000);
       ASSERT_TRUE(run.finished);
       EXPECT_EQ(run.exitCode, c.exitCode);
       const QByteArray& text = c.onStandardError ? run.err : run.out;
@@ -66,7 +66,7 @@ TEST(ToolOptions, KxSimRefusesUnusableValuesAndMissingFolders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    const auto run = testsupport::runProgram("kx-sim", c.args, dir.path(), 10000);
+    const auto run = testsupport::run_program("kx-sim", c.args, dir.path(), 10000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
@@ -79,7 +79,7 @@ TEST(ToolOptions, KxSimRefusesUnusableValuesAndMissingFolders) {
 // given: a second argument is refused.
 TEST(ToolOptions, TypereadyTakesOneFolder) {
   QTemporaryDir dir;
-  const auto run = testsupport::runProgram("Typeready", {dir.path(), dir.path()}, dir.path(), 20000);
+  const auto run = testsupport::run_program("Typeready", {dir.path(), dir.path()}, dir.path(), 20000);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.err.contains("usage: Typeready"));
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/fonts-dic.ini"));

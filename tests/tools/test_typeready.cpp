@@ -15,13 +15,13 @@
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
-using testsupport::readFile;
-using testsupport::runProgram;
-using testsupport::writeFile;
+using testsupport::read_file;
+using testsupport::run_program;
+using testsupport::write_file;
 
 namespace {
 
-QString fontFile(const QString& pattern) {
+QString font_file(const QString& pattern) {
   QProcess p;
   p.start("fc-match", {"-f", "%{file}", pattern});
   p.waitForFinished();
@@ -42,19 +42,19 @@ QMap<QString, QString> entriesOf(const QByteArray& bytes) {
 
 TEST(Typeready, WritesTheSystemFontDictionary) {
   QTemporaryDir dir;
-  ASSERT_TRUE(writeFile(dir.filePath("fonts-dic.ini"), "Custom=/fonts/custom.ttf\r\nArialMT=/old/arial.ttf\r\n"));
-  const auto r = runProgram("Typeready", {}, dir.path());
+  ASSERT_TRUE(write_file(dir.filePath("fonts-dic.ini"), "Custom=/fonts/custom.ttf\r\nArialMT=/old/arial.ttf\r\n"));
+  const auto r = run_program("Typeready", {}, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  const QByteArray bytes = readFile(dir.filePath("fonts-dic.ini"));
+  const QByteArray bytes = read_file(dir.filePath("fonts-dic.ini"));
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   EXPECT_FALSE(bytes.contains("\n\n")) << "every line ends with CR LF";
   const auto entries = entriesOf(bytes);
-  EXPECT_EQ(entries.value("DejaVuSans"), fontFile("DejaVu Sans"));
-  EXPECT_EQ(entries.value("LiberationSans"), fontFile("Liberation Sans"));
-  EXPECT_EQ(entries.value("ArialMT"), fontFile("Arial"));  // fontconfig's substitute, not the old entry
+  EXPECT_EQ(entries.value("DejaVuSans"), font_file("DejaVu Sans"));
+  EXPECT_EQ(entries.value("LiberationSans"), font_file("Liberation Sans"));
+  EXPECT_EQ(entries.value("ArialMT"), font_file("Arial"));  // fontconfig's substitute, not the old entry
   EXPECT_TRUE(entries.value("ArialMT").endsWith("LiberationSans-Regular.ttf")) << entries.value("ArialMT").toStdString();
-  EXPECT_EQ(entries.value("Arial-BoldMT"), fontFile("Arial:style=Bold"));
+  EXPECT_EQ(entries.value("Arial-BoldMT"), font_file("Arial:style=Bold"));
   EXPECT_EQ(entries.value("Custom"), "/fonts/custom.ttf");  // a user's entry stays
   for (const QString& file : entries) {
     if (file != "/fonts/custom.ttf") {
@@ -65,29 +65,29 @@ TEST(Typeready, WritesTheSystemFontDictionary) {
   // nothing to do: the file is left as it is
   const QDateTime written = QFileInfo(dir.filePath("fonts-dic.ini")).lastModified();
   QThread::msleep(20);
-  ASSERT_EQ(runProgram("Typeready", {}, dir.path()).exitCode, 0);
+  ASSERT_EQ(run_program("Typeready", {}, dir.path()).exitCode, 0);
   EXPECT_EQ(QFileInfo(dir.filePath("fonts-dic.ini")).lastModified(), written);
-  EXPECT_EQ(readFile(dir.filePath("fonts-dic.ini")), bytes);
+  EXPECT_EQ(read_file(dir.filePath("fonts-dic.ini")), bytes);
 }
 
 TEST(Typeready, KxPictorFindsArialMtThroughIt) {
   QTemporaryDir dir;
   const QString root = dir.filePath("root"), overlay = dir.filePath("overlay"), tpl = dir.filePath("tpl/t");
   for (const QString& d : {root, overlay, tpl}) ASSERT_TRUE(QDir().mkpath(d));
-  ASSERT_EQ(runProgram("Typeready", {}, root).exitCode, 0);
+  ASSERT_EQ(run_program("Typeready", {}, root).exitCode, 0);
 
   psdwriter::Document doc;
   doc.width = 100;
   doc.height = 40;
   psdwriter::TypeLayer layout;  // font ArialMT
   layout.text = u"Hello {NAME}";
-  psdwriter::Layer layer = psdwriter::solidLayer("t", 0, 0, 10, 10, 0, 0, 255);
-  layer.blocks.push_back(psdwriter::typeLayerBlock(layout));
+  psdwriter::Layer layer = psdwriter::solid_layer("t", 0, 0, 10, 10, 0, 0, 255);
+  layer.blocks.push_back(psdwriter::type_layer_block(layout));
   doc.layers = {layer};
-  ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(tpl + "/a.psd").toStdString()));
-  ASSERT_TRUE(writeFile(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate=t\r\nNAME=x\r\n"));
+  ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(tpl + "/a.psd").toStdString()));
+  ASSERT_TRUE(write_file(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate=t\r\nNAME=x\r\n"));
   const std::string options = ("/n /a /f:. /t:" + dir.filePath("tpl") + "/ /o:" + root + "/").toStdString();
-  ASSERT_TRUE(writeFile(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scrambleBytes(options))));
-  ASSERT_EQ(runProgram("KX-Pictor", {"/c", "pictor.bin"}, overlay).exitCode, 0);
-  EXPECT_EQ(entriesOf(readFile(tpl + "/fonts-dic.used")).value("ArialMT"), fontFile("Arial"));
+  ASSERT_TRUE(write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options))));
+  ASSERT_EQ(run_program("KX-Pictor", {"/c", "pictor.bin"}, overlay).exitCode, 0);
+  EXPECT_EQ(entriesOf(read_file(tpl + "/fonts-dic.used")).value("ArialMT"), font_file("Arial"));
 }

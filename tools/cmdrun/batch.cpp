@@ -21,7 +21,7 @@ constexpr int kStepLimit = 100000;
 
 // Internal commands of the command interpreter that the runner does not
 // carry out; a line starting with one of them is refused.
-const QStringList& otherInternalCommands() {
+const QStringList& other_internal_commands() {
   static const QStringList names = {
       QStringLiteral("assoc"),  QStringLiteral("break"),   QStringLiteral("call"),   QStringLiteral("cd"),
       QStringLiteral("chdir"),  QStringLiteral("cls"),     QStringLiteral("color"),  QStringLiteral("date"),
@@ -37,11 +37,11 @@ const QStringList& otherInternalCommands() {
   return names;
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool is_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-QString leftTrimmed(const QString& s) {
+QString left_trimmed(const QString& s) {
   int i = 0;
-  while (i < s.size() && isBlank(s[i])) ++i;
+  while (i < s.size() && is_blank(s[i])) ++i;
   return s.mid(i);
 }
 
@@ -55,7 +55,7 @@ QStringList words(const QString& text) {
     if (c == QLatin1Char('"')) {
       quoted = !quoted;
       any = true;
-    } else if (isBlank(c) && !quoted) {
+    } else if (is_blank(c) && !quoted) {
       if (any) out << current;
       current.clear();
       any = false;
@@ -68,25 +68,25 @@ QStringList words(const QString& text) {
   return out;
 }
 
-QString firstWord(const QString& text) {
+QString first_word(const QString& text) {
   int i = 0;
-  while (i < text.size() && !isBlank(text[i])) ++i;
+  while (i < text.size() && !is_blank(text[i])) ++i;
   return text.left(i);
 }
 
-QString labelOf(const QString& line) {
-  const QString t = leftTrimmed(line);
+QString label_of(const QString& line) {
+  const QString t = left_trimmed(line);
   if (!t.startsWith(QLatin1Char(':'))) return QString();
-  return firstWord(t.mid(1));
+  return first_word(t.mid(1));
 }
 
-bool hasWildcard(const QString& name) {
+bool has_wildcard(const QString& name) {
   return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-bool isSwitch(const QString& word) { return word.startsWith(QLatin1Char('/')) && word.size() == 2; }
+bool is_switch(const QString& word) { return word.startsWith(QLatin1Char('/')) && word.size() == 2; }
 
-QString whyRefused(const QString& line) {
+QString why_refused(const QString& line) {
   if (line.startsWith(QLatin1Char('@'))) return QStringLiteral("'@' is not supported");
   if (line.startsWith(QLatin1Char('('))) return QStringLiteral("blocks are not supported");
   for (const QChar c : QStringLiteral("%|&^<")) {
@@ -96,17 +96,17 @@ QString whyRefused(const QString& line) {
 }
 
 // True when `path` is `folder` or lies below it, links of both resolved.
-bool liesInsideOrIs(const QString& path, const QString& folder) {
+bool lies_inside_or_is(const QString& path, const QString& folder) {
   if (path.isEmpty() || folder.isEmpty()) return false;
-  const QString real = platform::realPath(path);
-  const QString root = platform::realPath(folder);
+  const QString real = platform::real_path(path);
+  const QString root = platform::real_path(folder);
   return real == root || platform::liesInside(real, root);
 }
 
 }  // namespace
 
-QStringList batchLines(const QByteArray& bytes) {
-  QStringList lines = platform::fromAnsi(bytes).split(QLatin1Char('\n'));
+QStringList batch_lines(const QByteArray& bytes) {
+  QStringList lines = platform::from_ansi(bytes).split(QLatin1Char('\n'));
   for (QString& line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   }
@@ -123,17 +123,17 @@ BatchRunner::BatchRunner(const QString& workFolder)
         std::fflush(stdout);
       }) {}
 
-int BatchRunner::runFile(const QString& path) {
-  const QString real = platform::resolveCase(inWorkFolder(path));
+int BatchRunner::run_file(const QString& path) {
+  const QString real = platform::resolve_case(in_work_folder(path));
   QFile file(real);
   if (real.isEmpty() || !QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly)) {
     error_(QStringLiteral("cmdrun: cannot read the batch file %1").arg(path));
     return 1;
   }
-  return runLines(batchLines(file.readAll()));
+  return run_lines(batch_lines(file.readAll()));
 }
 
-int BatchRunner::runLines(const QStringList& lines) {
+int BatchRunner::run_lines(const QStringList& lines) {
   Flow flow;
   int steps = 0;
   while (!flow.stop && flow.next < lines.size()) {
@@ -143,7 +143,7 @@ int BatchRunner::runLines(const QStringList& lines) {
       break;
     }
     const int index = flow.next++;
-    executeLine(lines, index, flow);
+    execute_line(lines, index, flow);
   }
   return errorLevel_;
 }
@@ -157,51 +157,51 @@ void BatchRunner::refuse(const QString& why) {
   errorLevel_ = kNotRecognized;
 }
 
-QString BatchRunner::inWorkFolder(const QString& name) const {
-  const QString native = platform::nativeSeparators(name);
+QString BatchRunner::in_work_folder(const QString& name) const {
+  const QString native = platform::native_separators(name);
   if (native.startsWith(QLatin1Char('/'))) return native;
-  return platform::joinPath(work_, native);
+  return platform::join_path(work_, native);
 }
 
-bool BatchRunner::writesInside(const QString& name) {
-  const QString path = inWorkFolder(name);
+bool BatchRunner::writes_inside(const QString& name) {
+  const QString path = in_work_folder(name);
   // The folder that receives the entry, as it resolves; the entry itself
   // may be a link, which the write replaces and a delete removes.
-  const QString folder = platform::parentFolder(path);
-  if (liesInsideOrIs(folder.isEmpty() ? work_ : folder, work_) && platform::lastComponent(path) != QLatin1String("..")) {
+  const QString folder = platform::parent_folder(path);
+  if (lies_inside_or_is(folder.isEmpty() ? work_ : folder, work_) && platform::last_component(path) != QLatin1String("..")) {
     return true;
   }
   refuse(QStringLiteral("%1 lies outside the batch's folder").arg(name));
   return false;
 }
 
-bool BatchRunner::allowedProgram(const QString& program) const {
-  if (liesInsideOrIs(platform::parentFolder(program), programs_)) return true;
+bool BatchRunner::allowed_program(const QString& program) const {
+  if (lies_inside_or_is(platform::parent_folder(program), programs_)) return true;
   // The outside tools, as the PATH finds them.
-  QString bare = platform::lastComponent(program).toLower();
+  QString bare = platform::last_component(program).toLower();
   if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
   static const QStringList tools = {QStringLiteral("pngquant"), QStringLiteral("7z"), QStringLiteral("7zz"),
                                     QStringLiteral("7za")};
   if (!tools.contains(bare)) return false;
-  const QString onPath = QStandardPaths::findExecutable(platform::lastComponent(program));
+  const QString onPath = QStandardPaths::findExecutable(platform::last_component(program));
   return !onPath.isEmpty() && QFileInfo(onPath).absoluteFilePath() == QFileInfo(program).absoluteFilePath();
 }
 
 // The outside tools write too: pngquant rewrites the files it is given, 7z
 // its archive ("a", "u", "d") and the files it extracts into its "-o" folder.
-bool BatchRunner::toolWritesInside(const QString& program, const QStringList& args) {
-  QString bare = platform::lastComponent(program).toLower();
+bool BatchRunner::tool_writes_inside(const QString& program, const QStringList& args) {
+  QString bare = platform::last_component(program).toLower();
   if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
   if (bare == QLatin1String("pngquant")) {
     for (const QString& a : args) {
-      const bool names = hasWildcard(a) || a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'));
-      if (!a.startsWith(QLatin1Char('-')) && names && !writesInside(a)) return false;
+      const bool names = has_wildcard(a) || a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'));
+      if (!a.startsWith(QLatin1Char('-')) && names && !writes_inside(a)) return false;
     }
   } else if (bare.startsWith(QLatin1String("7z"))) {
     QStringList plain;
     for (const QString& a : args) {
       if (a.startsWith(QLatin1String("-o"), Qt::CaseInsensitive) && a.size() > 2 &&
-          !liesInsideOrIs(inWorkFolder(a.mid(2)), work_)) {
+          !lies_inside_or_is(in_work_folder(a.mid(2)), work_)) {
         refuse(QStringLiteral("%1 lies outside the batch's folder").arg(a.mid(2)));
         return false;
       }
@@ -210,7 +210,7 @@ bool BatchRunner::toolWritesInside(const QString& program, const QStringList& ar
     const QString command = plain.value(0).toLower();
     const bool writesArchive = command == QLatin1String("a") || command == QLatin1String("u") ||
                                command == QLatin1String("d");
-    if (writesArchive && plain.size() > 1 && !writesInside(plain[1])) return false;
+    if (writesArchive && plain.size() > 1 && !writes_inside(plain[1])) return false;
   }
   return true;
 }
@@ -218,50 +218,50 @@ bool BatchRunner::toolWritesInside(const QString& program, const QStringList& ar
 // Existing files that a name or a wildcard pattern names, in name order;
 // hidden files only when the pattern asks for them.
 QStringList BatchRunner::matches(const QString& name) const {
-  const QString path = inWorkFolder(name);
-  if (!hasWildcard(platform::lastComponent(path))) {
-    const QString real = platform::resolveCase(path);
+  const QString path = in_work_folder(name);
+  if (!has_wildcard(platform::last_component(path))) {
+    const QString real = platform::resolve_case(path);
     return real.isEmpty() ? QStringList() : QStringList{real};
   }
-  const QString folder = platform::parentFolder(path);
-  const QString pattern = platform::lastComponent(path);
-  const QString realFolder = platform::resolveCase(folder);
+  const QString folder = platform::parent_folder(path);
+  const QString pattern = platform::last_component(path);
+  const QString realFolder = platform::resolve_case(folder);
   if (realFolder.isEmpty()) return {};
   QStringList out;
-  for (const QString& entry : platform::listFolder(realFolder, pattern, platform::EntryKind::Files)) {
+  for (const QString& entry : platform::list_folder(realFolder, pattern, platform::EntryKind::Files)) {
     if (!entry.startsWith(QLatin1Char('.')) || pattern.startsWith(QLatin1Char('.'))) {
-      out << platform::joinPath(realFolder, entry);
+      out << platform::join_path(realFolder, entry);
     }
   }
   return out;
 }
 
 bool BatchRunner::exists(const QString& name) const {
-  const QString path = inWorkFolder(name);
-  if (!hasWildcard(platform::lastComponent(path))) return platform::pathExists(path);
-  return !platform::listMatching(path, platform::EntryKind::Any).isEmpty();
+  const QString path = in_work_folder(name);
+  if (!has_wildcard(platform::last_component(path))) return platform::path_exists(path);
+  return !platform::list_matching(path, platform::EntryKind::Any).isEmpty();
 }
 
-void BatchRunner::executeLine(const QStringList& lines, int index, Flow& flow) {
+void BatchRunner::execute_line(const QStringList& lines, int index, Flow& flow) {
   lineNumber_ = index + 1;
   line_ = lines[index];
-  const QString line = leftTrimmed(line_);
+  const QString line = left_trimmed(line_);
   if (line.isEmpty() || line.startsWith(QLatin1Char(':'))) return;
-  const QString why = whyRefused(line);
+  const QString why = why_refused(line);
   if (!why.isEmpty()) return refuse(why);
 
-  const QString keyword = firstWord(line).toLower();
-  const QString rest = line.mid(firstWord(line).size());
+  const QString keyword = first_word(line).toLower();
+  const QString rest = line.mid(first_word(line).size());
   if (keyword == QLatin1String("echo")) {
     if (rest.isEmpty()) return refuse(QStringLiteral("echo without text"));
-    return runEcho(rest.mid(1));
+    return run_echo(rest.mid(1));
   }
   if (line.contains(QLatin1Char('>'))) return refuse(QStringLiteral("'>' is only supported after echo"));
 
   const QStringList args = words(rest);
   if (keyword == QLatin1String("goto")) {
     if (args.isEmpty()) return refuse(QStringLiteral("goto without label"));
-    return gotoLabel(lines, index, args[0], flow);
+    return goto_label(lines, index, args[0], flow);
   }
   if (keyword == QLatin1String("if")) {
     if (args.size() < 4 || args[2].toLower() != QLatin1String("goto")) {
@@ -279,22 +279,22 @@ void BatchRunner::executeLine(const QStringList& lines, int index, Flow& flow) {
     } else {
       return refuse(QStringLiteral("only 'if exist' and 'if errorlevel'"));
     }
-    if (holds) gotoLabel(lines, index, args[3], flow);
+    if (holds) goto_label(lines, index, args[3], flow);
     return;
   }
-  if (keyword == QLatin1String("del") || keyword == QLatin1String("erase")) return runDel(args);
-  if (keyword == QLatin1String("copy")) return runCopy(args);
-  if (otherInternalCommands().contains(keyword)) return refuse(QStringLiteral("'%1' is not supported").arg(keyword));
-  runProgram(line);
+  if (keyword == QLatin1String("del") || keyword == QLatin1String("erase")) return run_del(args);
+  if (keyword == QLatin1String("copy")) return run_copy(args);
+  if (other_internal_commands().contains(keyword)) return refuse(QStringLiteral("'%1' is not supported").arg(keyword));
+  run_program(line);
 }
 
-void BatchRunner::gotoLabel(const QStringList& lines, int from, const QString& label, Flow& flow) {
+void BatchRunner::goto_label(const QStringList& lines, int from, const QString& label, Flow& flow) {
   QString name = label;
   if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
   const int n = lines.size();
   for (int k = 1; k <= n; ++k) {
     const int i = (from + k) % n;
-    if (labelOf(lines[i]).compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty()) {
+    if (label_of(lines[i]).compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty()) {
       flow.next = i + 1;
       return;
     }
@@ -304,10 +304,10 @@ void BatchRunner::gotoLabel(const QStringList& lines, int from, const QString& l
   flow.stop = true;
 }
 
-void BatchRunner::runDel(const QStringList& args) {
+void BatchRunner::run_del(const QStringList& args) {
   QStringList names;
   for (const QString& a : args) {
-    if (isSwitch(a)) {
+    if (is_switch(a)) {
       if (a.compare(QLatin1String("/q"), Qt::CaseInsensitive) != 0) {
         return refuse(QStringLiteral("del supports only /q"));
       }
@@ -317,12 +317,12 @@ void BatchRunner::runDel(const QStringList& args) {
   }
   if (names.isEmpty()) return refuse(QStringLiteral("del without a name"));
   for (const QString& name : names) {
-    if (!writesInside(name)) return;
+    if (!writes_inside(name)) return;
   }
   for (const QString& name : names) {
     const QStringList found = matches(name);
     if (found.isEmpty()) {
-      fail(QStringLiteral("Could Not Find %1").arg(inWorkFolder(name)));
+      fail(QStringLiteral("Could Not Find %1").arg(in_work_folder(name)));
       continue;
     }
     for (const QString& file : found) {
@@ -335,10 +335,10 @@ void BatchRunner::runDel(const QStringList& args) {
   }
 }
 
-void BatchRunner::runCopy(const QStringList& args) {
+void BatchRunner::run_copy(const QStringList& args) {
   QStringList names;
   for (const QString& a : args) {
-    if (isSwitch(a)) {
+    if (is_switch(a)) {
       if (a.compare(QLatin1String("/y"), Qt::CaseInsensitive) != 0) {
         return refuse(QStringLiteral("copy supports only /y"));
       }
@@ -348,10 +348,10 @@ void BatchRunner::runCopy(const QStringList& args) {
   }
   if (names.size() != 2) return refuse(QStringLiteral("copy needs a source and a target"));
   if (names[0].contains(QLatin1Char('+'))) return refuse(QStringLiteral("copy does not join files"));
-  if (hasWildcard(names[1])) return refuse(QStringLiteral("copy needs a target without wildcards"));
+  if (has_wildcard(names[1])) return refuse(QStringLiteral("copy needs a target without wildcards"));
 
-  const QString source = inWorkFolder(names[0]);
-  const bool many = hasWildcard(platform::lastComponent(source));
+  const QString source = in_work_folder(names[0]);
+  const bool many = has_wildcard(platform::last_component(source));
   QStringList sources = matches(names[0]);
   if (!many && !sources.isEmpty() && !QFileInfo(sources[0]).isFile()) {
     return refuse(QStringLiteral("copy copies files, not folders"));
@@ -363,11 +363,11 @@ void BatchRunner::runCopy(const QStringList& args) {
     return;
   }
 
-  const QString target = inWorkFolder(names[1]);
-  const QString targetNative = platform::nativeSeparators(names[1]);
+  const QString target = in_work_folder(names[1]);
+  const QString targetNative = platform::native_separators(names[1]);
   const bool namedFolder = targetNative.endsWith(QLatin1Char('/')) || targetNative == QLatin1String(".") ||
                            targetNative == QLatin1String("..");
-  const QString realTarget = platform::resolveCase(target);
+  const QString realTarget = platform::resolve_case(target);
   const bool toFolder = namedFolder || (!realTarget.isEmpty() && QFileInfo(realTarget).isDir());
   if (toFolder && realTarget.isEmpty()) {
     fail(QStringLiteral("The system cannot find the path specified - %1").arg(target));
@@ -375,23 +375,23 @@ void BatchRunner::runCopy(const QStringList& args) {
     return;
   }
   if (many && !toFolder) return refuse(QStringLiteral("copy of several files needs a target folder"));
-  if (toFolder && !liesInsideOrIs(realTarget, work_)) {
+  if (toFolder && !lies_inside_or_is(realTarget, work_)) {
     return refuse(QStringLiteral("%1 lies outside the batch's folder").arg(names[1]));
   }
-  if (!toFolder && !writesInside(names[1])) return;
+  if (!toFolder && !writes_inside(names[1])) return;
 
   int copied = 0;
   for (const QString& file : sources) {
     // A file of that name in another case is replaced under its own spelling.
-    const QString to = platform::resolveForWrite(
-        toFolder ? platform::joinPath(realTarget, platform::lastComponent(file)) : target);
+    const QString to = platform::resolve_for_write(
+        toFolder ? platform::join_path(realTarget, platform::last_component(file)) : target);
     const QFileInfo toInfo(to);
     if (toInfo.exists() && toInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath()) {
       fail(QStringLiteral("The file cannot be copied onto itself - %1").arg(file));
       errorLevel_ = 1;
       continue;
     }
-    if (platform::copyFileReplacing(file, to) != 0) {
+    if (platform::copy_file_replacing(file, to) != 0) {
       fail(QStringLiteral("Cannot copy %1 to %2").arg(file, to));
       errorLevel_ = 1;
       continue;
@@ -401,7 +401,7 @@ void BatchRunner::runCopy(const QStringList& args) {
   output_(QStringLiteral("        %1 file(s) copied.").arg(copied));
 }
 
-void BatchRunner::runEcho(const QString& rest) {
+void BatchRunner::run_echo(const QString& rest) {
   const int gt = rest.indexOf(QLatin1Char('>'));
   if (gt < 0) {
     const QString word = rest.trimmed().toLower();
@@ -413,45 +413,45 @@ void BatchRunner::runEcho(const QString& rest) {
   }
   if (rest.indexOf(QLatin1Char('>'), gt + 1) >= 0) return refuse(QStringLiteral("only one '>' is supported"));
   const QStringList target = words(rest.mid(gt + 1));
-  if (target.size() != 1 || hasWildcard(target[0])) return refuse(QStringLiteral("echo needs one file after '>'"));
-  if (!writesInside(target[0])) return;
+  if (target.size() != 1 || has_wildcard(target[0])) return refuse(QStringLiteral("echo needs one file after '>'"));
+  if (!writes_inside(target[0])) return;
   const QString text = rest.left(gt);
-  const QString file = platform::resolveForWrite(inWorkFolder(target[0]));
-  if (platform::writeFileReplacing(file, platform::toAnsi(text + QStringLiteral("\r\n"))) != 0) {
+  const QString file = platform::resolve_for_write(in_work_folder(target[0]));
+  if (platform::write_file_replacing(file, platform::to_ansi(text + QStringLiteral("\r\n"))) != 0) {
     fail(QStringLiteral("The system cannot find the path specified - %1").arg(file));
     errorLevel_ = 1;
   }
 }
 
-void BatchRunner::runProgram(const QString& line) {
-  QStringList args = platform::splitCommandLine(line);
+void BatchRunner::run_program(const QString& line) {
+  QStringList args = platform::split_command_line(line);
   if (args.isEmpty()) return;
   const QString named = args.takeFirst();
-  if (platform::isBatchFile(named)) return refuse(QStringLiteral("batch files do not call other batch files"));
-  const QString program = platform::resolveProgram(inWorkFolder(named));
-  if (program.isEmpty() || platform::startError(program, work_) != 0) {
+  if (platform::is_batch_file(named)) return refuse(QStringLiteral("batch files do not call other batch files"));
+  const QString program = platform::resolve_program(in_work_folder(named));
+  if (program.isEmpty() || platform::start_error(program, work_) != 0) {
     fail(QStringLiteral("'%1' is not recognized as an internal or external command, operable program or batch "
                         "file.")
              .arg(named));
     errorLevel_ = kNotRecognized;
     return;
   }
-  if (!allowedProgram(program)) {
+  if (!allowed_program(program)) {
     return refuse(QStringLiteral("only the programs of the program folder, pngquant and 7z are run"));
   }
-  if (!toolWritesInside(program, args)) return;
+  if (!tool_writes_inside(program, args)) return;
   // pngquant does not expand its file patterns itself.
-  const QString bare = platform::lastComponent(program).toLower();
+  const QString bare = platform::last_component(program).toLower();
   if (bare == QLatin1String("pngquant") || bare == QLatin1String("pngquant.exe")) {
     QStringList expanded;
     for (const QString& a : args) {
-      if (!a.startsWith(QLatin1Char('-')) && hasWildcard(a)) {
+      if (!a.startsWith(QLatin1Char('-')) && has_wildcard(a)) {
         const QStringList found = matches(a);
         if (!found.isEmpty()) {
           for (const QString& f : found) {
             expanded << (a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'))
                              ? f
-                             : platform::lastComponent(f));
+                             : platform::last_component(f));
           }
           continue;
         }

@@ -29,7 +29,7 @@ namespace cmdrun {
 inline constexpr int kNotRecognized = 9009;
 
 // The lines of a batch file (Windows-1252 text, CR LF or LF line ends).
-QStringList batchLines(const QByteArray& bytes);
+QStringList batch_lines(const QByteArray& bytes);
 
 class BatchRunner {
  public:
@@ -41,18 +41,18 @@ class BatchRunner {
   // The folder whose programs (and those of its sub-folders) program lines
   // may run; besides them only pngquant and 7z from the PATH. Default: the
   // folder of the running program.
-  void setProgramFolder(const QString& folder) { programs_ = folder; }
+  void set_program_folder(const QString& folder) { programs_ = folder; }
 
   // Where error lines and normal output go (default: stderr and stdout).
-  void setErrorSink(Sink sink) { error_ = std::move(sink); }
-  void setOutputSink(Sink sink) { output_ = std::move(sink); }
+  void set_error_sink(Sink sink) { error_ = std::move(sink); }
+  void set_output_sink(Sink sink) { output_ = std::move(sink); }
 
   // Runs the batch file; the result is the last ERRORLEVEL, or 1 when the
   // file cannot be read.
-  int runFile(const QString& path);
-  int runLines(const QStringList& lines);
+  int run_file(const QString& path);
+  int run_lines(const QStringList& lines);
 
-  int errorLevel() const { return errorLevel_; }
+  int error_level() const { return errorLevel_; }
 
  private:
   struct Flow {
@@ -60,18 +60,18 @@ class BatchRunner {
     bool stop = false;
   };
 
-  void executeLine(const QStringList& lines, int index, Flow& flow);
-  void gotoLabel(const QStringList& lines, int from, const QString& label, Flow& flow);
-  void runDel(const QStringList& args);
-  void runCopy(const QStringList& args);
-  void runEcho(const QString& rest);
-  void runProgram(const QString& line);
+  void execute_line(const QStringList& lines, int index, Flow& flow);
+  void goto_label(const QStringList& lines, int from, const QString& label, Flow& flow);
+  void run_del(const QStringList& args);
+  void run_copy(const QStringList& args);
+  void run_echo(const QString& rest);
+  void run_program(const QString& line);
   bool exists(const QString& name) const;
-  QString inWorkFolder(const QString& name) const;
+  QString in_work_folder(const QString& name) const;
   QStringList matches(const QString& name) const;
-  bool writesInside(const QString& name);
-  bool allowedProgram(const QString& program) const;
-  bool toolWritesInside(const QString& program, const QStringList& args);
+  bool writes_inside(const QString& name);
+  bool allowed_program(const QString& program) const;
+  bool tool_writes_inside(const QString& program, const QStringList& args);
   void fail(const QString& message);
   void refuse(const QString& why);
 

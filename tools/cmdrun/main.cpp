@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   cmdrun::BatchRunner runner;
-  return runner.runFile(args[0]);
+  return runner.run_file(args[0]);
 }

@@ -44,7 +44,7 @@ QByteArray lines(const QStringList& text, bool bom) {
   return out;
 }
 
-QByteArray programmeIni() {
+QByteArray programme_ini() {
   return lines({header("playback programme(s)"), "", ";---------------------------------", "Program=Example",
                 "ProgramID=1", "ProgramRepeat=0", "", "File=example.times", "Delay=5000", "Transparency=0",
                 "MoveFromPrevious=0", "MoveFromPreviousDur=0", "NoAnimationMove=0", "Repeat=1", "NoAnimation=0",
@@ -52,7 +52,7 @@ QByteArray programmeIni() {
                true);
 }
 
-QByteArray fieldsIni() {
+QByteArray fields_ini() {
   return lines({header("fields configuration"), "", "Screen = 1920 1080 60", "",
                 "OverlayComment = Example lower third", "", "List = BADGE", "Comment = Badge", "Selected = 1",
                 "Text = new", "TextComment = Show the badge", "Text = none", "TextComment = No badge", "",
@@ -60,7 +60,7 @@ QByteArray fieldsIni() {
                true);
 }
 
-QByteArray tvDescrIni() {
+QByteArray tv_descr_ini() {
   return lines({";Product description for Tavrin - this file was generated automatically", "[DATA]",
                 "Template = Example", "BADGE = new", "TITLE = Evening news"},
                false);
@@ -68,7 +68,7 @@ QByteArray tvDescrIni() {
 
 // The template's description, shown when the template is picked for a new
 // overlay.
-QByteArray readmeTxt() {
+QByteArray readme_txt() {
   return lines({"Example lower third: a bar slides in over three frames with the title line",
                 "(field TITLE) and a badge that shows while the field BADGE is \"new\"."},
                true);
@@ -94,30 +94,30 @@ QImage samplePicture() {
 }
 
 bool put(const QString& path, const QByteArray& bytes) {
-  return platform::makeFolders(platform::parentFolder(path)) && platform::writeFileReplacing(path, bytes) == 0;
+  return platform::make_folders(platform::parent_folder(path)) && platform::write_file_replacing(path, bytes) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   static const char kUsage[] = "usage: make-first-run-data DIR\n";
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage);
   if (lead.exitCode >= 0) return lead.exitCode;
-  if (argc - lead.first != 1) return toolargs::refuseArguments(kUsage);
-  const auto app = installdata::startOffscreenApplication(argc, argv);
+  if (argc - lead.first != 1) return toolargs::refuse_arguments(kUsage);
+  const auto app = installdata::start_offscreen_application(argc, argv);
   Magick::InitializeMagick(argv[0]);
-  const QString root = platform::withTrailingSeparator(QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath());
+  const QString root = platform::with_trailing_separator(QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath());
   const QString templ = root + "_Templates_/Example/";
   const QString overlay = root + "001/LABELS/Example/";
   const QString playlist = root + "001/PLAYLISTS/Example/";
-  const psdwriter::Bytes psd = psdwriter::writePsd(psdwriter::exampleLowerThird());
+  const psdwriter::Bytes psd = psdwriter::write_psd(psdwriter::example_lower_third());
   const QByteArray psdBytes(reinterpret_cast<const char*>(psd.data()), static_cast<int>(psd.size()));
-  const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programmeIni()) &&
-                  put(templ + "fields.ini", fieldsIni()) &&
-                  put(templ + "readme.txt", readmeTxt()) &&
-                  installdata::writeGif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + "tv_descr.ini", tvDescrIni()) &&
-                  put(overlay + "programme.ini", programmeIni()) && put(overlay + "fields.ini", fieldsIni()) &&
-                  platform::makeFolders(playlist);
+  const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programme_ini()) &&
+                  put(templ + "fields.ini", fields_ini()) &&
+                  put(templ + "readme.txt", readme_txt()) &&
+                  installdata::write_gif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + "tv_descr.ini", tv_descr_ini()) &&
+                  put(overlay + "programme.ini", programme_ini()) && put(overlay + "fields.ini", fields_ini()) &&
+                  platform::make_folders(playlist);
   if (!ok) {
     std::cerr << "make-first-run-data: cannot write the first-run data below " << root.toStdString() << '\n';
     return 1;

@@ -17,11 +17,11 @@ namespace {
 constexpr int kDefaultDelayMs = 100;
 constexpr qint64 kMaxGifBytes = 256LL * 1024 * 1024;
 
-QString frameName(const QString& base, int frame) {
+QString frame_name(const QString& base, int frame) {
   return base + QStringLiteral(".%1.png").arg(frame, 4, 10, QLatin1Char('0'));
 }
 
-QByteArray pngOf(Magick::Image frame) {
+QByteArray png_of(Magick::Image frame) {
   frame.depth(8);
   frame.matte(true);
   frame.magick("PNG32");
@@ -32,7 +32,7 @@ QByteArray pngOf(Magick::Image frame) {
 
 }  // namespace
 
-bool parseOptions(const QStringList& args, Options& options, QString& error) {
+bool parse_options(const QStringList& args, Options& options, QString& error) {
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i].toLower();
     if (a == QLatin1String("/t")) {
@@ -51,16 +51,16 @@ bool parseOptions(const QStringList& args, Options& options, QString& error) {
   return true;
 }
 
-int frameDelayMs(int hundredths) { return hundredths > 0 ? hundredths * 10 : kDefaultDelayMs; }
+int frame_delay_ms(int hundredths) { return hundredths > 0 ? hundredths * 10 : kDefaultDelayMs; }
 
-QByteArray timesText(int width, int height, const std::vector<int>& delaysMs) {
+QByteArray times_text(int width, int height, const std::vector<int>& delaysMs) {
   QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n";
   if (delaysMs.size() < 2) return text + "0\r\n";
   for (int d : delaysMs) text += QByteArray::number(d) + "\r\n";
   return text;
 }
 
-bool splitGif(const QByteArray& gif, const QString& outputFolder, const QString& base, QString& error) {
+bool split_gif(const QByteArray& gif, const QString& outputFolder, const QString& base, QString& error) {
   try {
     std::vector<Magick::Image> layers;
     if (!gif.startsWith("GIF8")) {
@@ -76,17 +76,17 @@ bool splitGif(const QByteArray& gif, const QString& outputFolder, const QString&
     Magick::coalesceImages(&frames, layers.begin(), layers.end());
     std::vector<int> delays;
     for (size_t i = 0; i < frames.size(); ++i) {
-      delays.push_back(frameDelayMs(static_cast<int>(frames[i].animationDelay())));
-      const QString path = platform::resolveForWrite(platform::joinPath(outputFolder, frameName(base, static_cast<int>(i))));
-      if (platform::writeFileReplacing(path, pngOf(frames[i])) != platform::kFileOk) {
+      delays.push_back(frame_delay_ms(static_cast<int>(frames[i].animationDelay())));
+      const QString path = platform::resolve_for_write(platform::join_path(outputFolder, frame_name(base, static_cast<int>(i))));
+      if (platform::write_file_replacing(path, png_of(frames[i])) != platform::kFileOk) {
         error = QStringLiteral("cannot write ") + path;
         return false;
       }
     }
     const int width = static_cast<int>(frames.front().columns());
     const int height = static_cast<int>(frames.front().rows());
-    const QString times = platform::resolveForWrite(platform::joinPath(outputFolder, base + QStringLiteral(".times")));
-    if (platform::writeFileReplacing(times, timesText(width, height, delays)) != platform::kFileOk) {
+    const QString times = platform::resolve_for_write(platform::join_path(outputFolder, base + QStringLiteral(".times")));
+    if (platform::write_file_replacing(times, times_text(width, height, delays)) != platform::kFileOk) {
       error = QStringLiteral("cannot write ") + times;
       return false;
     }
@@ -97,18 +97,18 @@ bool splitGif(const QByteArray& gif, const QString& outputFolder, const QString&
   }
 }
 
-int splitAll(const Options& options, QStringList& errors) {
-  const QString pattern = platform::nativeSeparators(options.pattern);
-  const QString folder = platform::parentFolder(pattern);
-  const QString realFolder = folder.isEmpty() ? QStringLiteral(".") : platform::resolveCase(folder);
-  const QString output = platform::resolveCase(platform::nativeSeparators(options.outputFolder));
-  if (output.isEmpty() || !platform::isFolder(output)) {
+int split_all(const Options& options, QStringList& errors) {
+  const QString pattern = platform::native_separators(options.pattern);
+  const QString folder = platform::parent_folder(pattern);
+  const QString realFolder = folder.isEmpty() ? QStringLiteral(".") : platform::resolve_case(folder);
+  const QString output = platform::resolve_case(platform::native_separators(options.outputFolder));
+  if (output.isEmpty() || !platform::is_folder(output)) {
     errors << QStringLiteral("no output folder ") + options.outputFolder;
     return 1;
   }
   int failed = 0;
-  for (const QString& name : platform::listFolder(realFolder, platform::lastComponent(pattern))) {
-    const QString path = platform::joinPath(realFolder, name);
+  for (const QString& name : platform::list_folder(realFolder, platform::last_component(pattern))) {
+    const QString path = platform::join_path(realFolder, name);
     QFile file(path);
     QString error;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGifBytes) {
@@ -116,7 +116,7 @@ int splitAll(const Options& options, QStringList& errors) {
     } else {
       const QByteArray bytes = file.readAll();
       const int dot = name.lastIndexOf(QLatin1Char('.'));
-      splitGif(bytes, output, dot > 0 ? name.left(dot) : name, error);
+      split_gif(bytes, output, dot > 0 ? name.left(dot) : name, error);
     }
     if (!error.isEmpty()) {
       errors << name + QStringLiteral(": ") + error;

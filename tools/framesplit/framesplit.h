@@ -21,21 +21,21 @@ struct Options {
 };
 
 // Reads the arguments; false (with the reason) for a missing or unknown one.
-bool parseOptions(const QStringList& args, Options& options, QString& error);
+bool parse_options(const QStringList& args, Options& options, QString& error);
 
 // The delay of a GIF frame in milliseconds: hundredths × 10; a frame without
 // a delay shows for 100 ms, as viewers show it.
-int frameDelayMs(int hundredths);
+int frame_delay_ms(int hundredths);
 
 // The times file's text.
-QByteArray timesText(int width, int height, const std::vector<int>& delaysMs);
+QByteArray times_text(int width, int height, const std::vector<int>& delaysMs);
 
 // Splits one GIF (its bytes) into the output folder under `base`. False
 // (with the reason) when it cannot be read or a file cannot be written.
-bool splitGif(const QByteArray& gif, const QString& outputFolder, const QString& base, QString& error);
+bool split_gif(const QByteArray& gif, const QString& outputFolder, const QString& base, QString& error);
 
 // Every file the pattern matches, without regard to case, in name order.
 // The number of files that failed (their reasons go to `errors`).
-int splitAll(const Options& options, QStringList& errors);
+int split_all(const Options& options, QStringList& errors);
 
 }  // namespace framesplit

@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
   args.removeFirst();
   framesplit::Options options;
   QString error;
-  if (!framesplit::parseOptions(args, options, error)) {
+  if (!framesplit::parse_options(args, options, error)) {
     std::cerr << "Framesplit: " << error.toStdString() << "\nusage: Framesplit [/t] /i FOLDER/PATTERN /o FOLDER\n";
     return 2;
   }
   QStringList errors;
-  const int failed = framesplit::splitAll(options, errors);
+  const int failed = framesplit::split_all(options, errors);
   for (const QString& e : errors) std::cerr << "Framesplit: " << e.toStdString() << '\n';
   return failed == 0 ? 0 : 1;
 }

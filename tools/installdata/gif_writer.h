@@ -15,7 +15,7 @@
 
 namespace installdata {
 
-inline bool writeGif(const QImage& image, const QString& path, const char* tool) {
+inline bool write_gif(const QImage& image, const QString& path, const char* tool) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
@@ -30,7 +30,7 @@ inline bool writeGif(const QImage& image, const QString& path, const char* tool)
     return false;
   }
   const QByteArray bytes(static_cast<const char*>(gif.data()), static_cast<int>(gif.length()));
-  if (platform::writeFileReplacing(path, bytes) != 0) {
+  if (platform::write_file_replacing(path, bytes) != 0) {
     std::cerr << tool << ": cannot write " << path.toStdString() << '\n';
     return false;
   }

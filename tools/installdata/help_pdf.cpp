@@ -29,37 +29,37 @@ constexpr int kDpi = 96;
 constexpr qreal kMarginMm = 20.0;
 constexpr qreal kFootGap = 18.0;  // dots between the text and the foot line
 
-qreal dotsOfMm(qreal mm) { return mm / 25.4 * kDpi; }
+qreal dots_of_mm(qreal mm) { return mm / 25.4 * kDpi; }
 
-QSizeF pageDots() {
+QSizeF page_dots() {
   const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-  return {dotsOfMm(mm.width()), dotsOfMm(mm.height())};
+  return {dots_of_mm(mm.width()), dots_of_mm(mm.height())};
 }
 
-QRectF bodyRect() {
-  const QSizeF page = pageDots();
-  const qreal margin = dotsOfMm(kMarginMm);
+QRectF body_rect() {
+  const QSizeF page = page_dots();
+  const qreal margin = dots_of_mm(kMarginMm);
   return {margin, margin, page.width() - 2 * margin, page.height() - 2 * margin - kFootGap};
 }
 
-QString titleOf(const QString& markdown) {
+QString title_of(const QString& markdown) {
   for (const QString& line : markdown.split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1String("# "))) return line.mid(2).trimmed();
   }
   return QString();
 }
 
-bool isCode(const QTextBlock& block) {
+bool is_code(const QTextBlock& block) {
   return block.isValid() && (block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ||
                              block.blockFormat().hasProperty(QTextFormat::BlockCodeFence));
 }
 
 // A code block ends in an empty line of its own, which would be shaded:
 // it goes, and the code gets a little room above and below instead.
-void trimCodeBlocks(QTextDocument& doc) {
+void trim_code_blocks(QTextDocument& doc) {
   for (QTextBlock block = doc.begin(); block.isValid();) {
     const QTextBlock next = block.next();
-    if (isCode(block) && block.text().isEmpty() && isCode(block.previous()) && !isCode(next)) {
+    if (is_code(block) && block.text().isEmpty() && is_code(block.previous()) && !is_code(next)) {
       QTextCursor cursor(block.previous());
       cursor.movePosition(QTextCursor::EndOfBlock);
       cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
@@ -68,17 +68,17 @@ void trimCodeBlocks(QTextDocument& doc) {
     block = next;
   }
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (!isCode(block)) continue;
+    if (!is_code(block)) continue;
     QTextBlockFormat format = block.blockFormat();
-    format.setTopMargin(isCode(block.previous()) ? 0 : 4);
-    format.setBottomMargin(isCode(block.next()) ? 0 : 8);
+    format.setTopMargin(is_code(block.previous()) ? 0 : 4);
+    format.setBottomMargin(is_code(block.next()) ? 0 : 8);
     QTextCursor(block).setBlockFormat(format);
   }
 }
 
 // Code blocks and inline code in the fixed font, tables with thin rules.
-void dressDocument(QTextDocument& doc) {
-  trimCodeBlocks(doc);
+void dress_document(QTextDocument& doc) {
+  trim_code_blocks(doc);
   QFont fixed(QStringLiteral("Liberation Mono"));
   fixed.setStyleHint(QFont::Monospace);
   fixed.setPointSizeF(8.5);
@@ -91,7 +91,7 @@ void dressDocument(QTextDocument& doc) {
       cursor.setBlockFormat(format);
       continue;
     }
-    if (isCode(block)) {
+    if (is_code(block)) {
       QTextBlockFormat format = block.blockFormat();
       format.setBackground(QColor(242, 243, 245));
       format.setLeftMargin(8);
@@ -131,7 +131,7 @@ void dressDocument(QTextDocument& doc) {
 
 // A heading that would stand at the foot of a page, with too little room
 // for the text it heads, starts the next page instead.
-void keepHeadingsWithText(QTextDocument& doc) {
+void keep_headings_with_text(QTextDocument& doc) {
   const qreal pageHeight = doc.pageSize().height();
   constexpr qreal kRoomBelow = 70;  // about three lines of text
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -147,8 +147,8 @@ void keepHeadingsWithText(QTextDocument& doc) {
 
 // Draws page `page` of the laid-out document, with its foot line, onto a
 // device of the page's size at 96 dots per inch.
-void drawPage(QPainter& painter, QTextDocument& doc, const QString& title, int page) {
-  const QRectF body = bodyRect();
+void draw_page(QPainter& painter, QTextDocument& doc, const QString& title, int page) {
+  const QRectF body = body_rect();
   painter.save();
   painter.translate(body.left(), body.top() - page * body.height());
   QAbstractTextDocumentLayout::PaintContext context;
@@ -170,15 +170,15 @@ void drawPage(QPainter& painter, QTextDocument& doc, const QString& title, int p
 
 }  // namespace
 
-HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTextDocument>()), title_(titleOf(markdown)) {
+HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTextDocument>()), title_(title_of(markdown)) {
   QFont text(QStringLiteral("Liberation Sans"));
   text.setPointSizeF(10);
   doc_->setDefaultFont(text);
   doc_->setDocumentMargin(0);
   doc_->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-  dressDocument(*doc_);
-  doc_->setPageSize(bodyRect().size());
-  keepHeadingsWithText(*doc_);
+  dress_document(*doc_);
+  doc_->setPageSize(body_rect().size());
+  keep_headings_with_text(*doc_);
 }
 
 HelpDocument::~HelpDocument() = default;
@@ -200,7 +200,7 @@ QByteArray HelpDocument::pdf() const {
     QPainter painter(&writer);
     for (int page = 0; page < doc_->pageCount(); ++page) {
       if (page > 0) writer.newPage();
-      drawPage(painter, *doc_, title_, page);
+      draw_page(painter, *doc_, title_, page);
     }
     painter.end();
   }
@@ -208,7 +208,7 @@ QByteArray HelpDocument::pdf() const {
 }
 
 QImage HelpDocument::pageImage(int page) const {
-  const QSizeF size = pageDots();
+  const QSizeF size = page_dots();
   QImage image(qRound(size.width()), qRound(size.height()), QImage::Format_RGB32);
   image.setDotsPerMeterX(qRound(kDpi / 0.0254));
   image.setDotsPerMeterY(qRound(kDpi / 0.0254));
@@ -216,7 +216,7 @@ QImage HelpDocument::pageImage(int page) const {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  drawPage(painter, *doc_, title_, page);
+  draw_page(painter, *doc_, title_, page);
   return image;
 }
 
@@ -234,7 +234,7 @@ QString read_help_source(const QString& path, QString& error) {
     error = path + QStringLiteral(" is not UTF-8 text");
     return QString();
   }
-  if (titleOf(text).isEmpty()) {
+  if (title_of(text).isEmpty()) {
     error = path + QStringLiteral(" has no title line (\"# Title\")");
     return QString();
   }
@@ -249,7 +249,7 @@ int write_help_pdf(const QString& source, const QString& target, QString& error)
     error = QStringLiteral("the PDF of ") + source + QStringLiteral(" could not be made");
     return 1;
   }
-  if (platform::writeFileReplacing(target, pdf) != platform::kFileOk) {
+  if (platform::write_file_replacing(target, pdf) != platform::kFileOk) {
     error = QStringLiteral("cannot write ") + target;
     return 1;
   }

@@ -23,7 +23,7 @@
 namespace {
 
 // A rounded badge with the brand's initials and its name beside it.
-QImage drawLogo(const QString& badge, const QString& name, const QString& line, QColor top, QColor bottom) {
+QImage draw_logo(const QString& badge, const QString& name, const QString& line, QColor top, QColor bottom) {
   QImage image(300, 150, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
@@ -54,18 +54,18 @@ QImage drawLogo(const QString& badge, const QString& name, const QString& line, 
 
 int main(int argc, char** argv) {
   static const char kUsage[] = "usage: make-brand-logos DIR\n";
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage);
   if (lead.exitCode >= 0) return lead.exitCode;
-  if (argc - lead.first != 1) return toolargs::refuseArguments(kUsage);
-  const auto app = installdata::startOffscreenApplication(argc, argv);
+  if (argc - lead.first != 1) return toolargs::refuse_arguments(kUsage);
+  const auto app = installdata::start_offscreen_application(argc, argv);
   Magick::InitializeMagick(argv[0]);
   const QString dir = QDir(QString::fromLocal8Bit(argv[lead.first])).absolutePath() + QLatin1Char('/');
   QDir().mkpath(dir);
   const bool ok =
-      installdata::writeGif(drawLogo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
+      installdata::write_gif(draw_logo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
                         QColor(0, 120, 200), QColor(0, 70, 140)),
                dir + QStringLiteral("logo-T97.gif"), "make-brand-logos") &&
-      installdata::writeGif(drawLogo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
+      installdata::write_gif(draw_logo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
                         QColor(230, 110, 20), QColor(170, 60, 0)),
                dir + QStringLiteral("vero-ZA97.zar"), "make-brand-logos");
   return ok ? 0 : 1;

@@ -12,7 +12,7 @@
 
 namespace installdata {
 
-inline std::unique_ptr<QGuiApplication> startOffscreenApplication(int& argc, char** argv) {
+inline std::unique_ptr<QGuiApplication> start_offscreen_application(int& argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform never frees its screen objects: what the
   // application allocates while it starts is left out of leak checks.

@@ -26,17 +26,17 @@ uint32_t get(const std::string& in, size_t at, int bytes) {
   return v;
 }
 
-void putPixel(std::string& out, uint32_t argb) {
+void put_pixel(std::string& out, uint32_t argb) {
   out += static_cast<char>(argb & 0xFF);
   out += static_cast<char>((argb >> 8) & 0xFF);
   out += static_cast<char>((argb >> 16) & 0xFF);
   out += static_cast<char>(argb >> 24);
 }
 
-std::string pixelData(const Frame& f) {
+std::string pixel_data(const Frame& f) {
   std::string data;
   if (!f.rle) {
-    for (uint32_t p : f.pixels) putPixel(data, p);
+    for (uint32_t p : f.pixels) put_pixel(data, p);
     return data;
   }
   size_t i = 0;
@@ -44,7 +44,7 @@ std::string pixelData(const Frame& f) {
     size_t run = 1;
     while (run < 255 && i + run < f.pixels.size() && f.pixels[i + run] == f.pixels[i]) ++run;
     data += static_cast<char>(run);
-    putPixel(data, f.pixels[i]);
+    put_pixel(data, f.pixels[i]);
     i += run;
   }
   return data;
@@ -52,7 +52,7 @@ std::string pixelData(const Frame& f) {
 
 // The data is measured against the frame's size before any pixel is taken:
 // a frame header may claim up to 65535 x 65535 pixels.
-bool decodePixels(const std::string& data, Frame& f, std::string& error) {
+bool decode_pixels(const std::string& data, Frame& f, std::string& error) {
   const size_t count = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
   f.pixels.clear();
   if (!f.rle) {
@@ -103,7 +103,7 @@ std::string encode(const std::vector<Frame>& frames) {
       return std::string();
     }
     set32(out, kHeaderSize + 4 * n, static_cast<uint32_t>(out.size()));
-    const std::string data = pixelData(f);
+    const std::string data = pixel_data(f);
     put16(out, static_cast<uint32_t>(f.width));
     put16(out, static_cast<uint32_t>(f.height));
     out += static_cast<char>(f.rle ? 1 : 0);
@@ -144,7 +144,7 @@ bool decode(const std::string& bytes, std::vector<Frame>& frames, std::string& e
       error = "frame " + std::to_string(n) + " is cut off";
       return false;
     }
-    if (!decodePixels(bytes.substr(at + kFrameHeaderSize, length), f, error)) {
+    if (!decode_pixels(bytes.substr(at + kFrameHeaderSize, length), f, error)) {
       error = "frame " + std::to_string(n) + ": " + error;
       return false;
     }

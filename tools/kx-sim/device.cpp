@@ -135,9 +135,9 @@ Device::Answer Device::answer(const std::string& request) {
   const std::string word = text.substr(0, blank);
   const std::string args = blank == std::string::npos ? "" : text.substr(blank + 1);
   if (word.empty()) return {"OK"};  // the liveness probe "# "
-  if (word == "Y") return registerRequest(args);
+  if (word == "Y") return register_request(args);
   if (word == "MON_TYPE?") return monitor(args);
-  if (word == "CPEDID") return copyEdid(args);
+  if (word == "CPEDID") return copy_edid(args);
   return identity(word, args);
 }
 
@@ -168,7 +168,7 @@ Device::Answer Device::monitor(const std::string& args) {
   return {"MON_TYPE " + args + " 1 " + display};
 }
 
-Device::Answer Device::copyEdid(const std::string& args) {
+Device::Answer Device::copy_edid(const std::string& args) {
   long o = 0;
   if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal("CPEDID " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
@@ -177,7 +177,7 @@ Device::Answer Device::copyEdid(const std::string& args) {
   return {"CPEDID " + args + ",OK"};
 }
 
-Device::Answer Device::registerRequest(const std::string& args) {
+Device::Answer Device::register_request(const std::string& args) {
   std::vector<long> v;
   if (!Numbers(args, v) || v.size() < 2 || (v[0] != 0 && v[0] != 1)) return {Refusal("Y " + args)};
   const int number = static_cast<int>(v[1]);

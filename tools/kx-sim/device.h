@@ -65,11 +65,11 @@ class Device {
 
  private:
   Answer identity(const std::string& word, const std::string& args);
-  Answer registerRequest(const std::string& args);
+  Answer register_request(const std::string& args);
   Answer readRegister(int number, const std::vector<long>& v, const std::string& args);
   Answer writeRegister(int number, const std::vector<long>& v, const std::string& args);
   Answer monitor(const std::string& args);
-  Answer copyEdid(const std::string& args);
+  Answer copy_edid(const std::string& args);
   std::string key(int number, long index) const;
 
   MachineProfile profile_;

@@ -52,7 +52,7 @@ bool number(const std::string& text, int low, int& out, std::string& error) {
   return true;
 }
 
-Apply intTo(int kxsim::Faults::*field, int low = 0) {
+Apply int_to(int kxsim::Faults::*field, int low = 0) {
   return [field, low](Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
     return number(v, low, m.faults.*field, error);
   };
@@ -103,7 +103,7 @@ bool late(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& e
   return true;
 }
 
-bool silentStep(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
+bool silent_step(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
   static const char* const kSteps[] = {"stop", "start", "probe", "ack", "final"};
   for (const char* step : kSteps) {
     if (v == step) {
@@ -150,16 +150,16 @@ const OptionRow kOptions[] = {
      setValue},
     // Upload faults.
     {"--silent", "stop|start|probe|ack|final", Scope::kMachine, "no reply to that step (repeatable)",
-     silentStep},
+     silent_step},
     {"--silent-after-packet", "K", Scope::kMachine, "no reply to load packet K and later ones",
-     intTo(&kxsim::Faults::silentAfterPacket)},
+     int_to(&kxsim::Faults::silentAfterPacket)},
     {"--close-after-packet", "K", Scope::kMachine, "close the connection after load packet K",
-     intTo(&kxsim::Faults::closeAfterPacket)},
+     int_to(&kxsim::Faults::closeAfterPacket)},
     {"--ack-error", nullptr, Scope::kMachine, "ERROR in the upload acknowledgement", flag(&kxsim::Faults::ackError)},
     {"--final-error", nullptr, Scope::kMachine, "ERROR in the final acknowledgement",
      flag(&kxsim::Faults::finalError)},
-    {"--delay", "MS", Scope::kMachine, "every reply waits MS", intTo(&kxsim::Faults::replyDelayMs)},
-    {"--ack-delay", "MS", Scope::kMachine, "the upload acknowledgement waits MS", intTo(&kxsim::Faults::ackDelayMs)},
+    {"--delay", "MS", Scope::kMachine, "every reply waits MS", int_to(&kxsim::Faults::replyDelayMs)},
+    {"--ack-delay", "MS", Scope::kMachine, "the upload acknowledgement waits MS", int_to(&kxsim::Faults::ackDelayMs)},
     {"--split", nullptr, Scope::kMachine, "replies one byte per write", flag(&kxsim::Faults::splitBytes)},
     {"--join", nullptr, Scope::kMachine, "the last packet's reply and the final ack in one write",
      flag(&kxsim::Faults::joined)},
@@ -167,10 +167,10 @@ const OptionRow kOptions[] = {
      flag(&kxsim::Faults::packetReplyAckPrefix)},
     {"--chatter", "MS", Scope::kMachine,
      "with --silent ack, a line \"~01@BUSY\" every MS while the acknowledgement is held back",
-     intTo(&kxsim::Faults::chatterMs, 1)},
+     int_to(&kxsim::Faults::chatterMs, 1)},
     {"--abort-file", "PATH", Scope::kMachine, "created after packet --abort-after-packet",
      text(&kxsim::Faults::abortFile)},
-    {"--abort-after-packet", "K", Scope::kMachine, "see --abort-file", intTo(&kxsim::Faults::abortAfterPacket)},
+    {"--abort-after-packet", "K", Scope::kMachine, "see --abort-file", int_to(&kxsim::Faults::abortAfterPacket)},
     // Device faults (PREFIX: the request after its \"#\", \"*\" every request).
     {"--no-reply", "PREFIX", Scope::kMachine, "no reply to these requests (repeatable)",
      list(&kxsim::Faults::noReply)},
@@ -191,7 +191,7 @@ const OptionRow kOptions[] = {
     {"--greeting", "TEXT", Scope::kMachine, "a line sent on every connect", text(&kxsim::Faults::greeting)},
     {"--deaf", nullptr, Scope::kMachine, "accept connections and never answer", flag(&kxsim::Faults::deaf)},
     {"--close-after-requests", "K", Scope::kMachine, "close the connection on its K-th request",
-     intTo(&kxsim::Faults::closeAfterRequests, 1)},
+     int_to(&kxsim::Faults::closeAfterRequests, 1)},
     {"--mute-file", "PATH", Scope::kMachine, "answer nothing while PATH exists", text(&kxsim::Faults::muteFile)},
     {"--decode", "FILE", Scope::kRun, "print the frames of a stored bank image and end",
      [](Parse& p, kxsim::MachineOptions&, const std::string& v, std::string&) {
@@ -225,7 +225,7 @@ void usage(std::FILE* out) {
 }
 
 // False (after a message) when the command line cannot be used.
-bool parseArguments(int argc, char** argv, Parse& p) {
+bool parse_arguments(int argc, char** argv, Parse& p) {
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     const OptionRow* row = findOption(name);
@@ -272,7 +272,7 @@ bool parseArguments(int argc, char** argv, Parse& p) {
 }
 
 // One line per frame of the bank image: "frame N WxH rle|raw PIXELS_HASH".
-int decodeImage(const std::string& path) {
+int decode_image(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "kx-sim: cannot read %s\n", path.c_str());
@@ -296,12 +296,12 @@ int decodeImage(const std::string& path) {
 
 int main(int argc, char** argv) {
   Parse parse;
-  if (!parseArguments(argc, argv, parse)) return 2;
+  if (!parse_arguments(argc, argv, parse)) return 2;
   if (parse.help) {
     usage(stdout);
     return 0;
   }
-  if (!parse.decodeFile.empty()) return decodeImage(parse.decodeFile);
+  if (!parse.decodeFile.empty()) return decode_image(parse.decodeFile);
 
   sigset_t signals;
   sigemptyset(&signals);

@@ -22,11 +22,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long msSince(Clock::time_point t) {
+long long ms_since(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
-bool sendAll(int fd, const std::string& bytes) {
+bool send_all(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -57,7 +57,7 @@ bool isLoopback(const std::string& host, in_addr& address) {
 }
 
 // A listening socket on a loopback address; -1 when it cannot be had.
-int listenOn(const std::string& host, int port, int& bound) {
+int listen_on(const std::string& host, int port, int& bound) {
   in_addr address{};
   if (!isLoopback(host, address) || port < 0 || port > 65535) return -1;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -105,7 +105,7 @@ std::string escaped(const std::string& raw) {
   return out;
 }
 
-bool fileExists(const std::string& path) {
+bool file_exists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
@@ -162,7 +162,7 @@ struct Simulator::Session {
   bool chattering = false;  // an acknowledgement held back, lines that do not match it go out
   Clock::time_point lastChatter;
 
-  void refreshFaults() {
+  void refresh_faults() {
     std::lock_guard<std::mutex> lock(machine.mutex);
     faults = machine.faults;
   }
@@ -180,20 +180,20 @@ struct Simulator::Session {
   void write(const std::string& bytes) {
     if (faults.splitBytes) {
       for (char c : bytes) {
-        if (!sendAll(fd, std::string(1, c))) return;
+        if (!send_all(fd, std::string(1, c))) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     } else if (faults.splitReply && bytes.size() > 1) {
       const size_t half = bytes.size() / 2;
-      if (!sendAll(fd, bytes.substr(0, half))) return;
+      if (!send_all(fd, bytes.substr(0, half))) return;
       pause(faults.splitPauseMs);
-      sendAll(fd, bytes.substr(half));
+      send_all(fd, bytes.substr(half));
     } else {
-      sendAll(fd, bytes);
+      send_all(fd, bytes);
     }
   }
 
-  std::string lineEnd() const { return faults.lfOnly ? "\n" : "\r\n"; }
+  std::string line_end() const { return faults.lfOnly ? "\n" : "\r\n"; }
 
   // Sends "~01@" + body and the line end (the reply faults applied).
   void reply(std::string body, int extraDelayMs = 0, bool hold = false) {
@@ -201,7 +201,7 @@ struct Simulator::Session {
     if (delay > 0) pause(delay);
     if (faults.wrongCase)
       std::transform(body.begin(), body.end(), body.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string bytes = held + faults.replyPrefix + body + lineEnd();
+    const std::string bytes = held + faults.replyPrefix + body + line_end();
     held.clear();
     if (hold || (faults.pairReplies && bytes.find('\n') == bytes.rfind('\n'))) {
       held = bytes;
@@ -212,13 +212,13 @@ struct Simulator::Session {
   }
 
   // A held reply goes out alone when no other follows within a second.
-  void flushHeld() {
-    if (held.empty() || msSince(heldSince) < 1000) return;
+  void flush_held() {
+    if (held.empty() || ms_since(heldSince) < 1000) return;
     write(held);
     held.clear();
   }
 
-  void finishUpload(bool complete) {
+  void finish_upload(bool complete) {
     std::ostringstream line;
     line << "DATA " << target << ' ' << size << (complete ? " complete" : " incomplete ")
          << (complete ? "" : std::to_string(data.size()));
@@ -263,17 +263,17 @@ struct Simulator::Session {
 
   // "#NET-IP": a listener at the new address first, so a refusal can still
   // be answered; the accept loop takes it over after the reply.
-  bool prepareMove(const std::string& address, int& listener) {
+  bool prepare_move(const std::string& address, int& listener) {
     int bound = 0;
-    listener = listenOn(address, machine.port, bound);
+    listener = listen_on(address, machine.port, bound);
     return listener >= 0;
   }
 
   void request(const std::string& raw, const std::string& text, bool nul) {
     chattering = false;
     sim.record(machine, "REQ " + text + (nul ? " nul=1" : " nul=0"));
-    sim.recordRequest(machine, Request{machine.id, connection, raw, text});
-    refreshFaults();
+    sim.record_request(machine, Request{machine.id, connection, raw, text});
+    refresh_faults();
     ++requests;
     if (faults.closeAfterRequests > 0 && requests >= faults.closeAfterRequests) {
       sim.record(machine, "CLOSE simulator");
@@ -294,7 +294,7 @@ struct Simulator::Session {
       if (v.size() >= 3 && v[0] == 0 && v[1] == 150 && v[2] == 0 && silent("stop")) return;
       if (v.size() >= 3 && v[0] == 0 && v[1] == 150 && v[2] == 1 && silent("start")) return;
     }
-    if (faults.deaf || fileExists(faults.muteFile) || matches(faults.noReply, bare)) return;
+    if (faults.deaf || file_exists(faults.muteFile) || matches(faults.noReply, bare)) return;
     if (matches(faults.refuse, bare)) {
       reply(Refusal(bare));
       return;
@@ -305,7 +305,7 @@ struct Simulator::Session {
       a = machine.device.answer(text);
     }
     int moveTo = -1;
-    if (!a.newAddress.empty() && !prepareMove(a.newAddress, moveTo)) a.body = "NET-IP ERR 004 " + a.newAddress;
+    if (!a.newAddress.empty() && !prepare_move(a.newAddress, moveTo)) a.body = "NET-IP ERR 004 " + a.newAddress;
     if (!a.reply) return;
     if (matches(faults.refuseEcho, bare)) a.body += ",ERR 003";
     int late = 0;
@@ -352,7 +352,7 @@ struct Simulator::Session {
     if (!in.empty() && in[0] == '#' &&
         ((static_cast<unsigned char>(in[0]) << 8) | (in.size() > 1 ? static_cast<unsigned char>(in[1]) : 0)) !=
             expectedSeq) {
-      finishUpload(false);
+      finish_upload(false);
       return true;
     }
     if (in.size() < 4) return false;
@@ -362,7 +362,7 @@ struct Simulator::Session {
     if (n <= 0) {
       sim.record(machine, "BAD packet length " + std::to_string(lengthField));
       in.clear();
-      finishUpload(false);
+      finish_upload(false);
       return true;
     }
     if (static_cast<long>(in.size()) < 4 + n + 2) return false;
@@ -395,7 +395,7 @@ struct Simulator::Session {
       reply(word + std::to_string(seq), 0, done && f.joined);
     }
     if (done) {
-      finishUpload(true);
+      finish_upload(true);
       if (!silent("final")) reply(prefix + (f.finalError ? " ERROR END" : " END"));
       // Nothing follows the final acknowledgement that it could wait for: what
       // is held goes out now (a lone final acknowledgement included).
@@ -406,17 +406,17 @@ struct Simulator::Session {
   }
 
   void run() {
-    refreshFaults();
-    if (!faults.greeting.empty()) sendAll(fd, faults.greeting + lineEnd());
+    refresh_faults();
+    if (!faults.greeting.empty()) send_all(fd, faults.greeting + line_end());
     char buffer[65536];
     auto lastData = Clock::now();
     while (!sim.stopping_ && !closed) {
-      while (!closed && step(msSince(lastData))) {
+      while (!closed && step(ms_since(lastData))) {
       }
       if (closed) break;
-      flushHeld();
-      if (chattering && msSince(lastChatter) >= faults.chatterMs) {
-        write(faults.replyPrefix + "BUSY" + lineEnd());
+      flush_held();
+      if (chattering && ms_since(lastChatter) >= faults.chatterMs) {
+        write(faults.replyPrefix + "BUSY" + line_end());
         lastChatter = Clock::now();
       }
       const int idleMs = chattering ? std::min(20, faults.chatterMs) : 20;
@@ -426,14 +426,14 @@ struct Simulator::Session {
       if (n <= 0) {
         while (!closed && step(1000)) {
         }
-        if (binary) finishUpload(false);
+        if (binary) finish_upload(false);
         sim.record(machine, "CLOSE client");
         return;
       }
       in.append(buffer, static_cast<size_t>(n));
       lastData = Clock::now();
     }
-    if (binary) finishUpload(false);
+    if (binary) finish_upload(false);
   }
 };
 
@@ -464,7 +464,7 @@ bool Simulator::start() {
   int shared = options_.port;
   for (auto& m : machines_) {
     const int wanted = m->options.port >= 0 ? m->options.port : shared;
-    m->listener = listenOn(m->options.address, wanted, m->port);
+    m->listener = listen_on(m->options.address, wanted, m->port);
     if (m->listener < 0) {
       stop();
       return false;
@@ -563,7 +563,7 @@ void Simulator::record(Machine& m, const std::string& line) {
   }
 }
 
-void Simulator::recordRequest(Machine& m, const Request& r) {
+void Simulator::record_request(Machine& m, const Request& r) {
   std::lock_guard<std::mutex> lock(mutex_);
   requests_.push_back(r);
   if (!options_.transcriptPath.empty()) {
@@ -609,7 +609,7 @@ std::map<std::string, std::string> Simulator::banks(const std::string& machine) 
   return m->banks;
 }
 
-bool Simulator::bankImage(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
+bool Simulator::bank_image(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
                           std::string& error) const {
   const std::map<std::string, std::string> held = banks(machine);
   const auto it = held.find(TargetName(false, 0, channel));
@@ -635,7 +635,7 @@ long Simulator::param(const std::string& machine, int number, int index) const {
   return m->device.param(number, index);
 }
 
-void Simulator::setFaults(const std::string& machine, const Faults& faults) {
+void Simulator::set_faults(const std::string& machine, const Faults& faults) {
   Machine* m = find(machine);
   if (!m) return;
   std::lock_guard<std::mutex> lock(m->mutex);

@@ -123,7 +123,7 @@ class Simulator {
   // The frames of the bank image the machine holds in bank 0 of the channel
   // (tools/kx-image/kx_image.h); false with a reason when there is none or
   // the bytes are not one.
-  bool bankImage(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
+  bool bank_image(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
                  std::string& error) const;
   // Connections accepted, by all machines or by one.
   int connections() const { return connections_; }
@@ -132,7 +132,7 @@ class Simulator {
   // A parameter's present value on a machine (see Device::param).
   long param(const std::string& machine, int number, int index = 0) const;
   // Replaces a machine's faults while it runs (the next request sees them).
-  void setFaults(const std::string& machine, const Faults& faults);
+  void set_faults(const std::string& machine, const Faults& faults);
 
   static std::string TargetName(bool aux, int number, int channel);
 
@@ -141,7 +141,7 @@ class Simulator {
   struct Session;
   Machine* find(const std::string& id) const;
   void record(Machine& m, const std::string& line);
-  void recordRequest(Machine& m, const Request& r);
+  void record_request(Machine& m, const Request& r);
 
   Options options_;
   std::vector<std::unique_ptr<Machine>> machines_;

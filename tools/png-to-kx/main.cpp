@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   args.removeFirst();
   pngtokx::Options options;
   QString error;
-  if (!pngtokx::parseOptions(args, options, error)) {
+  if (!pngtokx::parse_options(args, options, error)) {
     std::cerr << "PNG-to-KX: " << error.toStdString() << "\nusage: PNG-to-KX /i LIST /o IMAGE /s INDEX\n";
     return 2;
   }

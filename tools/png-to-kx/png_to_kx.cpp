@@ -14,15 +14,15 @@ namespace {
 
 constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
 
-QString localPath(QString listed) {
+QString local_path(QString listed) {
   listed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const QString found = platform::resolveCase(listed);
+  const QString found = platform::resolve_case(listed);
   return found.isEmpty() ? listed : found;
 }
 
-bool loadFrame(const ListedFrame& listed, kximage::Frame& frame, QString& error) {
+bool load_frame(const ListedFrame& listed, kximage::Frame& frame, QString& error) {
   QImage image;
-  if (!image.load(localPath(listed.file), "PNG")) {
+  if (!image.load(local_path(listed.file), "PNG")) {
     error = QStringLiteral("cannot read ") + listed.file;
     return false;
   }
@@ -47,7 +47,7 @@ QByteArray sized(QByteArray bytes) {
 
 }  // namespace
 
-bool parseOptions(const QStringList& args, Options& options, QString& error) {
+bool parse_options(const QStringList& args, Options& options, QString& error) {
   for (int i = 0; i < args.size(); ++i) {
     const QString key = args[i].toLower();
     QString* target = key == QLatin1String("/i") ? &options.list
@@ -67,7 +67,7 @@ bool parseOptions(const QStringList& args, Options& options, QString& error) {
   return true;
 }
 
-std::vector<ListedFrame> parseList(const QByteArray& bytes) {
+std::vector<ListedFrame> parse_list(const QByteArray& bytes) {
   const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   std::vector<ListedFrame> frames;
   for (QString line : text.split(QLatin1Char('\n'))) {
@@ -89,16 +89,16 @@ bool convert(const Options& options, QString& error) {
     error = QStringLiteral("failing as asked");
     return false;
   }
-  QFile list(localPath(options.list));
+  QFile list(local_path(options.list));
   if (!list.open(QIODevice::ReadOnly) || list.size() > kMaxListBytes) {
     error = QStringLiteral("cannot read the list ") + options.list;
     return false;
   }
-  const std::vector<ListedFrame> listed = parseList(list.readAll());
+  const std::vector<ListedFrame> listed = parse_list(list.readAll());
   std::vector<kximage::Frame> frames(listed.size());
   QByteArray index;
   for (size_t n = 0; n < listed.size(); ++n) {
-    if (!loadFrame(listed[n], frames[n], error)) return false;
+    if (!load_frame(listed[n], frames[n], error)) return false;
     index += QByteArray::number(static_cast<qulonglong>(n)) + ' ' + listed[n].file.toUtf8() + "\r\n";
   }
   const std::string image = kximage::encode(frames);
@@ -107,8 +107,8 @@ bool convert(const Options& options, QString& error) {
     return false;
   }
   const QByteArray bytes = sized(QByteArray(image.data(), static_cast<int>(image.size())));
-  if (platform::writeFileReplacing(platform::resolveForWrite(options.image), bytes) != platform::kFileOk ||
-      platform::writeFileReplacing(platform::resolveForWrite(options.index), index) != platform::kFileOk) {
+  if (platform::write_file_replacing(platform::resolve_for_write(options.image), bytes) != platform::kFileOk ||
+      platform::write_file_replacing(platform::resolve_for_write(options.index), index) != platform::kFileOk) {
     error = QStringLiteral("cannot write the bank files");
     return false;
   }

@@ -31,10 +31,10 @@ struct Options {
   QString index;
 };
 
-bool parseOptions(const QStringList& args, Options& options, QString& error);
+bool parse_options(const QStringList& args, Options& options, QString& error);
 
 // The frames of a list file's text.
-std::vector<ListedFrame> parseList(const QByteArray& bytes);
+std::vector<ListedFrame> parse_list(const QByteArray& bytes);
 
 // Runs the conversion in the working folder; false with a reason.
 bool convert(const Options& options, QString& error);

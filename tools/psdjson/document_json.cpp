@@ -11,15 +11,15 @@ namespace psdjson {
 
 namespace {
 
-std::string ansiString(const std::string& ansi) {
-  return jsonString(platform::fromAnsi(QByteArray::fromStdString(ansi)).toUtf8().toStdString());
+std::string ansi_string(const std::string& ansi) {
+  return json_string(platform::from_ansi(QByteArray::fromStdString(ansi)).toUtf8().toStdString());
 }
 
-const char* boolText(bool b) { return b ? "true" : "false"; }
+const char* bool_text(bool b) { return b ? "true" : "false"; }
 
 // Writes "[ item, item ]" with one item per line at the given indent.
 template <typename Items, typename Write>
-void writeList(std::ostringstream& out, const Items& items, const char* indent, Write write) {
+void write_list(std::ostringstream& out, const Items& items, const char* indent, Write write) {
   if (items.empty()) {
     out << "[]";
     return;
@@ -36,35 +36,35 @@ void writeList(std::ostringstream& out, const Items& items, const char* indent, 
 std::string argb(std::uint32_t v) {
   char buf[12];
   std::snprintf(buf, sizeof buf, "#%08X", v);
-  return jsonString(buf);
+  return json_string(buf);
 }
 
-void writeStyle(std::ostringstream& out, const Psd::TextStyle& s) {
+void write_style(std::ostringstream& out, const Psd::TextStyle& s) {
   out << "{\"runLength\": " << s.runLength << ", \"justification\": " << s.justification
-      << ", \"fontName\": " << jsonString(s.fontName) << ", \"fontSize\": " << s.fontSize
+      << ", \"fontName\": " << json_string(s.fontName) << ", \"fontSize\": " << s.fontSize
       << ", \"fontStyle\": " << s.fontStyle << ", \"fillColor\": " << argb(s.fillColor)
       << ", \"strokeColor\": " << argb(s.strokeColor) << ", \"outlineWidth\": " << s.outlineWidth
-      << ", \"autoLeading\": " << boolText(s.autoLeading) << ", \"leading\": " << s.leading << "}";
+      << ", \"autoLeading\": " << bool_text(s.autoLeading) << ", \"leading\": " << s.leading << "}";
 }
 
-void writeText(std::ostringstream& out, const Psd::TextInfo& t) {
-  out << ", \"text\": {\"text\": " << jsonString(t.text) << ", \"transform\": [";
+void write_text(std::ostringstream& out, const Psd::TextInfo& t) {
+  out << ", \"text\": {\"text\": " << json_string(t.text) << ", \"transform\": [";
   for (int i = 0; i < 6; ++i) out << (i ? ", " : "") << t.transform[i];
   out << "], \"box\": [" << t.boxLeft << ", " << t.boxTop << ", " << t.boxRight << ", " << t.boxBottom
       << "], \"styles\": [";
   for (std::size_t i = 0; i < t.styles.size(); ++i) {
     out << (i ? ", " : "");
-    writeStyle(out, t.styles[i]);
+    write_style(out, t.styles[i]);
   }
   out << "]}";
 }
 
-void writeLayer(std::ostringstream& out, const Psd::Layer& l) {
-  out << "{\"name\": " << ansiString(l.name) << ", \"left\": " << l.left << ", \"top\": " << l.top
+void write_layer(std::ostringstream& out, const Psd::Layer& l) {
+  out << "{\"name\": " << ansi_string(l.name) << ", \"left\": " << l.left << ", \"top\": " << l.top
       << ", \"width\": " << l.width << ", \"height\": " << l.height
-      << ", \"opacity\": " << static_cast<int>(l.opacity) << ", \"clipping\": " << boolText(l.clipping)
-      << ", \"flags\": " << static_cast<int>(l.flags) << ", \"visible\": " << boolText(l.visible)
-      << ", \"groupLevel\": " << l.groupLevel << ", \"blendMode\": " << ansiString(l.blendKey)
+      << ", \"opacity\": " << static_cast<int>(l.opacity) << ", \"clipping\": " << bool_text(l.clipping)
+      << ", \"flags\": " << static_cast<int>(l.flags) << ", \"visible\": " << bool_text(l.visible)
+      << ", \"groupLevel\": " << l.groupLevel << ", \"blendMode\": " << ansi_string(l.blendKey)
       << ", \"channels\": [";
   for (std::size_t i = 0; i < l.channels.size(); ++i) {
     const Psd::Channel& c = l.channels[i];
@@ -72,22 +72,22 @@ void writeLayer(std::ostringstream& out, const Psd::Layer& l) {
   }
   out << "], \"blocks\": [";
   for (std::size_t i = 0; i < l.infoBlocks.size(); ++i) {
-    out << (i ? ", " : "") << ansiString(l.infoBlocks[i].key);
+    out << (i ? ", " : "") << ansi_string(l.infoBlocks[i].key);
   }
   out << "], \"frameStates\": [";
   for (std::size_t i = 0; i < l.frameStates.size(); ++i) {
     const Psd::LayerFrameState& f = l.frameStates[i];
     out << (i ? ", " : "") << "{\"frameId\": " << f.frameId << ", \"x\": " << f.x << ", \"y\": " << f.y
-        << ", \"opacity\": " << static_cast<int>(f.opacity) << ", \"visible\": " << boolText(f.visible) << "}";
+        << ", \"opacity\": " << static_cast<int>(f.opacity) << ", \"visible\": " << bool_text(f.visible) << "}";
   }
   out << "]";
-  if (l.text) writeText(out, *l.text);
+  if (l.text) write_text(out, *l.text);
   out << "}";
 }
 
 }  // namespace
 
-std::string jsonString(const std::string& utf8) {
+std::string json_string(const std::string& utf8) {
   std::string out = "\"";
   for (const char ch : utf8) {
     const auto c = static_cast<unsigned char>(ch);
@@ -105,37 +105,37 @@ std::string jsonString(const std::string& utf8) {
   return out + "\"";
 }
 
-std::string documentJson(const Psd::Document& doc) {
+std::string document_json(const Psd::Document& doc) {
   std::ostringstream out;
   out.precision(10);
   out << "{\n  \"width\": " << doc.width << ",\n  \"height\": " << doc.height
       << ",\n  \"channels\": " << doc.channelCount << ",\n  \"depth\": " << doc.depth
       << ",\n  \"colorMode\": " << doc.colorMode << ",\n  \"resources\": ";
-  writeList(out, doc.resources, "    ", [&](const Psd::ImageResource& r) {
+  write_list(out, doc.resources, "    ", [&](const Psd::ImageResource& r) {
     out << "{\"id\": " << r.id << ", \"size\": " << r.size << "}";
   });
   out << ",\n  \"frames\": ";
-  writeList(out, doc.frames, "    ", [&](const Psd::Frame& f) {
+  write_list(out, doc.frames, "    ", [&](const Psd::Frame& f) {
     out << "{\"id\": " << f.id << ", \"delayMs\": " << f.delay << "}";
   });
   out << ",\n  \"groups\": ";
-  writeList(out, doc.groups, "    ", [&](const Psd::LayerGroup& g) {
-    out << "{\"id\": " << g.id << ", \"name\": " << ansiString(g.name)
-        << ", \"opacity\": " << static_cast<int>(g.opacity) << ", \"visible\": " << boolText(g.visible) << "}";
+  write_list(out, doc.groups, "    ", [&](const Psd::LayerGroup& g) {
+    out << "{\"id\": " << g.id << ", \"name\": " << ansi_string(g.name)
+        << ", \"opacity\": " << static_cast<int>(g.opacity) << ", \"visible\": " << bool_text(g.visible) << "}";
   });
   out << ",\n  \"layers\": ";
-  writeList(out, doc.layers, "    ", [&](const std::unique_ptr<Psd::Layer>& l) { writeLayer(out, *l); });
+  write_list(out, doc.layers, "    ", [&](const std::unique_ptr<Psd::Layer>& l) { write_layer(out, *l); });
   out << ",\n  \"globalBlocks\": [";
   for (std::size_t i = 0; i < doc.infoBlocks.size(); ++i) {
-    out << (i ? ", " : "") << ansiString(doc.infoBlocks[i].key);
+    out << (i ? ", " : "") << ansi_string(doc.infoBlocks[i].key);
   }
   out << "]\n}\n";
   return out.str();
 }
 
-std::string errorJson(int code) {
+std::string error_json(int code) {
   std::ostringstream out;
-  out << "{\"error\": " << code << ", \"message\": " << jsonString(Psd::loadResultText(code)) << "}\n";
+  out << "{\"error\": " << code << ", \"message\": " << json_string(Psd::load_result_text(code)) << "}\n";
   return out.str();
 }
 

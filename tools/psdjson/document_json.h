@@ -7,12 +7,12 @@
 
 namespace psdjson {
 
-std::string documentJson(const Psd::Document& doc);
+std::string document_json(const Psd::Document& doc);
 
 // {"error": code, "message": text}
-std::string errorJson(int code);
+std::string error_json(int code);
 
 // A JSON string literal of UTF-8 text.
-std::string jsonString(const std::string& utf8);
+std::string json_string(const std::string& utf8);
 
 }  // namespace psdjson

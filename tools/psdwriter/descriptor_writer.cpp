@@ -4,7 +4,7 @@
 
 namespace psdwriter {
 
-void writeDescKey(ByteWriter& w, const DescKey& key) {
+void write_desc_key(ByteWriter& w, const DescKey& key) {
   if (key.text.size() == 4 && !key.lengthForm) {
     w.u32(0);
   } else {
@@ -23,93 +23,93 @@ Bytes DescValue::bytes() const {
 Bytes descriptor(const DescKey& classId, const std::vector<DescMember>& items, const std::u16string& name) {
   ByteWriter w;
   w.unicode(name);
-  writeDescKey(w, classId);
+  write_desc_key(w, classId);
   w.u32(static_cast<std::uint32_t>(items.size()));
   for (const DescMember& m : items) {
-    writeDescKey(w, m.key);
+    write_desc_key(w, m.key);
     w.bytes(m.value.bytes());
   }
   return w.take();
 }
 
-DescValue descObject(const DescKey& classId, const std::vector<DescMember>& items,
+DescValue desc_object(const DescKey& classId, const std::vector<DescMember>& items,
                      const std::u16string& name) {
   return {"Objc", descriptor(classId, items, name)};
 }
 
-DescValue descListWithCount(std::int32_t count, const std::vector<DescValue>& items) {
+DescValue desc_list_with_count(std::int32_t count, const std::vector<DescValue>& items) {
   ByteWriter w;
   w.i32(count);
   for (const DescValue& v : items) w.bytes(v.bytes());
   return {"VlLs", w.take()};
 }
 
-DescValue descList(const std::vector<DescValue>& items) {
-  return descListWithCount(static_cast<std::int32_t>(items.size()), items);
+DescValue desc_list(const std::vector<DescValue>& items) {
+  return desc_list_with_count(static_cast<std::int32_t>(items.size()), items);
 }
 
-DescValue descUnit(const std::string& unit, double value) {
+DescValue desc_unit(const std::string& unit, double value) {
   ByteWriter w;
   w.text(unit);
   w.f64(value);
   return {"UntF", w.take()};
 }
 
-DescValue descTextWithCount(std::int32_t count, const std::u16string& units) {
+DescValue desc_text_with_count(std::int32_t count, const std::u16string& units) {
   ByteWriter w;
   w.i32(count);
   for (const char16_t c : units) w.u16(static_cast<std::uint16_t>(c));
   return {"TEXT", w.take()};
 }
 
-DescValue descText(const std::u16string& text) {
-  return descTextWithCount(static_cast<std::int32_t>(text.size()), text);
+DescValue desc_text(const std::u16string& text) {
+  return desc_text_with_count(static_cast<std::int32_t>(text.size()), text);
 }
 
-DescValue descDoub(double value) {
+DescValue desc_doub(double value) {
   ByteWriter w;
   w.f64(value);
   return {"doub", w.take()};
 }
 
-DescValue descLong(std::int32_t value) {
+DescValue desc_long(std::int32_t value) {
   ByteWriter w;
   w.i32(value);
   return {"long", w.take()};
 }
 
-DescValue descBoolByte(std::uint8_t byte) { return {"bool", Bytes{byte}}; }
+DescValue desc_bool_byte(std::uint8_t byte) { return {"bool", Bytes{byte}}; }
 
-DescValue descBool(bool value) { return descBoolByte(value ? 1 : 0); }
+DescValue desc_bool(bool value) { return desc_bool_byte(value ? 1 : 0); }
 
-DescValue descEnum(const DescKey& type, const DescKey& value) {
+DescValue desc_enum(const DescKey& type, const DescKey& value) {
   ByteWriter w;
-  writeDescKey(w, type);
-  writeDescKey(w, value);
+  write_desc_key(w, type);
+  write_desc_key(w, value);
   return {"enum", w.take()};
 }
 
-DescValue descData(const std::string& engineText) {
+DescValue desc_data(const std::string& engineText) {
   ByteWriter w;
   w.u32(static_cast<std::uint32_t>(engineText.size()));
   w.text(engineText);
   return {"tdta", w.take()};
 }
 
-DescValue descRaw(const std::string& typeCode, Bytes body) { return {typeCode, std::move(body)}; }
+DescValue desc_raw(const std::string& typeCode, Bytes body) { return {typeCode, std::move(body)}; }
 
 // Engine data.
 
 EngineValue EngineValue::integer(std::int32_t v) { return token(std::to_string(v)); }
 
-EngineValue EngineValue::real(double v) { return token(engineReal(v)); }
+EngineValue EngineValue::real(double v) { return token(engine_real(v)); }
 
 EngineValue EngineValue::boolean(bool v) { return token(v ? "true" : "false"); }
 
 EngineValue EngineValue::string(const std::u16string& s) {
   EngineValue v;
   v.kind = Kind::String;
-  v.text = engineString(s);
+  v.text = engine_string(s);
   return v;
 }
 
@@ -134,7 +134,7 @@ EngineValue EngineValue::array(std::vector<EngineValue> elements) {
   return v;
 }
 
-std::string engineString(const std::u16string& s) {
+std::string engine_string(const std::u16string& s) {
   std::string out = "(\xFE\xFF";
   const auto put = [&out](unsigned char b) {
     if (b == 0x28 || b == 0x29 || b == 0x5C) out.push_back('\\');
@@ -148,7 +148,7 @@ std::string engineString(const std::u16string& s) {
   return out;
 }
 
-std::string engineReal(double v) {
+std::string engine_real(double v) {
   if (v == 0) return "0.0";
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
@@ -163,15 +163,15 @@ namespace {
 
 std::string tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
 
-void writeMembers(std::string& out, const EngineMembers& members, int indent);
+void write_members(std::string& out, const EngineMembers& members, int indent);
 
-void writeDictBody(std::string& out, const EngineMembers& members, int indent) {
+void write_dict_body(std::string& out, const EngineMembers& members, int indent) {
   out += tabs(indent) + "<<\n";
-  writeMembers(out, members, indent + 1);
+  write_members(out, members, indent + 1);
   out += tabs(indent) + ">>";
 }
 
-bool holdsDict(const EngineValue& v) {
+bool holds_dict(const EngineValue& v) {
   for (const EngineValue& e : v.elements) {
     if (e.kind == EngineValue::Kind::Dict) return true;
   }
@@ -179,7 +179,7 @@ bool holdsDict(const EngineValue& v) {
 }
 
 // A value that follows its name on the same line (or an array element).
-void writeInline(std::string& out, const EngineValue& v, int indent) {
+void write_inline(std::string& out, const EngineValue& v, int indent) {
   switch (v.kind) {
     case EngineValue::Kind::Token:
     case EngineValue::Kind::String:
@@ -187,17 +187,17 @@ void writeInline(std::string& out, const EngineValue& v, int indent) {
       return;
     case EngineValue::Kind::Dict:
       out += "\n";
-      writeDictBody(out, v.members, indent);
+      write_dict_body(out, v.members, indent);
       return;
     case EngineValue::Kind::Array:
-      if (holdsDict(v)) {
+      if (holds_dict(v)) {
         out += "[\n";
         for (const EngineValue& e : v.elements) {
           if (e.kind == EngineValue::Kind::Dict) {
-            writeDictBody(out, e.members, indent);
+            write_dict_body(out, e.members, indent);
           } else {
             out += tabs(indent);
-            writeInline(out, e, indent);
+            write_inline(out, e, indent);
           }
           out += "\n";
         }
@@ -206,7 +206,7 @@ void writeInline(std::string& out, const EngineValue& v, int indent) {
         out += "[";
         for (const EngineValue& e : v.elements) {
           out += " ";
-          writeInline(out, e, indent);
+          write_inline(out, e, indent);
         }
         out += " ]";
       }
@@ -214,20 +214,20 @@ void writeInline(std::string& out, const EngineValue& v, int indent) {
   }
 }
 
-void writeMembers(std::string& out, const EngineMembers& members, int indent) {
+void write_members(std::string& out, const EngineMembers& members, int indent) {
   for (const auto& [name, value] : members) {
     out += tabs(indent) + "/" + name;
     if (value.kind != EngineValue::Kind::Dict) out += " ";
-    writeInline(out, value, indent);
+    write_inline(out, value, indent);
     out += "\n";
   }
 }
 
 }  // namespace
 
-std::string engineDataText(const EngineMembers& root) {
+std::string engine_data_text(const EngineMembers& root) {
   std::string out = "\n\n";
-  writeDictBody(out, root, 0);
+  write_dict_body(out, root, 0);
   return out;
 }
 

@@ -13,11 +13,11 @@ namespace psdwriter {
 
 // A key, class id or enumeration value. A four-character key is written as
 // length 0 and its four bytes, any other as its length and bytes;
-// withLength() forces the length form for four characters too.
+// with_length() forces the length form for four characters too.
 struct DescKey {
   DescKey(const char* s) : text(s) {}
   DescKey(std::string s) : text(std::move(s)) {}
-  static DescKey withLength(std::string s) {
+  static DescKey with_length(std::string s) {
     DescKey k(std::move(s));
     k.lengthForm = true;
     return k;
@@ -26,7 +26,7 @@ struct DescKey {
   bool lengthForm = false;
 };
 
-void writeDescKey(ByteWriter& w, const DescKey& key);
+void write_desc_key(ByteWriter& w, const DescKey& key);
 
 // One item: its four-character type code and the bytes after the code.
 struct DescValue {
@@ -41,32 +41,32 @@ struct DescMember {
 };
 
 // The name Photoshop gives its descriptors: one unit, U+0000.
-inline std::u16string defaultDescName() { return std::u16string(1, u'\0'); }
+inline std::u16string default_desc_name() { return std::u16string(1, u'\0'); }
 
 // The bytes of a descriptor as it starts a block: the Unicode name, class
 // id, item count and items. An empty name writes the length 0.
 Bytes descriptor(const DescKey& classId, const std::vector<DescMember>& items,
-                 const std::u16string& name = defaultDescName());
+                 const std::u16string& name = default_desc_name());
 
-DescValue descObject(const DescKey& classId, const std::vector<DescMember>& items,
-                     const std::u16string& name = defaultDescName());
-DescValue descList(const std::vector<DescValue>& items);
+DescValue desc_object(const DescKey& classId, const std::vector<DescMember>& items,
+                     const std::u16string& name = default_desc_name());
+DescValue desc_list(const std::vector<DescValue>& items);
 // A list whose count field says `count`, whatever follows.
-DescValue descListWithCount(std::int32_t count, const std::vector<DescValue>& items);
-DescValue descUnit(const std::string& unit, double value);
-DescValue descText(const std::u16string& text);
+DescValue desc_list_with_count(std::int32_t count, const std::vector<DescValue>& items);
+DescValue desc_unit(const std::string& unit, double value);
+DescValue desc_text(const std::u16string& text);
 // A text whose count field says `count`, followed by `units`.
-DescValue descTextWithCount(std::int32_t count, const std::u16string& units);
-DescValue descDoub(double value);
-DescValue descLong(std::int32_t value);
-DescValue descBool(bool value);
-DescValue descBoolByte(std::uint8_t byte);
-DescValue descEnum(const DescKey& type, const DescKey& value);
+DescValue desc_text_with_count(std::int32_t count, const std::u16string& units);
+DescValue desc_doub(double value);
+DescValue desc_long(std::int32_t value);
+DescValue desc_bool(bool value);
+DescValue desc_bool_byte(std::uint8_t byte);
+DescValue desc_enum(const DescKey& type, const DescKey& value);
 // "tdta": the byte count and the text bytes.
-DescValue descData(const std::string& engineText);
+DescValue desc_data(const std::string& engineText);
 // Any type code with the given bytes after it: unknown codes and damaged
 // bodies.
-DescValue descRaw(const std::string& typeCode, Bytes body = {});
+DescValue desc_raw(const std::string& typeCode, Bytes body = {});
 
 // Text-engine data.
 class EngineValue {
@@ -94,14 +94,14 @@ using EngineMembers = std::vector<std::pair<std::string, EngineValue>>;
 // The whole text of a root dictionary, formatted as Photoshop does:
 // "\n\n<<\n\t/Name value\n...>>", nested dictionaries on their own lines,
 // arrays of scalars "[ a b ]", arrays of dictionaries one per line.
-std::string engineDataText(const EngineMembers& root);
+std::string engine_data_text(const EngineMembers& root);
 
 // "(" FE FF and the UTF-16BE units, a backslash before every byte 0x28, 0x29
 // and 0x5C, then ")".
-std::string engineString(const std::u16string& s);
+std::string engine_string(const std::u16string& s);
 
 // A real as Photoshop writes it: always with a decimal point, no leading
 // zero before it ("1.0", ".5", "-.25", "0.0").
-std::string engineReal(double v);
+std::string engine_real(double v);
 
 }  // namespace psdwriter

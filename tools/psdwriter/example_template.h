@@ -8,6 +8,6 @@ namespace psdwriter {
 // A 320 x 120 lower third in three animation frames: a panel, a bar that
 // slides in, a badge shown only when the field BADGE is "new", and a type
 // layer whose text is the field TITLE.
-Document exampleLowerThird();
+Document example_lower_third();
 
 }  // namespace psdwriter

@@ -10,7 +10,7 @@ EngineValue reals(const std::vector<double>& values) {
   return EngineValue::array(out);
 }
 
-EngineValue styleRun(const StyleRun& run) {
+EngineValue style_run(const StyleRun& run) {
   EngineMembers data;
   if (run.font) data.push_back({"Font", EngineValue::integer(*run.font)});
   if (run.fontSize) data.push_back({"FontSize", EngineValue::real(*run.fontSize)});
@@ -21,56 +21,56 @@ EngineValue styleRun(const StyleRun& run) {
 
 }  // namespace
 
-Bytes animationResourceData(const Bytes& descriptorBytes, const char* marker16) {
+Bytes animation_resource_data(const Bytes& descriptorBytes, const char* marker16) {
   ByteWriter w;
   w.text("mani");
   w.text("IRFR");
-  const std::size_t outer = w.beginLength32();
+  const std::size_t outer = w.begin_length32();
   w.text("8BIM");
   w.text(marker16);
-  const std::size_t inner = w.beginLength32();
+  const std::size_t inner = w.begin_length32();
   w.u32(16);  // descriptor version
   w.bytes(descriptorBytes);
-  w.endLength32(inner);
-  w.endLength32(outer);
+  w.end_length32(inner);
+  w.end_length32(outer);
   return w.take();
 }
 
-Resource animationResource(const std::vector<FrameEntry>& frames, std::uint16_t id) {
+Resource animation_resource(const std::vector<FrameEntry>& frames, std::uint16_t id) {
   std::vector<DescValue> list;
   for (const FrameEntry& f : frames) {
-    std::vector<DescMember> members = {{"FrID", descLong(f.id)}};
-    if (f.delay) members.push_back({"FrDl", descLong(*f.delay)});
-    list.push_back(descObject("null", members));
+    std::vector<DescMember> members = {{"FrID", desc_long(f.id)}};
+    if (f.delay) members.push_back({"FrDl", desc_long(*f.delay)});
+    list.push_back(desc_object("null", members));
   }
-  const Bytes desc = descriptor("null", {{"FrIn", descList(list)}, {"FSts", descList({})}});
-  return {id, "", animationResourceData(desc)};
+  const Bytes desc = descriptor("null", {{"FrIn", desc_list(list)}, {"FSts", desc_list({})}});
+  return {id, "", animation_resource_data(desc)};
 }
 
-InfoBlock frameStateBlock(const std::vector<LayerState>& states, const std::vector<std::string>& decoyKeys) {
+InfoBlock frame_state_block(const std::vector<LayerState>& states, const std::vector<std::string>& decoyKeys) {
   std::vector<DescValue> list;
   for (const LayerState& s : states) {
     std::vector<DescMember> members;
-    if (s.enabled) members.push_back({"enab", descBool(*s.enabled)});
+    if (s.enabled) members.push_back({"enab", desc_bool(*s.enabled)});
     if (s.dx || s.dy) {
       std::vector<DescMember> offset;
-      if (s.dx) offset.push_back({"Hrzn", descLong(*s.dx)});
-      if (s.dy) offset.push_back({"Vrtc", descLong(*s.dy)});
-      members.push_back({"Ofst", descObject("Ofst", offset)});
+      if (s.dx) offset.push_back({"Hrzn", desc_long(*s.dx)});
+      if (s.dy) offset.push_back({"Vrtc", desc_long(*s.dy)});
+      members.push_back({"Ofst", desc_object("Ofst", offset)});
     }
     if (s.opacityPercent) {
-      members.push_back({"blendOptions", descObject("blendOptions", {{"Opct", descUnit("#Prc", *s.opacityPercent)}})});
+      members.push_back({"blendOptions", desc_object("blendOptions", {{"Opct", desc_unit("#Prc", *s.opacityPercent)}})});
     }
     if (!s.frames.empty() || s.emptyFrameList) {
       std::vector<DescValue> ids;
-      for (std::int32_t id : s.frames) ids.push_back(descLong(id));
-      members.push_back({"FrLs", descList(ids)});
+      for (std::int32_t id : s.frames) ids.push_back(desc_long(id));
+      members.push_back({"FrLs", desc_list(ids)});
     }
-    list.push_back(descObject("null", members));
+    list.push_back(desc_object("null", members));
   }
   ByteWriter mlst;
   mlst.u32(16);
-  mlst.bytes(descriptor("null", {{"LaID", descLong(7)}, {"LaSt", descList(list)}}));
+  mlst.bytes(descriptor("null", {{"LaID", desc_long(7)}, {"LaSt", desc_list(list)}}));
 
   ByteWriter w;
   w.u32(static_cast<std::uint32_t>(decoyKeys.size() + 1));
@@ -86,13 +86,13 @@ InfoBlock frameStateBlock(const std::vector<LayerState>& states, const std::vect
   return {"shmd", w.take()};
 }
 
-std::string typeEngineText(const TypeLayer& layout) {
+std::string type_engine_text(const TypeLayer& layout) {
   std::vector<EngineValue> fonts;
   for (const auto& name : layout.fonts) {
     fonts.push_back(EngineValue::dict({{"Name", EngineValue::string(name)}, {"Script", EngineValue::integer(0)}}));
   }
   std::vector<EngineValue> runs;
-  for (const StyleRun& run : layout.runs) runs.push_back(styleRun(run));
+  for (const StyleRun& run : layout.runs) runs.push_back(style_run(run));
   EngineMembers styleRunMembers;
   if (!layout.runLengths.empty()) {
     std::vector<EngineValue> lengths;
@@ -113,26 +113,26 @@ std::string typeEngineText(const TypeLayer& layout) {
     engine.push_back({"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
   }
   const EngineValue resources = EngineValue::dict({{"FontSet", EngineValue::array(fonts)}});
-  return engineDataText({{"EngineDict", EngineValue::dict(engine)},
+  return engine_data_text({{"EngineDict", EngineValue::dict(engine)},
                          {layout.documentResources ? "DocumentResources" : "ResourceDict", resources}});
 }
 
-InfoBlock typeLayerBlock(const TypeLayer& layout) { return typeLayerBlock(layout, typeEngineText(layout)); }
+InfoBlock type_layer_block(const TypeLayer& layout) { return type_layer_block(layout, type_engine_text(layout)); }
 
-InfoBlock typeLayerBlock(const TypeLayer& layout, const std::string& engineText) {
+InfoBlock type_layer_block(const TypeLayer& layout, const std::string& engineText) {
   ByteWriter w;
   w.u16(1);
   for (double v : layout.transform) w.f64(v);
   w.u16(50);
   w.u32(16);
-  w.bytes(descriptor("TxLr", {{"Txt ", descText(layout.text)},
-                              {"textGridding", descEnum("textGridding", "None")},
-                              {"Ornt", descEnum("Ornt", "Hrzn")},
-                              {"TextIndex", descLong(0)},
-                              {"EngineData", descData(engineText)}}));
+  w.bytes(descriptor("TxLr", {{"Txt ", desc_text(layout.text)},
+                              {"textGridding", desc_enum("textGridding", "None")},
+                              {"Ornt", desc_enum("Ornt", "Hrzn")},
+                              {"TextIndex", desc_long(0)},
+                              {"EngineData", desc_data(engineText)}}));
   w.u16(1);  // warp version
   w.u32(16);
-  w.bytes(descriptor("warp", {{"warpStyle", descEnum("warpStyle", "warpNone")}}));
+  w.bytes(descriptor("warp", {{"warpStyle", desc_enum("warpStyle", "warpNone")}}));
   for (int i = 0; i < 4; ++i) w.u32(0);  // text bounds
   return {"TySh", w.take()};
 }

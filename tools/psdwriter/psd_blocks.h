@@ -19,10 +19,10 @@ struct FrameEntry {
 
 // Resource 4000 with the "mani", "IRFR" and "AnDs" markers and an "FrIn"
 // list of the frames.
-Resource animationResource(const std::vector<FrameEntry>& frames, std::uint16_t id = 4000);
+Resource animation_resource(const std::vector<FrameEntry>& frames, std::uint16_t id = 4000);
 
 // The same resource data with the descriptor given as it stands.
-Bytes animationResourceData(const Bytes& descriptorBytes, const char* marker16 = "AnDs");
+Bytes animation_resource_data(const Bytes& descriptorBytes, const char* marker16 = "AnDs");
 
 struct LayerState {
   std::vector<std::int32_t> frames;  // "FrLs"; empty: no list written
@@ -34,7 +34,7 @@ struct LayerState {
 
 // An "shmd" block whose "mlst" item holds the layer states, after any
 // decoy items.
-InfoBlock frameStateBlock(const std::vector<LayerState>& states,
+InfoBlock frame_state_block(const std::vector<LayerState>& states,
                           const std::vector<std::string>& decoyKeys = {"cust"});
 
 struct StyleRun {
@@ -56,11 +56,11 @@ struct TypeLayer {
 };
 
 // The engine-data text of a type layer.
-std::string typeEngineText(const TypeLayer& layout);
+std::string type_engine_text(const TypeLayer& layout);
 
 // A "TySh" block: version, transform, versions, the text descriptor with
 // "Txt" and "EngineData", then a warp descriptor as image editors write it.
-InfoBlock typeLayerBlock(const TypeLayer& layout);
-InfoBlock typeLayerBlock(const TypeLayer& layout, const std::string& engineText);
+InfoBlock type_layer_block(const TypeLayer& layout);
+InfoBlock type_layer_block(const TypeLayer& layout, const std::string& engineText);
 
 }  // namespace psdwriter

@@ -37,17 +37,17 @@ void ByteWriter::unicode(const std::u16string& s) {
   for (const char16_t c : s) u16(static_cast<std::uint16_t>(c));
 }
 
-void ByteWriter::padTo(std::size_t multiple) {
+void ByteWriter::pad_to(std::size_t multiple) {
   while (size() % multiple != 0) u8(0);
 }
 
-std::size_t ByteWriter::beginLength32() {
+std::size_t ByteWriter::begin_length32() {
   const std::size_t at = size();
   u32(0);
   return at;
 }
 
-void ByteWriter::endLength32(std::size_t at) {
+void ByteWriter::end_length32(std::size_t at) {
   const auto n = static_cast<std::uint32_t>(size() - at - 4);
   data_[at] = static_cast<std::uint8_t>(n >> 24);
   data_[at + 1] = static_cast<std::uint8_t>(n >> 16);
@@ -55,7 +55,7 @@ void ByteWriter::endLength32(std::size_t at) {
   data_[at + 3] = static_cast<std::uint8_t>(n);
 }
 
-Bytes packBits(const std::uint8_t* row, std::size_t length) {
+Bytes pack_bits(const std::uint8_t* row, std::size_t length) {
   Bytes out;
   std::size_t i = 0;
   while (i < length) {
@@ -85,7 +85,7 @@ std::u16string latin1(const std::string& bytes) {
   return out;
 }
 
-InfoBlock sectionBlock(std::int32_t type) {
+InfoBlock section_block(std::int32_t type) {
   ByteWriter w;
   w.i32(type);
   return {"lsct", w.take()};
@@ -95,17 +95,17 @@ Layer boundingDivider(const std::string& name) {
   Layer layer;
   layer.name = name;
   layer.unicodeName = latin1(name);
-  layer.blocks.push_back(sectionBlock(3));
+  layer.blocks.push_back(section_block(3));
   return layer;
 }
 
-Layer groupFolder(const std::string& name, std::uint8_t opacity, bool visible) {
+Layer group_folder(const std::string& name, std::uint8_t opacity, bool visible) {
   Layer layer;
   layer.name = name;
   layer.unicodeName = latin1(name);
   layer.opacity = opacity;
   layer.flags = visible ? 0 : 2;
-  layer.blocks.push_back(sectionBlock(1));
+  layer.blocks.push_back(section_block(1));
   return layer;
 }
 
@@ -134,11 +134,11 @@ Bytes maskData(const LayerMask& mask) {
     if (mask.parameters & 4) w.u8(100);
     if (mask.parameters & 8) w.f64(2.5);
   }
-  w.padTo(4);
+  w.pad_to(4);
   return w.take();
 }
 
-Layer solidLayer(const std::string& name, int left, int top, int width, int height,
+Layer solid_layer(const std::string& name, int left, int top, int width, int height,
                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   Layer layer;
   layer.left = left;
@@ -191,7 +191,7 @@ Bytes predict(const Bytes& in, int width, int depth) {
 }
 
 // The stored bytes of one channel: compression, then the data.
-Bytes encodeChannel(const Channel& ch, int width, int height, int depth) {
+Bytes encode_channel(const Channel& ch, int width, int height, int depth) {
   ByteWriter w;
   w.u16(ch.compression);
   if (ch.width >= 0) width = ch.width;
@@ -213,7 +213,7 @@ Bytes encodeChannel(const Channel& ch, int width, int height, int depth) {
   for (int y = 0; y < height; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     rows.push_back(at + static_cast<std::size_t>(width) <= ch.samples.size()
-                       ? packBits(ch.samples.data() + at, static_cast<std::size_t>(width))
+                       ? pack_bits(ch.samples.data() + at, static_cast<std::size_t>(width))
                        : Bytes());
   }
   for (const Bytes& row : rows) w.u16(static_cast<std::uint16_t>(row.size()));
@@ -221,7 +221,7 @@ Bytes encodeChannel(const Channel& ch, int width, int height, int depth) {
   return w.take();
 }
 
-void writeBlock(ByteWriter& w, const InfoBlock& block) {
+void write_block(ByteWriter& w, const InfoBlock& block) {
   w.text("8BIM");
   w.text(block.key);
   w.u32(static_cast<std::uint32_t>(block.data.size()));
@@ -229,7 +229,7 @@ void writeBlock(ByteWriter& w, const InfoBlock& block) {
   if (block.data.size() % 2 != 0) w.u8(0);
 }
 
-void writeLayerRecord(ByteWriter& w, const Layer& layer, const std::vector<Bytes>& stored) {
+void write_layer_record(ByteWriter& w, const Layer& layer, const std::vector<Bytes>& stored) {
   w.i32(layer.top);
   w.i32(layer.left);
   w.i32(layer.bottom);
@@ -245,7 +245,7 @@ void writeLayerRecord(ByteWriter& w, const Layer& layer, const std::vector<Bytes
   w.u8(layer.clipping);
   w.u8(layer.flags);
   w.u8(0);
-  const std::size_t extra = w.beginLength32();
+  const std::size_t extra = w.begin_length32();
   w.u32(static_cast<std::uint32_t>(layer.maskData.size()));
   w.bytes(layer.maskData);
   w.u32(0);  // blending ranges
@@ -253,21 +253,21 @@ void writeLayerRecord(ByteWriter& w, const Layer& layer, const std::vector<Bytes
   if (layer.unicodeName) {
     ByteWriter luni;
     luni.unicode(*layer.unicodeName);
-    writeBlock(w, {"luni", luni.take()});
+    write_block(w, {"luni", luni.take()});
   }
-  for (const InfoBlock& block : layer.blocks) writeBlock(w, block);
-  w.endLength32(extra);
+  for (const InfoBlock& block : layer.blocks) write_block(w, block);
+  w.end_length32(extra);
 }
 
-void writeLayers(ByteWriter& w, const std::vector<Layer>& layers, std::int16_t count, int depth) {
+void write_layers(ByteWriter& w, const std::vector<Layer>& layers, std::int16_t count, int depth) {
   w.i16(count);
   std::vector<std::vector<Bytes>> stored;
   for (const Layer& layer : layers) {
     std::vector<Bytes> channels;
     for (const Channel& ch : layer.channels) {
-      channels.push_back(encodeChannel(ch, layer.width(), layer.height(), depth));
+      channels.push_back(encode_channel(ch, layer.width(), layer.height(), depth));
     }
-    writeLayerRecord(w, layer, channels);
+    write_layer_record(w, layer, channels);
     stored.push_back(std::move(channels));
   }
   for (const auto& channels : stored) {
@@ -275,24 +275,24 @@ void writeLayers(ByteWriter& w, const std::vector<Layer>& layers, std::int16_t c
   }
 }
 
-void writeLayerSection(ByteWriter& w, const Document& doc) {
-  const std::size_t section = w.beginLength32();
-  const std::size_t info = w.beginLength32();
+void write_layer_section(ByteWriter& w, const Document& doc) {
+  const std::size_t section = w.begin_length32();
+  const std::size_t info = w.begin_length32();
   const auto count = static_cast<std::int16_t>(doc.layers.size());
   const std::int16_t written =
       doc.layerCount ? *doc.layerCount : doc.negativeLayerCount ? static_cast<std::int16_t>(-count) : count;
-  if (!doc.layers.empty() || doc.layerCount) writeLayers(w, doc.layers, written, doc.depth);
-  w.padTo(doc.layerInfoPad);
-  w.endLength32(info);
+  if (!doc.layers.empty() || doc.layerCount) write_layers(w, doc.layers, written, doc.depth);
+  w.pad_to(doc.layerInfoPad);
+  w.end_length32(info);
   if (doc.globalMask) {
     w.u32(0);  // global layer mask
-    for (const InfoBlock& block : doc.globalBlocks) writeBlock(w, block);
+    for (const InfoBlock& block : doc.globalBlocks) write_block(w, block);
     w.bytes(doc.globalBytes);
   }
-  w.endLength32(section);
+  w.end_length32(section);
 }
 
-void writeComposite(ByteWriter& w, const Document& doc) {
+void write_composite(ByteWriter& w, const Document& doc) {
   w.u16(0);
   const std::size_t plane = static_cast<std::size_t>(doc.width) * doc.height * (doc.depth / 8);
   for (std::uint16_t c = 0; c < doc.channels; ++c) {
@@ -306,13 +306,13 @@ void writeComposite(ByteWriter& w, const Document& doc) {
 
 }  // namespace
 
-Bytes writeLayerList(const std::vector<Layer>& layers, std::int16_t count, int depth) {
+Bytes write_layer_list(const std::vector<Layer>& layers, std::int16_t count, int depth) {
   ByteWriter w;
-  writeLayers(w, layers, count, depth);
+  write_layers(w, layers, count, depth);
   return w.take();
 }
 
-Bytes writePsd(const Document& doc) {
+Bytes write_psd(const Document& doc) {
   ByteWriter w;
   w.text("8BPS");
   w.u16(doc.version);
@@ -323,23 +323,23 @@ Bytes writePsd(const Document& doc) {
   w.u16(doc.depth);
   w.u16(doc.colourMode);
   w.u32(0);  // colour-mode data
-  const std::size_t resources = w.beginLength32();
+  const std::size_t resources = w.begin_length32();
   for (const Resource& r : doc.resources) {
     w.text("8BIM");
     w.u16(r.id);
     w.pascal(r.name, 2);
     w.u32(static_cast<std::uint32_t>(r.data.size()));
     w.bytes(r.data);
-    w.padTo(2);
+    w.pad_to(2);
   }
-  w.endLength32(resources);
-  writeLayerSection(w, doc);
-  writeComposite(w, doc);
+  w.end_length32(resources);
+  write_layer_section(w, doc);
+  write_composite(w, doc);
   return w.take();
 }
 
-bool writePsdFile(const Document& doc, const std::string& path) {
-  const Bytes bytes = writePsd(doc);
+bool write_psd_file(const Document& doc, const std::string& path) {
+  const Bytes bytes = write_psd(doc);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);

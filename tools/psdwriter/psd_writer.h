@@ -29,12 +29,12 @@ class ByteWriter {
   void pascal(const std::string& s, std::size_t pad);
   // A 32-bit count of UTF-16 code units, then the units big-endian.
   void unicode(const std::u16string& s);
-  void padTo(std::size_t multiple);
+  void pad_to(std::size_t multiple);
 
   // Reserves a 32-bit length and returns its position; patch32 fills it with
   // the number of bytes written since.
-  std::size_t beginLength32();
-  void endLength32(std::size_t at);
+  std::size_t begin_length32();
+  void end_length32(std::size_t at);
 
   std::size_t size() const { return data_.size(); }
   const Bytes& data() const { return data_; }
@@ -127,25 +127,25 @@ std::u16string latin1(const std::string& bytes);
 
 // An additional-information block of a section divider of the given type
 // (0 ordinary, 1 open folder, 2 closed folder, 3 bounding divider).
-InfoBlock sectionBlock(std::int32_t type);
+InfoBlock section_block(std::int32_t type);
 
 // The record that closes a group from below, and the group's folder record
 // (stored above the group's layers).
 Layer boundingDivider(const std::string& name = "</Layer group>");
-Layer groupFolder(const std::string& name, std::uint8_t opacity = 255, bool visible = true);
+Layer group_folder(const std::string& name, std::uint8_t opacity = 255, bool visible = true);
 
 // A layer list: count, records, channel data; for "Lr16"/"Lr32" blocks.
-Bytes writeLayerList(const std::vector<Layer>& layers, std::int16_t count, int depth);
+Bytes write_layer_list(const std::vector<Layer>& layers, std::int16_t count, int depth);
 
 // PackBits encoding of one row.
-Bytes packBits(const std::uint8_t* row, std::size_t length);
+Bytes pack_bits(const std::uint8_t* row, std::size_t length);
 
 // An RGBA pixel layer filled with one colour, transparency channel first.
-Layer solidLayer(const std::string& name, int left, int top, int width, int height,
+Layer solid_layer(const std::string& name, int left, int top, int width, int height,
                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
 
-Bytes writePsd(const Document& doc);
+Bytes write_psd(const Document& doc);
 
-[[nodiscard]] bool writePsdFile(const Document& doc, const std::string& path);
+[[nodiscard]] bool write_psd_file(const Document& doc, const std::string& path);
 
 }  // namespace psdwriter

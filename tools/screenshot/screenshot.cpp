@@ -22,7 +22,7 @@
 namespace {
 
 // The smallest rectangle holding every pixel that is not black.
-QRect drawnPart(const QImage& image) {
+QRect drawn_part(const QImage& image) {
   int left = image.width(), top = image.height(), right = -1, bottom = -1;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -37,7 +37,7 @@ QRect drawnPart(const QImage& image) {
   return right < 0 ? image.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-int closeWindow(const char* title, long waitMs) {
+int close_window(const char* title, long waitMs) {
   xwindows::OtherWindows display;
   const QString wanted = QString::fromUtf8(title);
   for (long waited = 0;; waited += 100) {
@@ -57,14 +57,14 @@ int closeWindow(const char* title, long waitMs) {
 
 int main(int argc, char** argv) {
   static const char kUsage[] = "usage: screenshot FILE.png [DELAY_MS]\n       screenshot --close TITLE [WAIT_MS]\n";
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage, {"--close"});
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage, {"--close"});
   if (lead.exitCode >= 0) return lead.exitCode;
   const int count = argc - lead.first;
   if (lead.first > 1) {  // --close
-    if (count < 1 || count > 2) return toolargs::refuseArguments(kUsage);
-    return closeWindow(argv[lead.first], count == 2 ? std::atol(argv[lead.first + 1]) : 30000);
+    if (count < 1 || count > 2) return toolargs::refuse_arguments(kUsage);
+    return close_window(argv[lead.first], count == 2 ? std::atol(argv[lead.first + 1]) : 30000);
   }
-  if (count < 1 || count > 2) return toolargs::refuseArguments(kUsage);
+  if (count < 1 || count > 2) return toolargs::refuse_arguments(kUsage);
   const char* file = argv[lead.first];
   const long delayMs = count == 2 ? std::atol(argv[lead.first + 1]) : 0;
   qputenv("QT_QPA_PLATFORM", "xcb");
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  if (!image.copy(drawnPart(image)).save(QString::fromLocal8Bit(file), "PNG")) {
+  if (!image.copy(drawn_part(image)).save(QString::fromLocal8Bit(file), "PNG")) {
     std::fprintf(stderr, "screenshot: cannot write %s\n", file);
     return 1;
   }

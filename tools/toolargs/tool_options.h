@@ -18,16 +18,16 @@ struct Leading {
 };
 
 // The program's name as it was started, without its folder.
-inline const char* programName(char** argv) {
+inline const char* program_name(char** argv) {
   const char* name = argv[0] ? argv[0] : "";
   const char* slash = std::strrchr(name, '/');
   return slash ? slash + 1 : name;
 }
 
 // `known` lists the tool's own options (none take a value here).
-inline Leading readLeadingOptions(int argc, char** argv, const char* usage,
+inline Leading read_leading_options(int argc, char** argv, const char* usage,
                                   std::initializer_list<const char*> known = {}) {
-  const char* tool = programName(argv);
+  const char* tool = program_name(argv);
   Leading out;
   for (; out.first < argc; ++out.first) {
     const char* arg = argv[out.first];
@@ -53,7 +53,7 @@ inline Leading readLeadingOptions(int argc, char** argv, const char* usage,
 }
 
 // The usage on standard error and exit code 2, for a wrong count of arguments.
-inline int refuseArguments(const char* usage) {
+inline int refuse_arguments(const char* usage) {
   std::fputs(usage, stderr);
   return 2;
 }

@@ -52,9 +52,9 @@ std::string text(FcPattern* p, const char* object) {
 }
 
 // A name usable as a dictionary key: no "=", ";" or line break.
-bool usableName(const std::string& s) { return !s.empty() && s.find_first_of("=;\r\n") == std::string::npos; }
+bool usable_name(const std::string& s) { return !s.empty() && s.find_first_of("=;\r\n") == std::string::npos; }
 
-std::map<std::string, std::string> fontconfigEntries() {
+std::map<std::string, std::string> fontconfig_entries() {
   std::map<std::string, std::string> out;
   FcPattern* all = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_POSTSCRIPT_NAME, nullptr);
@@ -62,7 +62,7 @@ std::map<std::string, std::string> fontconfigEntries() {
   for (int i = 0; set && i < set->nfont; ++i) {
     const std::string name = text(set->fonts[i], FC_POSTSCRIPT_NAME);
     const std::string file = text(set->fonts[i], FC_FILE);
-    if (!usableName(name) || file.empty() || file.find_first_of(";\r\n") != std::string::npos) continue;
+    if (!usable_name(name) || file.empty() || file.find_first_of(";\r\n") != std::string::npos) continue;
     auto it = out.find(name);
     if (it == out.end() || file < it->second) out[name] = file;  // stable when a name has several files
   }
@@ -93,7 +93,7 @@ std::string readAll(const std::string& path) {
 }
 
 // The name=value lines of an existing dictionary.
-std::map<std::string, std::string> existingEntries(const std::string& content) {
+std::map<std::string, std::string> existing_entries(const std::string& content) {
   std::map<std::string, std::string> out;
   std::string body = content.compare(0, 3, kBom) == 0 ? content.substr(3) : content;
   std::istringstream lines(body);
@@ -116,17 +116,17 @@ constexpr char kUsage[] =
     "  writes the font dictionary fonts-dic.ini into FOLDER (default: the working folder)\n";
 
 int main(int argc, char** argv) {
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, kUsage);
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage);
   if (lead.exitCode >= 0) return lead.exitCode;
-  if (argc - lead.first > 1) return toolargs::refuseArguments(kUsage);
+  if (argc - lead.first > 1) return toolargs::refuse_arguments(kUsage);
   std::string folder = lead.first < argc ? argv[lead.first] : ".";
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
   const std::string path = folder + "fonts-dic.ini";
 
   const std::string before = readAll(path);
-  std::map<std::string, std::string> entries = existingEntries(before);
-  for (const auto& [name, file] : fontconfigEntries()) entries[name] = file;
+  std::map<std::string, std::string> entries = existing_entries(before);
+  for (const auto& [name, file] : fontconfig_entries()) entries[name] = file;
   FcFini();
 
   std::string content = std::string(kBom) + kHeader + "\r\n";
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   if (content == before) return 0;
 
   const QByteArray bytes(content.data(), static_cast<int>(content.size()));
-  if (platform::writeFileReplacing(QFile::decodeName(path.c_str()), bytes) != platform::kFileOk) {
+  if (platform::write_file_replacing(QFile::decodeName(path.c_str()), bytes) != platform::kFileOk) {
     std::fprintf(stderr, "Typeready: cannot write %s\n", path.c_str());
     return 1;
   }

@@ -39,40 +39,40 @@ struct Preferences {
   bool onTop = false;
 };
 
-QString storedText(const QString& name) {
-  const auto value = platform::regValue(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey, name);
+QString stored_text(const QString& name) {
+  const auto value = platform::reg_value(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey, name);
   return value ? value->data.trimmed() : QString();
 }
 
-bool storedFlag(const QString& name, bool fallback) {
-  const QString text = storedText(name);
+bool stored_flag(const QString& name, bool fallback) {
+  const QString text = stored_text(name);
   if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
   if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
   return fallback;
 }
 
-Preferences readPreferences() {
+Preferences read_preferences() {
   Preferences p;
-  const QString state = storedText(QStringLiteral("WindowsState"));
+  const QString state = stored_text(QStringLiteral("WindowsState"));
   for (const char* known : {"Normal", "Maximized", "Minimized"}) {
     if (state.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) p.windowState = QLatin1String(known);
   }
-  p.toolBar = storedFlag(QStringLiteral("IsShowToolBar"), p.toolBar);
-  p.checkered = storedFlag(QStringLiteral("IsShowCheckedBackground"), p.checkered);
-  p.escQuits = storedFlag(QStringLiteral("IsPressESCToQuit"), p.escQuits);
-  p.onTop = storedFlag(QStringLiteral("IsWindowAlwaysOnTop"), p.onTop);
+  p.toolBar = stored_flag(QStringLiteral("IsShowToolBar"), p.toolBar);
+  p.checkered = stored_flag(QStringLiteral("IsShowCheckedBackground"), p.checkered);
+  p.escQuits = stored_flag(QStringLiteral("IsPressESCToQuit"), p.escQuits);
+  p.onTop = stored_flag(QStringLiteral("IsWindowAlwaysOnTop"), p.onTop);
   return p;
 }
 
 // The PNG files of the image's folder in name order, with the image itself
 // among them (also when it is no PNG).
-QStringList framesBeside(const QString& image) {
+QStringList frames_beside(const QString& image) {
   const QFileInfo info(image);
   const QDir dir = info.absoluteDir();
-  QStringList names = platform::listFolder(dir.path(), QStringLiteral("*.png"));
+  QStringList names = platform::list_folder(dir.path(), QStringLiteral("*.png"));
   if (!names.contains(info.fileName())) {
     names << info.fileName();
-    std::sort(names.begin(), names.end(), platform::nameLess);
+    std::sort(names.begin(), names.end(), platform::name_less);
   }
   QStringList paths;
   for (const QString& name : names) paths << dir.filePath(name);
@@ -128,10 +128,10 @@ class ViewerWindow : public QMainWindow {
     QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
     bar->setObjectName(QStringLiteral("toolBar"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("First"), this, [this] { showFrame(0); });
-    bar->addAction(QStringLiteral("Previous"), this, [this] { showFrame(index_ - 1); });
-    bar->addAction(QStringLiteral("Next"), this, [this] { showFrame(index_ + 1); });
-    bar->addAction(QStringLiteral("Last"), this, [this] { showFrame(frames_.size() - 1); });
+    bar->addAction(QStringLiteral("First"), this, [this] { show_frame(0); });
+    bar->addAction(QStringLiteral("Previous"), this, [this] { show_frame(index_ - 1); });
+    bar->addAction(QStringLiteral("Next"), this, [this] { show_frame(index_ + 1); });
+    bar->addAction(QStringLiteral("Last"), this, [this] { show_frame(frames_.size() - 1); });
     bar->setVisible(prefs.toolBar);
     if (prefs.onTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
     resize(800, 600);
@@ -140,10 +140,10 @@ class ViewerWindow : public QMainWindow {
       // A short form is a link to the file: step through the real folder.
       const QFileInfo info(image);
       const QString real = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-      frames_ = framesBeside(real);
+      frames_ = frames_beside(real);
       index_ = frames_.indexOf(real);
     }
-    showFrame(index_);
+    show_frame(index_);
   }
 
   QString currentFrame() const { return index_ >= 0 && index_ < frames_.size() ? frames_[index_] : QString(); }
@@ -158,18 +158,18 @@ class ViewerWindow : public QMainWindow {
         return;
       case Qt::Key_Left:
       case Qt::Key_PageUp:
-        showFrame(index_ - 1);
+        show_frame(index_ - 1);
         return;
       case Qt::Key_Right:
       case Qt::Key_PageDown:
       case Qt::Key_Space:
-        showFrame(index_ + 1);
+        show_frame(index_ + 1);
         return;
       case Qt::Key_Home:
-        showFrame(0);
+        show_frame(0);
         return;
       case Qt::Key_End:
-        showFrame(frames_.size() - 1);
+        show_frame(frames_.size() - 1);
         return;
       default:
         QMainWindow::keyPressEvent(event);
@@ -177,7 +177,7 @@ class ViewerWindow : public QMainWindow {
   }
 
  private:
-  void showFrame(int i) {
+  void show_frame(int i) {
     if (frames_.isEmpty()) {
       setWindowTitle(QStringLiteral("ImageGlass"));
       view_->setImage(QImage(), QStringLiteral("No image"));
@@ -199,7 +199,7 @@ class ViewerWindow : public QMainWindow {
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-bool writeRecord(const QString& file, const QStringList& args, const ViewerWindow& window,
+bool write_record(const QString& file, const QStringList& args, const ViewerWindow& window,
                  const Preferences& prefs) {
   QStringList lines;
   lines << QStringLiteral("argc=%1").arg(args.size());
@@ -212,7 +212,7 @@ bool writeRecord(const QString& file, const QStringList& args, const ViewerWindo
   lines << QStringLiteral("checkered=") + flag(prefs.checkered);
   lines << QStringLiteral("escquits=") + flag(prefs.escQuits);
   lines << QStringLiteral("ontop=") + flag(prefs.onTop);
-  return platform::writeFileReplacing(file, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) ==
+  return platform::write_file_replacing(file, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) ==
          platform::kFileOk;
 }
 
@@ -225,7 +225,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-  const toolargs::Leading lead = toolargs::readLeadingOptions(argc, argv, "usage: ImageGlass [IMAGE]\n");
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, "usage: ImageGlass [IMAGE]\n");
   if (lead.exitCode >= 0) return lead.exitCode;
   const QString record = qEnvironmentVariable("KX_VIEWER_RECORD");
   if (!record.isEmpty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   }
   common::GuardedApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  const Preferences prefs = readPreferences();
+  const Preferences prefs = read_preferences();
 
   ViewerWindow window(args.value(0), prefs);
   if (prefs.windowState == QLatin1String("Maximized")) {
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     bool ok = false;
     const int hold = qEnvironmentVariableIntValue("KX_VIEWER_HOLD_MS", &ok);
     QTimer::singleShot(ok && hold > 0 ? hold : 0, &app, [&] {
-      const bool written = writeRecord(record, args, window, prefs);
+      const bool written = write_record(record, args, window, prefs);
       app.exit(written ? 0 : 1);
     });
   }

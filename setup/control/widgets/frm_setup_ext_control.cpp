@@ -47,7 +47,7 @@ frmSETUP_EXT_CONTROL::frmSETUP_EXT_CONTROL(workspace::StateOwner& owner, QWidget
     : QDialog(parent), owner_(owner), shellOpen_(std::move(shellOpen)) {
   if (!shellOpen_) {
     shellOpen_ = [](const QString& file, const QString&) {
-      common::ShellOpen(platform::lastComponent(file), platform::parentFolder(file));
+      common::ShellOpen(platform::last_component(file), platform::parent_folder(file));
     };
   }
   setObjectName(QStringLiteral("frmSETUP_EXT_CONTROL"));

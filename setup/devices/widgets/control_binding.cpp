@@ -13,14 +13,14 @@ namespace devices {
 
 namespace {
 
-bool isPicture(const QWidget* w) { return w->property("picture").toBool(); }
+bool is_picture(const QWidget* w) { return w->property("picture").toBool(); }
 
 QString plain(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 // The caption or text of a control; false for controls without one.
 bool textOf(const QWidget* w, QString& text) {
   if (const auto* l = qobject_cast<const QLabel*>(w)) {
-    if (isPicture(w)) return false;
+    if (is_picture(w)) return false;
     text = l->text();
   } else if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
     text = e->text();
@@ -38,7 +38,7 @@ bool textOf(const QWidget* w, QString& text) {
 
 void setText(QWidget* w, const QString& text) {
   if (auto* l = qobject_cast<QLabel*>(w)) {
-    if (!isPicture(w) && l->text() != text) l->setText(text);
+    if (!is_picture(w) && l->text() != text) l->setText(text);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     if (e->text() != text) {
       e->setText(text);
@@ -54,7 +54,7 @@ void setText(QWidget* w, const QString& text) {
   }
 }
 
-void setColour(QWidget* w, int colour) {
+void set_colour(QWidget* w, int colour) {
   if (colour < 0) {
     w->setAutoFillBackground(false);
     return;
@@ -65,7 +65,7 @@ void setColour(QWidget* w, int colour) {
   w->setAutoFillBackground(true);
 }
 
-void showListLines(QListWidget* w, const ListState& list) {
+void show_list_lines(QListWidget* w, const ListState& list) {
   bool same = w->count() == list.count();
   for (int i = 0; same && i < list.count(); ++i) same = w->item(i)->text() == list.lines.at(i);
   const bool ticks = w->property("ticks").toBool();
@@ -131,14 +131,14 @@ void show_control(QWidget* w, const ControlState& s) {
   if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
     if (slider->value() != s.value) slider->setValue(s.value);
   }
-  setColour(w, s.colour);
+  set_colour(w, s.colour);
   if (w->testAttribute(Qt::WA_ForceDisabled) == s.enabled) w->setEnabled(s.enabled);
   if (w->isHidden() == s.visible) w->setVisible(s.visible);
 }
 
 void show_list(QListWidget* w, const ListState& list) {
   const QSignalBlocker block(w);
-  showListLines(w, list);
+  show_list_lines(w, list);
 }
 
 NamedControls::NamedControls(QWidget* window) {

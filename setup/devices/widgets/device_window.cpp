@@ -10,11 +10,11 @@ void DeviceWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-  tryClose();
+  try_close();
 }
 
-void DeviceWindow::tryClose() {
-  if (!closeAllowed_ && requestClose()) closeNow(closeResult());
+void DeviceWindow::try_close() {
+  if (!closeAllowed_ && request_close()) closeNow(close_result());
 }
 
 void DeviceWindow::closeNow(int result) {

@@ -15,21 +15,21 @@ class DeviceWindow : public QDialog {
   explicit DeviceWindow(QWidget* parent) : QDialog(parent) {}
 
   // Escape and the close button.
-  void reject() override { tryClose(); }
+  void reject() override { try_close(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Closes at once when the logic answers that it may; otherwise the logic
   // calls for closeNow() when its handler has returned.
-  void tryClose();
+  void try_close();
   // Closes with `result`; once.
   void closeNow(int result);
   bool closing() const { return closeAllowed_; }
 
   // The logic's answer: true when the window may close now.
-  virtual bool requestClose() = 0;
-  // The result of a window closed through tryClose().
-  virtual int closeResult() const { return QDialog::Rejected; }
+  virtual bool request_close() = 0;
+  // The result of a window closed through try_close().
+  virtual int close_result() const { return QDialog::Rejected; }
 
  private:
   bool closeAllowed_ = false;

@@ -43,16 +43,16 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
   auto* outer = new QVBoxLayout(this);
   pages_ = new QGridLayout;
   outer->addLayout(pages_, 1);
-  buildMachinesPage();
-  buildMethodPage();
-  buildTypePage();
-  buildManualMethodPage();
-  buildDefaultAddressPage();
-  buildDipPage();
-  buildHighPartPages();
-  buildTestPage();
-  buildFinishPage();
-  buildScanPages();
+  build_machines_page();
+  build_method_page();
+  build_type_page();
+  build_manual_method_page();
+  build_default_address_page();
+  build_dip_page();
+  build_high_part_pages();
+  build_test_page();
+  build_finish_page();
+  build_scan_pages();
 
   imgLOGO = make_picture(this, "imgLOGO");
   imgLOGO->setFixedSize(kLogoSize);
@@ -73,10 +73,10 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
   connect(wizard_.get(), &MachineWizard::changed, this, &frmMACHINE_WIZARD::refresh);
   connect(wizard_.get(), &MachineWizard::closeReady, this, [this] { closeNow(QDialog::Rejected); });
   click("cmdCLOSE", [this] { cmdCLOSE_Click(); }, true);
-  wireMachinesPages();
-  wireManualPages();
-  wireTestPages();
-  wireScanPages();
+  wire_machines_pages();
+  wire_manual_pages();
+  wire_test_pages();
+  wire_scan_pages();
   wizard_->load();
   refresh();
 }
@@ -91,7 +91,7 @@ QGroupBox* frmMACHINE_WIZARD::addPage(int32_t step, const char* name, const QStr
   return page;
 }
 
-void frmMACHINE_WIZARD::addStepButtons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
+void frmMACHINE_WIZARD::add_step_buttons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
                                        const QString& nextCaption) {
   auto* row = new QHBoxLayout;
   if (back != nullptr) row->addWidget(make_button(page, back, QStringLiteral("< BACK"), QStringLiteral("Previous step")));
@@ -120,7 +120,7 @@ void frmMACHINE_WIZARD::click(const char* name, const std::function<void()>& han
   connect(b, &QAbstractButton::clicked, this, [this, handler, evenWhenBusy] { run(handler, evenWhenBusy); });
 }
 
-void frmMACHINE_WIZARD::keepChecked(const char* name, ControlState WizardForm::*field) {
+void frmMACHINE_WIZARD::keep_checked(const char* name, ControlState WizardForm::*field) {
   auto* b = binding_->get<QAbstractButton>(QLatin1String(name));
   if (b == nullptr) return;
   connect(b, &QAbstractButton::toggled, this, [this, field](bool on) {
@@ -129,17 +129,17 @@ void frmMACHINE_WIZARD::keepChecked(const char* name, ControlState WizardForm::*
   });
 }
 
-void frmMACHINE_WIZARD::onText(const char* name, const std::function<void(const QString&)>& handler) {
+void frmMACHINE_WIZARD::on_text(const char* name, const std::function<void(const QString&)>& handler) {
   auto* e = binding_->get<QLineEdit>(QLatin1String(name));
   if (e == nullptr) return;
   connect(e, &QLineEdit::textEdited, this, [this, handler](const QString& text) { run([&] { handler(text); }); });
 }
 
-void frmMACHINE_WIZARD::keepText(const char* name, ControlState WizardForm::*field) {
-  onText(name, [this, field](const QString& text) { (wizard_->form().*field).text = text; });
+void frmMACHINE_WIZARD::keep_text(const char* name, ControlState WizardForm::*field) {
+  on_text(name, [this, field](const QString& text) { (wizard_->form().*field).text = text; });
 }
 
-void frmMACHINE_WIZARD::onList(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler) {
+void frmMACHINE_WIZARD::on_list(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler) {
   auto* l = binding_->get<QListWidget>(QLatin1String(name));
   if (l == nullptr) return;
   connect(l, &QListWidget::currentRowChanged, this, [this, field, handler](int line) {
@@ -150,7 +150,7 @@ void frmMACHINE_WIZARD::onList(const char* name, ListState WizardForm::*field, c
   });
 }
 
-void frmMACHINE_WIZARD::onOption(const char* name, int count, const std::function<void(int)>& handler) {
+void frmMACHINE_WIZARD::on_option(const char* name, int count, const std::function<void(int)>& handler) {
   for (int i = 0; i < count; ++i) {
     auto* b = binding_->get<QAbstractButton>(element(QLatin1String(name), i));
     if (b == nullptr) continue;
@@ -185,10 +185,10 @@ bool frmMACHINE_WIZARD::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMACHINE_WIZARD::refresh() {
   binding_->show(wizard_->form());
-  showPictures();
+  show_pictures();
 }
 
-void frmMACHINE_WIZARD::showPictures() {
+void frmMACHINE_WIZARD::show_pictures() {
   const WizardForm& f = wizard_->form();
   const QString logo = f.imgLOGO.text;
   if (logo != shownLogo_) {

@@ -30,47 +30,47 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
   const ControlBinding<WizardForm>& binding() const { return *binding_; }
 
   // "Close Wizard"; Escape and the close box do the same.
-  void cmdCLOSE_Click() { tryClose(); }
+  void cmdCLOSE_Click() { try_close(); }
 
  protected:
-  bool requestClose() override { return wizard_->requestClose(); }
+  bool request_close() override { return wizard_->request_close(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QGroupBox* addPage(int32_t step, const char* name, const QString& title, QVBoxLayout*& body);
   // "< BACK" and a NEXT button (the caption given) at the foot of a page.
-  void addStepButtons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
+  void add_step_buttons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
                       const QString& nextCaption = QStringLiteral("NEXT >"));
-  void buildMachinesPage();
-  void buildMethodPage();
-  void buildTypePage();
-  void buildManualMethodPage();
-  void buildDefaultAddressPage();
-  void buildDipPage();
-  void buildHighPartPages();
-  void buildTestPage();
-  void buildFinishPage();
-  void buildScanPages();
-  void wireMachinesPages();
-  void wireManualPages();
-  void wireTestPages();
-  void wireScanPages();
+  void build_machines_page();
+  void build_method_page();
+  void build_type_page();
+  void build_manual_method_page();
+  void build_default_address_page();
+  void build_dip_page();
+  void build_high_part_pages();
+  void build_test_page();
+  void build_finish_page();
+  void build_scan_pages();
+  void wire_machines_pages();
+  void wire_manual_pages();
+  void wire_test_pages();
+  void wire_scan_pages();
 
   // Runs a handler of the logic, unless another one waits on a device
   // (`evenWhenBusy` for "Stop scanning").
   void run(const std::function<void()>& handler, bool evenWhenBusy = false);
   void click(const char* button, const std::function<void()>& handler, bool evenWhenBusy = false);
   // A box whose state only the form keeps (the logic reads it).
-  void keepChecked(const char* name, ControlState WizardForm::*field);
+  void keep_checked(const char* name, ControlState WizardForm::*field);
   // Text typed into a box: `handler` gets it (or the form keeps it).
-  void onText(const char* name, const std::function<void(const QString&)>& handler);
-  void keepText(const char* name, ControlState WizardForm::*field);
+  void on_text(const char* name, const std::function<void(const QString&)>& handler);
+  void keep_text(const char* name, ControlState WizardForm::*field);
   // The line chosen in a list: the form keeps it, then `handler` runs.
-  void onList(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler = {});
+  void on_list(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler = {});
   // The option buttons of a control array: `handler` gets the index clicked.
-  void onOption(const char* name, int count, const std::function<void(int)>& handler);
+  void on_option(const char* name, int count, const std::function<void(int)>& handler);
   void refresh();
-  void showPictures();
+  void show_pictures();
 
   // WizardView: the form shown now; the settings window for DeviceReadout,
   // modal (the test's configure).

@@ -99,7 +99,7 @@ QPushButton* defaultButton(QWidget* parent, const char* name, const QString& tip
 
 // ---- Step 1: the machine list ----
 
-void frmMACHINE_WIZARD::buildMachinesPage() {
+void frmMACHINE_WIZARD::build_machines_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepMachines, "frameMACHINES", QString(), body);
   headings(page, body, kStepMachines, QStringLiteral("Welcome to Machine Wizard"), QString());
@@ -147,12 +147,12 @@ void frmMACHINE_WIZARD::buildMachinesPage() {
   grid->setRowStretch(4, 1);
   columns->addWidget(details, 3);
   body->addLayout(columns, 1);
-  addStepButtons(page, body, nullptr, "cmdADD_NEW_MACHINE", QStringLiteral("ADD NEW MACHINE >"));
+  add_step_buttons(page, body, nullptr, "cmdADD_NEW_MACHINE", QStringLiteral("ADD NEW MACHINE >"));
 }
 
 // ---- Step 2: the method and the scan range ----
 
-void frmMACHINE_WIZARD::buildMethodPage() {
+void frmMACHINE_WIZARD::build_method_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
   headings(page, body, kStepSelectAdd, QStringLiteral("Adding Machine"), QStringLiteral("Please select a method"));
@@ -183,12 +183,12 @@ void frmMACHINE_WIZARD::buildMethodPage() {
   body->addLayout(indent);
   body->addWidget(make_option(page, "selADD", QStringLiteral("Manual adding and configuring of a Machine (static IP address)"),
                               QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1));
-  addStepButtons(page, body, "cmdBACK_ADD", "cmdNEXT_ADD");
+  add_step_buttons(page, body, "cmdBACK_ADD", "cmdNEXT_ADD");
 }
 
 // ---- Step 3: the type ----
 
-void frmMACHINE_WIZARD::buildTypePage() {
+void frmMACHINE_WIZARD::build_type_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepType, "frameSELMACH", QString(), body);
   headings(page, body, kStepType, QStringLiteral("Welcome to Machine Add & Setup Wizard"),
@@ -203,12 +203,12 @@ void frmMACHINE_WIZARD::buildTypePage() {
   right->addWidget(make_plain_label(page, "labDESCR"), 1, Qt::AlignTop);
   columns->addLayout(right, 1);
   body->addLayout(columns, 1);
-  addStepButtons(page, body, "cmdBACK1", "cmdNEXT1");
+  add_step_buttons(page, body, "cmdBACK1", "cmdNEXT1");
 }
 
 // ---- Step 5: the installation method ----
 
-void frmMACHINE_WIZARD::buildManualMethodPage() {
+void frmMACHINE_WIZARD::build_manual_method_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepMethod, "frameMANUAL_METHOD", QString(), body);
   headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
@@ -223,12 +223,12 @@ void frmMACHINE_WIZARD::buildManualMethodPage() {
   grid->addWidget(make_warning(page, "labSTEP0_WRONG", QStringLiteral("Wrong address")), 1, 2);
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
-  addStepButtons(page, body, "cmdBACK0", "cmdNEXT0");
+  add_step_buttons(page, body, "cmdBACK0", "cmdNEXT0");
 }
 
 // ---- Step 6: the factory state ----
 
-void frmMACHINE_WIZARD::buildDefaultAddressPage() {
+void frmMACHINE_WIZARD::build_default_address_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepDefaultAddress, "frameDEFAULTIP", QString(), body);
   headings(page, body, kStepDefaultAddress, QStringLiteral("Machine connection & default IP"),
@@ -242,12 +242,12 @@ void frmMACHINE_WIZARD::buildDefaultAddressPage() {
   body->addLayout(address);
   body->addSpacing(12);
   body->addWidget(make_check(page, "chkWANTCHANGEIP", QStringLiteral("I want to change the IP address")));
-  addStepButtons(page, body, "cmdBACK2", "cmdNEXT2");
+  add_step_buttons(page, body, "cmdBACK2", "cmdNEXT2");
 }
 
 // ---- Step 4: the DIP switches ----
 
-void frmMACHINE_WIZARD::buildDipPage() {
+void frmMACHINE_WIZARD::build_dip_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepDipAddress, "frameSETIP", QString(), body);
   headings(page, body, kStepDipAddress, QStringLiteral("Machine connection & default IP"),
@@ -284,12 +284,12 @@ void frmMACHINE_WIZARD::buildDipPage() {
   body->addWidget(make_plain_label(page, "labDHCP_HINT", kDhcpHint));
   body->addSpacing(8);
   body->addWidget(make_check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address")));
-  addStepButtons(page, body, "cmdBACK3", "cmdNEXT3");
+  add_step_buttons(page, body, "cmdBACK3", "cmdNEXT3");
 }
 
 // ---- Steps 7 and 8: the high part of the address ----
 
-void frmMACHINE_WIZARD::buildHighPartPages() {
+void frmMACHINE_WIZARD::build_high_part_pages() {
   QVBoxLayout* body = nullptr;
   QGroupBox* prepare = addPage(kStepHighPrepare, "frameSETIPHIGH1", QString(), body);
   headings(prepare, body, kStepHighPrepare, QStringLiteral("Machine IP address"),
@@ -302,7 +302,7 @@ void frmMACHINE_WIZARD::buildHighPartPages() {
   row(grid, 2, caption(prepare, QStringLiteral("Lower number set at the DIP switches:")), value(prepare, "labIPLOWSET"));
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
-  addStepButtons(prepare, body, "cmdBACK4", "cmdNEXT4");
+  add_step_buttons(prepare, body, "cmdBACK4", "cmdNEXT4");
 
   QGroupBox* high = addPage(kStepHighPart, "frameSETIPHIGH2", QString(), body);
   headings(high, body, kStepHighPart, QStringLiteral("Set up the high part of IP address"), QString());
@@ -324,12 +324,12 @@ void frmMACHINE_WIZARD::buildHighPartPages() {
   body->addWidget(make_warning(
       high, "labSETUPBAD",
       QStringLiteral("The Machine didn't reply. Please repeat the previous steps to restore it to the default IP address.")));
-  addStepButtons(high, body, "cmdBACK5", "cmdNEXT5");
+  add_step_buttons(high, body, "cmdBACK5", "cmdNEXT5");
 }
 
 // ---- Step 9: the test ----
 
-void frmMACHINE_WIZARD::buildTestPage() {
+void frmMACHINE_WIZARD::build_test_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepTest, "frameTEST", QString(), body);
   headings(page, body, kStepTest, QStringLiteral("Try the connection"), QString());
@@ -378,12 +378,12 @@ void frmMACHINE_WIZARD::buildTestPage() {
   row(pcGrid, 1, caption(pc, QStringLiteral("Network mask")), value(pc, "txtPC_MASK2", kMask));
   pcGrid->setColumnStretch(2, 1);
   body->addWidget(pc);
-  addStepButtons(page, body, "cmdBACK6", "cmdNEXT6");
+  add_step_buttons(page, body, "cmdBACK6", "cmdNEXT6");
 }
 
 // ---- Step 10: naming and adding ----
 
-void frmMACHINE_WIZARD::buildFinishPage() {
+void frmMACHINE_WIZARD::build_finish_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepFinish, "frameFINISH", QString(), body);
   headings(page, body, kStepFinish, QStringLiteral("Machine Ready"),
@@ -404,12 +404,12 @@ void frmMACHINE_WIZARD::buildFinishPage() {
   row(grid, 3, caption(page, QStringLiteral("Machines to add:")), value(page, "txtLOGICALNAMERESULT"));
   grid->setColumnStretch(3, 1);
   body->addLayout(grid);
-  addStepButtons(page, body, "cmdBACK7", "cmdNEXT7", QStringLiteral("FINISH. ADD MACHINE >"));
+  add_step_buttons(page, body, "cmdBACK7", "cmdNEXT7", QStringLiteral("FINISH. ADD MACHINE >"));
 }
 
 // ---- Steps 20 and 21: the scan ----
 
-void frmMACHINE_WIZARD::buildScanPages() {
+void frmMACHINE_WIZARD::build_scan_pages() {
   QVBoxLayout* body = nullptr;
   QGroupBox* prepare = addPage(kStepScanPrepare, "frameSCAN_PREPARE", QString(), body);
   headings(prepare, body, kStepScanPrepare, QStringLiteral("Adding Machine: automatic"),
@@ -431,7 +431,7 @@ void frmMACHINE_WIZARD::buildScanPages() {
   body->addWidget(make_option(prepare, "selLAN_SLOW", QStringLiteral("I have slow LAN connections (including Wi-Fi)"),
                               QStringLiteral("Scanning will be slow, but the devices will be found at any type of network, for "
                                              "sure.")));
-  addStepButtons(prepare, body, "cmdBACK20", "cmdNEXT20");
+  add_step_buttons(prepare, body, "cmdBACK20", "cmdNEXT20");
 
   QGroupBox* scan = addPage(kStepScan, "frameSCAN", QString(), body);
   headings(scan, body, kStepScan, QStringLiteral("Adding Machine: automatic"), QString());
@@ -442,25 +442,25 @@ void frmMACHINE_WIZARD::buildScanPages() {
   body->addWidget(make_plain_label(scan, "txtCHEKING_IP"));
   body->addWidget(make_plain_label(scan, "labFOUND", QStringLiteral("Found the following Machines:")));
   body->addWidget(make_list(scan, "lstFOUND", QStringLiteral("These Machines were found. Please check the needed ones."), true), 1);
-  addStepButtons(scan, body, "cmdBACK21", "cmdADD_FOUND", QStringLiteral("ADD THE CHECKED MACHINES >"));
+  add_step_buttons(scan, body, "cmdBACK21", "cmdADD_FOUND", QStringLiteral("ADD THE CHECKED MACHINES >"));
 }
 
 // ---- Wiring ----
 
-void frmMACHINE_WIZARD::wireMachinesPages() {
+void frmMACHINE_WIZARD::wire_machines_pages() {
   MachineWizard* w = wizard_.get();
-  onList("lstMACHINES", &WizardForm::lstMACHINES, [w](int line) { w->machines().lstMACHINES_Click(line); });
-  onList("lstOUT_NAMES", &WizardForm::lstOUT_NAMES);
-  keepText("txtSYNC_GROUP", &WizardForm::txtSYNC_GROUP);
+  on_list("lstMACHINES", &WizardForm::lstMACHINES, [w](int line) { w->machines().lstMACHINES_Click(line); });
+  on_list("lstOUT_NAMES", &WizardForm::lstOUT_NAMES);
+  keep_text("txtSYNC_GROUP", &WizardForm::txtSYNC_GROUP);
   click("cmdSYNC_GROUP", [w] { w->machines().cmdSYNC_GROUP_Click(); });
   click("cmdCHANGE_OUT_NAME0", [w] { w->machines().cmdCHANGE_OUT_NAME0_Click(); });
   click("cmdMACHINE_DEL", [w] { w->machines().cmdMACHINE_DEL_Click(); });
   click("cmdTEST_CONNECTION0", [w] { w->machines().cmdTEST_CONNECTION0_Click(); });
   click("cmdADD_NEW_MACHINE", [w] { w->cmdADD_NEW_MACHINE_Click(); });
 
-  onOption("selADD", 2, [w](int index) { w->range().selADD_Click(index); });
-  onText("txtLOOKUP1", [w](const QString& t) { w->range().txtLOOKUP1_Change(t); });
-  onText("txtLOOKUP2", [w](const QString& t) { w->range().txtLOOKUP2_Change(t); });
+  on_option("selADD", 2, [w](int index) { w->range().selADD_Click(index); });
+  on_text("txtLOOKUP1", [w](const QString& t) { w->range().txtLOOKUP1_Change(t); });
+  on_text("txtLOOKUP2", [w](const QString& t) { w->range().txtLOOKUP2_Change(t); });
   click("cmdLOOKUP1_DEFAULT", [w] { w->range().cmdLOOKUP1_DEFAULT_Click(); });
   click("cmdLOOKUP2_DEFAULT", [w] { w->range().cmdLOOKUP2_DEFAULT_Click(); });
   if (auto* b = binding_->get<QAbstractButton>(QStringLiteral("chkLOOKUP2"))) {
@@ -470,52 +470,52 @@ void frmMACHINE_WIZARD::wireMachinesPages() {
   click("cmdNEXT_ADD", [w] { w->range().cmdNEXT_ADD_Click(); });
 }
 
-void frmMACHINE_WIZARD::wireManualPages() {
+void frmMACHINE_WIZARD::wire_manual_pages() {
   MachineWizard* w = wizard_.get();
-  onList("lstTYPES", &WizardForm::lstTYPES, [w](int line) { w->manual().lstTYPES_Click(line); });
+  on_list("lstTYPES", &WizardForm::lstTYPES, [w](int line) { w->manual().lstTYPES_Click(line); });
   click("cmdBACK1", [w] { w->cmdBACK1_Click(); });
   click("cmdNEXT1", [w] { w->manual().cmdNEXT1_Click(); });
-  onOption("selSTEP0", 2, [w](int index) { w->manual().selSTEP0_Click(index); });
-  onText("txtSTEP0_IP", [w](const QString& t) { w->manual().txtSTEP0_IP_Change(t); });
+  on_option("selSTEP0", 2, [w](int index) { w->manual().selSTEP0_Click(index); });
+  on_text("txtSTEP0_IP", [w](const QString& t) { w->manual().txtSTEP0_IP_Change(t); });
   click("cmdSTEP0_DEFAULT", [w] { w->manual().cmdSTEP0_DEFAULT_Click(); });
   click("cmdBACK0", [w] { w->cmdBACK0_Click(); });
   click("cmdNEXT0", [w] { w->manual().cmdNEXT0_Click(); });
-  keepChecked("chkWANTCHANGEIP", &WizardForm::chkWANTCHANGEIP);
+  keep_checked("chkWANTCHANGEIP", &WizardForm::chkWANTCHANGEIP);
   click("cmdBACK2", [w] { w->cmdBACK2_Click(); });
   click("cmdNEXT2", [w] { w->manual().cmdNEXT2_Click(); });
   if (auto* s = binding_->get<QScrollBar>(QStringLiteral("scrSETIP_DIP"))) {
     connect(s, &QScrollBar::valueChanged, this, [this, w](int v) { run([w, v] { w->manual().scrSETIP_DIP_Change(v); }); });
   }
-  onText("txtSETIP_DIP", [w](const QString& t) { w->manual().txtSETIP_DIP_Change(t); });
+  on_text("txtSETIP_DIP", [w](const QString& t) { w->manual().txtSETIP_DIP_Change(t); });
   click("cmdSETIPDEFAULT", [w] { w->manual().cmdSETIPDEFAULT_Click(); });
-  keepChecked("chkWANTCHANGEIPHIGH", &WizardForm::chkWANTCHANGEIPHIGH);
+  keep_checked("chkWANTCHANGEIPHIGH", &WizardForm::chkWANTCHANGEIPHIGH);
   click("cmdBACK3", [w] { w->cmdBACK3_Click(); });
   click("cmdNEXT3", [w] { w->manual().cmdNEXT3_Click(); });
   click("cmdBACK4", [w] { w->cmdBACK4_Click(); });
   click("cmdNEXT4", [w] { w->cmdNEXT4_Click(); });
-  onText("txtSETIPHIGH", [w](const QString& t) { w->manual().txtSETIPHIGH_Change(t); });
+  on_text("txtSETIPHIGH", [w](const QString& t) { w->manual().txtSETIPHIGH_Change(t); });
   click("cmdDEFAULTIPHIGH", [w] { w->manual().cmdDEFAULTIPHIGH_Click(); });
   click("cmdBACK5", [w] { w->cmdBACK5_Click(); });
   click("cmdNEXT5", [w] { w->manual().cmdNEXT5_Click(); });
 }
 
-void frmMACHINE_WIZARD::wireTestPages() {
+void frmMACHINE_WIZARD::wire_test_pages() {
   MachineWizard* w = wizard_.get();
   click("cmdTEST", [w] { w->test().cmdTEST_Click(); });
   click("cmdCONFIGURE", [w] { w->test().cmdCONFIGURE_Click(); });
   click("cmdBACK6", [w] { w->test().cmdBACK6_Click(); });
   click("cmdNEXT6", [w] { w->test().cmdNEXT6_Click(); });
-  onText("txtLOGICALNAME", [w](const QString& t) { w->naming().txtLOGICALNAME_Change(t); });
-  onText("txtCOMMENT", [w](const QString& t) { w->naming().txtCOMMENT_Change(t); });
+  on_text("txtLOGICALNAME", [w](const QString& t) { w->naming().txtLOGICALNAME_Change(t); });
+  on_text("txtCOMMENT", [w](const QString& t) { w->naming().txtCOMMENT_Change(t); });
   click("cmdSETRECOMMENDED", [w] { w->naming().cmdSETRECOMMENDED_Click(); });
   click("cmdBACK7", [w] { w->naming().cmdBACK7_Click(); });
   click("cmdNEXT7", [w] { w->naming().cmdNEXT7_Click(); });
 }
 
-void frmMACHINE_WIZARD::wireScanPages() {
+void frmMACHINE_WIZARD::wire_scan_pages() {
   MachineWizard* w = wizard_.get();
-  keepChecked("selLAN_FAST", &WizardForm::selLAN_FAST);
-  keepChecked("selLAN_SLOW", &WizardForm::selLAN_SLOW);
+  keep_checked("selLAN_FAST", &WizardForm::selLAN_FAST);
+  keep_checked("selLAN_SLOW", &WizardForm::selLAN_SLOW);
   click("cmdBACK20", [w] { w->cmdBACK20_Click(); });
   click("cmdNEXT20", [w] { w->cmdNEXT20_Click(); });
   click("cmdSTOP_SCAN", [w] { w->scan().cmdSTOP_SCAN_Click(); }, true);

@@ -30,7 +30,7 @@ using mainwindow::make_warning;
 
 namespace {
 
-QListWidget* shortList(QWidget* parent, const char* name, int height, const QString& tip = QString()) {
+QListWidget* short_list(QWidget* parent, const char* name, int height, const QString& tip = QString()) {
   QListWidget* l = make_list(parent, name, tip);
   l->setFixedHeight(height);
   return l;
@@ -53,11 +53,11 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner
   outer->addWidget(quillo);
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(buildHdcpFrame());
-  left->addWidget(buildEdidFrame(), 1);
+  left->addWidget(build_hdcp_frame());
+  left->addWidget(build_edid_frame(), 1);
   auto* right = new QVBoxLayout;
-  right->addWidget(buildOutputFrame(), 1);
-  right->addWidget(buildStackingFrame());
+  right->addWidget(build_output_frame(), 1);
+  right->addWidget(build_stacking_frame());
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
   outer->addLayout(columns, 1);
@@ -93,7 +93,7 @@ frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner
 
 frmSETUP_MACHINE::~frmSETUP_MACHINE() = default;
 
-QGroupBox* frmSETUP_MACHINE::buildHdcpFrame() {
+QGroupBox* frmSETUP_MACHINE::build_hdcp_frame() {
   QGroupBox* frame = make_frame(this, "FrameINHDCP", QStringLiteral("Input HDCP"));
   auto* box = new QVBoxLayout(frame);
   box->addWidget(make_option(frame, "selINHDCP_ON", QStringLiteral("Enable HDCP (default)")));
@@ -101,11 +101,11 @@ QGroupBox* frmSETUP_MACHINE::buildHdcpFrame() {
   return frame;
 }
 
-QGroupBox* frmSETUP_MACHINE::buildEdidFrame() {
+QGroupBox* frmSETUP_MACHINE::build_edid_frame() {
   QGroupBox* frame = make_frame(this, "FrameEDID", QStringLiteral("EDID management"));
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(QStringLiteral("Output:"), frame), 0, 0);
-  grid->addWidget(shortList(frame, "lstOUTPUT", 96), 1, 0);
+  grid->addWidget(short_list(frame, "lstOUTPUT", 96), 1, 0);
   grid->addWidget(make_button(frame, "cmdEDID_READ", QStringLiteral("Read EDID from the output")), 1, 1, Qt::AlignTop);
   grid->addWidget(new QLabel(QStringLiteral("EDID type:"), frame), 2, 0, 1, 2);
   grid->addWidget(make_list(frame, "lstEDID_TYPE"), 3, 0, 1, 2);
@@ -114,7 +114,7 @@ QGroupBox* frmSETUP_MACHINE::buildEdidFrame() {
   return frame;
 }
 
-QGroupBox* frmSETUP_MACHINE::buildOutputFrame() {
+QGroupBox* frmSETUP_MACHINE::build_output_frame() {
   QGroupBox* frame = make_frame(this, "FrameOUT", QStringLiteral("Output mode"));
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(QStringLiteral("Output:"), frame), 0, 0);
@@ -122,7 +122,7 @@ QGroupBox* frmSETUP_MACHINE::buildOutputFrame() {
   QListWidget* outputs = make_list(frame, "lstOUTPUT2");
   outputs->setFixedWidth(70);
   grid->addWidget(outputs, 1, 0, 3, 1);
-  grid->addWidget(shortList(frame, "lstOUT_TYPE", 100), 1, 1);
+  grid->addWidget(short_list(frame, "lstOUT_TYPE", 100), 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Without input signal:"), frame), 2, 1);
   grid->addWidget(make_list(frame, "lstOUT_NOSIGNAL"), 3, 1);
   grid->setRowStretch(3, 1);
@@ -130,7 +130,7 @@ QGroupBox* frmSETUP_MACHINE::buildOutputFrame() {
   return frame;
 }
 
-QGroupBox* frmSETUP_MACHINE::buildStackingFrame() {
+QGroupBox* frmSETUP_MACHINE::build_stacking_frame() {
   QGroupBox* frame = make_frame(this, "FrameOUTSTACK", QStringLiteral("Output Stacking"));
   auto* grid = new QGridLayout(frame);
   grid->setHorizontalSpacing(4);
@@ -155,11 +155,11 @@ void frmSETUP_MACHINE::wire() {
   SetupMachine* s = setup_.get();
   click("selINHDCP_ON", [s] { s->selINHDCP_ON_Click(); });
   click("selINHDCP_OFF", [s] { s->selINHDCP_OFF_Click(); });
-  onList("lstOUT_NOSIGNAL", [s](int line) { s->lstOUT_NOSIGNAL_Click(line); });
-  onList("lstOUT_TYPE", [s](int line) { s->lstOUT_TYPE_Click(line); });
-  onList("lstOUTPUT", [s](int line) { s->lstOUTPUT_Click(line); });
-  onList("lstOUTPUT2", [s](int line) { s->lstOUTPUT2_Click(line); });
-  onList("lstEDID_TYPE", [s](int line) { s->lstEDID_TYPE_Click(line); });
+  on_list("lstOUT_NOSIGNAL", [s](int line) { s->lstOUT_NOSIGNAL_Click(line); });
+  on_list("lstOUT_TYPE", [s](int line) { s->lstOUT_TYPE_Click(line); });
+  on_list("lstOUTPUT", [s](int line) { s->lstOUTPUT_Click(line); });
+  on_list("lstOUTPUT2", [s](int line) { s->lstOUTPUT2_Click(line); });
+  on_list("lstEDID_TYPE", [s](int line) { s->lstEDID_TYPE_Click(line); });
   for (int i = 1; i <= kStackOutputs; ++i) {
     if (auto* b = binding_->get<QAbstractButton>(element(QStringLiteral("chkOUTSTACK"), i))) {
       connect(b, &QAbstractButton::clicked, this, [this, s, i](bool on) { run([s, i, on] { s->chkOUTSTACK_Click(i, on); }); });
@@ -183,7 +183,7 @@ void frmSETUP_MACHINE::click(const char* name, const std::function<void()>& hand
   connect(b, &QAbstractButton::clicked, this, [this, handler] { run(handler); });
 }
 
-void frmSETUP_MACHINE::onList(const char* name, const std::function<void(int)>& handler) {
+void frmSETUP_MACHINE::on_list(const char* name, const std::function<void(int)>& handler) {
   auto* l = binding_->get<QListWidget>(QLatin1String(name));
   if (l == nullptr) return;
   connect(l, &QListWidget::currentRowChanged, this, [this, handler](int line) { run([&] { handler(line); }); });
@@ -197,15 +197,15 @@ void frmSETUP_MACHINE::refresh() {
   }
 }
 
-bool frmSETUP_MACHINE::requestClose() { return setup_->requestClose(); }
+bool frmSETUP_MACHINE::request_close() { return setup_->request_close(); }
 
-int frmSETUP_MACHINE::closeResult() const {
+int frmSETUP_MACHINE::close_result() const {
   return setup_->confirmed() ? QDialog::Accepted : QDialog::Rejected;
 }
 
 void frmSETUP_MACHINE::finish() {
   setup_->timer().stop();
-  closeNow(closeResult());
+  closeNow(close_result());
 }
 
 bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes) {

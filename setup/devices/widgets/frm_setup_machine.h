@@ -28,19 +28,19 @@ class frmSETUP_MACHINE : public DeviceWindow {
 
  protected:
   // Escape and the close box close it once no command waits.
-  bool requestClose() override;
+  bool request_close() override;
   // Accepted when the logic closes confirmed.
-  int closeResult() const override;
+  int close_result() const override;
 
  private:
-  QGroupBox* buildHdcpFrame();
-  QGroupBox* buildEdidFrame();
-  QGroupBox* buildOutputFrame();
-  QGroupBox* buildStackingFrame();
+  QGroupBox* build_hdcp_frame();
+  QGroupBox* build_edid_frame();
+  QGroupBox* build_output_frame();
+  QGroupBox* build_stacking_frame();
   void wire();
   void run(const std::function<void()>& handler);
   void click(const char* name, const std::function<void()>& handler);
-  void onList(const char* name, const std::function<void(int)>& handler);
+  void on_list(const char* name, const std::function<void(int)>& handler);
   void refresh();
   // Done, the end of a replay, or a close that waited for a command.
   void finish();

@@ -55,7 +55,7 @@ void AutoRepeat::start(std::function<void()> step) {
   timer_->stop();
   step_ = std::move(step);
   held_ = true;
-  runStep();
+  run_step();
   // A release during the step (its message box) ends the repeat there.
   if (held_) timer_->start(kRepeatFirstMs);
 }
@@ -66,13 +66,13 @@ void AutoRepeat::stop() {
 }
 
 void AutoRepeat::tick() {
-  runStep();
+  run_step();
   if (held_ && timer_->isActive()) timer_->setInterval(kRepeatNextMs);
 }
 
 bool AutoRepeat::running() const { return timer_->isActive(); }
 
-void AutoRepeat::runStep() {
+void AutoRepeat::run_step() {
   // A step that lets the message loop run (a message box) gets no second
   // step inside it.
   if (stepping_ || !step_) return;

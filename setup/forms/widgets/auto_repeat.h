@@ -65,7 +65,7 @@ class AutoRepeat : public QObject {
   void attach(QAbstractButton* button, std::function<void()> step);
 
  private:
-  void runStep();
+  void run_step();
 
   std::unique_ptr<RepeatTimer> timer_;
   std::function<void()> step_;

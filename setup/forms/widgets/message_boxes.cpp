@@ -17,7 +17,7 @@ using workspace::BoxIcon;
 using workspace::Buttons;
 
 // The boxes' buttons in their order, with the answer each gives.
-std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons buttons) {
+std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttons_of(Buttons buttons) {
   switch (buttons) {
     case Buttons::kOk: return {{QMessageBox::Ok, Answer::kOk}};
     case Buttons::kOkCancel:
@@ -30,7 +30,7 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttonsOf(Buttons bu
   return {{QMessageBox::Ok, Answer::kOk}};
 }
 
-QMessageBox::Icon iconOf(BoxIcon icon) {
+QMessageBox::Icon icon_of(BoxIcon icon) {
   switch (icon) {
     case BoxIcon::kNone: return QMessageBox::NoIcon;
     case BoxIcon::kInformation: return QMessageBox::Information;
@@ -46,13 +46,13 @@ QString boxText(QString text) {
   return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-Answer showBox(const QString& text, const QString& title, Buttons buttons, BoxIcon icon) {
-  QMessageBox box(iconOf(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, boxText(text),
+Answer show_box(const QString& text, const QString& title, Buttons buttons, BoxIcon icon) {
+  QMessageBox box(icon_of(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, boxText(text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setObjectName(QStringLiteral("messageBox"));
-  const auto list = buttonsOf(buttons);
+  const auto list = buttons_of(buttons);
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
-  const Answer cancel = workspace::cancelAnswer(buttons);
+  const Answer cancel = workspace::cancel_answer(buttons);
   for (const auto& b : list) {
     box.addButton(b.first);
     if (b.second == cancel) escape = b.first;
@@ -69,11 +69,11 @@ Answer showBox(const QString& text, const QString& title, Buttons buttons, BoxIc
 }  // namespace
 
 void QtMessageBoxes::inform(const QString& text, const QString& title) {
-  showBox(text, title, Buttons::kOk, BoxIcon::kInformation);
+  show_box(text, title, Buttons::kOk, BoxIcon::kInformation);
 }
 
 Answer QtMessageBoxes::ask(const QString& text, const QString& title, Buttons buttons, BoxIcon icon) {
-  return showBox(text, title, buttons, icon);
+  return show_box(text, title, buttons, icon);
 }
 
 }  // namespace mainwindow

@@ -28,7 +28,7 @@ namespace mainwindow {
 
 void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& folder) {
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
-    w.overlay.OverlayFolder = platform::withTrailingSeparator(folder);
+    w.overlay.OverlayFolder = platform::with_trailing_separator(folder);
   });
   workspace::load_overlay(window.state_owner(), window.render_service());
   window.show_overlay_frames(true);

@@ -115,11 +115,11 @@ class frmMAIN::FieldKeys : public QObject {
 
 void frmMAIN::build_itemset_frame() {
   auto* keys = new FieldKeys(*this);
-  const auto watch = [keys](QWidget* box, int row, bool textBox) {
+  const auto watch = [keys](QWidget* box, int row, bool text_box) {
     for (QObject* o : {static_cast<QObject*>(box), static_cast<QObject*>(static_cast<QComboBox*>(box)->lineEdit())}) {
       if (o == nullptr) continue;
       o->setProperty("index", row);
-      o->setProperty("text box", textBox);
+      o->setProperty("text box", text_box);
       o->installEventFilter(keys);
     }
   };

@@ -85,7 +85,7 @@ bool frmMAIN::Form_Load() {
   step([this] { workspace::restore_settings_ini(owner_); });
   step([this] {
     workspace::restore_special_settings_ini(owner_, 
-        platform::joinPath(owner_.state().env.programFolder, QStringLiteral("special_settings.ini")));
+        platform::join_path(owner_.state().env.programFolder, QStringLiteral("special_settings.ini")));
   });
   // A start-up file that is not the program's own is kept aside before the
   // shutdown saves over it.

@@ -36,7 +36,7 @@ class TreeItem : public QTreeWidgetItem {
  public:
   using QTreeWidgetItem::QTreeWidgetItem;
   bool operator<(const QTreeWidgetItem& other) const override {
-    return platform::nameLess(text(0), other.text(0));
+    return platform::name_less(text(0), other.text(0));
   }
 };
 
@@ -200,7 +200,7 @@ QString frmMAIN::add_tree_node(const QString& parentKey, const QString& text, ch
   item->setData(0, kKeyRole, key);
   style_tree_item(item, tag);
   int at = 0;
-  while (at < parent->childCount() && platform::nameLess(parent->child(at)->text(0), text)) ++at;
+  while (at < parent->childCount() && platform::name_less(parent->child(at)->text(0), text)) ++at;
   parent->insertChild(at, item);
   treeItems_.insert(key, item);
   return key;

@@ -25,7 +25,7 @@ using mainwindow::make_label;
 
 // ---- The status rows ----
 
-void WizardRows::showStatus(int row, StatusPicture picture) {
+void WizardRows::show_status(int row, StatusPicture picture) {
   if (row < 0 || static_cast<size_t>(row) >= images.size()) return;
   QLabel* source = picture == StatusPicture::kProgress ? pictures.progress
                    : picture == StatusPicture::kGood   ? pictures.good
@@ -38,20 +38,20 @@ void WizardRows::showStatus(int row, StatusPicture picture) {
   }
 }
 
-void WizardRows::showResult(const QString& text) { result->setText(text); }
-void WizardRows::showFile(const QString& text) {
+void WizardRows::show_result(const QString& text) { result->setText(text); }
+void WizardRows::show_file(const QString& text) {
   if (file != nullptr) file->setText(text);
 }
-void WizardRows::showFolder(const QString& text) {
+void WizardRows::show_folder(const QString& text) {
   if (folder != nullptr) folder->setText(text);
 }
-void WizardRows::appendProgress(const QString& line) {
+void WizardRows::append_progress(const QString& line) {
   if (progress != nullptr) progress->appendPlainText(line);
 }
-void WizardRows::clearProgress() {
+void WizardRows::clear_progress() {
   if (progress != nullptr) progress->clear();
 }
-void WizardRows::enableButtons(bool enabled) {
+void WizardRows::enable_buttons(bool enabled) {
   for (QPushButton* b : buttons) b->setEnabled(enabled);
 }
 void WizardRows::pump(int pauseMs) {
@@ -79,7 +79,7 @@ constexpr FrameDesign kFrames[] = {
     {kStepImportRun, "frameIMPORT", "Import progress"},
 };
 
-QLabel* hiddenPicture(QWidget* parent, const char* name, StatusPicture picture) {
+QLabel* hidden_picture(QWidget* parent, const char* name, StatusPicture picture) {
   auto* l = new QLabel(parent);
   l->setObjectName(QString::fromLatin1(name));
   l->setPixmap(status_pixmap(picture));
@@ -103,21 +103,21 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(820, 560);
 
-  imgPROGRESS = hiddenPicture(this, "imgPROGRESS", StatusPicture::kProgress);
-  imgGOOD = hiddenPicture(this, "imgGOOD", StatusPicture::kGood);
-  imgBAD = hiddenPicture(this, "imgBAD", StatusPicture::kBad);
+  imgPROGRESS = hidden_picture(this, "imgPROGRESS", StatusPicture::kProgress);
+  imgGOOD = hidden_picture(this, "imgGOOD", StatusPicture::kGood);
+  imgBAD = hidden_picture(this, "imgBAD", StatusPicture::kBad);
   exportRows_ = std::make_unique<WizardRows>();
   importRows_ = std::make_unique<WizardRows>();
   for (WizardRows* rows : {exportRows_.get(), importRows_.get()}) rows->pictures = {imgPROGRESS, imgGOOD, imgBAD};
 
   steps_ = new mainwindow::StepPages(this);
-  for (const FrameDesign& f : kFrames) addFrame(f.step, f.name, QString::fromLatin1(f.title));
+  for (const FrameDesign& f : kFrames) add_frame(f.step, f.name, QString::fromLatin1(f.title));
   cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
-  buildActionStep();
-  for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) buildExportStep(step);
-  buildRunStep(kStepExportRun);
-  buildSelectImportStep();
-  buildRunStep(kStepImportRun);
+  build_action_step();
+  for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) build_export_step(step);
+  build_run_step(kStepExportRun);
+  build_select_import_step();
+  build_run_step(kStepImportRun);
 
   imgBRAND = new QLabel(this);
   imgBRAND->setObjectName(QStringLiteral("imgBRAND"));
@@ -154,7 +154,7 @@ frmEXPORT_IMPORT_WIZARD::~frmEXPORT_IMPORT_WIZARD() {
   timer_IMPORT->stop();
 }
 
-QGroupBox* frmEXPORT_IMPORT_WIZARD::addFrame(int step, const char* name, const QString& title) {
+QGroupBox* frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const QString& title) {
   QGroupBox* frame = steps_->add_step(step, name);
   // The step's title heads its frame.
   auto* column = new QVBoxLayout(frame);
@@ -168,7 +168,7 @@ QGroupBox* frmEXPORT_IMPORT_WIZARD::addFrame(int step, const char* name, const Q
   return frame;
 }
 
-QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frameColumn(QGroupBox* frame, const char* headingName, const QString& heading) {
+QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frame_column(QGroupBox* frame, const char* headingName, const QString& heading) {
   auto* column = static_cast<QVBoxLayout*>(frame->layout());
   if (headingName != nullptr) {
     QLabel* label = make_label(frame, headingName, heading);
@@ -181,7 +181,7 @@ QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frameColumn(QGroupBox* frame, const char* 
   return column;
 }
 
-void frmEXPORT_IMPORT_WIZARD::addStepButtons(QVBoxLayout* column, QPushButton* back, QPushButton* next) {
+void frmEXPORT_IMPORT_WIZARD::add_step_buttons(QVBoxLayout* column, QPushButton* back, QPushButton* next) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(back);
@@ -191,24 +191,24 @@ void frmEXPORT_IMPORT_WIZARD::addStepButtons(QVBoxLayout* column, QPushButton* b
 
 QGroupBox* frmEXPORT_IMPORT_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
 
-QGroupBox* frmEXPORT_IMPORT_WIZARD::shownFrame() const { return steps_->shown_frame(); }
+QGroupBox* frmEXPORT_IMPORT_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
 void frmEXPORT_IMPORT_WIZARD::showStep(int step) { steps_->show_step(step); }
 
 void frmEXPORT_IMPORT_WIZARD::refresh(WizardPart part) {
   switch (part) {
-    case WizardPart::kAction: refreshAction(); break;
-    case WizardPart::kTree: refreshTree(); break;
-    case WizardPart::kExportFields: refreshExportFields(); break;
-    case WizardPart::kImportList: refreshImportList(); break;
-    case WizardPart::kImportOption: refreshImportOption(); break;
+    case WizardPart::kAction: refresh_action(); break;
+    case WizardPart::kTree: refresh_tree(); break;
+    case WizardPart::kExportFields: refresh_export_fields(); break;
+    case WizardPart::kImportList: refresh_import_list(); break;
+    case WizardPart::kImportOption: refresh_import_option(); break;
   }
 }
 
-WorkerView& frmEXPORT_IMPORT_WIZARD::exportRows() { return *exportRows_; }
-WorkerView& frmEXPORT_IMPORT_WIZARD::importRows() { return *importRows_; }
+WorkerView& frmEXPORT_IMPORT_WIZARD::export_rows() { return *exportRows_; }
+WorkerView& frmEXPORT_IMPORT_WIZARD::import_rows() { return *importRows_; }
 
-void frmEXPORT_IMPORT_WIZARD::runTimer(WorkerTimer timer, bool on) {
+void frmEXPORT_IMPORT_WIZARD::run_timer(WorkerTimer timer, bool on) {
   QTimer* t = timer == WorkerTimer::kExport ? timerEXPORT : timer_IMPORT;
   if (on) {
     t->start();
@@ -217,7 +217,7 @@ void frmEXPORT_IMPORT_WIZARD::runTimer(WorkerTimer timer, bool on) {
   }
 }
 
-void frmEXPORT_IMPORT_WIZARD::closeWizard() { QDialog::done(QDialog::Rejected); }
+void frmEXPORT_IMPORT_WIZARD::close_wizard() { QDialog::done(QDialog::Rejected); }
 
 void frmEXPORT_IMPORT_WIZARD::reject() {
   if (wizard_->closed()) {

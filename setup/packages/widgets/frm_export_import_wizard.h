@@ -49,33 +49,33 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
   PackageWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
   QGroupBox* stepFrame(int step) const;
-  QGroupBox* shownFrame() const;
+  QGroupBox* shown_frame() const;
 
   // PackageWizardView.
   void showStep(int step) override;
   void refresh(WizardPart part) override;
-  WorkerView& exportRows() override;
-  WorkerView& importRows() override;
-  void runTimer(WorkerTimer timer, bool on) override;
-  void closeWizard() override;
+  WorkerView& export_rows() override;
+  WorkerView& import_rows() override;
+  void run_timer(WorkerTimer timer, bool on) override;
+  void close_wizard() override;
 
   // Escape and the title bar's close act as "Close Wizard".
   void reject() override;
 
  private:
-  QGroupBox* addFrame(int step, const char* name, const QString& title);
-  QVBoxLayout* frameColumn(QGroupBox* frame, const char* headingName, const QString& heading);
-  void addStepButtons(QVBoxLayout* column, QPushButton* back, QPushButton* next);
-  void buildActionStep();
-  void buildExportStep(int step);
-  void buildRunStep(int step);
-  void buildSelectImportStep();
-  void refreshAction();
-  void refreshTree();
-  void refreshExportFields();
-  void refreshImportList();
-  void refreshImportOption();
-  QTreeWidget* shownTree() const;
+  QGroupBox* add_frame(int step, const char* name, const QString& title);
+  QVBoxLayout* frame_column(QGroupBox* frame, const char* headingName, const QString& heading);
+  void add_step_buttons(QVBoxLayout* column, QPushButton* back, QPushButton* next);
+  void build_action_step();
+  void build_export_step(int step);
+  void build_run_step(int step);
+  void build_select_import_step();
+  void refresh_action();
+  void refresh_tree();
+  void refresh_export_fields();
+  void refresh_import_list();
+  void refresh_import_option();
+  QTreeWidget* shown_tree() const;
   frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
 
   WindowPackageServices ownServices_;

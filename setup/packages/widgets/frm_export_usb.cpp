@@ -127,9 +127,9 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
 
 frmEXPORT_USB::~frmEXPORT_USB() { Timer_UNLOAD->stop(); }
 
-void frmEXPORT_USB::showFolder(const QString& text) { txtFOLDER->setText(text); }
-void frmEXPORT_USB::showFiles(const QString& text) { txtFILES->setPlainText(text); }
-void frmEXPORT_USB::showDone(const QString& text) { labDONE->setText(text); }
+void frmEXPORT_USB::show_folder(const QString& text) { txtFOLDER->setText(text); }
+void frmEXPORT_USB::show_files(const QString& text) { txtFILES->setPlainText(text); }
+void frmEXPORT_USB::show_done(const QString& text) { labDONE->setText(text); }
 
 void frmEXPORT_USB::showPicture(UsbPicture p) {
   imgHOURGLASS->setVisible(p == UsbPicture::kHourglass);
@@ -137,13 +137,13 @@ void frmEXPORT_USB::showPicture(UsbPicture p) {
   imgBAD->setVisible(p == UsbPicture::kBad);
 }
 
-void frmEXPORT_USB::enableButtons(bool enabled) {
+void frmEXPORT_USB::enable_buttons(bool enabled) {
   for (QPushButton* b : {cmdFOLDER, cmdEXPORT, cmdOK}) b->setEnabled(enabled);
 }
 
 void frmEXPORT_USB::pump() { QCoreApplication::processEvents(); }
 
-void frmEXPORT_USB::closeSoon() { Timer_UNLOAD->start(); }
+void frmEXPORT_USB::close_soon() { Timer_UNLOAD->start(); }
 
 void frmEXPORT_USB::reject() {
   if (!dialog_->busy()) QDialog::reject();

@@ -36,13 +36,13 @@ class frmEXPORT_USB : public QDialog, public UsbExportView {
   UsbExportDialog& dialog() { return *dialog_; }
 
   // UsbExportView.
-  void showFolder(const QString& text) override;
-  void showFiles(const QString& text) override;
-  void showDone(const QString& text) override;
+  void show_folder(const QString& text) override;
+  void show_files(const QString& text) override;
+  void show_done(const QString& text) override;
   void showPicture(UsbPicture picture) override;
-  void enableButtons(bool enabled) override;
+  void enable_buttons(bool enabled) override;
   void pump() override;
-  void closeSoon() override;
+  void close_soon() override;
 
   // Escape and the close box: nothing while the copy runs.
   void reject() override;

@@ -157,8 +157,8 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
       show_source_type();
     });
   }
-  connect(txtPERIOD, &QLineEdit::editingFinished, this, [this] { validateTime(txtPERIOD); });
-  connect(txtDAILY, &QLineEdit::editingFinished, this, [this] { validateTime(txtDAILY); });
+  connect(txtPERIOD, &QLineEdit::editingFinished, this, [this] { validate_time(txtPERIOD); });
+  connect(txtDAILY, &QLineEdit::editingFinished, this, [this] { validate_time(txtDAILY); });
   connect(cmdSELECT_FILE, &QPushButton::clicked, this, [this] {
     const QString chosen = choose_import_auto_file(owner_, services_);
     if (!chosen.isEmpty()) txtFILE->setText(chosen);
@@ -207,7 +207,7 @@ void frmSETUP_IMPORT_AUTO::show_source_type() {
   loading_ = false;
 }
 
-void frmSETUP_IMPORT_AUTO::validateTime(QLineEdit* box) {
+void frmSETUP_IMPORT_AUTO::validate_time(QLineEdit* box) {
   const QString value = box == txtPERIOD ? validate_period(owner_, box->text()) : validate_daily_time(owner_, box->text());
   if (box->text() != value) box->setText(value);
 }
@@ -217,7 +217,7 @@ bool frmSETUP_IMPORT_AUTO::eventFilter(QObject* watched, QEvent* event) {
   if ((box == txtPERIOD || box == txtDAILY) && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      validateTime(box);
+      validate_time(box);
       return true;
     }
     const QString text = key->text();

@@ -39,7 +39,7 @@ class frmSETUP_IMPORT_AUTO : public QDialog {
   void Form_Load();
   void show_schedule_type();
   void show_source_type();
-  void validateTime(QLineEdit* field);
+  void validate_time(QLineEdit* field);
   frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
 
   workspace::StateOwner& owner_;

@@ -15,7 +15,7 @@ namespace packages {
 
 namespace {
 
-QString pickFolderDialog(QWidget* window, const workspace::Workspace& state, const QString& title, const QString& start) {
+QString pick_folder_dialog(QWidget* window, const workspace::Workspace& state, const QString& title, const QString& start) {
   QFileDialog dialog(window, title, start);
   dialog.setObjectName(QStringLiteral("DPDlg1"));
   dialog.setFileMode(QFileDialog::Directory);
@@ -38,13 +38,13 @@ WindowPackageServices::WindowPackageServices(QWidget* window, const workspace::S
     : window_(window), owner_(owner) {}
 
 QString WindowPackageServices::pick_folder(const QString& title, const QString& start) {
-  return pickFolderDialog(window_, owner_.state(), title, start);
+  return pick_folder_dialog(window_, owner_.state(), title, start);
 }
 
 QString WindowPackageServices::pick_file(const QString& title, const QString& filter, const QString& startPath) {
   return templates::ask_existing_file(window_, title, filter, startPath);
 }
 
-void WindowPackageServices::shell_open(const QString& file, const QString&) { platform::openWithDesktop(file); }
+void WindowPackageServices::shell_open(const QString& file, const QString&) { platform::open_with_desktop(file); }
 
 }  // namespace packages

@@ -18,9 +18,9 @@ using mainwindow::make_button;
 using mainwindow::make_label;
 using mainwindow::make_option;
 
-void frmEXPORT_IMPORT_WIZARD::buildActionStep() {
+void frmEXPORT_IMPORT_WIZARD::build_action_step() {
   QGroupBox* frame = stepFrame(kStepAction);
-  QVBoxLayout* column = frameColumn(frame, nullptr, QString());
+  QVBoxLayout* column = frame_column(frame, nullptr, QString());
   const QString exportTip = QStringLiteral("Export data to a ZEB file.");
   selE_TEMPL = make_option(frame, "selE_TEMPL", QStringLiteral("Export template"), exportTip);
   selE_OVL_TEMPL = make_option(frame, "selE_OVL_TEMPL", QStringLiteral("Export overlay and its template"), exportTip);
@@ -48,7 +48,7 @@ void frmEXPORT_IMPORT_WIZARD::buildActionStep() {
   column->addLayout(fileLabel);
   column->addLayout(fileRow);
   column->addStretch(1);
-  addStepButtons(column, cmdBACK_ACTION, cmdNEXT_ACTION);
+  add_step_buttons(column, cmdBACK_ACTION, cmdNEXT_ACTION);
 
   const std::pair<QRadioButton*, WizardAction> actions[] = {{selE_TEMPL, WizardAction::kExportTemplate},
                                                             {selE_OVL_TEMPL, WizardAction::kExportOverlay},
@@ -66,7 +66,7 @@ void frmEXPORT_IMPORT_WIZARD::buildActionStep() {
   connect(cmdBACK_ACTION, &QPushButton::clicked, this, [this] { wizard_->back(); });
 }
 
-void frmEXPORT_IMPORT_WIZARD::refreshAction() {
+void frmEXPORT_IMPORT_WIZARD::refresh_action() {
   const bool import = wizard_->import_file_shown();
   labSELECT_IMPORT_FILE->setVisible(import);
   txtSELECT_IMPORT_FILE->setEnabled(import);

@@ -44,11 +44,11 @@ void showText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-void frmEXPORT_IMPORT_WIZARD::buildExportStep(int step) {
+void frmEXPORT_IMPORT_WIZARD::build_export_step(int step) {
   const int i = step - kStepTemplate;
   const ExportStepDesign& d = kExportSteps[i];
   QGroupBox* frame = stepFrame(step);
-  QVBoxLayout* column = frameColumn(frame, "labSELECT_HEADING", QString::fromLatin1(d.heading));
+  QVBoxLayout* column = frame_column(frame, "labSELECT_HEADING", QString::fromLatin1(d.heading));
   frame->findChild<QLabel*>(QStringLiteral("labSELECT_HEADING"))->setProperty("index", i);
 
   auto* tree = new QTreeWidget(frame);
@@ -117,20 +117,20 @@ void frmEXPORT_IMPORT_WIZARD::buildExportStep(int step) {
   row->addSpacing(12);
   row->addLayout(right, 1);
   column->addLayout(row, 1);
-  addStepButtons(column, cmdBACK_SELECT[i], cmdNEXT_SELECT[i]);
+  add_step_buttons(column, cmdBACK_SELECT[i], cmdNEXT_SELECT[i]);
 
   connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (!filling_ && item != nullptr) wizard_->choose_node(item->data(0, kKeyRole).toString());
   });
   connect(txtEXPORT_NAME[i], &QLineEdit::textEdited, this, [this](const QString& t) { wizard_->name_edited(t); });
   connect(txtEXPORT_DIR[i], &QLineEdit::textEdited, this, [this](const QString& t) { wizard_->folder_edited(t); });
-  connect(txtEXPORT_DIR[i], &QLineEdit::editingFinished, this, [this] { refreshExportFields(); });
+  connect(txtEXPORT_DIR[i], &QLineEdit::editingFinished, this, [this] { refresh_export_fields(); });
   connect(cmdEXPORT_DIR[i], &QPushButton::clicked, this, [this] { wizard_->cmdEXPORT_DIR_Click(); });
   connect(cmdBACK_SELECT[i], &QPushButton::clicked, this, [this] { wizard_->back(); });
   connect(cmdNEXT_SELECT[i], &QPushButton::clicked, this, [this] { wizard_->cmdEXPORT_Click(); });
 }
 
-QTreeWidget* frmEXPORT_IMPORT_WIZARD::shownTree() const {
+QTreeWidget* frmEXPORT_IMPORT_WIZARD::shown_tree() const {
   switch (wizard_->step()) {
     case kStepTemplate: return TreeView_TEMPL;
     case kStepOverlay: return TreeView_OVL;
@@ -139,8 +139,8 @@ QTreeWidget* frmEXPORT_IMPORT_WIZARD::shownTree() const {
   }
 }
 
-void frmEXPORT_IMPORT_WIZARD::refreshTree() {
-  QTreeWidget* tree = shownTree();
+void frmEXPORT_IMPORT_WIZARD::refresh_tree() {
+  QTreeWidget* tree = shown_tree();
   if (tree == nullptr) return;
   filling_ = true;
   tree->clear();
@@ -169,7 +169,7 @@ void frmEXPORT_IMPORT_WIZARD::refreshTree() {
   filling_ = false;
 }
 
-void frmEXPORT_IMPORT_WIZARD::refreshExportFields() {
+void frmEXPORT_IMPORT_WIZARD::refresh_export_fields() {
   const ExportStepsView& v = wizard_->export_view();
   filling_ = true;
   for (int i = 0; i < 3; ++i) {

@@ -25,7 +25,7 @@ using mainwindow::make_label;
 
 namespace {
 
-QLabel* statusImage(QWidget* parent, const char* name) {
+QLabel* status_image(QWidget* parent, const char* name) {
   auto* l = new QLabel(parent);
   l->setObjectName(QString::fromLatin1(name));
   l->setFixedSize(22, 22);
@@ -33,7 +33,7 @@ QLabel* statusImage(QWidget* parent, const char* name) {
   return l;
 }
 
-QLabel* resultLabel(QWidget* parent, const char* name) {
+QLabel* result_label(QWidget* parent, const char* name) {
   QLabel* l = make_label(parent, name);
   QFont bold = l->font();
   bold.setBold(true);
@@ -45,16 +45,16 @@ QLabel* resultLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
+void frmEXPORT_IMPORT_WIZARD::build_run_step(int step) {
   const bool exporting = step == kStepExportRun;
   QGroupBox* frame = stepFrame(step);
-  QVBoxLayout* column = frameColumn(frame, exporting ? "labEXPORT_TITLE" : "labIMPORT_TITLE",
+  QVBoxLayout* column = frame_column(frame, exporting ? "labEXPORT_TITLE" : "labIMPORT_TITLE",
                                     exporting ? QStringLiteral("Exporting...") : QStringLiteral("Importing..."));
   WizardRows& rows = exporting ? *exportRows_ : *importRows_;
   auto* grid = new QGridLayout;
   grid->setColumnStretch(1, 1);
   const auto addRow = [&](int r, QLabel*& image, const char* imageName, QLabel*& caption, const char* name, const QString& text) {
-    image = statusImage(frame, imageName);
+    image = status_image(frame, imageName);
     caption = make_label(frame, name, text);
     grid->addWidget(image, r, 0);
     grid->addWidget(caption, r, 1);
@@ -77,7 +77,7 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
     column->addWidget(txtEXPORT_FOLDER);
     rows.file = txtEXPORT_FILE;
     rows.folder = txtEXPORT_FOLDER;
-    labEXPORT_RESULT = resultLabel(frame, "labEXPORT_RESULT");
+    labEXPORT_RESULT = result_label(frame, "labEXPORT_RESULT");
     column->addSpacing(10);
     column->addWidget(labEXPORT_RESULT);
     column->addStretch(1);
@@ -85,7 +85,7 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
     cmdBACK_EXPORT = make_button(frame, "cmdBACK_EXPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
     cmdNEXT_EXPORT = make_button(frame, "cmdNEXT_EXPORT", QStringLiteral("Done"));
     rows.buttons = {cmdNEXT_EXPORT, cmdBACK_EXPORT, cmdCANCEL};
-    addStepButtons(column, cmdBACK_EXPORT, cmdNEXT_EXPORT);
+    add_step_buttons(column, cmdBACK_EXPORT, cmdNEXT_EXPORT);
     connect(cmdBACK_EXPORT, &QPushButton::clicked, this, [this] { wizard_->back(); });
     connect(cmdNEXT_EXPORT, &QPushButton::clicked, this, [this] { wizard_->done(); });
     return;
@@ -95,20 +95,20 @@ void frmEXPORT_IMPORT_WIZARD::buildRunStep(int step) {
   txtIMPORT2->setReadOnly(true);
   column->addWidget(txtIMPORT2, 1);
   rows.progress = txtIMPORT2;
-  labIMPORT_RESULT = resultLabel(frame, "labIMPORT_RESULT");
+  labIMPORT_RESULT = result_label(frame, "labIMPORT_RESULT");
   column->addWidget(labIMPORT_RESULT);
   rows.result = labIMPORT_RESULT;
   cmdBACK_IMPORT = make_button(frame, "cmdBACK_IMPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_IMPORT = make_button(frame, "cmdNEXT_IMPORT", QStringLiteral("Done"));
   rows.buttons = {cmdNEXT_IMPORT, cmdBACK_IMPORT, cmdCANCEL};
-  addStepButtons(column, cmdBACK_IMPORT, cmdNEXT_IMPORT);
+  add_step_buttons(column, cmdBACK_IMPORT, cmdNEXT_IMPORT);
   connect(cmdBACK_IMPORT, &QPushButton::clicked, this, [this] { wizard_->back(); });
   connect(cmdNEXT_IMPORT, &QPushButton::clicked, this, [this] { wizard_->done(); });
 }
 
-void frmEXPORT_IMPORT_WIZARD::buildSelectImportStep() {
+void frmEXPORT_IMPORT_WIZARD::build_select_import_step() {
   QGroupBox* frame = stepFrame(kStepSelectImport);
-  QVBoxLayout* column = frameColumn(
+  QVBoxLayout* column = frame_column(
       frame, "labSELECT_IMPORT",
       QStringLiteral("Click each item found in this file, check it to import, and select an import option  if any"));
   lstSELECT_IMPORT = new QListWidget(frame);
@@ -154,7 +154,7 @@ void frmEXPORT_IMPORT_WIZARD::buildSelectImportStep() {
   column->addLayout(row, 1);
   column->addWidget(labIMPORT_SELECT_NOTHING);
   column->addWidget(labIMPORT_REFUSED);
-  addStepButtons(column, cmdBACK_SELECT_IMPORT, cmdNEXT_SELECT_IMPORT);
+  add_step_buttons(column, cmdBACK_SELECT_IMPORT, cmdNEXT_SELECT_IMPORT);
 
   connect(lstSELECT_IMPORT, &QListWidget::currentRowChanged, this, [this](int line) {
     if (!filling_) wizard_->line_clicked(line);
@@ -176,7 +176,7 @@ void frmEXPORT_IMPORT_WIZARD::buildSelectImportStep() {
   connect(cmdNEXT_SELECT_IMPORT, &QPushButton::clicked, this, [this] { wizard_->cmdNEXT_SELECT_IMPORT_Click(); });
 }
 
-void frmEXPORT_IMPORT_WIZARD::refreshImportList() {
+void frmEXPORT_IMPORT_WIZARD::refresh_import_list() {
   ImportSession& session = wizard_->import_session();
   const ImportListView& v = wizard_->import_view();
   filling_ = true;
@@ -195,7 +195,7 @@ void frmEXPORT_IMPORT_WIZARD::refreshImportList() {
   filling_ = false;
 }
 
-void frmEXPORT_IMPORT_WIZARD::refreshImportOption() {
+void frmEXPORT_IMPORT_WIZARD::refresh_import_option() {
   const ImportListView& v = wizard_->import_view();
   frameIMPORT_OPTION->setVisible(v.currentLine >= 0 && v.option.showOptions);
   selIMPORT_OVERWRITE->setEnabled(v.option.optionsEnabled);

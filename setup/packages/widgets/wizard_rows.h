@@ -30,13 +30,13 @@ class WizardRows : public WorkerView {
   QPlainTextEdit* progress = nullptr;
   std::vector<QPushButton*> buttons;  // "Done", "< BACK", "Close Wizard"
 
-  void showStatus(int row, StatusPicture picture) override;
-  void showResult(const QString& text) override;
-  void showFile(const QString& text) override;
-  void showFolder(const QString& text) override;
-  void appendProgress(const QString& line) override;
-  void clearProgress() override;
-  void enableButtons(bool enabled) override;
+  void show_status(int row, StatusPicture picture) override;
+  void show_result(const QString& text) override;
+  void show_file(const QString& text) override;
+  void show_folder(const QString& text) override;
+  void append_progress(const QString& line) override;
+  void clear_progress() override;
+  void enable_buttons(bool enabled) override;
   void pump(int pauseMs) override;
 };
 

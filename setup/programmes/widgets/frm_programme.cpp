@@ -36,7 +36,7 @@ using mainwindow::set_tooltip;
 namespace {
 
 int px(int twips) { return qRound(twips / double(mainwindow::kTwipsPerPixel)); }
-QRect pxRect(const QRect& r) { return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height())); }
+QRect px_rect(const QRect& r) { return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height())); }
 int twips(int pixels) { return pixels * mainwindow::kTwipsPerPixel; }
 
 // The window's width (form units): room for the longest captions of the
@@ -44,7 +44,7 @@ int twips(int pixels) { return pixels * mainwindow::kTwipsPerPixel; }
 constexpr int kWindowWidth = 12960;
 
 // A text box of the entry's height.
-QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, int left, int top, int width) {
+QLineEdit* make_box(QWidget* parent, const char* name, int maxLength, int left, int top, int width) {
   return make_text_box(parent, name, QString(), maxLength, left, top, width, 315);
 }
 
@@ -81,7 +81,7 @@ class LineShape : public QWidget {
   }
 };
 
-QString colourSheet(uint32_t rgb) {
+QString colour_sheet(uint32_t rgb) {
   return QStringLiteral("background-color: #%1; border: 1px solid #404040;").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
@@ -102,13 +102,13 @@ frmPROGRAMME::~frmPROGRAMME() = default;
 
 void frmPROGRAMME::build() {
   setFixedSize(px(kWindowWidth), px(10680));
-  buildProgrammes();
-  buildFrameSets();
-  buildEntries();
-  buildLayout();
-  buildValues();
-  buildInformation();
-  buildCommands();
+  build_programmes();
+  build_frame_sets();
+  build_entries();
+  build_layout();
+  build_values();
+  build_information();
+  build_commands();
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
   repeat_ = std::make_unique<workspace::AutoRepeat>(this, Timer_autorepeat);
@@ -129,7 +129,7 @@ QPushButton* frmPROGRAMME::arrow(QWidget* parent, const char* name, bool up, int
   return b;
 }
 
-void frmPROGRAMME::buildProgrammes() {
+void frmPROGRAMME::build_programmes() {
   QLabel* head = make_label(this, "labPROGRAMS", QStringLiteral("Programs for this overlay:"), 120, 120, 3400, 240);
   set_tooltip(head, QStringLiteral("An overlay may have more than one playback programs."));
   mainwindow::set_bold(head);
@@ -141,14 +141,14 @@ void frmPROGRAMME::buildProgrammes() {
                                                "the repetitions, next program will be run."));
   // The count takes the place of the "indefinitely" line when limited.
   labREPEAT_PROGRAM = make_label(this, "labREPEAT_PROGRAM", QStringLiteral("Repetition count"), 360, 1110, 1800, 240);
-  txtREPEAT_PROGRAM = makeBox(this, "txtREPEAT_PROGRAM", 3, 2760, 1065, 450);
+  txtREPEAT_PROGRAM = make_box(this, "txtREPEAT_PROGRAM", 3, 2760, 1065, 450);
   cmdREPEAT_PROGRAM_UP = arrow(this, "cmdREPEAT_PROGRAM_UP", true, 3260, 1065, kProgRepeatUp);
   cmdREPEAT_PROGRAM_DN = arrow(this, "cmdREPEAT_PROGRAM_DN", false, 3260, 1230, kProgRepeatDown);
   labREPEAT_PROGRAM_UNLIMITED = make_label(this, "labREPEAT_PROGRAM_UNLIMITED",
                                            QStringLiteral("Program will repeat indefinetely"), 360, 1095, 2880, 240);
 }
 
-void frmPROGRAMME::buildFrameSets() {
+void frmPROGRAMME::build_frame_sets() {
   QLabel* head = make_label(this, "labAVAILABLEIMAGES", QStringLiteral("Image files available in the template:"), 120,
                             1440, 3400, 240);
   set_tooltip(head, QStringLiteral("To manage image files, go to Templates Wizard, and edit the template."));
@@ -174,7 +174,7 @@ void frmPROGRAMME::buildFrameSets() {
   set_tooltip(cmdFULLVIEW, QStringLiteral("View larger image, or print it"));
 }
 
-void frmPROGRAMME::buildEntries() {
+void frmPROGRAMME::build_entries() {
   frameEDITPROG = make_frame(this, "frameEDITPROG", QString(), 120, 3060, 3400, 6000);
   QWidget* f = frameEDITPROG;
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
@@ -203,7 +203,7 @@ void frmPROGRAMME::buildEntries() {
   labDELAY = make_label(f, "labDELAY", workspace::MSG(owner_.state().messages, workspace::msg::kDelayAfterPlaybackSeconds), 120, 3840, 3160, 240);
   set_tooltip(labDELAY, QStringLiteral("Stay at this position additional time, showing the first frame of the image "
                                        "(or nothing for blank)."));
-  txtDELAY = makeBox(f, "txtDELAY", 8, 120, 4110, 700);
+  txtDELAY = make_box(f, "txtDELAY", 8, 120, 4110, 700);
   arrow(f, "cmdDELAY_UP", true, 830, 4110, kDelayUp);
   arrow(f, "cmdDELAY_DN", false, 830, 4275, kDelayDown);
   labPROGRINFO = make_label(f, "labPROGRINFO", QString(), 120, 4560, 3160, 1200);
@@ -211,19 +211,19 @@ void frmPROGRAMME::buildEntries() {
   labPROGRINFO->setStyleSheet(QStringLiteral("color: #000080;"));
 }
 
-void frmPROGRAMME::buildValues() {
+void frmPROGRAMME::build_values() {
   framePROGPARAM1 = make_frame(this, "framePROGPARAM1", QStringLiteral("Position, transparency, animation"), 7380, 4530,
                                kWindowWidth - 7500, 4530);
   QWidget* f = framePROGPARAM1;
   make_label(f, "labLEFT", QStringLiteral("Left"), 120, 360, 600, 240);
-  txtLEFT = makeBox(f, "txtLEFT", 5, 720, 315, 700);
+  txtLEFT = make_box(f, "txtLEFT", 5, 720, 315, 700);
   set_tooltip(txtLEFT, QStringLiteral("Position of leftmost border of your image."));
   arrow(f, "cmdLEFT_UP", true, 1430, 315, kLeftUp);
   arrow(f, "cmdLEFT_DN", false, 1430, 480, kLeftDown);
   cmdZERO_X = make_button(f, "cmdZERO_X", QStringLiteral("0"), 1740, 315, 330, 315);
   set_tooltip(cmdZERO_X, QStringLiteral("Reset position to 0 (left corner of the screen)"));
   make_label(f, "labTOP", QStringLiteral("Top"), 2160, 360, 500, 240);
-  txtTOP = makeBox(f, "txtTOP", 5, 2640, 315, 700);
+  txtTOP = make_box(f, "txtTOP", 5, 2640, 315, 700);
   set_tooltip(txtTOP, QStringLiteral("Position of upper border of your image."));
   arrow(f, "cmdTOP_UP", true, 3350, 315, kTopUp);
   arrow(f, "cmdTOP_DN", false, 3350, 480, kTopDown);
@@ -232,7 +232,7 @@ void frmPROGRAMME::buildValues() {
 
   QLabel* transp = make_label(f, "labTRANSP", QStringLiteral("Transparency (%)"), 120, 1080, 1800, 240);
   set_tooltip(transp, QStringLiteral("0 means opaque; 100 means completely transparent."));
-  txtTRANSP = makeBox(f, "txtTRANSP", 3, 1980, 1035, 500);
+  txtTRANSP = make_box(f, "txtTRANSP", 3, 1980, 1035, 500);
   arrow(f, "cmdTRANSP_UP", true, 2490, 1035, kTranspUp);
   arrow(f, "cmdTRANSP_DN", false, 2490, 1200, kTranspDown);
   cmdFULL_TRANSP = make_button(f, "cmdFULL_TRANSP", QStringLiteral("100"), 2860, 1035, 540, 315);
@@ -245,7 +245,7 @@ void frmPROGRAMME::buildValues() {
   set_tooltip(chkMOVE, QStringLiteral("This image will smoothly change its position and transparency from the "
                                       "previous image in programme to this one."));
   make_label(f, "labDURATION", QStringLiteral("Movement duration (seconds)"), 360, 2085, 2700, 240);
-  txtMOVEDUR = makeBox(f, "txtMOVEDUR", 8, 3120, 2040, 700);
+  txtMOVEDUR = make_box(f, "txtMOVEDUR", 8, 3120, 2040, 700);
   cmdDUR_UP = arrow(f, "cmdDUR_UP", true, 3830, 2040, kDurUp);
   cmdDUR_DN = arrow(f, "cmdDUR_DN", false, 3830, 2205, kDurDown);
   chkNOANIMMOVE = make_check(f, "chkNOANIMMOVE", QStringLiteral("No animation while moving (for animated only)"), 360,
@@ -257,7 +257,7 @@ void frmPROGRAMME::buildValues() {
                          5100, 285);
   set_tooltip(chkREPEAT, QStringLiteral("Animated image will repeat its animation (at its final position)."));
   labREPETITION = make_label(f, "labREPETITION", QStringLiteral("Repetition count"), 360, 3405, 2000, 240);
-  txtREPEAT = makeBox(f, "txtREPEAT", 5, 3120, 3360, 700);
+  txtREPEAT = make_box(f, "txtREPEAT", 5, 3120, 3360, 700);
   cmdREPT_UP = arrow(f, "cmdREPT_UP", true, 3830, 3360, kReptUp);
   cmdREPT_DN = arrow(f, "cmdREPT_DN", false, 3830, 3525, kReptDown);
   labNOREPT_OFF = make_label(f, "labNOREPT_OFF", QStringLiteral("This animated image will be played once"), 360, 3405,
@@ -270,7 +270,7 @@ void frmPROGRAMME::buildValues() {
                                         "position."));
 }
 
-void frmPROGRAMME::buildLayout() {
+void frmPROGRAMME::build_layout() {
   framePREVPROJECT = make_frame(this, "framePREVPROJECT", QString(), 3720, 120, kWindowWidth - 3840, 4290);
   QWidget* f = framePREVPROJECT;
   // The target screen above its drawing, the lists wide enough for the
@@ -281,7 +281,7 @@ void frmPROGRAMME::buildLayout() {
   listFRAMERATE = makeList(f, "listFRAMERATE", kScreenBoxLeft + 420, 690, 1800);
   boxPREVIEWSCREEN =
       named(new QFrame(f), "boxPREVIEWSCREEN", kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
-  boxPREVIEWSCREEN->setStyleSheet(colourSheet(kScreenBoxColour));
+  boxPREVIEWSCREEN->setStyleSheet(colour_sheet(kScreenBoxColour));
   labPREVIEWIMAGE = make_label(f, "labPREVIEWIMAGE", QString(), 0, 0, 0, 0);
   labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
   labPREVIEWIMAGE->setCursor(Qt::SizeAllCursor);
@@ -297,7 +297,7 @@ void frmPROGRAMME::buildLayout() {
   lineMOVE->hide();
 }
 
-void frmPROGRAMME::buildInformation() {
+void frmPROGRAMME::build_information() {
   const int left = 3720;
   const int top = 8820;
   const auto pair = [&](const char* name, const QString& caption, const char* value, int x, int y) {
@@ -330,7 +330,7 @@ void frmPROGRAMME::buildInformation() {
       pair("labPROG_CHAIN_THIS_START", QStringLiteral("this prog. start:"), "txtPROG_CHAIN_THIS_START", 3780, 810);
 }
 
-void frmPROGRAMME::buildCommands() {
+void frmPROGRAMME::build_commands() {
   const int top = 10020;
   cmdRESTOREPROG = make_button(this, "cmdRESTOREPROG", QStringLiteral("Restore from template"), 120, top, 2100, 420);
   set_tooltip(cmdRESTOREPROG,
@@ -468,7 +468,7 @@ bool frmPROGRAMME::eventFilter(QObject* watched, QEvent* event) {
 void frmPROGRAMME::refresh() {
   writing_ = true;
   const EditorForm& f = editor_.form();
-  const auto setList = [](QComboBox* list, const QStringList& lines, int index) {
+  const auto set_list = [](QComboBox* list, const QStringList& lines, int index) {
     const QSignalBlocker block(list);
     list->clear();
     list->addItems(lines);
@@ -481,9 +481,9 @@ void frmPROGRAMME::refresh() {
   cmdRESTOREPROG->setVisible(f.restoreShown);
   listRESOLUTION->setEnabled(f.screenListsEnabled);
   listFRAMERATE->setEnabled(f.screenListsEnabled);
-  setList(listRESOLUTION, f.resolutionLines, f.resolutionIndex);
-  setList(listFRAMERATE, f.rateLines, f.rateIndex);
-  setList(lstPROGRAMS, f.programmeLines, f.programmeIndex);
+  set_list(listRESOLUTION, f.resolutionLines, f.resolutionIndex);
+  set_list(listFRAMERATE, f.rateLines, f.rateIndex);
+  set_list(lstPROGRAMS, f.programmeLines, f.programmeIndex);
 
   chkLIMIT_PROGRAM->setChecked(f.limitTicked);
   for (QWidget* w : {static_cast<QWidget*>(txtREPEAT_PROGRAM), static_cast<QWidget*>(labREPEAT_PROGRAM)}) {
@@ -554,29 +554,29 @@ void frmPROGRAMME::refresh() {
   } else {
     pictPREVIEW->setPixmap(QPixmap(p.picture));
   }
-  pictPREVIEW->setGeometry(pxRect(p.picture.isEmpty() ? QRect(kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth,
+  pictPREVIEW->setGeometry(px_rect(p.picture.isEmpty() ? QRect(kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth,
                                                               kPreviewBoxHeight)
                                                       : p.pictureRect));
   imgUPDATE_PROG->setVisible(f.dirty);
-  refreshLayout();
-  refreshInformation();
+  refresh_layout();
+  refresh_information();
   writing_ = false;
 }
 
-void frmPROGRAMME::refreshLayout() {
+void frmPROGRAMME::refresh_layout() {
   const LayoutDrawing& d = editor_.form().layout;
-  boxPREVIEWSCREEN->setGeometry(pxRect(d.box));
+  boxPREVIEWSCREEN->setGeometry(px_rect(d.box));
   labPREVIEWIMAGE->setVisible(d.imageShown);
   if (d.imageShown) {
-    labPREVIEWIMAGE->setGeometry(pxRect(d.image));
+    labPREVIEWIMAGE->setGeometry(px_rect(d.image));
     labPREVIEWIMAGE->setText(QString(d.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    labPREVIEWIMAGE->setStyleSheet(colourSheet(d.colour) + QStringLiteral(" font-size: 7pt;"));
+    labPREVIEWIMAGE->setStyleSheet(colour_sheet(d.colour) + QStringLiteral(" font-size: 7pt;"));
     labPREVIEWIMAGE->raise();
   }
   circleMOVE->setVisible(d.moveShown);
   lineMOVE->setVisible(d.moveShown);
   if (d.moveShown) {
-    circleMOVE->setGeometry(pxRect(d.circle));
+    circleMOVE->setGeometry(px_rect(d.circle));
     auto* line = static_cast<LineShape*>(lineMOVE);
     line->from = QPoint(px(d.lineFrom.x()), px(d.lineFrom.y()));
     line->to = QPoint(px(d.lineTo.x()), px(d.lineTo.y()));
@@ -586,7 +586,7 @@ void frmPROGRAMME::refreshLayout() {
   }
 }
 
-void frmPROGRAMME::refreshInformation() {
+void frmPROGRAMME::refresh_information() {
   const ChainInfo& c = editor_.form().chain;
   for (QLabel* l : information_) l->hide();
   const auto show = [this](QLabel* value, const QString& text) {

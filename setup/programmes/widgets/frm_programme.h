@@ -122,21 +122,21 @@ class frmPROGRAMME : public QDialog {
 
  private:
   void build();
-  void buildProgrammes();
-  void buildFrameSets();
-  void buildEntries();
-  void buildValues();
-  void buildLayout();
-  void buildInformation();
-  void buildCommands();
+  void build_programmes();
+  void build_frame_sets();
+  void build_entries();
+  void build_values();
+  void build_layout();
+  void build_information();
+  void build_commands();
   void connectHandlers();
   QPushButton* arrow(QWidget* parent, const char* name, bool up, int left, int top, int code);
   // Runs a handler, then shows the form (not while the form is written).
   void run(const std::function<void()>& handler);
   // A text box whose Validate runs on Enter and when it loses the focus.
   void validated(QLineEdit* box, QString EditorForm::*text, void (ProgrammeEditor::*validate)());
-  void refreshLayout();
-  void refreshInformation();
+  void refresh_layout();
+  void refresh_information();
   void cmdMANAGE_PROGRAMS_Click();
   void cmdFULLVIEW_Click();
 

@@ -274,7 +274,7 @@ void SchedulingPanel::attach_gap_arrows(workspace::AutoRepeat& repeat) {
   repeat.attach(f->cmdGAP_DN, [&e] { e.step_gaps(-1); });
 }
 
-workspace::AutoRepeat* SchedulingPanel::gapArrowsRepeat() const { return repeat_; }
+workspace::AutoRepeat* SchedulingPanel::gap_arrows_repeat() const { return repeat_; }
 
 void SchedulingPanel::use_auto_repeat(workspace::AutoRepeat& repeat) {
   if (repeat_ == &repeat) return;

@@ -52,7 +52,7 @@ class SchedulingPanel : public QWidget {
   // window its one auto-repeat on Timer_autorepeat) in place of the
   // panel's own, which goes; alone, the panel keeps its own.
   void use_auto_repeat(workspace::AutoRepeat& repeat);
-  workspace::AutoRepeat* gapArrowsRepeat() const;
+  workspace::AutoRepeat* gap_arrows_repeat() const;
 
   QLabel* labPLAYLISTS = nullptr;
   QComboBox* lstPLAYLISTS = nullptr;

@@ -26,7 +26,7 @@ using mainwindow::make_scaled_picture;
 
 namespace {
 
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, const QString& tip = QString()) {
+QPushButton* push_button(QWidget* parent, const char* name, const QString& text, const QString& tip = QString()) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setToolTip(tip);
@@ -35,9 +35,9 @@ QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& targetFolder,
-                               std::function<void()> openWizard)
-    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, targetFolder, std::move(openWizard))) {
+frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& target_folder,
+                               std::function<void()> open_wizard)
+    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, target_folder, std::move(open_wizard))) {
   setObjectName(QStringLiteral("frmADD_OVERLAY"));
   setWindowTitle(QStringLiteral("Add new Overlay"));
   setModal(true);
@@ -71,10 +71,10 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   txtINFO = make_label(this, "txtINFO");
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
-  cmdOK = pushButton(this, "cmdOK", QStringLiteral("CREATE"), QStringLiteral("Finished; add this new Overlay."));
+  cmdOK = push_button(this, "cmdOK", QStringLiteral("CREATE"), QStringLiteral("Finished; add this new Overlay."));
   cmdOK->setDefault(true);
-  cmdCANCEL = pushButton(this, "cmdCANCEL", QStringLiteral("Cancel"), QStringLiteral("No, no need for this new Overlay."));
-  cmdWIZARD = pushButton(this, "cmdWIZARD", QStringLiteral("Launch Templates Wizard"),
+  cmdCANCEL = push_button(this, "cmdCANCEL", QStringLiteral("Cancel"), QStringLiteral("No, no need for this new Overlay."));
+  cmdWIZARD = push_button(this, "cmdWIZARD", QStringLiteral("Launch Templates Wizard"),
                          QStringLiteral("Manage available templates: create, delete, import from the web or folder"));
   cmdCANCEL->setAutoDefault(false);
   cmdWIZARD->setAutoDefault(false);
@@ -129,15 +129,15 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     dialog_->cmdOK_Click();
     refresh();
-    endIfClosed();
+    end_if_closed();
   });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] {
     dialog_->cmdCANCEL_Click();
-    endIfClosed();
+    end_if_closed();
   });
   connect(cmdWIZARD, &QPushButton::clicked, this, [this] {
     dialog_->cmdWIZARD_Click();
-    refreshTree();
+    refresh_tree();
     refresh();
   });
 
@@ -145,8 +145,8 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   workspace::translate_form(owner.state().language, this);
   imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo(owner.state())));
   dialog_->Form_Load(pictPREVIEWT->geometry());
-  txtITEM_FOLDER->setText(dialog_->itemFolder());
-  refreshTree();
+  txtITEM_FOLDER->setText(dialog_->item_folder());
+  refresh_tree();
   refresh();
 }
 
@@ -170,10 +170,10 @@ bool frmADD_OVERLAY::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmADD_OVERLAY::refreshTree() {
+void frmADD_OVERLAY::refresh_tree() {
   const QSignalBlocker blocker(TreeView1);
   fill_tree_widget(TreeView1, dialog_->tree(), items_);
-  if (QTreeWidgetItem* item = items_.value(dialog_->selectedNode(), nullptr)) TreeView1->setCurrentItem(item);
+  if (QTreeWidgetItem* item = items_.value(dialog_->selected_node(), nullptr)) TreeView1->setCurrentItem(item);
 }
 
 void frmADD_OVERLAY::refresh() {
@@ -191,10 +191,10 @@ void frmADD_OVERLAY::refresh() {
     }
   }
   txtINFO->setText(dialog_->info());
-  cmdOK->setEnabled(dialog_->okEnabled());
+  cmdOK->setEnabled(dialog_->ok_enabled());
 }
 
-void frmADD_OVERLAY::endIfClosed() {
+void frmADD_OVERLAY::end_if_closed() {
   if (!dialog_->closed()) return;
   if (dialog_->overlay_created()) {
     QDialog::accept();

@@ -21,10 +21,10 @@ namespace templates {
 
 class frmADD_OVERLAY : public QDialog {
  public:
-  // On the state of `owner`, for a new overlay in `targetFolder`;
-  // `openWizard` shows the template wizard for managing the templates.
-  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& targetFolder,
-                 std::function<void()> openWizard);
+  // On the state of `owner`, for a new overlay in `target_folder`;
+  // `open_wizard` shows the template wizard for managing the templates.
+  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& target_folder,
+                 std::function<void()> open_wizard);
   ~frmADD_OVERLAY() override;
 
   AddOverlayDialog& dialog() { return *dialog_; }
@@ -49,8 +49,8 @@ class frmADD_OVERLAY : public QDialog {
 
  private:
   void refresh();
-  void refreshTree();
-  void endIfClosed();
+  void refresh_tree();
+  void end_if_closed();
 
   std::unique_ptr<AddOverlayDialog> dialog_;
   QHash<QString, QTreeWidgetItem*> items_;

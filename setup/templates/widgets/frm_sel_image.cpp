@@ -66,8 +66,8 @@ frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, Wizard
     auto* entry = new QListWidgetItem(graphic_kind_icon(item.kind), item.text, lstGRAPHIC);
     entry->setData(Qt::UserRole, item.key);
   }
-  labWARNING->setVisible(dialog_.warningVisible());
-  lstGRAPHIC->setVisible(!dialog_.warningVisible());
+  labWARNING->setVisible(dialog_.warning_visible());
+  lstGRAPHIC->setVisible(!dialog_.warning_visible());
 }
 
 void frmSEL_IMAGE::run(void (ImageSelectionDialog::*handler)()) {

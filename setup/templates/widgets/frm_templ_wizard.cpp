@@ -57,17 +57,17 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 
   steps_ = new mainwindow::StepPages(this);
   for (const FrameDesign& f : kFrames) steps_->add_step(f.step, f.name, QString::fromLatin1(f.title));
-  buildTemplatesStep();
-  buildResolutionStep();
-  buildGraphicsStep();
-  buildAddGraphicStep();
-  buildNameFontsStep();
-  buildFrameTimesStep();
-  buildImageEditStep();
-  buildResizeStep();
-  buildFieldsStep();
-  buildProgrammeStep();
-  buildFinishStep();
+  build_templates_step();
+  build_resolution_step();
+  build_graphics_step();
+  build_add_graphic_step();
+  build_name_fonts_step();
+  build_frame_times_step();
+  build_image_edit_step();
+  build_resize_step();
+  build_fields_step();
+  build_programme_step();
+  build_finish_step();
 
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
@@ -85,8 +85,8 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { handle([this] { wizard_->cmdCANCEL_Click(); }); });
 
   // Form_Load.
-  refreshProgress();
-  refreshFrameTimesMode();
+  refresh_progress();
+  refresh_frame_times_mode();
   workspace::translate_form(owner.state().language, this);
   imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo(owner.state())));
   ensurePolished();
@@ -96,7 +96,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 
 frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
 
-QLineEdit* frmTEMPL_WIZARD::addEditingBox(QGroupBox* frame, const char* name) {
+QLineEdit* frmTEMPL_WIZARD::add_editing_box(QGroupBox* frame, const char* name) {
   QLineEdit* box = make_display(frame, name);
   editingBoxes_.push_back(box);
   return box;
@@ -113,39 +113,39 @@ void frmTEMPL_WIZARD::wire(QPushButton* b, void (TemplateWizard::*handler)()) {
 
 QGroupBox* frmTEMPL_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
 
-QGroupBox* frmTEMPL_WIZARD::shownFrame() const { return steps_->shown_frame(); }
+QGroupBox* frmTEMPL_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
 void frmTEMPL_WIZARD::showStep(int step) { steps_->show_step(step); }
 
 void frmTEMPL_WIZARD::refresh(WizardPart part) {
   switch (part) {
-    case WizardPart::kTree: refreshTree(); break;
-    case WizardPart::kTreeState: refreshTreeState(); break;
-    case WizardPart::kPreview: refreshPreview(); break;
+    case WizardPart::kTree: refresh_tree(); break;
+    case WizardPart::kTreeState: refresh_tree_state(); break;
+    case WizardPart::kPreview: refresh_preview(); break;
     case WizardPart::kEditingName:
-      for (QLineEdit* box : editingBoxes_) box->setText(wizard_->editingName());
+      for (QLineEdit* box : editingBoxes_) box->setText(wizard_->editing_name());
       break;
-    case WizardPart::kResolution: refreshResolution(); break;
+    case WizardPart::kResolution: refresh_resolution(); break;
     case WizardPart::kScreenOutline:
-      boxPREVIEWSCREEN->resize(wizard_->screenOutline());
+      boxPREVIEWSCREEN->resize(wizard_->screen_outline());
       break;
-    case WizardPart::kGraphics: refreshGraphics(); break;
-    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphicsStep().info); break;
-    case WizardPart::kAddGraphic: refreshAddGraphic(); break;
-    case WizardPart::kChosenFile: refreshChosenFile(); break;
-    case WizardPart::kNameFonts: refreshNameFonts(); break;
-    case WizardPart::kFrameTimesMode: refreshFrameTimesMode(); break;
-    case WizardPart::kFrameTimes: refreshFrameTimes(); break;
-    case WizardPart::kImageEdit: refreshImageEdit(); break;
-    case WizardPart::kCropFrame: refreshCropFrame(); break;
-    case WizardPart::kProgress: refreshProgress(); break;
-    case WizardPart::kResize: refreshResize(); break;
-    case WizardPart::kFields: refreshFields(); break;
-    case WizardPart::kFinish: refreshFinish(); break;
+    case WizardPart::kGraphics: refresh_graphics(); break;
+    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphics_step().info); break;
+    case WizardPart::kAddGraphic: refresh_add_graphic(); break;
+    case WizardPart::kChosenFile: refresh_chosen_file(); break;
+    case WizardPart::kNameFonts: refresh_name_fonts(); break;
+    case WizardPart::kFrameTimesMode: refresh_frame_times_mode(); break;
+    case WizardPart::kFrameTimes: refresh_frame_times(); break;
+    case WizardPart::kImageEdit: refresh_image_edit(); break;
+    case WizardPart::kCropFrame: refresh_crop_frame(); break;
+    case WizardPart::kProgress: refresh_progress(); break;
+    case WizardPart::kResize: refresh_resize(); break;
+    case WizardPart::kFields: refresh_fields(); break;
+    case WizardPart::kFinish: refresh_finish(); break;
   }
 }
 
-void frmTEMPL_WIZARD::closeWizard() { QDialog::done(QDialog::Rejected); }
+void frmTEMPL_WIZARD::close_wizard() { QDialog::done(QDialog::Rejected); }
 
 void frmTEMPL_WIZARD::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {

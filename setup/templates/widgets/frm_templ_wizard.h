@@ -55,13 +55,13 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   TemplateWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
   QGroupBox* stepFrame(int step) const;
-  QGroupBox* shownFrame() const;
+  QGroupBox* shown_frame() const;
 
   // WizardView.
   void showStep(int step) override;
   void refresh(WizardPart part) override;
-  void showTemplateMenu() override;
-  void closeWizard() override;
+  void show_template_menu() override;
+  void close_wizard() override;
 
   // The title bar's close acts as "Close Wizard".
   void reject() override;
@@ -73,47 +73,47 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QLineEdit* addEditingBox(QGroupBox* frame, const char* name);
+  QLineEdit* add_editing_box(QGroupBox* frame, const char* name);
   // The last row of a step's frame: "You are editing the template:" with
   // txtEDITING<n>, then the buttons on the right.
-  void addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
+  void add_step_footer(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
   // The header of steps 9 (index 0) to 11 (2) naming the chosen file.
-  QGridLayout* addChosenHeader(QGroupBox* frame, int index, const char* label);
+  QGridLayout* add_chosen_header(QGroupBox* frame, int index, const char* label);
   // Runs a handler unless the wizard waits or is closed.
   void handle(const std::function<void()>& handler);
   void wire(QPushButton* b, void (TemplateWizard::*handler)());
 
-  void buildTemplatesStep();
-  void buildResolutionStep();
-  void buildGraphicsStep();
-  void buildAddGraphicStep();
-  void buildNameFontsStep();
-  void buildFrameTimesStep();
-  void buildImageEditStep();
-  void buildResizeStep();
+  void build_templates_step();
+  void build_resolution_step();
+  void build_graphics_step();
+  void build_add_graphic_step();
+  void build_name_fonts_step();
+  void build_frame_times_step();
+  void build_image_edit_step();
+  void build_resize_step();
   // The progress display of step 12 (index 1) or 11 (2).
-  QWidget* addProgress(QWidget* parent, int index, const char* text, const QString& caption);
-  bool imageEditEvent(QObject* watched, QEvent* event);
-  void buildFieldsStep();
-  void buildProgrammeStep();
-  void buildFinishStep();
-  void refreshFields();
-  void refreshFinish();
-  void refreshTree();
-  void refreshTreeState();
-  void refreshPreview();
-  void refreshResolution();
-  void refreshGraphics();
-  void refreshAddGraphic();
-  void refreshChosenFile();
-  void refreshNameFonts();
-  void refreshFrameTimes();
-  void refreshFrameTimesMode();
-  void refreshImageEdit();
-  void refreshCropFrame();
-  void refreshProgress();
-  void refreshResize();
-  void runMenuAction(QAction* action);
+  QWidget* add_progress(QWidget* parent, int index, const char* text, const QString& caption);
+  bool image_edit_event(QObject* watched, QEvent* event);
+  void build_fields_step();
+  void build_programme_step();
+  void build_finish_step();
+  void refresh_fields();
+  void refresh_finish();
+  void refresh_tree();
+  void refresh_tree_state();
+  void refresh_preview();
+  void refresh_resolution();
+  void refresh_graphics();
+  void refresh_add_graphic();
+  void refresh_chosen_file();
+  void refresh_name_fonts();
+  void refresh_frame_times();
+  void refresh_frame_times_mode();
+  void refresh_image_edit();
+  void refresh_crop_frame();
+  void refresh_progress();
+  void refresh_resize();
+  void run_menu_action(QAction* action);
   QString keyOf(const QTreeWidgetItem* item) const;
 
   std::unique_ptr<TemplateWizard> wizard_;

@@ -21,7 +21,7 @@ class WindowNewOverlayServices : public NewOverlayServices {
   WindowNewOverlayServices(QWidget* parent, workspace::StateOwner& owner, WizardServices& wizard)
       : parent_(parent), owner_(owner), wizard_(wizard) {}
 
-  std::optional<AddedOverlay> add_overlay_dialog(const QString& targetFolder) override;
+  std::optional<AddedOverlay> add_overlay_dialog(const QString& target_folder) override;
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
   void template_wizard() override;
 

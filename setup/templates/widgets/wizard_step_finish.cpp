@@ -25,21 +25,21 @@ using mainwindow::make_scaled_picture;
 
 namespace {
 
-QComboBox* dropDown(QWidget* parent, const char* name) {
+QComboBox* drop_down(QWidget* parent, const char* name) {
   auto* box = new QComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setMinimumWidth(280);
   return box;
 }
 
-QLineEdit* textBox(QWidget* parent, const char* name) {
+QLineEdit* text_box(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setMaxLength(80);
   return box;
 }
 
-void fillDropDown(QComboBox* box, const QStringList& items, int selected) {
+void fill_drop_down(QComboBox* box, const QStringList& items, int selected) {
   const QSignalBlocker blocker(box);
   box->clear();
   box->addItems(items);
@@ -48,7 +48,7 @@ void fillDropDown(QComboBox* box, const QStringList& items, int selected) {
 
 }  // namespace
 
-void frmTEMPL_WIZARD::buildFieldsStep() {
+void frmTEMPL_WIZARD::build_fields_step() {
   QGroupBox* frame = stepFrame(kStepFields);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labNO_PSD", QStringLiteral("No PSD files in your template yet")));
@@ -60,7 +60,7 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   auto* grid = new QGridLayout(framePSD_FIELDS_SETUP);
   grid->addWidget(make_label(framePSD_FIELDS_SETUP, "labPSD_FIELDS", QStringLiteral("Select a text field or setting to edit. ")), 0, 0, 1, 4);
   grid->addWidget(make_label(framePSD_FIELDS_SETUP, "labPSD_FIELDS_NAME", QStringLiteral("Field name (as it appears in PSD file):")), 1, 0, 1, 4);
-  lstPSD_FIELDS = dropDown(framePSD_FIELDS_SETUP, "lstPSD_FIELDS");
+  lstPSD_FIELDS = drop_down(framePSD_FIELDS_SETUP, "lstPSD_FIELDS");
   cmdPSD_FIELD_ADD = make_button(framePSD_FIELDS_SETUP, "cmdPSD_FIELD_ADD", QStringLiteral("Add field"));
   cmdPSD_FIELDS_RENAME = make_button(framePSD_FIELDS_SETUP, "cmdPSD_FIELDS_RENAME", QStringLiteral("Rename"));
   cmdPSD_FIELDS_DELETE = make_button(framePSD_FIELDS_SETUP, "cmdPSD_FIELDS_DELETE", QStringLiteral("Delete"));
@@ -70,7 +70,7 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   grid->addWidget(cmdPSD_FIELDS_DELETE, 2, 3);
   labPSD_FIELD_USERNAME = make_label(framePSD_FIELDS_SETUP, "labPSD_FIELD_USERNAME",
                                      QStringLiteral("User friendly field name (any explanatory text, will appear in menu):"));
-  txtPSD_FIELD_USERNAME = textBox(framePSD_FIELDS_SETUP, "txtPSD_FIELD_USERNAME");
+  txtPSD_FIELD_USERNAME = text_box(framePSD_FIELDS_SETUP, "txtPSD_FIELD_USERNAME");
   grid->addWidget(labPSD_FIELD_USERNAME, 3, 0, 1, 4);
   grid->addWidget(txtPSD_FIELD_USERNAME, 4, 0, 1, 4);
 
@@ -92,7 +92,7 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   labPSD_FIELD_OPTIONS = make_label(framePSD_OPTIONS, "labPSD_FIELD_OPTIONS",
                                     QStringLiteral("List of available options for the selected field:"));
   options->addWidget(labPSD_FIELD_OPTIONS, 1, 0, 1, 4);
-  lstPSD_FIELD_OPTIONS = dropDown(framePSD_OPTIONS, "lstPSD_FIELD_OPTIONS");
+  lstPSD_FIELD_OPTIONS = drop_down(framePSD_OPTIONS, "lstPSD_FIELD_OPTIONS");
   cmdPSD_OPTION_ADD = make_button(framePSD_OPTIONS, "cmdPSD_OPTION_ADD", QStringLiteral("Add option"));
   cmdPSD_OPTION_RENAME = make_button(framePSD_OPTIONS, "cmdPSD_OPTION_RENAME", QStringLiteral("Rename"));
   cmdPSD_OPTION_DELETE = make_button(framePSD_OPTIONS, "cmdPSD_OPTION_DELETE", QStringLiteral("Delete"));
@@ -102,7 +102,7 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
   options->addWidget(cmdPSD_OPTION_DELETE, 2, 3);
   labPSD_OPTION_USERNAME = make_label(framePSD_OPTIONS, "labPSD_OPTION_USERNAME",
                                       QStringLiteral("User friendly option name (any explanatory text, will appear in menu):"));
-  txtPSD_OPTION_USERNAME = textBox(framePSD_OPTIONS, "txtPSD_OPTION_USERNAME");
+  txtPSD_OPTION_USERNAME = text_box(framePSD_OPTIONS, "txtPSD_OPTION_USERNAME");
   options->addWidget(labPSD_OPTION_USERNAME, 3, 0, 1, 4);
   options->addWidget(txtPSD_OPTION_USERNAME, 4, 0, 1, 4);
   grid->addWidget(framePSD_OPTIONS, 5, 0, 1, 4);
@@ -111,7 +111,7 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
 
   QPushButton* back = make_button(frame, "cmdBACK_EDIT10", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT10", QStringLiteral("TEXTS/SETTINGS OK, NEXT>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 10, {back, next});
+  add_step_footer(column, frame, 10, {back, next});
   wire(back, &TemplateWizard::cmdBACK_EDIT10_Click);
   wire(next, &TemplateWizard::cmdNEXT_EDIT10_Click);
   wire(cmdPSD_FIELD_ADD, &TemplateWizard::cmdPSD_FIELD_ADD_Click);
@@ -132,15 +132,15 @@ void frmTEMPL_WIZARD::buildFieldsStep() {
           [this](const QString& text) { wizard_->txtPSD_OPTION_USERNAME_Change(text); });
 }
 
-void frmTEMPL_WIZARD::refreshFields() {
-  const FieldsStep& f = wizard_->fieldsStep();
+void frmTEMPL_WIZARD::refresh_fields() {
+  const FieldsStep& f = wizard_->fields_step();
   framePSD_FIELDS_SETUP->setVisible(f.setupVisible);
   // The notes lie behind the setup frame.
   for (const char* note : {"labNO_PSD", "labNO_PSD_REASON"}) {
     if (auto* label = stepFrame(kStepFields)->findChild<QLabel*>(QLatin1String(note))) label->setVisible(!f.setupVisible);
   }
-  fillDropDown(lstPSD_FIELDS, f.fields, f.field);
-  fillDropDown(lstPSD_FIELD_OPTIONS, f.options, f.option);
+  fill_drop_down(lstPSD_FIELDS, f.fields, f.field);
+  fill_drop_down(lstPSD_FIELD_OPTIONS, f.options, f.option);
   for (QWidget* w : std::initializer_list<QWidget*>{labPSD_FIELD_USERNAME, txtPSD_FIELD_USERNAME, framePSD_OPTIONS}) {
     w->setVisible(f.detailVisible);
   }
@@ -155,7 +155,7 @@ void frmTEMPL_WIZARD::refreshFields() {
   if (txtPSD_OPTION_USERNAME->text() != f.optionName) txtPSD_OPTION_USERNAME->setText(f.optionName);
 }
 
-void frmTEMPL_WIZARD::buildProgrammeStep() {
+void frmTEMPL_WIZARD::build_programme_step() {
   QGroupBox* frame = stepFrame(kStepProgramme);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labPROGRAMME",
@@ -166,13 +166,13 @@ void frmTEMPL_WIZARD::buildProgrammeStep() {
   column->addStretch(1);
   QPushButton* back = make_button(frame, "cmdBACK_EDIT11", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT11", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 11, {back, next});
+  add_step_footer(column, frame, 11, {back, next});
   wire(back, &TemplateWizard::cmdBACK_EDIT11_Click);
   wire(next, &TemplateWizard::cmdNEXT_EDIT11_Click);
   wire(cmdPROGRAMME_EDITOR, &TemplateWizard::cmdPROGRAMME_EDITOR_Click);
 }
 
-void frmTEMPL_WIZARD::buildFinishStep() {
+void frmTEMPL_WIZARD::build_finish_step() {
   QGroupBox* frame = stepFrame(kStepFinish);
   auto* column = new QVBoxLayout(frame);
   auto* row = new QHBoxLayout;
@@ -207,7 +207,7 @@ void frmTEMPL_WIZARD::buildFinishStep() {
   column->addWidget(labEDIT12_ADDING);
   QPushButton* back = make_button(frame, "cmdBACK_EDIT12", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 12, {back, next});
+  add_step_footer(column, frame, 12, {back, next});
   wire(back, &TemplateWizard::cmdBACK_EDIT12_Click);
   wire(next, &TemplateWizard::cmdNEXT_EDIT12_Click);
   wire(cmdSELECT_IMAGE, &TemplateWizard::cmdSELECT_IMAGE_Click);
@@ -217,8 +217,8 @@ void frmTEMPL_WIZARD::buildFinishStep() {
           [this] { wizard_->txtDESCRIPTION_Change(txtDESCRIPTION->toPlainText()); });
 }
 
-void frmTEMPL_WIZARD::refreshFinish() {
-  const FinishStep& f = wizard_->finishStep();
+void frmTEMPL_WIZARD::refresh_finish() {
+  const FinishStep& f = wizard_->finish_step();
   if (txtDESCRIPTION->toPlainText() != f.description) {
     const QSignalBlocker blocker(txtDESCRIPTION);
     txtDESCRIPTION->setPlainText(f.description);

@@ -29,7 +29,7 @@ using mainwindow::make_label;
 
 namespace {
 
-QListWidget* listBox(QWidget* parent, const char* name) {
+QListWidget* list_box(QWidget* parent, const char* name) {
   auto* l = new QListWidget(parent);
   l->setObjectName(QString::fromLatin1(name));
   l->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,20 +52,20 @@ QPixmap hourglass() {
 
 }  // namespace
 
-void frmTEMPL_WIZARD::buildGraphicsStep() {
+void frmTEMPL_WIZARD::build_graphics_step() {
   QGroupBox* frame = stepFrame(kStepGraphics);
   auto* column = new QVBoxLayout(frame);
 
   frameGRAPHIC = new QWidget(frame);
   frameGRAPHIC->setObjectName(QStringLiteral("frameGRAPHIC"));
-  lstGRAPHIC = listBox(frameGRAPHIC, "lstGRAPHIC");
+  lstGRAPHIC = list_box(frameGRAPHIC, "lstGRAPHIC");
   lstGRAPHIC->setViewMode(QListView::IconMode);
   lstGRAPHIC->setIconSize(QSize(48, 48));
   lstGRAPHIC->setGridSize(QSize(120, 84));
   lstGRAPHIC->setResizeMode(QListView::Adjust);
   lstGRAPHIC->setMovement(QListView::Static);
   lstGRAPHIC->setWordWrap(true);
-  lstFONTS = listBox(frameGRAPHIC, "lstFONTS");
+  lstFONTS = list_box(frameGRAPHIC, "lstFONTS");
   lstFONTS->setSelectionMode(QAbstractItemView::NoSelection);
   lstFONTS->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* lists = new QGridLayout(frameGRAPHIC);
@@ -108,7 +108,7 @@ void frmTEMPL_WIZARD::buildGraphicsStep() {
 
   cmdBACK_EDIT1 = make_button(frame, "cmdBACK_EDIT1", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT1 = make_button(frame, "cmdNEXT_EDIT1", QStringLiteral("GRAPHIC FILES OK, NEXT>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 1, {cmdBACK_EDIT1, cmdNEXT_EDIT1});
+  add_step_footer(column, frame, 1, {cmdBACK_EDIT1, cmdNEXT_EDIT1});
   wire(cmdBACK_EDIT1, &TemplateWizard::cmdBACK_EDIT1_Click);
   wire(cmdNEXT_EDIT1, &TemplateWizard::cmdNEXT_EDIT1_Click);
   wire(cmdGRAPHIC_ADD, &TemplateWizard::cmdGRAPHIC_ADD_Click);
@@ -121,8 +121,8 @@ void frmTEMPL_WIZARD::buildGraphicsStep() {
   });
 }
 
-void frmTEMPL_WIZARD::refreshGraphics() {
-  const GraphicsStep& g = wizard_->graphicsStep();
+void frmTEMPL_WIZARD::refresh_graphics() {
+  const GraphicsStep& g = wizard_->graphics_step();
   frameGRAPHIC->setVisible(g.ready);
   labANALYSING_GRAPHIC->setVisible(!g.ready);
   cmdNEXT_EDIT1->setEnabled(g.ready);
@@ -138,7 +138,7 @@ void frmTEMPL_WIZARD::refreshGraphics() {
   lstFONTS->addItems(g.fontLines);
 }
 
-void frmTEMPL_WIZARD::buildAddGraphicStep() {
+void frmTEMPL_WIZARD::build_add_graphic_step() {
   QGroupBox* frame = stepFrame(kStepAddGraphic);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labEDIT2_CHOOSE",
@@ -177,7 +177,7 @@ void frmTEMPL_WIZARD::buildAddGraphicStep() {
 
   cmdBACK_EDIT2 = make_button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT2 = make_button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 2, {cmdBACK_EDIT2, cmdNEXT_EDIT2});
+  add_step_footer(column, frame, 2, {cmdBACK_EDIT2, cmdNEXT_EDIT2});
   wire(cmdBACK_EDIT2, &TemplateWizard::cmdBACK_EDIT2_Click);
   wire(cmdNEXT_EDIT2, &TemplateWizard::cmdNEXT_EDIT2_Click);
   connect(formatGroup, &QButtonGroup::idClicked, this, [this](int code) {
@@ -185,8 +185,8 @@ void frmTEMPL_WIZARD::buildAddGraphicStep() {
   });
 }
 
-void frmTEMPL_WIZARD::refreshAddGraphic() {
-  const AddGraphicStep& a = wizard_->addGraphicStep();
+void frmTEMPL_WIZARD::refresh_add_graphic() {
+  const AddGraphicStep& a = wizard_->add_graphic_step();
   for (int i = 0; i < 5; ++i) formatLabels[i]->setVisible(kGraphicFormats[i].code == a.format);
   if (QAbstractButton* b = formatGroup->button(a.format)) {
     const QSignalBlocker blocker(formatGroup);
@@ -196,15 +196,15 @@ void frmTEMPL_WIZARD::refreshAddGraphic() {
   imgHOURGLASS->setVisible(a.hourglass);
 }
 
-void frmTEMPL_WIZARD::refreshChosenFile() {
+void frmTEMPL_WIZARD::refresh_chosen_file() {
   for (int i = 0; i < 3; ++i) {
-    if (txtCHOOSEN[i] != nullptr) txtCHOOSEN[i]->setText(wizard_->chosenText(i).file);
-    if (txtCHOOSEN_PROP[i] != nullptr) txtCHOOSEN_PROP[i]->setText(wizard_->chosenText(i).properties);
+    if (txtCHOOSEN[i] != nullptr) txtCHOOSEN[i]->setText(wizard_->chosen_text(i).file);
+    if (txtCHOOSEN_PROP[i] != nullptr) txtCHOOSEN_PROP[i]->setText(wizard_->chosen_text(i).properties);
   }
 }
 
 // The header of steps 9 to 11: the chosen file and its information.
-QGridLayout* frmTEMPL_WIZARD::addChosenHeader(QGroupBox* frame, int index, const char* label) {
+QGridLayout* frmTEMPL_WIZARD::add_chosen_header(QGroupBox* frame, int index, const char* label) {
   const QByteArray file = QByteArray("txtEDIT") + QByteArray::number(index + 3) + "_CHOOSEN";
   const QByteArray prop = file + "_PROP";
   auto* grid = new QGridLayout;
@@ -219,10 +219,10 @@ QGridLayout* frmTEMPL_WIZARD::addChosenHeader(QGroupBox* frame, int index, const
   return grid;
 }
 
-void frmTEMPL_WIZARD::buildNameFontsStep() {
+void frmTEMPL_WIZARD::build_name_fonts_step() {
   QGroupBox* frame = stepFrame(kStepNameFonts);
   auto* column = new QVBoxLayout(frame);
-  column->addLayout(addChosenHeader(frame, 0, "labEDIT3_CHOOSEN"));
+  column->addLayout(add_chosen_header(frame, 0, "labEDIT3_CHOOSEN"));
   column->addSpacing(12);
   auto* rename = new QHBoxLayout;
   QLabel* renameLabel = make_label(frame, "labEDIT3_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
@@ -239,7 +239,7 @@ void frmTEMPL_WIZARD::buildNameFontsStep() {
   column->addLayout(rename);
   column->addSpacing(12);
   labEDIT3_FONTS = make_label(frame, "labEDIT3_FONTS", QStringLiteral("This file uses the following fonts:"));
-  lstEDIT3_FONTS = listBox(frame, "lstEDIT3_FONTS");
+  lstEDIT3_FONTS = list_box(frame, "lstEDIT3_FONTS");
   lstEDIT3_FONTS->setSelectionMode(QAbstractItemView::NoSelection);
   lstEDIT3_FONTS->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   labEDIT3_FONTS_ALERT = make_label(frame, "labEDIT3_FONTS_ALERT", QStringLiteral("** This font is missing"));
@@ -251,15 +251,15 @@ void frmTEMPL_WIZARD::buildNameFontsStep() {
 
   cmdBACK_EDIT3 = make_button(frame, "cmdBACK_EDIT3", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT3 = make_button(frame, "cmdNEXT_EDIT3", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 3, {cmdBACK_EDIT3, cmdNEXT_EDIT3});
+  add_step_footer(column, frame, 3, {cmdBACK_EDIT3, cmdNEXT_EDIT3});
   wire(cmdBACK_EDIT3, &TemplateWizard::cmdBACK_EDIT3_Click);
   wire(cmdNEXT_EDIT3, &TemplateWizard::cmdNEXT_EDIT3_Click);
   connect(txtEDIT3_CHOOSEN_RENAME, &QLineEdit::textChanged, this,
           [this](const QString& text) { wizard_->txtEDIT3_CHOOSEN_RENAME_Change(text); });
 }
 
-void frmTEMPL_WIZARD::refreshNameFonts() {
-  const NameFontsStep& n = wizard_->nameFontsStep();
+void frmTEMPL_WIZARD::refresh_name_fonts() {
+  const NameFontsStep& n = wizard_->name_fonts_step();
   {
     const QSignalBlocker blocker(txtEDIT3_CHOOSEN_RENAME);
     txtEDIT3_CHOOSEN_RENAME->setText(n.name);

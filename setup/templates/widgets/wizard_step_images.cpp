@@ -46,7 +46,7 @@ QPixmap checkerboard() {
 
 // The status pictures "rot0" ... "rot270", "flip0", "flipH", "flipV": an "F"
 // turned or mirrored as the picture is.
-QPixmap orientationPicture(int turns, int mirror) {
+QPixmap orientation_picture(int turns, int mirror) {
   QPixmap p(28, 28);
   p.fill(Qt::transparent);
   QPainter painter(&p);
@@ -73,16 +73,16 @@ QFrame* shape(QWidget* parent, const char* name, const QString& style) {
 }  // namespace
 
 // The progress display of a step: frame line, bar line, percentage, text.
-QWidget* frmTEMPL_WIZARD::addProgress(QWidget* parent, int index, const char* text, const QString& caption) {
+QWidget* frmTEMPL_WIZARD::add_progress(QWidget* parent, int index, const char* text, const QString& caption) {
   auto* box = new QWidget(parent);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   auto* lines = new QWidget(box);
   lines->setFixedSize(kProgressWidth, 10);
-  const QByteArray frameName = "linePROGFRAME" + QByteArray::number(index);
+  const QByteArray frame_name = "linePROGFRAME" + QByteArray::number(index);
   const QByteArray barName = "linePROGBAR" + QByteArray::number(index);
   const QByteArray percentName = "labPROG" + QByteArray::number(index);
-  QFrame* frame = shape(lines, frameName.constData(), QStringLiteral("background: #9a9a9a;"));
+  QFrame* frame = shape(lines, frame_name.constData(), QStringLiteral("background: #9a9a9a;"));
   frame->setGeometry(0, 4, kProgressWidth, 2);
   progressBars_[index - 1] = shape(lines, barName.constData(), QStringLiteral("background: #1e50aa;"));
   progressBars_[index - 1]->setGeometry(0, 2, 0, 6);
@@ -98,7 +98,7 @@ QWidget* frmTEMPL_WIZARD::addProgress(QWidget* parent, int index, const char* te
   return box;
 }
 
-void frmTEMPL_WIZARD::refreshProgress() {
+void frmTEMPL_WIZARD::refresh_progress() {
   const WizardProgress& p = wizard_->progress();
   for (int i = 0; i < 2; ++i) {
     if (progressBoxes_[i] == nullptr) continue;
@@ -110,10 +110,10 @@ void frmTEMPL_WIZARD::refreshProgress() {
 
 // Step 10.
 
-void frmTEMPL_WIZARD::buildFrameTimesStep() {
+void frmTEMPL_WIZARD::build_frame_times_step() {
   QGroupBox* frame = stepFrame(kStepFrameTimes);
   auto* column = new QVBoxLayout(frame);
-  column->addLayout(addChosenHeader(frame, 1, "labEDIT4_CHOOSEN"));
+  column->addLayout(add_chosen_header(frame, 1, "labEDIT4_CHOOSEN"));
   lstPNG_SEQ = new QListWidget(frame);
   lstPNG_SEQ->setObjectName(QStringLiteral("lstPNG_SEQ"));
   lstPNG_SEQ->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -156,7 +156,7 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
   cmdNEXT_EDIT4_ADD = make_button(frame, "cmdNEXT_EDIT4_ADD", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
   cmdNEXT_EDIT4_EDIT =
       make_button(frame, "cmdNEXT_EDIT4_EDIT", QStringLiteral("SAVE THE CHANGES>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 4, {cmdBACK_EDIT4, cmdNEXT_EDIT4_ADD, cmdNEXT_EDIT4_EDIT});
+  add_step_footer(column, frame, 4, {cmdBACK_EDIT4, cmdNEXT_EDIT4_ADD, cmdNEXT_EDIT4_EDIT});
   wire(cmdBACK_EDIT4, &TemplateWizard::cmdBACK_EDIT4_Click);
   wire(cmdNEXT_EDIT4_ADD, &TemplateWizard::cmdNEXT_EDIT4_ADD_Click);
   wire(cmdNEXT_EDIT4_EDIT, &TemplateWizard::cmdNEXT_EDIT4_EDIT_Click);
@@ -181,8 +181,8 @@ void frmTEMPL_WIZARD::buildFrameTimesStep() {
   }
 }
 
-void frmTEMPL_WIZARD::refreshFrameTimes() {
-  const FrameTimesStep& f = wizard_->frameTimesStep();
+void frmTEMPL_WIZARD::refresh_frame_times() {
+  const FrameTimesStep& f = wizard_->frame_times_step();
   {
     const QSignalBlocker blocker(lstPNG_SEQ);
     if (lstPNG_SEQ->count() != f.lines.size()) {
@@ -198,19 +198,19 @@ void frmTEMPL_WIZARD::refreshFrameTimes() {
   txtPNG_SEQ_ALLTIME->setText(f.allTime);
 }
 
-void frmTEMPL_WIZARD::refreshFrameTimesMode() {
-  cmdNEXT_EDIT4_ADD->setVisible(wizard_->addingSequence());
-  cmdNEXT_EDIT4_EDIT->setVisible(!wizard_->addingSequence());
+void frmTEMPL_WIZARD::refresh_frame_times_mode() {
+  cmdNEXT_EDIT4_ADD->setVisible(wizard_->adding_sequence());
+  cmdNEXT_EDIT4_EDIT->setVisible(!wizard_->adding_sequence());
 }
 
 // Step 11.
 
-void frmTEMPL_WIZARD::buildImageEditStep() {
+void frmTEMPL_WIZARD::build_image_edit_step() {
   QGroupBox* frame = stepFrame(kStepImageEdit);
   auto* column = new QVBoxLayout(frame);
-  column->addLayout(addChosenHeader(frame, 2, "labEDIT5_CHOOSEN"));
+  column->addLayout(add_chosen_header(frame, 2, "labEDIT5_CHOOSEN"));
 
-  const QRect area = wizard_->editPreviewArea();
+  const QRect area = wizard_->edit_preview_area();
   areaEDIT5 = new QWidget(frame);
   areaEDIT5->setObjectName(QStringLiteral("areaEDIT5"));
   areaEDIT5->setFixedSize(area.right() + 8, area.bottom() + 8);
@@ -228,7 +228,7 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
     boxCROP[i] = shape(areaEDIT5, shades[i], QStringLiteral("background: rgba(0, 0, 0, 110);"));
     boxCROP[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     imgHANDLE[i] = shape(areaEDIT5, handles[i], QStringLiteral("background: #1e64dc; border: 1px solid white;"));
-    imgHANDLE[i]->setFixedSize(TemplateWizard::cropHandleSize());
+    imgHANDLE[i]->setFixedSize(TemplateWizard::crop_handle_size());
     imgHANDLE[i]->setCursor(i < 2 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
     imgHANDLE[i]->installEventFilter(this);
   }
@@ -283,11 +283,11 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
   column->addWidget(make_label(frame, "labEDIT_IMG",
                                QStringLiteral("Drag the blue handles to crop the image. Use buttons to rotate or "
                                               "mirror the image.")));
-  column->addWidget(addProgress(frame, 2, "labLOADING", QStringLiteral("Loading...")));
+  column->addWidget(add_progress(frame, 2, "labLOADING", QStringLiteral("Loading...")));
 
   cmdBACK_EDIT5 = make_button(frame, "cmdBACK_EDIT5", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT5 = make_button(frame, "cmdNEXT_EDIT5", QStringLiteral("NEXT SETTINGS>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 5, {cmdBACK_EDIT5, cmdNEXT_EDIT5});
+  add_step_footer(column, frame, 5, {cmdBACK_EDIT5, cmdNEXT_EDIT5});
   wire(cmdBACK_EDIT5, &TemplateWizard::cmdBACK_EDIT5_Click);
   wire(cmdNEXT_EDIT5, &TemplateWizard::cmdNEXT_EDIT5_Click);
   wire(cmdEDIT_IMG_ROT, &TemplateWizard::cmdEDIT_IMG_ROT_Click);
@@ -299,15 +299,15 @@ void frmTEMPL_WIZARD::buildImageEditStep() {
           [this](int value) { handle([this, value] { wizard_->scrollTRANSP_FUZZ_Change(value); }); });
 }
 
-void frmTEMPL_WIZARD::refreshImageEdit() {
-  const ImageEditStep& s = wizard_->imageEditStep();
+void frmTEMPL_WIZARD::refresh_image_edit() {
+  const ImageEditStep& s = wizard_->image_edit_step();
   const workspace::ImageEditSettings& e = wizard_->state().templates.edit;
   show_picture(pictPREVIEWJ, s.previewFile, s.preview);
   pictPREVIEWJ_BACK->setGeometry(s.preview);
   pictPREVIEWJ->setVisible(s.previewVisible);
   pictPREVIEWJ_BACK->setVisible(s.previewVisible);
-  imgROT->setPixmap(orientationPicture(e.QuarterTurns, 0));
-  imgMIRROR->setPixmap(orientationPicture(0, e.MirrorMode));
+  imgROT->setPixmap(orientation_picture(e.QuarterTurns, 0));
+  imgMIRROR->setPixmap(orientation_picture(0, e.MirrorMode));
   for (QWidget* w : {static_cast<QWidget*>(labTRANSP_COLOR), static_cast<QWidget*>(boxTRANSP_COLOR),
                      static_cast<QWidget*>(labUSE_TRANSP), static_cast<QWidget*>(chkUSE_TRANSP)}) {
     w->setVisible(s.keyGroupVisible);
@@ -330,8 +330,8 @@ void frmTEMPL_WIZARD::refreshImageEdit() {
   cmdNEXT_EDIT5->setEnabled(s.nextEnabled);
 }
 
-void frmTEMPL_WIZARD::refreshCropFrame() {
-  const CropFrame& c = wizard_->cropFrame();
+void frmTEMPL_WIZARD::refresh_crop_frame() {
+  const CropFrame& c = wizard_->crop_frame();
   for (int i = 0; i < 4; ++i) {
     const auto side = static_cast<CropHandle>(i);
     boxCROP[i]->setGeometry(c.shade(side));
@@ -343,7 +343,7 @@ void frmTEMPL_WIZARD::refreshCropFrame() {
 }
 
 // The crop handles' drags and the colour pick on the preview.
-bool frmTEMPL_WIZARD::imageEditEvent(QObject* watched, QEvent* event) {
+bool frmTEMPL_WIZARD::image_edit_event(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
   auto* e = static_cast<QMouseEvent*>(event);
@@ -373,7 +373,7 @@ bool frmTEMPL_WIZARD::imageEditEvent(QObject* watched, QEvent* event) {
 
 // Step 12.
 
-void frmTEMPL_WIZARD::buildResizeStep() {
+void frmTEMPL_WIZARD::build_resize_step() {
   QGroupBox* frame = stepFrame(kStepResize);
   auto* column = new QVBoxLayout(frame);
   labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
@@ -422,11 +422,11 @@ void frmTEMPL_WIZARD::buildResizeStep() {
   rename->addStretch(1);
   column->addLayout(rename);
   column->addStretch(1);
-  column->addWidget(addProgress(frame, 1, "labADDING", QStringLiteral("Adding...")));
+  column->addWidget(add_progress(frame, 1, "labADDING", QStringLiteral("Adding...")));
 
   cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 6, {cmdBACK_EDIT6, cmdNEXT_EDIT6});
+  add_step_footer(column, frame, 6, {cmdBACK_EDIT6, cmdNEXT_EDIT6});
   wire(cmdBACK_EDIT6, &TemplateWizard::cmdBACK_EDIT6_Click);
   wire(cmdNEXT_EDIT6, &TemplateWizard::cmdNEXT_EDIT6_Click);
   connect(scrollRESIZE, &QSlider::valueChanged, this,
@@ -437,8 +437,8 @@ void frmTEMPL_WIZARD::buildResizeStep() {
           [this](const QString& text) { wizard_->txtEDIT6_CHOOSEN_RENAME_Change(text); });
 }
 
-void frmTEMPL_WIZARD::refreshResize() {
-  const ResizeStep& r = wizard_->resizeStep();
+void frmTEMPL_WIZARD::refresh_resize() {
+  const ResizeStep& r = wizard_->resize_step();
   labEDITING6_CURRENT->setText(r.current);
   txtRESIZE_FACTOR->setText(r.factor);
   labPREVIEWIMAGE->setText(r.imageText);

@@ -20,21 +20,21 @@ using mainwindow::make_label;
 
 namespace {
 
-QString editingName(const char* prefix, int index) {
+QString editing_name(const char* prefix, int index) {
   return QString::fromLatin1(prefix) + QString::number(index);
 }
 
 }  // namespace
 
-void frmTEMPL_WIZARD::addStepFooter(QBoxLayout* column, QGroupBox* frame, int editingIndex,
+void frmTEMPL_WIZARD::add_step_footer(QBoxLayout* column, QGroupBox* frame, int editingIndex,
                                     std::initializer_list<QPushButton*> buttons) {
-  const QByteArray labelName = editingName("labEDITING", editingIndex).toLatin1();
-  const QByteArray boxName = editingName("txtEDITING", editingIndex).toLatin1();
+  const QByteArray labelName = editing_name("labEDITING", editingIndex).toLatin1();
+  const QByteArray boxName = editing_name("txtEDITING", editingIndex).toLatin1();
   auto* row = new QHBoxLayout;
   QLabel* label = make_label(frame, labelName.constData(), QStringLiteral("You are editing the template:"));
   label->setWordWrap(false);
   row->addWidget(label);
-  QLineEdit* box = addEditingBox(frame, boxName.constData());
+  QLineEdit* box = add_editing_box(frame, boxName.constData());
   box->setMinimumWidth(240);
   row->addWidget(box, 1);
   row->addSpacing(24);
@@ -42,7 +42,7 @@ void frmTEMPL_WIZARD::addStepFooter(QBoxLayout* column, QGroupBox* frame, int ed
   column->addLayout(row);
 }
 
-void frmTEMPL_WIZARD::buildResolutionStep() {
+void frmTEMPL_WIZARD::build_resolution_step() {
   QGroupBox* frame = stepFrame(kStepResolution);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labEDIT0_PROMPT",
@@ -69,7 +69,7 @@ void frmTEMPL_WIZARD::buildResolutionStep() {
                      "animation timing will be correct, too.")));
   cmdBACK_EDIT0 = make_button(frame, "cmdBACK_EDIT0", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT0 = make_button(frame, "cmdNEXT_EDIT0", QStringLiteral("RESOLUTION OK, NEXT>"), QStringLiteral("Next step"));
-  addStepFooter(column, frame, 0, {cmdBACK_EDIT0, cmdNEXT_EDIT0});
+  add_step_footer(column, frame, 0, {cmdBACK_EDIT0, cmdNEXT_EDIT0});
 
   wire(cmdBACK_EDIT0, &TemplateWizard::cmdBACK_EDIT0_Click);
   wire(cmdNEXT_EDIT0, &TemplateWizard::cmdNEXT_EDIT0_Click);
@@ -83,7 +83,7 @@ void frmTEMPL_WIZARD::buildResolutionStep() {
   });
 }
 
-void frmTEMPL_WIZARD::refreshResolution() {
+void frmTEMPL_WIZARD::refresh_resolution() {
   const ResolutionChoices& c = wizard_->resolution();
   {
     const QSignalBlocker a(listRESOLUTION);

@@ -27,7 +27,7 @@ using mainwindow::make_scaled_picture;
 
 namespace {
 
-TreeKey treeKey(const QKeyEvent* e) {
+TreeKey tree_key(const QKeyEvent* e) {
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   switch (e->key()) {
     case Qt::Key_Delete: return TreeKey::kDelete;
@@ -47,7 +47,7 @@ QAction* menuAction(QMenu* menu, const char* name, const QString& text) {
 
 }  // namespace
 
-void frmTEMPL_WIZARD::buildTemplatesStep() {
+void frmTEMPL_WIZARD::build_templates_step() {
   QGroupBox* frame = stepFrame(kStepTemplates);
   auto* labSelect = make_label(frame, "labTEMPL_LIST", QStringLiteral("Select a template to edit:"));
   TreeView1 = new QTreeWidget(frame);
@@ -106,13 +106,13 @@ void frmTEMPL_WIZARD::buildTemplatesStep() {
       if (menuOpen_) {
         menuChoice_ = a;  // runs once the menu has closed
       } else {
-        runMenuAction(a);
+        run_menu_action(a);
       }
     });
   }
 }
 
-void frmTEMPL_WIZARD::runMenuAction(QAction* a) {
+void frmTEMPL_WIZARD::run_menu_action(QAction* a) {
   handle([this, a] {
     if (!a->isEnabled() || !a->isVisible()) return;
     if (a == mnuCOPY) wizard_->mnuCOPY_Click();
@@ -126,7 +126,7 @@ void frmTEMPL_WIZARD::runMenuAction(QAction* a) {
   });
 }
 
-void frmTEMPL_WIZARD::showTemplateMenu() {
+void frmTEMPL_WIZARD::show_template_menu() {
   menuOpen_ = true;
   menuChoice_ = nullptr;
   mnuTEMPLATES->exec(QCursor::pos());
@@ -138,7 +138,7 @@ QString frmTEMPL_WIZARD::keyOf(const QTreeWidgetItem* item) const {
 }
 
 bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
-  if (imageEditEvent(watched, event)) return true;
+  if (image_edit_event(watched, event)) return true;
   if (TreeView1 != nullptr && watched == TreeView1->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
@@ -155,32 +155,32 @@ bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
       if (menuChoice_ != nullptr) {
         QAction* chosen = menuChoice_;
         menuChoice_ = nullptr;
-        runMenuAction(chosen);
+        run_menu_action(chosen);
       }
     }
   } else if (watched == TreeView1 && event->type() == QEvent::KeyRelease) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (!e->isAutoRepeat()) {
       const QString key = keyOf(TreeView1->currentItem());
-      const TreeKey k = treeKey(e);
+      const TreeKey k = tree_key(e);
       handle([this, key, k] { wizard_->TreeView1_KeyUp(key, k); });
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void frmTEMPL_WIZARD::refreshTree() {
+void frmTEMPL_WIZARD::refresh_tree() {
   const QSignalBlocker blocker(TreeView1);
   fill_tree_widget(TreeView1, wizard_->tree(), items_);
 }
 
-void frmTEMPL_WIZARD::refreshTreeState() {
-  if (QTreeWidgetItem* item = items_.value(wizard_->selectedNode(), nullptr)) {
+void frmTEMPL_WIZARD::refresh_tree_state() {
+  if (QTreeWidgetItem* item = items_.value(wizard_->selected_node(), nullptr)) {
     const QSignalBlocker blocker(TreeView1);
     TreeView1->setCurrentItem(item);
     TreeView1->scrollToItem(item);
   }
-  TreeView1->setEnabled(wizard_->treeEnabled());
+  TreeView1->setEnabled(wizard_->tree_enabled());
   txtLISTINFO->setText(wizard_->listInfo());
   const TreeMenu& m = wizard_->menu();
   mnuCOPY->setEnabled(m.copy);
@@ -195,7 +195,7 @@ void frmTEMPL_WIZARD::refreshTreeState() {
   if (m.undoVisible) mnuUNDO->setText(m.undoCaption);
 }
 
-void frmTEMPL_WIZARD::refreshPreview() {
+void frmTEMPL_WIZARD::refresh_preview() {
   const TemplatePreview& p = wizard_->preview();
   show_picture(pictPREVIEWT, p.picture, p.rect);
   txtTEMPLPROPERTIES->setText(p.properties);

@@ -37,7 +37,7 @@ QString WindowWizardServices::ask_open_file(const QString& title, const QString&
   return ask_existing_file(dialog_parent(), title, filter, startPath);
 }
 
-void WindowWizardServices::shell_open(const QString& file) { platform::openWithDesktop(file); }
+void WindowWizardServices::shell_open(const QString& file) { platform::open_with_desktop(file); }
 
 void WindowWizardServices::set_clipboard(const QString& text) {
   if (QClipboard* c = QGuiApplication::clipboard()) {

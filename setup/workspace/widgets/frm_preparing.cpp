@@ -29,7 +29,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
 // The picture whatever its extension says; a null pixmap when the file is
 // missing or unreadable.
 QPixmap readPicture(const QString& path) {
-  const QString existing = platform::resolveCase(path);
+  const QString existing = platform::resolve_case(path);
   if (existing.isEmpty() || !platform::isFile(existing)) return QPixmap();
   QImageReader reader(existing);
   reader.setDecideFormatFromContent(true);

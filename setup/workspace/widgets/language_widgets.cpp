@@ -39,7 +39,7 @@ class ObjectControl : public LanguageControl {
     if (auto* a = qobject_cast<QAction*>(object_)) return a->text();
     return QString();
   }
-  void setCaption(const QString& text) override {
+  void set_caption(const QString& text) override {
     if (auto* label = qobject_cast<QLabel*>(object_))
       label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(object_))
@@ -65,7 +65,7 @@ class ObjectControl : public LanguageControl {
   }
 
   QString tag() const override { return object_->property(kTagProperty).toString(); }
-  void setTag(const QString& text) override { object_->setProperty(kTagProperty, text); }
+  void set_tag(const QString& text) override { object_->setProperty(kTagProperty, text); }
 
  private:
   QObject* object_;
@@ -106,8 +106,8 @@ WidgetLanguageWindow::~WidgetLanguageWindow() = default;
 QString WidgetLanguageWindow::name() const { return window_->objectName(); }
 QString WidgetLanguageWindow::caption() const { return window_->windowTitle(); }
 QString WidgetLanguageWindow::tag() const { return window_->property(kTagProperty).toString(); }
-void WidgetLanguageWindow::setCaption(const QString& text) { window_->setWindowTitle(text); }
-void WidgetLanguageWindow::setTag(const QString& text) { window_->setProperty(kTagProperty, text); }
+void WidgetLanguageWindow::set_caption(const QString& text) { window_->setWindowTitle(text); }
+void WidgetLanguageWindow::set_tag(const QString& text) { window_->setProperty(kTagProperty, text); }
 
 std::vector<LanguageControl*> WidgetLanguageWindow::controls() {
   std::vector<LanguageControl*> out;

@@ -33,8 +33,8 @@ class WidgetLanguageWindow : public LanguageWindow {
   QString name() const override;
   QString caption() const override;
   QString tag() const override;
-  void setCaption(const QString& text) override;
-  void setTag(const QString& text) override;
+  void set_caption(const QString& text) override;
+  void set_tag(const QString& text) override;
   std::vector<LanguageControl*> controls() override;
 
  private:

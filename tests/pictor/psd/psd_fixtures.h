@@ -20,11 +20,11 @@ struct Loaded {
 inline Loaded load(const Bytes& bytes) {
   Loaded out;
   out.doc = std::make_unique<Psd::Document>();
-  out.rc = out.doc->loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  out.rc = out.doc->load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
   return out;
 }
 
-inline Loaded load(const psdwriter::Document& layout) { return load(psdwriter::writePsd(layout)); }
+inline Loaded load(const psdwriter::Document& layout) { return load(psdwriter::write_psd(layout)); }
 
 inline void put32(Bytes& b, std::size_t at, std::uint32_t v) {
   b[at] = static_cast<std::uint8_t>(v >> 24);
@@ -54,7 +54,7 @@ inline psdwriter::Layer named(const std::string& name, bool luni = true) {
 }
 
 // The names of a document's layers, bottom first.
-inline std::vector<std::string> layerNames(const Psd::Document& doc) {
+inline std::vector<std::string> layer_names(const Psd::Document& doc) {
   std::vector<std::string> out;
   for (const auto& l : doc.layers) out.push_back(l->name);
   return out;

@@ -6,14 +6,14 @@
 
 namespace psdtest {
 
-inline Bytes richTemplate() {
+inline Bytes rich_template() {
   using psdwriter::Channel;
   psdwriter::Document layout = canvas(6, 4);
-  layout.resources = {{1005, "res", Bytes(5, 1)}, psdwriter::animationResource({{1, 10}, {2, 20}})};
-  psdwriter::Layer raw = psdwriter::solidLayer("raw", 0, 0, 3, 2, 1, 2, 3, 200);
+  layout.resources = {{1005, "res", Bytes(5, 1)}, psdwriter::animation_resource({{1, 10}, {2, 20}})};
+  psdwriter::Layer raw = psdwriter::solid_layer("raw", 0, 0, 3, 2, 1, 2, 3, 200);
   for (auto& ch : raw.channels) ch.compression = 0;
-  psdwriter::Layer packed = psdwriter::solidLayer("packed", 1, 1, 4, 2, 9, 8, 7);
-  psdwriter::Layer zip = psdwriter::solidLayer("zip", 2, 0, 3, 3, 4, 5, 6);
+  psdwriter::Layer packed = psdwriter::solid_layer("packed", 1, 1, 4, 2, 9, 8, 7);
+  psdwriter::Layer zip = psdwriter::solid_layer("zip", 2, 0, 3, 3, 4, 5, 6);
   for (std::size_t i = 0; i < zip.channels.size(); ++i) zip.channels[i].compression = i % 2 ? 2 : 3;
   psdwriter::ByteWriter mask;
   for (std::int32_t v : {0, 0, 2, 2}) mask.i32(v);
@@ -29,7 +29,7 @@ inline Bytes richTemplate() {
   moved.dx = 3;
   moved.enabled = false;
   moved.opacityPercent = 40;
-  packed.blocks.push_back(psdwriter::frameStateBlock({psdwriter::LayerState{}, moved}));
+  packed.blocks.push_back(psdwriter::frame_state_block({psdwriter::LayerState{}, moved}));
   psdwriter::TypeLayer type;
   type.text = u"Hi {name}";
   type.box = std::vector<double>{0, 0, 40, 10};
@@ -37,12 +37,12 @@ inline Bytes richTemplate() {
   run.fill = std::vector<double>{1, 0.5, 0.25, 0};
   type.runs = {run, psdwriter::StyleRun{}};
   type.runLengths = {3, 6};
-  psdwriter::Layer text = psdwriter::solidLayer("text", 0, 0, 2, 1, 0, 0, 0);
-  text.blocks.push_back(psdwriter::typeLayerBlock(type));
-  layout.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::groupFolder("G"), text};
-  layout.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({named("deep")}, 1, 8)});
+  psdwriter::Layer text = psdwriter::solid_layer("text", 0, 0, 2, 1, 0, 0, 0);
+  text.blocks.push_back(psdwriter::type_layer_block(type));
+  layout.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::group_folder("G"), text};
+  layout.globalBlocks.push_back({"Lr16", psdwriter::write_layer_list({named("deep")}, 1, 8)});
   layout.globalBlocks.push_back({"Patt", Bytes(3, 0)});
-  return psdwriter::writePsd(layout);
+  return psdwriter::write_psd(layout);
 }
 
 }  // namespace psdtest

@@ -9,7 +9,7 @@ using psdwriter::LayerState;
 
 namespace {
 
-std::vector<std::pair<int, int>> framesOf(const Psd::Document& doc) {
+std::vector<std::pair<int, int>> frames_of(const Psd::Document& doc) {
   std::vector<std::pair<int, int>> out;
   for (const auto& f : doc.frames) out.push_back({f.id, f.delay});
   return out;
@@ -17,15 +17,15 @@ std::vector<std::pair<int, int>> framesOf(const Psd::Document& doc) {
 
 psdwriter::Document animated(const std::vector<FrameEntry>& frames, std::vector<psdwriter::Layer> layers) {
   psdwriter::Document layout = canvas();
-  layout.resources = {{1005, "", Bytes(4, 0)}, psdwriter::animationResource(frames)};
+  layout.resources = {{1005, "", Bytes(4, 0)}, psdwriter::animation_resource(frames)};
   layout.layers = std::move(layers);
   return layout;
 }
 
-psdwriter::Layer statefulLayer(const std::vector<LayerState>& states) {
-  psdwriter::Layer l = psdwriter::solidLayer("L", 100, 50, 2, 2, 1, 2, 3);
+psdwriter::Layer stateful_layer(const std::vector<LayerState>& states) {
+  psdwriter::Layer l = psdwriter::solid_layer("L", 100, 50, 2, 2, 1, 2, 3);
   l.opacity = 200;
-  l.blocks.push_back(psdwriter::frameStateBlock(states));
+  l.blocks.push_back(psdwriter::frame_state_block(states));
   return l;
 }
 
@@ -37,7 +37,7 @@ struct State {
   }
 };
 
-std::vector<State> statesOf(const Psd::Layer& l) {
+std::vector<State> states_of(const Psd::Layer& l) {
   std::vector<State> out;
   for (const auto& s : l.frameStates) out.push_back({s.frameId, s.x, s.y, s.opacity, s.visible});
   return out;
@@ -48,29 +48,29 @@ std::vector<State> statesOf(const Psd::Layer& l) {
 TEST(PsdAnimation, FramesFromTheAnimationResource) {
   const Loaded l = load(animated({{11, 10}, {12, 50}, {13, std::nullopt}}, {}));
   ASSERT_EQ(l.rc, 0);
-  EXPECT_EQ(framesOf(*l.doc), (std::vector<std::pair<int, int>>{{11, 100}, {12, 500}, {13, 0}}));
+  EXPECT_EQ(frames_of(*l.doc), (std::vector<std::pair<int, int>>{{11, 100}, {12, 500}, {13, 0}}));
 }
 
 TEST(PsdAnimation, OnlyMarkedResourcesCarryFrames) {
   const Bytes desc = psdwriter::descriptor(
-      "null", {{"FrIn", psdwriter::descList({psdwriter::descObject("null", {{"FrID", psdwriter::descLong(1)}})})}});
+      "null", {{"FrIn", psdwriter::desc_list({psdwriter::desc_object("null", {{"FrID", psdwriter::desc_long(1)}})})}});
   struct Case {
     psdwriter::Resource resource;
     std::size_t frames;
   };
   const Case cases[] = {
-      {{4000, "", psdwriter::animationResourceData(desc)}, 1},
-      {{4003, "", psdwriter::animationResourceData(desc)}, 1},
-      {{4004, "", psdwriter::animationResourceData(desc)}, 0},
-      {{4000, "", psdwriter::animationResourceData(desc, "AnXs")}, 0},
+      {{4000, "", psdwriter::animation_resource_data(desc)}, 1},
+      {{4003, "", psdwriter::animation_resource_data(desc)}, 1},
+      {{4004, "", psdwriter::animation_resource_data(desc)}, 0},
+      {{4000, "", psdwriter::animation_resource_data(desc, "AnXs")}, 0},
       {{4000, "", Bytes{'m', 'a', 'n', 'i'}}, 0},
       // no "FrIn", an element without "FrID", a damaged descriptor
-      {{4000, "", psdwriter::animationResourceData(psdwriter::descriptor("null", {}))}, 0},
-      {{4000, "", psdwriter::animationResourceData(psdwriter::descriptor(
-                      "null", {{"FrIn", psdwriter::descList({psdwriter::descObject("null", {{"FrDl", psdwriter::descLong(5)}}),
-                                                             psdwriter::descObject("null", {{"FrID", psdwriter::descLong(2)}})})}}))},
+      {{4000, "", psdwriter::animation_resource_data(psdwriter::descriptor("null", {}))}, 0},
+      {{4000, "", psdwriter::animation_resource_data(psdwriter::descriptor(
+                      "null", {{"FrIn", psdwriter::desc_list({psdwriter::desc_object("null", {{"FrDl", psdwriter::desc_long(5)}}),
+                                                             psdwriter::desc_object("null", {{"FrID", psdwriter::desc_long(2)}})})}}))},
        1},
-      {{4000, "", psdwriter::animationResourceData(Bytes(desc.begin(), desc.end() - 3))}, 0},
+      {{4000, "", psdwriter::animation_resource_data(Bytes(desc.begin(), desc.end() - 3))}, 0},
   };
   for (const Case& c : cases) {
     psdwriter::Document layout = canvas();
@@ -83,9 +83,9 @@ TEST(PsdAnimation, OnlyMarkedResourcesCarryFrames) {
 
 TEST(PsdAnimation, FramesOfSeveralResourcesFollowEachOther) {
   psdwriter::Document layout = canvas();
-  layout.resources = {psdwriter::animationResource({{1, 1}}, 4000), psdwriter::animationResource({{2, 2}, {3, 3}}, 4002)};
+  layout.resources = {psdwriter::animation_resource({{1, 1}}, 4000), psdwriter::animation_resource({{2, 2}, {3, 3}}, 4002)};
   const Loaded l = load(layout);
-  EXPECT_EQ(framesOf(*l.doc), (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}}));
+  EXPECT_EQ(frames_of(*l.doc), (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}}));
 }
 
 TEST(PsdFrameStates, ValuesCarryOverFromFrameToFrame) {
@@ -97,9 +97,9 @@ TEST(PsdFrameStates, ValuesCarryOverFromFrameToFrame) {
   second.dx = 10;
   LayerState third;
   third.frames = {13};
-  const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {statefulLayer({first, second, third})}));
+  const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {stateful_layer({first, second, third})}));
   ASSERT_EQ(l.rc, 0);
-  EXPECT_EQ(statesOf(*l.doc->layers[0]), (std::vector<State>{{11, 100, 50, 200, true},
+  EXPECT_EQ(states_of(*l.doc->layers[0]), (std::vector<State>{{11, 100, 50, 200, true},
                                                               {12, 110, 50, 200, false},
                                                               {13, 110, 50, 200, false}}));
 }
@@ -108,9 +108,9 @@ TEST(PsdFrameStates, AStateServesEveryFrameItNames) {
   LayerState shared;
   shared.frames = {11, 12, 13};
   shared.dy = -20;
-  const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {statefulLayer({shared})}));
+  const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {stateful_layer({shared})}));
   ASSERT_EQ(l.rc, 0);
-  EXPECT_EQ(statesOf(*l.doc->layers[0]),
+  EXPECT_EQ(states_of(*l.doc->layers[0]),
             (std::vector<State>{{11, 100, 30, 200, true}, {12, 100, 30, 200, true}, {13, 100, 30, 200, true}}));
 }
 
@@ -136,9 +136,9 @@ TEST(PsdFrameStates, MatchingAndValues) {
       {{never}, {}},
   };
   for (const Case& c : cases) {
-    const Loaded l = load(animated({{1, 5}, {2, 5}}, {statefulLayer(c.states)}));
+    const Loaded l = load(animated({{1, 5}, {2, 5}}, {stateful_layer(c.states)}));
     ASSERT_EQ(l.rc, 0);
-    EXPECT_EQ(statesOf(*l.doc->layers[0]), c.expected);
+    EXPECT_EQ(states_of(*l.doc->layers[0]), c.expected);
   }
 }
 
@@ -146,7 +146,7 @@ TEST(PsdFrameStates, OpacityPercentages) {
   for (auto [percent, expected] : std::vector<std::pair<double, int>>{{100, 255}, {50, 127}, {0, 0}, {33.3, 85}}) {
     LayerState s;
     s.opacityPercent = percent;
-    const Loaded l = load(animated({{1, 1}}, {statefulLayer({s})}));
+    const Loaded l = load(animated({{1, 1}}, {stateful_layer({s})}));
     ASSERT_EQ(l.doc->layers[0]->frameStates.size(), 1u);
     EXPECT_EQ(l.doc->layers[0]->frameStates[0].opacity, expected) << percent;
   }
@@ -157,13 +157,13 @@ TEST(PsdFrameStates, NoStatesWithoutFramesOrItems) {
   s.dx = 5;
   // a still image
   psdwriter::Document still = canvas();
-  still.layers = {statefulLayer({s})};
+  still.layers = {stateful_layer({s})};
   EXPECT_TRUE(load(still).doc->layers[0]->frameStates.empty());
   // an "shmd" block with no items, or only other items
-  psdwriter::Layer empty = psdwriter::solidLayer("E", 0, 0, 1, 1, 0, 0, 0);
+  psdwriter::Layer empty = psdwriter::solid_layer("E", 0, 0, 1, 1, 0, 0, 0);
   empty.blocks.push_back({"shmd", Bytes{0, 0, 0, 0}});
-  psdwriter::Layer decoys = psdwriter::solidLayer("D", 0, 0, 1, 1, 0, 0, 0);
-  psdwriter::InfoBlock onlyDecoy = psdwriter::frameStateBlock({s}, {"cust", "tmln"});
+  psdwriter::Layer decoys = psdwriter::solid_layer("D", 0, 0, 1, 1, 0, 0, 0);
+  psdwriter::InfoBlock onlyDecoy = psdwriter::frame_state_block({s}, {"cust", "tmln"});
   onlyDecoy.data[3] = 2;  // the count stops before "mlst"
   decoys.blocks.push_back(onlyDecoy);
   const Loaded l = load(animated({{1, 1}}, {empty, decoys}));

@@ -11,7 +11,7 @@ using psdwriter::Layer;
 
 namespace {
 
-Layer layerWith(int width, int height, std::vector<Channel> channels) {
+Layer layer_with(int width, int height, std::vector<Channel> channels) {
   Layer l = named("L");
   l.right = width;
   l.bottom = height;
@@ -39,7 +39,7 @@ Channel stored(std::int16_t id, std::uint16_t compression, Bytes bytes) {
   return c;
 }
 
-Bytes rowCounts(std::vector<std::uint16_t> counts, Bytes data) {
+Bytes row_counts(std::vector<std::uint16_t> counts, Bytes data) {
   psdwriter::ByteWriter w;
   for (auto c : counts) w.u16(c);
   w.bytes(data);
@@ -49,14 +49,14 @@ Bytes rowCounts(std::vector<std::uint16_t> counts, Bytes data) {
 }  // namespace
 
 TEST(PsdChannels, RawSizes) {
-  const auto ch = decode(layerWith(3, 2, {stored(0, 0, Bytes{1, 2, 3, 4, 5, 6})}));
+  const auto ch = decode(layer_with(3, 2, {stored(0, 0, Bytes{1, 2, 3, 4, 5, 6})}));
   ASSERT_EQ(ch.size(), 1u);
   EXPECT_EQ(ch[0].size, 6);
   EXPECT_EQ(ch[0].data, (Bytes{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(ch[0].length, 8);
 
   // depth 1: a 10-pixel row takes 2 bytes
-  const auto bits = decode(layerWith(10, 1, {stored(0, 0, Bytes{0xFF, 0xC0})}), 1, 0);
+  const auto bits = decode(layer_with(10, 1, {stored(0, 0, Bytes{0xFF, 0xC0})}), 1, 0);
   ASSERT_EQ(bits.size(), 1u);
   EXPECT_EQ(bits[0].size, 2);
 }
@@ -78,7 +78,7 @@ TEST(PsdChannels, PackBitsRows) {
     // the second row starts at its own offset whatever the first gave
     Bytes data = c.row;
     data.insert(data.end(), {0x02, 7, 8, 9});
-    const auto ch = decode(layerWith(3, 2, {stored(0, 1, rowCounts({static_cast<std::uint16_t>(c.row.size()), 4}, data))}));
+    const auto ch = decode(layer_with(3, 2, {stored(0, 1, row_counts({static_cast<std::uint16_t>(c.row.size()), 4}, data))}));
     ASSERT_EQ(ch.size(), 1u);
     Bytes expected = c.expected;
     expected.insert(expected.end(), {7, 8, 9});
@@ -91,13 +91,13 @@ TEST(PsdChannels, ZipWithPrediction) {
   c8.id = 0;
   c8.compression = 3;
   c8.samples = {1, 2, 3, 4};  // stored as 01 01 01 01
-  EXPECT_EQ(decode(layerWith(4, 1, {c8}))[0].data, (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(decode(layer_with(4, 1, {c8}))[0].data, (Bytes{1, 2, 3, 4}));
 
   Channel c16;
   c16.id = 0;
   c16.compression = 3;
   c16.samples = {0x00, 0xFF, 0x01, 0x00};  // stored as 0x00FF, 0x0001
-  EXPECT_EQ(decode(layerWith(2, 1, {c16}), 16)[0].data, (Bytes{0x00, 0xFF, 0x01, 0x00}));
+  EXPECT_EQ(decode(layer_with(2, 1, {c16}), 16)[0].data, (Bytes{0x00, 0xFF, 0x01, 0x00}));
 }
 
 TEST(PsdChannels, EveryCompressionRoundTrips) {
@@ -114,7 +114,7 @@ TEST(PsdChannels, EveryCompressionRoundTrips) {
         a.samples.push_back(static_cast<std::uint8_t>(i % 7 < 3 ? 5 : gen()));
         b.samples.push_back(static_cast<std::uint8_t>(i / 40));
       }
-      const auto ch = decode(layerWith(w, h, {a, b}), depth);
+      const auto ch = decode(layer_with(w, h, {a, b}), depth);
       ASSERT_EQ(ch.size(), 2u) << depth << " " << compression;
       EXPECT_EQ(ch[0].data, a.samples) << depth << " " << compression;
       EXPECT_EQ(ch[1].data, b.samples) << depth << " " << compression;
@@ -131,7 +131,7 @@ TEST(PsdChannels, StoredLengthDecidesWhereTheNextChannelStarts) {
   next.id = 1;
   next.samples = Bytes(16, 9);
   psdwriter::Document layout = canvas();
-  layout.layers = {layerWith(4, 4, {zip, next})};
+  layout.layers = {layer_with(4, 4, {zip, next})};
   const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   const auto& ch = l.doc->layers[0]->channels;
@@ -141,14 +141,14 @@ TEST(PsdChannels, StoredLengthDecidesWhereTheNextChannelStarts) {
 
 TEST(PsdChannels, DamagedZipKeepsWhatCameOut) {
   Bytes garbage(10, 0x55);
-  const auto ch = decode(layerWith(2, 2, {stored(0, 2, garbage), stored(1, 0, Bytes{1, 2, 3, 4})}));
+  const auto ch = decode(layer_with(2, 2, {stored(0, 2, garbage), stored(1, 0, Bytes{1, 2, 3, 4})}));
   ASSERT_EQ(ch.size(), 2u);
   EXPECT_EQ(ch[0].size, 4);
   EXPECT_EQ(ch[1].data, (Bytes{1, 2, 3, 4}));
 }
 
 TEST(PsdChannels, EmptyLayerDecodesNothing) {
-  const auto ch = decode(layerWith(0, 3, {stored(0, 1, rowCounts({0, 0, 0}, {})), stored(1, 0, {})}));
+  const auto ch = decode(layer_with(0, 3, {stored(0, 1, row_counts({0, 0, 0}, {})), stored(1, 0, {})}));
   ASSERT_EQ(ch.size(), 2u);
   EXPECT_EQ(ch[0].size, 0);
   EXPECT_TRUE(ch[1].data.empty());
@@ -156,12 +156,12 @@ TEST(PsdChannels, EmptyLayerDecodesNothing) {
 
 TEST(PsdChannels, UnknownCompression) {
   int rc = 0;
-  decode(layerWith(1, 1, {stored(0, 4, {0})}), 8, 3, &rc);
+  decode(layer_with(1, 1, {stored(0, 4, {0})}), 8, 3, &rc);
   EXPECT_EQ(rc, Psd::kUnsupportedCompression);
 }
 
 TEST(PsdChannels, MaskChannelHasTheMasksSize) {
-  Layer l = layerWith(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4})});
+  Layer l = layer_with(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4})});
   psdwriter::ByteWriter mask;
   for (std::int32_t v : {1, 1, 3, 4}) mask.i32(v);  // 3 wide, 2 high
   mask.zeros(4);
@@ -191,12 +191,12 @@ TEST(PsdChannels, RealUserMaskHasItsRectanglesSize) {
     form.realRect = psdwriter::MaskRect{0, 2, 2, 4};  // 2 by 2
     form.realFlags = c.realFlags;
     form.parameters = c.parameters;
-    Layer l = layerWith(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}),
+    Layer l = layer_with(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}),
                                stored(-3, 0, Bytes{3, 2, 1, 0})});
     l.maskData = psdwriter::maskData(form);
     ASSERT_EQ(l.maskData.size(), c.length);
     psdwriter::Document layout = canvas();
-    layout.layers = {l, psdwriter::solidLayer("next", 1, 1, 2, 1, 9, 9, 9)};
+    layout.layers = {l, psdwriter::solid_layer("next", 1, 1, 2, 1, 9, 9, 9)};
     const Loaded r = load(layout);
     ASSERT_EQ(r.rc, 0) << c.length;
     const auto& ch = r.doc->layers[0]->channels;
@@ -212,11 +212,11 @@ TEST(PsdChannels, EmptyMaskRectangleHasNoSamples) {
   // Fill layers: a 20-byte mask of rectangle 0 0 0 0 whose channel holds
   // only its compression field, whatever the layer's own size.
   for (const std::uint16_t compression : {0, 1, 2, 3}) {
-    Layer l = psdwriter::solidLayer("fill", 0, 0, 3, 2, 5, 6, 7);
+    Layer l = psdwriter::solid_layer("fill", 0, 0, 3, 2, 5, 6, 7);
     l.channels.push_back(stored(-2, compression, {}));
     l.maskData = Bytes(20, 0);
     psdwriter::Document layout = canvas();
-    layout.layers = {l, psdwriter::solidLayer("next", 1, 1, 2, 1, 9, 9, 9)};
+    layout.layers = {l, psdwriter::solid_layer("next", 1, 1, 2, 1, 9, 9, 9)};
     const Loaded r = load(layout);
     ASSERT_EQ(r.rc, 0) << compression;
     const auto& mask = r.doc->layers[0]->channels.back();
@@ -237,13 +237,13 @@ TEST(PsdChannels, DataThatCannotHoldTheChannel) {
   const Case cases[] = {
       {stored(0, 0, Bytes{1, 2, 3}), 2, 2},                      // raw, too short
       {stored(0, 1, Bytes{0, 1}), 2, 2},                          // row counts cut short
-      {stored(0, 1, rowCounts({2, 2}, {0xFE})), 2, 2},            // rows run past the data
-      {stored(0, 1, rowCounts({2}, {0x81, 1})), 30000, 1},        // too large for its data
+      {stored(0, 1, row_counts({2, 2}, {0xFE})), 2, 2},            // rows run past the data
+      {stored(0, 1, row_counts({2}, {0x81, 1})), 30000, 1},        // too large for its data
       {stored(0, 2, Bytes(4, 0)), 30000, 30000},                  // ZIP too large for its data
   };
   for (const Case& c : cases) {
     int rc = 0;
-    decode(layerWith(c.width, c.height, {c.channel}), 8, 3, &rc);
+    decode(layer_with(c.width, c.height, {c.channel}), 8, 3, &rc);
     EXPECT_EQ(rc, Psd::kDamagedLayerRecord) << c.width;
   }
 }
@@ -258,7 +258,7 @@ TEST(PsdChannels, ThreadsDecodeAsOneThreadDoes) {
       psdwriter::Document layout = canvas(400, 300);
       layout.depth = static_cast<std::uint16_t>(depth);
       for (int i = 0; i < 10; ++i) {
-        Layer l = layerWith(200 + i * 7, 150, {});
+        Layer l = layer_with(200 + i * 7, 150, {});
         for (std::int16_t id = -1; id < 3; ++id) {
           Channel c;
           c.id = id;
@@ -273,18 +273,18 @@ TEST(PsdChannels, ThreadsDecodeAsOneThreadDoes) {
       }
       if (damaged) {
         // row counts that promise more bytes than the channel holds
-        layout.layers[4].channels[2] = stored(1, 1, rowCounts(std::vector<std::uint16_t>(150, 100), {}));
+        layout.layers[4].channels[2] = stored(1, 1, row_counts(std::vector<std::uint16_t>(150, 100), {}));
       }
-      const Bytes bytes = psdwriter::writePsd(layout);
-      auto loadWith = [&](int threads) {
+      const Bytes bytes = psdwriter::write_psd(layout);
+      auto load_with = [&](int threads) {
         Loaded out;
         out.doc = std::make_unique<Psd::Document>();
         out.doc->decodeThreads = threads;
-        out.rc = out.doc->loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        out.rc = out.doc->load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
         return out;
       };
-      const Loaded one = loadWith(1);
-      const Loaded many = loadWith(8);
+      const Loaded one = load_with(1);
+      const Loaded many = load_with(8);
       const std::string what = std::to_string(depth) + (damaged ? " damaged" : "");
       EXPECT_EQ(one.rc, damaged ? Psd::kDamagedLayerRecord : Psd::kLoaded) << what;
       ASSERT_EQ(many.rc, one.rc) << what;
@@ -314,16 +314,16 @@ TEST(PsdChannels, ChannelsLeftOutAreCheckedButNotDecoded) {
   // Only the transparency decoded; a damaged colour channel still fails
   // the load with the code a full decode gives.
   for (const bool damaged : {false, true}) {
-    Layer l = psdwriter::solidLayer("L", 0, 0, 3, 2, 5, 6, 7, 200);
+    Layer l = psdwriter::solid_layer("L", 0, 0, 3, 2, 5, 6, 7, 200);
     if (damaged) l.channels[2] = stored(1, 0, Bytes{1, 2});
     psdwriter::Document layout = canvas();
     layout.layers = {l};
-    const Bytes bytes = psdwriter::writePsd(layout);
+    const Bytes bytes = psdwriter::write_psd(layout);
     Psd::Document all;
     Psd::Document some;
     some.decodesChannel = [](std::int16_t id) { return id == -1; };
-    const int rcAll = all.loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    const int rcSome = some.loadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    const int rcAll = all.load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    const int rcSome = some.load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(rcAll, damaged ? Psd::kDamagedLayerRecord : Psd::kLoaded);
     EXPECT_EQ(rcSome, rcAll) << damaged;
     if (damaged) continue;

@@ -15,7 +15,7 @@ namespace {
 
 const std::set<int> kCodes = {0, 1000, 1001, 1002, 1003, 1004};
 
-void expectCode(const Bytes& bytes, const std::string& what) {
+void expect_code(const Bytes& bytes, const std::string& what) {
   try {
     const Loaded l = load(bytes);
     EXPECT_TRUE(kCodes.count(l.rc)) << what << ": " << l.rc;
@@ -27,32 +27,32 @@ void expectCode(const Bytes& bytes, const std::string& what) {
 }  // namespace
 
 TEST(PsdDamaged, RichTemplateLoads) {
-  const Loaded l = load(richTemplate());
+  const Loaded l = load(rich_template());
   ASSERT_EQ(l.rc, 0);
   EXPECT_FALSE(l.doc->layers.empty());
   EXPECT_FALSE(l.doc->groups.empty());
 }
 
 TEST(PsdDamaged, EveryTruncation) {
-  const Bytes full = richTemplate();
+  const Bytes full = rich_template();
   for (std::size_t n = 0; n < full.size(); ++n) {
-    expectCode(Bytes(full.begin(), full.begin() + static_cast<long>(n)), "cut at " + std::to_string(n));
+    expect_code(Bytes(full.begin(), full.begin() + static_cast<long>(n)), "cut at " + std::to_string(n));
   }
 }
 
 TEST(PsdDamaged, CorruptedBytesAndFields) {
-  const Bytes full = richTemplate();
+  const Bytes full = rich_template();
   for (std::size_t at = 0; at < full.size(); ++at) {
     for (std::uint8_t v : {0x00, 0xFF, 0x80, 0x7F}) {
       Bytes b = full;
       b[at] = v;
-      expectCode(b, "byte " + std::to_string(at));
+      expect_code(b, "byte " + std::to_string(at));
     }
     if (at + 4 > full.size()) continue;
     for (std::uint32_t v : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u, 0x00010000u}) {
       Bytes b = full;
       put32(b, at, v);
-      expectCode(b, "field " + std::to_string(at));
+      expect_code(b, "field " + std::to_string(at));
     }
   }
 }

@@ -16,7 +16,7 @@ using psdwriter::DescValue;
 namespace w = psdwriter;
 using namespace std::string_literals;
 
-std::unique_ptr<Psd::DescObject> readObject(const Bytes& bytes, std::int32_t* end = nullptr,
+std::unique_ptr<Psd::DescObject> read_object(const Bytes& bytes, std::int32_t* end = nullptr,
                                             std::int32_t start = 0) {
   Psd::Reader r(bytes);
   r.seek(start);
@@ -40,25 +40,25 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // One item of every type, nested objects and lists included.
-Bytes everyType() {
+Bytes every_type() {
   return w::descriptor("null", {
-                                   {"Objt", w::descObject("Clss", {{"Inner", w::descLong(5)}})},
-                                   {"List", w::descList({w::descLong(1), w::descDoub(2.5), w::descList({})})},
-                                   {"Unit", w::descUnit("#Prc", 50.0)},
-                                   {"Txt ", w::descText(u"Hi")},
-                                   {"Doub", w::descDoub(-1.25)},
-                                   {"Long", w::descLong(-3)},
-                                   {"Bool", w::descBool(true)},
-                                   {"Enum", w::descEnum("Ornt", "Hrzn")},
-                                   {"EngineData", w::descData("\n\n<<\n\t/A 1\n\t/S (\xFE\xFF\0x)\n>>"s)},
-                                   {DescKey::withLength("Long"), w::descLong(7)},
+                                   {"Objt", w::desc_object("Clss", {{"Inner", w::desc_long(5)}})},
+                                   {"List", w::desc_list({w::desc_long(1), w::desc_doub(2.5), w::desc_list({})})},
+                                   {"Unit", w::desc_unit("#Prc", 50.0)},
+                                   {"Txt ", w::desc_text(u"Hi")},
+                                   {"Doub", w::desc_doub(-1.25)},
+                                   {"Long", w::desc_long(-3)},
+                                   {"Bool", w::desc_bool(true)},
+                                   {"Enum", w::desc_enum("Ornt", "Hrzn")},
+                                   {"EngineData", w::desc_data("\n\n<<\n\t/A 1\n\t/S (\xFE\xFF\0x)\n>>"s)},
+                                   {DescKey::with_length("Long"), w::desc_long(7)},
                                });
 }
 
 TEST(Descriptor, ReadsEveryItemType) {
-  const Bytes bytes = everyType();
+  const Bytes bytes = every_type();
   std::int32_t end = 0;
-  const auto d = readObject(bytes, &end);
+  const auto d = read_object(bytes, &end);
   EXPECT_EQ(end, static_cast<std::int32_t>(bytes.size()));
   EXPECT_EQ(d->classId, "null");
   EXPECT_EQ(d->items.size(), 9u) << "the length-form \"Long\" replaces the short form";
@@ -66,7 +66,7 @@ TEST(Descriptor, ReadsEveryItemType) {
   const Psd::DescObject* inner = d->object("Objt");
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->classId, "Clss");
-  EXPECT_EQ(inner->longValue("Inner"), 5);
+  EXPECT_EQ(inner->long_value("Inner"), 5);
 
   const Psd::DescList* list = d->list("List");
   ASSERT_NE(list, nullptr);
@@ -81,28 +81,28 @@ TEST(Descriptor, ReadsEveryItemType) {
   ASSERT_NE(d->text("Txt"), nullptr);
   EXPECT_EQ(d->text("Txt")->text, std::string("\0H\0i", 4));
   EXPECT_EQ(d->doubleValue("Doub"), -1.25);
-  EXPECT_EQ(d->longValue("Long"), 7);
-  EXPECT_EQ(d->boolValue("Bool"), true);
+  EXPECT_EQ(d->long_value("Long"), 7);
+  EXPECT_EQ(d->bool_value("Bool"), true);
   ASSERT_NE(d->enumerated("Enum"), nullptr);
   EXPECT_EQ(d->enumerated("Enum")->type, "Ornt");
   EXPECT_EQ(d->enumerated("Enum")->value, "Hrzn");
 
   const Psd::DescData* data = d->data("EngineData");
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(Psd::engineRequired<std::int32_t>(data->engineData, "A"), 1);
-  EXPECT_EQ(Psd::engineRequired<std::string>(data->engineData, "S"), "x");
+  EXPECT_EQ(Psd::engine_required<std::int32_t>(data->engineData, "A"), 1);
+  EXPECT_EQ(Psd::engine_required<std::string>(data->engineData, "S"), "x");
 }
 
 TEST(Descriptor, TypedAccessTreatsOtherClassesAsAbsent) {
-  const auto d = readObject(w::descriptor(
+  const auto d = read_object(w::descriptor(
       "null",
-      {{"Long", w::descLong(1)}, {"Null", w::descRaw("alis")}, {"List", w::descList({w::descLong(2)})}}));
+      {{"Long", w::desc_long(1)}, {"Null", w::desc_raw("alis")}, {"List", w::desc_list({w::desc_long(2)})}}));
   EXPECT_EQ(d->find("Missing"), nullptr);
   EXPECT_EQ(d->items.count("Null"), 1u);
   EXPECT_EQ(d->find("Null"), nullptr);
   EXPECT_EQ(d->text("Long"), nullptr);
   EXPECT_EQ(d->doubleValue("Long"), std::nullopt);
-  EXPECT_EQ(d->longValue("List"), std::nullopt);
+  EXPECT_EQ(d->long_value("List"), std::nullopt);
   EXPECT_EQ(d->list("List")->get<Psd::DescObject>(0), nullptr);
   EXPECT_EQ(d->list("List")->get<Psd::DescLong>(1), nullptr);
 }
@@ -113,54 +113,54 @@ TEST(Descriptor, KeysAreTrimmedOfWhiteSpace) {
     std::string stored;
   } const cases[] = {
       {"Txt ", "Txt"},  {"\tTxt", "Txt"},
-      {"Tx\n\n", "Tx"}, {DescKey::withLength(" \t\n\v\f\rTxt\r\f\v\n\t "), "Txt"},
-      {"Tx t", "Tx t"}, {DescKey::withLength("\x01Txt\xA0"), "\x01Txt\xA0"},
+      {"Tx\n\n", "Tx"}, {DescKey::with_length(" \t\n\v\f\rTxt\r\f\v\n\t "), "Txt"},
+      {"Tx t", "Tx t"}, {DescKey::with_length("\x01Txt\xA0"), "\x01Txt\xA0"},
       {"    ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written.text);
-    const auto d = readObject(w::descriptor("null", {{c.written, w::descLong(1)}}));
+    const auto d = read_object(w::descriptor("null", {{c.written, w::desc_long(1)}}));
     ASSERT_EQ(d->items.size(), 1u);
     EXPECT_EQ(d->items.begin()->first, c.stored);
-    EXPECT_EQ(d->longValue(c.stored), 1);
+    EXPECT_EQ(d->long_value(c.stored), 1);
   }
 }
 
 TEST(Descriptor, RepeatedKeyHoldsTheLastItem) {
-  const auto d = readObject(w::descriptor("null", {{"Key ", w::descLong(1)}, {"Key", w::descText(u"x")}}));
+  const auto d = read_object(w::descriptor("null", {{"Key ", w::desc_long(1)}, {"Key", w::desc_text(u"x")}}));
   EXPECT_EQ(d->items.size(), 1u);
-  EXPECT_EQ(d->longValue("Key"), std::nullopt);
+  EXPECT_EQ(d->long_value("Key"), std::nullopt);
   ASSERT_NE(d->text("Key"), nullptr);
 }
 
 TEST(Descriptor, KeysInByteOrder) {
-  const auto d = readObject(w::descriptor("null", {{"b", w::descLong(0)},
-                                                   {"\xE9", w::descLong(0)},
-                                                   {"ab", w::descLong(0)},
-                                                   {"a", w::descLong(0)},
-                                                   {"B", w::descLong(0)}}));
+  const auto d = read_object(w::descriptor("null", {{"b", w::desc_long(0)},
+                                                   {"\xE9", w::desc_long(0)},
+                                                   {"ab", w::desc_long(0)},
+                                                   {"a", w::desc_long(0)},
+                                                   {"B", w::desc_long(0)}}));
   std::vector<std::string> keys;
   for (const auto& item : d->items) keys.push_back(item.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "ab", "b", "\xE9"}));
 }
 
 TEST(Descriptor, ListCountsOfZeroOrLessAreEmpty) {
-  const auto d = readObject(w::descriptor("null", {{"L0", w::descListWithCount(0, {})},
-                                                   {"Lm", w::descListWithCount(-1, {})},
-                                                   {"After", w::descLong(9)}}));
+  const auto d = read_object(w::descriptor("null", {{"L0", w::desc_list_with_count(0, {})},
+                                                   {"Lm", w::desc_list_with_count(-1, {})},
+                                                   {"After", w::desc_long(9)}}));
   EXPECT_EQ(d->list("L0")->size(), 0u);
   EXPECT_EQ(d->list("Lm")->size(), 0u);
-  EXPECT_EQ(d->longValue("After"), 9);
+  EXPECT_EQ(d->long_value("After"), 9);
 }
 
 TEST(Descriptor, UnknownTypeCodeIsAnEmptyEntryAndReadingGoesOnAfterIt) {
   for (const char* code : {"obj ", "type", "GlbC", "alis", "comp", "ObAr", "Xxxx"}) {
     SCOPED_TRACE(code);
-    const auto d = readObject(w::descriptor(
-        "null", {{"List", w::descList({w::descLong(1), w::descRaw(code),
-                                       w::descObject("c", {{"In", w::descList({w::descRaw(code)})}})})},
-                 {"U", w::descRaw(code)},
-                 {"Next", w::descLong(3)}}));
+    const auto d = read_object(w::descriptor(
+        "null", {{"List", w::desc_list({w::desc_long(1), w::desc_raw(code),
+                                       w::desc_object("c", {{"In", w::desc_list({w::desc_raw(code)})}})})},
+                 {"U", w::desc_raw(code)},
+                 {"Next", w::desc_long(3)}}));
     const Psd::DescList* list = d->list("List");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 3u);
@@ -172,7 +172,7 @@ TEST(Descriptor, UnknownTypeCodeIsAnEmptyEntryAndReadingGoesOnAfterIt) {
     EXPECT_EQ(nested->list("In")->items[0], nullptr);
     EXPECT_EQ(d->items.count("U"), 1u);
     EXPECT_EQ(d->items.at("U"), nullptr);
-    EXPECT_EQ(d->longValue("Next"), 3);
+    EXPECT_EQ(d->long_value("Next"), 3);
   }
 
   const Bytes item = cat({text("comp"), be32(0), be32(7)});
@@ -195,17 +195,17 @@ TEST(Descriptor, TextUnits) {
   };
   for (const Case& c : cases) {
     const auto d =
-        readObject(w::descriptor("null", {{"Txt ", w::descText(c.units)}, {"Next", w::descLong(4)}}));
+        read_object(w::descriptor("null", {{"Txt ", w::desc_text(c.units)}, {"Next", w::desc_long(4)}}));
     ASSERT_NE(d->text("Txt"), nullptr);
     EXPECT_EQ(d->text("Txt")->text, c.expected);
-    EXPECT_EQ(d->longValue("Next"), 4) << "the reading moves past every stored unit";
+    EXPECT_EQ(d->long_value("Next"), 4) << "the reading moves past every stored unit";
   }
 }
 
 TEST(Descriptor, BooleanByte) {
   for (const std::uint8_t b : {0x00, 0x01, 0x02, 0xFF}) {
-    const auto d = readObject(w::descriptor("null", {{"B", w::descBoolByte(b)}}));
-    EXPECT_EQ(d->boolValue("B"), b != 0) << int(b);
+    const auto d = read_object(w::descriptor("null", {{"B", w::desc_bool_byte(b)}}));
+    EXPECT_EQ(d->bool_value("B"), b != 0) << int(b);
   }
 }
 
@@ -213,61 +213,61 @@ TEST(Descriptor, EnteredAtNameOrAtClassId) {
   // As a type layer stores its text: a one-unit name, then the class id in
   // the four-character form.
   const Bytes bytes = w::descriptor(
-      "TxLr", {{"Txt ", w::descText(u"Hi")},
-               {"bounds", w::descObject("bounds", {{"Left", w::descUnit("#Pnt", 1.5)}})},
-               {"EngineData", w::descData(w::engineDataText({{"EngineDict", w::EngineValue::dict({})}}))}});
+      "TxLr", {{"Txt ", w::desc_text(u"Hi")},
+               {"bounds", w::desc_object("bounds", {{"Left", w::desc_unit("#Pnt", 1.5)}})},
+               {"EngineData", w::desc_data(w::engine_data_text({{"EngineDict", w::EngineValue::dict({})}}))}});
   std::int32_t endAtName = 0;
   std::int32_t endAtClass = 0;
-  const auto atName = readObject(bytes, &endAtName);
-  const auto atClass = readObject(bytes, &endAtClass, 6);
+  const auto atName = read_object(bytes, &endAtName);
+  const auto atClass = read_object(bytes, &endAtClass, 6);
   EXPECT_EQ(endAtName, endAtClass);
   for (const Psd::DescObject* d : {atName.get(), atClass.get()}) {
     EXPECT_EQ(d->classId, "TxLr");
     EXPECT_EQ(d->items.size(), 3u);
     EXPECT_EQ(d->object("bounds")->unit("Left")->value, 1.5);
     EXPECT_NO_THROW(
-        Psd::engineRequired<Psd::EngineDataDict>(d->data("EngineData")->engineData, "EngineDict"));
+        Psd::engine_required<Psd::EngineDataDict>(d->data("EngineData")->engineData, "EngineDict"));
   }
 
-  const auto longName = readObject(w::descriptor("null", {{"A", w::descLong(1)}}, u"Frames"));
+  const auto longName = read_object(w::descriptor("null", {{"A", w::desc_long(1)}}, u"Frames"));
   EXPECT_EQ(longName->classId, "null");
-  EXPECT_EQ(longName->longValue("A"), 1);
+  EXPECT_EQ(longName->long_value("A"), 1);
 }
 
 TEST(Descriptor, AnimationFrameList) {
   const auto frame = [](std::int32_t id, std::optional<std::int32_t> delay) {
-    std::vector<DescMember> items = {{"FrID", w::descLong(id)}};
-    if (delay) items.push_back({"FrDl", w::descLong(*delay)});
-    return w::descObject("null", items);
+    std::vector<DescMember> items = {{"FrID", w::desc_long(id)}};
+    if (delay) items.push_back({"FrDl", w::desc_long(*delay)});
+    return w::desc_object("null", items);
   };
-  const auto d = readObject(
-      w::descriptor("null", {{"AFSt", w::descLong(0)},
-                             {"FrIn", w::descList({frame(11, 10), frame(12, std::nullopt), frame(13, 50)})},
-                             {"FSts", w::descList({w::descObject(
-                                          "null", {{"FsID", w::descLong(1)}, {"AFrm", w::descLong(0)}})})}}));
+  const auto d = read_object(
+      w::descriptor("null", {{"AFSt", w::desc_long(0)},
+                             {"FrIn", w::desc_list({frame(11, 10), frame(12, std::nullopt), frame(13, 50)})},
+                             {"FSts", w::desc_list({w::desc_object(
+                                          "null", {{"FsID", w::desc_long(1)}, {"AFrm", w::desc_long(0)}})})}}));
   const Psd::DescList* frames = d->list("FrIn");
   ASSERT_NE(frames, nullptr);
   std::vector<std::pair<std::int32_t, std::int32_t>> got;
   for (std::size_t i = 0; i < frames->size(); ++i) {
     const Psd::DescObject* f = frames->get<Psd::DescObject>(i);
     ASSERT_NE(f, nullptr);
-    got.emplace_back(f->longValue("FrID").value_or(-1), f->longValue("FrDl").value_or(0));
+    got.emplace_back(f->long_value("FrID").value_or(-1), f->long_value("FrDl").value_or(0));
   }
   EXPECT_EQ(got, (std::vector<std::pair<std::int32_t, std::int32_t>>{{11, 10}, {12, 0}, {13, 50}}));
 }
 
 TEST(Descriptor, EngineDataStaysWithinItsByteCount) {
   // Text after the dictionary, inside the byte count, is skipped.
-  const auto d = readObject(w::descriptor(
-      "null", {{"EngineData", w::descData("<< /A 1 >>\n\0garbage"s)}, {"Next", w::descLong(5)}}));
-  EXPECT_EQ(Psd::engineRequired<std::int32_t>(d->data("EngineData")->engineData, "A"), 1);
-  EXPECT_EQ(d->longValue("Next"), 5);
+  const auto d = read_object(w::descriptor(
+      "null", {{"EngineData", w::desc_data("<< /A 1 >>\n\0garbage"s)}, {"Next", w::desc_long(5)}}));
+  EXPECT_EQ(Psd::engine_required<std::int32_t>(d->data("EngineData")->engineData, "A"), 1);
+  EXPECT_EQ(d->long_value("Next"), 5);
 
   // A dictionary left open at the byte count is not closed by what follows.
   const Bytes open = w::descriptor(
       "null",
-      {{"EngineData", w::descRaw("tdta", cat({be32(8), text("<< /A 1 ")}))}, {"Z", w::descRaw(" >>")}});
-  EXPECT_THROW(readObject(open), Psd::ReadError);
+      {{"EngineData", w::desc_raw("tdta", cat({be32(8), text("<< /A 1 ")}))}, {"Z", w::desc_raw(" >>")}});
+  EXPECT_THROW(read_object(open), Psd::ReadError);
 }
 
 TEST(Descriptor, DamagedCountsAndLengthsAreReadErrors) {
@@ -298,27 +298,27 @@ TEST(Descriptor, DamagedCountsAndLengthsAreReadErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_THROW(readObject(c.bytes), Psd::ReadError);
+    EXPECT_THROW(read_object(c.bytes), Psd::ReadError);
   }
 }
 
 TEST(Descriptor, TruncationAtEveryOffsetIsReadError) {
-  const Bytes bytes = everyType();
+  const Bytes bytes = every_type();
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     SCOPED_TRACE(n);
     const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-    EXPECT_THROW(readObject(cut), Psd::ReadError);
+    EXPECT_THROW(read_object(cut), Psd::ReadError);
   }
 }
 
 TEST(Descriptor, CorruptedBytesEndInDescriptorOrReadError) {
-  const Bytes bytes = everyType();
+  const Bytes bytes = every_type();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     for (const std::uint8_t b : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
       Bytes damaged = bytes;
       damaged[i] = b;
       try {
-        readObject(damaged);
+        read_object(damaged);
       } catch (const Psd::ReadError&) {
       }
     }
@@ -326,9 +326,9 @@ TEST(Descriptor, CorruptedBytesEndInDescriptorOrReadError) {
 }
 
 TEST(Descriptor, NestingIsBounded) {
-  DescValue v = w::descLong(1);
-  for (int i = 0; i < 32; ++i) v = w::descObject("c", {{"k", v}});
-  EXPECT_NO_THROW(readObject(w::descriptor("c", {{"k", v}})));
+  DescValue v = w::desc_long(1);
+  for (int i = 0; i < 32; ++i) v = w::desc_object("c", {{"k", v}});
+  EXPECT_NO_THROW(read_object(w::descriptor("c", {{"k", v}})));
 
   w::ByteWriter lists;
   lists.i32(1);
@@ -339,11 +339,11 @@ TEST(Descriptor, NestingIsBounded) {
   lists.text("VlLs");
   lists.i32(0);
   const DescValue deepLists = {"VlLs", lists.take()};
-  EXPECT_THROW(readObject(w::descriptor("c", {{"k", deepLists}})), Psd::ReadError);
+  EXPECT_THROW(read_object(w::descriptor("c", {{"k", deepLists}})), Psd::ReadError);
 
-  DescValue objects = w::descLong(1);
-  for (int i = 0; i < Psd::kMaxDescriptorDepth + 1; ++i) objects = w::descObject("c", {{"k", objects}});
-  EXPECT_THROW(readObject(w::descriptor("c", {{"k", objects}})), Psd::ReadError);
+  DescValue objects = w::desc_long(1);
+  for (int i = 0; i < Psd::kMaxDescriptorDepth + 1; ++i) objects = w::desc_object("c", {{"k", objects}});
+  EXPECT_THROW(read_object(w::descriptor("c", {{"k", objects}})), Psd::ReadError);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr std::size_t kResourceLength = 30;  // offset of the resource section's
 }
 
 TEST(PsdHeader, RefusesWhatIsNotAVersion1Psd) {
-  const Bytes good = psdwriter::writePsd(canvas());
+  const Bytes good = psdwriter::write_psd(canvas());
   Bytes short31(good.begin(), good.begin() + 31);
   Bytes badSignature = good;
   badSignature[0] = '7';
@@ -59,14 +59,14 @@ TEST(PsdResources, NamesLengthsAndPadding) {
   EXPECT_TRUE(l.doc->resources[2].data.empty());
 
   // "abc": length byte + 3 bytes, already even, then the size field at once
-  const Bytes b = psdwriter::writePsd(layout);
+  const Bytes b = psdwriter::write_psd(layout);
   EXPECT_EQ(get32(b, kResourceLength + 4 + 6 + 4), 3u);
 }
 
 TEST(PsdResources, DamagedSection) {
   psdwriter::Document layout = canvas();
   layout.resources = {{1005, "", Bytes(4, 7)}};
-  const Bytes good = psdwriter::writePsd(layout);
+  const Bytes good = psdwriter::write_psd(layout);
   const std::uint32_t length = get32(good, kResourceLength);
 
   Bytes negative = good;
@@ -96,7 +96,7 @@ TEST(PsdLayerSection, EmptyOrMissing) {
   EXPECT_TRUE(empty.doc->infoBlocks.empty());
 
   // no layer section at all: the file ends after the resources
-  Bytes cut = psdwriter::writePsd(canvas());
+  Bytes cut = psdwriter::write_psd(canvas());
   cut.resize(kResourceLength + 4);
   cut.resize(40, 0);  // length 0 section
   EXPECT_EQ(load(cut).rc, 0);
@@ -110,16 +110,16 @@ TEST(PsdLayerSection, EndsAsEditorsWriteIt) {
     for (const std::size_t pad : {2u, 4u}) {
       for (const int width : {2, 3}) {
         psdwriter::Document layout = canvas();
-        psdwriter::Layer b = psdwriter::solidLayer("B", 1, 1, width, 1, 7, 8, 9);
+        psdwriter::Layer b = psdwriter::solid_layer("B", 1, 1, width, 1, 7, 8, 9);
         for (auto& ch : b.channels) ch.compression = 0;
-        layout.layers = {psdwriter::solidLayer("A", 0, 0, 2, 2, 1, 2, 3), b};
+        layout.layers = {psdwriter::solid_layer("A", 0, 0, 2, 2, 1, 2, 3), b};
         layout.globalMask = globalMask;
         layout.layerInfoPad = pad;
         layout.globalBlocks.push_back({"abcd", Bytes{1, 2}});
         const std::string what = std::to_string(globalMask) + " " + std::to_string(pad) + " " + std::to_string(width);
         const Loaded l = load(layout);
         ASSERT_EQ(l.rc, 0) << what;
-        EXPECT_EQ(layerNames(*l.doc), (std::vector<std::string>{"A", "B"})) << what;
+        EXPECT_EQ(layer_names(*l.doc), (std::vector<std::string>{"A", "B"})) << what;
         EXPECT_EQ(l.doc->layers[1]->channels[3].data, Bytes(static_cast<std::size_t>(width), 9)) << what;
         EXPECT_EQ(l.doc->infoBlocks.size(), globalMask ? 1u : 0u) << what;
       }
@@ -129,7 +129,7 @@ TEST(PsdLayerSection, EndsAsEditorsWriteIt) {
 
 TEST(PsdGlobalBlocks, PaddingAndEndOfScan) {
   psdwriter::Document layout = canvas();
-  layout.layers.push_back(psdwriter::solidLayer("L", 0, 0, 2, 2, 1, 2, 3));
+  layout.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
   psdwriter::ByteWriter w;
   w.zeros(2);  // two zero bytes in front of a block are skipped
   w.text("8BIMabcd");
@@ -151,9 +151,9 @@ TEST(PsdGlobalBlocks, PaddingAndEndOfScan) {
 TEST(PsdGlobalBlocks, Lr16LayersJoinTheDocument) {
   psdwriter::Document layout = canvas();
   layout.depth = 16;
-  psdwriter::Layer a = psdwriter::solidLayer("A", 0, 0, 2, 1, 0, 0, 0);
+  psdwriter::Layer a = psdwriter::solid_layer("A", 0, 0, 2, 1, 0, 0, 0);
   for (auto& ch : a.channels) ch.samples = Bytes{0x12, 0x34, 0x56, 0x78};
-  layout.globalBlocks.push_back({"Lr16", psdwriter::writeLayerList({a}, -1, 16)});
+  layout.globalBlocks.push_back({"Lr16", psdwriter::write_layer_list({a}, -1, 16)});
   const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
   ASSERT_EQ(l.doc->layers.size(), 1u);
@@ -166,7 +166,7 @@ TEST(PsdGlobalBlocks, DamagedLr16KeepsWhatWasRead) {
   psdwriter::Document layout = canvas();
   psdwriter::Layer second = named("B");
   second.blendMode = "norm";
-  Bytes list = psdwriter::writeLayerList({psdwriter::boundingDivider(), named("A"), second}, 3, 8);
+  Bytes list = psdwriter::write_layer_list({psdwriter::boundingDivider(), named("A"), second}, 3, 8);
   // break the third record's blend signature
   const std::string needle = "8BIMnorm";
   auto it = list.begin();
@@ -176,7 +176,7 @@ TEST(PsdGlobalBlocks, DamagedLr16KeepsWhatWasRead) {
   layout.globalBlocks.push_back({"Lr16", list});
   const Loaded l = load(layout);
   EXPECT_EQ(l.rc, 0);
-  EXPECT_EQ(layerNames(*l.doc), (std::vector<std::string>{"</Layer group>", "A"}));
+  EXPECT_EQ(layer_names(*l.doc), (std::vector<std::string>{"</Layer group>", "A"}));
   EXPECT_EQ(l.doc->layers[1]->channels.size(), 0u);
 }
 
@@ -184,8 +184,8 @@ TEST(PsdFile, LoadsFromAPathOrReportsIt) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("t.psd").toStdString();
   psdwriter::Document layout = canvas();
-  layout.layers.push_back(psdwriter::solidLayer("L", 1, 1, 2, 2, 9, 9, 9));
-  ASSERT_TRUE(psdwriter::writePsdFile(layout, path));
+  layout.layers.push_back(psdwriter::solid_layer("L", 1, 1, 2, 2, 9, 9, 9));
+  ASSERT_TRUE(psdwriter::write_psd_file(layout, path));
   Psd::Document doc;
   EXPECT_EQ(doc.load(path), 0);
   EXPECT_EQ(doc.layers.size(), 1u);

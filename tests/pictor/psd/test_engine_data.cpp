@@ -22,7 +22,7 @@ EngineDataDict parse(const std::string& text, std::int32_t* consumed = nullptr) 
 }
 
 // The value under "V" of "<< /V " + valueText + " >>".
-EngineDataValue valueOf(const std::string& valueText) {
+EngineDataValue value_of(const std::string& valueText) {
   EngineDataDict d = parse("<< /V " + valueText + " >>");
   EXPECT_EQ(d.size(), 1u);
   return d.count("V") ? d.at("V") : EngineDataValue();
@@ -36,7 +36,7 @@ std::vector<std::int32_t> integers(const EngineDataValue& v) {
 
 // A style sheet as Photoshop writes one, for the tree tests and the damage
 // tests.
-std::string photoshopText() {
+std::string photoshop_text() {
   using V = EngineValue;
   const psdwriter::EngineMembers styleData = {
       {"Font", V::integer(0)},
@@ -70,64 +70,64 @@ std::string photoshopText() {
                                       V::dict({{"Name", V::string(u"")}})})},
                 {"Empty", V::dict({})}})},
   };
-  return psdwriter::engineDataText(root);
+  return psdwriter::engine_data_text(root);
 }
 
 TEST(EngineData, ReadsPhotoshopShapedText) {
-  const std::string text = photoshopText();
+  const std::string text = photoshop_text();
   std::int32_t consumed = 0;
   const EngineDataDict root = parse(text, &consumed);
   EXPECT_EQ(consumed, static_cast<std::int32_t>(text.size()));
 
-  using Psd::engineRequired;
-  const auto& engine = engineRequired<EngineDataDict>(root, "EngineDict");
-  EXPECT_EQ(engineRequired<std::string>(engineRequired<EngineDataDict>(engine, "Editor"), "Text"),
+  using Psd::engine_required;
+  const auto& engine = engine_required<EngineDataDict>(root, "EngineDict");
+  EXPECT_EQ(engine_required<std::string>(engine_required<EngineDataDict>(engine, "Editor"), "Text"),
             "Hi(\\)\n");
 
   const auto& paragraphs =
-      engineRequired<EngineDataArray>(engineRequired<EngineDataDict>(engine, "ParagraphRun"), "RunArray");
+      engine_required<EngineDataArray>(engine_required<EngineDataDict>(engine, "ParagraphRun"), "RunArray");
   ASSERT_EQ(paragraphs.size(), 1u);
   const auto& sheet =
-      engineRequired<EngineDataDict>(boost::get<EngineDataDict>(paragraphs[0]), "ParagraphSheet");
+      engine_required<EngineDataDict>(boost::get<EngineDataDict>(paragraphs[0]), "ParagraphSheet");
   EXPECT_EQ(
-      engineRequired<std::int32_t>(engineRequired<EngineDataDict>(sheet, "Properties"), "Justification"), 2);
+      engine_required<std::int32_t>(engine_required<EngineDataDict>(sheet, "Properties"), "Justification"), 2);
 
-  const auto& styleRun = engineRequired<EngineDataDict>(engine, "StyleRun");
-  const auto& runs = engineRequired<EngineDataArray>(styleRun, "RunArray");
+  const auto& style_run = engine_required<EngineDataDict>(engine, "StyleRun");
+  const auto& runs = engine_required<EngineDataArray>(style_run, "RunArray");
   ASSERT_EQ(runs.size(), 2u) << "an empty dictionary is an element, not the array's end";
   EXPECT_TRUE(boost::get<EngineDataDict>(runs[1]).empty());
-  EXPECT_EQ(integers(styleRun.at("RunLengthArray")), (std::vector<std::int32_t>{2, 1}));
-  EXPECT_EQ(engineRequired<std::int32_t>(styleRun, "IsJoinable"), 1);
+  EXPECT_EQ(integers(style_run.at("RunLengthArray")), (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(engine_required<std::int32_t>(style_run, "IsJoinable"), 1);
 
-  const auto& data = engineRequired<EngineDataDict>(
-      engineRequired<EngineDataDict>(boost::get<EngineDataDict>(runs[0]), "StyleSheet"), "StyleSheetData");
-  EXPECT_EQ(engineRequired<std::int32_t>(data, "Font"), 0);
-  EXPECT_EQ(engineRequired<double>(data, "FontSize"), 12.0);
-  EXPECT_EQ(engineRequired<bool>(data, "AutoLeading"), true);
-  EXPECT_EQ(engineRequired<double>(data, "Leading"), 0.5);
-  EXPECT_EQ(engineRequired<std::int32_t>(data, "Tracking"), -20);
+  const auto& data = engine_required<EngineDataDict>(
+      engine_required<EngineDataDict>(boost::get<EngineDataDict>(runs[0]), "StyleSheet"), "StyleSheetData");
+  EXPECT_EQ(engine_required<std::int32_t>(data, "Font"), 0);
+  EXPECT_EQ(engine_required<double>(data, "FontSize"), 12.0);
+  EXPECT_EQ(engine_required<bool>(data, "AutoLeading"), true);
+  EXPECT_EQ(engine_required<double>(data, "Leading"), 0.5);
+  EXPECT_EQ(engine_required<std::int32_t>(data, "Tracking"), -20);
   const auto& values =
-      engineRequired<EngineDataArray>(engineRequired<EngineDataDict>(data, "FillColor"), "Values");
+      engine_required<EngineDataArray>(engine_required<EngineDataDict>(data, "FillColor"), "Values");
   ASSERT_EQ(values.size(), 4u);
   EXPECT_EQ(boost::get<double>(values[0]), 1.0);
   EXPECT_EQ(boost::get<double>(values[3]), 0.0);
 
-  const auto& children = engineRequired<EngineDataArray>(
-      engineRequired<EngineDataDict>(engineRequired<EngineDataDict>(engine, "Rendered"), "Shapes"),
+  const auto& children = engine_required<EngineDataArray>(
+      engine_required<EngineDataDict>(engine_required<EngineDataDict>(engine, "Rendered"), "Shapes"),
       "Children");
   EXPECT_TRUE(children.empty());
 
-  const auto& resources = engineRequired<EngineDataDict>(root, "ResourceDict");
-  const auto& fonts = engineRequired<EngineDataArray>(resources, "FontSet");
+  const auto& resources = engine_required<EngineDataDict>(root, "ResourceDict");
+  const auto& fonts = engine_required<EngineDataArray>(resources, "FontSet");
   ASSERT_EQ(fonts.size(), 2u);
-  EXPECT_EQ(engineRequired<std::string>(boost::get<EngineDataDict>(fonts[0]), "Name"), "ArialMT");
-  EXPECT_EQ(engineRequired<std::string>(boost::get<EngineDataDict>(fonts[1]), "Name"), "");
-  EXPECT_TRUE(engineRequired<EngineDataDict>(resources, "Empty").empty());
+  EXPECT_EQ(engine_required<std::string>(boost::get<EngineDataDict>(fonts[0]), "Name"), "ArialMT");
+  EXPECT_EQ(engine_required<std::string>(boost::get<EngineDataDict>(fonts[1]), "Name"), "");
+  EXPECT_TRUE(engine_required<EngineDataDict>(resources, "Empty").empty());
 }
 
 TEST(EngineData, WriterShape) {
   using V = EngineValue;
-  EXPECT_EQ(psdwriter::engineDataText({{"A", V::dict({{"B", V::array({V::integer(1), V::real(0.5)})}})},
+  EXPECT_EQ(psdwriter::engine_data_text({{"A", V::dict({{"B", V::array({V::integer(1), V::real(0.5)})}})},
                                        {"C", V::array({V::dict({})})},
                                        {"D", V::string(u"x")}}),
             "\n\n<<\n\t/A\n\t<<\n\t\t/B [ 1 .5 ]\n\t>>\n\t/C [\n\t<<\n\t>>\n\t]\n"
@@ -136,13 +136,13 @@ TEST(EngineData, WriterShape) {
 
 TEST(EngineData, TypedAccess) {
   const EngineDataDict d = parse("<< /I 3 /R 3.0 /D << >> >>");
-  EXPECT_THROW(Psd::engineRequired<std::int32_t>(d, "Missing"), boost::bad_get);
-  EXPECT_THROW(Psd::engineRequired<double>(d, "I"), boost::bad_get);
-  EXPECT_THROW(Psd::engineRequired<std::int32_t>(d, "R"), boost::bad_get);
-  EXPECT_EQ(Psd::engineOptional<double>(d, "Missing"), nullptr);
-  EXPECT_THROW(Psd::engineOptional<EngineDataArray>(d, "D"), boost::bad_get);
-  ASSERT_NE(Psd::engineOptional<double>(d, "R"), nullptr);
-  EXPECT_EQ(*Psd::engineOptional<double>(d, "R"), 3.0);
+  EXPECT_THROW(Psd::engine_required<std::int32_t>(d, "Missing"), boost::bad_get);
+  EXPECT_THROW(Psd::engine_required<double>(d, "I"), boost::bad_get);
+  EXPECT_THROW(Psd::engine_required<std::int32_t>(d, "R"), boost::bad_get);
+  EXPECT_EQ(Psd::engine_optional<double>(d, "Missing"), nullptr);
+  EXPECT_THROW(Psd::engine_optional<EngineDataArray>(d, "D"), boost::bad_get);
+  ASSERT_NE(Psd::engine_optional<double>(d, "R"), nullptr);
+  EXPECT_EQ(*Psd::engine_optional<double>(d, "R"), 3.0);
   EXPECT_EQ(d.size(), 3u) << "lookups leave the dictionary unchanged";
 }
 
@@ -176,7 +176,7 @@ TEST(EngineData, Tokens) {
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const EngineDataValue v = valueOf(c.text);
+    const EngineDataValue v = value_of(c.text);
     ASSERT_EQ(v.which(), c.kind);
     if (c.kind == Psd::kEngineInteger) {
       EXPECT_EQ(boost::get<std::int32_t>(v), c.number);
@@ -190,10 +190,10 @@ TEST(EngineData, Tokens) {
 
 TEST(EngineData, WriterRealsReadBack) {
   for (const double v : {0.0, 1.0, 0.5, -0.25, 12.0, 300.0, 0.12157, -1.5}) {
-    SCOPED_TRACE(psdwriter::engineReal(v));
-    EXPECT_EQ(boost::get<double>(valueOf(psdwriter::engineReal(v))), v);
+    SCOPED_TRACE(psdwriter::engine_real(v));
+    EXPECT_EQ(boost::get<double>(value_of(psdwriter::engine_real(v))), v);
   }
-  EXPECT_EQ(psdwriter::engineReal(0.5), ".5");
+  EXPECT_EQ(psdwriter::engine_real(0.5), ".5");
 }
 
 TEST(EngineData, Dictionaries) {
@@ -216,11 +216,11 @@ TEST(EngineData, NamesEndAtBlankOrLineFeedOnly) {
 }
 
 TEST(EngineData, Arrays) {
-  EXPECT_EQ(integers(valueOf("[ 12 34 ]")), (std::vector<std::int32_t>{12, 34}));
-  EXPECT_EQ(integers(valueOf("[12 34 ]")), (std::vector<std::int32_t>{2, 34}))
+  EXPECT_EQ(integers(value_of("[ 12 34 ]")), (std::vector<std::int32_t>{12, 34}));
+  EXPECT_EQ(integers(value_of("[12 34 ]")), (std::vector<std::int32_t>{2, 34}))
       << "the character after the bracket is dropped unseen";
-  EXPECT_EQ(integers(valueOf("[\n\t1\n\t2\n]")), (std::vector<std::int32_t>{1, 2}));
-  EXPECT_TRUE(boost::get<EngineDataArray>(valueOf("[ ]")).empty());
+  EXPECT_EQ(integers(value_of("[\n\t1\n\t2\n]")), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_TRUE(boost::get<EngineDataArray>(value_of("[ ]")).empty());
 
   const EngineDataDict d = parse("<< /A [ 1 ] /B 2 /N [ [ 3 ] [ ] ] >>");
   EXPECT_EQ(integers(d.at("A")), (std::vector<std::int32_t>{1}));
@@ -243,17 +243,17 @@ TEST(EngineData, Strings) {
       {u"", ""},
   };
   for (const Case& c : cases) {
-    const std::string written = psdwriter::engineString(c.units);
+    const std::string written = psdwriter::engine_string(c.units);
     SCOPED_TRACE(written);
-    EXPECT_EQ(boost::get<std::string>(valueOf(written)), c.expected);
+    EXPECT_EQ(boost::get<std::string>(value_of(written)), c.expected);
   }
-  EXPECT_EQ(psdwriter::engineString(u"A)"), std::string("(\xFE\xFF\0A\0\\))", 9));
+  EXPECT_EQ(psdwriter::engine_string(u"A)"), std::string("(\xFE\xFF\0A\0\\))", 9));
   // Without a byte-order mark: one byte per character.
-  EXPECT_EQ(boost::get<std::string>(valueOf("(ab\\)c)")), "ab)c");
-  EXPECT_EQ(boost::get<std::string>(valueOf("()")), "");
+  EXPECT_EQ(boost::get<std::string>(value_of("(ab\\)c)")), "ab)c");
+  EXPECT_EQ(boost::get<std::string>(value_of("()")), "");
   // Hex strings.
-  EXPECT_EQ(boost::get<std::string>(valueOf("<FEFF0041 00e9>")), "A\xE9");
-  EXPECT_EQ(boost::get<std::string>(valueOf("<414>")), "A@");
+  EXPECT_EQ(boost::get<std::string>(value_of("<FEFF0041 00e9>")), "A\xE9");
+  EXPECT_EQ(boost::get<std::string>(value_of("<414>")), "A@");
   const EngineDataDict withHex = parse("<< /A [ <31> << /B 2 >> ] >>");
   const auto& mixed = boost::get<EngineDataArray>(withHex.at("A"));
   ASSERT_EQ(mixed.size(), 2u);
@@ -262,7 +262,7 @@ TEST(EngineData, Strings) {
 }
 
 TEST(EngineData, TruncationAtEveryOffsetIsReadError) {
-  const std::string text = photoshopText();
+  const std::string text = photoshop_text();
   for (std::size_t n = 0; n < text.size(); ++n) {
     SCOPED_TRACE(n);
     EXPECT_THROW(parse(text.substr(0, n)), Psd::ReadError);
@@ -270,7 +270,7 @@ TEST(EngineData, TruncationAtEveryOffsetIsReadError) {
 }
 
 TEST(EngineData, CorruptedBytesEndInTreeOrReadError) {
-  const std::string text = photoshopText();
+  const std::string text = photoshop_text();
   for (std::size_t i = 0; i < text.size(); ++i) {
     for (const char b : {'\0', '<', '>', '[', ']', '(', ')', '\\', ' ', '\xFF'}) {
       std::string damaged = text;

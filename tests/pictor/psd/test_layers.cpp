@@ -7,13 +7,13 @@ using psdwriter::Layer;
 
 namespace {
 
-psdwriter::Document withLayers(std::vector<Layer> layers) {
+psdwriter::Document with_layers(std::vector<Layer> layers) {
   psdwriter::Document layout = canvas();
   layout.layers = std::move(layers);
   return layout;
 }
 
-Layer withBlocks(const std::string& name, std::vector<psdwriter::InfoBlock> blocks) {
+Layer with_blocks(const std::string& name, std::vector<psdwriter::InfoBlock> blocks) {
   Layer l = named(name);
   l.blocks = std::move(blocks);
   return l;
@@ -38,14 +38,14 @@ Bytes maskData(std::size_t length, std::uint8_t flags, std::uint8_t realFlags) {
 }  // namespace
 
 TEST(PsdLayers, RecordFields) {
-  Layer a = psdwriter::solidLayer("A", -3, 2, 4, 5, 1, 2, 3);
+  Layer a = psdwriter::solid_layer("A", -3, 2, 4, 5, 1, 2, 3);
   a.opacity = 128;
   a.clipping = 1;
   a.flags = 3;  // transparency protected, hidden
   a.blendMode = "mul ";
-  Layer b = psdwriter::solidLayer("B", 0, 0, 1, 1, 1, 2, 3);
+  Layer b = psdwriter::solid_layer("B", 0, 0, 1, 1, 1, 2, 3);
   b.clipping = 0xFF;  // -1 as a signed byte
-  psdwriter::Document layout = withLayers({a, b});
+  psdwriter::Document layout = with_layers({a, b});
   layout.negativeLayerCount = true;
   const Loaded l = load(layout);
   ASSERT_EQ(l.rc, 0);
@@ -81,7 +81,7 @@ TEST(PsdLayers, LayerCounts) {
   for (const Case& c : {Case{-3, 3, 3}, Case{3, 3, 3}, Case{-32768, 0, 0}, Case{0, 0, 0}}) {
     std::vector<Layer> layers;
     for (std::size_t i = 0; i < c.records; ++i) layers.push_back(named("L" + std::to_string(i)));
-    psdwriter::Document layout = withLayers(layers);
+    psdwriter::Document layout = with_layers(layers);
     layout.layerCount = c.count;
     const Loaded l = load(layout);
     EXPECT_EQ(l.rc, 0) << c.count;
@@ -93,9 +93,9 @@ TEST(PsdLayers, RecordNamesArePaddedToFourBytes) {
   // Without "luni" the record's name stands; a block after the name is only
   // found when the padding is right.
   for (const std::string name : {"", "abc", "abcd", "abcdefg", "Sky 1"}) {
-    Layer l = withBlocks(name, {lnsr("layr")});
+    Layer l = with_blocks(name, {lnsr("layr")});
     l.unicodeName.reset();
-    const Loaded r = load(withLayers({l}));
+    const Loaded r = load(with_layers({l}));
     ASSERT_EQ(r.rc, 0) << name;
     EXPECT_EQ(r.doc->layers[0]->name, name);
     ASSERT_EQ(r.doc->layers[0]->infoBlocks.size(), 1u) << name;
@@ -117,7 +117,7 @@ TEST(PsdLayers, UnicodeNames) {
   for (const Case& c : cases) {
     Layer l = named("Sky 1");
     l.unicodeName = c.luni;
-    const Loaded r = load(withLayers({l}));
+    const Loaded r = load(with_layers({l}));
     ASSERT_EQ(r.rc, 0);
     EXPECT_EQ(r.doc->layers[0]->name, c.expected);
   }
@@ -144,12 +144,12 @@ TEST(PsdLayers, MaskData) {
       {Bytes(8, 0), 0},
   };
   for (const Case& c : cases) {
-    Layer l = withBlocks("M", {lnsr("layr")});
+    Layer l = with_blocks("M", {lnsr("layr")});
     l.maskData = c.mask;
-    const Loaded r = load(withLayers({l, named("next")}));
+    const Loaded r = load(with_layers({l, named("next")}));
     ASSERT_EQ(r.rc, c.rc) << c.mask.size();
     if (c.rc != 0) continue;
-    EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"M", "next"}));
+    EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"M", "next"}));
     if (c.mask.size() >= 16) {
       const Psd::Rect m = r.doc->layers[0]->maskRect;
       EXPECT_EQ(m.top, 1);
@@ -160,17 +160,17 @@ TEST(PsdLayers, MaskData) {
 
 TEST(PsdLayers, PositionEndsAtTheRecordsEnd) {
   // An odd block's pad byte, then the next record follows at once.
-  Layer odd = withBlocks("odd", {{"abcd", Bytes{1, 2, 3}}});
-  const Loaded r = load(withLayers({odd, named("after")}));
+  Layer odd = with_blocks("odd", {{"abcd", Bytes{1, 2, 3}}});
+  const Loaded r = load(with_layers({odd, named("after")}));
   ASSERT_EQ(r.rc, 0);
-  EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"odd", "after"}));
+  EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"odd", "after"}));
   EXPECT_EQ(r.doc->layers[0]->infoBlocks[1].size, 3);
 }
 
 TEST(PsdGroups, BoundingDividerAndFolderRecord) {
-  const Loaded r = load(withLayers({psdwriter::boundingDivider(), named("B"), named("A"), psdwriter::groupFolder("G", 200, false)}));
+  const Loaded r = load(with_layers({psdwriter::boundingDivider(), named("B"), named("A"), psdwriter::group_folder("G", 200, false)}));
   ASSERT_EQ(r.rc, 0);
-  EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"B", "A"}));
   EXPECT_EQ(r.doc->layers[0]->groupLevel, 0);
   EXPECT_EQ(r.doc->layers[1]->groupLevel, 0);
   ASSERT_EQ(r.doc->groups.size(), 1u);
@@ -182,12 +182,12 @@ TEST(PsdGroups, BoundingDividerAndFolderRecord) {
 }
 
 TEST(PsdGroups, NestedGroups) {
-  const Loaded r = load(withLayers({named("bottom"), psdwriter::boundingDivider(), named("o1"),
+  const Loaded r = load(with_layers({named("bottom"), psdwriter::boundingDivider(), named("o1"),
                                     psdwriter::boundingDivider("</Layer set>"), named("i1"),
-                                    psdwriter::groupFolder("Inner"), named("o2"),
-                                    psdwriter::groupFolder("Outer"), named("top")}));
+                                    psdwriter::group_folder("Inner"), named("o2"),
+                                    psdwriter::group_folder("Outer"), named("top")}));
   ASSERT_EQ(r.rc, 0);
-  EXPECT_EQ(layerNames(*r.doc), (std::vector<std::string>{"bottom", "o1", "i1", "o2", "top"}));
+  EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"bottom", "o1", "i1", "o2", "top"}));
   std::vector<int> levels;
   for (const auto& l : r.doc->layers) levels.push_back(l->groupLevel);
   EXPECT_EQ(levels, (std::vector<int>{-1, 0, 1, 0, -1}));
@@ -199,21 +199,21 @@ TEST(PsdGroups, NestedGroups) {
 }
 
 TEST(PsdGroups, DividerBlocksInFileOrder) {
-  using psdwriter::sectionBlock;
+  using psdwriter::section_block;
   struct Case {
     std::vector<psdwriter::InfoBlock> blocks;
     bool kept;  // an ordinary layer, not a divider
   };
   const Case cases[] = {
-      {{sectionBlock(1), lnsr("layr")}, true},
-      {{lnsr("layr"), sectionBlock(1)}, false},
-      {{sectionBlock(2), lnsr("lset")}, false},
-      {{sectionBlock(0)}, true},  // type 0 is an ordinary layer
+      {{section_block(1), lnsr("layr")}, true},
+      {{lnsr("layr"), section_block(1)}, false},
+      {{section_block(2), lnsr("lset")}, false},
+      {{section_block(0)}, true},  // type 0 is an ordinary layer
       {{{"lsdk", Bytes{0, 0, 0, 2}}}, false},
       {{lnsr("lset")}, false},
   };
   for (const Case& c : cases) {
-    const Loaded r = load(withLayers({withBlocks("X", c.blocks)}));
+    const Loaded r = load(with_layers({with_blocks("X", c.blocks)}));
     ASSERT_EQ(r.rc, 0);
     EXPECT_EQ(r.doc->layers.size(), c.kept ? 1u : 0u);
     EXPECT_EQ(r.doc->groups.size(), c.kept ? 0u : 1u);
@@ -227,9 +227,9 @@ TEST(PsdGroups, BoundingDividerUnderAnotherName) {
   Layer bare = psdwriter::boundingDivider("x");
   bare.unicodeName.reset();
   for (const Layer& divider : {localised, bare}) {
-    const Loaded r = load(withLayers({divider, named("A"), psdwriter::groupFolder("G")}));
+    const Loaded r = load(with_layers({divider, named("A"), psdwriter::group_folder("G")}));
     ASSERT_EQ(r.rc, 0);
-    EXPECT_EQ(layerNames(*r.doc), std::vector<std::string>{"A"});
+    EXPECT_EQ(layer_names(*r.doc), std::vector<std::string>{"A"});
     EXPECT_EQ(r.doc->layers[0]->groupLevel, 0);
     ASSERT_EQ(r.doc->groups.size(), 1u);
     EXPECT_EQ(r.doc->groups[0].id, 0);
@@ -240,7 +240,7 @@ TEST(PsdGroups, BoundingDividerUnderAnotherName) {
 TEST(PsdLayers, DamagedRecords) {
   Layer noBlend = named("B");
   noBlend.blendMode = "norm";
-  Bytes b = psdwriter::writePsd(withLayers({psdwriter::solidLayer("A", 0, 0, 1, 1, 1, 1, 1), noBlend}));
+  Bytes b = psdwriter::write_psd(with_layers({psdwriter::solid_layer("A", 0, 0, 1, 1, 1, 1, 1), noBlend}));
   const std::string needle = "8BIMnorm";
   auto first = std::search(b.begin(), b.end(), needle.begin(), needle.end());
   auto second = std::search(first + 1, b.end(), needle.begin(), needle.end());
@@ -253,7 +253,7 @@ TEST(PsdLayers, DamagedRecords) {
   EXPECT_EQ(r.doc->layers[0]->channels[0].size, 0);
 
   // a block inside a record without the "8BIM" signature
-  Bytes c = psdwriter::writePsd(withLayers({named("A")}));
+  Bytes c = psdwriter::write_psd(with_layers({named("A")}));
   const std::string luni = "8BIMluni";
   auto at = std::search(c.begin(), c.end(), luni.begin(), luni.end());
   ASSERT_NE(at, c.end());

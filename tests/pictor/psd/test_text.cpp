@@ -10,15 +10,15 @@ using psdwriter::TypeLayer;
 
 namespace {
 
-psdwriter::Layer typeLayer(const TypeLayer& layout) {
-  psdwriter::Layer l = psdwriter::solidLayer("T", 10, 20, 30, 10, 0, 0, 0);
-  l.blocks.push_back(psdwriter::typeLayerBlock(layout));
+psdwriter::Layer type_layer(const TypeLayer& layout) {
+  psdwriter::Layer l = psdwriter::solid_layer("T", 10, 20, 30, 10, 0, 0, 0);
+  l.blocks.push_back(psdwriter::type_layer_block(layout));
   return l;
 }
 
-Loaded loadType(const TypeLayer& layout) {
+Loaded load_type(const TypeLayer& layout) {
   psdwriter::Document doc = canvas();
-  doc.layers = {typeLayer(layout)};
+  doc.layers = {type_layer(layout)};
   return load(doc);
 }
 
@@ -32,7 +32,7 @@ const Psd::TextInfo& textOf(const Loaded& l) {
 TEST(PsdText, TextTransformAndPointTextBox) {
   TypeLayer layout;
   layout.text = u"Hello\rW\u00F6rld \u20AC \U0001F600";
-  const Loaded l = loadType(layout);
+  const Loaded l = load_type(layout);
   const Psd::TextInfo& t = textOf(l);
   EXPECT_EQ(t.text, "Hello\nW\xC3\xB6rld \xE2\x82\xAC \xF0\x9F\x98\x80");
   EXPECT_EQ(t.transform[0], 1);
@@ -44,7 +44,7 @@ TEST(PsdText, TextTransformAndPointTextBox) {
   EXPECT_EQ(t.styles.size(), 1u);
 
   layout.box = std::vector<double>{0.0, 0.0, 300.0, 80.0};
-  const Loaded boxed = loadType(layout);
+  const Loaded boxed = load_type(layout);
   EXPECT_EQ(textOf(boxed).boxRight, 300);
   EXPECT_EQ(textOf(boxed).boxBottom, 80);
   EXPECT_EQ(Psd::utf16beToUtf8(reinterpret_cast<const std::uint8_t*>("\0A\0B\0"), 5), "AB");
@@ -69,7 +69,7 @@ TEST(PsdText, StyleRuns) {
   StyleRun empty;
   empty.font = 4;
   layout.runs = {red, half, bold, empty};
-  const Loaded l = loadType(layout);
+  const Loaded l = load_type(layout);
   const auto& s = textOf(l).styles;
   ASSERT_EQ(s.size(), 4u);
   EXPECT_EQ(s[0].fontName, "Arial-BoldItalicMT");
@@ -104,7 +104,7 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
   integerSize.extra = {{"FontSize", EngineValue::integer(12)}};
   layout.runs = {bare, outOfRange, integerSize};
   layout.documentResources = true;
-  const Loaded l = loadType(layout);
+  const Loaded l = load_type(layout);
   const auto& s = textOf(l).styles;
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[0].fontName, "Arial");
@@ -115,7 +115,7 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
 
 TEST(PsdText, MissingRequiredKeysAreADamagedRecord) {
   TypeLayer base;
-  const std::string good = psdwriter::typeEngineText(base);
+  const std::string good = psdwriter::type_engine_text(base);
   struct Case {
     const char* what;
     std::string engine;
@@ -135,8 +135,8 @@ TEST(PsdText, MissingRequiredKeysAreADamagedRecord) {
       {"Justification of another kind", without("/Justification 0", "/Justification 0.5")},
   };
   for (const Case& c : cases) {
-    psdwriter::Layer l = psdwriter::solidLayer("T", 0, 0, 1, 1, 0, 0, 0);
-    l.blocks.push_back(psdwriter::typeLayerBlock(base, c.engine));
+    psdwriter::Layer l = psdwriter::solid_layer("T", 0, 0, 1, 1, 0, 0, 0);
+    l.blocks.push_back(psdwriter::type_layer_block(base, c.engine));
     psdwriter::Document doc = canvas();
     doc.layers = {l};
     Loaded r;
@@ -148,14 +148,14 @@ TEST(PsdText, MissingRequiredKeysAreADamagedRecord) {
   TypeLayer layout;
   layout.runs = {noValues};
   Loaded r;
-  EXPECT_NO_THROW(r = loadType(layout));
+  EXPECT_NO_THROW(r = load_type(layout));
   EXPECT_EQ(r.rc, Psd::kDamagedLayerRecord);
 }
 
 TEST(PsdText, DamagedBlockIsADamagedRecord) {
-  psdwriter::InfoBlock block = psdwriter::typeLayerBlock(TypeLayer{});
+  psdwriter::InfoBlock block = psdwriter::type_layer_block(TypeLayer{});
   block.data.resize(70);
-  psdwriter::Layer l = psdwriter::solidLayer("T", 0, 0, 1, 1, 0, 0, 0);
+  psdwriter::Layer l = psdwriter::solid_layer("T", 0, 0, 1, 1, 0, 0, 0);
   l.blocks.push_back(block);
   psdwriter::Document doc = canvas();
   doc.layers = {l};

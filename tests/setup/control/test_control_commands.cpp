@@ -75,9 +75,9 @@ TEST_F(ControlCommandsTest, SelectingAnOverlay) {
 
 TEST_F(ControlCommandsTest, FieldTextsAndLists) {
   open("News");
-  textField({"old", "second"});
-  listField({"a", "b", "c"});
-  textField({});
+  text_field({"old", "second"});
+  list_field({"a", "b", "c"});
+  text_field({});
   workspace::OverlayField& text = workspace().fields.OverlayFields[1];
   text.Selected = 2;
 

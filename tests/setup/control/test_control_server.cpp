@@ -21,7 +21,7 @@ namespace {
 using control::ControlServer;
 using workspace::workspace;
 
-bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+bool pump_until(const std::function<bool()>& done, int ms = 5000) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
@@ -31,9 +31,9 @@ bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
   }
   return true;
 }
-void pumpFor(int ms) { pumpUntil([] { return false; }, ms); }
+void pump_for(int ms) { pump_until([] { return false; }, ms); }
 
-quint16 freePort() {
+quint16 free_port() {
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
   return probe.serverPort();
@@ -60,7 +60,7 @@ class Client {
     }
     return out;
   }
-  bool waitLines(int n, int ms = 5000) { return pumpUntil([&] { return lines().size() >= n; }, ms); }
+  bool wait_lines(int n, int ms = 5000) { return pump_until([&] { return lines().size() >= n; }, ms); }
   bool closed() { return socket.state() == QAbstractSocket::UnconnectedState; }
 
   QTcpSocket socket;
@@ -72,9 +72,9 @@ class ControlServerTest : public control_test::ControlTest {
   void SetUp() override {
     ControlTest::SetUp();
     workspace().startup.ControlEnabled = true;
-    workspace().startup.ControlPort = freePort();
+    workspace().startup.ControlPort = free_port();
     server = std::make_unique<ControlServer>(workspace::owner(), host);
-    server->setListenAddress(QHostAddress::LocalHost);
+    server->set_listen_address(QHostAddress::LocalHost);
     server->step();  // opens the listener
     ASSERT_TRUE(server->listening());
   }
@@ -84,15 +84,15 @@ class ControlServerTest : public control_test::ControlTest {
   }
   quint16 port() const { return workspace().startup.ControlPort; }
   // Steps until the client holds n lines.
-  bool stepUntil(Client& c, int n) {
-    return pumpUntil([&] {
+  bool step_until(Client& c, int n) {
+    return pump_until([&] {
       server->step();
       return c.lines().size() >= n;
     });
   }
   // Lets the data arrive, then one step.
-  void arriveAndStep(int ms = 50) {
-    pumpFor(ms);
+  void arrive_and_step(int ms = 50) {
+    pump_for(ms);
     server->step();
   }
 
@@ -104,13 +104,13 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
   Client c(port());
   c.send("#\rmodel?\r\nSN?\r");
   // All three requests arrived (a loaded machine may take longer than a pause).
-  ASSERT_TRUE(pumpUntil([] { return workspace().control.ReceiveBuffer.count(QLatin1Char('|')) == 3; }));
+  ASSERT_TRUE(pump_until([] { return workspace().control.ReceiveBuffer.count(QLatin1Char('|')) == 3; }));
   server->step();
-  ASSERT_TRUE(c.waitLines(1));
+  ASSERT_TRUE(c.wait_lines(1));
   EXPECT_EQ(c.lines(), QStringList{"OK"});  // one per step
   server->step();
   server->step();
-  ASSERT_TRUE(c.waitLines(3));
+  ASSERT_TRUE(c.wait_lines(3));
   EXPECT_EQ(c.lines(), (QStringList{"OK", "MODEL \"Tolsey ZEB Setup Application\"", "SN \"1\""}));
   EXPECT_EQ(c.received.left(6), QByteArray("~01@OK"));
   EXPECT_TRUE(c.received.endsWith("\r\n"));
@@ -127,7 +127,7 @@ TEST_F(ControlServerTest, CommandsWaitWhileBusyQueriesDoNot) {
     workspace().control.AppState = state;
     c.received.clear();
     c.send("ZEB-MACHINE-STOP\rcant\rzeb-app-state?\rZEB-OVERLAY?\r");
-    ASSERT_TRUE(stepUntil(c, 4));
+    ASSERT_TRUE(step_until(c, 4));
     const QString err6 = "ERR 6 - application can not execute commands while in non-idle mode";
     EXPECT_EQ(c.lines().mid(0, 2), (QStringList{err6, err6}));
     EXPECT_TRUE(c.lines()[2].startsWith(QStringLiteral("ZEB-APP-STATE %1,").arg(state)));
@@ -141,13 +141,13 @@ TEST_F(ControlServerTest, DeferredRenderAndItsNotice) {
   host.duringRun = [&] {
     host.progress = 40;
     c.send("ZEB-APP-STATE?\rZEB-MACHINE-STOP\r");
-    pumpUntil([&] { return c.lines().size() >= 4; });  // the server's own timer runs meanwhile
+    pump_until([&] { return c.lines().size() >= 4; });  // the server's own timer runs meanwhile
   };
   server->start();
   c.send("ZEB-RENDER\rZEB-SAVE-SETTINGS\r");
-  ASSERT_TRUE(c.waitLines(5, 8000)) << c.lines().join(" | ").toStdString();
+  ASSERT_TRUE(c.wait_lines(5, 8000)) << c.lines().join(" | ").toStdString();
   c.send("ZEB-APP-STATE?\r");
-  ASSERT_TRUE(c.waitLines(6));
+  ASSERT_TRUE(c.wait_lines(6));
   const QString err6 = "ERR 6 - application can not execute commands while in non-idle mode";
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-RENDER 1,STARTED", err6, "ZEB-APP-STATE 2,40%,BUSY RENDER-LOAD", err6,
                                     "ZEB-RENDER 0,FINISHED", "ZEB-APP-STATE 0,READY"}));
@@ -159,24 +159,24 @@ TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
   open("News");
   Client c(port());
   c.send("ZEB-LOAD-PLAY\r");
-  arriveAndStep();
-  ASSERT_TRUE(c.waitLines(1));
+  arrive_and_step();
+  ASSERT_TRUE(c.wait_lines(1));
   EXPECT_TRUE(server->go_pending());
   server->go_step();
   server->go_step();  // a second tick starts nothing
   server->step();
-  ASSERT_TRUE(c.waitLines(2));
+  ASSERT_TRUE(c.wait_lines(2));
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-LOAD-PLAY 1,STARTED", "ZEB-LOAD-PLAY 0,FINISHED"}));
   EXPECT_EQ(host.calls, (QStringList{"play-after on", "load"}));
 
   // A run the operator started in the gap is not doubled.
   c.send("ZEB-LOAD\r");
-  arriveAndStep();
+  arrive_and_step();
   host.active = true;
   server->go_step();
   host.active = false;
   server->step();
-  ASSERT_TRUE(c.waitLines(4));
+  ASSERT_TRUE(c.wait_lines(4));
   EXPECT_EQ(c.lines().mid(2), (QStringList{"ZEB-LOAD 1,STARTED", "ZEB-LOAD 0,FINISHED"}));
   EXPECT_EQ(host.calls.count("load"), 1);
 }
@@ -186,11 +186,11 @@ TEST_F(ControlServerTest, ACommandThatLetsTheLoopRunIsNotReentered) {
   Client c(port());
   host.duringSave = [&] {
     c.send("MODEL?\r");
-    pumpFor(400);  // four periods of the server's timer
+    pump_for(400);  // four periods of the server's timer
   };
   server->start();
   c.send("ZEB-SAVE-SETTINGS\r");
-  ASSERT_TRUE(c.waitLines(2));
+  ASSERT_TRUE(c.wait_lines(2));
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-SAVE-SETTINGS OK", "MODEL \"Tolsey ZEB Setup Application\""}));
 }
 
@@ -198,23 +198,23 @@ TEST_F(ControlServerTest, ConnectionsNewestWinsOthersRefused) {
   workspace().startup.ControlAllowed = "127.0.0.1";
   Client first(port());
   first.send("#\r");
-  arriveAndStep();
-  ASSERT_TRUE(first.waitLines(1));
+  arrive_and_step();
+  ASSERT_TRUE(first.wait_lines(1));
   const int arrivals = workspace().control.DataArrivals;
 
   Client stranger(port(), "127.0.0.2");
-  EXPECT_TRUE(pumpUntil([&] { return stranger.closed(); }));
+  EXPECT_TRUE(pump_until([&] { return stranger.closed(); }));
   server->step();
   EXPECT_TRUE(server->status_text().endsWith("Refused a controller at 127.0.0.2"));
   first.send("SN?\r");
-  arriveAndStep();
-  ASSERT_TRUE(first.waitLines(2));  // still served
+  arrive_and_step();
+  ASSERT_TRUE(first.wait_lines(2));  // still served
 
   Client second(port());
-  EXPECT_TRUE(pumpUntil([&] { return first.closed(); }));
+  EXPECT_TRUE(pump_until([&] { return first.closed(); }));
   second.send("#\r");
-  arriveAndStep();
-  ASSERT_TRUE(second.waitLines(1));
+  arrive_and_step();
+  ASSERT_TRUE(second.wait_lines(1));
   EXPECT_GT(workspace().control.DataArrivals, arrivals);  // keeps counting
 }
 
@@ -224,25 +224,25 @@ TEST_F(ControlServerTest, BadInputNeverStopsTheServer) {
     const QByteArray chunk(1024 * 1024, 'A');
     for (int i = 0; i < 10 && !flood.closed(); ++i) {
       flood.send(chunk);
-      pumpFor(20);
+      pump_for(20);
     }
-    EXPECT_TRUE(pumpUntil([&] { return flood.closed(); }));
+    EXPECT_TRUE(pump_until([&] { return flood.closed(); }));
     EXPECT_TRUE(workspace().control.ReceiveBuffer.isEmpty());
   }
   {
     Client broken(port());
     broken.send("ZEB-SETTEXT 1,\"half");
-    pumpFor(50);
+    pump_for(50);
     broken.socket.abort();
-    pumpFor(50);
+    pump_for(50);
   }
   EXPECT_TRUE(workspace().control.ReceiveBuffer.isEmpty());
   open("News");
-  textField({"t"});
+  text_field({"t"});
   Client c(port());
   const char bytes[] = "ZEB-SETTEXT 1,\"\xFF\xFE\x80\"\r\x01\x02\xFF\rzeb-bind?\r\"\"\"\r";
   c.send(QByteArray(bytes, sizeof bytes - 1));
-  ASSERT_TRUE(stepUntil(c, 4));
+  ASSERT_TRUE(step_until(c, 4));
   EXPECT_EQ(c.lines()[0], QString::fromUtf8("ZEB-SETTEXT 1,\"") + control::utf8_wire(QString(2, QChar(0xFFFD))) + "\"");
   EXPECT_EQ(c.lines()[1], "ERR 2 - invalid command");
   EXPECT_EQ(c.lines()[2], "ZEB-BIND");
@@ -252,8 +252,8 @@ TEST_F(ControlServerTest, BadInputNeverStopsTheServer) {
 TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
   const quint16 old = port();
   Client c(port());
-  pumpFor(20);
-  workspace().startup.ControlPort = freePort();  // takes effect when the listener opens again
+  pump_for(20);
+  workspace().startup.ControlPort = free_port();  // takes effect when the listener opens again
   server->step();
   EXPECT_EQ(server->port(), old);
 
@@ -261,7 +261,7 @@ TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
   server->step();
   EXPECT_FALSE(server->listening());
   EXPECT_EQ(server->status_text(), "");
-  EXPECT_TRUE(pumpUntil([&] { return c.closed(); }));
+  EXPECT_TRUE(pump_until([&] { return c.closed(); }));
 
   workspace().startup.ControlEnabled = true;
   server->step();
@@ -270,8 +270,8 @@ TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
   EXPECT_EQ(server->status_text(), "Controller not connected");
   Client again(port());
   again.send("#\r");
-  arriveAndStep();
-  EXPECT_TRUE(again.waitLines(1));
+  arrive_and_step();
+  EXPECT_TRUE(again.wait_lines(1));
 }
 
 // A port that another program holds: nothing listens, and the status and
@@ -300,7 +300,7 @@ TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
   workspace().startup.ControlEnabled = false;
   server->step();
   EXPECT_EQ(server->status_text(), "");
-  workspace().startup.ControlPort = freePort();
+  workspace().startup.ControlPort = free_port();
   workspace().startup.ControlEnabled = true;
   server->step();
   EXPECT_TRUE(server->listening());
@@ -321,8 +321,8 @@ TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
   EXPECT_EQ(server->port(), held);
   Client c(held);
   c.send("#\r");
-  arriveAndStep();
-  EXPECT_TRUE(c.waitLines(1));
+  arrive_and_step();
+  EXPECT_TRUE(c.wait_lines(1));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace devices_test {
 
 // Runs the event loop until `done` holds or `ms` passed.
-inline bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+inline bool pump_until(const std::function<bool()>& done, int ms = 5000) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
@@ -38,12 +38,12 @@ inline bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
   return true;
 }
 
-inline void pumpFor(int ms) {
-  pumpUntil([] { return false; }, ms);
+inline void pump_for(int ms) {
+  pump_until([] { return false; }, ms);
 }
 
 // A wait clock that runs `factor` times faster than the real one.
-inline devices::WaitClock fastClock(int factor) {
+inline devices::WaitClock fast_clock(int factor) {
   auto timer = std::make_shared<QElapsedTimer>();
   timer->start();
   return [timer, factor] { return timer->elapsed() * factor; };
@@ -72,7 +72,7 @@ class DevicesTest : public workspace_test::WorkspaceTest {
 
   // Starts the machines, all on one port chosen by the system, and makes it
   // the device port of the settings.
-  kxsim::Simulator& startSim(const std::vector<kxsim::MachineOptions>& machines) {
+  kxsim::Simulator& start_sim(const std::vector<kxsim::MachineOptions>& machines) {
     kxsim::Options o;
     o.machines = machines;
     sim = std::make_unique<kxsim::Simulator>(o);
@@ -81,7 +81,7 @@ class DevicesTest : public workspace_test::WorkspaceTest {
     return *sim;
   }
   int port() const { return sim->port(); }
-  QString ipSettings(const QString& address, int channel) const {
+  QString ip_settings(const QString& address, int channel) const {
     return address + QLatin1Char(':') + QString::number(port()) + QStringLiteral(" TCP ") + QString::number(channel);
   }
 

@@ -89,7 +89,7 @@ QStringList collect(const QList<QByteArray>& reads) {
   QStringList lines;
   for (const QByteArray& r : reads) {
     c.append(r);
-    while (c.hasLine()) lines << c.takeLine();
+    while (c.has_line()) lines << c.take_line();
   }
   return lines;
 }
@@ -102,13 +102,13 @@ QStringList wizardLines(const QList<QByteArray>& reads) {
   for (const QByteArray& r : reads) {
     w.append(r);
     while (true) {
-      if (w.hasLine()) {
-        lines << w.takeLine();
+      if (w.has_line()) {
+        lines << w.take_line();
         continue;
       }
-      const QString before = w.lineBuffer();
+      const QString before = w.line_buffer();
       w.split();
-      if (!w.hasLine() && w.lineBuffer() == before) break;
+      if (!w.has_line() && w.line_buffer() == before) break;
     }
   }
   return lines;
@@ -160,38 +160,38 @@ TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
   c.append(QByteArray(ReplyCollector::kMaxLine + 10, 'x'));
   c.append("\r\n~01@OK\r\n");
   ASSERT_EQ(c.lineCount(), 1);
-  EXPECT_EQ(c.takeLine(), "~01@OK");
+  EXPECT_EQ(c.take_line(), "~01@OK");
   for (int i = 0; i < ReplyCollector::kMaxLines + 5; ++i) c.append(QByteArray::number(i) + "\n");
   EXPECT_EQ(c.lineCount(), ReplyCollector::kMaxLines);
-  EXPECT_EQ(c.takeLine(), "5");
+  EXPECT_EQ(c.take_line(), "5");
 
   c.clear();
   c.append("~01@SN 1\r\n~01@SN");
-  c.dropLines();
-  EXPECT_FALSE(c.hasLine());
+  c.drop_lines();
+  EXPECT_FALSE(c.has_line());
   c.append(" 2\r\n");
-  EXPECT_EQ(c.takeLine(), "~01@SN 2");
+  EXPECT_EQ(c.take_line(), "~01@SN 2");
 }
 
 TEST(WizardLines, ARequestForgetsOnlyTheLineWaiting) {
   WizardLines w;
   w.append("~01@SN 1\r\n~01@NAME A\r\n");
-  ASSERT_TRUE(w.hasLine());  // the first waits, the second stays in the buffer
+  ASSERT_TRUE(w.has_line());  // the first waits, the second stays in the buffer
   w.append("~01@Y 1,");
-  EXPECT_EQ(w.lineBuffer(), "~01@NAME A|~01@Y 1,");
-  w.beforeRequest();
-  EXPECT_FALSE(w.hasLine());
+  EXPECT_EQ(w.line_buffer(), "~01@NAME A|~01@Y 1,");
+  w.before_request();
+  EXPECT_FALSE(w.has_line());
   w.split();
-  EXPECT_EQ(w.takeLine(), "~01@NAME A");  // received before the request, still first
+  EXPECT_EQ(w.take_line(), "~01@NAME A");  // received before the request, still first
   w.append("150,1\r\n");
-  EXPECT_EQ(w.takeLine(), "~01@Y 1,150,1");
+  EXPECT_EQ(w.take_line(), "~01@Y 1,150,1");
   w.clear();
-  EXPECT_TRUE(w.lineBuffer().isEmpty());
+  EXPECT_TRUE(w.line_buffer().isEmpty());
 
   w.append(QByteArray(WizardLines::kMaxBuffer + 10, 'x'));  // bounded: the oldest part goes
-  EXPECT_EQ(w.lineBuffer().size(), WizardLines::kMaxBuffer);
+  EXPECT_EQ(w.line_buffer().size(), WizardLines::kMaxBuffer);
   w.append("\r");  // the bound keeps the CR too
-  EXPECT_EQ(w.takeLine().size(), WizardLines::kMaxBuffer - 1);
+  EXPECT_EQ(w.take_line().size(), WizardLines::kMaxBuffer - 1);
 }
 
 }  // namespace

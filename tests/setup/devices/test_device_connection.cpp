@@ -26,8 +26,8 @@ class DeviceConnectionTest : public DevicesTest {
     kxsim::MachineOptions m = machine("127.0.0.2", "KX-200", 2);
     m.faults = faults;
     m.profile.params["202.1"] = 2;
-    startSim({m});
-    EXPECT_TRUE(link.connectTo("127.0.0.2", port(), 20));
+    start_sim({m});
+    EXPECT_TRUE(link.connect_to("127.0.0.2", port(), 20));
     return link;
   }
   DeviceConnection link;
@@ -37,7 +37,7 @@ TEST_F(DeviceConnectionTest, ACommandAndItsReply) {
   connected();
   EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL "), "KX-200");
   EXPECT_EQ(link.status(), kLinkOk);
-  EXPECT_EQ(link.lastReply(), "~01@MODEL KX-200");
+  EXPECT_EQ(link.last_reply(), "~01@MODEL KX-200");
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
   ASSERT_EQ(sim->requests("127.0.0.2").size(), 2u);
   EXPECT_EQ(sim->requests("127.0.0.2")[0].raw, "#MODEL?\r\n");
@@ -70,53 +70,53 @@ TEST_F(DeviceConnectionTest, TwoRepliesInOneReadAreBothTaken) {
   kxsim::Faults f;
   f.pairReplies = true;
   connected(f);
-  link.sendCommand(identity_query("SN"));  // its reply waits for the next one
-  link.sendCommand(identity_query("NAME"));
-  ASSERT_TRUE(link.waitReply(2, "~01@SN "));
-  EXPECT_EQ(link.lastReply(), "~01@SN KX0000001");
-  ASSERT_TRUE(link.waitReply(2, "~01@NAME "));
-  EXPECT_EQ(link.lastReply(), "~01@NAME KX-DEVICE");
+  link.send_command(identity_query("SN"));  // its reply waits for the next one
+  link.send_command(identity_query("NAME"));
+  ASSERT_TRUE(link.wait_reply(2, "~01@SN "));
+  EXPECT_EQ(link.last_reply(), "~01@SN KX0000001");
+  ASSERT_TRUE(link.wait_reply(2, "~01@NAME "));
+  EXPECT_EQ(link.last_reply(), "~01@NAME KX-DEVICE");
 }
 
 TEST_F(DeviceConnectionTest, LinesOfAnotherPrefixOrCaseAreDropped) {
   kxsim::Faults f;
   f.wrongCase = true;
   connected(f);
-  link.setClock(devices_test::fastClock(10));
+  link.set_clock(devices_test::fast_clock(10));
   EXPECT_EQ(link.query(identity_query("NAME"), "~01@NAME "), "");
   EXPECT_EQ(link.status(), kLinkNoReply);
   // Any line is taken with an empty prefix.
-  link.sendCommand(identity_query("NAME"));
-  ASSERT_TRUE(link.waitReply(1, ""));
-  EXPECT_EQ(link.lastReply(), "~01@name kx-device");
+  link.send_command(identity_query("NAME"));
+  ASSERT_TRUE(link.wait_reply(1, ""));
+  EXPECT_EQ(link.last_reply(), "~01@name kx-device");
 }
 
 TEST_F(DeviceConnectionTest, AReplyLateBeyondTheWaitDoesNotAnswerTheNextRequest) {
   kxsim::Faults f;
   f.lateReply = {{"Y 1,202,0", 900}};
   connected(f);
-  link.setClock(devices_test::fastClock(4));  // 2 s of waiting (to 3 s) pass in 0.5 s (to 0.75 s)
+  link.set_clock(devices_test::fast_clock(4));  // 2 s of waiting (to 3 s) pass in 0.5 s (to 0.75 s)
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 0), read_reply_prefix(kParamOutputMode)), "");
   EXPECT_EQ(link.status(), kLinkNoReply);
-  ASSERT_TRUE(devices_test::pumpUntil([&] { return link.hasLine(); }));  // the late one
+  ASSERT_TRUE(devices_test::pump_until([&] { return link.has_line(); }));  // the late one
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
 }
 
 TEST_F(DeviceConnectionTest, TheWizardsLinesEndAtCrOrBar) {
   DeviceConnection wizard(nullptr, ReplyRule::kWizardLines);
-  wizard.setClock(devices_test::fastClock(10));
+  wizard.set_clock(devices_test::fast_clock(10));
   kxsim::MachineOptions m = machine("127.0.0.2", "KX-200", 2);
   m.profile.name = "ROOM|7";
-  startSim({m});
-  ASSERT_TRUE(wizard.connectTo("127.0.0.2", port(), 20));
+  start_sim({m});
+  ASSERT_TRUE(wizard.connect_to("127.0.0.2", port(), 20));
   EXPECT_EQ(wizard.query(identity_query("NAME"), "~01@NAME "), "ROOM");
   EXPECT_EQ(wizard.query(identity_query("MODEL"), "~01@MODEL "), "KX-200");  // "7" came first and was dropped
   kxsim::Faults f;
   f.lfOnly = true;
-  sim->setFaults("127.0.0.2", f);
+  sim->set_faults("127.0.0.2", f);
   EXPECT_EQ(wizard.query(identity_query("MODEL"), "~01@MODEL "), "");  // LF alone ends no line
   EXPECT_EQ(wizard.status(), kLinkNoReply);
-  EXPECT_EQ(wizard.wizardLines().lineBuffer(), "~01@MODEL KX-200\n");
+  EXPECT_EQ(wizard.wizardLines().line_buffer(), "~01@MODEL KX-200\n");
 }
 
 // The deadline is counted in whole seconds: a wait of n seconds ends once
@@ -133,9 +133,9 @@ TEST_F(DeviceConnectionTest, AWaitEndsInTheSecondAfterItsDeadline) {
   const Case cases[] = {{1, 1000, 3000}, {1, 1980, 3000}, {0, 1000, 4000}, {-3, 1500, 4000}};
   for (const Case& c : cases) {
     auto clockMs = std::make_shared<qint64>(c.start);
-    link.setClock([clockMs] { return *clockMs += 10; });
+    link.set_clock([clockMs] { return *clockMs += 10; });
     link.setStatus(kLinkOk);
-    EXPECT_FALSE(link.waitReply(c.seconds, "~01@MODEL"));
+    EXPECT_FALSE(link.wait_reply(c.seconds, "~01@MODEL"));
     EXPECT_EQ(link.status(), kLinkNoReply);
     EXPECT_GE(*clockMs, c.until) << c.seconds << " " << c.start;
     EXPECT_LT(*clockMs, c.until + 50) << c.seconds << " " << c.start;
@@ -146,28 +146,28 @@ TEST_F(DeviceConnectionTest, NoReplyWithinTheWait) {
   kxsim::Faults f;
   f.deaf = true;
   connected(f);
-  link.setClock(devices_test::fastClock(10));
+  link.set_clock(devices_test::fast_clock(10));
   for (const int seconds : {0, 1}) {
     QElapsedTimer t;
     t.start();
     link.setStatus(kLinkOk);
-    link.sendCommand(identity_query("MODEL"));
-    EXPECT_FALSE(link.waitReply(seconds, "~01@MODEL"));
+    link.send_command(identity_query("MODEL"));
+    EXPECT_FALSE(link.wait_reply(seconds, "~01@MODEL"));
     EXPECT_EQ(link.status(), kLinkNoReply);
     EXPECT_GE(t.elapsed(), (seconds <= 0 ? 2000 : 1000) / 10 - 5) << seconds;
   }
 }
 
 TEST_F(DeviceConnectionTest, RefusedConnectionsAndUnusableAddresses) {
-  startSim({machine("127.0.0.2")});
+  start_sim({machine("127.0.0.2")});
   QElapsedTimer t;
   t.start();
-  EXPECT_FALSE(link.connectTo("127.0.0.3", port(), 100));  // nothing listens there
+  EXPECT_FALSE(link.connect_to("127.0.0.3", port(), 100));  // nothing listens there
   EXPECT_EQ(link.status(), kLinkNoConnection);
   EXPECT_LT(t.elapsed(), 2000);  // refused at once, not after 100 tries
   for (const char* host : {"", "bad host", "1.2.3.4:5", "host;rm"}) {
     EXPECT_FALSE(link.open(host, port())) << host;
-    EXPECT_FALSE(link.connectTo(host, port(), 2)) << host;
+    EXPECT_FALSE(link.connect_to(host, port(), 2)) << host;
   }
   EXPECT_FALSE(link.open("127.0.0.2", 0));
   EXPECT_FALSE(link.open("127.0.0.2", 70000));
@@ -190,15 +190,15 @@ TEST_F(DeviceConnectionTest, AnAbortEndsTheWaitAtOnceAndKeepsLaterOnesShort) {
   kxsim::Faults f;
   f.deaf = true;
   connected(f);
-  QTimer::singleShot(100, &link, [this] { link.abortWaits(); });
+  QTimer::singleShot(100, &link, [this] { link.abort_waits(); });
   QElapsedTimer t;
   t.start();
-  link.sendCommand(identity_query("MODEL"));
-  EXPECT_FALSE(link.waitReply(2, "~01@MODEL"));
+  link.send_command(identity_query("MODEL"));
+  EXPECT_FALSE(link.wait_reply(2, "~01@MODEL"));
   EXPECT_LT(t.elapsed(), 1000);
-  EXPECT_FALSE(link.connectTo("127.0.0.2", port(), 20));
-  link.clearAbort();
-  EXPECT_TRUE(link.connectTo("127.0.0.2", port(), 20));
+  EXPECT_FALSE(link.connect_to("127.0.0.2", port(), 20));
+  link.clear_abort();
+  EXPECT_TRUE(link.connect_to("127.0.0.2", port(), 20));
 }
 
 }  // namespace

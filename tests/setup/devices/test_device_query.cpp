@@ -28,7 +28,7 @@ class DeviceQueryTest : public WizardTest {
     wizard->load();
   }
   // Tests the device at the address for the selected type.
-  void runTest(const QString& address, int selectedType) {
+  void run_test(const QString& address, int selectedType) {
     state().selected_type = selectedType;
     state().test_origin = kFromKnownAddress;
     form().txtIPSELECTED.text = address;
@@ -45,8 +45,8 @@ TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   for (const auto& [key, value] : std::map<std::string, long>{
            {"335", 1}, {"105", 1}, {"212", 13}, {"201", 1}, {"343", 2}, {"202.1", 3}})
     m.profile.params[key] = value;
-  startSim({m});
-  runTest("127.0.0.2", 3);
+  start_sim({m});
+  run_test("127.0.0.2", 3);
   EXPECT_EQ(form().txtIPTESTED.text, "ok");
   EXPECT_EQ(form().txtREAD0.text, "KX-400");
   EXPECT_EQ(form().txtREAD1.text, "firmware: 3.12");
@@ -89,7 +89,7 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
     const char* result;
     std::function<void()> check;
   };
-  wizard->link().setClock(devices_test::fastClock(10));
+  wizard->link().set_clock(devices_test::fast_clock(10));
   const std::vector<Case> cases = {
       {"a model no type lists", [](kxsim::MachineOptions& m) { m.profile.model = "KX-999"; }, 3, "Unknown device",
        [&] {
@@ -147,22 +147,22 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
     SCOPED_TRACE(c.what);
     kxsim::MachineOptions m = machine("127.0.0.2", "KX-400", 4);
     c.setUp(m);
-    startSim({m});
-    runTest("127.0.0.2", c.selectedType);
+    start_sim({m});
+    run_test("127.0.0.2", c.selectedType);
     EXPECT_EQ(form().txtIPTESTED.text, c.result);
     c.check();
     sim->stop();
   }
-  runTest("127.0.0.3", 1);  // nothing listens there
+  run_test("127.0.0.3", 1);  // nothing listens there
   EXPECT_EQ(form().txtIPTESTED.text, "NO CONNECTION");
   EXPECT_TRUE(form().imageSHOW_CONN_BAD.visible);
 }
 
 TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
-  startSim({machine("127.0.0.2", "KX-400", 4)});
+  start_sim({machine("127.0.0.2", "KX-400", 4)});
   int opened = 0;
   view.opening = [&] { ++opened; };
-  runTest("127.0.0.2", 3);
+  run_test("127.0.0.2", 3);
   workspace::workspace().devices.QuilloBatch = true;
   wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_EQ(opened, 1);
@@ -187,7 +187,7 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
 class AddressChangeTest : public DeviceQueryTest {
  protected:
   // The high-part page with the device moving from 127.0.0.250 to high.250.
-  void toHighPart(const QString& high) {
+  void to_high_part(const QString& high) {
     form().chkWANTCHANGEIPHIGH.checked = true;
     wizard->show_wizard_step(kStepDipAddress);
     wizard->manual().cmdNEXT3_Click();
@@ -202,7 +202,7 @@ class AddressChangeTest : public DeviceQueryTest {
 // reply is not examined: the test step, which connects to the new address,
 // shows whether the change worked.
 TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
-  wizard->link().setClock(devices_test::fastClock(10));
+  wizard->link().set_clock(devices_test::fast_clock(10));
   struct Case {
     const char* what;
     std::function<void(kxsim::Faults&)> fault;
@@ -217,8 +217,8 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
     SCOPED_TRACE(c.what);
     kxsim::MachineOptions m = machine("127.0.0.250");
     c.fault(m.faults);
-    startSim({m});
-    toHighPart("127.0.1");
+    start_sim({m});
+    to_high_part("127.0.1");
     EXPECT_EQ(form().txtFROMIP.text, "127.0.0.250");
     change();
     EXPECT_EQ(state().current_step, kStepTest);
@@ -238,7 +238,7 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
 }
 
 TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
-  wizard->link().setClock(devices_test::fastClock(10));
+  wizard->link().set_clock(devices_test::fast_clock(10));
   struct Case {
     const char* what;
     bool listening;
@@ -249,8 +249,8 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
     SCOPED_TRACE(c.what);
     kxsim::MachineOptions m = machine(c.listening ? "127.0.0.250" : "127.0.0.249");
     m.faults.deaf = true;
-    startSim({m});
-    toHighPart("127.0.1");
+    start_sim({m});
+    to_high_part("127.0.1");
     change();
     EXPECT_EQ(state().current_step, kStepHighPart);
     EXPECT_TRUE(form().labSETUPBAD.visible);
@@ -261,7 +261,7 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
     wizard->link().close();
   }
   answers = {workspace::Answer::kCancel};
-  startSim({machine("127.0.0.250")});
+  start_sim({machine("127.0.0.250")});
   change();  // Cancel at the question sends nothing
   EXPECT_EQ(sim->connections(), 0);
   EXPECT_EQ(state().current_step, kStepHighPart);
@@ -275,17 +275,17 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   wizard->show_wizard_step(kStepFinish);
   EXPECT_EQ(form().txtLOGICALNAME.text, "007");
   EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "00701 ... 00704");
-  addRecord("00701", "", "x", "g");
+  add_record("00701", "", "x", "g");
   naming.cmdSETRECOMMENDED_Click();
   EXPECT_EQ(form().txtLOGICALNAME.text, "0007");
-  addRecord("000701", "", "x", "g");
+  add_record("000701", "", "x", "g");
   naming.cmdSETRECOMMENDED_Click();
   EXPECT_EQ(form().txtLOGICALNAME.text, "1007");
 
   naming.txtLOGICALNAME_Change("");
   EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "invalid name");
   EXPECT_FALSE(form().cmdNEXT7.enabled);
-  addRecord("CAM03", "", "x", "g");
+  add_record("CAM03", "", "x", "g");
   naming.txtLOGICALNAME_Change("CAM");
   EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "CAM01 ... CAM04 - NAME ALREADY IN USE");
   EXPECT_FALSE(form().cmdNEXT7.enabled);

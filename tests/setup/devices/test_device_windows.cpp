@@ -26,7 +26,7 @@ namespace {
 
 using namespace devices;
 using devices_test::machine;
-using devices_test::pumpUntil;
+using devices_test::pump_until;
 using devices_test::WizardTest;
 
 // Controls of a window by their design names.
@@ -81,7 +81,7 @@ class Controls {
 };
 
 template <typename Form>
-void expectEveryControl(const ControlBinding<Form>& binding) {
+void expect_every_control(const ControlBinding<Form>& binding) {
   EXPECT_EQ(binding.unbound().join(' ').toStdString(), "") << "fields without their control";
 }
 
@@ -90,7 +90,7 @@ class WizardWindowTest : public WizardTest {
   // `speed`: how much faster than real time the device waits run.
   void open(int speed = 10) {
     window = std::make_unique<frmMACHINE_WIZARD>(nullptr, *stateOwner, dialogs);
-    window->wizard().link().setClock(devices_test::fastClock(speed));
+    window->wizard().link().set_clock(devices_test::fast_clock(speed));
     window->show();
     ui = std::make_unique<Controls>(window.get(), window->binding());
   }
@@ -112,7 +112,7 @@ TEST_F(WizardWindowTest, EveryControlOfTheLogicIsOnTheWindowUnderItsDesignName) 
   open();
   EXPECT_EQ(window->objectName(), "frmMACHINE_WIZARD");
   EXPECT_EQ(window->windowTitle(), "Machine Wizard");
-  expectEveryControl(window->binding());
+  expect_every_control(window->binding());
   EXPECT_EQ(page(), "frameMACHINES");
   EXPECT_TRUE(ui->shown("txtSYNC_GROUP") == false);  // inside the hidden details box
   EXPECT_EQ(ui->get<QListWidget>("lstTYPES")->count(), 4);
@@ -143,7 +143,7 @@ TEST_F(WizardWindowTest, TheMachineListPageCarriesItsToolTips) {
 }
 
 TEST_F(WizardWindowTest, TheManualPathFromTheTypeToTheNewRecords) {
-  startSim({machine("127.0.0.31", "KX-400", 4)});
+  start_sim({machine("127.0.0.31", "KX-400", 4)});
   open();
   ui->click("cmdADD_NEW_MACHINE");
   EXPECT_EQ(page(), "frameSELECT_ADD");
@@ -191,13 +191,13 @@ TEST_F(WizardWindowTest, TheManualPathFromTheTypeToTheNewRecords) {
   ui->type("txtCOMMENT", "lobby");
   ui->click("cmdNEXT7");
   EXPECT_EQ(page(), "frameMACHINES");
-  EXPECT_EQ(machineNames(), (QStringList{"HALL1_T01", "HALL1_T02", "HALL1_T03", "HALL1_T04"}));
+  EXPECT_EQ(machine_names(), (QStringList{"HALL1_T01", "HALL1_T02", "HALL1_T03", "HALL1_T04"}));
   EXPECT_EQ(workspace::workspace().machines.KXmachs[1].Comment, "out01 lobby");
   EXPECT_EQ(ui->get<QListWidget>("lstMACHINES")->item(0)->text(), "HALL1_T01 ... HALL1_T04");
 }
 
 TEST_F(WizardWindowTest, AScanListsTheDevicesAndAddsTheTickedOnes) {
-  startSim({machine("127.0.0.2", "KX-400", 4), machine("127.0.0.3", "KX-200", 2)});
+  start_sim({machine("127.0.0.2", "KX-400", 4), machine("127.0.0.3", "KX-200", 2)});
   open();
   ui->click("cmdADD_NEW_MACHINE");
   ui->type("txtLOOKUP1", "127.0.0.2");
@@ -221,13 +221,13 @@ TEST_F(WizardWindowTest, AScanListsTheDevicesAndAddsTheTickedOnes) {
   found->item(1)->setCheckState(Qt::Checked);
   ui->click("cmdADD_FOUND");
   EXPECT_EQ(page(), "frameMACHINES");
-  EXPECT_EQ(machineNames(), (QStringList{"00301", "00302"}));
+  EXPECT_EQ(machine_names(), (QStringList{"00301", "00302"}));
 }
 
 TEST_F(WizardWindowTest, CloseWizardDuringAScanEndsItAndThenCloses) {
   kxsim::MachineOptions deaf = machine("127.0.0.2");
   deaf.faults.deaf = true;
-  startSim({deaf, machine("127.0.0.3")});
+  start_sim({deaf, machine("127.0.0.3")});
   open(1);
   ui->click("cmdADD_NEW_MACHINE");
   ui->type("txtLOOKUP1", "127.0.0.2");
@@ -252,8 +252,8 @@ TEST_F(WizardWindowTest, CloseWizardDuringAScanEndsItAndThenCloses) {
 }
 
 TEST_F(WizardWindowTest, ConfigureOpensTheSettingsWindowAndTestsAgain) {
-  startSim({machine("127.0.0.31", "KX-400", 4)});
-  addRecord("HALL01", "", ipSettings("127.0.0.31", 0), "KX-400_HALL_20170305070409");
+  start_sim({machine("127.0.0.31", "KX-400", 4)});
+  add_record("HALL01", "", ip_settings("127.0.0.31", 0), "KX-400_HALL_20170305070409");
   open();
   ui->choose("lstMACHINES", 0);
   ASSERT_TRUE(ui->shown("frameSELECTED_MACHINE"));
@@ -283,7 +283,7 @@ class SetupWindowTest : public WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     restore_KXmachs(*stateOwner);
-    startSim({machine("127.0.0.21")});
+    start_sim({machine("127.0.0.21")});
     workspace::DeviceReadout& r = workspace::workspace().devices.readout;
     r.Address = "127.0.0.21";
     r.TypeIndex = kFourOutputs;
@@ -305,8 +305,8 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   open();
   window->show();
   EXPECT_EQ(window->windowTitle(), "Set up");
-  expectEveryControl(window->binding());
-  ASSERT_TRUE(pumpUntil([&] { return !window->setup().timer().isActive(); }));  // the first tick
+  expect_every_control(window->binding());
+  ASSERT_TRUE(pump_until([&] { return !window->setup().timer().isActive(); }));  // the first tick
   EXPECT_TRUE(ui->get<QAbstractButton>("selINHDCP_ON")->isChecked());
   EXPECT_TRUE(ui->shown("FrameOUTSTACK"));
   EXPECT_FALSE(ui->shown("lstEMITTED"));
@@ -333,7 +333,7 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   ui->click("cmdEDID_TYPE");
   EXPECT_EQ(param(201), 1);
 
-  sim->setFaults("127.0.0.21", [] {
+  sim->set_faults("127.0.0.21", [] {
     kxsim::Faults f;
     f.refuse = {"Y 0,343"};
     return f;

@@ -17,12 +17,12 @@ class MachineListTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    addRecord("LOBBY01", "entrance", "127.0.0.5:5000 TCP 0", "KX-200_LOBBY_20170305070409");
-    addRecord("LOBBY02", "exit", "127.0.0.5:5000 TCP 1", "KX-200_LOBBY_20170305070409");
-    addRecord("BAR01", "", "127.0.0.6:5000 TCP 0", "KX-400_BAR_20170305070409", 2);
-    addRecord("AB01", "", "127.0.0.7:5000 TCP 0", "UNKNOWN_AB_20170305070409");
-    addRecord("ab01", "", "127.0.0.8:5000 TCP 0", "KX-100_ab_20170305070409");
-    addRecord("CAM01", "roof", "127.0.0.9:5000 TCP 0", "CAM_PRO_CAM_20170305070409");
+    add_record("LOBBY01", "entrance", "127.0.0.5:5000 TCP 0", "KX-200_LOBBY_20170305070409");
+    add_record("LOBBY02", "exit", "127.0.0.5:5000 TCP 1", "KX-200_LOBBY_20170305070409");
+    add_record("BAR01", "", "127.0.0.6:5000 TCP 0", "KX-400_BAR_20170305070409", 2);
+    add_record("AB01", "", "127.0.0.7:5000 TCP 0", "UNKNOWN_AB_20170305070409");
+    add_record("ab01", "", "127.0.0.8:5000 TCP 0", "KX-100_ab_20170305070409");
+    add_record("CAM01", "roof", "127.0.0.9:5000 TCP 0", "CAM_PRO_CAM_20170305070409");
     wizard->load();
   }
   const ListState& list() { return form().lstMACHINES; }
@@ -88,7 +88,7 @@ TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
 }
 
 TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
-  addRecord("", "nameless", "127.0.0.99:5000 TCP 0", "X");
+  add_record("", "nameless", "127.0.0.99:5000 TCP 0", "X");
   wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(0);
   answers = {workspace::Answer::kOk, workspace::Answer::kCancel};
@@ -96,11 +96,11 @@ TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   ASSERT_EQ(questions.size(), 2);
   EXPECT_EQ(questions[0], "Crucial operation: This will KILL the selected Machine.\r\nAre you sure?");
   EXPECT_TRUE(questions[1].contains("all the outputs (2 pcs)"));
-  EXPECT_EQ(machineNames().size(), 7);
+  EXPECT_EQ(machine_names().size(), 7);
 
   answers = {workspace::Answer::kOk, workspace::Answer::kOk};
   machines().cmdMACHINE_DEL_Click();
-  EXPECT_EQ(machineNames(), (QStringList{"BAR01", "AB01", "ab01", "CAM01"}));
+  EXPECT_EQ(machine_names(), (QStringList{"BAR01", "AB01", "ab01", "CAM01"}));
   EXPECT_EQ(list().selected, 0);  // the device now at that position
   EXPECT_EQ(form().txtMODEL0.text, "KX-400 four");
 
@@ -109,7 +109,7 @@ TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   answers = {workspace::Answer::kOk};
   machines().cmdMACHINE_DEL_Click();  // one output: one question
   EXPECT_EQ(questions.size(), 1);
-  EXPECT_EQ(machineNames(), (QStringList{"BAR01", "AB01", "ab01"}));
+  EXPECT_EQ(machine_names(), (QStringList{"BAR01", "AB01", "ab01"}));
   EXPECT_EQ(state().selected_position, 0);  // past the end
   EXPECT_FALSE(form().frameSELECTED_MACHINE.visible);
 }

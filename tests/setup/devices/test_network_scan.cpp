@@ -30,11 +30,11 @@ class NetworkScanTest : public WizardTest {
     kxsim::MachineOptions nameless = machine("127.0.0.8", "kx-100", 1);
     nameless.profile.dhcp = 1;
     nameless.faults.noReply = {"NAME?"};
-    startSim({machine("127.0.0.2", "KX-400", 4), dhcp, machine("127.0.0.5", "KX-999"), deaf,
+    start_sim({machine("127.0.0.2", "KX-400", 4), dhcp, machine("127.0.0.5", "KX-999"), deaf,
               machine("127.0.0.7", "KX-200", 2), nameless});
-    addRecord("HALL01", "", ipSettings("127.0.0.7", 0), "KX-200_HALL_20170305070409");
-    addRecord("HALL02", "", ipSettings("127.0.0.7", 1), "KX-200_HALL_20170305070409");
-    wizard->link().setClock(devices_test::fastClock(5));
+    add_record("HALL01", "", ip_settings("127.0.0.7", 0), "KX-200_HALL_20170305070409");
+    add_record("HALL02", "", ip_settings("127.0.0.7", 1), "KX-200_HALL_20170305070409");
+    wizard->link().set_clock(devices_test::fast_clock(5));
     view.shown = [this] { progress << form().txtCHEKING_IP.text; };
     wizard->load();
     range().txtLOOKUP1_Change("127.0.0.2");
@@ -46,7 +46,7 @@ class NetworkScanTest : public WizardTest {
   ScanRangePage& range() { return wizard->range(); }
   NetworkScan& scan() { return wizard->scan(); }
   const ListState& found() { return form().lstFOUND; }
-  void runScan() {
+  void run_scan() {
     wizard->cmdADD_NEW_MACHINE_Click();
     range().cmdNEXT_ADD_Click();
     wizard->handle([&] { wizard->cmdNEXT20_Click(); });
@@ -59,7 +59,7 @@ class NetworkScanTest : public WizardTest {
 };
 
 TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
-  runScan();
+  run_scan();
   EXPECT_EQ(state().current_step, kStepScan);
   EXPECT_EQ(found().lines, (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200",
                                         "<already installed> 127.0.0.7:  HALL01...02 - KX-200 two",
@@ -102,7 +102,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   // Scanning again: everything is installed now.
   ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
   workspace::restore_machines_ini(*stateOwner);
-  runScan();
+  run_scan();
   EXPECT_EQ(found().lines, (QStringList{"<already installed> 127.0.0.2:  00201...04 - KX-400 four",
                                         "<already installed> localhost - 127.0.0.4 (DHCP): Dalhost01...02 - KX-200 two",
                                         "<already installed> 127.0.0.7:  HALL01...02 - KX-200 two",
@@ -113,14 +113,14 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
 }
 
 TEST_F(NetworkScanTest, NamesStayUniqueAgainstTheList) {
-  addRecord("00201", "", "127.0.0.20:5000 TCP 0", "KX-100_002_1");
-  addRecord("000201", "", "127.0.0.21:5000 TCP 0", "KX-100_0002_1");
-  addRecord("Dalhost01", "", "otherhost:5000 TCP 0", "KX-100_Dalhost_1");
+  add_record("00201", "", "127.0.0.20:5000 TCP 0", "KX-100_002_1");
+  add_record("000201", "", "127.0.0.21:5000 TCP 0", "KX-100_0002_1");
+  add_record("Dalhost01", "", "otherhost:5000 TCP 0", "KX-100_Dalhost_1");
   range().chkLOOKUP2_Click(true);
   range().txtLOOKUP2_Change("127.0.0.4");
-  runScan();
+  run_scan();
   wizard->handle([&] { scan().add_found_devices(); });
-  QStringList names = machineNames();
+  QStringList names = machine_names();
   EXPECT_TRUE(names.contains("100201") && names.contains("100204")) << names.join(' ').toStdString();
   EXPECT_TRUE(names.contains("0Dalhost01") && names.contains("0Dalhost02")) << names.join(' ').toStdString();
 }
@@ -132,7 +132,7 @@ TEST_F(NetworkScanTest, StopEndsTheScanWithoutTryingFurther) {
       QTimer::singleShot(50, wizard.get(), [this] { wizard->handle([this] { scan().cmdSTOP_SCAN_Click(); }); });
     }
   };
-  runScan();
+  run_scan();
   EXPECT_EQ(found().lines, (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200"}));
   EXPECT_EQ(sim->connections("127.0.0.7") + sim->connections("127.0.0.8"), 0);
   EXPECT_FALSE(scan().running());
@@ -146,10 +146,10 @@ TEST_F(NetworkScanTest, ClosingTheWizardDuringAScanEndsItFirst) {
   QObject::connect(wizard.get(), &MachineWizard::closeReady, [&] { ready = true; });
   view.shown = [this] {
     if (form().txtCHEKING_IP.text.contains("127.0.0.6 ")) {
-      QTimer::singleShot(50, wizard.get(), [this] { EXPECT_FALSE(wizard->requestClose()); });
+      QTimer::singleShot(50, wizard.get(), [this] { EXPECT_FALSE(wizard->request_close()); });
     }
   };
-  runScan();
+  run_scan();
   EXPECT_TRUE(ready);
   EXPECT_EQ(sim->connections("127.0.0.8"), 0);
   EXPECT_FALSE(wizard->link().isConnected());
@@ -159,18 +159,18 @@ TEST_F(NetworkScanTest, TheComputersOwnControlPortIsLeftOut) {
   workspace::startup().ControlEnabled = true;
   workspace::startup().ControlPort = port();
   range().chkLOOKUP2_Click(false);
-  runScan();
+  run_scan();
   EXPECT_EQ(sim->connections("127.0.0.2"), 0);
   EXPECT_EQ(found().count(), 0);
   workspace::startup().ControlPort = port() + 1;  // another port: scanned
-  runScan();
+  run_scan();
   EXPECT_EQ(found().lines, (QStringList{"127.0.0.2:  KX-400"}));
 }
 
 TEST_F(NetworkScanTest, OneAddressOnlyWhenTheRangeIsNotTicked) {
   range().chkLOOKUP2_Click(false);
   range().txtLOOKUP1_Change("127.0.0.4");
-  runScan();
+  run_scan();
   EXPECT_EQ(progress.filter("Checking the IP address:"), (QStringList{"Checking the IP address: 127.0.0.4 (0%)"}));
   EXPECT_EQ(found().count(), 1);
   EXPECT_EQ(sim->connections("127.0.0.2"), 0);

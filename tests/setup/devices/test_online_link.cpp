@@ -18,8 +18,8 @@ namespace {
 
 using namespace devices;
 using devices_test::machine;
-using devices_test::pumpFor;
-using devices_test::pumpUntil;
+using devices_test::pump_for;
+using devices_test::pump_until;
 
 const std::string kHall = "127.0.0.2";  // a two-output device
 const std::string kBar = "127.0.0.3";   // a one-output device
@@ -39,7 +39,7 @@ class OnlineLinkTest : public devices_test::DevicesTest {
 
   // Machines HALL01 and HALL02 (kHall, channels 0 and 1) and BAR01 (kBar),
   // all bound, all playing programme 2.
-  void standardMachines(const kxsim::Faults& barFaults = kxsim::Faults()) {
+  void standard_machines(const kxsim::Faults& barFaults = kxsim::Faults()) {
     kxsim::MachineOptions hall = machine(kHall, "KX-200", 2);
     kxsim::MachineOptions bar = machine(kBar, "KX-100", 1);
     bar.faults = barFaults;
@@ -49,10 +49,10 @@ class OnlineLinkTest : public devices_test::DevicesTest {
         m->profile.params["154." + std::to_string(ch)] = 1;
       }
     }
-    startSim({hall, bar});
-    bind("HALL01", "left", ipSettings("127.0.0.2", 0));
-    bind("HALL02", "right", ipSettings("127.0.0.2", 1));
-    bind("BAR01", "", ipSettings("127.0.0.3", 0));
+    start_sim({hall, bar});
+    bind("HALL01", "left", ip_settings("127.0.0.2", 0));
+    bind("HALL02", "right", ip_settings("127.0.0.2", 1));
+    bind("BAR01", "", ip_settings("127.0.0.3", 0));
   }
   void bind(const QString& name, const QString& comment, const QString& settings) {
     workspace::KXmach m;
@@ -67,15 +67,15 @@ class OnlineLinkTest : public devices_test::DevicesTest {
   const workspace::DeviceLinkState& state() { return workspace::workspace().devices.link; }
   const LinkDisplay& shown() { return link->display(); }
 
-  bool allOnlineAndReported() {
+  bool all_online_and_reported() {
     for (int i = 1; i <= bound_count(stateOwner->state().machines); ++i) {
       if (mach(i).Online != 1 || mach(i).Model.isEmpty()) return false;
     }
     return shown().led == LedColour::kGreen;
   }
   // Waits until every machine's channel has the value.
-  bool machinesHave(int parameter, long value) {
-    return pumpUntil([&] {
+  bool machines_have(int parameter, long value) {
+    return pump_until([&] {
       return sim->param(kHall, parameter, 0) == value && sim->param(kHall, parameter, 1) == value &&
              sim->param(kBar, parameter, 0) == value;
     });
@@ -85,10 +85,10 @@ class OnlineLinkTest : public devices_test::DevicesTest {
 };
 
 TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
-  standardMachines();
+  standard_machines();
   link->start_online_link();
-  ASSERT_TRUE(pumpUntil([&] {
-    return allOnlineAndReported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
+  ASSERT_TRUE(pump_until([&] {
+    return all_online_and_reported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
   }, 8000));
   EXPECT_EQ(state().online_play_state, workspace::kPlaying);
   EXPECT_TRUE(state().online_reply_seen);
@@ -118,9 +118,9 @@ TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
 TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   kxsim::Faults deaf;
   deaf.deaf = true;
-  standardMachines(deaf);
+  standard_machines(deaf);
   link->start_online_link();
-  ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2; },
+  ASSERT_TRUE(pump_until([&] { return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2; },
                         10000));
   // One turn of the silent machine: programme, playback state, then the
   // model until ten evaluations recognised nothing.
@@ -132,7 +132,7 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   EXPECT_EQ(firstTurn[1], "#Y 1,150,0");
   for (size_t i = 2; i < 10; ++i) EXPECT_EQ(firstTurn[i], "#MODEL?");
 
-  ASSERT_TRUE(pumpUntil([&] { return shown().led == LedColour::kYellow && mach(1).Model == "KX-200"; }));
+  ASSERT_TRUE(pump_until([&] { return shown().led == LedColour::kYellow && mach(1).Model == "KX-200"; }));
   EXPECT_EQ(mach(3).Online, 0);
   EXPECT_EQ(shown().caption, "Connecting");
   EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
@@ -141,59 +141,59 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   EXPECT_TRUE(state().OnlineStatusText.endsWith("BAR01 - \r\n     off-line\r\n")) << state().OnlineStatusText.toStdString();
   EXPECT_EQ(shown().picture, PlayPicture::kNone);
 
-  sim->setFaults(kBar, kxsim::Faults());
-  EXPECT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 10000));
+  sim->set_faults(kBar, kxsim::Faults());
+  EXPECT_TRUE(pump_until([&] { return all_online_and_reported(); }, 10000));
 }
 
 TEST_F(OnlineLinkTest, PendingActionsReachEveryMachineAtItsTurn) {
-  standardMachines();
+  standard_machines();
   link->start_online_link();
-  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 8000));
+  ASSERT_TRUE(pump_until([&] { return all_online_and_reported(); }, 8000));
 
   queue_pause(*stateOwner);
-  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackPause));
+  ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackPause));
   EXPECT_EQ(received(kHall, "#Y 0,150,3,0"), 1);
   EXPECT_EQ(received(kHall, "#Y 0,150,3,1"), 1);
   EXPECT_EQ(received(kBar, "#Y 0,150,3,0"), 1);
-  ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kPaused; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::kPaused; }));
   EXPECT_EQ(shown().picture, PlayPicture::kPause);
   EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && !shown().pauseEnabled);
 
   queue_play(*stateOwner);  // paused: resume
-  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackResume));
+  ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackResume));
   EXPECT_EQ(received(kBar, "#Y 0,150,2,0"), 1);
-  ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kPlaying; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::kPlaying; }));
 
   queue_stop(*stateOwner);
-  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackStop));
-  ASSERT_TRUE(pumpUntil([&] { return state().online_play_state == workspace::kStopped; }));
+  ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackStop));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::kStopped; }));
   EXPECT_EQ(shown().picture, PlayPicture::kStop);
   EXPECT_TRUE(shown().playEnabled && !shown().stopEnabled && !shown().pauseEnabled);
 
   queue_play(*stateOwner);  // stopped: play from the start
-  ASSERT_TRUE(machinesHave(kParamPlayback, kPlaybackPlay));
+  ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackPlay));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,1"), 1);
 }
 
 TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
-  standardMachines();
+  standard_machines();
   ProgrammeSelection panel(*stateOwner);
   panel.fill_program_list();
   link->start_online_link();
-  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported() && state().online_program == 2; }, 8000));
+  ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_program == 2; }, 8000));
 
   panel.cmdTHIS_PROGRAM_Click();
   EXPECT_EQ(panel.view().selected, 1);
   panel.cmdNEXT_PROGRAM_Click();
   panel.cmdAPPLY_PROGRAM_Click();
-  ASSERT_TRUE(machinesHave(kParamProgramNow, 2));
+  ASSERT_TRUE(machines_have(kParamProgramNow, 2));
   EXPECT_EQ(received(kHall, "#Y 0,154,2,1"), 1);
-  ASSERT_TRUE(pumpUntil([&] { return state().online_program == 3; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_program == 3; }));
   EXPECT_EQ(current_programme_caption(stateOwner->state()), "3. Night");
 
   // The controller: programme 1 next; an unknown programme queues nothing.
   ASSERT_TRUE(panel.controller_program(1, true));
-  EXPECT_TRUE(pumpUntil([&] {
+  EXPECT_TRUE(pump_until([&] {
     return received(kHall, "#Y 0,155,0,0") == 1 && received(kHall, "#Y 0,155,0,1") == 1 &&
            received(kBar, "#Y 0,155,0,0") == 1;
   }));
@@ -203,9 +203,9 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
 }
 
 TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
-  standardMachines();
+  standard_machines();
   link->start_online_link();
-  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported(); }, 8000));
+  ASSERT_TRUE(pump_until([&] { return all_online_and_reported(); }, 8000));
   queue_play(*stateOwner);  // queued, then the load stops the link before it is sent
   link->stop_online_link();
   EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
@@ -217,35 +217,35 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   EXPECT_FALSE(link->timer().isActive());
 
   const size_t before = sim->requests().size();
-  pumpFor(300);
+  pump_for(300);
   EXPECT_EQ(sim->requests().size(), before);
 
   EXPECT_EQ(mach(1).PendingAction, workspace::kActionPlay);
   link->start_online_link();
   // The restart clears the action: it is never sent, and the status text
   // is the machines' blocks alone.
-  ASSERT_TRUE(pumpUntil([&] { return state().online_link_state != workspace::kLinkStartCycle; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_link_state != workspace::kLinkStartCycle; }));
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
-  ASSERT_TRUE(pumpUntil([&] { return allOnlineAndReported() && state().online_reply_seen; }, 8000));
+  ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_reply_seen; }, 8000));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
-  ASSERT_TRUE(pumpUntil([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
+  ASSERT_TRUE(pump_until([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
   EXPECT_TRUE(state().OnlineStatusText.startsWith("HALL01 - left - KX-200\r\n     on-line - playing"));
 }
 
 TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActions) {
-  standardMachines();
+  standard_machines();
   workspace::MachinesState& ms = workspace::workspace().machines;
   ms.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
   QStringList tips;
   QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { tips << shown().toolTip; });
   link->start_online_link();
-  ASSERT_TRUE(pumpUntil([&] { return mach(1).Online == 1 && !mach(1).Model.isEmpty(); }, 8000));
-  ASSERT_TRUE(pumpUntil([&] { return tips.contains("Network error. Check your settings please."); }));
+  ASSERT_TRUE(pump_until([&] { return mach(1).Online == 1 && !mach(1).Model.isEmpty(); }, 8000));
+  ASSERT_TRUE(pump_until([&] { return tips.contains("Network error. Check your settings please."); }));
   // Every cycle ends at the unusable address: the machine after it never
   // has its turn, and the restart clears every machine's action.
   queue_stop(*stateOwner);
-  ASSERT_TRUE(pumpUntil([&] { return mach(2).PendingAction == workspace::kNoAction && mach(3).PendingAction == workspace::kNoAction; }));
-  pumpFor(300);
+  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == workspace::kNoAction && mach(3).PendingAction == workspace::kNoAction; }));
+  pump_for(300);
   EXPECT_EQ(sim->connections(kBar), 0);
   EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);
   EXPECT_EQ(mach(2).Online, 0);
@@ -253,16 +253,16 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
 }
 
 TEST_F(OnlineLinkTest, ARefusedConnectionWaitsItsTenTicksAsASlowOneDoes) {
-  startSim({machine(kHall, "KX-100", 1)});
-  bind("GONE01", "", ipSettings("127.0.0.4", 0));  // nothing listens there: refused at once
-  bind("SOLO01", "", ipSettings("127.0.0.2", 0));
+  start_sim({machine(kHall, "KX-100", 1)});
+  bind("GONE01", "", ip_settings("127.0.0.4", 0));  // nothing listens there: refused at once
+  bind("SOLO01", "", ip_settings("127.0.0.2", 0));
   link->start_online_link();
   link->timer().stop();  // the test ticks by hand
   int ticks = 0;
   while (sim->connections(kHall) == 0 && ticks < 100) {
     link->timer_ONLINE_Timer();
     ++ticks;
-    pumpFor(30);  // the refusal arrives between ticks
+    pump_for(30);  // the refusal arrives between ticks
   }
   ASSERT_GT(sim->connections(kHall), 0);
   EXPECT_EQ(mach(1).Online, 0);
@@ -290,10 +290,10 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = 2;
     m.faults = c.second;
-    startSim({m});
-    bind("SOLO01", "", ipSettings("127.0.0.2", 0));
+    start_sim({m});
+    bind("SOLO01", "", ip_settings("127.0.0.2", 0));
     link->start_online_link();
-    EXPECT_TRUE(pumpUntil([&] {
+    EXPECT_TRUE(pump_until([&] {
       return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == workspace::kPaused && mach(1).CurrentProgramme == 3;
     }, 10000));
     link->stop_online_link();
@@ -302,7 +302,7 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
 }
 
 TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
-  standardMachines();
+  standard_machines();
   link->stop_online_link();  // the timer was never on: the display still refreshes
   EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
   EXPECT_FALSE(shown().loadEnabled);
@@ -315,7 +315,7 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   workspace::workspace().options.QuilloMode = false;
   workspace::workspace().machines.BoundMachines.clear();
   link->start_online_link();
-  pumpFor(100);
+  pump_for(100);
   EXPECT_EQ(state().online_link_state, workspace::kLinkStartCycle);
   EXPECT_TRUE(shown().onlineShown);
   EXPECT_EQ(shown().caption, "Machine(s) offline");

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace devices;
-using devices_test::fastClock;
+using devices_test::fast_clock;
 using devices_test::machine;
 using devices_test::WizardTest;
 
@@ -72,9 +72,9 @@ TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
 
 TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedDevice) {
   const int32_t first = workspace::workspace().machines.KXmachs.count() + 1;
-  addRecord("CAM01", "", "127.0.0.32:6000 TCP 1", "kx_1");
-  addRecord("CAM02", "", "127.0.0.33 TCP 0", "kx_1");
-  addRecord("BROKEN", "", "", "kx_1");
+  add_record("CAM01", "", "127.0.0.32:6000 TCP 1", "kx_1");
+  add_record("CAM02", "", "127.0.0.33 TCP 0", "kx_1");
+  add_record("BROKEN", "", "", "kx_1");
   struct Case {
     const char* what;
     std::vector<int32_t> bound;
@@ -191,11 +191,11 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
 }
 
 TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
-  startSim({machine("127.0.0.31", "KX-200", 2)});
+  start_sim({machine("127.0.0.31", "KX-200", 2)});
   workspace::workspace().devices.readout.TypeIndex = 2;
   hooks.openSetupMachine = [this] {
     SetupMachine window(*stateOwner, fakeServices);
-    window.link().setClock(fastClock(14));
+    window.link().set_clock(fast_clock(14));
     bool closed = false;
     QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });
     window.load();

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace devices;
-using devices_test::fastClock;
+using devices_test::fast_clock;
 using devices_test::machine;
 using devices_test::WizardTest;
 
@@ -30,11 +30,11 @@ class SetupMachineTest : public WizardTest {
     WizardTest::SetUp();
     restore_KXmachs(*stateOwner);
     setup = std::make_unique<SetupMachine>(*stateOwner, fakeServices);
-    setup->link().setClock(fastClock(14));  // 14 s of waiting pass in 1 s
+    setup->link().set_clock(fast_clock(14));  // 14 s of waiting pass in 1 s
     QObject::connect(setup.get(), &SetupMachine::closeNow, [this] { closed = true; });
   }
   // DeviceReadout as a query of the device at `address` leaves it.
-  void readFrom(const QString& address, int type = kFourOutputs, int outputs = 4) {
+  void read_from(const QString& address, int type = kFourOutputs, int outputs = 4) {
     workspace::DeviceReadout& r = readout();
     r.Address = address;
     r.TypeIndex = type;
@@ -56,7 +56,7 @@ class SetupMachineTest : public WizardTest {
 
   workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
   workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
-  QString lastLog() { return setup->form().lstEMITTED.lines.last(); }
+  QString last_log() { return setup->form().lstEMITTED.lines.last(); }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
 
   std::unique_ptr<SetupMachine> setup;
@@ -64,8 +64,8 @@ class SetupMachineTest : public WizardTest {
 };
 
 TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
-  startSim({machine("127.0.0.21")});
-  readFrom("127.0.0.21");
+  start_sim({machine("127.0.0.21")});
+  read_from("127.0.0.21");
   readout().InputHdcp = -1;
   readout().NoSignalMode = 14;
   readout().Stacking = 2;
@@ -110,8 +110,8 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
 }
 
 TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
-  startSim({machine("127.0.0.21")});
-  readFrom("127.0.0.21");
+  start_sim({machine("127.0.0.21")});
+  read_from("127.0.0.21");
   open();
   setup->Timer1_Timer();
   struct Case {
@@ -170,7 +170,7 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
     EXPECT_EQ(c.recorded(), c.request) << c.what;
     EXPECT_TRUE(setup->form().labOK.visible) << c.what;
     EXPECT_FALSE(setup->form().labERROR.visible) << c.what;
-    EXPECT_TRUE(lastLog().startsWith("Sent: " + c.request + "   reply: ~01@")) << c.what << lastLog().toStdString();
+    EXPECT_TRUE(last_log().startsWith("Sent: " + c.request + "   reply: ~01@")) << c.what << last_log().toStdString();
     EXPECT_EQ(sim->connections(), ++connections) << c.what << ": one connection per setting";
   }
   EXPECT_EQ(quillo().HdcpInReply, "~01@Y 0,105,");
@@ -189,8 +189,8 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
 }
 
 TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
-  startSim({machine("127.0.0.21")});
-  readFrom("127.0.0.21", kFourOutputs, 2);
+  start_sim({machine("127.0.0.21")});
+  read_from("127.0.0.21", kFourOutputs, 2);
   open();
   run([&] {
     setup->lstOUTPUT2_Click(2);
@@ -205,8 +205,8 @@ TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
 TEST_F(SetupMachineTest, AReadoutThatLostTheOutputDuringTheCommandKeepsItsOutputs) {
   kxsim::MachineOptions m = machine("127.0.0.21");
   m.faults.deaf = true;  // the command waits its whole time
-  startSim({m});
-  readFrom("127.0.0.21");
+  start_sim({m});
+  read_from("127.0.0.21");
   open();
   QTimer::singleShot(0, [&] {
     stateOwner->change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
@@ -236,17 +236,17 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
       {"a refusal behind the prefix", [](kxsim::Faults& f) { f.refuseEcho = {"Y 0,343"}; }, "~01@Y 0,343,3,ERR 003"},
   };
   kxsim::MachineOptions m = machine("127.0.0.21");
-  startSim({m});
-  readFrom("127.0.0.21");
+  start_sim({m});
+  read_from("127.0.0.21");
   open();
   for (const Case& c : cases) {
     kxsim::Faults faults;
     c.fault(faults);
-    sim->setFaults("127.0.0.21", faults);
+    sim->set_faults("127.0.0.21", faults);
     run([&] { setup->lstOUT_NOSIGNAL_Click(3); });
-    EXPECT_TRUE(setup->form().labOK.visible) << c.what << " " << lastLog().toStdString();
+    EXPECT_TRUE(setup->form().labOK.visible) << c.what << " " << last_log().toStdString();
     EXPECT_FALSE(setup->state().setup_failed) << c.what;
-    EXPECT_EQ(lastLog(), QStringLiteral("Sent: #Y 0,343,3   reply: ") + c.reply) << c.what;
+    EXPECT_EQ(last_log(), QStringLiteral("Sent: #Y 0,343,3   reply: ") + c.reply) << c.what;
   }
 }
 
@@ -256,18 +256,18 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
 TEST_F(SetupMachineTest, TheFirstReplyAfterACommandDecides) {
   kxsim::MachineOptions m = machine("127.0.0.21");
   m.faults.lateReply = {{"Y 0,343", 1500}};
-  startSim({m});
-  readFrom("127.0.0.21");
+  start_sim({m});
+  read_from("127.0.0.21");
   open();
-  ASSERT_TRUE(setup->link().connectTo("127.0.0.21", port(), 20));
+  ASSERT_TRUE(setup->link().connect_to("127.0.0.21", port(), 20));
   setup->state().setup_keep_open = true;
   EXPECT_EQ(setup->send_setting_logged("#Y 0,343,3", "~01@Y 0,343,"), "");  // its wait ends first
-  EXPECT_EQ(lastLog(), "Sent: #Y 0,343,3   port error: 2");
+  EXPECT_EQ(last_log(), "Sent: #Y 0,343,3   port error: 2");
   EXPECT_EQ(setup->send_setting_logged("#Y 0,105,1,0", "~01@Y 0,105,"), "");
   EXPECT_TRUE(setup->state().setup_failed);
   EXPECT_EQ(setup->state().setup_last_reply, "~01@Y 0,343,3");
-  EXPECT_EQ(lastLog(), "Sent: #Y 0,105,1,0   port error: 2");
-  EXPECT_TRUE(devices_test::pumpUntil([&] { return param(105) == 1; }));  // the device took it all the same
+  EXPECT_EQ(last_log(), "Sent: #Y 0,105,1,0   port error: 2");
+  EXPECT_TRUE(devices_test::pump_until([&] { return param(105) == 1; }));  // the device took it all the same
   EXPECT_EQ(sim->connections(), 1);
 }
 
@@ -302,10 +302,10 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
   for (const Case& c : cases) {
     kxsim::MachineOptions m = machine("127.0.0.21");
     c.fault(m);
-    startSim({m});
-    readFrom(c.address);
+    start_sim({m});
+    read_from(c.address);
     SetupMachine s(*stateOwner, fakeServices);
-    s.link().setClock(fastClock(50));
+    s.link().set_clock(fast_clock(50));
     s.form().labERROR.text = kCaption;
     s.load();
     s.handle([&] { c.handler(s); });
@@ -320,7 +320,7 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
 }
 
 TEST_F(SetupMachineTest, TheLogKeepsTheNewestHundredLines) {
-  readFrom("127.0.0.99");
+  read_from("127.0.0.99");
   open();
   for (int i = 0; i < 105; ++i) setup->send_setting_logged("#Y 0,343," + QString::number(i % 11), "~01@Y 0,343,");
   const ListState& log = setup->form().lstEMITTED;
@@ -330,8 +330,8 @@ TEST_F(SetupMachineTest, TheLogKeepsTheNewestHundredLines) {
 }
 
 TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
-  startSim({machine("127.0.0.21")});
-  readFrom("127.0.0.21");
+  start_sim({machine("127.0.0.21")});
+  read_from("127.0.0.21");
   readout().InputHdcp = 1;
   for (int o = 1; o <= 4; ++o) readout().OutputModes[o] = 3;
   open();
@@ -367,18 +367,18 @@ class ReplayTest : public SetupMachineTest {
     for (const char* mode : {"#Y 0,202,1,0", "", "#Y 0,202,3,2"}) q.DviModes.append(mode);
     for (const char* reply : {"~01@Y 0,202,1,0", "", ""}) q.DviModeReplies.append(reply);
   }
-  void startReplay() {
+  void start_replay() {
     workspace::workspace().devices.QuilloBatch = true;
     open();
   }
 };
 
 TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
-  startSim({machine("127.0.0.21")});
+  start_sim({machine("127.0.0.21")});
   record();
   const workspace::QuilloSettings before = quillo();
-  readFrom("127.0.0.21", kFourOutputs, 3);
-  startReplay();
+  read_from("127.0.0.21", kFourOutputs, 3);
+  start_replay();
   replay();
   EXPECT_TRUE(closed);
   EXPECT_EQ(requests("127.0.0.21"),
@@ -417,13 +417,13 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
   for (const Case& c : cases) {
     kxsim::MachineOptions m = machine("127.0.0.21");
     c.fault(m);
-    startSim({m});
+    start_sim({m});
     quillo() = workspace::QuilloSettings();
     if (c.recorded) record();
-    readFrom(c.address, kFourOutputs, 3);
+    read_from(c.address, kFourOutputs, 3);
     questions.clear();
     SetupMachine s(*stateOwner, fakeServices);
-    s.link().setClock(fastClock(50));
+    s.link().set_clock(fast_clock(50));
     bool done = false;
     QObject::connect(&s, &SetupMachine::closeNow, [&] { done = true; });
     workspace::workspace().devices.QuilloBatch = true;
@@ -444,16 +444,16 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
 }
 
 TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
-  startSim({machine("127.0.0.21")});
+  start_sim({machine("127.0.0.21")});
   record();
-  readFrom("127.0.0.21", kFourOutputs, 3);
-  startReplay();
+  read_from("127.0.0.21", kFourOutputs, 3);
+  start_replay();
   setup->Timer1_Timer();
   setup->Timer1_Timer();
   bool ran = false;
   setup->handle([&] { ran = true; });
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(setup->requestClose());
+  EXPECT_TRUE(setup->request_close());
   EXPECT_FALSE(setup->confirmed());
   EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
   EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0"}));
@@ -462,14 +462,14 @@ TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
 TEST_F(SetupMachineTest, ClosingWhileACommandWaitsEndsTheWaitFirst) {
   kxsim::MachineOptions m = machine("127.0.0.21");
   m.faults.deaf = true;
-  startSim({m});
-  readFrom("127.0.0.21");
-  setup->link().setClock(devices::steady_wait_clock());  // a real 14 s wait
+  start_sim({m});
+  read_from("127.0.0.21");
+  setup->link().set_clock(devices::steady_wait_clock());  // a real 14 s wait
   open();
   bool ready = false;
   QObject::connect(setup.get(), &SetupMachine::closeReady, [&] { ready = true; });
   bool answered = true;
-  QTimer::singleShot(100, [&] { answered = setup->requestClose(); });
+  QTimer::singleShot(100, [&] { answered = setup->request_close(); });
   QElapsedTimer t;
   t.start();
   run([&] { setup->selINHDCP_OFF_Click(); });

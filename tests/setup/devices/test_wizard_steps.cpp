@@ -20,7 +20,7 @@ class WizardStepsTest : public WizardTest {
     wizard->load();
   }
   // Exactly one page is visible: the step's.
-  void expectPage(int32_t step) {
+  void expect_page(int32_t step) {
     EXPECT_EQ(state().current_step, step);
     for (const int32_t s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21}) {
       EXPECT_EQ(page_shown(form(), s), s == step) << "page " << s << " at step " << step;
@@ -36,7 +36,7 @@ class WizardStepsTest : public WizardTest {
 };
 
 TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
-  expectPage(kStepMachines);
+  expect_page(kStepMachines);
   EXPECT_EQ(form().lstTYPES.lines, (QStringList{"KX-100 one", "KX-200 two", "KX-400 four", "Camera"}));
   EXPECT_EQ(form().txtLOOKUP1.text, "127.0.0.250");
   EXPECT_EQ(form().txtLOOKUP2.text, "127.0.0.254");
@@ -48,7 +48,7 @@ TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   EXPECT_EQ(form().imgLOGO.text, programFolder() + "logo-T97.gif");
   EXPECT_FALSE(form().labSYNC_GROUP.visible);
-  EXPECT_TRUE(wizard->requestClose());  // nothing runs: closes at once
+  EXPECT_TRUE(wizard->request_close());  // nothing runs: closes at once
 
   workspace::workspace().options.MachinesFileRun = "stub";
   workspace::settings().Brand = 1;
@@ -59,7 +59,7 @@ TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
 
 TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
   wizard->cmdADD_NEW_MACHINE_Click();
-  expectPage(kStepSelectAdd);
+  expect_page(kStepSelectAdd);
   EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().txtLOOKUP1_Change("127.0.0.255");
   EXPECT_TRUE(form().labIP1_WRONG.visible);
@@ -86,7 +86,7 @@ TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
   EXPECT_EQ(form().txtLOOKUP1.text, "127.0.0.250");
 
   range().cmdNEXT_ADD_Click();
-  expectPage(kStepScanPrepare);
+  expect_page(kStepScanPrepare);
   EXPECT_EQ(form().txtADD_AUTO_PC_IP.text, "127.0.0.1");
   wizard->cmdBACK20_Click();
   range().txtLOOKUP1_Change("127.0.0.1");
@@ -98,14 +98,14 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   wizard->cmdADD_NEW_MACHINE_Click();
   range().selADD_Click(1);
   range().cmdNEXT_ADD_Click();
-  expectPage(kStepType);
+  expect_page(kStepType);
   EXPECT_FALSE(form().cmdNEXT1.enabled);
   manual().lstTYPES_Click(2);
   EXPECT_EQ(state().selected_type, 3);
   EXPECT_EQ(form().txtTYPESELECTED.text, "KX-400 four");
   EXPECT_TRUE(form().cmdNEXT1.enabled);
   manual().cmdNEXT1_Click();
-  expectPage(kStepMethod);
+  expect_page(kStepMethod);
   EXPECT_EQ(form().labRESULTTYPE.text, "KX-400 four");
   EXPECT_FALSE(form().txtSTEP0_IP.visible);
   manual().selSTEP0_Click(1);
@@ -122,36 +122,36 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   manual().txtSTEP0_IP_Change("127.0.0.7");
   EXPECT_TRUE(form().cmdNEXT0.enabled);
   manual().cmdNEXT0_Click();
-  expectPage(kStepTest);
+  expect_page(kStepTest);
   EXPECT_EQ(state().test_origin, kFromKnownAddress);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.7");
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.7");
   EXPECT_TRUE(form().cmdNEXT6.visible);
   EXPECT_EQ(form().txtPC_ADR2.text, "127.0.0.1");
   wizard->test().cmdBACK6_Click();
-  expectPage(kStepMethod);
+  expect_page(kStepMethod);
   wizard->cmdBACK0_Click();
-  expectPage(kStepType);
+  expect_page(kStepType);
   wizard->cmdBACK1_Click();
-  expectPage(kStepSelectAdd);
+  expect_page(kStepSelectAdd);
 }
 
 TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   wizard->show_wizard_step(kStepMethod);
   manual().selSTEP0_Click(0);
   manual().cmdNEXT0_Click();
-  expectPage(kStepDefaultAddress);
+  expect_page(kStepDefaultAddress);
   manual().cmdNEXT2_Click();  // no change wanted: test the default address
-  expectPage(kStepTest);
+  expect_page(kStepTest);
   EXPECT_EQ(state().test_origin, kFromManualPath);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   EXPECT_TRUE(form().labDEFAULT.visible);
   wizard->test().cmdBACK6_Click();
-  expectPage(kStepDefaultAddress);
+  expect_page(kStepDefaultAddress);
 
   form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
-  expectPage(kStepDipAddress);
+  expect_page(kStepDipAddress);
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(switches(), "01011111");  // 250: switches 2, 4 to 8 down
   manual().txtSETIP_DIP_Change("5");
@@ -176,21 +176,21 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   EXPECT_EQ(switches(), "00110000");
 
   manual().cmdNEXT3_Click();  // no high part wanted
-  expectPage(kStepTest);
+  expect_page(kStepTest);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.12");
   wizard->test().cmdBACK6_Click();
-  expectPage(kStepDefaultAddress);
+  expect_page(kStepDefaultAddress);
   form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");  // back to the default
   manual().txtSETIP_DIP_Change("1");
   form().chkWANTCHANGEIPHIGH.checked = true;
   manual().cmdNEXT3_Click();
-  expectPage(kStepHighPrepare);
+  expect_page(kStepHighPrepare);
   EXPECT_EQ(form().labIP_PCSET.text, "127.0.0.2");
   EXPECT_EQ(form().labIPLOWSET.text, "1");
   wizard->cmdNEXT4_Click();
-  expectPage(kStepHighPart);
+  expect_page(kStepHighPart);
   for (const char* wrong : {"127.0", "127.0.0.1", "0.0.1", "127.256.0", "a.b.c"}) {
     manual().txtSETIPHIGH_Change(wrong);
     EXPECT_TRUE(form().labERR_IP_HIGH.visible) << wrong;
@@ -203,9 +203,9 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   answers = {workspace::Answer::kCancel};
   manual().cmdNEXT5_Click();  // Cancel: nothing sent, the page stays
   EXPECT_EQ(questions.size(), 1);
-  expectPage(kStepHighPart);
+  expect_page(kStepHighPart);
   wizard->cmdBACK5_Click();  // back to the DIP page, which starts again from the defaults
-  expectPage(kStepDipAddress);
+  expect_page(kStepDipAddress);
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(form().txtSETIPHIGH.text, "127.0.0");
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.250");

@@ -23,7 +23,7 @@ class WizardTest : public DevicesTest {
  protected:
   void SetUp() override {
     DevicesTest::SetUp();
-    loadSettings();
+    load_settings();
     QDir().mkpath(workspace::settings().LabelsFolder);
     workspace::settings().DefaultDeviceAddress = QStringLiteral("127.0.0.250");
     write(programFolder() + "KX-Machines-Setup.ini",
@@ -46,7 +46,7 @@ class WizardTest : public DevicesTest {
     wizard = std::make_unique<devices::MachineWizard>(*stateOwner, view, dialogs);
   }
 
-  void addRecord(const QString& name, const QString& comment, const QString& settings, const QString& group,
+  void add_record(const QString& name, const QString& comment, const QString& settings, const QString& group,
                  int sync = 0) {
     workspace::KXmach m;
     m.Machine = name;
@@ -56,7 +56,7 @@ class WizardTest : public DevicesTest {
     m.Sync_Group = sync;
     workspace::workspace().machines.KXmachs.append(m);
   }
-  QStringList machineNames() const {
+  QStringList machine_names() const {
     QStringList names;
     for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) names << m.Machine;
     return names;

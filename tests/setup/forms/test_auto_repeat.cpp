@@ -32,7 +32,7 @@ class FakeTimer : public workspace::RepeatTimer {
   bool isActive() const override { return active_; }
   int interval() const override { return interval_; }
 
-  void advanceTo(long ms) {
+  void advance_to(long ms) {
     while (active_ && due_ <= ms) {
       now_ = due_;
       due_ = now_ + interval_;
@@ -66,10 +66,10 @@ struct Repeat {
 TEST(AutoRepeat, HeldStepsAtOnceAfter500MsThenEvery100Ms) {
   Repeat r;
   r.repeat->start(r.recorder());
-  r.timer->advanceTo(1000);
+  r.timer->advance_to(1000);
   EXPECT_EQ(r.steps, (std::vector<long>{0, 500, 600, 700, 800, 900, 1000}));
   r.repeat->stop();
-  r.timer->advanceTo(3000);
+  r.timer->advance_to(3000);
   EXPECT_EQ(r.steps.size(), 7u);
   EXPECT_FALSE(r.repeat->running());
 }
@@ -77,13 +77,13 @@ TEST(AutoRepeat, HeldStepsAtOnceAfter500MsThenEvery100Ms) {
 TEST(AutoRepeat, ShortClickStepsOnceAndAPressRestartsTheSchedule) {
   Repeat r;
   r.repeat->start(r.recorder());
-  r.timer->advanceTo(499);
+  r.timer->advance_to(499);
   r.repeat->stop();
-  r.timer->advanceTo(2000);
+  r.timer->advance_to(2000);
   EXPECT_EQ(r.steps, (std::vector<long>{0}));
 
   r.repeat->start(r.recorder());
-  r.timer->advanceTo(2650);
+  r.timer->advance_to(2650);
   EXPECT_EQ(r.steps, (std::vector<long>{0, 2000, 2500, 2600}));
 }
 
@@ -95,7 +95,7 @@ TEST(AutoRepeat, ReleaseDuringAStepEndsTheRepeat) {
     ++steps;
     r.repeat->stop();
   });
-  r.timer->advanceTo(2000);
+  r.timer->advance_to(2000);
   EXPECT_EQ(steps, 1);
   EXPECT_FALSE(r.repeat->running());
 }
@@ -105,15 +105,15 @@ TEST(AutoRepeat, AButtonRepeatsWhileHeld) {
   QPushButton button(QStringLiteral("^"));
   r.repeat->attach(&button, r.recorder());
   QTest::mousePress(&button, Qt::LeftButton);
-  r.timer->advanceTo(700);
+  r.timer->advance_to(700);
   QTest::mouseRelease(&button, Qt::LeftButton);
-  r.timer->advanceTo(2000);
+  r.timer->advance_to(2000);
   EXPECT_EQ(r.steps, (std::vector<long>{0, 500, 600, 700}));
 
   // Disabled while held: Qt releases it, the repeat ends.
   QTest::mousePress(&button, Qt::LeftButton);
   button.setEnabled(false);
-  r.timer->advanceTo(3000);
+  r.timer->advance_to(3000);
   EXPECT_EQ(r.steps.size(), 5u);
   EXPECT_FALSE(r.repeat->running());
 }

@@ -44,12 +44,12 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   void SetUp() override {
     PipelineTest::SetUp();
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
-    useRealPrograms();
+    use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
                       "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\nX=20\r\nY=30\r\n"
                       "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
-    ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
+    ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
     workspace::scan_templates(workspace::owner());
     openOverlay("Shop A", 25);
@@ -80,7 +80,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     workspace::Discover_Template(*stateOwner);
   }
 
-  void startMachines(const kxsim::Faults& second = {}, const kxsim::Faults& first = {}) {
+  void start_machines(const kxsim::Faults& second = {}, const kxsim::Faults& first = {}) {
     kxsim::Options options;
     kxsim::MachineOptions a;
     a.address = kFirst;
@@ -114,7 +114,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     return it == banks.end() ? QByteArray() : QByteArray::fromStdString(it->second);
   }
   // The machine's connections never overlapped.
-  bool oneAtATime(const std::string& machine) const {
+  bool one_at_a_time(const std::string& machine) const {
     int open = 0;
     for (const std::string& line : sim->transcript(machine)) {
       if (line.rfind("CONNECT", 0) == 0 && ++open > 1) return false;
@@ -133,7 +133,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 };
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
-  startMachines();
+  start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
@@ -160,11 +160,11 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   EXPECT_EQ(held(kFirst, "aux1"), temp("temp.ppcat"));
   EXPECT_EQ(held(kSecond, "bank0.ch0"), temp("temp.image"));
   EXPECT_EQ(held(kSecond, "aux0"), temp("temp.ppcat"));
-  EXPECT_TRUE(oneAtATime(kFirst));
+  EXPECT_TRUE(one_at_a_time(kFirst));
   // The machine's frames are the rendered PNGs, in the order of temp.bank.
   std::vector<kximage::Frame> frames;
   std::string error;
-  ASSERT_TRUE(sim->bankImage(kSecond, 0, frames, error)) << error;
+  ASSERT_TRUE(sim->bank_image(kSecond, 0, frames, error)) << error;
   ASSERT_EQ(frames.size(), 3u);
   for (int n = 0; n < 3; ++n) {
     QImage png(shop + QString("label.%1.png").arg(n, 4, 10, QChar('0')));
@@ -200,7 +200,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   kxsim::Faults refusing;
   refusing.ackError = true;
-  startMachines(refusing);
+  start_machines(refusing);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
@@ -220,7 +220,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   sim->stop();
   kxsim::Faults slow;
   slow.replyDelayMs = 150;
-  startMachines(slow, slow);
+  start_machines(slow, slow);
   view.failedOnly = false;
   answer = workspace::Answer::kOk;
   bool stopped = false;
@@ -301,7 +301,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   kxsim::Faults refusing;
   refusing.ackError = true;
-  startMachines(refusing);
+  start_machines(refusing);
   const QDateTime start = QDateTime::currentDateTime();
   workspace().env.now = [start] { return start; };
   schedule::init_event_table(workspace::workspace().schedule);
@@ -351,7 +351,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   for (const char* ok : {"device: CAM01, overlay: Shop A", "device: CAM02, overlay: Shop A", "device: CAM01, overlay: Shop B"}) {
     EXPECT_TRUE(t.LoadOkLines.contains(QString("Loading OK, ") + ok + "\r\n")) << ok;
   }
-  EXPECT_TRUE(oneAtATime(kFirst));
+  EXPECT_TRUE(one_at_a_time(kFirst));
   // The failed pair waits in the retry event.
   const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
   EXPECT_NE(retry.Enabled, 0);

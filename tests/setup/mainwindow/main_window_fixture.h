@@ -26,10 +26,10 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    env.programFolder = testsupport::binDir() + "/";
-    renewOwner();
+    env.programFolder = testsupport::bin_dir() + "/";
+    renew_owner();
     programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
-    installServices();
+    install_services();
   }
   void TearDown() override {
     if (window) window->end_program();
@@ -37,7 +37,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     programRender.reset();
     WorkspaceTest::TearDown();
   }
-  workspace::Services& servicesOfOwner() override { return programServices; }
+  workspace::Services& services_of_owner() override { return programServices; }
 
   // The workspace state anew with the given command line (the services
   // of the test again).
@@ -45,9 +45,9 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     if (window) window->end_program();
     window.reset();
     env.argumentText = arguments;
-    renewOwner();
+    renew_owner();
     programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
-    installServices();
+    install_services();
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
@@ -55,7 +55,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
-  bool startWith(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
+  bool start_with(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
     window = mainwindow::open_main_window(*stateOwner, *programRender, [this, real](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       real(w, parts);
@@ -66,10 +66,10 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
 
   QString mode() const { return window->stackMODES->currentWidget()->objectName(); }
   QString labels() const { return root() + "001/LABELS/"; }
-  QString startupFile() const { return root() + "KX-Labels_startup.ini"; }
+  QString startup_file() const { return root() + "KX-Labels_startup.ini"; }
 
   // One machine on loopback in the labels folder's machine list.
-  void writeMachineList() {
+  void write_machine_list() {
     write(labels() + "machines.ini",
           workspace_test::crlf({";machines", "", "Machine = studio", "Comment = Studio output", "Group = kx_1",
                                 "IP Settings = 127.0.0.1:5000 TCP 0"}));
@@ -85,7 +85,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   std::unique_ptr<mainwindow::frmMAIN> window;
 
  private:
-  void installServices() {
+  void install_services() {
     fakeServices.on_ask = [this](const QString& text, const QString&, workspace::Buttons, workspace::BoxIcon) {
       asked << text;
       return answer;

@@ -31,15 +31,15 @@ inline void click(QWidget* w) {
 }
 
 inline void shot(QWidget* w, const QString& name) {
-  testsupport::pumpFor(150);
-  EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
+  testsupport::pump_for(150);
+  EXPECT_FALSE(testsupport::save_window_shot(w, name).isEmpty()) << qPrintable(name);
 }
 
 // Runs `action` on the modal window named `name` once it is the active one
 // (for at most 20 s); call it before the click that opens the window.
 // `seen` tells afterwards whether it came. A window the action left open
 // (a failed step) is closed, so that the run goes on.
-inline void onModal(const QString& name, std::function<void(QWidget*)> action, bool& seen) {
+inline void on_modal(const QString& name, std::function<void(QWidget*)> action, bool& seen) {
   seen = false;
   auto* timer = new QTimer;
   auto left = std::make_shared<int>(1000);

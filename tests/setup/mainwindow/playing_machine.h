@@ -46,12 +46,12 @@ inline void expect_loaded(const kxsim::Simulator& sim, const std::string& addres
     const auto it = banks.find(bank);
     return it == banks.end() ? QByteArray() : QByteArray::fromStdString(it->second);
   };
-  EXPECT_EQ(held("bank0.ch0"), testsupport::readFile(temp + "temp.image"));
-  EXPECT_EQ(held("bank127.ch0"), testsupport::readFile(temp + "temp.markup"));
+  EXPECT_EQ(held("bank0.ch0"), testsupport::read_file(temp + "temp.image"));
+  EXPECT_EQ(held("bank127.ch0"), testsupport::read_file(temp + "temp.markup"));
   EXPECT_EQ(banks.count("aux0"), 0u);
   std::vector<kximage::Frame> frames;
   std::string error;
-  EXPECT_TRUE(sim.bankImage(address, 0, frames, error)) << error;
+  EXPECT_TRUE(sim.bank_image(address, 0, frames, error)) << error;
   EXPECT_FALSE(frames.empty());
 }
 

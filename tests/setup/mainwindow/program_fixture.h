@@ -27,7 +27,7 @@
 
 namespace mainwindow_test {
 
-inline int requestsOf(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
+inline int requests_of(const kxsim::Simulator& sim, const std::string& machine, const std::string& text) {
   int n = 0;
   for (const kxsim::Request& r : sim.requests(machine)) n += r.text == text;
   return n;
@@ -38,8 +38,8 @@ inline int requestsOf(const kxsim::Simulator& sim, const std::string& machine, c
 // window's timer).
 class Controller : public QObject {
  public:
-  bool connectTo(quint16 port) {
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] { readLines(); });
+  bool connect_to(quint16 port) {
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] { read_lines(); });
     socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
     return socket_.waitForConnected(5000);
   }
@@ -51,7 +51,7 @@ class Controller : public QObject {
   QString ask(const QByteArray& request) {
     const int before = lines.size();
     send(request);
-    if (!testsupport::pumpUntil([&] { return lines.size() > before; }, 10000)) return QStringLiteral("(no reply)");
+    if (!testsupport::pump_until([&] { return lines.size() > before; }, 10000)) return QStringLiteral("(no reply)");
     return lines[before];
   }
 
@@ -59,7 +59,7 @@ class Controller : public QObject {
   std::function<void(const QString&)> onLine;  // called for each
 
  private:
-  void readLines() {
+  void read_lines() {
     buffer_ += socket_.readAll();
     for (int end = buffer_.indexOf("\r\n"); end >= 0; end = buffer_.indexOf("\r\n")) {
       QString line = QString::fromLatin1(buffer_.left(end));
@@ -74,7 +74,7 @@ class Controller : public QObject {
   QByteArray buffer_;
 };
 
-inline quint16 freePort() {
+inline quint16 free_port() {
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
   return probe.serverPort();
@@ -85,36 +85,36 @@ class ProgramTest : public MainWindowTest {
   // The main window with every part it hosts, shown.
   bool open() {
     window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-    return window != nullptr && testsupport::pumpUntil([&] { return window->isVisible(); }, 10000);
+    return window != nullptr && testsupport::pump_until([&] { return window->isVisible(); }, 10000);
   }
 
   // The program as "/c:1" starts it, its control server listening on a free
   // port of 127.0.0.1: the first run writes the example overlay and, at its
   // shutdown, the start-up settings, which then take the port. 0 when the
   // server did not come up.
-  quint16 openWithControl() {
+  quint16 open_with_control() {
     window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
     if (window == nullptr) return 0;
     EXPECT_TRUE(window->close());
-    const quint16 port = freePort();
-    QString startup = QString::fromUtf8(read(startupFile()));
+    const quint16 port = free_port();
+    QString startup = QString::fromUtf8(read(startup_file()));
     const QRegularExpression portLine(QStringLiteral("ControlPort=\\d+"));
     if (port == 0 || !startup.contains(portLine)) return 0;
     startup.replace(portLine, QStringLiteral("ControlPort=%1").arg(port));
-    write(startupFile(), startup.toUtf8());
+    write(startup_file(), startup.toUtf8());
 
     restart(QStringLiteral("/c:1"));
     asked.clear();
     if (!open()) return 0;
     mainwindow::ControlPart* part = mainwindow::control_part(*window);
-    if (part == nullptr || !testsupport::pumpUntil([&] { return part->server().listening(); }, 5000)) return 0;
+    if (part == nullptr || !testsupport::pump_until([&] { return part->server().listening(); }, 5000)) return 0;
     return port;
   }
 
   // The machine list of the named machines, one output each on the given
   // loopback addresses and port, "m1", "m2" ...; the example overlay bound
   // to all of them.
-  void bindMachines(const std::vector<std::string>& addresses, int port) {
+  void bind_machines(const std::vector<std::string>& addresses, int port) {
     QStringList list = {";machines"};
     QStringList bind = {";binding", "", "Product = Example", ""};
     for (size_t i = 0; i < addresses.size(); ++i) {

@@ -36,7 +36,7 @@ class ControlledProgramTest : public mainwindow_test::ProgramTest {
   // Runs a long command: its start line, then queries and one command
   // while it runs (each sent when the previous reply came), until its
   // finished notice. Returns every reply from the start line on.
-  QStringList runLong(Controller& c, const QByteArray& command) {
+  QStringList run_long(Controller& c, const QByteArray& command) {
     const QString word = QString::fromLatin1(command);
     const int first = c.lines.size();
     bool finished = false;
@@ -52,12 +52,12 @@ class ControlledProgramTest : public mainwindow_test::ProgramTest {
       }
     };
     c.send(command);
-    testsupport::pumpUntil([&] { return finished; }, 240000);
+    testsupport::pump_until([&] { return finished; }, 240000);
     c.onLine = nullptr;
-    testsupport::pumpFor(250);  // the reply to the last query
+    testsupport::pump_for(250);  // the reply to the last query
     return c.lines.mid(first);
   }
-  void checkLong(const QStringList& replies, const QString& word) {
+  void check_long(const QStringList& replies, const QString& word) {
     ASSERT_GE(replies.size(), 3) << replies.join('\n').toStdString();
     EXPECT_EQ(replies[0], word + " 1,STARTED");
     EXPECT_EQ(replies[1], "ERR 6 - application can not execute commands while in non-idle mode");
@@ -76,17 +76,17 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   write(labels() + "machines.ini",
         workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
                               "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
   // Started with "/c:1" on a port of its own.
-  const quint16 port = openWithControl();
+  const quint16 port = open_with_control();
   ASSERT_NE(port, 0);
   EXPECT_TRUE(workspace().startup.ControlEnabled);
   EXPECT_EQ(workspace().startup.ControlPort, port);
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
 
   Controller c;
-  ASSERT_TRUE(c.connectTo(port));
+  ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("#"), "OK");
   EXPECT_EQ(c.ask("ZEB-APP-STATE?"), "ZEB-APP-STATE 0,READY");
   EXPECT_EQ(c.ask("ZEB-RENDER"), "ZEB-RENDER ERR 26 - can't execute, select an overlay first");
@@ -100,7 +100,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
   EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
   // The status names the controller and, a step later, the last exchange.
-  EXPECT_TRUE(testsupport::pumpUntil(
+  EXPECT_TRUE(testsupport::pump_until(
       [&] {
         const QString status = mainwindow::control_part(*window)->txtCONTOL_STATE->text();
         return status.contains("IP: 127.0.0.1") && status.contains("Last reply: ZEB-RENDERED 0,0");
@@ -108,7 +108,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
       5000))
       << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
 
-  checkLong(runLong(c, "ZEB-RENDER"), "ZEB-RENDER");
+  check_long(run_long(c, "ZEB-RENDER"), "ZEB-RENDER");
   // Rendered with the field's new value, and rasterised.
   const QString rendered = c.ask("ZEB-RENDERED?");
   EXPECT_TRUE(rendered.startsWith("ZEB-RENDERED ") && rendered.endsWith(",0") && rendered != "ZEB-RENDERED 0,0")
@@ -118,7 +118,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   const QString temp = labels() + "Example/temp/";
   EXPECT_TRUE(QFileInfo::exists(temp + "temp.image"));
 
-  checkLong(runLong(c, "ZEB-LOAD"), "ZEB-LOAD");
+  check_long(run_long(c, "ZEB-LOAD"), "ZEB-LOAD");
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const QString loaded = c.ask("ZEB-LOADED?");
   EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0")) << loaded.toStdString();
@@ -127,12 +127,12 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   // The controller's run asked the operator nothing.
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
 
-  testsupport::pumpFor(300);
-  EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-controlled-load")).isEmpty());
+  testsupport::pump_for(300);
+  EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-controlled-load")).isEmpty());
   window->btnSETUP_Click();
-  testsupport::pumpFor(300);
+  testsupport::pump_for(300);
   EXPECT_TRUE(mainwindow::control_part(*window)->txtCONTOL_STATE->text().contains("ZEB-LOADED?")) << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
-  EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-controlled-setup")).isEmpty());
+  EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-controlled-setup")).isEmpty());
   sim->stop();
 }
 
@@ -142,10 +142,10 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
 // them and closing the program asks first. Once the file can be written,
 // the save goes through.
 TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
-  const quint16 port = openWithControl();
+  const quint16 port = open_with_control();
   ASSERT_NE(port, 0);
   Controller c;
-  ASSERT_TRUE(c.connectTo(port));
+  ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
   EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
@@ -165,7 +165,7 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
 
   // A render from the controller does not start on settings not on disk.
   c.send("ZEB-RENDER");
-  EXPECT_TRUE(testsupport::pumpUntil([&] { return c.lines.contains("ZEB-RENDER 0,FINISHED"); }, 60000));
+  EXPECT_TRUE(testsupport::pump_until([&] { return c.lines.contains("ZEB-RENDER 0,FINISHED"); }, 60000));
   EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kNotSaved);
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
   EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
@@ -191,10 +191,10 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
         workspace_test::crlf({";machines", "", "Machine = wall-a", "Comment = Wall A", "Group = kx_1",
                               "IP Settings = 127.0.0.2:9 TCP 0", "", "Machine = wall-b", "Comment = Wall B",
                               "Group = kx_2", "IP Settings = 127.0.0.3:9 TCP 0"}));
-  const quint16 port = openWithControl();
+  const quint16 port = open_with_control();
   ASSERT_NE(port, 0);
   Controller c;
-  ASSERT_TRUE(c.connectTo(port));
+  ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   ASSERT_TRUE(window->lstITEM[0]->isVisible());
   ASSERT_TRUE(window->cmbITEM[1]->isVisible());

@@ -42,8 +42,8 @@ namespace {
 
 using mainwindow_test::click;
 using mainwindow_test::machines;
-using mainwindow_test::onModal;
-using mainwindow_test::requestsOf;
+using mainwindow_test::on_modal;
+using mainwindow_test::requests_of;
 using mainwindow_test::shot;
 using workspace::workspace;
 
@@ -58,7 +58,7 @@ class DeviceWindowsProgramTest : public mainwindow_test::ProgramTest {
  protected:
   // Two simulated machines in the machine list, both bound to the example
   // overlay.
-  void bindTwoMachines(int port) {
+  void bind_two_machines(int port) {
     write(labels() + "machines.ini",
           workspace_test::crlf({";machines", "", "Machine = left", "Comment = Left wall", "Group = kx_1",
                                 QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(port), "", "Machine = right",
@@ -103,7 +103,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   int32_t stateWhileOpen = -1;
   QStringList found;
   QStringList listed;
-  onModal(
+  on_modal(
       "frmMACHINE_WIZARD",
       [&](QWidget* modal) {
         const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
@@ -150,7 +150,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   QStringList offered;
   bool bindShown = false;
-  onModal(
+  on_modal(
       "frmBIND_OVERLAY",
       [&](QWidget* modal) {
         auto* dialog = dynamic_cast<mainwindow::frmBIND_OVERLAY*>(modal);
@@ -171,13 +171,13 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
 // A machine renamed away while the wizard is open no longer counts as bound
 // to the open overlay; the one left keeps its binding at its new place.
 TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWizardClosed) {
-  bindTwoMachines(5000);
+  bind_two_machines(5000);
   ASSERT_TRUE(open());
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
   click(window->btnSETUP);
   bool wizardShown = false;
-  onModal(
+  on_modal(
       "frmMACHINE_WIZARD",
       [&](QWidget* modal) {
         workspace::List<workspace::KXmach>& machs = workspace().machines.KXmachs;
@@ -211,7 +211,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
 // reads from its start, and back in the Overlays mode the open overlay is
 // still open.
 TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
-  bindTwoMachines(5000);
+  bind_two_machines(5000);
   ASSERT_TRUE(open());
   click(window->btnSELECT);
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
@@ -219,7 +219,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   bool wizardShown = false;
   QString brief;
   int cursor = -1;
-  onModal(
+  on_modal(
       "frmMACHINE_WIZARD",
       [&](QWidget* modal) {
         const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
@@ -257,31 +257,31 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
 TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExportWritesTheirFiles) {
   const std::unique_ptr<kxsim::Simulator> sim = machines({"127.0.0.2", "127.0.0.3"}, "KX-100");
   ASSERT_NE(sim, nullptr);
-  bindTwoMachines(sim->port());
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  bind_two_machines(sim->port());
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   ASSERT_TRUE(open());
   EXPECT_EQ(mode(), "frameSELECT");
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->cmdPLAY->isEnabled(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->cmdPLAY->isEnabled(); }, 10000));
 
   const std::string play = "#Y 0,150,1,0";
   const std::string stop = "#Y 0,150,0,0";
   click(mainwindow::devices_part(*window)->cmdPLAY);
-  ASSERT_TRUE(testsupport::pumpUntil(
-      [&] { return requestsOf(*sim, "127.0.0.2", play) > 0 && requestsOf(*sim, "127.0.0.3", play) > 0; }, 10000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return requests_of(*sim, "127.0.0.2", play) > 0 && requests_of(*sim, "127.0.0.3", play) > 0; }, 10000));
   // The machine takes a request just after it has recorded it.
   for (const char* a : {"127.0.0.2", "127.0.0.3"})
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000)) << a;
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
+    EXPECT_TRUE(testsupport::pump_until([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000)) << a;
+  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
   shot(window.get(), "zeb-setup-two-machines-playing");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->cmdSTOP->isEnabled(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->cmdSTOP->isEnabled(); }, 10000));
   click(mainwindow::devices_part(*window)->cmdSTOP);
-  ASSERT_TRUE(testsupport::pumpUntil(
-      [&] { return requestsOf(*sim, "127.0.0.2", stop) > 0 && requestsOf(*sim, "127.0.0.3", stop) > 0; }, 10000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return requests_of(*sim, "127.0.0.2", stop) > 0 && requests_of(*sim, "127.0.0.3", stop) > 0; }, 10000));
   for (const char* a : {"127.0.0.2", "127.0.0.3"})
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000)) << a;
+    EXPECT_TRUE(testsupport::pump_until([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000)) << a;
 
   // Rendered from the window's button, then exported into the folder picked.
   click(window->cmdREBUILDLABEL);
@@ -294,13 +294,13 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   bool pickerShown = false;
   QString files;
   QString done;
-  onModal(
+  on_modal(
       "frmEXPORT_USB",
       [&](QWidget* modal) {
         auto* usb = dynamic_cast<packages::frmEXPORT_USB*>(modal);
         ASSERT_NE(usb, nullptr);
         files = usb->txtFILES->toPlainText();
-        onModal(
+        on_modal(
             "DPDlg1",
             [&](QWidget* picker) {
               auto* dialog = qobject_cast<QFileDialog*>(picker);

@@ -71,19 +71,19 @@ TEST_F(DialogTest, InputBoxCancelAndEscapeGiveNoText) {
 
 TEST_F(DialogTest, CalendarReturnsTheDateOnlyOnOk) {
   {
-    frmCALENDAR picker(nullptr, stateOwner->state().language, QDate(2016, 2, 14), workspace_test::fixedClock().date());
+    frmCALENDAR picker(nullptr, stateOwner->state().language, QDate(2016, 2, 14), workspace_test::fixed_clock().date());
     EXPECT_EQ(picker.Calendar1->selectedDate(), QDate(2016, 2, 14));
     picker.Calendar1->setSelectedDate(QDate(2016, 3, 1));
     picker.cmdCANCEL->click();
     EXPECT_FALSE(picker.date().has_value());
   }
   {
-    frmCALENDAR picker(nullptr, stateOwner->state().language, QDate(2016, 2, 14), workspace_test::fixedClock().date());
+    frmCALENDAR picker(nullptr, stateOwner->state().language, QDate(2016, 2, 14), workspace_test::fixed_clock().date());
     picker.cmdTODAY->click();
-    EXPECT_EQ(picker.Calendar1->selectedDate(), workspace_test::fixedClock().date());
+    EXPECT_EQ(picker.Calendar1->selectedDate(), workspace_test::fixed_clock().date());
     EXPECT_FALSE(picker.date().has_value());  // nothing returned yet
     picker.cmdOK->click();
-    EXPECT_EQ(picker.date(), workspace_test::fixedClock().date());
+    EXPECT_EQ(picker.date(), workspace_test::fixed_clock().date());
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
   EXPECT_EQ(lines.value(2), "Studio 2 - Loaded OK - 2017-03-05 07:04:09");
   // The box wraps a long note: nothing is cut at the right.
   EXPECT_FALSE(box.txtOTHER->horizontalScrollBar()->isVisible());
-  EXPECT_FALSE(testsupport::saveWindowShot(&box, "zeb-setup-load-summary-note").isEmpty());
+  EXPECT_FALSE(testsupport::save_window_shot(&box, "zeb-setup-load-summary-note").isEmpty());
 }
 
 TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {
@@ -161,14 +161,14 @@ TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
 }
 
 TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
-  testsupport::onNextModal([](QWidget* modal) {
+  testsupport::on_next_modal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINPUTBOX*>(modal);
     ASSERT_NE(box, nullptr);
     box->txtINPUT->setText(QStringLiteral(" Evening news "));
     box->cmdOK->click();
   });
   EXPECT_EQ(show_input_box(nullptr, stateOwner->state(), {"Title", "Name:", "old", 10}), QString("Evening n"));  // cut to 10, then trimmed
-  testsupport::onNextModal([](QWidget* modal) {
+  testsupport::on_next_modal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINPUTBOX*>(modal);
     ASSERT_NE(box, nullptr);
     box->cmdCANCEL->click();
@@ -176,7 +176,7 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
   EXPECT_FALSE(show_input_box(nullptr, stateOwner->state(), {"Title", "Name:", "old", 10}).has_value());
 
   QDate date(2016, 2, 29);
-  testsupport::onNextModal([](QWidget* modal) {
+  testsupport::on_next_modal([](QWidget* modal) {
     auto* picker = dynamic_cast<frmCALENDAR*>(modal);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->Calendar1->selectedDate(), QDate(2016, 2, 29));
@@ -184,7 +184,7 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     picker->cmdCANCEL->click();
   });
   EXPECT_FALSE(pick_date(nullptr, stateOwner->state().language, date, QDate(2016, 1, 5)).has_value());
-  testsupport::onNextModal([](QWidget* modal) {
+  testsupport::on_next_modal([](QWidget* modal) {
     auto* picker = dynamic_cast<frmCALENDAR*>(modal);
     ASSERT_NE(picker, nullptr);
     picker->Calendar1->setSelectedDate(QDate(2016, 3, 1));
@@ -192,7 +192,7 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
   });
   EXPECT_EQ(pick_date(nullptr, stateOwner->state().language, date, QDate(2016, 1, 5)), QDate(2016, 3, 1));
 
-  testsupport::onNextModal([](QWidget* modal) {
+  testsupport::on_next_modal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINFO_SMALL*>(modal);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->cmdOK->text(), "OK (50)");
@@ -223,7 +223,7 @@ class BindDialogTest : public DialogTest {
     ASSERT_EQ(items.size(), 1) << qPrintable(text);
     list->setCurrentItem(items.first());
   }
-  QString bindFile() { return QString::fromUtf8(read(overlay + "bind.ini")); }
+  QString bind_file() { return QString::fromUtf8(read(overlay + "bind.ini")); }
   QString overlay;
 };
 
@@ -247,7 +247,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
     auto& boundList = workspace().machines.BoundMachines;
     boundList.clear();
     for (int m : c.before) boundList.append(m);
-    testsupport::onNextModal([&](QWidget* modal) {
+    testsupport::on_next_modal([&](QWidget* modal) {
       auto* dialog = dynamic_cast<frmBIND_OVERLAY*>(modal);
       ASSERT_NE(dialog, nullptr);
       for (const Move& m : c.moves) {
@@ -265,7 +265,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
     workspace::restore_bind_ini(workspace::owner());
     QStringList restored;
     for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
-    EXPECT_EQ(restored, c.written) << qPrintable(bindFile());
+    EXPECT_EQ(restored, c.written) << qPrintable(bind_file());
     EXPECT_TRUE(workspace().main.BindingsChanged);
   }
 }
@@ -310,17 +310,17 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonPressed) {
       {workspace::Buttons::kOk, Qt::Key_Escape, workspace::Answer::kOk},
   };
   for (const Case& c : cases) {
-    QString shownText;
-    testsupport::onNextModal([&](QWidget* modal) {
+    QString shown_text;
+    testsupport::on_next_modal([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       ASSERT_NE(box, nullptr);
-      shownText = box->text();
+      shown_text = box->text();
       QTest::keyClick(box, static_cast<Qt::Key>(c.key));
     });
     const workspace::Answer a =
         boxes.ask(QStringLiteral("line 1\r\nline 2"), QStringLiteral("Title"), c.buttons, workspace::BoxIcon::kQuestion);
     EXPECT_EQ(a, c.answer) << static_cast<int>(c.buttons);
-    EXPECT_EQ(shownText, "line 1\nline 2");
+    EXPECT_EQ(shown_text, "line 1\nline 2");
   }
 }
 

@@ -39,7 +39,7 @@ QStringList fieldLines(const std::vector<F>& fields) {
   return lines;
 }
 
-std::vector<F> textFields(int n) {
+std::vector<F> text_fields(int n) {
   std::vector<F> fields;
   for (int i = 1; i <= n; ++i) fields.push_back({QString("T%1").arg(i), false, {}, 0, {}});
   return fields;
@@ -58,14 +58,14 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
   }
 
   // The file as save_fields_ini writes it.
-  QByteArray fieldsFile(const std::vector<F>& fields, const QString& comment = QString()) {
+  QByteArray fields_file(const std::vector<F>& fields, const QString& comment = QString()) {
     QStringList lines{workspace::ini_header_line(workspace::owner().env(), "fields configuration"), "", "Screen = 1920 1080 60"};
     if (!comment.isEmpty()) lines << "" << "OverlayComment = " + comment;
     return crlf(lines + fieldLines(fields), true);
   }
   // Writes the overlay's "fields.ini" and opens the overlay.
   void open(const std::vector<F>& fields) {
-    ASSERT_TRUE(write(folder + "fields.ini", fieldsFile(fields)));
+    ASSERT_TRUE(write(folder + "fields.ini", fields_file(fields)));
     reopen();
   }
   void reopen() {
@@ -79,7 +79,7 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     for (const QString& t : field(n).Texts) out << t;
     return out;
   }
-  int rowOf(int n) { return n - editor->PageStart; }
+  int row_of(int n) { return n - editor->PageStart; }
 
   QString folder;
   std::unique_ptr<FieldEditor> editor;  // made in SetUp, with the test's owner
@@ -93,7 +93,7 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
     std::vector<F> saved;
     QString comment;
   };
-  std::vector<F> many = textFields(25);
+  std::vector<F> many = text_fields(25);
   many[3] = {"COLOUR", true, {"red", "green", "blue"}, 1, "Colour"};
   std::vector<F> manySaved = many;
   manySaved[3].selected = 3;
@@ -137,7 +137,7 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
     ASSERT_TRUE(editor->save());
     EXPECT_FALSE(editor->settings_changed());
     const QByteArray written = read(folder + "fields.ini");
-    EXPECT_EQ(written, fieldsFile(c.saved, c.comment));
+    EXPECT_EQ(written, fields_file(c.saved, c.comment));
     // Opened again and saved without a change, the file stays the same.
     reopen();
     ASSERT_TRUE(editor->save());
@@ -147,20 +147,20 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
 }
 
 TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
-  std::vector<F> fields = textFields(25);
+  std::vector<F> fields = text_fields(25);
   fields[11].texts = QStringList{"old twelve"};
   open(fields);
   editor->CurrentField = 1;
   // Enter in every field's box, down to the last: each text goes to the
   // field it was typed into, also when the page moves with the Enter.
   for (int n = 1; n <= 25; ++n) {
-    const int row = rowOf(n);
+    const int row = row_of(n);
     ASSERT_GE(row, 0);
     ASSERT_LT(row, mainwindow::kFieldRows);
     const int next = editor->key_down(row, FieldKey::kEnter, QString("typed %1").arg(n));
     if (n < 25) {
       EXPECT_EQ(editor->CurrentField, n + 1);
-      EXPECT_EQ(next, rowOf(n + 1));
+      EXPECT_EQ(next, row_of(n + 1));
     } else {
       // Enter on the last field does not move, but takes the text.
       EXPECT_EQ(next, -1);
@@ -189,7 +189,7 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
   EXPECT_EQ(texts(1), QStringList{"typed 1"});
   // Down on the last field leaves the text to the box until it is left.
   editor->scroll_to(25);
-  EXPECT_EQ(editor->key_down(rowOf(25), FieldKey::kDown, "not yet"), -1);
+  EXPECT_EQ(editor->key_down(row_of(25), FieldKey::kDown, "not yet"), -1);
   EXPECT_EQ(texts(25), QStringList{"typed 25"});
 }
 
@@ -253,7 +253,7 @@ TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
 }
 
 TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
-  std::vector<F> eleven = textFields(11);
+  std::vector<F> eleven = text_fields(11);
   eleven[0] = {"LIST", true, {"a", "b"}, 1, "Choice"};
   eleven[1] = {"TEXT", false, {"x", "y"}, 1, {}};
   eleven[2] = {"NONE", false, {"x"}, 0, {}};  // 0: nothing chosen
@@ -277,7 +277,7 @@ TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
   EXPECT_EQ(p.rows[3].entries, QStringList{QString()});  // a text field without texts
   EXPECT_TRUE(p.rows[10].visible);
 
-  open(textFields(12));
+  open(text_fields(12));
   p = editor->build_field_panel();
   EXPECT_TRUE(p.scrollVisible);
   EXPECT_EQ(p.scrollMaximum, 12);

@@ -43,7 +43,7 @@ namespace {
 
 using mainwindow_test::click;
 using mainwindow_test::Controller;
-using mainwindow_test::onModal;
+using mainwindow_test::on_modal;
 using mainwindow_test::shot;
 using workspace::workspace;
 
@@ -56,20 +56,20 @@ const std::string kResume = "#Y 0,150,2,0";
 
 // The link's connections are the ones that carry its queries; Pellam
 // never asks for the model or reads a register.
-bool linkQuery(const std::string& text) { return text == "#MODEL?" || text.rfind("#Y 1,", 0) == 0; }
+bool link_query(const std::string& text) { return text == "#MODEL?" || text.rfind("#Y 1,", 0) == 0; }
 
-std::set<int> linkConnections(const std::vector<kxsim::Request>& requests) {
+std::set<int> link_connections(const std::vector<kxsim::Request>& requests) {
   std::set<int> link;
   for (const kxsim::Request& r : requests)
-    if (linkQuery(r.text)) link.insert(r.connection);
+    if (link_query(r.text)) link.insert(r.connection);
   return link;
 }
 
 // The writes the link sent to one machine, in order, of the kinds given
 // ("#Y 0,150," for playback, "#Y 0,15" for every playback and programme
 // write).
-std::vector<std::string> linkWrites(const kxsim::Simulator& sim, const std::string& machine, const std::string& kind) {
-  const std::set<int> link = linkConnections(sim.requests());
+std::vector<std::string> link_writes(const kxsim::Simulator& sim, const std::string& machine, const std::string& kind) {
+  const std::set<int> link = link_connections(sim.requests());
   std::vector<std::string> out;
   for (const kxsim::Request& r : sim.requests(machine))
     if (link.count(r.connection) != 0 && r.text.rfind(kind, 0) == 0) out.push_back(r.text);
@@ -78,12 +78,12 @@ std::vector<std::string> linkWrites(const kxsim::Simulator& sim, const std::stri
 
 // Waits until the link has queried every machine after the last write it
 // sent there, so that the write's connection shows as the link's own.
-bool queriedSinceLastWrite(const kxsim::Simulator& sim, const std::vector<std::string>& machines) {
-  return testsupport::pumpUntil(
+bool queried_since_last_write(const kxsim::Simulator& sim, const std::vector<std::string>& machines) {
+  return testsupport::pump_until(
       [&] {
         for (const std::string& m : machines) {
           const std::vector<kxsim::Request> r = sim.requests(m);
-          if (r.empty() || !linkQuery(r.back().text)) return false;
+          if (r.empty() || !link_query(r.back().text)) return false;
         }
         return true;
       },
@@ -95,23 +95,23 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   // The program with its external control on, the example overlay bound to
   // the machines and shown with every machine online; the controller
   // connected.
-  void startOnline(const kxsim::Simulator& sim, const std::vector<std::string>& addresses) {
-    bindMachines(addresses, sim.port());
-    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-    const quint16 port = openWithControl();
+  void start_online(const kxsim::Simulator& sim, const std::vector<std::string>& addresses) {
+    bind_machines(addresses, sim.port());
+    platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+    const quint16 port = open_with_control();
     ASSERT_NE(port, 0);
-    beforeSelect();
+    before_select();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
     ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
-    ASSERT_TRUE(allOnline()) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
-    ASSERT_TRUE(controller.connectTo(port));
+    ASSERT_TRUE(all_online()) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
+    ASSERT_TRUE(controller.connect_to(port));
     EXPECT_EQ(controller.ask("#"), "OK");
   }
-  virtual void beforeSelect() {}
+  virtual void before_select() {}
 
   const devices::LinkDisplay& shown() { return mainwindow::devices_part(*window)->online_link().display(); }
-  bool allOnline(int ms = 15000) {
-    return testsupport::pumpUntil(
+  bool all_online(int ms = 15000) {
+    return testsupport::pump_until(
         [&] {
           const int bound = workspace().machines.BoundMachines.count();
           return shown().led == devices::LedColour::kGreen && mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
@@ -121,10 +121,10 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   }
 
   // The information box of "i": its text, with a screenshot.
-  QString statusBox(const QString& name) {
+  QString status_box(const QString& name) {
     QString text;
     bool seen = false;
-    onModal(
+    on_modal(
         "frmINFO_SMALL",
         [&](QWidget* modal) {
           auto* box = dynamic_cast<mainwindow::frmINFO_SMALL*>(modal);
@@ -141,21 +141,21 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
 
   // Runs `action`, then waits until every machine received `request` once
   // more and the panel shows `picture`.
-  void everyMachineGets(const kxsim::Simulator& sim, const std::vector<std::string>& addresses,
+  void every_machine_gets(const kxsim::Simulator& sim, const std::vector<std::string>& addresses,
                         const std::function<void()>& action, const std::string& request,
                         devices::PlayPicture picture) {
     std::map<std::string, int> before;
-    for (const std::string& a : addresses) before[a] = mainwindow_test::requestsOf(sim, a, request);
+    for (const std::string& a : addresses) before[a] = mainwindow_test::requests_of(sim, a, request);
     action();
-    EXPECT_TRUE(testsupport::pumpUntil(
+    EXPECT_TRUE(testsupport::pump_until(
         [&] {
           for (const std::string& a : addresses)
-            if (mainwindow_test::requestsOf(sim, a, request) <= before[a]) return false;
+            if (mainwindow_test::requests_of(sim, a, request) <= before[a]) return false;
           return true;
         },
         10000))
         << request;
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return shown().picture == picture; }, 10000)) << request;
+    EXPECT_TRUE(testsupport::pump_until([&] { return shown().picture == picture; }, 10000)) << request;
   }
 
   Controller controller;
@@ -164,17 +164,17 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
 TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndTheControllerInOrder) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(kThree, "KX-100");
   ASSERT_NE(sim, nullptr);
-  ASSERT_NO_FATAL_FAILURE(startOnline(*sim, kThree));
+  ASSERT_NO_FATAL_FAILURE(start_online(*sim, kThree));
   // Each machine's own state in the information box, once each has
   // reported it.
-  EXPECT_TRUE(testsupport::pumpUntil(
+  EXPECT_TRUE(testsupport::pump_until(
       [&] {
         return shown().picture == devices::PlayPicture::kStop &&
                workspace().devices.link.OnlineStatusText.count("KX-100\r\n     on-line - stopped") == 3;
       },
       10000))
       << workspace().devices.link.OnlineStatusText.toStdString();
-  const QString stopped = statusBox("zeb-setup-link-three-machines-status");
+  const QString stopped = status_box("zeb-setup-link-three-machines-status");
   for (const char* line : {"m1 - Wall 1 - KX-100", "m2 - Wall 2 - KX-100", "m3 - Wall 3 - KX-100",
                            "     on-line - stopped - program: 1"})
     EXPECT_TRUE(stopped.contains(line)) << line << "\n" << stopped.toStdString();
@@ -185,31 +185,31 @@ TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndT
   const auto command = [&](const char* word) {
     return [this, word] { EXPECT_EQ(controller.ask(word), QString::fromLatin1(word) + " OK"); };
   };
-  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPLAY), kPlay, PlayPicture::kPlay);
+  every_machine_gets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPLAY), kPlay, PlayPicture::kPlay);
   shot(window.get(), "zeb-setup-link-three-machines-playing");
-  const QString playing = statusBox("zeb-setup-link-three-machines-playing-status");
+  const QString playing = status_box("zeb-setup-link-three-machines-playing-status");
   EXPECT_EQ(playing.count("on-line - playing - program: 1"), 3) << playing.toStdString();
   EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
-  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPAUSE), kPause, PlayPicture::kPause);
+  every_machine_gets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPAUSE), kPause, PlayPicture::kPause);
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 4,PAUSED");
   // Play on paused machines resumes them.
-  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPLAY), kResume, PlayPicture::kPlay);
-  everyMachineGets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdSTOP), kStop, PlayPicture::kStop);
+  every_machine_gets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdPLAY), kResume, PlayPicture::kPlay);
+  every_machine_gets(*sim, kThree, button(mainwindow::devices_part(*window)->cmdSTOP), kStop, PlayPicture::kStop);
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
 
-  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kPlay, PlayPicture::kPlay);
+  every_machine_gets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kPlay, PlayPicture::kPlay);
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 3,PLAYING");
-  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PAUSE"), kPause, PlayPicture::kPause);
-  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kResume, PlayPicture::kPlay);
-  everyMachineGets(*sim, kThree, command("ZEB-MACHINE-STOP"), kStop, PlayPicture::kStop);
+  every_machine_gets(*sim, kThree, command("ZEB-MACHINE-PAUSE"), kPause, PlayPicture::kPause);
+  every_machine_gets(*sim, kThree, command("ZEB-MACHINE-PLAY"), kResume, PlayPicture::kPlay);
+  every_machine_gets(*sim, kThree, command("ZEB-MACHINE-STOP"), kStop, PlayPicture::kStop);
 
-  ASSERT_TRUE(queriedSinceLastWrite(*sim, kThree));
+  ASSERT_TRUE(queried_since_last_write(*sim, kThree));
   // Each machine got every command once, in the order given, and each
   // command had reached every machine before the next one was given.
   const std::vector<std::string> order = {kPlay, kPause, kResume, kStop, kPlay, kPause, kResume, kStop};
-  for (const std::string& a : kThree) EXPECT_EQ(linkWrites(*sim, a, "#Y 0,150,"), order) << a;
+  for (const std::string& a : kThree) EXPECT_EQ(link_writes(*sim, a, "#Y 0,150,"), order) << a;
   std::vector<std::string> global;
   for (const kxsim::Request& r : sim->requests())
     if (r.text.rfind("#Y 0,150,", 0) == 0) global.push_back(r.text);
@@ -228,8 +228,8 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   const QString mute = dir.path() + "/mute";
   kxsim::Faults faults;
   faults.muteFile = mute.toStdString();
-  sim->setFaults("127.0.0.3", faults);
-  ASSERT_NO_FATAL_FAILURE(startOnline(*sim, kThree));
+  sim->set_faults("127.0.0.3", faults);
+  ASSERT_NO_FATAL_FAILURE(start_online(*sim, kThree));
 
   const auto lastConnection = [&] {
     const std::vector<kxsim::Request> r = sim->requests("127.0.0.3");
@@ -237,12 +237,12 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   };
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kConnecting));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
   shot(window.get(), "zeb-setup-link-machine-offline");
-  const QString status = statusBox("zeb-setup-link-machine-offline-status");
+  const QString status = status_box("zeb-setup-link-machine-offline-status");
   EXPECT_TRUE(status.contains("m2 - Wall 2\n     off-line") || status.contains("m2 - Wall 2\r\n     off-line"))
       << status.toStdString();
   EXPECT_EQ(status.count("on-line"), 2) << status.toStdString();
@@ -257,7 +257,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
     return turns.size();
   };
   bool everOnline = false;
-  EXPECT_TRUE(testsupport::pumpUntil(
+  EXPECT_TRUE(testsupport::pump_until(
       [&] {
         everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
                      mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kConnecting);
@@ -281,9 +281,9 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
 
   // It answers again and is online at its next turn.
   ASSERT_TRUE(QFile::remove(mute));
-  EXPECT_TRUE(allOnline(10000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
+  EXPECT_TRUE(all_online(10000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
-  EXPECT_EQ(statusBox("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
+  EXPECT_EQ(status_box("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
   sim->stop();
 }
 
@@ -292,7 +292,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
 // and the controller's programme commands reach both machines.
 class TwoProgrammesTest : public DeviceLinkProgramTest {
  protected:
-  void beforeSelect() override {
+  void before_select() override {
     QByteArray file = read(labels() + "Example/programme.ini");
     ASSERT_FALSE(file.isEmpty());
     if (!file.endsWith("\r\n")) file += "\r\n";
@@ -308,13 +308,13 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   const std::vector<std::string> two = {"127.0.0.2", "127.0.0.3"};
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(two, "KX-400");
   ASSERT_NE(sim, nullptr);
-  ASSERT_NO_FATAL_FAILURE(startOnline(*sim, two));
+  ASSERT_NO_FATAL_FAILURE(start_online(*sim, two));
   ASSERT_EQ(workspace().programmes.Programmes.count(), 2);
   EXPECT_FALSE(mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
 
   ASSERT_TRUE(window->cmdLOAD->isEnabled());
   click(window->cmdLOAD);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return workspace().control.AppState == workspace::kAppReady; }, 240000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return workspace().control.AppState == workspace::kAppReady; }, 240000));
   for (const std::string& a : two) {
     const auto banks = sim->banks(a);
     EXPECT_EQ(banks.count("bank0.ch0"), 1u) << a;
@@ -324,7 +324,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   // No query of the link between the first and the last request of the
   // load; the link polls both machines again after it.
   const auto loadSpan = [&](const std::vector<kxsim::Request>& all, size_t& first, size_t& last) {
-    const std::set<int> link = linkConnections(all);
+    const std::set<int> link = link_connections(all);
     first = all.size();
     last = 0;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -338,7 +338,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   size_t first = 0;
   size_t last = 0;
   ASSERT_TRUE(loadSpan(all, first, last));
-  const std::set<int> link = linkConnections(all);
+  const std::set<int> link = link_connections(all);
   bool anyBefore = false;
   for (size_t i = 0; i < all.size(); ++i) {
     const bool ofLink = link.count(all[i].connection) != 0;
@@ -346,19 +346,19 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
     EXPECT_FALSE(ofLink && i > first && i < last) << i << " " << all[i].machine << " " << all[i].text;
   }
   EXPECT_TRUE(anyBefore);
-  EXPECT_TRUE(testsupport::pumpUntil(
+  EXPECT_TRUE(testsupport::pump_until(
       [&] {
         const std::vector<kxsim::Request> current = sim->requests();
         std::set<std::string> polled;
         for (size_t i = last + 1; i < current.size(); ++i)
-          if (linkQuery(current[i].text)) polled.insert(current[i].machine);
+          if (link_query(current[i].text)) polled.insert(current[i].machine);
         return polled.size() == two.size();
       },
       10000));
-  EXPECT_TRUE(allOnline());
+  EXPECT_TRUE(all_online());
 
   // Loaded on both: the programme selection is offered.
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible(); }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible(); }, 5000));
   ASSERT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->count(), 2);
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->itemText(0), "1. Example");
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->itemText(1), "2. Second");
@@ -367,17 +367,17 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   click(mainwindow::devices_part(*window)->cmdNEXT_PROGRAM);
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->currentIndex(), 1);
   const auto both = [&](const std::string& request) {
-    return testsupport::pumpUntil(
+    return testsupport::pump_until(
         [&] {
           for (const std::string& a : two)
-            if (mainwindow_test::requestsOf(*sim, a, request) == 0) return false;
+            if (mainwindow_test::requests_of(*sim, a, request) == 0) return false;
           return true;
         },
         10000);
   };
   click(mainwindow::devices_part(*window)->cmdAPPLY_PROGRAM);
   EXPECT_TRUE(both("#Y 0,154,1,0"));
-  EXPECT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
+  EXPECT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
       << mainwindow::devices_part(*window)->txtCURR_PROGRAM->text().toStdString();
   EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isVisible());
   shot(window.get(), "zeb-setup-link-second-programme");
@@ -387,18 +387,18 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
 
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 1"), "ZEB-PROGRAM 1,\"Example\"");
   EXPECT_TRUE(both("#Y 0,154,0,0"));
-  EXPECT_TRUE(testsupport::pumpUntil([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; },
+  EXPECT_TRUE(testsupport::pump_until([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; },
                                      10000));
   EXPECT_EQ(controller.ask("ZEB-PLAN-PROGRAM 2"), "ZEB-PLAN-PROGRAM 2,\"Second\"");
   EXPECT_TRUE(both("#Y 0,155,1,0"));
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->currentIndex(), 1);
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 3"), "ZEB-PROGRAM ERR 3 - invalid parameter");
 
-  ASSERT_TRUE(queriedSinceLastWrite(*sim, two));
+  ASSERT_TRUE(queried_since_last_write(*sim, two));
   const std::vector<std::string> order = {"#Y 0,154,1,0", "#Y 0,155,0,0", "#Y 0,154,0,0", "#Y 0,155,1,0"};
   for (const std::string& a : two) {
     std::vector<std::string> programmes;
-    for (const std::string& w : linkWrites(*sim, a, "#Y 0,15"))
+    for (const std::string& w : link_writes(*sim, a, "#Y 0,15"))
       if (w.rfind("#Y 0,150,", 0) != 0) programmes.push_back(w);
     EXPECT_EQ(programmes, order) << a;
   }

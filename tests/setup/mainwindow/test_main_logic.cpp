@@ -32,7 +32,7 @@ class MainLogicTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     workspace::load_default_MSG(workspace::owner());
   }
-  void addMachine(const QString& name, const QString& comment, const QString& type, const QString& ip) {
+  void add_machine(const QString& name, const QString& comment, const QString& type, const QString& ip) {
     workspace::KXmach m;
     m.Machine = name;
     m.Comment = comment;
@@ -61,7 +61,7 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
   };
   for (const Case& c : cases) {
     workspace().machines.KXmachs.clear();
-    for (int i = 0; i < c.machines; ++i) addMachine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
+    for (int i = 0; i < c.machines; ++i) add_machine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
     workspace().options.Unattended = c.unattended;
     EXPECT_EQ(initial_mode(workspace::owner().state()), c.mode) << c.unattended << " " << c.machines;
   }
@@ -129,7 +129,7 @@ TEST_F(MainLogicTest, DisplayTextDecodesUtf8OnlyAfterAByteOrderMark) {
   write(base + "bom.txt", "\xEF\xBB\xBF" + text);
   write(base + "plain.txt", text);
   EXPECT_EQ(read_display_text(base + "bom.txt"), QString::fromUtf8(text));
-  EXPECT_EQ(read_display_text(base + "plain.txt"), platform::fromAnsi(text));  // byte by byte
+  EXPECT_EQ(read_display_text(base + "plain.txt"), platform::from_ansi(text));  // byte by byte
   EXPECT_EQ(read_display_text(base + "missing.txt"), "");
 }
 
@@ -155,7 +155,7 @@ TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace().settings.LabelsFolder);
   const QString other = base + "other.ini";
-  addMachine("first", "", "kx", "127.0.0.1:5000 TCP 0");
+  add_machine("first", "", "kx", "127.0.0.1:5000 TCP 0");
   ASSERT_TRUE(workspace::save_machines_ini(workspace::owner().state(), other));
   workspace().machines.KXmachs.clear();
 
@@ -164,7 +164,7 @@ TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
   machine_list_run(workspace::owner(), [&] {
     ++shown;
     ASSERT_EQ(workspace().machines.KXmachs.count(), 1);  // read from the named file
-    addMachine("second", "", "kx", "127.0.0.2:5000 TCP 0");
+    add_machine("second", "", "kx", "127.0.0.2:5000 TCP 0");
   });
   EXPECT_EQ(shown, 1);
   workspace::restore_machines_ini(workspace::owner(), other);
@@ -293,9 +293,9 @@ TEST_F(MainLogicTest, CountDownClosesAtTheTickAfterZero) {
 }
 
 TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
-  addMachine("A", "first", "kx", "127.0.0.1:5000 TCP 0");
-  addMachine("B", "", "zeb", "127.0.0.2:5000 TCP 2");
-  addMachine("C", "third", "kx", "127.0.0.3:5000 TCP 1");
+  add_machine("A", "first", "kx", "127.0.0.1:5000 TCP 0");
+  add_machine("B", "", "zeb", "127.0.0.2:5000 TCP 2");
+  add_machine("C", "third", "kx", "127.0.0.3:5000 TCP 1");
   auto& boundList = workspace().machines.BoundMachines;
   boundList.append(3);
 
@@ -323,8 +323,8 @@ TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
 }
 
 TEST_F(MainLogicTest, MachineInfoShowsOutputCommentAndAddress) {
-  addMachine("A", "studio", "kx", "127.0.0.1:5000 TCP 0");
-  addMachine("B", "", "zeb", "127.0.0.2:5001 TCP 2");
+  add_machine("A", "studio", "kx", "127.0.0.1:5000 TCP 0");
+  add_machine("B", "", "zeb", "127.0.0.2:5001 TCP 2");
   EXPECT_EQ(machine_info_text(workspace(), 1), "KX " + workspace::MSG(workspace::msg::kOutput) + ": 1\r\n" + workspace::MSG(workspace::msg::kComment) + ": studio\r\n127.0.0.1");
   EXPECT_EQ(machine_info_text(workspace(), 2), "ZEB " + workspace::MSG(workspace::msg::kOutput) + ": 3\r\n127.0.0.2");
   EXPECT_EQ(machine_info_text(workspace(), 3), "");

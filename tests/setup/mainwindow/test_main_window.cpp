@@ -54,7 +54,7 @@ quint16 freeControlPort() {
 
 // A start-up settings file of an earlier run (the program writes it), its
 // control server's port a free one.
-void writeStartupFile(int mainX, int mainY) {
+void write_startup_file(int mainX, int mainY) {
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
@@ -80,23 +80,23 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
       {"fresh workspace", [] {}, QString(), "frameSETUP", true},
       {"earlier run with a machine",
        [this] {
-         writeStartupFile(0, 0);
-         writeMachineList();
+         write_startup_file(0, 0);
+         write_machine_list();
        },
        QString(), "frameSELECT", false},
       {"damaged settings files",
        [this] {
          write(base + "settings.ini", QByteArray("\x00\xFF\xFE garbage = = =\r\n[[[", 22));
-         write(startupFile(), QByteArray(4000, '\xFF'));
+         write(startup_file(), QByteArray(4000, '\xFF'));
          write(labels() + "machines.ini",
                  QByteArray("Machine = studio\r\n\xFF\xFE\x00junk\r\nIP Settings = ::::\r\n", 47));
        },
        QStringLiteral("/i:SETTINGS"), "frameSELECT", false, "is kept as"},
       {"missing labels folder",
-       [] { writeStartupFile(0, 0); }, QString(), "frameSETUP", false},
+       [] { write_startup_file(0, 0); }, QString(), "frameSETUP", false},
       {"unattended start", [this] {
-         writeStartupFile(0, 0);
-         writeMachineList();
+         write_startup_file(0, 0);
+         write_machine_list();
        },
        QStringLiteral("/a"), "frameBATCH", false},
   };
@@ -112,7 +112,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     asked.clear();
     int firstRunShown = 0;
     if (c.firstRun)
-      testsupport::onNextModal([&](QWidget* modal) {
+      testsupport::on_next_modal([&](QWidget* modal) {
         if (modal && modal->objectName() == QLatin1String("frmPREPARING")) ++firstRunShown;
       });
     ASSERT_TRUE(start());
@@ -139,10 +139,10 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
 }
 
 TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
-  writeStartupFile(0, 0);
+  write_startup_file(0, 0);
   restart(QStringLiteral("/c:1"));
   // The automatic import's button is the packages part's.
-  ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
     p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
     addControlPart(w, p);
   }));
@@ -181,7 +181,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   workspace::startup().ControlPort = freeControlPort();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
-  ASSERT_TRUE(startWith(addControlPart));
+  ASSERT_TRUE(start_with(addControlPart));
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
   EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
@@ -193,15 +193,15 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
 }
 
 TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
-  writeStartupFile(0, 0);
+  write_startup_file(0, 0);
   restart();
-  ASSERT_TRUE(startWith(addControlPart));
+  ASSERT_TRUE(start_with(addControlPart));
   const bool playAfter = window->chkPLAYAFTER->isChecked();
   window->chkPLAYAFTER->click();
   mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(window->close());
   restart();
-  ASSERT_TRUE(startWith(addControlPart));
+  ASSERT_TRUE(start_with(addControlPart));
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
   EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
@@ -213,7 +213,7 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
 // folder outside keeps its file and sub-folder. The clean-up of the labels
 // folder keeps its hidden files.
 TEST_F(MainWindowStartTest, StartUpEmptiesNothingThroughALinkedTempFolder) {
-  writeStartupFile(0, 0);
+  write_startup_file(0, 0);
   const QString temp = root() + "001/TEMP";
   const QString outside = base + "outside/";
   ASSERT_TRUE(write(outside + "keep.txt", "k"));
@@ -234,19 +234,19 @@ TEST_F(MainWindowStartTest, StartUpEmptiesNothingThroughALinkedTempFolder) {
 // A start-up file cut short (by a full disk, say) is kept aside at the
 // start and the operator is told; the shutdown then writes a whole one.
 TEST_F(MainWindowStartTest, ADamagedStartupFileIsKeptAsideAndTheOperatorIsTold) {
-  writeStartupFile(0, 0);
-  const QByteArray whole = read(startupFile());
+  write_startup_file(0, 0);
+  const QByteArray whole = read(startup_file());
   ASSERT_FALSE(whole.isEmpty());
   const QByteArray half = whole.left(whole.size() / 2);
-  ASSERT_TRUE(write(startupFile(), half));
+  ASSERT_TRUE(write(startup_file(), half));
   restart();
   ASSERT_TRUE(start());
   ASSERT_EQ(asked.size(), 1);
-  EXPECT_TRUE(asked[0].contains(startupFile() + ".damaged")) << qPrintable(asked[0]);
-  EXPECT_EQ(read(startupFile() + ".damaged"), half);
+  EXPECT_TRUE(asked[0].contains(startup_file() + ".damaged")) << qPrintable(asked[0]);
+  EXPECT_EQ(read(startup_file() + ".damaged"), half);
   ASSERT_TRUE(window->close());
-  EXPECT_TRUE(workspace::startup_file_is_own(startupFile()));
-  EXPECT_EQ(read(startupFile() + ".damaged"), half);
+  EXPECT_TRUE(workspace::startup_file_is_own(startup_file()));
+  EXPECT_EQ(read(startup_file() + ".damaged"), half);
   // The next start finds the program's own file and says nothing.
   restart();
   asked.clear();
@@ -401,7 +401,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_TRUE(window->Timer_PARALLEL3->isActive());
   EXPECT_FALSE(window->Timer_PARALLEL->isActive());
   // Its ticks come from the window's timer; the task that cannot start ends.
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return lanes[2].ActiveTasks == 0; }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return lanes[2].ActiveTasks == 0; }, 5000));
   EXPECT_EQ(lanes[2].TaskQueue[1].Result, pipeline::kLaneNotStarted);
   EXPECT_FALSE(window->Timer_PARALLEL3->isActive());
 
@@ -414,22 +414,22 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_FALSE(server.listening());
   EXPECT_TRUE(control.txtCONTOL_STATE->text().isEmpty());
   control.chkCONTROL_ENABLE->click();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return server.listening(); }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return server.listening(); }, 5000));
   EXPECT_EQ(control.txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   QTcpSocket controller;
   controller.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(controller.waitForConnected(5000));
   controller.write("PROT-VER?\r");
   QByteArray reply;
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return (reply += controller.readAll()).endsWith("\r\n"); }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return (reply += controller.readAll()).endsWith("\r\n"); }, 5000));
   EXPECT_EQ(reply, "~01@PROT-VER 3000:02.10\r\n");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return control.txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return control.txtCONTOL_STATE->text().contains("PROT-VER?"); }, 5000));
   control.chkCONTROL_ENABLE->click();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !server.listening(); }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !server.listening(); }, 5000));
   EXPECT_TRUE(control.txtCONTOL_STATE->text().isEmpty());
 
   QString opened;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     opened = modal->objectName();
     modal->close();
@@ -440,20 +440,20 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
 
 TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning) {
   ASSERT_TRUE(start());
-  QFile::remove(startupFile());
+  QFile::remove(startup_file());
   fakes.settingsUnsaved = [] { return true; };
   answer = workspace::Answer::kCancel;
   EXPECT_FALSE(window->close());
   EXPECT_EQ(asked, QStringList{workspace::MSG(workspace::msg::kChangedButNotSaved)});
   EXPECT_TRUE(window->isVisible());
-  EXPECT_FALSE(QFileInfo::exists(startupFile()));
+  EXPECT_FALSE(QFileInfo::exists(startup_file()));
   EXPECT_EQ(ended, 0);
 
   answer = workspace::Answer::kOk;
   window->move(0, 0);
   EXPECT_TRUE(window->close());
   EXPECT_EQ(ended, 1);
-  ASSERT_TRUE(QFileInfo::exists(startupFile()));
+  ASSERT_TRUE(QFileInfo::exists(startup_file()));
   const QPoint at = window->frameGeometry().topLeft();
   restart();
   workspace::restore_settings_ini(workspace::owner());
@@ -472,8 +472,8 @@ TEST_F(MainWindowStartTest, SecondProgramEndsAtOnce) {
 }
 
 TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
-  writeStartupFile(0, 0);
-  writeMachineList();
+  write_startup_file(0, 0);
+  write_machine_list();
   restart(QStringLiteral("/m:stub"));
   int wizard = 0;
   fakes.showMachineWizard = [&] {
@@ -481,11 +481,11 @@ TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
     workspace().machines.KXmachs[1].Comment = QStringLiteral("renamed");
   };
   ASSERT_TRUE(start());
-  QFile::remove(startupFile());
+  QFile::remove(startup_file());
   window->Timer_time_Timer();
   EXPECT_EQ(wizard, 1);
   EXPECT_EQ(ended, 1);
-  EXPECT_TRUE(QFileInfo::exists(startupFile()));
+  EXPECT_TRUE(QFileInfo::exists(startup_file()));
   EXPECT_TRUE(read(labels() + "machines.ini").contains("renamed"));
 }
 
@@ -521,7 +521,7 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    ASSERT_TRUE(startWith(addModeParts));
+    ASSERT_TRUE(start_with(addModeParts));
     calls.clear();
   }
   // "+" and "++", main controls too, are the new-overlay part's; the
@@ -535,7 +535,7 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   void restartWithDevices() {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
-    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       addModeParts(w, parts);
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
     }));
@@ -644,11 +644,11 @@ TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {
     ++ticks;
     ++depth;
     deepest = std::max(deepest, depth);
-    testsupport::pumpFor(30);  // a wait that lets the message loop run
+    testsupport::pump_for(30);  // a wait that lets the message loop run
     --depth;
   };
   window->Timer_PARALLEL3->start(1);
-  testsupport::pumpUntil([&] { return ticks >= 3; }, 5000);
+  testsupport::pump_until([&] { return ticks >= 3; }, 5000);
   window->Timer_PARALLEL3->stop();
   EXPECT_GE(ticks, 3);
   EXPECT_EQ(deepest, 1);

@@ -61,8 +61,8 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
   void shot(const QString& name) {
-    testsupport::pumpFor(150);
-    const QString path = testsupport::saveWindowShot(window.get(), name);
+    testsupport::pump_for(150);
+    const QString path = testsupport::save_window_shot(window.get(), name);
     EXPECT_FALSE(path.isEmpty()) << qPrintable(name);
   }
 };
@@ -73,19 +73,19 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   write(root() + "_Templates_/Mine/parts/logo.png", "x");
 
   bool firstRunAnswered = false;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     ASSERT_EQ(modal->objectName(), "frmPREPARING");
     auto* refresh = modal->findChild<QPushButton*>(QStringLiteral("cmdUPDATE"));
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return refresh->isVisible(); }, 10000));
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-first-run")).isEmpty());
+    ASSERT_TRUE(testsupport::pump_until([&] { return refresh->isVisible(); }, 10000));
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(modal, QStringLiteral("zeb-setup-first-run")).isEmpty());
     click(refresh);
     firstRunAnswered = true;
   });
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
-  ASSERT_TRUE(startWith([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
     new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, w.dialog_busy());
     new mainwindow::FontWorkaroundPart(w, *stateOwner);
     p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, w.dialog_busy());
@@ -94,7 +94,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   EXPECT_TRUE(firstRunAnswered);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(root() + "_Templates_/Mine/programme.ini"));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isActiveWindow() || window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow() || window->isVisible(); }, 10000));
 
   EXPECT_EQ(mode(), "frameSETUP");  // no machine yet
   shot(QStringLiteral("zeb-setup-setup-mode"));
@@ -110,11 +110,11 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   click(window->btnSETUP);
   bool aboutShown = false;
   bool aboutClosed = false;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->objectName(), "frmABOUT");
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
     auto* about = dynamic_cast<mainwindow::frmABOUT*>(modal);
     ASSERT_NE(about, nullptr);
     QObject::connect(about, &QDialog::finished, [&aboutClosed, about] { aboutClosed = about->closed(); });
@@ -127,7 +127,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
 
   // The position survives a restart.
   window->move(120, 90);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->frameGeometry().topLeft() == QPoint(120, 90); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->frameGeometry().topLeft() == QPoint(120, 90); }, 10000));
   EXPECT_TRUE(window->close());
   EXPECT_EQ(ended, 1);
   restart();
@@ -147,11 +147,11 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
         workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
                               "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
   ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
 
@@ -163,8 +163,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   window->open_field_panel(true);
   window->show_overlay_properties();
   mainwindow::devices_part(*window)->online_link().start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
   EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
   shot(QStringLiteral("zeb-setup-overlay-online"));
@@ -181,7 +181,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
     if (runningShot && !advanced) return;
     runningShot = true;
     progressShot = advanced;
-    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-rendering")).isEmpty());
+    EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-rendering")).isEmpty());
   });
   watch.start(20);
   click(window->cmdREBUILDLABEL);
@@ -190,7 +190,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
   EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
-  EXPECT_FALSE(platform::listFolder(labels() + "Example/", "*.png").isEmpty());
+  EXPECT_FALSE(platform::list_folder(labels() + "Example/", "*.png").isEmpty());
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
@@ -213,7 +213,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   const QDateTime rastered = QFileInfo(temp + "temp.image").lastModified();
   asked.clear();
   // The render let go of the link; it comes back before the load.
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->cmdLOAD->isEnabled(); }, 10000));
   click(window->cmdLOAD);
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
@@ -225,16 +225,16 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(window->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
 }
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
   ASSERT_EQ(mode(), "frameSELECT");
   // The example overlay: its list field and, after it, its text field.
@@ -244,7 +244,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();
-  testsupport::pumpFor(100);
+  testsupport::pump_for(100);
   EXPECT_EQ(window->labITEM[0]->text(), " 1. Badge");
   EXPECT_EQ(window->labITEM[1]->text(), " 2. Title line");
   ASSERT_TRUE(window->lstITEM[0]->isVisible());
@@ -253,7 +253,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 
   // The badge switched off from the keyboard, a new title typed.
   window->lstITEM[0]->setFocus();
-  testsupport::pumpFor(50);
+  testsupport::pump_for(50);
   QTest::keyClick(window->lstITEM[0], Qt::Key_Down);
   EXPECT_EQ(window->lstITEM[0]->currentText(), "none");
   click(window->cmbITEM[1]);
@@ -276,7 +276,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   const QByteArray used = read(folder + "tv_descr.used");
   EXPECT_TRUE(used.contains("badge = none\r\n"));
   EXPECT_TRUE(used.contains("title = Late news\r\n"));
-  EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
+  EXPECT_FALSE(platform::list_folder(folder, "*.png").isEmpty());
   shot(QStringLiteral("zeb-setup-field-saved-rendered"));
 }
 
@@ -304,21 +304,21 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
 TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
   const QString folder = labels() + "Example/";
-  ASSERT_TRUE(platform::listFolder(folder, "*.times").isEmpty());
+  ASSERT_TRUE(platform::list_folder(folder, "*.times").isEmpty());
 
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   ASSERT_EQ(workspace::overlay().OverlayFolder, folder);
-  EXPECT_EQ(platform::listFolder(folder, "*.times"), QStringList({"example.times"}));
+  EXPECT_EQ(platform::list_folder(folder, "*.times"), QStringList({"example.times"}));
   const workspace::Programme& programme = workspace().programmes.Programmes[1];
   ASSERT_EQ(programme.Entries.count(), 1);
   EXPECT_GT(programme.Entries[1].frames.Width, 0);
 
   QStringList files;
   QStringList entries;
-  testsupport::onNextModal([&](QWidget* editor) {
+  testsupport::on_next_modal([&](QWidget* editor) {
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->objectName(), "frmPROGRAMME");
     auto* list = testsupport::control<QListWidget>(editor, "lstFILES");
@@ -326,8 +326,8 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
     ASSERT_TRUE(list != nullptr && programmeList != nullptr);
     for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
     for (int i = 0; i < programmeList->count(); ++i) entries << programmeList->item(i)->text();
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(editor, QStringLiteral("zeb-setup-never-rendered-programme")).isEmpty());
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(editor, QStringLiteral("zeb-setup-never-rendered-programme")).isEmpty());
     QTest::keyClick(editor, Qt::Key_Escape);
   });
   click(window->cmdMOVEMENT);
@@ -341,10 +341,10 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
-  testsupport::pumpFor(100);
+  testsupport::pump_for(100);
   ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
   click(window->cmbITEM[1]);
@@ -358,11 +358,11 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   // The list field's drop-down: its highlighted entry reads dark on light
   // or light on dark, never white on the row's pale yellow.
   click(window->lstITEM[0]);
-  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
   auto* view = window->lstITEM[0]->view();
   QTest::keyClick(view, Qt::Key_Down);
-  testsupport::pumpFor(150);
-  EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-field-drop-down")).isEmpty());
+  testsupport::pump_for(150);
+  EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-field-drop-down")).isEmpty());
   const QImage popup = view->viewport()->grab().toImage();
   const QRect row = view->visualRect(view->currentIndex());
   ASSERT_TRUE(row.isValid());
@@ -373,7 +373,7 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   EXPECT_GT(std::abs(qGray(highlight.rgb()) - qGray(text.rgb())), 100)
       << qPrintable(highlight.name()) << " behind " << qPrintable(text.name());
   QTest::keyClick(view, Qt::Key_Escape);
-  ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 
   // Closing asks; Cancel keeps the window and the text.
   answer = workspace::Answer::kCancel;
@@ -403,11 +403,11 @@ class ChildProgramTest : public ::testing::Test {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
   }
-  QString workspaceRoot() const { return home.path() + "/Documents/Tolsey ZEB Setup/"; }
+  QString workspace_root() const { return home.path() + "/Documents/Tolsey ZEB Setup/"; }
   void run(QProcess& p, const QStringList& args) {
     p.setProcessEnvironment(environment);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(testsupport::binDir() + "/ZEB-Setup", args);
+    p.start(testsupport::bin_dir() + "/ZEB-Setup", args);
     ASSERT_TRUE(p.waitForStarted(10000));
   }
   QTemporaryDir home;
@@ -421,16 +421,16 @@ TEST_F(ChildProgramTest, ZebSetupRunsOnTheDisplayAndEndsByItsMachineListRun) {
   QProcess program;
   run(program, {});
   QScreen* screen = QGuiApplication::primaryScreen();
-  const bool drawn = testsupport::pumpUntil(
+  const bool drawn = testsupport::pump_until(
       [&] {
         // Xvfb's root is black; the window's mode band is not.
         const QImage image = screen->grabWindow(0, 0, 0, 200, 60).toImage();
         return image.pixelColor(100, 30) != QColor(Qt::black) &&
-               QFileInfo::exists(workspaceRoot() + "001/LABELS/Example/programme.ini");
+               QFileInfo::exists(workspace_root() + "001/LABELS/Example/programme.ini");
       },
       30000);
   EXPECT_TRUE(drawn);
-  EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-child-program")).isEmpty());
+  EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-child-program")).isEmpty());
   EXPECT_EQ(program.state(), QProcess::Running);
   program.terminate();
   program.waitForFinished(10000);
@@ -445,18 +445,18 @@ TEST_F(ChildProgramTest, ZebSetupRunsOnTheDisplayAndEndsByItsMachineListRun) {
   run(conversion, {QStringLiteral("/m:stub")});
   xwindows::OtherWindows display;
   xcb_window_t wizard = 0;
-  EXPECT_TRUE(testsupport::pumpUntil([&] { return (wizard = display.find(QStringLiteral("Machine Wizard"))) != 0; },
+  EXPECT_TRUE(testsupport::pump_until([&] { return (wizard = display.find(QStringLiteral("Machine Wizard"))) != 0; },
                                      30000));
   if (wizard != 0) {
-    testsupport::pumpFor(300);
-    EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-machine-list-run")).isEmpty());
+    testsupport::pump_for(300);
+    EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-machine-list-run")).isEmpty());
     EXPECT_EQ(conversion.state(), QProcess::Running);  // the wizard is modal
     display.close(wizard);
   }
   ASSERT_TRUE(conversion.waitForFinished(30000));
   EXPECT_EQ(conversion.exitCode(), 0);
-  EXPECT_TRUE(QFileInfo::exists(workspaceRoot() + "001/LABELS/machines.ini"));
-  EXPECT_TRUE(QFileInfo::exists(workspaceRoot() + "KX-Labels_startup.ini"));
+  EXPECT_TRUE(QFileInfo::exists(workspace_root() + "001/LABELS/machines.ini"));
+  EXPECT_TRUE(QFileInfo::exists(workspace_root() + "KX-Labels_startup.ini"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using templates::frmTEMPL_WIZARD;
 
 // Runs `action` once the active modal window is `name` (an objectName, or
 // a class name), checked every 20 ms for at most 20 s; null when it never came.
-void whenModal(const char* name, std::function<void(QWidget*)> action) {
+void when_modal(const char* name, std::function<void(QWidget*)> action) {
   auto* timer = new QTimer;
   auto waited = std::make_shared<int>(0);
   timer->setInterval(20);
@@ -57,8 +57,8 @@ class NewOverlayProgramTest : public mainwindow_test::MainWindowTest {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
   static void shot(QWidget* w, const QString& name) {
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(w, name).isEmpty()) << qPrintable(name);
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(w, name).isEmpty()) << qPrintable(name);
   }
   // A wizard page's button, clicked.
   static void press(QWidget* wizard, const char* button) { click(testsupport::control<QPushButton>(wizard, button)); }
@@ -67,22 +67,22 @@ class NewOverlayProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
   const QString psd = base + "sources/Promo title.psd";
   ASSERT_TRUE(QDir().mkpath(base + "sources"));
-  ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(), QFile::encodeName(psd).toStdString()));
+  ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(), QFile::encodeName(psd).toStdString()));
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_TRUE(window);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
 
   bool named = false;
   int walked = 0;
-  whenModal("frmINPUTBOX", [&](QWidget* box) {
+  when_modal("frmINPUTBOX", [&](QWidget* box) {
     ASSERT_NE(box, nullptr);
     auto* input = testsupport::control<QLineEdit>(box, "txtINPUT");
     ASSERT_NE(input, nullptr);
     QTest::keyClicks(input, "Promo");
     shot(box, "new-overlay-name");
     named = true;
-    whenModal("frmTEMPL_WIZARD", [&](QWidget* modal) {
+    when_modal("frmTEMPL_WIZARD", [&](QWidget* modal) {
       auto* wizard = dynamic_cast<frmTEMPL_WIZARD*>(modal);
       ASSERT_NE(wizard, nullptr);
       templates::TemplateWizard& w = wizard->wizard();
@@ -94,17 +94,17 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
       ASSERT_EQ(w.step(), templates::kStepAddGraphic);
       click(wizard->optPSD);
       shot(wizard, "new-overlay-wizard-2-format");
-      whenModal("QFileDialog", [&](QWidget* dialog) {
+      when_modal("QFileDialog", [&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
         files->selectFile(psd);
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
       });
       press(wizard, "cmdNEXT_EDIT2");  // the file dialog, then the analysis
-      ASSERT_TRUE(testsupport::pumpUntil([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+      ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
       shot(wizard, "new-overlay-wizard-3-name");
       press(wizard, "cmdNEXT_EDIT3");
-      ASSERT_TRUE(testsupport::pumpUntil([&] { return w.step() == templates::kStepGraphics; }, 60000));
+      ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
       shot(wizard, "new-overlay-wizard-4-graphics");
       press(wizard, "cmdNEXT_EDIT1");
       ASSERT_EQ(w.step(), templates::kStepFields);  // the PSD's field
@@ -112,7 +112,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
       // A field of the operator's own, then Esc: it closes the fields'
       // drop-down, and on the wizard it does nothing; the template with its
       // graphic stays.
-      whenModal("frmINPUTBOX", [&](QWidget* fieldBox) {
+      when_modal("frmINPUTBOX", [&](QWidget* fieldBox) {
         ASSERT_NE(fieldBox, nullptr);
         QTest::keyClicks(testsupport::control<QLineEdit>(fieldBox, "txtINPUT"), "Subtitle");
         click(testsupport::control<QPushButton>(fieldBox, "cmdOK"));
@@ -120,12 +120,12 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
       press(wizard, "cmdPSD_FIELD_ADD");
       ASSERT_GE(wizard->lstPSD_FIELDS->count(), 1);
       wizard->lstPSD_FIELDS->showPopup();
-      ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+      ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
       QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-      ASSERT_TRUE(testsupport::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+      ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
       QTest::keyClick(wizard->lstPSD_FIELDS, Qt::Key_Escape);
       QTest::keyClick(wizard, Qt::Key_Escape);
-      testsupport::pumpFor(100);
+      testsupport::pump_for(100);
       ASSERT_TRUE(wizard->isVisible());
       ASSERT_EQ(w.step(), templates::kStepFields);
       ASSERT_FALSE(w.closed());

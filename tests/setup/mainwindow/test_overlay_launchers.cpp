@@ -68,9 +68,9 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
     MainWindowTest::TearDown();
   }
   // Clicks `button` and closes the modal window it opens; its objectName.
-  QString openAndClose(QPushButton* button) {
+  QString open_and_close(QPushButton* button) {
     QString name;
-    testsupport::onNextModal([&](QWidget* modal) {
+    testsupport::on_next_modal([&](QWidget* modal) {
       if (modal == nullptr) return;
       name = modal->objectName();
       calls << "while open: " + QString::number(workspace().control.AppState);
@@ -103,12 +103,12 @@ TEST_F(LaunchersTest, PlusOpensTheDialogOnTheFolderAroundTheSelectedOverlay) {
     fakes.currentNodePath = [&] { return c.nodePath; };
     fakes.currentNodeIsOverlay = [&] { return c.overlay; };
     QString target = "-";
-    testsupport::onNextModal([&](QWidget* modal) {
+    testsupport::on_next_modal([&](QWidget* modal) {
       ASSERT_NE(modal, nullptr);
       EXPECT_EQ(modal->objectName(), "frmADD_OVERLAY");
       auto* dialog = dynamic_cast<templates::frmADD_OVERLAY*>(modal);
       ASSERT_NE(dialog, nullptr);
-      target = dialog->dialog().targetFolder();
+      target = dialog->dialog().target_folder();
       modal->close();
     });
     mainwindow::new_overlay_part(*window)->cmdADD_ITEM->click();
@@ -123,7 +123,7 @@ TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMake
   fakes.currentNodePath = [] { return QString("Shows"); };
   const QStringList before = QDir(root() + "_Templates_").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   QString prompt;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->objectName(), "frmINPUTBOX");
     for (QLabel* l : modal->findChildren<QLabel*>()) prompt += l->text();
@@ -138,8 +138,8 @@ TEST_F(LaunchersTest, PlusPlusAsksForTheNameWithTheShownFolderAndAnEmptyNameMake
 
 TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsTheTree) {
   window->btnSETUP_Click();
-  EXPECT_EQ(openAndClose(mainwindow::packages_part(*window)->cmdIMPORT_AUTO), "frmSETUP_IMPORT_AUTO");
-  EXPECT_EQ(openAndClose(mainwindow::packages_part(*window)->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
+  EXPECT_EQ(open_and_close(mainwindow::packages_part(*window)->cmdIMPORT_AUTO), "frmSETUP_IMPORT_AUTO");
+  EXPECT_EQ(open_and_close(mainwindow::packages_part(*window)->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
   // The external controller sees the operator at work while each is open.
   EXPECT_EQ(calls, QStringList({"while open: 1", "while open: 1"}));
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
@@ -165,12 +165,12 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     calls.clear();
     int again = 0;
     QString name;
-    testsupport::onNextModal([&](QWidget* modal) {
+    testsupport::on_next_modal([&](QWidget* modal) {
       if (modal == nullptr) return;
       name = modal->objectName();
       calls << "while open: " + QString::number(workspace().control.AppState);
       // A second connection of the button would open it once more.
-      testsupport::onNextModal(
+      testsupport::on_next_modal(
           [&](QWidget* more) {
             if (more == nullptr) return;
             ++again;
@@ -181,7 +181,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     });
     c.button->setEnabled(true);
     c.button->click();
-    testsupport::pumpFor(1200);
+    testsupport::pump_for(1200);
     EXPECT_EQ(name, c.window);
     EXPECT_EQ(again, 0);
     EXPECT_EQ(calls, QStringList{"while open: 1"});
@@ -196,7 +196,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
 TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) {
   QString name;
   int32_t state = -1;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     if (modal == nullptr) return;
     name = modal->objectName();
     state = workspace().control.AppState;

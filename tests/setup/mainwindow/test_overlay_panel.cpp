@@ -52,10 +52,10 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    writeMachineList();
+    write_machine_list();
     // The USB export is the packages part's, the playback panel the
     // devices part's.
-    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
       p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
       p.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
     }));
@@ -193,25 +193,25 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
   link.timer().setInterval(20);
   link.start_online_link();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
   EXPECT_FALSE(mainwindow::devices_part(*window)->ledONLINE->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdINFO_ONLINE->isHidden());
   EXPECT_FALSE(window->cmdINFO_LOADED->isHidden());
   EXPECT_TRUE(window->cmdLOAD->isEnabled());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
   EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled() && mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
 
   mainwindow::devices_part(*window)->cmdPAUSE->click();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !mainwindow::devices_part(*window)->imgSTATE_PAUSE->isHidden(); }, 8000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PAUSE->isHidden(); }, 8000));
   EXPECT_EQ(sim->param("127.0.0.2", devices::kParamPlayback, 0), devices::kPlaybackPause);
   EXPECT_TRUE(mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
 
   // The status box shows the link's text.
   QString shown;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
-    testsupport::pumpFor(50);
+    testsupport::pump_for(50);
     shown = modal->windowTitle() + "|" + testsupport::control<QPlainTextEdit>(modal, "txtOTHER")->toPlainText();
     modal->close();
   });

@@ -32,7 +32,7 @@ TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanS
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   window->lstITEM[0]->setFocus();
-  testsupport::pumpFor(50);
+  testsupport::pump_for(50);
   QTest::keyClick(window->lstITEM[0], Qt::Key_Down);  // the badge: "none"
   ASSERT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
 
@@ -43,7 +43,7 @@ TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanS
     (void)none[3];
   });
   QTimer::singleShot(5, window.get(), [&] { ++after; });
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return after == 1; }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return after == 1; }, 5000));
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].startsWith("An operation failed: ")) << asked[0].toStdString();
   EXPECT_TRUE(read(root() + "KX-Labels_debug.log").contains("An operation failed: "));

@@ -31,8 +31,8 @@ using workspace::workspace;
 class QuilloWindowTest : public mainwindow_test::MainWindowTest {
  protected:
   // The window with its Quillo part, started with the command line given.
-  void startWith(const QString& arguments) {
-    writeMachineList();
+  void start_with(const QString& arguments) {
+    write_machine_list();
     restart(arguments);
     window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
       new mainwindow::QuilloPart(w, fakes, nullptr);
@@ -44,7 +44,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     window->show_overlay_frames(true);
   }
   // Every control of the load frame that can show at once.
-  void showAllLoadControls() {
+  void show_all_load_controls() {
     for (QWidget* w : {static_cast<QWidget*>(window->labUSED), static_cast<QWidget*>(window->chkTOFAILED)}) w->show();
     window->show_progress(true);
     window->set_progress(100);
@@ -56,9 +56,9 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
 };
 
 TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOverlaps) {
-  startWith(QStringLiteral("/qu"));
+  start_with(QStringLiteral("/qu"));
   ASSERT_TRUE(workspace().options.QuilloMode);
-  showAllLoadControls();
+  show_all_load_controls();
   EXPECT_FALSE(window->frameQUILLO->isHidden());
   EXPECT_EQ(part->cmdQUILLO->text(), "&Auto configuring...");
   EXPECT_EQ(part->cmdQUILLO->toolTip(), "Consider ALT+A keyboard shortcut to run this.");
@@ -96,7 +96,7 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
 }
 
 TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun) {
-  startWith(QStringLiteral("/qu"));
+  start_with(QStringLiteral("/qu"));
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = studio"}));
   workspace().machines.BoundMachines.clear();
   workspace().machines.BoundMachines.append(1);
@@ -145,7 +145,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
 }
 
 TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
-  startWith(QString());
+  start_with(QString());
   // Outside the Quillo mode the frame stays hidden and cmdLOAD where it was.
   EXPECT_TRUE(window->frameQUILLO->isHidden());
   EXPECT_EQ(window->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
@@ -177,9 +177,9 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
 // also when the Scheduling part is put in place before the Quillo part: a
 // held arrow runs Timer_autorepeat, and no second repeat would step it again.
 TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
-  writeMachineList();
+  write_machine_list();
   restart(QString());
-  ASSERT_TRUE(MainWindowTest::startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
     parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), nullptr, *parts.tree, *parts.fields);
     new mainwindow::QuilloPart(w, *parts.devices, nullptr);
   }));
@@ -187,7 +187,7 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   ASSERT_NE(panel, nullptr);
   workspace::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);
   ASSERT_NE(repeat, nullptr);
-  EXPECT_EQ(panel->gapArrowsRepeat(), repeat);
+  EXPECT_EQ(panel->gap_arrows_repeat(), repeat);
   EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
 
   QTimer* timer = window->Timer_autorepeat;

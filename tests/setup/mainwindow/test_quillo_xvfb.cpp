@@ -45,8 +45,8 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     MainWindowTest::TearDown();
   }
   void shot(const QString& name) {
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), name).isEmpty()) << qPrintable(name);
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(window.get(), name).isEmpty()) << qPrintable(name);
   }
   std::vector<std::string> requests() const {
     std::vector<std::string> out;
@@ -55,16 +55,16 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
   }
   // ALT+A on the window, as the button's tool tip advises; true once the
   // press it gives (a moment later: the button's click) has ended.
-  bool pressAltA(mainwindow::QuilloPart& part) {
+  bool press_alt_a(mainwindow::QuilloPart& part) {
     int started = 0;
     const QMetaObject::Connection watch =
         QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
           if (aspect == workspace::Aspect::kOptions && workspace().options.QuilloBatchRunning) ++started;
         });
     window->activateWindow();
-    testsupport::pumpUntil([&] { return window->isActiveWindow(); }, 5000);
+    testsupport::pump_until([&] { return window->isActiveWindow(); }, 5000);
     QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
-    const bool done = testsupport::pumpUntil(
+    const bool done = testsupport::pump_until(
         [&] { return started == 1 && !workspace().options.QuilloBatchRunning && part.light_shown(); }, 240000);
     QObject::disconnect(watch);
     return done;
@@ -85,11 +85,11 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   write(labels() + "quillo.ini",
         workspace_test::crlf({";quillo mode configuration", "HDCP_IN=#Y 0,105,1,0", "HDCP_IN_reply=~01@Y 0,105,",
                               "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"}));
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   restart(QStringLiteral("/qu"));
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   mainwindow::QuilloPart* part = mainwindow::quillo_part(*window);
   ASSERT_NE(part, nullptr);
   ASSERT_EQ(workspace().quillo.DviModes.count(), 1);
@@ -109,7 +109,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   shot(QStringLiteral("zeb-setup-quillo-ready"));
 
   asked.clear();
-  ASSERT_TRUE(pressAltA(*part));
+  ASSERT_TRUE(press_alt_a(*part));
   EXPECT_EQ(part->light(), QuilloLight::kGreen);
   EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(" | "));  // not even the load's confirmation
   EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
@@ -130,7 +130,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   // The next device refuses the recording: red, and no load reaches it.
   kxsim::Faults refusing;
   refusing.refuse = {"Y 0,105"};
-  sim->setFaults(kMachine, refusing);
+  sim->set_faults(kMachine, refusing);
   const size_t before = sim->requests(kMachine).size();
   const auto uploads = [&] {
     int n = 0;
@@ -139,7 +139,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
     return n;
   };
   asked.clear();
-  ASSERT_TRUE(pressAltA(*part));
+  ASSERT_TRUE(press_alt_a(*part));
   EXPECT_EQ(part->light(), QuilloLight::kRed);
   EXPECT_EQ(uploads(), 0);
   EXPECT_EQ(asked, QStringList({MSG(msg::kErrorConfiguringDeviceCheck)}));  // the replay's failure, nothing of a load

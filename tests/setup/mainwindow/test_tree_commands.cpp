@@ -76,9 +76,9 @@ class FailingFiles : public common::TreeFileSystem {
     return failCopy.contains(QFileInfo(source).fileName()) ? common::kErrPathFileAccess
                                                            : TreeFileSystem::copyFile(source, target);
   }
-  int removeFile(const QString& path) override {
+  int remove_file(const QString& path) override {
     return failRemove.contains(path) ? common::kErrPermissionDenied
-                                                            : TreeFileSystem::removeFile(path);
+                                                            : TreeFileSystem::remove_file(path);
   }
 };
 
@@ -105,26 +105,26 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
       asked << title + ": " + text;
       return answer;
     };
-    makeOverlay("Promo");
+    make_overlay("Promo");
     ASSERT_TRUE(write(labels + "Promo/temp/bank.bin", "BANK"));
-    makeOverlay("My Show");
-    makeOverlay("Sport/Promo");
-    makeOverlay("Sport/Promo(1)");
-    makeOverlay("Case/promo");
-    makeOverlay("News/Local");
+    make_overlay("My Show");
+    make_overlay("Sport/Promo");
+    make_overlay("Sport/Promo(1)");
+    make_overlay("Case/promo");
+    make_overlay("News/Local");
     QDir().mkpath(labels + "Empty");
     ASSERT_TRUE(write(labels + "Notes/readme.txt", "notes"));
-    makeOverlay("_recycled_/Old");
+    make_overlay("_recycled_/Old");
     ASSERT_TRUE(write(base + "canary.txt", "canary"));
   }
   void TearDown() override {
-    common::setTreeFileSystem(nullptr);
+    common::set_tree_file_system(nullptr);
     EXPECT_EQ(read(base + "canary.txt"), QByteArray("canary"));
     EXPECT_TRUE(QDir(labels).exists());
     WorkspaceTest::TearDown();
   }
 
-  void makeOverlay(const QString& rel) {
+  void make_overlay(const QString& rel) {
     ASSERT_TRUE(write(labels + rel + "/programme.ini", "programme of " + rel.toUtf8()));
     ASSERT_TRUE(write(labels + rel + "/fields.ini", "fields of " + rel.toUtf8()));
     ASSERT_TRUE(write(labels + rel + "/tv_descr.ini", "descriptor of " + rel.toUtf8()));
@@ -161,7 +161,7 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
   QStringList asked;
 };
 
-QString nameRefused() { return MSG(msg::kOperationCantDone) + ": " + MSG(msg::kCantCreateFolderName); }
+QString name_refused() { return MSG(msg::kOperationCantDone) + ": " + MSG(msg::kCantCreateFolderName); }
 
 TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   workspace::overlay().TemplateName = "news";
@@ -302,7 +302,7 @@ TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlay
 
 TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
   FailingFiles files;
-  common::setTreeFileSystem(&files);
+  common::set_tree_file_system(&files);
   const auto promo = snapshot(labels + "Promo");
   const auto old = snapshot(labels + "_recycled_/Old");
   const auto recycledEarlier = snapshot(labels + "_recycled_");
@@ -368,7 +368,7 @@ TEST_F(TreeCommandsTest, RenameRefusesUnsafeAndTakenNamesAndRebuildsTheTreeOnSuc
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     EXPECT_EQ(typeName(c.node, c.typed, &TreeCommands::rename_item), c.calls);
-    EXPECT_EQ(asked, c.refused ? QStringList{nameRefused()} : QStringList{});
+    EXPECT_EQ(asked, c.refused ? QStringList{name_refused()} : QStringList{});
     EXPECT_TRUE(exists(c.after + "/programme.ini") || exists(c.after));
   }
   EXPECT_TRUE(exists("Empty"));
@@ -402,7 +402,7 @@ TEST_F(TreeCommandsTest, NewFolderGoesBesideAnOverlayAndRefusesBadNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     EXPECT_EQ(typeName(c.node, c.typed, &TreeCommands::make_folder), c.calls);
-    EXPECT_EQ(asked, c.refused ? QStringList{nameRefused()} : QStringList{});
+    EXPECT_EQ(asked, c.refused ? QStringList{name_refused()} : QStringList{});
     EXPECT_TRUE(tree.enabled);
   }
   EXPECT_TRUE(QDir(labels + "Archive").exists());

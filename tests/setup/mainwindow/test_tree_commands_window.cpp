@@ -28,11 +28,11 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    writeMachineList();
+    write_machine_list();
     for (const char* o : {"Sport/Scores", "News"}) {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
-    ASSERT_TRUE(startWith([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       parts.tree = new mainwindow::TreePart(w, workspace::owner());
       auto* newOverlays =
           new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
@@ -47,8 +47,8 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     QTest::keyClick(tree, static_cast<Qt::Key>(k), m);
   }
   QString current() const { return window->workspace_tree().node_overlay_path(window->workspace_tree().CurrentNode); }
-  bool inTree(const QString& path) const { return !window->workspace_tree().find_path(path).isEmpty(); }
-  bool overlayOnDisk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
+  bool in_tree(const QString& path) const { return !window->workspace_tree().find_path(path).isEmpty(); }
+  bool overlay_on_disk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
 
   QTreeWidget* tree = nullptr;
 };
@@ -59,15 +59,15 @@ TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
   key(Qt::Key_C, Qt::ControlModifier);
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(overlayOnDisk("Scores"));
-  EXPECT_TRUE(overlayOnDisk("Sport/Scores"));
-  EXPECT_TRUE(inTree("Scores"));
+  EXPECT_TRUE(overlay_on_disk("Scores"));
+  EXPECT_TRUE(overlay_on_disk("Sport/Scores"));
+  EXPECT_TRUE(in_tree("Scores"));
   EXPECT_EQ(current(), "Scores");
   EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
   // A second paste into the same folder takes the next free name.
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(overlayOnDisk("Scores(1)"));
+  EXPECT_TRUE(overlay_on_disk("Scores(1)"));
   EXPECT_EQ(current(), "Scores(1)");
 }
 
@@ -75,13 +75,13 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("News"));
   answer = workspace::Answer::kCancel;
   key(Qt::Key_Delete);
-  EXPECT_TRUE(overlayOnDisk("News"));
+  EXPECT_TRUE(overlay_on_disk("News"));
   answer = workspace::Answer::kOk;
   asked.clear();
   key(Qt::Key_Delete);
   EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
-  EXPECT_FALSE(overlayOnDisk("News"));
-  EXPECT_FALSE(inTree("News"));
+  EXPECT_FALSE(overlay_on_disk("News"));
+  EXPECT_FALSE(in_tree("News"));
   EXPECT_EQ(current(), "");
 
   // The root's menu offers the undo; picking it restores the overlay.
@@ -95,8 +95,8 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
   });
   QTreeWidgetItem* root = tree->topLevelItem(0);
   QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualItemRect(root).center());
-  EXPECT_TRUE(overlayOnDisk("News"));
-  EXPECT_TRUE(inTree("News"));
+  EXPECT_TRUE(overlay_on_disk("News"));
+  EXPECT_TRUE(in_tree("News"));
   EXPECT_EQ(current(), "News");
 }
 

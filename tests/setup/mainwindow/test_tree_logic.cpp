@@ -46,7 +46,7 @@ class TreeLogicTest : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(labels + e)) << qPrintable(e);
       } else {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(labels + e).path()));
-        ASSERT_TRUE(testsupport::writeFile(labels + e, "; x\r\n")) << qPrintable(e);
+        ASSERT_TRUE(testsupport::write_file(labels + e, "; x\r\n")) << qPrintable(e);
       }
     }
   }
@@ -108,7 +108,7 @@ TEST_F(TreeLogicTest, TableOfLabelsFoldersFillsTheTree) {
 TEST_F(TreeLogicTest, UnreadableFoldersAndLinksOutsideAreNeitherShownNorSwept) {
   ASSERT_TRUE(outside.isValid());
   ASSERT_TRUE(QDir().mkpath(outside.path() + "/Ext/Empty"));
-  ASSERT_TRUE(testsupport::writeFile(outside.path() + "/Ext/programme.ini", "x"));
+  ASSERT_TRUE(testsupport::write_file(outside.path() + "/Ext/programme.ini", "x"));
   make({"Locked/Secret/programme.ini", "Holder/", "Open/programme.ini"});
   ASSERT_TRUE(QFile::link(outside.path(), labels + "Link"));
   ASSERT_TRUE(QFile::link(outside.path() + "/Ext/Empty", labels + "Holder/to-empty"));
@@ -120,10 +120,10 @@ TEST_F(TreeLogicTest, UnreadableFoldersAndLinksOutsideAreNeitherShownNorSwept) {
       return TreeFileSystem::list(folder);
     }
   } fs;
-  common::TreeFileSystem* old = common::setTreeFileSystem(&fs);
+  common::TreeFileSystem* old = common::set_tree_file_system(&fs);
   const mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
   const int removed = mainwindow::sweep_empty_folders(labels);
-  common::setTreeFileSystem(old);
+  common::set_tree_file_system(old);
 
   EXPECT_EQ(dump(tree), QStringList({"All Overlays/ f", "All Overlays/Open/ t"}));
   EXPECT_EQ(removed, 0);
@@ -347,7 +347,7 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   EXPECT_EQ(p.notFound, "");
   EXPECT_TRUE(p.templateInfo);
   EXPECT_EQ(p.samplePicture, "");
-  ASSERT_TRUE(testsupport::writeFile(templ + "Sample.GIF", "GIF89a"));
+  ASSERT_TRUE(testsupport::write_file(templ + "Sample.GIF", "GIF89a"));
   EXPECT_EQ(mainwindow::overlay_panel(w, workspace::kModeOverlays).samplePicture, templ + "Sample.GIF");
 
   // Two programmes and every bound machine with a result of its last load.

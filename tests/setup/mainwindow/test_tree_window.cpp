@@ -32,11 +32,11 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 
 // The real tree among the stand-ins.
-void withTree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
+void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
 // The same with the parts that build widgets of the overlay's frames, so
 // that the window looks as the program's.
 void withTreeAndPanels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-  withTree(w, parts);
+  with_tree(w, parts);
   parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, w.dialog_busy());
   parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
 }
@@ -46,7 +46,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    writeMachineList();
+    write_machine_list();
     for (const char* o : {"Sport/Scores", "Sport/Live", "News", "Promo Ä"}) {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
@@ -57,7 +57,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
     fakes.treeCommand = [this](TreeCommand c) { commands << c; };
     fakes.startOnlineLink = [this] { links << "start"; };
     fakes.stopOnlineLink = [this] { links << "stop"; };
-    ASSERT_TRUE(startWith(withTree));
+    ASSERT_TRUE(start_with(with_tree));
     tree = window->TreeView1;
     window->show();
   }
@@ -76,7 +76,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
   }
   // Right-clicks and picks the entry of the menu as soon as it is up
   // (nothing: the menu closed with Escape); the menu's entry states.
-  QString rightClick(const QString& path, QAction* pick) {
+  QString right_click(const QString& path, QAction* pick) {
     QString states;
     QTimer::singleShot(50, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -161,7 +161,7 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   click("Sport");
   // A right click makes the node under the pointer current, opens it and
   // shows the menu for it, so its command acts on that node.
-  EXPECT_EQ(rightClick("News", window->mnuCOPY), "+-++++-++.");
+  EXPECT_EQ(right_click("News", window->mnuCOPY), "+-++++-++.");
   EXPECT_EQ(current(), "News");
   EXPECT_EQ(tree->currentItem(), item("News"));
   EXPECT_EQ(workspace::overlay().OverlayName, "News");
@@ -175,15 +175,15 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
 
   window->workspace_tree().CopiedNode = window->workspace_tree().find_path("News");
   click("Sport");
-  EXPECT_EQ(rightClick("Sport", window->mnuUNDO), "-++++--+-+");
+  EXPECT_EQ(right_click("Sport", window->mnuUNDO), "-++++--+-+");
   EXPECT_EQ(window->mnuUNDO->text(), "Undo, restore Old Promo");
   EXPECT_EQ(window->workspace_tree().UndoPath, "Old Promo");
   // A folder without overlays, as a new folder shows until the next rebuild.
   window->add_tree_node(window->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
   click("Kept");
-  EXPECT_EQ(rightClick("Kept", nullptr), "-++++--+++");
+  EXPECT_EQ(right_click("Kept", nullptr), "-++++--+++");
   click("");
-  EXPECT_EQ(rightClick("", window->mnuDEL), "-++++----+");
+  EXPECT_EQ(right_click("", window->mnuDEL), "-++++----+");
   // Closed without a choice, or a disabled entry: no command.
   EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy, TreeCommand::kUndo}));
 }
@@ -261,7 +261,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   testsupport::GifFrame frame;
   frame.width = 400;
   frame.height = 100;
-  ASSERT_TRUE(write(templ + "sample.gif", testsupport::gifAnimation({frame}, 400, 100)));
+  ASSERT_TRUE(write(templ + "sample.gif", testsupport::gif_animation({frame}, 400, 100)));
   QStringList list = {";machines", ""};
   QStringList bound = {";binding", "", "Product = Scores", ""};
   for (int i = 1; i <= 10; ++i) {
@@ -275,7 +275,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
   restart();
   fakes.startOnlineLink = [] {};
-  ASSERT_TRUE(startWith(withTree));
+  ASSERT_TRUE(start_with(with_tree));
   tree = window->TreeView1;
   window->show();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Sport/Scores"));
@@ -317,7 +317,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
     restart();
-    ASSERT_TRUE(startWith(withTreeAndPanels));
+    ASSERT_TRUE(start_with(withTreeAndPanels));
     window->show();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
@@ -332,7 +332,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
   }
   // The playback panel as it is before the device link polls a machine.
   mainwindow::devices_part(*window)->stop_online_link();
-  EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-template-name-long")).isEmpty());
+  EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-template-name-long")).isEmpty());
 }
 
 }  // namespace

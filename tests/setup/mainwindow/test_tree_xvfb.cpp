@@ -95,7 +95,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
     if (sim) sim->stop();
     MainWindowTest::TearDown();
   }
-  void startMachines() {
+  void start_machines() {
     kxsim::MachineOptions a;
     a.address = "127.0.0.2";
     a.profile.outputs = 2;
@@ -130,8 +130,8 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
                       window->TreeView1->visualItemRect(item).center());
   }
   void shot(const QString& name) {
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), name).isEmpty()) << qPrintable(name);
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(window.get(), name).isEmpty()) << qPrintable(name);
   }
   QStringList listed() const {
     QStringList lines;
@@ -140,7 +140,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
 
   // The item of a tree path.
-  QTreeWidgetItem* itemOf(const QString& path) const {
+  QTreeWidgetItem* item_of(const QString& path) const {
     const QString key = window->workspace_tree().find_path(path);
     for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
@@ -152,8 +152,8 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 };
 
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
-  startMachines();
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = mainwindow::make_main_parts(w);
     raster = std::make_unique<RasterStepOf>(*parts.load);
@@ -161,7 +161,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
     return parts;
   });
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
 
   // A template that cannot be read and an overlay made from it arrive (as
@@ -182,7 +182,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
   EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
   EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNotLoaded));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does.
   pipeline::JobLanes lanes(workspace::owner());
@@ -216,7 +216,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_TRUE(window->framePROPERTIES->isHidden());
   click("Example");
   check_loaded();
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
   shot(QStringLiteral("zeb-setup-tree-overlay-loaded"));
 
   // The damaged template's overlay: its render fails, its export buttons go.
@@ -241,12 +241,12 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
   click("News");
-  ASSERT_EQ(window->TreeView1->currentItem(), itemOf("News"));
+  ASSERT_EQ(window->TreeView1->currentItem(), item_of("News"));
 
-  QTreeWidgetItem* example = itemOf("Example");
+  QTreeWidgetItem* example = item_of("Example");
   ASSERT_NE(example, nullptr);
   bool menuShown = false;
   // Opening the node pointed at may render its times files first, so the
@@ -259,11 +259,11 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
     poll.stop();
     menuShown = true;
     // The node pointed at is selected while its menu is open.
-    EXPECT_EQ(window->TreeView1->currentItem(), itemOf("Example"));
+    EXPECT_EQ(window->TreeView1->currentItem(), item_of("Example"));
     EXPECT_EQ(workspace::overlay().OverlayName, "Example");
     menu->setActiveAction(window->mnuDEL);
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveScreenShot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(window->mnuDEL).center());
   });
   poll.start();
@@ -278,37 +278,37 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "_recycled_/Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "News/programme.ini"));
-  EXPECT_EQ(itemOf("Example"), nullptr);
-  EXPECT_NE(itemOf("News"), nullptr);
+  EXPECT_EQ(item_of("Example"), nullptr);
+  EXPECT_NE(item_of("News"), nullptr);
   shot(QStringLiteral("zeb-setup-tree-right-click-deleted"));
 }
 
 // After a load from the window's button the tree shows the overlay that was
 // loaded, however the operator had scrolled it meanwhile.
 TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
-  startMachines();
+  start_machines();
   for (int i = 1; i <= 40; ++i) {
     ASSERT_TRUE(write(labels() + QString("Archive %1/programme.ini").arg(i, 2, 10, QLatin1Char('0')),
                       "Program=Main\r\nProgramID=1\r\n"));
   }
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = window->TreeView1;
   const auto shown = [&] {
-    QTreeWidgetItem* example = itemOf("Example");
+    QTreeWidgetItem* example = item_of("Example");
     return example != nullptr && tree->viewport()->rect().contains(tree->visualItemRect(example));
   };
   click("Example");
   ASSERT_TRUE(shown());
   tree->scrollToTop();
-  testsupport::pumpFor(50);
+  testsupport::pump_for(50);
   ASSERT_FALSE(shown());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->cmdLOAD->isEnabled(); }, 10000));
   QTest::mouseClick(window->cmdLOAD, Qt::LeftButton);
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 3);
-  EXPECT_EQ(tree->currentItem(), itemOf("Example"));
+  EXPECT_EQ(tree->currentItem(), item_of("Example"));
   EXPECT_TRUE(shown());
   shot(QStringLiteral("zeb-setup-tree-after-load"));
 }

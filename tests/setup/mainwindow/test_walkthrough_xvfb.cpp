@@ -55,7 +55,7 @@ namespace msg = workspace::msg;
 using workspace::workspace;
 
 using mainwindow_test::click;
-using mainwindow_test::onModal;
+using mainwindow_test::on_modal;
 using mainwindow_test::shot;
 
 // Text typed into a line box, replacing what it held.
@@ -68,7 +68,7 @@ void type(QLineEdit* box, const QString& text) {
 }
 
 // The entry of a list box with this text, clicked; false when there is none.
-bool clickEntry(QListWidget* list, const QString& text) {
+bool click_entry(QListWidget* list, const QString& text) {
   const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchStartsWith);
   if (found.isEmpty()) return false;
   list->scrollToItem(found.front());
@@ -81,15 +81,15 @@ class WalkthroughTest : public mainwindow_test::MainWindowTest {};
 TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAndSchedulesIt) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-100");
   ASSERT_NE(sim, nullptr);
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
   // 1. The first start on a fresh workspace copies the example data in and
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
-  onModal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
+  on_modal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(firstRunShown);
   ASSERT_TRUE(QFileInfo::exists(root() + "_Templates_/Example/example.psd"));
   ASSERT_EQ(mode(), "frameSETUP");
@@ -101,7 +101,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   workspace::settings().DevicePort = sim->port();
   bool wizardShown = false;
   QStringList found;
-  onModal(
+  on_modal(
       "frmMACHINE_WIZARD",
       [&](QWidget* modal) {
         auto* wizard = dynamic_cast<devices::frmMACHINE_WIZARD*>(modal);
@@ -133,7 +133,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   click(window->btnSELECT);
   ASSERT_EQ(mode(), "frameSELECT");
   bool addShown = false;
-  onModal(
+  on_modal(
       "frmADD_OVERLAY",
       [&](QWidget* modal) {
         auto* dialog = dynamic_cast<templates::frmADD_OVERLAY*>(modal);
@@ -144,7 +144,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
                           dialog->TreeView1->visualItemRect(items.front()).center());
         EXPECT_TRUE(dialog->txtTEMPLDESCR->toPlainText().startsWith("Example lower third: "));
         // The proposed name waits selected in its box: typed over at once.
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return QApplication::focusWidget() == dialog->txtNAME; }, 5000));
+        ASSERT_TRUE(testsupport::pump_until([&] { return QApplication::focusWidget() == dialog->txtNAME; }, 5000));
         EXPECT_EQ(dialog->txtNAME->selectedText(), dialog->txtNAME->text());
         QTest::keyClicks(QApplication::focusWidget(), "Evening news");
         EXPECT_EQ(dialog->txtNAME->text(), "Evening news");
@@ -166,12 +166,12 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // 4. "Bind": the machine among the bound ones (the only machine of the
   // workspace already is, for the open overlay), "OK" writes the binding.
   bool bindShown = false;
-  onModal(
+  on_modal(
       "frmBIND_OVERLAY",
       [&](QWidget* modal) {
         auto* dialog = dynamic_cast<mainwindow::frmBIND_OVERLAY*>(modal);
         ASSERT_NE(dialog, nullptr);
-        if (clickEntry(dialog->lstMACHINES, machine + " - ")) click(dialog->cmdBIND);
+        if (click_entry(dialog->lstMACHINES, machine + " - ")) click(dialog->cmdBIND);
         EXPECT_EQ(dialog->lstMACHINES->count(), 0);
         ASSERT_EQ(dialog->lstBOUND->count(), 1);
         EXPECT_TRUE(dialog->lstBOUND->item(0)->text().startsWith(machine + " - "));
@@ -202,19 +202,19 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   click(window->cmdREBUILDLABEL);
   ASSERT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Weather at six\r\n"));
-  EXPECT_FALSE(platform::listFolder(folder, "*.png").isEmpty());
+  EXPECT_FALSE(platform::list_folder(folder, "*.png").isEmpty());
   ASSERT_GT(window->lstRENDERED->count(), 0);
   shot(window.get(), "walkthrough-9-rendered");
 
   // 7. "Load Overlay to Machine" once the machine is online: the machine's
   // banks hold the overlay's bank files.
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->cmdLOAD->isEnabled(); }, 15000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->cmdLOAD->isEnabled(); }, 15000));
   asked.clear();
   click(window->cmdLOAD);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
   shot(window.get(), "walkthrough-10-loaded");
 
   // 8. "Scheduling": a playlist, an event in it holding the overlay (the
@@ -226,7 +226,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   window->Timer_time_Timer();
   const auto name = [&](QWidget* button, const QString& text) {
     bool named = false;
-    testsupport::onNextModal([&](QWidget* modal) {
+    testsupport::on_next_modal([&](QWidget* modal) {
       ASSERT_NE(modal, nullptr);
       ASSERT_EQ(modal->objectName(), "frmINPUTBOX");
       type(modal->findChild<QLineEdit*>(QStringLiteral("txtINPUT")), text);
@@ -260,7 +260,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   schedule::EventLogArea* log = panel->log;
   click(log->cmdEVENT_PLAY);
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !workspace().schedule.PlannerRunning; }, 120000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !workspace().schedule.PlannerRunning; }, 120000));
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);  // the event's own run
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
   EXPECT_GT(uploads(), uploadsBefore);  // loaded again

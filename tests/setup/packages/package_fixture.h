@@ -47,13 +47,13 @@ struct RecordingView : packages::WorkerView {
   QString folder;
   QStringList progress;
   bool buttons = true;
-  void showStatus(int row, packages::StatusPicture p) override { status[row] = p; }
-  void showResult(const QString& text) override { result = text; }
-  void showFile(const QString& text) override { file = text; }
-  void showFolder(const QString& text) override { folder = text; }
-  void appendProgress(const QString& line) override { progress << line; }
-  void clearProgress() override { progress.clear(); }
-  void enableButtons(bool on) override { buttons = on; }
+  void show_status(int row, packages::StatusPicture p) override { status[row] = p; }
+  void show_result(const QString& text) override { result = text; }
+  void show_file(const QString& text) override { file = text; }
+  void show_folder(const QString& text) override { folder = text; }
+  void append_progress(const QString& line) override { progress << line; }
+  void clear_progress() override { progress.clear(); }
+  void enable_buttons(bool on) override { buttons = on; }
   // Nothing to draw: the run goes on at once.
   void pump(int) override {}
 };
@@ -62,15 +62,15 @@ class PackageTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    platform::setBatchRunnerPath(testsupport::binDir() + QStringLiteral("/cmdrun"));
-    useWorkspace(root());
+    platform::set_batch_runner_path(testsupport::bin_dir() + QStringLiteral("/cmdrun"));
+    use_workspace(root());
   }
 
   // Points the workspace folders at `rootFolder` (ending with '/') and makes them.
-  void useWorkspace(const QString& rootFolder) {
+  void use_workspace(const QString& rootFolder) {
     workspace::WorkspaceSettings& s = workspace::settings();
     s.RootFolder = rootFolder;
-    s.RootBare = platform::withoutTrailingSeparator(rootFolder);
+    s.RootBare = platform::without_trailing_separator(rootFolder);
     s.TempFolder = rootFolder + QStringLiteral("001/TEMP/");
     s.LabelsFolder = rootFolder + QStringLiteral("001/LABELS/");
     s.PlaylistsFolder = rootFolder + QStringLiteral("001/PLAYLISTS/");
@@ -82,11 +82,11 @@ class PackageTest : public workspace_test::WorkspaceTest {
   QString labels() const { return workspace::settings().LabelsFolder; }
   QString templates() const { return workspace::settings().TemplatesFolder; }
   QString playlists() const { return workspace::settings().PlaylistsFolder; }
-  QString tempFolder() const { return workspace::settings().TempFolder; }
+  QString temp_folder() const { return workspace::settings().TempFolder; }
 
   // A template folder: programme.ini, a graphic, and the files that stay
   // out of a package (an id file, archives, a sub-folder).
-  void makeTemplate(const QString& name, const QByteArray& graphic = QByteArray("PSD-DATA")) {
+  void make_template(const QString& name, const QByteArray& graphic = QByteArray("PSD-DATA")) {
     const QString f = templates() + name + QLatin1Char('/');
     write(f + QStringLiteral("programme.ini"), lines({QStringLiteral(";programme"), QStringLiteral("Program=One")}));
     write(f + QStringLiteral("label.psd"), graphic);
@@ -97,7 +97,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
   }
 
   // An overlay folder whose description names the template.
-  void makeOverlay(const QString& name, const QString& templ, bool bound = true) {
+  void make_overlay(const QString& name, const QString& templ, bool bound = true) {
     const QString f = labels() + name + QLatin1Char('/');
     write(f + QStringLiteral("programme.ini"), lines({QStringLiteral(";programme"), QStringLiteral("Program=One")}));
     write(f + QStringLiteral("fields.ini"), lines({QStringLiteral(";fields"), QStringLiteral("Field=TITLE")}));
@@ -112,7 +112,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
   }
 
   // An event file naming the overlays.
-  void makeEvent(const QString& playlist, const QString& event, const QStringList& overlays) {
+  void make_event(const QString& playlist, const QString& event, const QStringList& overlays) {
     QStringList l{QStringLiteral(";Tolsey ZEB Setup v3.0.237 event  - created automatically at 2017-03-05 07:04:09"),
                   QString(), QStringLiteral("description = ") + event, QStringLiteral("enabled = -1")};
     for (const QString& o : overlays) l << QStringLiteral("overlay = ") + o;
@@ -133,7 +133,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
       QByteArray value;
       if (info.isSymLink()) value = "link:" + info.symLinkTarget().toUtf8();
       else if (info.isDir()) value = "dir";
-      else value = QCryptographicHash::hash(testsupport::readFile(path), QCryptographicHash::Sha256).toHex();
+      else value = QCryptographicHash::hash(testsupport::read_file(path), QCryptographicHash::Sha256).toHex();
       out[QDir(folder).relativeFilePath(path).toStdString()] = value.toStdString();
     }
     return out;
@@ -141,7 +141,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
 
   // Runs Python with a zip file `z` open for writing at `path`; `body` is
   // the Python code that fills it (zipfile and stat are imported).
-  static bool makeZip(const QString& path, const QString& body) {
+  static bool make_zip(const QString& path, const QString& body) {
     const QString script = QStringLiteral(
                                "import sys, zipfile, stat\n"
                                "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
@@ -157,7 +157,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
   }
 
   // Answers every question with `answer` and counts them.
-  void answerQuestions(workspace::Answer answer) {
+  void answer_questions(workspace::Answer answer) {
     testsupport::fake_services().on_ask = [this, answer](const QString& text, const QString&, workspace::Buttons,
                                                          workspace::BoxIcon) {
       questions << text;

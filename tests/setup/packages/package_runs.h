@@ -14,7 +14,7 @@ namespace packages_test {
 
 // Chooses one node of an export step's tree (by its path) and exports to
 // `folder`; true when the worker reports "Exported ok".
-inline bool exportNode(workspace::StateOwner& owner, int step, const QString& path, const QString& folder, bool bindings, RecordingView& view,
+inline bool export_node(workspace::StateOwner& owner, int step, const QString& path, const QString& folder, bool bindings, RecordingView& view,
                        const QString& name = QString()) {
   packages::ExportSelectionModel model(owner);
   model.enter_step(step);
@@ -38,7 +38,7 @@ inline bool exportNode(workspace::StateOwner& owner, int step, const QString& pa
 }
 
 // Reads the package's catalogue; `choose` may untick lines and set options.
-inline bool importPackage(workspace::StateOwner& owner, const QString& package, RecordingView& view,
+inline bool import_package(workspace::StateOwner& owner, const QString& package, RecordingView& view,
                           const std::function<void(packages::ImportSession&)>& choose = nullptr,
                           packages::CatalogueRead* read = nullptr,
                           const packages::ArchiveLimits& limits = packages::ArchiveLimits()) {
@@ -55,7 +55,7 @@ inline bool importPackage(workspace::StateOwner& owner, const QString& package, 
 }
 
 // The entry paths of an archive as 7z lists them, sorted.
-inline QStringList archiveEntries(const QString& archive) {
+inline QStringList archive_entries(const QString& archive) {
   QProcess p;
   p.start(QStringLiteral("7zz"), {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archive});
   p.waitForFinished(60000);

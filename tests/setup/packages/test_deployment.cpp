@@ -18,7 +18,7 @@ using packages::DeployItem;
 class DeploymentTest : public packages_test::PackageTest {
  protected:
   QString source(const QString& name, const QStringList& files) {
-    const QString f = tempFolder() + QStringLiteral("unpacked/") + name + QLatin1Char('/');
+    const QString f = temp_folder() + QStringLiteral("unpacked/") + name + QLatin1Char('/');
     QDir().mkpath(f);
     for (const QString& file : files) write(f + file, file.toUtf8());
     return f;
@@ -33,7 +33,7 @@ class DeploymentTest : public packages_test::PackageTest {
 };
 
 TEST_F(DeploymentTest, OverwriteRecyclesTheOldFolderWithItsSubfolders) {
-  makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
+  make_overlay(QStringLiteral("News"), QStringLiteral("T"));
   write(labels() + QStringLiteral("_recycled_/News/old.ini"), "earlier deletion");
   QString error;
   ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini")}), QStringLiteral("news"), true)}, &error))
@@ -48,7 +48,7 @@ TEST_F(DeploymentTest, OverwriteRecyclesTheOldFolderWithItsSubfolders) {
 }
 
 TEST_F(DeploymentTest, FolderWithoutFilesTakesTheFilesAndKeepsItsSubfolders) {
-  makeOverlay(QStringLiteral("Sport/Scores"), QStringLiteral("T"));
+  make_overlay(QStringLiteral("Sport/Scores"), QStringLiteral("T"));
   QString error;
   ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini"), QStringLiteral("programme.ini")}),
                            QStringLiteral("Sport"), false)},
@@ -71,10 +71,10 @@ TEST_F(DeploymentTest, NestedTargetNeedsItsParent) {
 }
 
 TEST_F(DeploymentTest, FailureLeavesTheWorkspaceAsItWas) {
-  makeOverlay(QStringLiteral("A"), QStringLiteral("T"));
-  makeOverlay(QStringLiteral("B"), QStringLiteral("T"));
-  makeOverlay(QStringLiteral("Locked/C"), QStringLiteral("T"));
-  const auto before = fingerprint(root(), tempFolder());
+  make_overlay(QStringLiteral("A"), QStringLiteral("T"));
+  make_overlay(QStringLiteral("B"), QStringLiteral("T"));
+  make_overlay(QStringLiteral("Locked/C"), QStringLiteral("T"));
+  const auto before = fingerprint(root(), temp_folder());
   // The third item cannot go in: the folder it would join holds files.
   QString error;
   EXPECT_FALSE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("new.ini")}), QStringLiteral("A"), true),
@@ -82,7 +82,7 @@ TEST_F(DeploymentTest, FailureLeavesTheWorkspaceAsItWas) {
                        item(source(QStringLiteral("3"), {QStringLiteral("new.ini")}), QStringLiteral("Locked/C"), false)},
                       &error));
   EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(fingerprint(root(), tempFolder()), before);
+  EXPECT_EQ(fingerprint(root(), temp_folder()), before);
 }
 
 TEST_F(DeploymentTest, TwoItemsForOneTargetAreRefused) {
@@ -118,8 +118,8 @@ TEST_F(DeploymentTest, NoStepGoesThroughALinkAndOnlyFoldersAreMovedAside) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(root()).removeRecursively();
-    useWorkspace(root());
-    makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
+    use_workspace(root());
+    make_overlay(QStringLiteral("News"), QStringLiteral("T"));
     ASSERT_TRUE(QFile::link(canary, labels() + QLatin1String(c.link)));
     const auto workspaceBefore = fingerprint(labels());
     QString error;
@@ -146,7 +146,7 @@ TEST_F(DeploymentTest, NoStepGoesThroughALinkAndOnlyFoldersAreMovedAside) {
 }
 
 TEST_F(DeploymentTest, UnpackedTreeCheckFindsLinksAndStrayEntries) {
-  const QString u = tempFolder() + QStringLiteral("unpacked/");
+  const QString u = temp_folder() + QStringLiteral("unpacked/");
   const auto check = [&] { return packages::check_unpacked(u, packages::ArchiveLimits()); };
   write(u + QStringLiteral("overlays/1/fields.ini"), "x");
   write(u + QStringLiteral("templates/2/label.psd"), "y");
@@ -170,7 +170,7 @@ TEST_F(DeploymentTest, UnpackedTreeCheckFindsLinksAndStrayEntries) {
   QDir(u + QStringLiteral("templates/2/deep")).removeRecursively();
   write(u + QStringLiteral("templates/2/Label.psd"), "y");
   EXPECT_TRUE(check().contains(QLatin1String("case")));
-  EXPECT_EQ(testsupport::readFile(canary + QStringLiteral("/secret")), QByteArray("s"));
+  EXPECT_EQ(testsupport::read_file(canary + QStringLiteral("/secret")), QByteArray("s"));
 }
 
 }  // namespace

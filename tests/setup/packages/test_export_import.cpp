@@ -23,9 +23,9 @@
 
 namespace {
 
-using packages_test::archiveEntries;
-using packages_test::exportNode;
-using packages_test::importPackage;
+using packages_test::archive_entries;
+using packages_test::export_node;
+using packages_test::import_package;
 using packages_test::lines;
 using packages_test::RecordingView;
 
@@ -34,20 +34,20 @@ class ExportImportTest : public packages_test::PackageTest {
   void SetUp() override {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
-    makeTemplate(QStringLiteral("Lower Third"), QByteArray(4096, 'L'));
-    makeTemplate(QStringLiteral("Sub/Big One"), QByteArray(4096, 'B'));
-    makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"), true);
-    makeOverlay(QStringLiteral("Sport/Scores"), QStringLiteral("Sub/Big One"), false);
-    makeOverlay(QStringLiteral("Orphan"), QStringLiteral("No Such Template"), false);
-    makeEvent(QStringLiteral("Promo"), QStringLiteral("Morning"),
+    make_template(QStringLiteral("Lower Third"), QByteArray(4096, 'L'));
+    make_template(QStringLiteral("Sub/Big One"), QByteArray(4096, 'B'));
+    make_overlay(QStringLiteral("News"), QStringLiteral("Lower Third"), true);
+    make_overlay(QStringLiteral("Sport/Scores"), QStringLiteral("Sub/Big One"), false);
+    make_overlay(QStringLiteral("Orphan"), QStringLiteral("No Such Template"), false);
+    make_event(QStringLiteral("Promo"), QStringLiteral("Morning"),
               {QStringLiteral("News"), QStringLiteral("Sport\\Scores"), QStringLiteral("Orphan"), QStringLiteral("news")});
-    makeEvent(QStringLiteral("Promo"), QStringLiteral("Quiet"), {});
+    make_event(QStringLiteral("Promo"), QStringLiteral("Quiet"), {});
     workspace::scan_templates(*stateOwner);
     out = base + QStringLiteral("out/");
     QDir().mkpath(out);
   }
 
-  QString otherWorkspace() const { return base + QStringLiteral("B/Tolsey ZEB Setup/"); }
+  QString other_workspace() const { return base + QStringLiteral("B/Tolsey ZEB Setup/"); }
   QString text(const QString& path) { return QString::fromUtf8(read(path)); }
 
   QString out;
@@ -55,19 +55,19 @@ class ExportImportTest : public packages_test::PackageTest {
 };
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
-  EXPECT_EQ(archiveEntries(package),
+  EXPECT_EQ(archive_entries(package),
             (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"), QStringLiteral("templates/1"),
                          QStringLiteral("templates/1/fonts-dic.ini"), QStringLiteral("templates/1/label.psd"),
                          QStringLiteral("templates/1/programme.ini")}));
   // The catalogue and the batch file, byte for byte.
-  EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")),
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")),
             QByteArray("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at 2017-03-05 07:04:09\r\n"
                        "\r\nTemplate=1,Sub/Big One\r\n"));
   const QString sevenZip = packages::seven_zip_batch_name(programFolder());
-  EXPECT_EQ(read(tempFolder() + QStringLiteral("zip.cmd")),
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("zip.cmd")),
             (sevenZip + QStringLiteral(" a -tzip temp.temp * -r -x!zip.cmd\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
                                        "COPY zip.cmd zip.err\r\n:END\r\n"))
                 .toLatin1());
@@ -80,14 +80,14 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   const QFileInfo before(graphic);
   write(out + QStringLiteral("Lower_Third.t.zeb"), "an older package");
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
-  EXPECT_EQ(read(tempFolder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
-  EXPECT_FALSE(QFileInfo::exists(tempFolder() + QStringLiteral("Lower_Third.t.zeb")));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
+  EXPECT_FALSE(QFileInfo::exists(temp_folder() + QStringLiteral("Lower_Third.t.zeb")));
   const QByteArray first = read(out + QStringLiteral("Lower_Third.t.zeb"));
   EXPECT_TRUE(first.startsWith("PK"));
-  EXPECT_EQ(archiveEntries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
+  EXPECT_EQ(archive_entries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
             QStringList{QStringLiteral("templates/1/label.psd")});
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(read(graphic), QByteArray(4096, 'L'));
   EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
   EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
@@ -95,52 +95,52 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
-  EXPECT_TRUE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
-  EXPECT_FALSE(archiveEntries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
-  EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
+  EXPECT_TRUE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
+  EXPECT_FALSE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
             "Overlay=1,1,News\r\nTemplate=1,Lower Third\r\n");
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
-  const QStringList entries = archiveEntries(out + QStringLiteral("NoBind.ot.zeb"));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
+  const QStringList entries = archive_entries(out + QStringLiteral("NoBind.ot.zeb"));
   EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_TRUE(entries.contains(QStringLiteral("overlays/1/tv_descr.ini")));
 }
 
 TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
-  ASSERT_FALSE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
+  ASSERT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
   EXPECT_TRUE(view.buttons);
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-  ASSERT_FALSE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
 }
 
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
-  const QStringList entries = archiveEntries(package);
+  const QStringList entries = archive_entries(package);
   EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Morning.KXeve")));
   EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Quiet.KXeve")));
   EXPECT_TRUE(entries.contains(QStringLiteral("overlays/2/fields.ini")));
   EXPECT_TRUE(entries.contains(QStringLiteral("templates/2/label.psd")));
   EXPECT_FALSE(entries.contains(QStringLiteral("events")));
   EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
-  EXPECT_EQ(read(tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
             "Playlist=1,Promo\r\nOverlay=1,1,News\r\nOverlay=2,2,Sport/Scores\r\nTemplate=1,Lower Third\r\n"
             "Template=2,Sub/Big One\r\n");
 
   // A fresh workspace: everything lands under its own name (the folders of
   // nested names must exist).
-  useWorkspace(otherWorkspace());
+  use_workspace(other_workspace());
   QDir().mkpath(labels() + QStringLiteral("Sport"));
   QDir().mkpath(templates() + QStringLiteral("Sub"));
-  ASSERT_TRUE(importPackage(*stateOwner, package, view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(view.progress, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
                                         QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
@@ -151,7 +151,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores\r\n")));
   // The unpacking batch, byte for byte.
   const QString z = packages::seven_zip_batch_name(programFolder());
-  EXPECT_EQ(read(tempFolder() + QStringLiteral("unzip2.cmd")),
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("unzip2.cmd")),
             (z + QStringLiteral(" x package.zeb -ounpacked playlists/* overlays/1/* overlays/2/* templates/1/* "
                                 "templates/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n"
                                 "GOTO END\r\n:ERR\r\nCOPY unzip2.cmd unzip2.err\r\n:END\r\n"))
@@ -159,7 +159,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
 
   // Every name taken, rename mode: copies under free names, references follow them.
   write(labels() + QStringLiteral("News/bind.ini"), lines({QStringLiteral("machine=BAR01")}));
-  ASSERT_TRUE(importPackage(*stateOwner, package, view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = News(1)\r\n")));
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores(1)\r\n")));
   // A name that differs in case is the same overlay.
@@ -180,12 +180,12 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
     }
     s.set_ignore_bindings(true);
   };
-  ASSERT_TRUE(importPackage(*stateOwner, package, view, overwriteAll)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, package, view, overwriteAll)) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo::exists(playlists() + QStringLiteral("Promo(2)")));
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News/label.0000.png")));
   EXPECT_EQ(read(labels() + QStringLiteral("_recycled_/News/label.0000.png")), QByteArray("rendered"));
   EXPECT_EQ(read(labels() + QStringLiteral("News/bind.ini")), lines({QStringLiteral("machine=BAR01")}));
-  EXPECT_TRUE(QFileInfo::exists(otherWorkspace() + QStringLiteral("_recycled_/playlists/Promo/Morning.KXeve")));
+  EXPECT_TRUE(QFileInfo::exists(other_workspace() + QStringLiteral("_recycled_/playlists/Promo/Morning.KXeve")));
   EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("_recycled_/Lower Third/programme.ini")));
 }
 
@@ -194,18 +194,18 @@ TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines
         lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
                QStringLiteral("Template = lower third"), QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
                QStringLiteral("LATE = written after the template")}));
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
-  useWorkspace(otherWorkspace());
-  makeTemplate(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
-  ASSERT_TRUE(importPackage(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  use_workspace(other_workspace());
+  make_template(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
+  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
 }
 
 TEST_F(ExportImportTest, LinesTicksAndStates) {
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
-  useWorkspace(otherWorkspace());
-  makeTemplate(QStringLiteral("Sub/Big One"));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
+  use_workspace(other_workspace());
+  make_template(QStringLiteral("Sub/Big One"));
   workspace::startup().LastImportFile = out + QStringLiteral("Scores.ot.zeb");
   packages::ImportSession s(*stateOwner, view);
   ASSERT_TRUE(s.read_package_catalogue().ok);
@@ -226,13 +226,13 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_FALSE(s.click_line(1).showOptions);
   // Without the overlay's parent folder the import fails and changes nothing.
   QDir(labels() + QStringLiteral("Sport")).removeRecursively();
-  const auto before = fingerprint(otherWorkspace(), tempFolder());
+  const auto before = fingerprint(other_workspace(), temp_folder());
   s.start_import();
   while (s.tick()) {
   }
   EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFailed);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
-  EXPECT_EQ(fingerprint(otherWorkspace(), tempFolder()), before);
+  EXPECT_EQ(fingerprint(other_workspace(), temp_folder()), before);
   QDir().mkpath(labels() + QStringLiteral("Sport"));
   s.start_import();
   while (s.tick()) {
@@ -251,21 +251,21 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   // The fixture's font dictionary names a font file it does not hold: the
   // example's pixel layers only, without its type layer.
-  psdwriter::Document pixelsOnly = psdwriter::exampleLowerThird();
+  psdwriter::Document pixelsOnly = psdwriter::example_lower_third();
   pixelsOnly.layers.pop_back();
-  ASSERT_TRUE(psdwriter::writePsdFile(pixelsOnly, QFile::encodeName(graphic).toStdString()));
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(psdwriter::write_psd_file(pixelsOnly, QFile::encodeName(graphic).toStdString()));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
 
   // Both names are taken; the workspace's own template holds no graphic.
-  useWorkspace(otherWorkspace());
-  makeOverlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
+  use_workspace(other_workspace());
+  make_overlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
   write(templates() + QStringLiteral("Lower Third/programme.ini"), lines({QStringLiteral(";programme")}));
   workspace::scan_templates(*stateOwner);
-  ASSERT_TRUE(importPackage(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
-  workspace::workspace().env.programFolder = testsupport::binDir() + QLatin1Char('/');
-  answerQuestions(workspace::Answer::kOk);
+  workspace::workspace().env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
+  answer_questions(workspace::Answer::kOk);
   workspace::CurrentOverlay& current = workspace::overlay();
   current.OverlayName = QStringLiteral("News(1)");
   current.OverlayFolder = overlay;

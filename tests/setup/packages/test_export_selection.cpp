@@ -47,26 +47,26 @@ class ExportSelectionTest : public packages_test::PackageTest {
 };
 
 TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
-  makeTemplate("Lower Third");
-  makeTemplate("Sport/Goal");
-  makeTemplate("Sport/Goal/Replay");  // a template inside a template
-  makeTemplate("_recycled_/Gone");
-  makeTemplate("Sport/_recycled_/Kept");
-  makeOverlay("News", "Lower Third");
+  make_template("Lower Third");
+  make_template("Sport/Goal");
+  make_template("Sport/Goal/Replay");  // a template inside a template
+  make_template("_recycled_/Gone");
+  make_template("Sport/_recycled_/Kept");
+  make_overlay("News", "Lower Third");
   write(labels() + "Plain/temp/temp.image", "bank");  // a temp folder without sub-folders
   write(labels() + "Plain/temp/deeper/x.txt", "x");   // shown as the parent of a folder below it
-  makeOverlay("Odd/temp", "Lower Third");             // a "temp" that is an overlay
-  makeOverlay("_recycled_/Old", "Lower Third");
-  makeEvent("Promo", "Morning", {"News"});
+  make_overlay("Odd/temp", "Lower Third");             // a "temp" that is an overlay
+  make_overlay("_recycled_/Old", "Lower Third");
+  make_event("Promo", "Morning", {"News"});
   write(playlists() + "Promo/notes.txt", "x");
   write(playlists() + "Empty/notes.txt", "x");               // no event file: not listed
   write(playlists() + "Deep/sub/Late.KXeve", "x");           // too deep: not listed
   write(playlists() + "Promo/.KXeve", "x");                  // no base name
 
-  const WizardTree templatesTree = packages::template_tree(stateOwner->state());
-  EXPECT_EQ(templatesTree.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
-  EXPECT_EQ(templatesTree.nodes[0].key, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates) + '/');
-  QStringList t = shape(templatesTree);
+  const WizardTree templates_tree = packages::template_tree(stateOwner->state());
+  EXPECT_EQ(templates_tree.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
+  EXPECT_EQ(templates_tree.nodes[0].key, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates) + '/');
+  QStringList t = shape(templates_tree);
   t.sort();
   EXPECT_EQ(t, (QStringList{"Lower Third t", "Lower Third/sub f", "Sport f", "Sport/Goal t", "Sport/Goal/Replay t",
                             "Sport/Goal/Replay/sub f", "Sport/Goal/sub f", "Sport/_recycled_ f", "Sport/_recycled_/Kept t",
@@ -85,9 +85,9 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
 }
 
 TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
-  makeTemplate("Sub/Big One");
-  makeOverlay("Sport/Scores", "Sub/Big One");
-  makeOverlay("Orphan", "No Such Template");
+  make_template("Sub/Big One");
+  make_overlay("Sport/Scores", "Sub/Big One");
+  make_overlay("Orphan", "No Such Template");
   workspace::scan_templates(*stateOwner);
   packages::ExportSelectionModel model(*stateOwner);
 
@@ -123,7 +123,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
 }
 
 TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
-  makeTemplate("T");
+  make_template("T");
   packages::ExportSelectionModel model(*stateOwner);
   model.enter_step(packages::kStepTemplate);
   choose(model, packages::kStepTemplate, "T");
@@ -153,14 +153,14 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
 }
 
 TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
-  makeTemplate("Shared");
-  makeTemplate("Own");
-  makeOverlay("A", "Shared");
-  makeOverlay("B", "Shared");
-  makeOverlay("C", "Missing");
-  makeEvent("Promo", "Morning", {"A", "C"});
-  makeEvent("Promo", "Noon", {"B", "A", "..\\..\\escape"});
-  makeEvent("Promo", "Quiet", {});
+  make_template("Shared");
+  make_template("Own");
+  make_overlay("A", "Shared");
+  make_overlay("B", "Shared");
+  make_overlay("C", "Missing");
+  make_event("Promo", "Morning", {"A", "C"});
+  make_event("Promo", "Noon", {"B", "A", "..\\..\\escape"});
+  make_event("Promo", "Quiet", {});
   workspace::scan_templates(*stateOwner);
   // The main window's own overlay and event table.
   workspace::overlay().OverlayFolder = labels() + "Main/";

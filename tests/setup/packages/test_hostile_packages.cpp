@@ -14,8 +14,8 @@
 
 namespace {
 
-using packages_test::exportNode;
-using packages_test::importPackage;
+using packages_test::export_node;
+using packages_test::import_package;
 using packages_test::RecordingView;
 
 const char kCatalogue[] = "z.writestr('ZEB-Setup_Exported.ini', 'Tolsey\\r\\n\\r\\nTemplate=1,T\\r\\n')\n";
@@ -25,31 +25,31 @@ class HostilePackageTest : public packages_test::PackageTest {
   void SetUp() override {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
-    makeTemplate(QStringLiteral("T"));
-    makeOverlay(QStringLiteral("News"), QStringLiteral("T"));
+    make_template(QStringLiteral("T"));
+    make_overlay(QStringLiteral("News"), QStringLiteral("T"));
     canary = base + QStringLiteral("canary/");
     write(canary + QStringLiteral("secret.psd"), "secret");
     package = base + QStringLiteral("hostile.zeb");
   }
 
   // The whole test folder but the temp folder.
-  std::map<std::string, std::string> everything() const { return fingerprint(base, tempFolder()); }
+  std::map<std::string, std::string> everything() const { return fingerprint(base, temp_folder()); }
 
   // Imports the package with every line ticked; the reason it was refused
   // (at step 6 or by the worker), empty when it went in.
   QString refusal() {
     RecordingView view;
     packages::CatalogueRead read;
-    if (importPackage(*stateOwner, package, view, nullptr, &read, limits)) return QString();
+    if (import_package(*stateOwner, package, view, nullptr, &read, limits)) return QString();
     if (!read.ok) return read.reason.isEmpty() ? QStringLiteral("no items") : read.reason;
     return view.result;
   }
 
   // The lines step 6 lists for a package made by the Python body; none
   // when the catalogue cannot be read.
-  QStringList listedLines(const QString& body) {
+  QStringList listed_lines(const QString& body) {
     QFile::remove(package);
-    EXPECT_TRUE(makeZip(package, body));
+    EXPECT_TRUE(make_zip(package, body));
     RecordingView view;
     workspace::startup().LastImportFile = package;
     packages::ImportSession session(*stateOwner, view);
@@ -81,7 +81,7 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
   for (const auto& c : cases) {
     QFile::remove(package);
     const QString body = QString::fromLatin1(c.body);
-    ASSERT_TRUE(makeZip(package, body.contains(QLatin1String("Exported")) ? body : QLatin1String(kCatalogue) + body)) << c.body;
+    ASSERT_TRUE(make_zip(package, body.contains(QLatin1String("Exported")) ? body : QLatin1String(kCatalogue) + body)) << c.body;
     const auto before = everything();
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
@@ -93,7 +93,7 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
 TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
   // A zip bomb: 1 KiB that declares and expands to 1 MiB, past the limit.
   limits.maxTotalBytes = 512 * 1024;
-  ASSERT_TRUE(makeZip(package, QLatin1String(kCatalogue) + QStringLiteral("z.writestr('templates/1/bomb.psd', bytes(1 << 20))")));
+  ASSERT_TRUE(make_zip(package, QLatin1String(kCatalogue) + QStringLiteral("z.writestr('templates/1/bomb.psd', bytes(1 << 20))")));
   EXPECT_LT(QFileInfo(package).size(), 4096);
   auto before = everything();
   EXPECT_TRUE(refusal().contains(QLatin1String("more than")));
@@ -102,7 +102,7 @@ TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
 
   // A real package cut short.
   RecordingView view;
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   const QByteArray whole = read(base + QStringLiteral("T.t.zeb"));
   ASSERT_TRUE(write(package, whole.left(whole.size() / 2)));
   before = everything();
@@ -115,14 +115,14 @@ TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
   EXPECT_FALSE(refusal().isEmpty());
   EXPECT_EQ(everything(), before);
   QFile::remove(package);
-  ASSERT_TRUE(makeZip(package, QStringLiteral("z.writestr('templates/1/label.psd', 'x')")));
+  ASSERT_TRUE(make_zip(package, QStringLiteral("z.writestr('templates/1/label.psd', 'x')")));
   before = everything();
   EXPECT_EQ(refusal().toStdString(), "no items");
   EXPECT_EQ(everything(), before);
 }
 
 TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
-  EXPECT_EQ(listedLines(QStringLiteral(
+  EXPECT_EQ(listed_lines(QStringLiteral(
                 "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
                 "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
                 "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
@@ -146,7 +146,7 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(package);
-    ASSERT_TRUE(makeZip(package, QLatin1String(kCatalogue) +
+    ASSERT_TRUE(make_zip(package, QLatin1String(kCatalogue) +
                                      QStringLiteral("z.writestr('templates/1/label.psd', 'x')\n"
                                                     "zi = zipfile.ZipInfo('templates/1/passwd')\n"
                                                     "zi.create_system = %1\n"
@@ -157,11 +157,11 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
     const auto before = everything();
     RecordingView view;
     packages::CatalogueRead read;
-    EXPECT_FALSE(importPackage(*stateOwner, package, view, nullptr, &read));
+    EXPECT_FALSE(import_package(*stateOwner, package, view, nullptr, &read));
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.reason.contains(QLatin1String("a link: templates/1/passwd"))) << read.reason.toStdString();
     // Nothing of it was unpacked: the temp folder holds the package copy only.
-    EXPECT_EQ(testsupport::entries(tempFolder()).size(), 1) << testsupport::entries(tempFolder()).join(' ').toStdString();
+    EXPECT_EQ(testsupport::entries(temp_folder()).size(), 1) << testsupport::entries(temp_folder()).join(' ').toStdString();
     EXPECT_EQ(everything(), before);
   }
 }
@@ -170,7 +170,7 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
 // with its host and attributes, a zip64 directory too; a file whose
 // directory is damaged or lies outside it does not read.
 TEST_F(HostilePackageTest, TheZipDirectoryIsReadWithinItsBounds) {
-  ASSERT_TRUE(makeZip(package, QStringLiteral(
+  ASSERT_TRUE(make_zip(package, QStringLiteral(
                                    "zi = zipfile.ZipInfo('a'); zi.create_system = 0; zi.external_attr = 0x20; z.writestr(zi, 'x')\n"
                                    "zi = zipfile.ZipInfo('b'); zi.create_system = 3; zi.external_attr = (stat.S_IFREG | 0o644) << 16; z.writestr(zi, 'x')\n"
                                    "zi = zipfile.ZipInfo('c/'); zi.create_system = 3; zi.external_attr = (stat.S_IFDIR | 0o755) << 16 | 0x10; z.writestr(zi, '')\n"
@@ -235,7 +235,7 @@ TEST_F(HostilePackageTest, TheZipDirectoryIsReadWithinItsBounds) {
 TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverListed) {
   write(labels() + QStringLiteral("machines.ini"), "machines");
   write(labels() + QStringLiteral("bind.ini"), "bind");
-  EXPECT_EQ(listedLines(QStringLiteral(
+  EXPECT_EQ(listed_lines(QStringLiteral(
                 "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nOverlay=1,0,machines.ini\\r\\n"
                 "Overlay=2,0,Bind.INI\\r\\nOverlay=3,0,.zeb-import/1\\r\\nOverlay=4,0,_recycled_\\r\\n"
                 "Template=5,_Recycled_/x\\r\\nTemplate=6,.hidden\\r\\nTemplate=7,a/.b\\r\\n"
@@ -253,29 +253,29 @@ TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverLis
 // write through the others; the folder the links point at stays as it was.
 TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   RecordingView view;
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   const QString exported = base + QStringLiteral("T.t.zeb");
   write(canary + QStringLiteral("sub/deep.psd"), "deep");
   const auto canaryBefore = fingerprint(canary);
-  const QString canaryLink = platform::withoutTrailingSeparator(canary);
+  const QString canaryLink = platform::without_trailing_separator(canary);
 
-  QDir(tempFolder()).removeRecursively();
-  ASSERT_TRUE(QFile::link(canaryLink, platform::withoutTrailingSeparator(tempFolder())));
+  QDir(temp_folder()).removeRecursively();
+  ASSERT_TRUE(QFile::link(canaryLink, platform::without_trailing_separator(temp_folder())));
   ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("_recycled_")));
   const auto overwrite = [](packages::ImportSession& s) {
     s.click_line(0);
     s.set_rename(0, false);
   };
-  EXPECT_FALSE(importPackage(*stateOwner, exported, view, overwrite));
+  EXPECT_FALSE(import_package(*stateOwner, exported, view, overwrite));
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
-  EXPECT_FALSE(QFileInfo(tempFolder()).isSymLink());
+  EXPECT_FALSE(QFileInfo(temp_folder()).isSymLink());
   EXPECT_EQ(fingerprint(canary), canaryBefore);
   EXPECT_EQ(read(templates() + QStringLiteral("T/label.psd")), "PSD-DATA");
 
   ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("L")));
-  ASSERT_TRUE(makeZip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
+  ASSERT_TRUE(make_zip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
                                               "z.writestr('templates/1/label.psd', 'x')")));
-  EXPECT_FALSE(importPackage(*stateOwner, package, view));
+  EXPECT_FALSE(import_package(*stateOwner, package, view));
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_EQ(fingerprint(canary), canaryBefore);
 }
@@ -294,7 +294,7 @@ TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
   };
   for (const auto& c : cases) {
     QFile::remove(package);
-    ASSERT_TRUE(makeZip(package, QString::fromLatin1(c.body))) << c.body;
+    ASSERT_TRUE(make_zip(package, QString::fromLatin1(c.body))) << c.body;
     const auto before = everything();
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
@@ -306,15 +306,15 @@ TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
 TEST_F(HostilePackageTest, LinksLeftInTheTempFolderAreNotFollowed) {
   // A link in the temp folder (from anywhere) is removed, not walked, when
   // the next import empties the folder.
-  ASSERT_TRUE(QFile::link(platform::withoutTrailingSeparator(canary), tempFolder() + QStringLiteral("trap")));
+  ASSERT_TRUE(QFile::link(platform::without_trailing_separator(canary), temp_folder() + QStringLiteral("trap")));
   RecordingView view;
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_EQ(read(canary + QStringLiteral("secret.psd")), QByteArray("secret"));
-  EXPECT_FALSE(QFileInfo(tempFolder() + QStringLiteral("trap")).isSymLink());
+  EXPECT_FALSE(QFileInfo(temp_folder() + QStringLiteral("trap")).isSymLink());
   // A link in a template folder is not packed.
   ASSERT_TRUE(QFile::link(canary + QStringLiteral("secret.psd"), templates() + QStringLiteral("T/leak.psd")));
-  ASSERT_TRUE(exportNode(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
-  EXPECT_FALSE(packages_test::archiveEntries(base + QStringLiteral("T.t.zeb")).contains(QStringLiteral("templates/1/leak.psd")));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  EXPECT_FALSE(packages_test::archive_entries(base + QStringLiteral("T.t.zeb")).contains(QStringLiteral("templates/1/leak.psd")));
 }
 
 }  // namespace

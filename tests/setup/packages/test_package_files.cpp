@@ -53,7 +53,7 @@ TEST(ItemNames, PackageNumbers) {
 
 class CatalogueFileTest : public PackageTest {
  protected:
-  QString file() const { return tempFolder() + QStringLiteral("ZEB-Setup_Exported.ini"); }
+  QString file() const { return temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini"); }
   const char* header() const {
     return "Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at 2017-03-05 07:04:09\r\n\r\n";
   }

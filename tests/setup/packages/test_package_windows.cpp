@@ -36,7 +36,7 @@ using packages_test::RecordingView;
 
 // The window as drawn, saved as screenshots/NAME.png in the build folder.
 void shot(QWidget* window, const QString& name) {
-  const QString folder = QDir(testsupport::binDir() + "/..").absolutePath() + "/screenshots/";
+  const QString folder = QDir(testsupport::bin_dir() + "/..").absolutePath() + "/screenshots/";
   QDir().mkpath(folder);
   QApplication::processEvents();
   EXPECT_TRUE(window->grab().save(folder + name + ".png")) << name.toStdString();
@@ -72,21 +72,21 @@ class PackageWindowTest : public packages_test::PackageTest {
   void SetUp() override {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
-    makeTemplate("Lower Third");
-    makeTemplate("Sport/Goal Flash");
-    makeOverlay("News", "Lower Third");
-    makeOverlay("Sport/Scores", "Sport/Goal Flash");
-    makeEvent("Promo", "Morning", {"News", "Sport/Scores"});
-    makeEvent("Promo", "Evening", {"News"});
+    make_template("Lower Third");
+    make_template("Sport/Goal Flash");
+    make_overlay("News", "Lower Third");
+    make_overlay("Sport/Scores", "Sport/Goal Flash");
+    make_event("Promo", "Morning", {"News", "Sport/Scores"});
+    make_event("Promo", "Evening", {"News"});
     workspace::scan_templates(*stateOwner);
     out = base + "out/";
     QDir().mkpath(out);
     workspace::startup().LastExportFolder = out;
-    answerQuestions(workspace::Answer::kOk);
+    answer_questions(workspace::Answer::kOk);
   }
 
   // A shown wizard whose workers tick every few milliseconds.
-  std::unique_ptr<frmEXPORT_IMPORT_WIZARD> openWizard() {
+  std::unique_ptr<frmEXPORT_IMPORT_WIZARD> open_wizard() {
     auto w = std::make_unique<frmEXPORT_IMPORT_WIZARD>(nullptr, *stateOwner, services);
     w->timerEXPORT->setInterval(5);
     w->timer_IMPORT->setInterval(5);
@@ -100,12 +100,12 @@ class PackageWindowTest : public packages_test::PackageTest {
 };
 
 TEST_F(PackageWindowTest, ExportWizardWalk) {
-  auto w = openWizard();
+  auto w = open_wizard();
   EXPECT_EQ(w->windowTitle(), "Export and Import Wizard");
   const char* const frames[] = {"frameSELECT_ACTION", "frameSELECT_TEMPL", "frameSELECT_OVL", "frameSELECT_EVPL",
                                 "frameEXPORT",        "frameSELECT_IMPORT", "frameIMPORT"};
   for (int step = 1; step <= 7; ++step) EXPECT_EQ(w->stepFrame(step)->objectName(), frames[step - 1]);
-  EXPECT_EQ(w->shownFrame(), w->stepFrame(1));
+  EXPECT_EQ(w->shown_frame(), w->stepFrame(1));
   EXPECT_FALSE(w->cmdNEXT_ACTION->isEnabled());
   EXPECT_FALSE(w->labSELECT_IMPORT_FILE->isVisibleTo(w.get()));
   EXPECT_FALSE(w->txtSELECT_IMPORT_FILE->isEnabled());
@@ -115,7 +115,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->selE_TEMPL->click();
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(2));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(2));
   QTreeWidgetItem* root = w->TreeView_TEMPL->topLevelItem(0);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
@@ -141,7 +141,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_FALSE(w->labEXPORT_NAME_ERROR[0]->isVisibleTo(w.get()));
   shot(w.get(), "package_wizard_2_template");
   w->cmdNEXT_SELECT[0]->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(5));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(5));
   EXPECT_FALSE(w->cmdCANCEL->isEnabled());
   ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
   EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
@@ -156,10 +156,10 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
 
   // Step 3 from step 1: the overlay, its template info, the bindings kept in step.
   w->cmdNEXT_EXPORT->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(1));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(1));
   w->selE_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(3));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(3));
   EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
   w->TreeView_OVL->setCurrentItem(child(w->TreeView_OVL->topLevelItem(0), "News"));
   EXPECT_EQ(w->txtEXPORT_NAME[1]->text(), "News");
@@ -172,7 +172,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->cmdBACK_SELECT[1]->click();
   w->selE_PL_EVENT_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(4));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(4));
   EXPECT_FALSE(w->cmdNEXT_SELECT[2]->isEnabled());
   QTreeWidgetItem* promo = child(w->TreeView_EVPL->topLevelItem(0), "Promo");
   ASSERT_NE(promo, nullptr);
@@ -189,9 +189,9 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->cmdNEXT_SELECT[2]->click();
   ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
   EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
-  EXPECT_TRUE(packages_test::archiveEntries(out + "Promo.peot.zeb").contains("overlays/1/bind.ini"));
+  EXPECT_TRUE(packages_test::archive_entries(out + "Promo.peot.zeb").contains("overlays/1/bind.ini"));
   w->cmdBACK_EXPORT->click();
-  EXPECT_EQ(w->shownFrame(), w->stepFrame(4));
+  EXPECT_EQ(w->shown_frame(), w->stepFrame(4));
 
   // Escape closes the wizard; no import was started.
   w->reject();
@@ -202,14 +202,14 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
 // Every step takes the same room: the window's size comes from its largest
 // step, the hidden ones included, whichever is shown.
 TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
-  auto w = openWizard();
+  auto w = open_wizard();
   const QSize hint = w->sizeHint();
   const QSize size = w->size();
   const QRect place = w->stepFrame(1)->geometry();
   for (int step = 7; step >= 1; --step) {
     w->showStep(step);
     QApplication::processEvents();
-    ASSERT_EQ(w->shownFrame(), w->stepFrame(step));
+    ASSERT_EQ(w->shown_frame(), w->stepFrame(step));
     EXPECT_TRUE(w->stepFrame(step)->isVisible()) << step;
     EXPECT_EQ(w->sizeHint(), hint) << step;
     EXPECT_EQ(w->size(), size) << step;
@@ -219,14 +219,14 @@ TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
 
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepPlaylist, "Promo", out, true, exportView));
-  useWorkspace(base + "B/Tolsey ZEB Setup/");
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepPlaylist, "Promo", out, true, exportView));
+  use_workspace(base + "B/Tolsey ZEB Setup/");
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
-  makeTemplate("Lower Third");
+  make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
 
-  auto w = openWizard();
+  auto w = open_wizard();
   w->selI->click();
   EXPECT_TRUE(w->labSELECT_IMPORT_FILE->isVisibleTo(w.get()));
   EXPECT_TRUE(w->txtSELECT_IMPORT_FILE->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   shot(w.get(), "package_wizard_1_import");
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(6));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(6));
   ASSERT_EQ(w->lstSELECT_IMPORT->count(), 5);
   QStringList shown;
   for (int i = 0; i < w->lstSELECT_IMPORT->count(); ++i) {
@@ -269,7 +269,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->cmdNEXT_SELECT_IMPORT->isEnabled());
 
   w->cmdNEXT_SELECT_IMPORT->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(7));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(7));
   ASSERT_TRUE(runUntil([&] { return !w->timer_IMPORT->isActive(); }));
   EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData) +
@@ -280,11 +280,11 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->wizard().import_started());
 
   // Back to step 6 with a package that is refused: the reason is shown.
-  ASSERT_TRUE(makeZip(out + "bad.zeb", "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\n')\n"
+  ASSERT_TRUE(make_zip(out + "bad.zeb", "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\n')\n"
                                        "z.writestr('templates/1/../../x.psd', 'x')"));
   workspace::startup().LastImportFile = out + "bad.zeb";
   w->cmdBACK_IMPORT->click();
-  ASSERT_EQ(w->shownFrame(), w->stepFrame(6));
+  ASSERT_EQ(w->shown_frame(), w->stepFrame(6));
   EXPECT_TRUE(w->labIMPORT_SELECT_NOTHING->isVisibleTo(w.get()));
   EXPECT_TRUE(w->labIMPORT_REFUSED->text().contains("leaving")) << w->labIMPORT_REFUSED->text().toStdString();
   EXPECT_EQ(w->lstSELECT_IMPORT->count(), 0);

@@ -29,12 +29,12 @@ struct FakeWizardView : packages::PackageWizardView {
   RecordingView importView;
   void showStep(int step) override { steps.push_back(step); }
   void refresh(packages::WizardPart) override { ++refreshes; }
-  packages::WorkerView& exportRows() override { return exportView; }
-  packages::WorkerView& importRows() override { return importView; }
-  void runTimer(packages::WorkerTimer timer, bool on) override {
+  packages::WorkerView& export_rows() override { return exportView; }
+  packages::WorkerView& import_rows() override { return importView; }
+  void run_timer(packages::WorkerTimer timer, bool on) override {
     (timer == packages::WorkerTimer::kExport ? exportTimer : importTimer) = on;
   }
-  void closeWizard() override { closed = true; }
+  void close_wizard() override { closed = true; }
 };
 
 class PackageWizardTest : public packages_test::PackageTest {
@@ -42,8 +42,8 @@ class PackageWizardTest : public packages_test::PackageTest {
   void SetUp() override {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
-    makeTemplate("Lower Third");
-    makeOverlay("News", "Lower Third");
+    make_template("Lower Third");
+    make_overlay("News", "Lower Third");
     workspace::scan_templates(*stateOwner);
     out = base + "out/";
     QDir().mkpath(out);
@@ -60,10 +60,10 @@ class PackageWizardTest : public packages_test::PackageTest {
   }
 
   // Runs the timer of a worker until it stops.
-  void runExport() {
+  void run_export() {
     while (view.exportTimer) wizard->export_tick();
   }
-  void runImport() {
+  void run_import() {
     while (view.importTimer) wizard->import_tick();
   }
   QString rootKey() const { return wizard->tree().nodes[0].key; }
@@ -160,7 +160,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   wizard->cmdCANCEL_Click();
   EXPECT_EQ(wizard->step(), packages::kStepExportRun);
   EXPECT_FALSE(view.closed);
-  runExport();
+  run_export();
   EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_TRUE(view.exportView.buttons);
   const QString package = out + "Lower_Third.t.zeb";
@@ -174,7 +174,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   ASSERT_NE(wizard->tree().find(rootKey() + "Lower Third/"), nullptr);
 
   // The package exists: Cancel keeps it and stays on the step.
-  answerQuestions(workspace::Answer::kCancel);
+  answer_questions(workspace::Answer::kCancel);
   write(package, "KEEP ME, I AM OLD");
   wizard->choose_node(rootKey() + "Lower Third/");
   wizard->cmdEXPORT_Click();
@@ -184,9 +184,9 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   EXPECT_EQ(wizard->step(), packages::kStepTemplate);
   EXPECT_EQ(read(package), "KEEP ME, I AM OLD");
   // OK replaces it.
-  answerQuestions(workspace::Answer::kOk);
+  answer_questions(workspace::Answer::kOk);
   wizard->cmdEXPORT_Click();
-  runExport();
+  run_export();
   EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_NE(read(package), "KEEP ME, I AM OLD");
   wizard->done();
@@ -204,7 +204,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
   EXPECT_TRUE(wizard->include_bindings());
   ASSERT_TRUE(wizard->export_view().exportEnabled[1]);
   wizard->cmdEXPORT_Click();
-  runExport();
+  run_export();
   EXPECT_EQ(view.exportView.status[2], packages::StatusPicture::kBad);
   EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + "\r\n" + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + "\r\nPath not found");
   EXPECT_FALSE(QFile::exists("News.ot.zeb"));
@@ -212,9 +212,9 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::exportNode(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
-  useWorkspace(base + "B/Tolsey ZEB Setup/");
-  makeTemplate("Lower Third");
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
+  use_workspace(base + "B/Tolsey ZEB Setup/");
+  make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
   wizard->Form_Load();
 
@@ -245,7 +245,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   wizard->cmdNEXT_SELECT_IMPORT_Click();
   EXPECT_EQ(wizard->step(), packages::kStepImportRun);
   EXPECT_TRUE(wizard->import_started());
-  runImport();
+  run_import();
   EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk)) << view.importView.result.toStdString();
   EXPECT_TRUE(QFile::exists(labels() + "News/programme.ini"));
   EXPECT_FALSE(QFile::exists(labels() + "News/bind.ini"));  // bindings ignored

@@ -21,12 +21,12 @@ struct RecordingUsbView : packages::UsbExportView {
   packages::UsbPicture picture = packages::UsbPicture::kNone;
   bool buttons = true;
   bool closing = false;
-  void showFolder(const QString& t) override { folder = t; }
-  void showFiles(const QString& t) override { files = t; }
-  void showDone(const QString& t) override { done = t; }
+  void show_folder(const QString& t) override { folder = t; }
+  void show_files(const QString& t) override { files = t; }
+  void show_done(const QString& t) override { done = t; }
   void showPicture(packages::UsbPicture p) override { picture = p; }
-  void enableButtons(bool on) override { buttons = on; }
-  void closeSoon() override { closing = true; }
+  void enable_buttons(bool on) override { buttons = on; }
+  void close_soon() override { closing = true; }
   void pump() override {}
 };
 
@@ -42,7 +42,7 @@ class UsbExportTest : public packages_test::PackageTest {
     write(overlay + "temp/temp.ppcat", "PPCAT");
     usb = base + "usb/";
     QDir().mkpath(usb);
-    answerQuestions(workspace::Answer::kOk);
+    answer_questions(workspace::Answer::kOk);
   }
 
   // Binds outputs with these IP Settings to the current overlay.
@@ -126,7 +126,7 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   // A file of an earlier export asks first even when it is not the image.
   packages::set_usb_folder(*stateOwner, usb);
   write(usb + "mk001-00.markup", "OLD");
-  answerQuestions(workspace::Answer::kCancel);
+  answer_questions(workspace::Answer::kCancel);
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kCancelled);
   EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)});
   EXPECT_EQ(read(usb + "mk001-00.markup"), "OLD");
@@ -136,7 +136,7 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
 
   // Cancel at the second output: the first keeps its files, the rest get none.
   write(usb + "im002-00.image", "OLD");
-  answerQuestions(workspace::Answer::kCancel);
+  answer_questions(workspace::Answer::kCancel);
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kCancelled);
   EXPECT_EQ(read(usb + "im001-00.image"), "IMAGE");
   EXPECT_EQ(read(usb + "im002-00.image"), "OLD");
@@ -145,7 +145,7 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
 
   // A bank file missing (never rasterised): the output fails, with its image target.
   QFile::remove(overlay + "temp/temp.markup");
-  answerQuestions(workspace::Answer::kOk);
+  answer_questions(workspace::Answer::kOk);
   const packages::UsbExportResult failed = packages::export_usb_files(*stateOwner);
   EXPECT_EQ(failed.outcome, packages::UsbExportResult::kFailed);
   EXPECT_EQ(failed.failedTarget, usb + "im001-00.image");

@@ -17,23 +17,23 @@
 
 namespace pipeline_test {
 
-inline psdwriter::Document labelTemplate(int width = 320, int height = 120, int frames = 3) {
+inline psdwriter::Document label_template(int width = 320, int height = 120, int frames = 3) {
   psdwriter::Document doc;
   doc.width = static_cast<std::uint32_t>(width);
   doc.height = static_cast<std::uint32_t>(height);
   std::vector<psdwriter::FrameEntry> specs;
   for (int f = 0; f < frames; ++f) specs.push_back({f + 1, 10});
-  doc.resources = {psdwriter::animationResource(specs)};
-  doc.layers.push_back(psdwriter::solidLayer("panel", 0, height / 2, width, height / 2, 20, 40, 120, 200));
-  psdwriter::Layer bar = psdwriter::solidLayer("bar", 10, height / 2 + 10, width / 3, height / 3, 230, 180, 30);
+  doc.resources = {psdwriter::animation_resource(specs)};
+  doc.layers.push_back(psdwriter::solid_layer("panel", 0, height / 2, width, height / 2, 20, 40, 120, 200));
+  psdwriter::Layer bar = psdwriter::solid_layer("bar", 10, height / 2 + 10, width / 3, height / 3, 230, 180, 30);
   std::vector<psdwriter::LayerState> states(static_cast<size_t>(frames));
   for (int f = 0; f < frames; ++f) {
     states[static_cast<size_t>(f)].frames = {f + 1};
     states[static_cast<size_t>(f)].dx = 20 * f;
   }
-  bar.blocks.push_back(psdwriter::frameStateBlock(states));
+  bar.blocks.push_back(psdwriter::frame_state_block(states));
   doc.layers.push_back(bar);
-  psdwriter::Layer title = psdwriter::solidLayer("title", 10, 5, width - 20, 40, 0, 0, 0, 0);
+  psdwriter::Layer title = psdwriter::solid_layer("title", 10, 5, width - 20, 40, 0, 0, 0, 0);
   psdwriter::TypeLayer type;
   type.text = u"{TITLE}";
   type.transform[4] = 10;
@@ -41,14 +41,14 @@ inline psdwriter::Document labelTemplate(int width = 320, int height = 120, int 
   type.box = std::vector<double>{0, 0, static_cast<double>(width - 20), 40};
   type.runs[0].fontSize = 24;
   type.runs[0].fill = std::vector<double>{1, 1, 1, 1};
-  title.blocks.push_back(psdwriter::typeLayerBlock(type));
+  title.blocks.push_back(psdwriter::type_layer_block(type));
   doc.layers.push_back(title);
   return doc;
 }
 
 // An animated GIF of the delays (hundredths), 48 x 24: a green canvas,
 // then a yellow square moving right.
-inline QByteArray gifAnimation(const std::vector<size_t>& delays) {
+inline QByteArray gif_animation(const std::vector<size_t>& delays) {
   std::vector<testsupport::GifFrame> frames;
   for (size_t i = 0; i < delays.size(); ++i) {
     testsupport::GifFrame f;
@@ -62,11 +62,11 @@ inline QByteArray gifAnimation(const std::vector<size_t>& delays) {
     }
     frames.push_back(f);
   }
-  return testsupport::gifAnimation(frames);
+  return testsupport::gif_animation(frames);
 }
 
 // A ready-made 8-bit RGBA frame.
-inline QByteArray pngFrame(const char* colour) {
+inline QByteArray png_frame(const char* colour) {
   Magick::Image image(Magick::Geometry(30, 20), Magick::Color(colour));
   image.depth(8);
   image.magick("PNG32");

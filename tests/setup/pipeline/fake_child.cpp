@@ -48,7 +48,7 @@ class StateFile {
     if (!current_.empty() && current_ != next) fs::remove(current_);
     current_ = next;
   }
-  bool abortRequested() const { return fs::exists(prefix_ + ".abort.request"); }
+  bool abort_requested() const { return fs::exists(prefix_ + ".abort.request"); }
 
  private:
   static std::string stamp() {
@@ -62,14 +62,14 @@ class StateFile {
   std::string text_;
 };
 
-void writeFile(const std::string& name, const std::string& bytes) {
+void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = testsupport::programName(argv[0]);
+  const std::string name = testsupport::program_name(argv[0]);
   std::string tag;
   {
     std::ofstream log("fake.log", std::ios::app | std::ios::binary);
@@ -92,21 +92,21 @@ int main(int argc, char** argv) {
   state.stage("start", "START: fake");
   if (mode == "crash") return 3;
   if (mode == "hang") {
-    writeFile(name + ".pid", std::to_string(getpid()));
+    write_file(name + ".pid", std::to_string(getpid()));
     std::this_thread::sleep_for(std::chrono::seconds(stages < 0 ? 30 : stages));
     return 0;
   }
   if (stages < 0) stages = 3;
   for (int i = 1; i <= stages; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
-    if (mode == "slow" && state.abortRequested()) {
+    if (mode == "slow" && state.abort_requested()) {
       state.stage("end", pictor ? "ERROR: 4000 Render cancelled by pictor.abort.request" : "ERROR:03 loading cancelled");
       return 0;
     }
     state.stage(std::to_string(i * 100 / (stages + 1)), "FILE: step " + std::to_string(i));
   }
-  if (pictor && mode != "error") writeFile("fake.times", "0010 0010\r\n0\r\n");
-  if (pictor && (mode == "ok" || mode == "slow" || mode == "fontframes")) writeFile("fake.0000.png", "PNG");
+  if (pictor && mode != "error") write_file("fake.times", "0010 0010\r\n0\r\n");
+  if (pictor && (mode == "ok" || mode == "slow" || mode == "fontframes")) write_file("fake.0000.png", "PNG");
   if (mode == "error") state.stage("end", pictor ? "ERROR: 2001 Psd open error fake.psd" : "ERROR:02 communication error");
   if (mode == "font" || mode == "fontframes") state.stage("end", "ERROR: 3000 unable to read font: UnableToReadFont `bad.ttf' (fake)");
   state.stage("end", pictor ? "END" : "done: loaded");

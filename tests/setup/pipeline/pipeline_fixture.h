@@ -111,7 +111,7 @@ class PipelineTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     workspace::load_default_MSG(workspace::owner());
     templ = workspace::settings().TemplatesFolder + QStringLiteral("Shop Front/");
     folder = workspace::settings().LabelsFolder + QStringLiteral("Shop A/");
@@ -130,13 +130,13 @@ class PipelineTest : public workspace_test::WorkspaceTest {
     };
   }
   void TearDown() override {
-    platform::setBatchRunnerPath(QString());
+    platform::set_batch_runner_path(QString());
     WorkspaceTest::TearDown();
   }
 
   // Copies the fake child into the program folder as each of the names, and
   // the build's batch runner beside them.
-  void useFakePrograms(const QStringList& names = {"KX-Pictor", "Pellam", "Framesplit", "Typeready"}) {
+  void use_fake_programs(const QStringList& names = {"KX-Pictor", "Pellam", "Framesplit", "Typeready"}) {
     const QString bin = programFolder();
     const QString fake = QCoreApplication::applicationDirPath() + QStringLiteral("/kx-fake-child");
     for (const QString& name : names) {
@@ -144,14 +144,14 @@ class PipelineTest : public workspace_test::WorkspaceTest {
       ASSERT_TRUE(QFile::copy(fake, bin + name)) << name.toStdString();
     }
     QFile::remove(bin + QStringLiteral("cmdrun"));
-    ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/cmdrun"), bin + QStringLiteral("cmdrun")));
-    platform::setBatchRunnerPath(bin + QStringLiteral("cmdrun"));
+    ASSERT_TRUE(QFile::copy(testsupport::bin_dir() + QStringLiteral("/cmdrun"), bin + QStringLiteral("cmdrun")));
+    platform::set_batch_runner_path(bin + QStringLiteral("cmdrun"));
   }
 
   // The build's own programs and batch runner.
-  void useRealPrograms() {
-    workspace::workspace().env.programFolder = testsupport::binDir() + QLatin1Char('/');
-    platform::setBatchRunnerPath(testsupport::binDir() + QStringLiteral("/cmdrun"));
+  void use_real_programs() {
+    workspace::workspace().env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
+    platform::set_batch_runner_path(testsupport::bin_dir() + QStringLiteral("/cmdrun"));
   }
 
   // What the fake called NAME does in `where` ("ok", "error 3 20", ...).
@@ -159,7 +159,7 @@ class PipelineTest : public workspace_test::WorkspaceTest {
     ASSERT_TRUE(write((where.isEmpty() ? folder : where) + name + QStringLiteral(".outcome"), mode));
   }
   QStringList calls(const QString& where) const {
-    return QString::fromUtf8(testsupport::readFile(where + QStringLiteral("fake.log"))).split('\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(testsupport::read_file(where + QStringLiteral("fake.log"))).split('\n', Qt::SkipEmptyParts);
   }
 
   void file(const QString& path, const QDateTime& time, const QByteArray& bytes = "x") {

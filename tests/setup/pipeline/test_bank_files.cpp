@@ -63,7 +63,7 @@ class BankFilesTest : public pipeline_test::PipelineTest {
       workspace().programmes.Programmes.append(p);
     }
   }
-  void bankFiles(const QByteArray& bank, qint64 imageSize = 2000) {
+  void bank_files(const QByteArray& bank, qint64 imageSize = 2000) {
     QDir().mkpath(folder + "temp");
     ASSERT_TRUE(write(folder + "temp/temp.bank", bank));
     QFile image(folder + "temp/temp.image");
@@ -81,7 +81,7 @@ class BankFilesTest : public pipeline_test::PipelineTest {
 };
 
 TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
-  const QByteArray bin = testsupport::binDir().toUtf8();
+  const QByteArray bin = testsupport::bin_dir().toUtf8();
   workspace().env.programFolder = bin + "/";
   for (int n = 0; n < 13; ++n) ASSERT_TRUE(write(folder + QString("seq.%1.png").arg(n, 4, 10, QChar('0')), "p"));
   ASSERT_TRUE(write(folder + "seq.times", "10 10\r\n"));
@@ -145,7 +145,7 @@ TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder)
 }
 
 TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
-  bankFiles("\xEF\xBB\xBF" "0 ..\\Seq.0000.PNG\r\n1 ..\\seq.0001.png\r\nlonely\r\n99999 dir/Über.png\r\n");
+  bank_files("\xEF\xBB\xBF" "0 ..\\Seq.0000.PNG\r\n1 ..\\seq.0001.png\r\nlonely\r\n99999 dir/Über.png\r\n");
   pipeline::read_bank_map(*stateOwner, folder);
   EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0000.png"), 0);
   EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
@@ -162,7 +162,7 @@ TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
 
 TEST_F(BankFilesTest, MarkupRecords) {
   ASSERT_TRUE(write(folder + "anim.times", "10 10\r\n40\r\n100\r\n"));
-  bankFiles("0 ..\\first.png\r\n5 ..\\still.png\r\n6 ..\\anim.0000.png\r\n7 ..\\anim.0001.png\r\n");
+  bank_files("0 ..\\first.png\r\n5 ..\\still.png\r\n6 ..\\anim.0000.png\r\n7 ..\\anim.0001.png\r\n");
   ProgrammeEntry still = entry("still.png", 10, 100, 50);
   still.Delay = 1000;
   ProgrammeEntry negative = entry("still.png", 10, -1, 1);
@@ -193,7 +193,7 @@ TEST_F(BankFilesTest, MarkupRecords) {
 }
 
 TEST_F(BankFilesTest, MovesRepeatsAndNoAnimation) {
-  bankFiles("3 ..\\a.png\r\n");
+  bank_files("3 ..\\a.png\r\n");
   ProgrammeEntry from = entry("a.png", 10, 0, 0);
   ProgrammeEntry to = entry("a.png", 10, 150, 0);
   to.MoveFromPrevious = true;
@@ -218,7 +218,7 @@ TEST_F(BankFilesTest, MovesRepeatsAndNoAnimation) {
 }
 
 TEST_F(BankFilesTest, CatalogueSizesAndNames) {
-  bankFiles("0 ..\\a.png\r\n");
+  bank_files("0 ..\\a.png\r\n");
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
   workspace().programmes.Programmes[1].Program = "Evening";
   workspace().programmes.Programmes[2].Program = QString::fromUtf8("12345678901234567890123ü");  // 25 bytes
@@ -250,12 +250,12 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     MarkupOutcome outcome;
     QString text;
   } cases[] = {
-      {"no bank index", [&] { bankFiles(""); }, MarkupOutcome::kIncomplete, " (temp\\temp.bank)"},
-      {"empty image", [&] { bankFiles("0 a.png\r\n", 0); }, MarkupOutcome::kIncomplete, " (temp\\temp.image)"},
-      {"no programme", [&] { bankFiles("0 a.png\r\n"); programmes({}); }, MarkupOutcome::kIncomplete, " (programme.ini)"},
-      {"not found", [&] { bankFiles("0 a.png\r\n"); programmes({{entry("a.png", 10), entry("b.times", 0)}}); },
+      {"no bank index", [&] { bank_files(""); }, MarkupOutcome::kIncomplete, " (temp\\temp.bank)"},
+      {"empty image", [&] { bank_files("0 a.png\r\n", 0); }, MarkupOutcome::kIncomplete, " (temp\\temp.image)"},
+      {"no programme", [&] { bank_files("0 a.png\r\n"); programmes({}); }, MarkupOutcome::kIncomplete, " (programme.ini)"},
+      {"not found", [&] { bank_files("0 a.png\r\n"); programmes({{entry("a.png", 10), entry("b.times", 0)}}); },
        MarkupOutcome::kIncomplete, " (<not found>)"},
-      {"too big", [&] { bankFiles("0 a.png\r\n", 33292288); programmes({{entry("a.png", 10)}}); },
+      {"too big", [&] { bank_files("0 a.png\r\n", 33292288); programmes({{entry("a.png", 10)}}); },
        MarkupOutcome::kOverflow, ""},
   };
   for (const Case& c : cases) {
@@ -272,7 +272,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
   // Unattended: the same refusal, no box.
   asked.clear();
   workspace().options.Unattended = workspace::kAutomatic;
-  bankFiles("");
+  bank_files("");
   EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), MarkupOutcome::kIncomplete);
   EXPECT_TRUE(asked.empty());
 }
@@ -280,7 +280,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
 TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   ASSERT_TRUE(write(folder + "programme.ini", "Program=One\r\nFile=a.png\r\n"));
   ASSERT_TRUE(write(folder + "fields.ini", "Screen = 1920 1080 25\r\n"));
-  bankFiles("0 ..\\a.png\r\n");
+  bank_files("0 ..\\a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(write(folder + "temp/temp.ppcat", "old"));
   ASSERT_EQ(pipeline::build_temp_files(*stateOwner, pipeline::overlay_screen(folder)), MarkupOutcome::kBuilt);
@@ -304,7 +304,7 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
 // loads look for it and would send the old one.
 TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
   workspace().options.Unattended = workspace::kInteractive;
-  bankFiles("0 a.png\r\n");
+  bank_files("0 a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes
   asked.clear();
@@ -317,7 +317,7 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
 }
 
 TEST_F(BankFilesTest, LoadBatchLines) {
-  const QByteArray bin = testsupport::binDir().toUtf8();
+  const QByteArray bin = testsupport::bin_dir().toUtf8();
   workspace().env.programFolder = bin + "/";
   struct Case {
     const char* ip;
@@ -395,7 +395,7 @@ TEST(BankImageTest, FramesLargerThanTheirDataAreRefused) {
 }
 
 TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
-  useRealPrograms();
+  use_real_programs();
   QImage red(4, 3, QImage::Format_ARGB32);
   red.fill(qRgba(255, 0, 0, 255));
   QImage mixed(5, 2, QImage::Format_ARGB32);
@@ -424,7 +424,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
   // The simulator's program reports the stored frames.
   QProcess sim;
-  sim.start(testsupport::binDir() + "/kx-sim", {"--decode", folder + "temp/temp.image"});
+  sim.start(testsupport::bin_dir() + "/kx-sim", {"--decode", folder + "temp/temp.image"});
   ASSERT_TRUE(sim.waitForFinished(20000));
   const QStringList lines = QString::fromUtf8(sim.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);

@@ -16,7 +16,7 @@ class ChildStatesTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    useFakePrograms({"KX-Pictor", "Pellam"});
+    use_fake_programs({"KX-Pictor", "Pellam"});
   }
   void TearDown() override {
     if (child.state() != QProcess::NotRunning) {

@@ -21,7 +21,7 @@ class FreshnessTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(QDir().mkpath(folder + "temp"));
   }
   // A sparse bank image of the size.
-  void bankImage(qint64 size) {
+  void bank_image(qint64 size) {
     QFile f(folder + "temp/temp.image");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_TRUE(f.resize(size));
@@ -29,7 +29,7 @@ class FreshnessTest : public pipeline_test::PipelineTest {
   const workspace::RenderResult& result() const { return workspace().pipeline.render; }
   static QStringList list(const common::StringList& l) { return QStringList(l.begin(), l.end()); }
   // Bank files made after the programme, for the screen named.
-  void markupFor(const QByteArray& screen) {
+  void markup_for(const QByteArray& screen) {
     file(folder + "programme.ini", kT0);
     for (const char* name : {"temp/temp.image", "temp/programme.used", "temp/temp.markup"}) {
       file(folder + name, kT0.addSecs(5));
@@ -77,8 +77,8 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
        }, pipeline::kMarkupOutdated},
       // The markup holds the hold times of one frame rate: a new screen
       // line in "fields.ini" makes it outdated (no line: 1920 x 1080 at 60).
-      {"markup made for another frame rate", [this] { markupFor("1920 1080 25"); }, pipeline::kMarkupOutdated},
-      {"markup made for this screen", [this] { markupFor("1920 1080 60"); }, pipeline::kBankFilesCurrent},
+      {"markup made for another frame rate", [this] { markup_for("1920 1080 25"); }, pipeline::kMarkupOutdated},
+      {"markup made for this screen", [this] { markup_for("1920 1080 60"); }, pipeline::kBankFilesCurrent},
       {"no programme.used", [this] {
          file(folder + "programme.ini", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));
@@ -138,7 +138,7 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
     QDir().mkpath(folder + "temp");
     frames();
     if (!c.completeFrames) QFile::remove(folder + "label.0001.png");
-    if (c.image >= 0) bankImage(c.image);
+    if (c.image >= 0) bank_image(c.image);
     file(folder + "pictor1.end.state", kT0, c.endState);
     pipeline::check_render_result(*stateOwner);
     EXPECT_EQ(result().RenderTime, kT0) << c.name;

@@ -208,28 +208,28 @@ TEST_F(JobLaneTest, AnEndedChildsSlotGoesToTheNextTaskBeforeTheNextTick) {
   lane3->set_task_budget(5);
   for (const char* name : {"a", "b", "c"}) add(*lane3, name);
   lane3->lane_start(true);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 2; }, 2000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return started.size() == 2; }, 2000));
   EXPECT_EQ(started, QStringList({"a/job.cmd", "b/job.cmd"}));
   stage("a", "40");
   pipeline::pause_with_events(50);
   EXPECT_EQ(started.size(), 2);
   EXPECT_EQ(task(*lane3, 1).Progress, 40);
   stage("b", "end");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return started.size() == 3; }, 2000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return started.size() == 3; }, 2000));
   EXPECT_EQ(started.last(), "c/job.cmd");
   EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskEnded);
   pipeline::pause_with_events(50);
   EXPECT_EQ(task(*lane3, 3).Budget, 5);  // looks between ticks spend none
   stage("a", "end");
   stage("c", "end");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return lane3->state().ActiveTasks == 0; }, 2000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return lane3->state().ActiveTasks == 0; }, 2000));
   EXPECT_FALSE(lane3->timer_active());
   EXPECT_EQ(lane3->ticks(), 0);
   EXPECT_GT(lane3->refreshes(), 0);
 }
 
 // A process that runs (one that ended but is not reaped yet does not).
-bool processRuns(qint64 pid) {
+bool process_runs(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!stat.open(QIODevice::ReadOnly)) return false;
   const QByteArray line = stat.readAll();
@@ -238,7 +238,7 @@ bool processRuns(qint64 pid) {
 }
 
 TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
-  useFakePrograms({"Pellam"});
+  use_fake_programs({"Pellam"});
   JobLaneRunner lane{*stateOwner, 3};  // the batch runner starts the batches
   lane.set_tick_interval(3600 * 1000);  // the test gives the ticks
   lane.set_slot_count(2);
@@ -269,7 +269,7 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   EXPECT_EQ(lane.state().TaskQueue[1].Result, workspace::kLaneTimeout);
   EXPECT_GE(ticks, 3);
   EXPECT_EQ(next.Status, workspace::kTaskRunning);
-  EXPECT_FALSE(processRuns(hung));
+  EXPECT_FALSE(process_runs(hung));
   lane.change([](workspace::JobLane& l) { l.TaskQueue[2].Budget = 1000; });
   for (int i = 0; i < 500 && next.Status != workspace::kTaskEnded; ++i) {
     lane.lane_monitor();

@@ -77,7 +77,7 @@ TEST_F(RenderBatchTest, TheCommandFileDecodesToTheOptions) {
   ASSERT_TRUE(pipeline::write_pictor_cmd(stateOwner->state(), templ, folder));
   const QByteArray bin = read(folder + "pictor.bin");
   EXPECT_FALSE(bin.endsWith('\n'));
-  const auto plain = entangle::unscrambleBytes(bin.toStdString());
+  const auto plain = entangle::unscramble_bytes(bin.toStdString());
   ASSERT_TRUE(plain.has_value());
   const QString expected = "/a /m /f:. /t:" + common::ShortPath(settings().TemplatesFolder) + " /o:" +
                            common::ShortPath(settings().RootFolder);
@@ -110,7 +110,7 @@ TEST_F(RenderBatchTest, TemplateFoldersOutsideTheTemplatesFolderAreRefused) {
 }
 
 TEST_F(RenderBatchTest, TheBatchRunsThroughTheRunner) {
-  useFakePrograms({"KX-Pictor", "Framesplit"});
+  use_fake_programs({"KX-Pictor", "Framesplit"});
   ASSERT_TRUE(write(templ + "programme.ini", "[P]\r\n"));
   ASSERT_TRUE(write(templ + "anim.gif", "GIF"));
   ASSERT_TRUE(write(folder + "tv_descr.ini", "[DATA]\r\n"));

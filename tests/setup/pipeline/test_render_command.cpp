@@ -30,7 +30,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
   void SetUp() override {
     PipelineTest::SetUp();
     command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
-    useFakePrograms({"KX-Pictor", "Framesplit"});
+    use_fake_programs({"KX-Pictor", "Framesplit"});
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
     ASSERT_TRUE(write(templ + "label.psd", "x"));
     workspace::scan_templates(*stateOwner);
@@ -45,7 +45,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     return QStringList(e.begin(), e.end());
   }
   // Waits until the render batch has ended (it runs on after a time-out).
-  void awaitBatchEnd() {
+  void await_batch_end() {
     for (int i = 0; i < 100 && !QFile::exists(folder + "tv_descr.used"); ++i) QThread::msleep(100);
   }
 
@@ -203,7 +203,7 @@ TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
   command->set_wait_seconds(1);
   EXPECT_EQ(command->run(), RenderOutcome::kTimedOut);
   EXPECT_TRUE(view.flags.stop_flag);
-  awaitBatchEnd();
+  await_batch_end();
 }
 
 TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {

@@ -35,17 +35,17 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   void SetUp() override {
     PipelineTest::SetUp();
     command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
-    useRealPrograms();
+    use_real_programs();
     workspace::settings().EnchQuality = true;
     pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(QFile::exists(workspace::settings().RootFolder + "fonts-dic.ini"));
 
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=anim.times\r\nFile=logo.times\r\n"));
-    writePsd("label.psd", pipeline_test::labelTemplate());
-    ASSERT_TRUE(write(templ + "anim.gif", pipeline_test::gifAnimation({10, 20})));
-    ASSERT_TRUE(write(templ + "sample.gif", pipeline_test::gifAnimation({10})));
-    ASSERT_TRUE(write(templ + "logo.0000.png", pipeline_test::pngFrame("red")));
-    ASSERT_TRUE(write(templ + "logo.0001.png", pipeline_test::pngFrame("blue")));
+    write_psd("label.psd", pipeline_test::label_template());
+    ASSERT_TRUE(write(templ + "anim.gif", pipeline_test::gif_animation({10, 20})));
+    ASSERT_TRUE(write(templ + "sample.gif", pipeline_test::gif_animation({10})));
+    ASSERT_TRUE(write(templ + "logo.0000.png", pipeline_test::png_frame("red")));
+    ASSERT_TRUE(write(templ + "logo.0001.png", pipeline_test::png_frame("blue")));
     ASSERT_TRUE(write(templ + "logo.times", "30 20\r\n500\r\n500\r\n"));
     workspace::scan_templates(workspace::owner());
 
@@ -69,8 +69,8 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
       view.flags.stop_flag = false;
     };
   }
-  void writePsd(const QString& name, const psdwriter::Document& doc) {
-    ASSERT_TRUE(psdwriter::writePsdFile(doc, QFile::encodeName(templ + name).toStdString()));
+  void write_psd(const QString& name, const psdwriter::Document& doc) {
+    ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(templ + name).toStdString()));
   }
   // The render step of a load: save, reload, render when needed.
   int32_t renderIfNeeded() {
@@ -82,7 +82,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
   pipeline::RenderedPanel panel() const { return pipeline::rendered_panel(workspace().messages, workspace().pipeline.render); }
-  static int colourType(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
+  static int colour_type(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
 
   std::unique_ptr<pipeline::RenderCommand> command;
   int rasterSteps = 0;
@@ -108,7 +108,7 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Evening news\r\nTemplateTID = "));
   // pngquant left palette images.
   for (const char* f : {"label.0001.png", "anim.0000.png", "logo.0000.png"}) {
-    EXPECT_EQ(colourType(read(folder + f)), 3) << f;
+    EXPECT_EQ(colour_type(read(folder + f)), 3) << f;
   }
   // The outcome and the panel.
   const workspace::RenderResult& r = workspace().pipeline.render;
@@ -144,13 +144,13 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
 
   // The template: its PSD saved again, with a fourth frame.
-  writePsd("label.psd", pipeline_test::labelTemplate(320, 120, 4));
+  write_psd("label.psd", pipeline_test::label_template(320, 120, 4));
   EXPECT_NE(renderIfNeeded(), workspace::kRenderNotNeeded);
   EXPECT_TRUE(QFile::exists(folder + "label.0003.png"));
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
 
   // A frame's time: the animation's second frame shows longer.
-  ASSERT_TRUE(write(templ + "anim.gif", pipeline_test::gifAnimation({10, 70})));
+  ASSERT_TRUE(write(templ + "anim.gif", pipeline_test::gif_animation({10, 70})));
   EXPECT_NE(renderIfNeeded(), workspace::kRenderNotNeeded);
   EXPECT_EQ(read(folder + "anim.times"), QByteArray("48 24\r\n100\r\n700\r\n"));
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
@@ -158,7 +158,7 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
 }
 
 TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
-  writePsd("wide.psd", pipeline_test::labelTemplate(640, 360, 40));
+  write_psd("wide.psd", pipeline_test::label_template(640, 360, 40));
   ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=wide.times\r\n"));
   // The operator confirms the stop question while KX-Pictor draws the wide
   // template (it writes a template's times file before its frames).

@@ -48,7 +48,7 @@ TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
 }
 
 TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {
-  useFakePrograms({"Typeready"});
+  use_fake_programs({"Typeready"});
   const QString root = workspace::settings().RootFolder;
   pipeline::run_Typeready(stateOwner->env(), root);
   EXPECT_EQ(calls(root), QStringList({"Typeready"}));

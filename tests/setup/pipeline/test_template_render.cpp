@@ -19,7 +19,7 @@ class TemplateRenderTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    useFakePrograms({"KX-Pictor", "Framesplit"});
+    use_fake_programs({"KX-Pictor", "Framesplit"});
   }
   pipeline::TemplateRenderRun run(const QString& target) {
     return pipeline::render_template(*stateOwner, settings().TemplatesFolder, "Shop Front", target);
@@ -65,11 +65,11 @@ TEST_F(TemplateRenderTest, CurrentTimesFilesStartNothingAndOnlyStaleCopiesAreMad
 }
 
 TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirOwn) {
-  file(templ + "logo.png", kSource, testsupport::pngOfSize(37, 21));
-  file(templ + "badge.png", kSource, testsupport::pngOfSize(5, 5));
+  file(templ + "logo.png", kSource, testsupport::png_of_size(37, 21));
+  file(templ + "badge.png", kSource, testsupport::png_of_size(5, 5));
   file(templ + "badge.times", kSource.addSecs(1), "5 5\r\n0\r\n");
-  file(templ + "walk.0000.png", kSource, testsupport::pngOfSize(8, 8));
-  file(templ + "walk.0001.png", kSource, testsupport::pngOfSize(8, 8));
+  file(templ + "walk.0000.png", kSource, testsupport::png_of_size(8, 8));
+  file(templ + "walk.0001.png", kSource, testsupport::png_of_size(8, 8));
   workspace::workspace().templates.ImageWidth = 640;
   workspace::workspace().templates.ImageHeight = 480;
   const pipeline::TemplateRenderRun r = run(folder);
@@ -119,13 +119,13 @@ TEST_F(TemplateRenderTest, ThePreviewEmptiesItsScratchFolderFirst) {
 TEST(PngSize, HeaderOnly) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/x.png";
-  ASSERT_TRUE(testsupport::writeFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\x02\0\0\0\x03", 24)));
+  ASSERT_TRUE(testsupport::write_file(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\x02\0\0\0\x03", 24)));
   int32_t w = 0;
   int32_t h = 0;
   ASSERT_TRUE(pipeline::png_size(path, w, h));
   EXPECT_EQ(w, 258);
   EXPECT_EQ(h, 3);
-  ASSERT_TRUE(testsupport::writeFile(path, "GIF89a not a png at all, long enough"));
+  ASSERT_TRUE(testsupport::write_file(path, "GIF89a not a png at all, long enough"));
   EXPECT_FALSE(pipeline::png_size(path, w, h));
 }
 

@@ -20,7 +20,7 @@ class ProgramServicesTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    useFakePrograms({"KX-Pictor", "Framesplit"});
+    use_fake_programs({"KX-Pictor", "Framesplit"});
   }
   testsupport::FakeServices boxes;
   int ended = 0;

@@ -34,9 +34,9 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
     QStringList logo = {"0200 0100"};
     for (int i = 0; i < 60; ++i) logo << "40";
     ASSERT_TRUE(write(folder + "logo.times", workspace_test::crlf(logo)));
-    ASSERT_TRUE(write(folder + "logo.0000.png", testsupport::pngOfSize(200, 100)));
+    ASSERT_TRUE(write(folder + "logo.0000.png", testsupport::png_of_size(200, 100)));
     ASSERT_TRUE(write(folder + "card.times", workspace_test::crlf({"0300 0150", "0"})));
-    ASSERT_TRUE(write(folder + "card.0000.png", testsupport::pngOfSize(300, 150)));
+    ASSERT_TRUE(write(folder + "card.0000.png", testsupport::png_of_size(300, 150)));
     stateOwner->change(workspace::Aspect::kSettings, [](workspace::Workspace& state) {
       workspace::VideoModes& v = state.video;
       for (const auto& [text, w, h] : std::vector<std::tuple<QString, int, int>>{
@@ -69,11 +69,11 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
   }
 
   // "programme.ini" of the folder from lines (CR LF).
-  void programmeFile(const QStringList& lines, const QString& where = QString()) {
+  void programme_file(const QStringList& lines, const QString& where = QString()) {
     ASSERT_TRUE(write((where.isEmpty() ? folder : where) + "programme.ini", workspace_test::crlf(lines)));
   }
   // The file as save_programme_ini writes it: header, then these lines.
-  QByteArray savedFile(const QStringList& body) const {
+  QByteArray saved_file(const QStringList& body) const {
     QStringList lines = {workspace::ini_header_line(stateOwner->env(), QStringLiteral("playback programme(s)"))};
     lines << body;
     return workspace_test::crlf(lines, true);
@@ -105,7 +105,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
   const workspace::MessageTable& messages() const { return stateOwner->state().messages; }
 
   const workspace::Programme& programme(int n) const { return stateOwner->state().programmes.Programmes[n]; }
-  const workspace::ProgrammeEntry& entryOf(int n, int k) const { return programme(n).Entries[k]; }
+  const workspace::ProgrammeEntry& entry_of(int n, int k) const { return programme(n).Entries[k]; }
   QStringList files(int n) const {
     QStringList out;
     for (const workspace::ProgrammeEntry& e : programme(n).Entries) out << e.File;

@@ -142,7 +142,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     workspace().programmeEditor.EditedProgramme = 1;
-    programmeFile(c.input);
+    programme_file(c.input);
     made.emplace(*stateOwner);
     open();
     EXPECT_FALSE(f().dirty);
@@ -150,19 +150,19 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
     EXPECT_TRUE(f().dirty);
     editor().cmdSAVEPROGR_Click();
     EXPECT_FALSE(f().dirty);
-    EXPECT_EQ(QString::fromUtf8(file()), QString::fromUtf8(savedFile(c.expected)));
+    EXPECT_EQ(QString::fromUtf8(file()), QString::fromUtf8(saved_file(c.expected)));
     if (!c.pass.isEmpty()) {
       EXPECT_EQ(format_duration(f().chain.pass), c.pass);
     }
     // Read back, the same file.
     workspace::restore_programme_ini(*stateOwner, folder);
     ASSERT_TRUE(workspace::save_programme_ini(*stateOwner, folder));
-    EXPECT_EQ(file(), savedFile(c.expected));
+    EXPECT_EQ(file(), saved_file(c.expected));
   }
 }
 
 TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
-  programmeFile({"Program=Main", "ProgramID=4", "File=card.times", "Repeat=3", "NoAnimation=-1", "File=logo.times",
+  programme_file({"Program=Main", "ProgramID=4", "File=card.times", "Repeat=3", "NoAnimation=-1", "File=logo.times",
                  "File=gone.times"});
   open();
   // A still picture read with a count: shown as one, not stored.
@@ -174,7 +174,7 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   for (int i : {1, 2, 0, 2}) editor().lstPROGR_Click(i);
   EXPECT_FALSE(f().dirty);
   EXPECT_FALSE(f().paramFrameShown);  // a missing frame set
-  EXPECT_EQ(entryOf(1, 1).Repeat, 3);
+  EXPECT_EQ(entry_of(1, 1).Repeat, 3);
 
   editor().lstPROGR_Click(1);
   EXPECT_EQ(f().fileIndex, 1);  // its frame set previewed
@@ -198,7 +198,7 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
 }
 
 TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
-  programmeFile(kTwoEntries);
+  programme_file(kTwoEntries);
   open();
   struct Case {
     QString EditorForm::*box;
@@ -227,7 +227,7 @@ TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
   for (const Case& c : cases) {
     type(c.box, c.typed, c.validate);
     EXPECT_EQ(f().*c.box, c.shown) << qPrintable(c.typed);
-    EXPECT_EQ(c.field(entryOf(1, 1)), c.stored) << qPrintable(c.typed);
+    EXPECT_EQ(c.field(entry_of(1, 1)), c.stored) << qPrintable(c.typed);
   }
   // Programme repetitions.
   editor().chkLIMIT_PROGRAM_Click(true);
@@ -249,26 +249,26 @@ TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
   editor().autorepeat_step(kDelayUp);
   editor().autorepeat_step(kDelayUp);
   EXPECT_EQ(f().delayText, "0.20");
-  EXPECT_EQ(entryOf(1, 1).Delay, 200);
+  EXPECT_EQ(entry_of(1, 1).Delay, 200);
   editor().input().delayText = "later";
   editor().autorepeat_step(kDelayUp);
   EXPECT_EQ(f().delayText, "later");
-  EXPECT_EQ(entryOf(1, 1).Delay, 200);
+  EXPECT_EQ(entry_of(1, 1).Delay, 200);
   // The full-transparency button recolours the rectangle at once.
   editor().cmdFULL_TRANSP_Click();
   EXPECT_EQ(f().layout.colour, 0x808080u);
   // Switching repetition off stores one; on again for a count of 1 gives 2.
   editor().chkREPEAT_Click(false);
-  EXPECT_EQ(entryOf(1, 1).Repeat, 1);
+  EXPECT_EQ(entry_of(1, 1).Repeat, 1);
   editor().chkREPEAT_Click(true);
-  EXPECT_EQ(entryOf(1, 1).Repeat, 2);
+  EXPECT_EQ(entry_of(1, 1).Repeat, 2);
 }
 
 TEST_F(EditorTest, EntryCommands) {
   const auto entries = [&](const QStringList& list) {
     QStringList lines = {"Program=Main"};
     for (const QString& e : list) lines << "File=" + e;
-    programmeFile(lines);
+    programme_file(lines);
     made.emplace(*stateOwner);
     open();
   };
@@ -292,15 +292,15 @@ TEST_F(EditorTest, EntryCommands) {
   }
 
   // Replace gives a missing entry the frame set and keeps its values.
-  programmeFile({"Program=Main", "File=gone.times", "Delay=1500", "X=7", "Transparency=30"});
+  programme_file({"Program=Main", "File=gone.times", "Delay=1500", "X=7", "Transparency=30"});
   made.emplace(*stateOwner);
   open();
   editor().lstFILES_Click(0);  // card
   editor().cmdREPLACE_Click();
   EXPECT_EQ(f().entryLines, QStringList({"card"}));
-  EXPECT_EQ(entryOf(1, 1).Delay, 1500);
-  EXPECT_EQ(entryOf(1, 1).X, 7);
-  EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
+  EXPECT_EQ(entry_of(1, 1).Delay, 1500);
+  EXPECT_EQ(entry_of(1, 1).X, 7);
+  EXPECT_EQ(entry_of(1, 1).frames.Width, 300);
 
   // Append takes the boxes and the position stored last.
   type(&EditorForm::delayText, "1.5", &ProgrammeEditor::txtDELAY_Validate);
@@ -310,7 +310,7 @@ TEST_F(EditorTest, EntryCommands) {
   editor().lstFILES_Click(1);  // logo
   editor().cmdADDIMAGE_Click();
   ASSERT_EQ(programme(1).Entries.count(), 2);
-  const workspace::ProgrammeEntry& added = entryOf(1, 2);
+  const workspace::ProgrammeEntry& added = entry_of(1, 2);
   EXPECT_EQ(added.File, "logo.times");
   EXPECT_EQ(added.Delay, 1500);
   EXPECT_EQ(added.Transparency, 20);
@@ -333,13 +333,13 @@ TEST_F(EditorTest, EntryCommands) {
 
 TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   // No entries, frame sets there: the first frame set at 0,0, opaque.
-  programmeFile({"Program=Main"});
+  programme_file({"Program=Main"});
   workspace().programmeEditor.EditedProgramme = 5;  // past the end: programme 1
   open();
   EXPECT_EQ(f().programmeIndex, 0);
   ASSERT_EQ(files(1), QStringList({"card.times"}));
-  EXPECT_EQ(entryOf(1, 1).X, 0);
-  EXPECT_EQ(entryOf(1, 1).Transparency, 0);
+  EXPECT_EQ(entry_of(1, 1).X, 0);
+  EXPECT_EQ(entry_of(1, 1).Transparency, 0);
   EXPECT_TRUE(f().dirty);
   EXPECT_TRUE(f().restoreShown);
 
@@ -356,20 +356,20 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   asked.clear();
 
   // Undo goes back to the last save.
-  programmeFile(kTwoEntries);
+  programme_file(kTwoEntries);
   made.emplace(*stateOwner);
   open();
   EXPECT_TRUE(editor().may_close());  // nothing unsaved: no question
   EXPECT_TRUE(asked.isEmpty());
   type(&EditorForm::delayText, "9", &ProgrammeEditor::txtDELAY_Validate);
   editor().cmdUNDO_Click();
-  EXPECT_EQ(entryOf(1, 1).Delay, 1000);
-  EXPECT_EQ(entryOf(1, 1).frames.Width, 200);
+  EXPECT_EQ(entry_of(1, 1).Delay, 1000);
+  EXPECT_EQ(entry_of(1, 1).frames.Width, 200);
   EXPECT_FALSE(f().dirty);
 
   // Restore from the template: the editor holds the template's programmes
   // as saved ones; the folder's file changes only with the next save.
-  programmeFile({"Program=Template", "ProgramID=1", "File=card.times", "Delay=3000"}, templ);
+  programme_file({"Program=Template", "ProgramID=1", "File=card.times", "Delay=3000"}, templ);
   const QByteArray own = file();
   answers = {workspace::Answer::kCancel};
   editor().cmdRESTOREPROG_Click();
@@ -377,7 +377,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   editor().cmdRESTOREPROG_Click();
   EXPECT_EQ(asked.last(), workspace::MSG(messages(), workspace::msg::kRestoringProgrammeTemplateDiscard));
   EXPECT_EQ(programme(1).Program, "Template");
-  EXPECT_EQ(entryOf(1, 1).frames.Width, 300);
+  EXPECT_EQ(entry_of(1, 1).frames.Width, 300);
   EXPECT_FALSE(f().dirty);
   EXPECT_EQ(f().entryLines, QStringList({"card"}));
   EXPECT_EQ(f().entryIndex, 0);
@@ -385,7 +385,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   type(&EditorForm::delayText, "1", &ProgrammeEditor::txtDELAY_Validate);
   answers = {workspace::Answer::kOk};
   editor().cmdUNDO_Click();  // back to the restored programmes
-  EXPECT_EQ(entryOf(1, 1).Delay, 3000);
+  EXPECT_EQ(entry_of(1, 1).Delay, 3000);
   EXPECT_TRUE(editor().may_close());
   EXPECT_EQ(file(), own);
   editor().cmdSAVEPROGR_Click();
@@ -401,7 +401,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
 
 // A save that writes nothing leaves the marker, so closing still asks.
 TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
-  programmeFile(kTwoEntries);
+  programme_file(kTwoEntries);
   open();
   type(&EditorForm::delayText, "4", &ProgrammeEditor::txtDELAY_Validate);
   ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -413,7 +413,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
 }
 
 TEST_F(EditorTest, PreviewOfFrameSets) {
-  programmeFile(kTwoEntries);
+  programme_file(kTwoEntries);
   open();
   editor().lstFILES_Click(1);  // logo
   EXPECT_EQ(f().preview.size, "200 x 100");
@@ -456,7 +456,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   EXPECT_EQ(f().preview.info, "static image");
   // Too large a picture; a missing first frame.
   ASSERT_TRUE(write(folder + "huge.times", workspace_test::crlf({"4097 0100", "0"})));
-  ASSERT_TRUE(write(folder + "huge.0000.png", testsupport::pngOfSize(8, 8)));
+  ASSERT_TRUE(write(folder + "huge.0000.png", testsupport::png_of_size(8, 8)));
   ASSERT_TRUE(write(folder + "bare.times", workspace_test::crlf({"0100 0100", "0"})));
   made.emplace(*stateOwner);
   open();
@@ -471,7 +471,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
 }
 
 TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
-  programmeFile(kTwoEntries);
+  programme_file(kTwoEntries);
   workspace::startup().ScreenWidth = 4096;
   workspace::startup().ScreenHeight = 2160;
   open();
@@ -485,20 +485,20 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   // Dragged so that its corner lies at the middle of the box.
   const QRect box = f().layout.box;
   editor().image_dropped(box.topLeft() + QPoint(box.width() / 2, box.height() / 2));
-  EXPECT_EQ(entryOf(1, 1).X, 1024);
-  EXPECT_EQ(entryOf(1, 1).Y, 540);
+  EXPECT_EQ(entry_of(1, 1).X, 1024);
+  EXPECT_EQ(entry_of(1, 1).Y, 540);
   EXPECT_TRUE(f().summary.contains("x,y=1024,540"));
   EXPECT_EQ(editor().current_x(), 1024);
   // Beyond what "programme.ini" can hold, a position stops at 2047.
   type(&EditorForm::leftText, "5000", &ProgrammeEditor::txtLEFT_Validate);
-  EXPECT_EQ(entryOf(1, 1).X, 2047);
+  EXPECT_EQ(entry_of(1, 1).X, 2047);
   EXPECT_EQ(f().leftText, "2047");
 
   // Steps and zero buttons.
   editor().autorepeat_step(kTopUp);
-  EXPECT_EQ(entryOf(1, 1).Y, 541);
+  EXPECT_EQ(entry_of(1, 1).Y, 541);
   editor().cmdZERO_X_Click();
-  EXPECT_EQ(entryOf(1, 1).X, 0);
+  EXPECT_EQ(entry_of(1, 1).X, 0);
 
   // Another screen: the target screen of the application.
   editor().listRESOLUTION_Click(3);
@@ -529,7 +529,7 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   editor().input().leftText = "33";
   editor().txtLEFT_Validate();
   EXPECT_EQ(editor().current_x(), 33);
-  EXPECT_EQ(entryOf(1, 2).X, 0);
+  EXPECT_EQ(entry_of(1, 2).X, 0);
 }
 
 }  // namespace

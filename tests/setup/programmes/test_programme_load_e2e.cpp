@@ -27,11 +27,11 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   void SetUp() override {
     PipelineTest::SetUp();
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
-    useRealPrograms();
+    use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\n"
                                                "X=20\r\nY=30\r\n"));
-    ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(120, 48, 3),
+    ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
     workspace::scan_templates(*stateOwner);
     workspace::OverlayField title;

@@ -27,11 +27,11 @@ using workspace::workspace;
 using ProgrammeWindows = programme_test::ProgrammeTest;
 
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
-  programmeFile({"Program=Main", "File=logo.times", "Delay=1000"});
+  programme_file({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
   templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner));
   bool shown = false;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     auto* w = static_cast<programmes::frmPROGRAMME*>(modal);
     ASSERT_EQ(modal->objectName(), "frmPROGRAMME");
@@ -62,7 +62,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
 TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   // The last entry's frames are gone: it reads "<not found>" and its file.
-  programmeFile({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
+  programme_file({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(*stateOwner, folder);
   programmes::frmPROGRAMME w(nullptr, *stateOwner);
@@ -85,7 +85,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
     ASSERT_TRUE(testsupport::control<QLabel>(&w, c.shownLabel)->isVisibleTo(&w)) << c.what;
     EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << c.what;
   }
-  EXPECT_FALSE(testsupport::saveWindowShot(&w, QStringLiteral("programme-editor-entry-not-found")).isEmpty());
+  EXPECT_FALSE(testsupport::save_window_shot(&w, QStringLiteral("programme-editor-entry-not-found")).isEmpty());
   // Each screen of the list chosen (the image's drawing on the screen is
   // scaled with it).
   auto* screens = testsupport::control<QComboBox>(&w, "listRESOLUTION");
@@ -100,7 +100,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
 }
 
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
-  programmeFile({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
+  programme_file({"Program=Main", "File=logo.times", "Program=Second", "File=card.times"});
   workspace::restore_programme_ini(*stateOwner, folder);
   programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   ASSERT_EQ(dialog.lstPROGRAMS->count(), 2);

@@ -37,7 +37,7 @@ class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  static void typeInto(QLineEdit* box, const QString& text) {
+  static void type_into(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
@@ -46,22 +46,22 @@ class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
 };
 
 TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
-  writeMachineList();  // the overlays mode
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  write_machine_list();  // the overlays mode
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";
   workspace::overlay().OverlayFolder = example;
   workspace::load_overlay(*stateOwner, *programRender);
   window->show_overlay_frames(true);
   window->show_overlay_properties();
   click(window->cmdREBUILDLABEL);  // the frames the editor offers
-  ASSERT_FALSE(platform::listFolder(example, "*.png").isEmpty());
+  ASSERT_FALSE(platform::list_folder(example, "*.png").isEmpty());
   ASSERT_NE(mainwindow::fields_part(*window), nullptr);
 
   bool edited = false;
-  testsupport::onNextModal([&](QWidget* modal) {
+  testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     ASSERT_EQ(modal->objectName(), "frmPROGRAMME");
     auto* editor = static_cast<programmes::frmPROGRAMME*>(modal);
@@ -90,14 +90,14 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     EXPECT_EQ(editor->txtLEFT->text(), QString::number(e.X));
     EXPECT_TRUE(editor->imgUPDATE_PROG->isVisible());
     // The left edge typed.
-    typeInto(editor->txtLEFT, "700");
+    type_into(editor->txtLEFT, "700");
     EXPECT_EQ(e.X, 700);
     EXPECT_TRUE(editor->labPROGRINFO->text().contains("x,y=700,"));
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(modal, QStringLiteral("zeb-setup-programme-editor")).isEmpty());
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(modal, QStringLiteral("zeb-setup-programme-editor")).isEmpty());
 
     // The management dialog: a second programme.
-    testsupport::onNextModal([&](QWidget* manage) {
+    testsupport::on_next_modal([&](QWidget* manage) {
       ASSERT_NE(manage, nullptr);
       ASSERT_EQ(manage->objectName(), "frmMANAGE_PROGRAMS");
       click(control<QPushButton>(manage, "cmdDUP"));  // nothing selected: nothing
@@ -105,8 +105,8 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
       control<QListWidget>(manage, "lstPROGRAMS")->setCurrentRow(0);
       click(control<QPushButton>(manage, "cmdDUP"));
       EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 2);
-      testsupport::pumpFor(100);
-      EXPECT_FALSE(testsupport::saveWindowShot(manage, QStringLiteral("zeb-setup-manage-programs")).isEmpty());
+      testsupport::pump_for(100);
+      EXPECT_FALSE(testsupport::save_window_shot(manage, QStringLiteral("zeb-setup-manage-programs")).isEmpty());
       click(control<QPushButton>(manage, "cmdOK"));
     });
     click(editor->cmdMANAGE_PROGRAMS);

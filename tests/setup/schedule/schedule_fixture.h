@@ -56,7 +56,7 @@ class ScheduleTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     workspace::load_default_MSG(workspace::owner());
     QDir().mkpath(labels());
     QDir().mkpath(playlists());
@@ -86,7 +86,7 @@ class ScheduleTest : public workspace_test::WorkspaceTest {
     write(folder + QStringLiteral("bind.ini"), workspace_test::crlf(lines));
   }
 
-  QString eventPath(const QString& playlist, const QString& event) const {
+  QString event_path(const QString& playlist, const QString& event) const {
     return playlists() + playlist + QLatin1Char('/') + event + QStringLiteral(".KXeve");
   }
 };

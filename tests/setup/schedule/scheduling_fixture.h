@@ -122,7 +122,7 @@ class FakeChain : public schedule::JobChain {
   void cancel() override { cancelled = true; }
 
   static workspace::JobChainTally& tally() { return workspace::workspace().schedule.tally; }
-  static QString machineName(int32_t m) { return workspace::workspace().machines.KXmachs[m].Machine; }
+  static QString machine_name(int32_t m) { return workspace::workspace().machines.KXmachs[m].Machine; }
 
   struct Job {
     int event = 0;
@@ -161,13 +161,13 @@ class FakeChain : public schedule::JobChain {
     } else if (job.stage == 2) {
       for (int32_t m : job.machines) {
         ++t.LoadsFinished;
-        loaded << job.name + ">" + machineName(m);
-        if (cancelled || failing.count({job.name, machineName(m)}) != 0) {
+        loaded << job.name + ">" + machine_name(m);
+        if (cancelled || failing.count({job.name, machine_name(m)}) != 0) {
           ++t.LoadErrors;
-          t.LoadErrorLines += "Loading error, device: " + machineName(m) + ", overlay: " + job.name + "\r\n";
+          t.LoadErrorLines += "Loading error, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
           schedule::record_load_failure(workspace::owner(), job.name, m, workspace::workspace().env.now());
         } else {
-          t.LoadOkLines += "Loading OK, device: " + machineName(m) + ", overlay: " + job.name + "\r\n";
+          t.LoadOkLines += "Loading OK, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
           schedule::record_load_success(workspace::owner(), job.name, m);
         }
       }
@@ -189,24 +189,24 @@ class SchedulingTest : public ScheduleTest {
       replies.pop_front();
       return a;
     };
-    panel = &makeScheduling();
+    panel = &make_scheduling();
     panel->set_job_chain(&chain);
   }
   void TearDown() override {
-    dropScheduling();
+    drop_scheduling();
     panel = nullptr;
     ScheduleTest::TearDown();
   }
 
   // The Scheduling under test (window tests take the one of their window).
-  virtual schedule::Scheduling& makeScheduling() {
+  virtual schedule::Scheduling& make_scheduling() {
     owned_ = std::make_unique<schedule::Scheduling>(workspace::owner(), host);
     return *owned_;
   }
-  virtual void dropScheduling() { owned_.reset(); }
+  virtual void drop_scheduling() { owned_.reset(); }
 
   schedule::SchedulingModel& model() { return panel->model(); }
-  schedule::PlaylistPanel& playlistPanel() { return panel->playlists(); }
+  schedule::PlaylistPanel& playlist_panel() { return panel->playlists(); }
   schedule::EventList& event_list() { return panel->event_list(); }
   schedule::EventOverlaysPanel& overlays() { return panel->overlays(); }
   schedule::EventPlayer& player() { return panel->player(); }
@@ -215,11 +215,11 @@ class SchedulingTest : public ScheduleTest {
   // A playlist folder with event files (name, lines).
   void playlist(const QString& name, const std::vector<std::pair<QString, QStringList>>& eventFiles = {}) {
     QDir().mkpath(playlists() + name);
-    for (const auto& file : eventFiles) write(eventPath(name, file.first), workspace_test::crlf(file.second));
+    for (const auto& file : eventFiles) write(event_path(name, file.first), workspace_test::crlf(file.second));
   }
 
   // An event file that fires its overlays.
-  static QStringList eventLines(const QStringList& overlays, const QStringList& schedule = {}) {
+  static QStringList event_lines(const QStringList& overlays, const QStringList& schedule = {}) {
     QStringList lines{";event", QString()};
     lines << schedule;
     for (const QString& o : overlays) lines << "overlay = " + o;
@@ -227,14 +227,14 @@ class SchedulingTest : public ScheduleTest {
   }
 
   // The log lines without their time stamps.
-  QStringList logTexts() {
+  QStringList log_texts() {
     QStringList out;
     for (const QString& line : model().lstEVENT_LOG.lines) out << line.mid(20);
     return out;
   }
 
   // Runs the plan timer until the run ends (at most `ticks` ticks).
-  void runToEnd(int ticks = 20) {
+  void run_to_end(int ticks = 20) {
     for (int i = 0; i < ticks && player().running(); ++i) player().Timer_PARALLEL_PLAN_Timer();
   }
 

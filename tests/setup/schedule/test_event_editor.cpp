@@ -49,7 +49,7 @@ TEST(EventEditorValues, TypedDatesAndTimes) {
 // What the schedule controls show for each till mode and the values that
 // could not be read.
 TEST(EventEditorValues, TheDisplayFollowsTheTillMode) {
-  const QDateTime now = workspace_test::fixedClock();
+  const QDateTime now = workspace_test::fixed_clock();
   ScheduleEvent e = schedule::event_defaults("New", now);
   e.Enabled = 1;
   ScheduleDisplay d = schedule::schedule_display(e, now);

@@ -18,8 +18,8 @@ using workspace_test::crlf;
 
 const char kHeader[] = ";Tolsey ZEB Setup v3.0.237 event  - created automatically at 2017-03-05 07:04:09";
 
-ScheduleEvent makeEvent(const QString& name) {
-  ScheduleEvent e = schedule::event_defaults(name, workspace_test::fixedClock());
+ScheduleEvent make_event(const QString& name) {
+  ScheduleEvent e = schedule::event_defaults(name, workspace_test::fixed_clock());
   return e;
 }
 
@@ -41,11 +41,11 @@ class EventFileTest : public schedule_test::ScheduleTest {
     workspace::workspace().schedule.ScheduleEvents.push_back(e);
     return schedule::save_event_file(workspace::workspace(), path, 1);
   }
-  QString path(const QString& name = QStringLiteral("Show")) const { return eventPath("Promo", name); }
+  QString path(const QString& name = QStringLiteral("Show")) const { return event_path("Promo", name); }
 };
 
 TEST_F(EventFileTest, WritesTheLinesOfAnEventInTheirOrder) {
-  ScheduleEvent e = makeEvent("Show");
+  ScheduleEvent e = make_event("Show");
   e.Description = "Morning news";
   e.Enabled = 1;
   e.FromEnabled = 1;
@@ -106,12 +106,12 @@ TEST_F(EventFileTest, EventsReadBackAsWrittenByteForByte) {
   QDir().mkpath(playlists() + "Promo");
   for (size_t k = 0; k < kinds.size(); ++k) {
     SCOPED_TRACE(k);
-    ScheduleEvent e = makeEvent(QString::fromUtf8("Ereignis Ä%1").arg(k));
+    ScheduleEvent e = make_event(QString::fromUtf8("Ereignis Ä%1").arg(k));
     kinds[k](e);
     const QString file = path(e.Name);
     ASSERT_TRUE(save(e, file));
     const QByteArray first = read(file);
-    const EventFileRead back = read_event_file(file, workspace_test::fixedClock());
+    const EventFileRead back = read_event_file(file, workspace_test::fixed_clock());
     EXPECT_TRUE(back.found);
     EXPECT_TRUE(back.badLines.isEmpty());
     EXPECT_EQ(fields(back.event), fields(e));
@@ -122,7 +122,7 @@ TEST_F(EventFileTest, EventsReadBackAsWrittenByteForByte) {
 
 TEST_F(EventFileTest, TheStubReadsAsTheDefaults) {
   write(path(), ";KX-Labels event stub\r\n");
-  const EventFileRead r = read_event_file(path(), workspace_test::fixedClock());
+  const EventFileRead r = read_event_file(path(), workspace_test::fixed_clock());
   EXPECT_EQ(fields(r.event), "Show||0|0|2017-03-05|0|07:04:09|0|2017-03-05|0|07:04:09|1|-1|-1|-1|-1|-1|-1|-1");
   EXPECT_TRUE(r.badLines.isEmpty());
   EXPECT_TRUE(r.found);
@@ -169,7 +169,7 @@ TEST_F(EventFileTest, DamagedFilesKeepWhatCanBeRead) {
   for (const Damaged& row : rows) {
     SCOPED_TRACE(row.what);
     write(path(), row.bytes);
-    const EventFileRead r = read_event_file(path(), workspace_test::fixedClock());
+    const EventFileRead r = read_event_file(path(), workspace_test::fixed_clock());
     EXPECT_EQ(fields(r.event), row.expected);
     QList<int> bad;
     for (const schedule::BadEventLine& line : r.badLines) bad << line.number;
@@ -181,7 +181,7 @@ TEST_F(EventFileTest, TheUsersOwnDateFormIsReadAndWrittenInIsoForm) {
   const QLocale kept;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   write(path(), crlf({"from_date = 29.02.2024", "till_date = 1.3.24"}));
-  const EventFileRead r = read_event_file(path(), workspace_test::fixedClock());
+  const EventFileRead r = read_event_file(path(), workspace_test::fixed_clock());
   QLocale::setDefault(kept);
   EXPECT_EQ(r.event.FromDate, "2024-02-29");
   EXPECT_EQ(r.event.TillDate, "2024-03-01");
@@ -190,7 +190,7 @@ TEST_F(EventFileTest, TheUsersOwnDateFormIsReadAndWrittenInIsoForm) {
 
 TEST_F(EventFileTest, MissingFileGivesTheDefaultsAndRestoreKeepsTheRunTimes) {
   schedule::init_event_table(workspace::workspace().schedule);
-  workspace::workspace().schedule.ScheduleEvents.push_back(makeEvent("Old"));
+  workspace::workspace().schedule.ScheduleEvents.push_back(make_event("Old"));
   const QDateTime last(QDate(2017, 3, 5), QTime(7, 0, 0));
   workspace::workspace().schedule.ScheduleEvents[1].LastStart = last;
   workspace::workspace().schedule.ScheduleEvents[1].Overlays.append({"A", {}, 0});

@@ -17,7 +17,7 @@ class EventListTest : public SchedulingTest {
   void SetUp() override {
     SchedulingTest::SetUp();
     playlist("Promo", {{"Show", {"description = first", "overlay = A"}}});
-    playlistPanel().list_playlists("Promo");
+    playlist_panel().list_playlists("Promo");
   }
   QStringList listed() { return model().lstEVENTS.lines; }
   const ScheduleEvent& current() { return *event_list().current(); }
@@ -25,17 +25,17 @@ class EventListTest : public SchedulingTest {
 };
 
 TEST_F(EventListTest, EventsAreListedByNameAndSavedToTheirOwnFile) {
-  write(eventPath("Promo", "b"), crlf({"description = bee"}));
-  write(eventPath("Promo", "A"), crlf({"description = ay"}));
+  write(event_path("Promo", "b"), crlf({"description = bee"}));
+  write(event_path("Promo", "A"), crlf({"description = ay"}));
   write(playlists() + "Promo/c.kxeve", crlf({"description = see"}));
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   EXPECT_EQ(listed(), (QStringList{"A", "b", "c", "Show"}));
   event_list().pick_event(1);
   EXPECT_EQ(model().txtCOMMENT_EV.text, "bee");
   host.answers = {"changed"};
   event_list().cmdEDIT_DESCR_EV_Click();
   overlays().cmdSAVE_EV_Click();
-  EXPECT_TRUE(read(eventPath("Promo", "b")).contains("description = changed\r\n"));
+  EXPECT_TRUE(read(event_path("Promo", "b")).contains("description = changed\r\n"));
   event_list().pick_event(2);
   host.answers = {"sea"};
   event_list().cmdEDIT_DESCR_EV_Click();
@@ -48,7 +48,7 @@ TEST_F(EventListTest, ANewEventShowsTheDefaults) {
   host.answers = {"Morning"};
   event_list().cmdADD_EV_Click();
   EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "||40");
-  EXPECT_EQ(read(eventPath("Promo", "Morning")), ";KX-Labels event stub\r\n");
+  EXPECT_EQ(read(event_path("Promo", "Morning")), ";KX-Labels event stub\r\n");
   EXPECT_EQ(model().lstEVENTS.selected_line(), "Morning");
   EXPECT_FALSE(model().chkSCHEDULE_EV.checked);
   EXPECT_FALSE(model().frameSCHEDULE_PL.visible);
@@ -77,7 +77,7 @@ TEST_F(EventListTest, ANewEventShowsTheDefaults) {
 }
 
 TEST_F(EventListTest, NamesOfNewEvents) {
-  const QByteArray show = read(eventPath("Promo", "Show"));
+  const QByteArray show = read(event_path("Promo", "Show"));
   struct Row {
     const char* typed;
     int message;  // 0: none
@@ -90,7 +90,7 @@ TEST_F(EventListTest, NamesOfNewEvents) {
     EXPECT_EQ(boxes.join(';'), row.message == 0 ? QString() : MSG(workspace::msg::kOperationCantDone) + "|" + MSG(row.message));
   }
   EXPECT_EQ(files(), QStringList{"Show.KXeve"});
-  EXPECT_EQ(read(eventPath("Promo", "Show")), show);
+  EXPECT_EQ(read(event_path("Promo", "Show")), show);
 }
 
 TEST_F(EventListTest, RenamingDuplicatingAndDeletingEventFiles) {
@@ -127,8 +127,8 @@ TEST_F(EventListTest, RenamingDuplicatingAndDeletingEventFiles) {
 }
 
 TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
-  write(eventPath("Promo", "Other"), crlf({"description = two"}));
-  playlistPanel().list_playlists("Promo");
+  write(event_path("Promo", "Other"), crlf({"description = two"}));
+  playlist_panel().list_playlists("Promo");
   event_list().pick_event(1);  // Show
   event_list().txtGAPS_Validate("0:01");  // the values it has: no change
   event_list().txtTIME_FROM_Validate(current().FromTime);
@@ -155,7 +155,7 @@ TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
   EXPECT_TRUE(model().imgUPDATE_EV.visible);
   overlays().cmdSAVE_EV_Click();
   EXPECT_FALSE(model().imgUPDATE_EV.visible);
-  EXPECT_TRUE(read(eventPath("Promo", "Renamed")).contains("gaps = 90\r\n"));
+  EXPECT_TRUE(read(event_path("Promo", "Renamed")).contains("gaps = 90\r\n"));
   EXPECT_FALSE(panel->unsaved_edits());
 }
 
@@ -225,18 +225,18 @@ TEST_F(EventListTest, SundayStandsWhereTheLocaleStartsItsWeek) {
 }
 
 TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
-  write(eventPath("Promo", "Broken"), crlf({"from_date = soon", "overlay = A", "overlay = B"}));
-  playlistPanel().list_playlists("Promo");
+  write(event_path("Promo", "Broken"), crlf({"from_date = soon", "overlay = A", "overlay = B"}));
+  playlist_panel().list_playlists("Promo");
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_EQ(boxes[0], MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + eventPath("Promo", "Broken") + " (1)");
+  EXPECT_EQ(boxes[0], MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + event_path("Promo", "Broken") + " (1)");
   EXPECT_EQ(table()[1].Overlays.count(), 2);
 
   boxes.clear();
   workspace::workspace().options.Unattended = kAutomatic;
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   EXPECT_TRUE(boxes.isEmpty());
-  ASSERT_FALSE(logTexts().isEmpty());
-  EXPECT_EQ(logTexts().last(), MSG(workspace::msg::kDiskFileReadWrite) + ": " + eventPath("Promo", "Broken") + " (1)");
+  ASSERT_FALSE(log_texts().isEmpty());
+  EXPECT_EQ(log_texts().last(), MSG(workspace::msg::kDiskFileReadWrite) + ": " + event_path("Promo", "Broken") + " (1)");
 }
 
 }  // namespace

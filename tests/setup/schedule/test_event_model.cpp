@@ -10,7 +10,7 @@ namespace {
 
 using namespace workspace;
 
-QString overlayNames(const ScheduleEvent& e) {
+QString overlay_names(const ScheduleEvent& e) {
   QStringList out;
   for (const EventOverlay& o : e.Overlays) out << o.Name;
   return out.join(',');
@@ -78,12 +78,12 @@ TEST_F(EventModelTest, OverlaysAreAddedAndRemovedInOrder) {
   EXPECT_EQ(schedule::add_event_overlay(workspace::workspace().schedule, "b", 1), 3);
   EXPECT_EQ(schedule::add_event_overlay(workspace::workspace().schedule, "X", 7), 0);
   schedule::add_overlay_to_event(workspace::workspace().schedule, "A");
-  EXPECT_EQ(overlayNames(e), "A,B,b,A");
+  EXPECT_EQ(overlay_names(e), "A,B,b,A");
   e.Overlays[3].State = -1;
   schedule::remove_overlay_from_event(workspace::workspace().schedule, 2);
   schedule::remove_overlay_from_event(workspace::workspace().schedule, 0);
   schedule::remove_overlay_from_event(workspace::workspace().schedule, 9);
-  EXPECT_EQ(overlayNames(e), "A,b,A");
+  EXPECT_EQ(overlay_names(e), "A,b,A");
   EXPECT_EQ(e.Overlays[2].State, -1);
 }
 

@@ -17,8 +17,8 @@ class EventOverlaysTest : public SchedulingTest {
     overlayFolder("A", {"M1", "M2"});
     overlayFolder("B", {"M2"});
     overlayFolder("News/C", {"M3"});
-    playlist("Promo", {{"Show", eventLines({"A", "B", "News/C"})}});
-    playlistPanel().list_playlists("Promo");
+    playlist("Promo", {{"Show", event_lines({"A", "B", "News/C"})}});
+    playlist_panel().list_playlists("Promo");
   }
   QStringList lines() { return model().lstOVERLAYS_EV.lines; }
 };
@@ -41,8 +41,8 @@ TEST_F(EventOverlaysTest, SharedMachinesAreMarkedAndWarned) {
 }
 
 TEST_F(EventOverlaysTest, MissingOverlaysAloneWarnOfNothing) {
-  write(eventPath("Promo", "Show"), crlf(eventLines({"News/C", "Gone", "../../x"})));
-  playlistPanel().list_playlists("Promo");
+  write(event_path("Promo", "Show"), crlf(event_lines({"News/C", "Gone", "../../x"})));
+  playlist_panel().list_playlists("Promo");
   EXPECT_EQ(lines(), (QStringList{"1.     News/C", "2.   <not found> Gone", "3.   <not found> ../../x"}));
   EXPECT_FALSE(model().labWARN_CONFLICT.visible);
 }
@@ -53,8 +53,8 @@ TEST_F(EventOverlaysTest, TenOverlaysAreNumberedWithTwoDigits) {
     overlayFolder(QStringLiteral("O%1").arg(i), {});
     names << QStringLiteral("O%1").arg(i);
   }
-  write(eventPath("Promo", "Show"), crlf(eventLines(names)));
-  playlistPanel().list_playlists("Promo");
+  write(event_path("Promo", "Show"), crlf(event_lines(names)));
+  playlist_panel().list_playlists("Promo");
   ASSERT_EQ(lines().size(), 10);
   EXPECT_EQ(lines()[0], "01.     O0");
   EXPECT_EQ(lines()[9], "10.     O9");
@@ -74,8 +74,8 @@ TEST_F(EventOverlaysTest, AddingTheTreesOverlay) {
   EXPECT_TRUE(model().imgUPDATE_EV.visible);
   overlays().cmdSAVE_EV_Click();
   EXPECT_FALSE(model().imgUPDATE_EV.visible);
-  EXPECT_EQ(read(eventPath("Promo", "Show")).count("overlay = "), 4);
-  EXPECT_TRUE(read(eventPath("Promo", "Show")).endsWith("overlay = News/C\r\noverlay = News/C\r\n"));
+  EXPECT_EQ(read(event_path("Promo", "Show")).count("overlay = "), 4);
+  EXPECT_TRUE(read(event_path("Promo", "Show")).endsWith("overlay = News/C\r\noverlay = News/C\r\n"));
 }
 
 TEST_F(EventOverlaysTest, OpeningAnOverlayInTheTree) {

@@ -24,8 +24,8 @@ class EventPlayerTest : public SchedulingTest {
     overlayFolder("A", {"M1"});
     overlayFolder("B", {"M2"});
     host.tree = {"A", "B"};
-    playlist("Promo", {{"Show", eventLines({"A", "B"})}});
-    playlistPanel().list_playlists("Promo");
+    playlist("Promo", {{"Show", event_lines({"A", "B"})}});
+    playlist_panel().list_playlists("Promo");
   }
 };
 
@@ -39,14 +39,14 @@ TEST_F(EventPlayerTest, TheMainWindowsTimersTakeOverFromTheOwnOnes) {
   player().cmdEVENT_PLAY_Click();
   EXPECT_TRUE(plan.isActive());
   EXPECT_FALSE(own.isActive());
-  runToEnd();
+  run_to_end();
   EXPECT_FALSE(plan.isActive());
 }
 
 TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   player().cmdEVENT_PLAY_Click();
   EXPECT_EQ(model().cmdEVENT_PLAY.text, MSG(workspace::msg::kStopFiringEvent));
-  EXPECT_EQ(logTexts(), QStringList{"Manual: Show"});
+  EXPECT_EQ(log_texts(), QStringList{"Manual: Show"});
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyRenderLoad);
   EXPECT_TRUE(workspace::workspace().EventRunning);
   EXPECT_FALSE(host.mainControls.back());
@@ -58,9 +58,9 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   EXPECT_TRUE(player().running());
   EXPECT_TRUE(model().labPROG2.visible);
 
-  runToEnd();
+  run_to_end();
   EXPECT_EQ(chain.plans, 3);
-  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, no errors"}));
+  EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, no errors"}));
   EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
   EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
@@ -87,14 +87,14 @@ TEST_F(EventPlayerTest, OverlaysWithoutMachinesTreeNodeOrTemplateAreNotRun) {
   overlayFolder("E", {"M2"});
   host.tree = {"C", "E"};
   host.withoutTemplate = {"E"};
-  write(eventPath("Promo", "Show"), workspace_test::crlf(eventLines({"C", "D", "E", "Gone"})));
-  playlistPanel().list_playlists("Promo");
+  write(event_path("Promo", "Show"), workspace_test::crlf(event_lines({"C", "D", "E", "Gone"})));
+  playlist_panel().list_playlists("Promo");
   player().cmdEVENT_PLAY_Click();
   EXPECT_TRUE(chain.queued.empty());
   EXPECT_EQ(host.opened, (QStringList{"D", "E"}));
   player().Timer_PARALLEL_PLAN_Timer();
   EXPECT_FALSE(player().running());
-  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "nothing to do"}));
+  EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "nothing to do"}));
 }
 
 // An overlay whose settings cannot be written is not rendered from them:
@@ -104,8 +104,8 @@ TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
   player().cmdEVENT_PLAY_Click();
   EXPECT_EQ(host.saved, (QStringList{"A", "B"}));
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 2}}));
-  runToEnd();
-  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 1"}));
+  run_to_end();
+  EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, errors: 1"}));
   EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
   player().cmdINFO_EVENT_Click();
   EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
@@ -119,8 +119,8 @@ TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
   player().cmdEVENT_PLAY_Click();
   EXPECT_TRUE(chain.cancelled);
   EXPECT_TRUE(player().running());
-  runToEnd();
-  EXPECT_EQ(logTexts(), (QStringList{"Manual: Show", "done, errors: 2", "Event stopped deliberately"}));
+  run_to_end();
+  EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, errors: 2", "Event stopped deliberately"}));
   EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
   EXPECT_NE(table()[0].Enabled, 0);
   EXPECT_EQ(table()[0].Overlays.count(), 2);
@@ -133,7 +133,7 @@ TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
 TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
   chain.failing.insert({"B", "M2"});
   player().cmdEVENT_PLAY_Click();
-  runToEnd();
+  run_to_end();
   const QString file = workspace::settings().RootFolder + "KX-Labels_events.log";
   const QString stamp = common::TimeStamp(now) + " ";
   EXPECT_EQ(QString::fromLatin1(read(file)),
@@ -151,10 +151,10 @@ TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
 }
 
 TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().tick_scheduling(true);
   ASSERT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
   player().cmdEVENT_PLAY_Click();
-  runToEnd();
+  run_to_end();
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
   EXPECT_FALSE(model().lstPLAYLISTS.enabled);
   EXPECT_FALSE(model().cmdADD_PL.visible);
@@ -163,7 +163,7 @@ TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
 
 TEST_F(EventPlayerTest, TheLogKeepsTwoHundredLinesAndTheirResults) {
   player().cmdEVENT_PLAY_Click();
-  runToEnd();
+  run_to_end();
   for (int i = 0; i < 199; ++i) player().log_event_line(QStringLiteral("line %1").arg(i));
   schedule::ListState& log = model().lstEVENT_LOG;
   ASSERT_EQ(log.count(), 200);

@@ -33,7 +33,7 @@ ScheduleEvent loop(const char* from, int gaps) {
   e.Gaps = gaps;
   return e;
 }
-ScheduleEvent loopUntil(const char* from, const char* till, int gaps) {
+ScheduleEvent loop_until(const char* from, const char* till, int gaps) {
   ScheduleEvent e = loop(from, gaps);
   e.TillMode = kLoopUntil;
   e.TillTime = till;
@@ -45,13 +45,13 @@ ScheduleEvent once_a_day(const char* time) {
   e.FromTime = time;
   return e;
 }
-ScheduleEvent onceAt(const char* date, const char* time) {
+ScheduleEvent once_at(const char* date, const char* time) {
   ScheduleEvent e = once_a_day(time);
   e.FromDateEnabled = 1;
   e.FromDate = date;
   return e;
 }
-ScheduleEvent onlyOn(ScheduleEvent e, std::initializer_list<int> days) {
+ScheduleEvent only_on(ScheduleEvent e, std::initializer_list<int> days) {
   e.Weekdays.fill(0);
   for (int d : days) e.Weekdays[static_cast<size_t>(d)] = 1;
   return e;
@@ -91,7 +91,7 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
   guarded.LastStart = at(2024, 5, 6, 10, 0, 0);
   ScheduleEvent clockBack = loop("08:00:00", 15);
   clockBack.LastStart = at(2024, 5, 6, 10, 30, 0);
-  ScheduleEvent tillPast = loopUntil("08:00:00", "09:00:00", 15);
+  ScheduleEvent tillPast = loop_until("08:00:00", "09:00:00", 15);
   tillPast.TillDateEnabled = 1;
   tillPast.TillDate = "2024-05-06";
   ScheduleEvent fromAhead = loop("08:00:00", 15);
@@ -111,31 +111,31 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
        at(2024, 5, 6, 7, 55)},
       {"loop: each day starts again at the from time", loop("08:00:00", 15), at(2024, 5, 5, 7, 0),
        at(2024, 5, 6, 7, 50), at(2024, 5, 6, 8, 0)},
-      {"loop until 18:00", loopUntil("08:00:00", "18:00:00", 60), at(2024, 5, 5, 7, 0), at(2024, 5, 6, 17, 30),
+      {"loop until 18:00", loop_until("08:00:00", "18:00:00", 60), at(2024, 5, 5, 7, 0), at(2024, 5, 6, 17, 30),
        at(2024, 5, 6, 18, 0)},
-      {"loop until: the series goes on after midnight", loopUntil("08:00:00", "18:00:00", 60),
+      {"loop until: the series goes on after midnight", loop_until("08:00:00", "18:00:00", 60),
        at(2024, 5, 5, 7, 0), at(2024, 5, 6, 18, 30), at(2024, 5, 7, 0, 0)},
       {"loop until a moment that has passed", tillPast, monday, at(2024, 5, 6, 10, 0), none},
       {"loop from a date ten days ahead", fromAhead, monday, at(2024, 5, 6, 10, 0), none},
       {"not enabled", disabled, monday, at(2024, 5, 6, 10, 0), none},
-      {"once a day, 4 s late", onlyOn(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 4),
+      {"once a day, 4 s late", only_on(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 4),
        at(2024, 5, 6, 9, 0)},
-      {"once a day, 6 s late: next week", onlyOn(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 6),
+      {"once a day, 6 s late: next week", only_on(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 6, 9, 0, 6),
        at(2024, 5, 13, 9, 0)},
-      {"once a day, on a day not ticked: none", onlyOn(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 7, 8, 0),
+      {"once a day, on a day not ticked: none", only_on(once_a_day("09:00:00"), {1}), monday, at(2024, 5, 7, 8, 0),
        none},
-      {"once at a moment ahead", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 11, 0),
+      {"once at a moment ahead", once_at("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 11, 0),
        at(2024, 5, 6, 12, 0)},
-      {"once at a moment, in its own second", onceAt("2024-05-06", "12:00:00"), monday,
+      {"once at a moment, in its own second", once_at("2024-05-06", "12:00:00"), monday,
        at(2024, 5, 6, 12, 0, 0).addMSecs(900), at(2024, 5, 6, 12, 0)},
-      {"once at a moment, 1 s late", onceAt("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 12, 0, 1), none},
-      {"once at a moment on a day not ticked", onlyOn(onceAt("2024-05-06", "12:00:00"), {2}), monday,
+      {"once at a moment, 1 s late", once_at("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 12, 0, 1), none},
+      {"once at a moment on a day not ticked", only_on(once_at("2024-05-06", "12:00:00"), {2}), monday,
        at(2024, 5, 6, 11, 0), none},
       {"once without a from time, just switched on", withoutFrom, at(2024, 5, 6, 10, 0, 0),
        at(2024, 5, 6, 10, 0, 2), at(2024, 5, 6, 10, 0, 2)},
       {"once without a from time, switched on earlier", withoutFrom, at(2024, 5, 6, 10, 0, 0),
        at(2024, 5, 6, 10, 0, 6), none},
-      {"once without a from time, today not ticked", onlyOn(withoutFrom, {2}), at(2024, 5, 6, 10, 0, 0),
+      {"once without a from time, today not ticked", only_on(withoutFrom, {2}), at(2024, 5, 6, 10, 0, 0),
        at(2024, 5, 6, 10, 0, 1), none},
       {"started 30 s ago", guarded, monday, at(2024, 5, 6, 10, 0, 30), none},
       {"started 31 s ago", guarded, monday, at(2024, 5, 6, 10, 0, 31), at(2024, 5, 6, 10, 1)},
@@ -146,18 +146,18 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
 
 TEST_F(NextStartsTest, MonthAndYearEndsAndLeapDays) {
   check({
-      {"once a day onto a leap day", onlyOn(once_a_day("23:30:00"), {3, 4}), at(2024, 2, 1, 0, 0),
+      {"once a day onto a leap day", only_on(once_a_day("23:30:00"), {3, 4}), at(2024, 2, 1, 0, 0),
        at(2024, 2, 28, 23, 40), at(2024, 2, 29, 23, 30)},
       {"a loop from a leap day into March", loop("23:00:00", 60), at(2024, 2, 28, 12, 0),
        at(2024, 2, 29, 23, 30), at(2024, 3, 1, 0, 0)},
       {"a loop into the new year", loop("00:00:00", 15), at(2024, 12, 30, 12, 0), at(2024, 12, 31, 23, 50),
        at(2025, 1, 1, 0, 0)},
-      {"once at the last second of the year", onceAt("2024-12-31", "23:59:59"), at(2024, 12, 1, 0, 0),
+      {"once at the last second of the year", once_at("2024-12-31", "23:59:59"), at(2024, 12, 1, 0, 0),
        at(2024, 12, 31, 23, 59, 58), at(2024, 12, 31, 23, 59, 59)},
-      {"once a day at the end of a 30-day month", onlyOn(once_a_day("08:00:00"), {1, 2}), at(2024, 4, 1, 0, 0),
+      {"once a day at the end of a 30-day month", only_on(once_a_day("08:00:00"), {1, 2}), at(2024, 4, 1, 0, 0),
        at(2024, 4, 30, 9, 0), at(2024, 5, 6, 8, 0)},
       {"loop until a date in the next year", [] {
-         ScheduleEvent e = loopUntil("08:00:00", "09:00:00", 30);
+         ScheduleEvent e = loop_until("08:00:00", "09:00:00", 30);
          e.TillDateEnabled = 1;
          e.TillDate = "2025-01-01";
          return e;

@@ -20,13 +20,13 @@ TEST_F(PlaylistsTest, PlaylistsAreListedWithoutRegardToCaseAndSelectedByName) {
   playlist("gamma");
   playlist(".hidden");
   write(playlists() + "loose.txt", "x");
-  playlistPanel().list_playlists("BETA");
+  playlist_panel().list_playlists("BETA");
   EXPECT_EQ(listed(), (QStringList{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(selected(), "beta");
   EXPECT_EQ(startup().LastPlaylist, "beta");
-  playlistPanel().list_playlists("delta");
+  playlist_panel().list_playlists("delta");
   EXPECT_EQ(selected(), "Alpha");
-  playlistPanel().list_playlists("");
+  playlist_panel().list_playlists("");
   EXPECT_EQ(selected(), "Alpha");  // LastPlaylist follows every selection
 }
 
@@ -41,7 +41,7 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
   };
   playlist("Promo", {{"Show", {"enabled = 1"}}});
   playlist("Empty");
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   const QString refused61 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kCharactersNotAllowed);
   const QString refused64 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kNameUnique);
   const QString failed42 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite);
@@ -57,7 +57,7 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
     SCOPED_TRACE(row.what);
     boxes.clear();
     host.answers = {row.typed};
-    playlistPanel().cmdADD_PL_Click();
+    playlist_panel().cmdADD_PL_Click();
     EXPECT_EQ(boxes.join(';'), row.box);
     EXPECT_EQ(selected(), row.selectedAfter);
   }
@@ -68,23 +68,23 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
 TEST_F(PlaylistsTest, RenamingMovesTheEventsAlong) {
   playlist("Promo", {{"Show", {"enabled = 1"}}});
   playlist("Full", {{"Other", {}}});
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   host.answers = {"PROMO"};
-  playlistPanel().cmdREN_PL_Click();
+  playlist_panel().cmdREN_PL_Click();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(listed(), (QStringList{"Full", "Promo"}));
   host.answers = {"Full"};
-  playlistPanel().cmdREN_PL_Click();
+  playlist_panel().cmdREN_PL_Click();
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kNameUnique));
   host.answers = {"a?b"};
-  playlistPanel().cmdREN_PL_Click();
+  playlist_panel().cmdREN_PL_Click();
   EXPECT_EQ(boxes.last(), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kCharactersNotAllowed));
   host.answers = {"Spring"};
-  playlistPanel().cmdREN_PL_Click();
+  playlist_panel().cmdREN_PL_Click();
   EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kRenaming) + "|" + MSG(workspace::msg::kRenamePlaylist) + "|Promo|40");
   EXPECT_EQ(listed(), (QStringList{"Full", "Spring"}));
   EXPECT_EQ(selected(), "Spring");
-  EXPECT_TRUE(QFileInfo::exists(eventPath("Spring", "Show")));
+  EXPECT_TRUE(QFileInfo::exists(event_path("Spring", "Show")));
   EXPECT_EQ(model().lstEVENTS.lines, QStringList{"Show"});
 }
 
@@ -93,40 +93,40 @@ TEST_F(PlaylistsTest, DuplicatingCopiesEveryFileAndFolder) {
   write(playlists() + "Promo/sub/notes.txt", "n");
   playlist("Promo(1)", {{"X", {}}});
   playlist("Bare");
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   host.answers = {"Promo(2)"};
-  playlistPanel().cmdDUP_PL_Click();
+  playlist_panel().cmdDUP_PL_Click();
   EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Promo(2)");
   EXPECT_EQ(selected(), "Promo(2)");
-  EXPECT_EQ(read(eventPath("Promo(2)", "Show")), read(eventPath("Promo", "Show")));
+  EXPECT_EQ(read(event_path("Promo(2)", "Show")), read(event_path("Promo", "Show")));
   EXPECT_EQ(read(playlists() + "Promo(2)/sub/notes.txt"), "n");
   EXPECT_EQ(model().lstEVENTS.lines, (QStringList{"Late", "Show"}));
 
   // A playlist without files is offered under its own name, which cannot
   // be made again: the list stays as it was.
-  playlistPanel().list_playlists("Bare");
+  playlist_panel().list_playlists("Bare");
   host.answers = {"Bare"};
-  playlistPanel().cmdDUP_PL_Click();
+  playlist_panel().cmdDUP_PL_Click();
   EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Bare");
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite));
   EXPECT_EQ(selected(), "Bare");
   host.answers = {"Bare(1)"};
-  playlistPanel().cmdDUP_PL_Click();
+  playlist_panel().cmdDUP_PL_Click();
   EXPECT_EQ(selected(), "Bare(1)");
 }
 
 TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
   playlist("Promo", {{"Show", {}}});
   write(playlists() + "Promo/sub/x.txt", "x");
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   replies = {Answer::kCancel};
-  playlistPanel().cmdDEL_PL_Click();
+  playlist_panel().cmdDEL_PL_Click();
   QString question = MSG(workspace::msg::kDeletePlaylistAllEvents);
   question.replace('$', "Promo");
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kCrucialOperation) + "|" + question);
   EXPECT_TRUE(QFileInfo::exists(playlists() + "Promo"));
   replies = {Answer::kOk};
-  playlistPanel().cmdDEL_PL_Click();
+  playlist_panel().cmdDEL_PL_Click();
   EXPECT_FALSE(QFileInfo::exists(playlists() + "Promo"));
   EXPECT_TRUE(listed().isEmpty());
   EXPECT_EQ(schedule::event_count(workspace::workspace().schedule), 0);
@@ -135,8 +135,8 @@ TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
 
 TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   playlist("Promo", {{"Show", {}}});
-  playlistPanel().list_playlists("Promo");
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().list_playlists("Promo");
+  playlist_panel().tick_scheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
@@ -156,8 +156,8 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
 TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
   machines({"M1"});
   playlist("Empty");
-  playlistPanel().list_playlists("Empty");
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().list_playlists("Empty");
+  playlist_panel().tick_scheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(startup().SchedulingEnabled);
@@ -169,10 +169,10 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   machines({"M1"});
   playlist("Alpha", {{"A1", {}}});
   playlist("Promo", {{"Show", {}}});
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   table()[1].LastStart = now;
   now = now.addSecs(60);
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().tick_scheduling(true);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
@@ -190,7 +190,7 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   EXPECT_FALSE(host.mainControls.back());
   EXPECT_TRUE(panel->evaluator().active());
 
-  playlistPanel().tick_scheduling(false);
+  playlist_panel().tick_scheduling(false);
   EXPECT_FALSE(startup().SchedulingEnabled);
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
   EXPECT_TRUE(model().frameEVENT.visible);
@@ -210,7 +210,7 @@ TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
   machines({"M1"});
   playlist("Alpha", {{"A1", {}}});
   playlist("Promo", {{"Show", {}}, {"Other", {}}});
-  playlistPanel().list_playlists("Promo");
+  playlist_panel().list_playlists("Promo");
   event_list().cmdEDIT_DESCR_EV_Click();  // cancelled: nothing changes
   EXPECT_FALSE(panel->unsaved_edits());
   host.answers = {"edited"};
@@ -218,7 +218,7 @@ TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
   EXPECT_TRUE(panel->unsaved_edits());
 
   replies = {Answer::kCancel};
-  playlistPanel().pick_playlist(0);
+  playlist_panel().pick_playlist(0);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(MSG(workspace::msg::kDataNotSaved) + "|"));
   EXPECT_TRUE(boxes[0].contains("Other"));
@@ -226,13 +226,13 @@ TEST_F(PlaylistsTest, UnsavedEventsAreNotDroppedWithoutAQuestion) {
   EXPECT_EQ(table()[1].Description, "edited");
 
   replies = {Answer::kCancel, Answer::kCancel};
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().tick_scheduling(true);
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(panel->confirm_leave());
   EXPECT_TRUE(panel->unsaved_edits());
 
   replies = {Answer::kOk};
-  playlistPanel().pick_playlist(0);
+  playlist_panel().pick_playlist(0);
   EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Alpha");
   EXPECT_FALSE(panel->unsaved_edits());
   EXPECT_EQ(boxes.size(), 4);

@@ -16,7 +16,7 @@ QStringList loop15() {
 QStringList once_a_day(const char* time) {
   return {"enabled = 1", "from_enabled = 1", QStringLiteral("from_time = %1").arg(time)};
 }
-QStringList onceAt(const char* time) {
+QStringList once_at(const char* time) {
   return {"enabled = 1", "from_enabled = 1", "from_date_enabled = 1", "from_date = 2024-05-06",
           QStringLiteral("from_time = %1").arg(time)};
 }
@@ -31,19 +31,19 @@ class ScheduleEvaluatorTest : public SchedulingTest {
     host.tree = {"A", "B"};
   }
   // Scheduled execution switched on at `on` for a playlist of these events.
-  void scheduleOn(const std::vector<std::pair<QString, QStringList>>& eventFiles, const QDateTime& on) {
+  void schedule_on(const std::vector<std::pair<QString, QStringList>>& eventFiles, const QDateTime& on) {
     playlist("Promo", eventFiles);
-    playlistPanel().list_playlists("Promo");
+    playlist_panel().list_playlists("Promo");
     now = on;
-    playlistPanel().tick_scheduling(true);
+    playlist_panel().tick_scheduling(true);
     ASSERT_TRUE(startup().SchedulingEnabled);
   }
-  void evaluateAt(const QDateTime& at) {
+  void evaluate_at(const QDateTime& at) {
     now = at;
     panel->evaluator().evaluate(at);
   }
   // Plan ticks one second apart until the run ends.
-  void runThrough(int ticks = 20) {
+  void run_through(int ticks = 20) {
     for (int i = 0; i < ticks && player().running(); ++i) {
       now = now.addSecs(1);
       player().Timer_PARALLEL_PLAN_Timer();
@@ -54,7 +54,7 @@ class ScheduleEvaluatorTest : public SchedulingTest {
 };
 
 TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
-  scheduleOn({{"Show", eventLines({"A"}, loop15())}}, monday(6, 0));
+  schedule_on({{"Show", event_lines({"A"}, loop15())}}, monday(6, 0));
   now = monday(10, 7, 3);
   std::vector<schedule::Led> leds;
   for (int i = 0; i < 8; ++i) {
@@ -72,9 +72,9 @@ TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
 }
 
 TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
-  scheduleOn({{"Other", eventLines({"B"}, onceAt("18:00:00"))}, {"Show", eventLines({"A"}, loop15())}}, monday(6, 0));
-  evaluateAt(monday(10, 15, 3));
-  EXPECT_EQ(logTexts(), QStringList{"Auto: Show"});
+  schedule_on({{"Other", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}}, monday(6, 0));
+  evaluate_at(monday(10, 15, 3));
+  EXPECT_EQ(log_texts(), QStringList{"Auto: Show"});
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 2);
   EXPECT_EQ(model().lstEVENTS.selected_line(), "Show");
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}}));
@@ -85,117 +85,117 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
 
   evaluator().timerSCHEDULE_Timer();  // nothing is evaluated while it runs
   EXPECT_EQ(next(), "");
-  runThrough();
-  evaluateAt(monday(10, 15, 8));  // within the guard after its start
-  EXPECT_EQ(logTexts(), (QStringList{"Auto: Show", "done, no errors"}));
+  run_through();
+  evaluate_at(monday(10, 15, 8));  // within the guard after its start
+  EXPECT_EQ(log_texts(), (QStringList{"Auto: Show", "done, no errors"}));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 18:00:00\r\nOther");
-  evaluateAt(monday(10, 15, 40));
+  evaluate_at(monday(10, 15, 40));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:30:00\r\nShow");
 }
 
 TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
-  scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
-  evaluateAt(monday(10, 0));
+  schedule_on({{"Show", event_lines({"A"}, once_at("09:00:00"))}}, monday(6, 0));
+  evaluate_at(monday(10, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kNothingPlannedNext));
   EXPECT_FALSE(evaluator().next_start_found());
 }
 
 TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
-  scheduleOn({{"Show", eventLines({"A", "B"}, onceAt("10:00:00"))}}, monday(6, 0));
+  schedule_on({{"Show", event_lines({"A", "B"}, once_at("10:00:00"))}}, monday(6, 0));
   chain.failing = {{"B", "M2"}};
-  evaluateAt(monday(10, 0, 0));
-  runThrough();
-  ASSERT_EQ(logTexts(), (QStringList{"Auto: Show", "done, errors: 1"}));
+  evaluate_at(monday(10, 0, 0));
+  run_through();
+  ASSERT_EQ(log_texts(), (QStringList{"Auto: Show", "done, errors: 1"}));
   ASSERT_EQ(table()[0].Overlays.count(), 1);
   EXPECT_EQ(table()[0].Overlays[1].Name, "B");
   EXPECT_EQ(table()[0].NextStart, monday(10, 2, 3));  // failed at the third step
 
-  evaluateAt(monday(10, 1, 0));
+  evaluate_at(monday(10, 1, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:03\r\nRetry");
   chain.failing.clear();
   chain.loaded.clear();
-  evaluateAt(monday(10, 2, 4));
-  EXPECT_EQ(logTexts().last(), "Retry");
+  evaluate_at(monday(10, 2, 4));
+  EXPECT_EQ(log_texts().last(), "Retry");
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
-  runThrough();
+  run_through();
   EXPECT_EQ(chain.loaded, QStringList{"B>M2"});
-  EXPECT_EQ(logTexts().last(), "done, no errors");
+  EXPECT_EQ(log_texts().last(), "done, no errors");
   EXPECT_EQ(table()[0].Enabled, 0);
   EXPECT_TRUE(table()[0].Overlays.isEmpty());
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
-  scheduleOn({{"Show", eventLines({"A"}, onceAt("09:00:00"))}}, monday(6, 0));
+  schedule_on({{"Show", event_lines({"A"}, once_at("09:00:00"))}}, monday(6, 0));
   schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
-  evaluateAt(monday(10, 2, 6));
+  evaluate_at(monday(10, 2, 6));
   EXPECT_EQ(table()[0].Enabled, 0);
-  EXPECT_EQ(logTexts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(workspace::msg::kOperationCantDone)});
+  EXPECT_EQ(log_texts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(workspace::msg::kOperationCantDone)});
   EXPECT_TRUE(chain.queued.empty());
 }
 
 // The box names the start that comes first, the retry's too; the retry
 // waits in its place through every reading of the events.
 TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
-  playlist("Other", {{"Else", eventLines({"B"}, once_a_day("12:00:00"))}});
-  scheduleOn({{"Later", eventLines({"A"}, once_a_day("11:00:00"))}}, monday(6, 0));
+  playlist("Other", {{"Else", event_lines({"B"}, once_a_day("12:00:00"))}});
+  schedule_on({{"Later", event_lines({"A"}, once_a_day("11:00:00"))}}, monday(6, 0));
   schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
-  evaluateAt(monday(10, 1, 0));
+  evaluate_at(monday(10, 1, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:00\r\nRetry");
 
-  playlistPanel().tick_scheduling(false);
-  playlistPanel().pick_playlist(0);  // Other
+  playlist_panel().tick_scheduling(false);
+  playlist_panel().pick_playlist(0);  // Other
   ASSERT_EQ(model().lstPLAYLISTS.selected_line(), "Other");
-  playlistPanel().pick_playlist(1);
+  playlist_panel().pick_playlist(1);
   panel->mode_shown();
   now = monday(10, 1, 10);
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().tick_scheduling(true);
   ASSERT_NE(table()[0].Enabled, 0);
   EXPECT_EQ(table()[0].NextStart, monday(10, 2, 0));
-  evaluateAt(monday(10, 2, 1));
-  EXPECT_EQ(logTexts().last(), "Retry");
-  runThrough();
+  evaluate_at(monday(10, 2, 1));
+  EXPECT_EQ(log_texts().last(), "Retry");
+  run_through();
   EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
 }
 
 TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed) {
-  scheduleOn({{"Early", eventLines({"A"}, onceAt("10:00:00"))},
-              {"Missed", eventLines({"B"}, onceAt("10:00:30"))},
-              {"Same", eventLines({"B"}, onceAt("10:00:00"))},
-              {"Soon", eventLines({"B"}, once_a_day("10:01:38"))},
-              {"Late", eventLines({"B"}, onceAt("10:01:38"))}},
+  schedule_on({{"Early", event_lines({"A"}, once_at("10:00:00"))},
+              {"Missed", event_lines({"B"}, once_at("10:00:30"))},
+              {"Same", event_lines({"B"}, once_at("10:00:00"))},
+              {"Soon", event_lines({"B"}, once_a_day("10:01:38"))},
+              {"Late", event_lines({"B"}, once_at("10:01:38"))}},
              monday(6, 0));
   chain.holdUntil = 100;
-  evaluateAt(monday(10, 0, 0));
-  ASSERT_EQ(logTexts(), QStringList{"Auto: Early"});
+  evaluate_at(monday(10, 0, 0));
+  ASSERT_EQ(log_texts(), QStringList{"Auto: Early"});
   for (int i = 0; i < 100; ++i) {
     now = now.addSecs(1);
     player().Timer_PARALLEL_PLAN_Timer();
     evaluator().timerSCHEDULE_Timer();
   }
   ASSERT_FALSE(player().running());  // ended at 10:01:40
-  evaluateAt(monday(10, 1, 41));
+  evaluate_at(monday(10, 1, 41));
   // Once a day is still due 3 s late; once at a moment only in its own second.
-  EXPECT_EQ(logTexts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(workspace::msg::kOperationCantDone),
+  EXPECT_EQ(log_texts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(workspace::msg::kOperationCantDone),
                                      "Auto: Missed 2024-05-06 10:00:30: " + MSG(workspace::msg::kOperationCantDone),
                                      "Auto: Same 2024-05-06 10:00:00: " + MSG(workspace::msg::kOperationCantDone), "Auto: Soon"}));
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {
-  scheduleOn({{"Show", eventLines({"A", "B"}, onceAt("10:00:00"))}}, monday(6, 0));
+  schedule_on({{"Show", event_lines({"A", "B"}, once_at("10:00:00"))}}, monday(6, 0));
   chain.failing = {{"B", "M2"}};
   chain.holdUntil = 200;
-  evaluateAt(monday(10, 0, 0));
-  runThrough(200);
+  evaluate_at(monday(10, 0, 0));
+  run_through(200);
   ASSERT_EQ(now, monday(10, 3, 20));
   ASSERT_EQ(table()[0].NextStart, monday(10, 2, 3));
-  evaluateAt(monday(10, 3, 21));
-  EXPECT_EQ(logTexts().last(), "Retry");
+  evaluate_at(monday(10, 3, 21));
+  EXPECT_EQ(log_texts().last(), "Retry");
   EXPECT_TRUE(player().running());
 }
 
 TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
   workspace::workspace().options.Unattended = kAutomatic;
-  playlist("Promo", {{"Show", eventLines({"A"}, onceAt("10:00:00"))}});
+  playlist("Promo", {{"Show", event_lines({"A"}, once_at("10:00:00"))}});
   startup().LastPlaylist = "Promo";
   now = monday(9, 59, 58);
   panel->start_unattended();
@@ -206,8 +206,8 @@ TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
     now = now.addMSecs(250);
     evaluator().timerSCHEDULE_Timer();
   }
-  EXPECT_EQ(logTexts(), QStringList{"Auto: Show"});
-  runThrough();
+  EXPECT_EQ(log_texts(), QStringList{"Auto: Show"});
+  run_through();
   EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
   EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
 }

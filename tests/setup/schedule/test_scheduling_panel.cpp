@@ -54,11 +54,11 @@ const char* const kPlaylistEditingControls[] = {
 
 class SchedulingPanelTest : public SchedulingTest {
  protected:
-  schedule::Scheduling& makeScheduling() override {
+  schedule::Scheduling& make_scheduling() override {
     window = std::make_unique<schedule::SchedulingPanel>(workspace::owner(), host);
     return window->scheduling();
   }
-  void dropScheduling() override { window.reset(); }
+  void drop_scheduling() override { window.reset(); }
 
   // The control of that design name (an element of a control array as
   // "name(i)").
@@ -106,9 +106,9 @@ class SchedulingPanelTest : public SchedulingTest {
     overlayFolder("B", {"M1"});
     overlayFolder("C", {"M2"});
     host.tree = {"A", "B", "C"};
-    playlist("Promo", {{"Morning", eventLines({"A", "B", "C"})}, {"Evening", eventLines({})}});
+    playlist("Promo", {{"Morning", event_lines({"A", "B", "C"})}, {"Evening", event_lines({})}});
     playlist("Spring");
-    playlistPanel().list_playlists("Promo");
+    playlist_panel().list_playlists("Promo");
   }
 
   std::unique_ptr<schedule::SchedulingPanel> window;
@@ -190,7 +190,7 @@ TEST_F(SchedulingPanelTest, ControlsLieInsideTheirFramesWithoutOverlapping) {
   click("selLOOP_TILL");
   EXPECT_EQ(overlapping(window.get()), QStringList());
   replies = {Answer::kOk};
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().tick_scheduling(true);
   ASSERT_TRUE(startup().SchedulingEnabled);
   EXPECT_EQ(overlapping(window.get()), QStringList());
 }
@@ -280,7 +280,7 @@ TEST_F(SchedulingPanelTest, EditsThroughTheControlsReachTheEventAndItsFile) {
 
   click("cmdSAVE_EV");
   EXPECT_FALSE(shown("imgUPDATE_EV"));
-  const QString saved = QString::fromUtf8(read(eventPath("Promo", "Evening")));
+  const QString saved = QString::fromUtf8(read(event_path("Promo", "Evening")));
   for (const char* line : {"enabled = 1", "from_enabled = 1", "from_time = 07:05:00", "till_mode = 1", "gaps = 91",
                            "do_weekday = 3,0", "do_weekday = 4,-1"}) {
     EXPECT_TRUE(saved.contains(QString::fromLatin1(line) + "\r\n")) << line;
@@ -322,7 +322,7 @@ TEST_F(SchedulingPanelTest, EachButtonRunsItsHandler) {
        [this] {
          EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Evening", "Morning", "Night"}));
          EXPECT_EQ(find<QComboBox>("lstEVENTS")->currentText(), "Night");
-         EXPECT_TRUE(QFile::exists(eventPath("Promo", "Night")));
+         EXPECT_TRUE(QFile::exists(event_path("Promo", "Night")));
        }},
       {"cmdREN_EV", [this] { host.answers = {"Dusk"}; },
        [this] {
@@ -335,7 +335,7 @@ TEST_F(SchedulingPanelTest, EachButtonRunsItsHandler) {
       {"cmdDEL_EV", [this] { replies = {Answer::kOk}; },
        [this] {
          EXPECT_EQ(items_of(find<QComboBox>("lstEVENTS")), (QStringList{"Morning"}));
-         EXPECT_FALSE(QFile::exists(eventPath("Promo", "Evening")));
+         EXPECT_FALSE(QFile::exists(event_path("Promo", "Evening")));
        }},
       {"cmdEDIT_DESCR_EV", [this] { host.answers = {"Sunset show"}; },
        [this] {
@@ -482,7 +482,7 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   for (const char* name : kPlaylistEditingControls) EXPECT_FALSE(usable(name)) << name;
   EXPECT_TRUE(shown("labPROG2"));
   EXPECT_TRUE(shown("linePROG2"));
-  runToEnd();
+  run_to_end();
   EXPECT_EQ(text("cmdEVENT_PLAY"), "Fire this event");
   EXPECT_TRUE(usable("lstEVENTS"));
   EXPECT_FALSE(shown("labPROG2"));
@@ -519,19 +519,19 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   click("cmdEVENT_PLAY");
   EXPECT_TRUE(chain.cancelled);
   chain.holdUntil = 0;
-  runToEnd();
+  run_to_end();
   EXPECT_EQ(text("cmdEVENT_PLAY"), "Ereignis starten");
   EXPECT_TRUE(items_of(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(workspace::msg::kEventStoppedDeliberately)));
 }
 
 TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
   promo();
-  write(eventPath("Promo", "Morning"),
-        workspace_test::crlf(eventLines({"C"}, {"enabled = 1", "from_enabled = 1", "from_time = 09:00:00"})));
+  write(event_path("Promo", "Morning"),
+        workspace_test::crlf(event_lines({"C"}, {"enabled = 1", "from_enabled = 1", "from_time = 09:00:00"})));
   find<QCheckBox>("chkDAY(6)")->setText("So");
   window->keep_captions();
-  playlistPanel().list_playlists("Promo");
-  playlistPanel().tick_scheduling(true);
+  playlist_panel().list_playlists("Promo");
+  playlist_panel().tick_scheduling(true);
   panel->evaluator().evaluate(now);
   // The fixed clock stands on a Sunday morning.
   ASSERT_EQ(now.date().dayOfWeek(), 7);
@@ -547,14 +547,14 @@ TEST_F(SchedulingPanelTest, AHeldGapArrowStepsOncePerTickOfTheRepeatItIsGiven) {
   click("chkSCHEDULE_EV");
   click("selLOOP");
   type("txtGAPS", "1:30");
-  ASSERT_NE(window->gapArrowsRepeat(), nullptr);
-  EXPECT_EQ(window->gapArrowsRepeat()->objectName(), "gapArrowsRepeat");
+  ASSERT_NE(window->gap_arrows_repeat(), nullptr);
+  EXPECT_EQ(window->gap_arrows_repeat()->objectName(), "gapArrowsRepeat");
 
   QTimer timer;
   workspace::AutoRepeat shared(nullptr, &timer);
   window->use_auto_repeat(shared);
   window->use_auto_repeat(shared);  // a second call changes nothing
-  EXPECT_EQ(window->gapArrowsRepeat(), &shared);
+  EXPECT_EQ(window->gap_arrows_repeat(), &shared);
   EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
 
   auto* up = find<QAbstractButton>("cmdGAP_UP");
@@ -586,16 +586,16 @@ TEST_F(SchedulingPanelTest, Screenshot) {
   overlayFolder("News/Lower third", {"M1"});
   overlayFolder("News/Clock", {"M1"});
   host.tree = {"News/Lower third", "News/Clock"};
-  playlist("Weekdays", {{"Morning news", eventLines({"News/Lower third", "News/Clock"},
+  playlist("Weekdays", {{"Morning news", event_lines({"News/Lower third", "News/Clock"},
                                                    {"description = Lower third and clock for the 7 o'clock news",
                                                     "enabled = 1", "from_enabled = 1", "from_time = 06:55:00",
                                                     "till_mode = 2", "till_time = 09:00:00", "gaps = 30",
                                                     "do_weekday = 6,0", "do_weekday = 7,0"})}});
-  playlistPanel().list_playlists("Weekdays");
+  playlist_panel().list_playlists("Weekdays");
   click("cmdEVENT_PLAY");
-  runToEnd();
+  run_to_end();
   window->show();
-  const QString folder = testsupport::binDir() + "/../screenshots";
+  const QString folder = testsupport::bin_dir() + "/../screenshots";
   QDir().mkpath(folder);
   EXPECT_TRUE(window->grab().save(folder + "/scheduling-panel.png"));
 }

@@ -54,9 +54,9 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
   // The click opens frmINPUTBOX; the text is typed into it and confirmed.
-  static void clickAndName(QWidget* button, const QString& name) {
+  static void click_and_name(QWidget* button, const QString& name) {
     bool answered = false;
-    testsupport::onNextModal([&](QWidget* modal) {
+    testsupport::on_next_modal([&](QWidget* modal) {
       ASSERT_NE(modal, nullptr);
       ASSERT_EQ(modal->objectName(), "frmINPUTBOX");
       auto* box = modal->findChild<QLineEdit*>(QStringLiteral("txtINPUT"));
@@ -70,34 +70,34 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
     EXPECT_TRUE(answered) << name.toStdString();
   }
   void shot(const QString& name) {
-    testsupport::pumpFor(150);
-    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), name).isEmpty()) << qPrintable(name);
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(window.get(), name).isEmpty()) << qPrintable(name);
   }
   // The log lines without their time stamps.
-  QStringList logTexts() const {
+  QStringList log_texts() const {
     QStringList out;
     for (int i = 0; i < log->lstEVENT_LOG->count(); ++i) out << log->lstEVENT_LOG->item(i)->text().mid(20);
     return out;
   }
   bool running() const { return workspace().schedule.PlannerRunning; }
   // The whole program, shown, with its scheduling panel.
-  void startProgram() {
+  void start_program() {
     window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return window->isVisible(); }, 10000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     panel = mainwindow::scheduling_panel(*window);
     ASSERT_NE(panel, nullptr);
     log = panel->log;
   }
   // The one machine of the workspace, bound to the example overlay; the
   // batch runner of the build.
-  void bindExampleTo(const kxsim::Simulator& sim) {
+  void bind_example_to(const kxsim::Simulator& sim) {
     write(labels() + "machines.ini",
           workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
                                 "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
     write(labels() + "Example/bind.ini",
           workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
-    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+    platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   }
 
   schedule::SchedulingPanel* panel = nullptr;
@@ -107,9 +107,9 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnTheNextRun) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
-  bindExampleTo(*sim);
+  bind_example_to(*sim);
 
-  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_EQ(panel->parentWidget(), window->placeSCHEDULING);
   // The window's timers drive the schedule and the event player.
   EXPECT_EQ(&panel->scheduling().schedule_timer(), window->timerSCHEDULE);
@@ -127,10 +127,10 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
 
   // A playlist, an event in it, the overlay added and the event saved.
   schedule::EventPropertiesFrame* prop = panel->frameEVENT->frameEVENT_PROP;
-  clickAndName(panel->cmdADD_PL, QStringLiteral("Evening"));
+  click_and_name(panel->cmdADD_PL, QStringLiteral("Evening"));
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Evening");
   EXPECT_TRUE(QFileInfo(workspace::settings().PlaylistsFolder + "Evening").isDir());
-  clickAndName(panel->frameEVENT->cmdADD_EV, QStringLiteral("News"));
+  click_and_name(panel->frameEVENT->cmdADD_EV, QStringLiteral("News"));
   EXPECT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "News");
   ASSERT_TRUE(prop->isVisible());
   click(prop->cmdADD_OVERLAY_EV);
@@ -163,7 +163,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (runningShot || !running() || log->labPROG2->isHidden()) return;
     runningShot = true;
-    EXPECT_FALSE(testsupport::saveWindowShot(window.get(), QStringLiteral("zeb-setup-scheduling-running")).isEmpty());
+    EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-scheduling-running")).isEmpty());
   });
   watch.start(50);
   click(log->cmdEVENT_PLAY);
@@ -171,7 +171,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
   EXPECT_FALSE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyRenderLoad);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   watch.stop();
   EXPECT_TRUE(runningShot);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
@@ -181,7 +181,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_TRUE(log->labPROG2->isHidden());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  EXPECT_EQ(logTexts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneNoErrors)}));
+  EXPECT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(log->txtSTATE_EV->text().contains("1")) << log->txtSTATE_EV->text().toStdString();
   const QByteArray eventsLog = read(root() + "KX-Labels_events.log");
   EXPECT_TRUE(eventsLog.contains((MSG(msg::kManual) + " News").toUtf8()));
@@ -193,7 +193,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   // it was stopped.
   kxsim::Faults hanging;
   hanging.silentAfterPacket = 1;
-  sim->setFaults("127.0.0.2", hanging);
+  sim->set_faults("127.0.0.2", hanging);
   const size_t requestsBefore = sim->requests("127.0.0.2").size();
   const auto uploadAsked = [&] {
     const std::vector<kxsim::Request> requests = sim->requests("127.0.0.2");
@@ -203,12 +203,12 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   };
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(running());
-  ASSERT_TRUE(testsupport::pumpUntil(uploadAsked, 120000));
+  ASSERT_TRUE(testsupport::pump_until(uploadAsked, 120000));
   shot(QStringLiteral("zeb-setup-scheduling-loading"));
   click(log->cmdEVENT_PLAY);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 60000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 60000));
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
-  const QStringList texts = logTexts();
+  const QStringList texts = log_texts();
   ASSERT_EQ(texts.size(), 5);
   EXPECT_EQ(texts[2], MSG(msg::kManual) + " News");
   EXPECT_EQ(texts[3], MSG(msg::kDoneErrors) + " 1");
@@ -217,7 +217,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
-  sim->setFaults("127.0.0.2", kxsim::Faults());
+  sim->set_faults("127.0.0.2", kxsim::Faults());
 
   // The event scheduled at nine (the test's clock stands on a Sunday
   // morning before it) and saved.
@@ -243,7 +243,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_TRUE(panel->labNOTE_SCHEDULED1->isVisible());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
                                      10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(msg::kPlanned))) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(" 09:00:00\r\nNews")) << log->txtNEXT_EV->text().toStdString();
@@ -270,26 +270,26 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
         workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
                               "overlay = Example"}));
-  bindExampleTo(*sim);
+  bind_example_to(*sim);
   restart(QStringLiteral("/a"));
-  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_EQ(mode(), "frameBATCH");
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:00:00")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-unattended"));
 
   // Noon: the schedule timer starts the event, the job chain loads it.
   now = QDateTime(now.date(), QTime(12, 0, 1));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return running(); }, 10000));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return running(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
-  EXPECT_EQ(logTexts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneNoErrors)}));
+  EXPECT_EQ(log_texts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
@@ -331,7 +331,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
                               "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(port), "",
                               "Machine = sim-b", "Comment = Second simulated machine", "Group = kx_1",
                               QStringLiteral("IP Settings = 127.0.0.3:%1 TCP 0").arg(port)}));
-  const QString example = testsupport::binDir() + "/_DATA/001/LABELS/Example/";
+  const QString example = testsupport::bin_dir() + "/_DATA/001/LABELS/Example/";
   for (const QString& name : QDir(example).entryList(QDir::Files)) {
     write(labels() + "Example 2/" + name, read(example + name));
   }
@@ -342,12 +342,12 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
         workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
                               "overlay = Example", "overlay = Example 2"}));
-  platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   restart(QStringLiteral("/a"));
-  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
 
   // Completed uploads of one bank by a machine, from its transcript.
   const auto uploads = [&](const std::string& machine, const std::string& bank) {
@@ -360,8 +360,8 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   const QString eventsLog = root() + "KX-Labels_events.log";
   const auto runOnce = [&](const QTime& at) {
     now = QDateTime(now.date(), at);
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return running(); }, 10000));
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return !running(); }, 120000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return running(); }, 10000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   };
 
   // Noon: both overlays are rendered and rasterised, sim-a takes "Example",
@@ -377,7 +377,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadErrors, 2);
   EXPECT_EQ(t.LoadOkLines, "Loading OK, device: sim-a, overlay: Example\r\n");
   EXPECT_EQ(t.LoadErrorLines.count("), device: sim-b, overlay: "), 2) << t.LoadErrorLines.toStdString();
-  EXPECT_EQ(logTexts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneErrors) + " 2"}));
+  EXPECT_EQ(log_texts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneErrors) + " 2"}));
   const QByteArray noonLog = read(eventsLog);
   EXPECT_TRUE(noonLog.contains((MSG(msg::kDoneErrors) + " 2").toUtf8())) << noonLog.toStdString();
   EXPECT_EQ(noonLog.count("Loading OK"), 1) << noonLog.toStdString();
@@ -396,7 +396,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
     ASSERT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
     EXPECT_EQ(retry.Overlays[o].Machines[1], 2) << o;
   }
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry)); }, 10000))
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry)); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:02:01")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
@@ -412,7 +412,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   ASSERT_EQ(retry.Overlays.count(), 2);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry)); }, 10000))
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry)); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_FALSE(running());
 
@@ -423,7 +423,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadsFinished, 2);
   EXPECT_EQ(t.LoadErrors, 2);
   EXPECT_TRUE(t.LoadOkLines.isEmpty()) << t.LoadOkLines.toStdString();
-  EXPECT_EQ(logTexts().mid(2), QStringList({MSG(msg::kRetry), MSG(msg::kDoneErrors) + " 2"}));
+  EXPECT_EQ(log_texts().mid(2), QStringList({MSG(msg::kRetry), MSG(msg::kDoneErrors) + " 2"}));
   retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds(workspace::workspace())));
@@ -431,7 +431,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   for (int o = 1; o <= 2; ++o) EXPECT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
   // The box shows the retry's new time once the schedule is evaluated again.
-  ASSERT_TRUE(testsupport::pumpUntil(
+  ASSERT_TRUE(testsupport::pump_until(
       [&] { return log->txtNEXT_EV->isVisible() && log->txtNEXT_EV->text().contains(" 12:04:02"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(MSG(msg::kRetry))) << log->txtNEXT_EV->text().toStdString();
@@ -446,7 +446,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(t.LoadsFinished, 2);
   EXPECT_EQ(t.LoadErrors, 0) << t.LoadErrorLines.toStdString();
   EXPECT_EQ(t.LoadOkLines.count("Loading OK, device: sim-b, overlay: "), 2) << t.LoadOkLines.toStdString();
-  EXPECT_EQ(logTexts().mid(4), QStringList({MSG(msg::kRetry), MSG(msg::kDoneNoErrors)}));
+  EXPECT_EQ(log_texts().mid(4), QStringList({MSG(msg::kRetry), MSG(msg::kDoneNoErrors)}));
   const QByteArray retryLog = read(eventsLog).mid(failedLog.size());
   EXPECT_TRUE(retryLog.contains(MSG(msg::kRetry).toUtf8())) << retryLog.toStdString();
   EXPECT_FALSE(retryLog.contains("sim-a")) << retryLog.toStdString();
@@ -456,7 +456,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(uploads("127.0.0.3", "bank127.ch0"), 2);
   EXPECT_EQ(retryEvent().Enabled, 0);
   EXPECT_TRUE(retryEvent().Overlays.isEmpty());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);

@@ -81,14 +81,14 @@ class FakeWizardServices : public templates::WizardServices {
 // them.
 class FakeNewOverlayServices : public templates::NewOverlayServices {
  public:
-  std::function<std::optional<templates::AddedOverlay>(const QString& targetFolder)> addOverlayDialog =
+  std::function<std::optional<templates::AddedOverlay>(const QString& target_folder)> addOverlayDialog =
       [](const QString&) { return std::optional<templates::AddedOverlay>(); };
   std::function<QString(const QString&, const QString&, const QString&, int)> askText =
       [](const QString&, const QString&, const QString&, int) { return QString(); };
   std::function<void()> templateWizard = [] {};
 
-  std::optional<templates::AddedOverlay> add_overlay_dialog(const QString& targetFolder) override {
-    return addOverlayDialog(targetFolder);
+  std::optional<templates::AddedOverlay> add_overlay_dialog(const QString& target_folder) override {
+    return addOverlayDialog(target_folder);
   }
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
     return askText(prompt, title, text, maxLength);

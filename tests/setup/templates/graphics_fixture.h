@@ -32,25 +32,25 @@ struct FakeAnalysis {
     ++runs;
     QDir(target).removeRecursively();
     QDir().mkpath(target);
-    const QString folder = platform::withTrailingSeparator(root) + name + QLatin1Char('/');
+    const QString folder = platform::with_trailing_separator(root) + name + QLatin1Char('/');
     QByteArray fonts;
     for (const QString& file : QDir(folder).entryList(QDir::Files)) {
       const QString lower = file.toLower();
       if (lower.endsWith(".times")) QFile::copy(folder + file, target + file);
-      if (times.contains(lower)) testsupport::writeFile(target + file.left(file.size() - 3) + "times", times[lower]);
+      if (times.contains(lower)) testsupport::write_file(target + file.left(file.size() - 3) + "times", times[lower]);
       if (fontsUsed.contains(lower)) fonts += fontsUsed[lower];
     }
     QFile::remove(folder + "fonts-dic.used");
-    if (!fonts.isEmpty()) testsupport::writeFile(folder + "fonts-dic.used", "\xEF\xBB\xBF;used\r\n" + fonts);
+    if (!fonts.isEmpty()) testsupport::write_file(folder + "fonts-dic.used", "\xEF\xBB\xBF;used\r\n" + fonts);
   }
 };
 
 // "name=value" lines (a ";" line is a comment), "/" turned into "\".
-inline templates::TemplateFontList readFontLines(const QString& path) {
+inline templates::TemplateFontList read_font_lines(const QString& path) {
   templates::TemplateFontList fonts;
-  const QString real = platform::resolveCase(path);
+  const QString real = platform::resolve_case(path);
   if (real.isEmpty()) return fonts;
-  QByteArray data = testsupport::readFile(real);
+  QByteArray data = testsupport::read_file(real);
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   for (const QByteArray& raw : data.split('\n')) {
     const QString line = QString::fromUtf8(raw).trimmed();
@@ -83,14 +83,14 @@ class GraphicsTest : public WizardTest {
       return c;
     };
     services.shellOpen = [this](const QString& file) { opened << file; };
-    services.readTemplateFonts = readFontLines;
+    services.readTemplateFonts = read_font_lines;
     services.saveTemplateFonts = [this](const QString& path, const templates::TemplateFontList& fonts) {
       savedFonts = fonts;
       QByteArray text = "\xEF\xBB\xBF;fonts used in this template\r\n";
       for (const templates::TemplateFont& f : fonts) {
         text += f.FontName.toUtf8() + "=" + f.FontPath.mid(f.FontPath.lastIndexOf('\\') + 1).toUtf8() + "\r\n";
       }
-      return testsupport::writeFile(path, text);
+      return testsupport::write_file(path, text);
     };
     sources = base + "sources/";
     QDir().mkpath(sources);
@@ -98,7 +98,7 @@ class GraphicsTest : public WizardTest {
 
   // The wizard in mode 1 on the template `name`, on step 7.
   templates::TemplateWizard& editTemplate(const QString& name = "Sport") {
-    if (!QFile::exists(templatesFolder + name + "/programme.ini")) makeTemplate(name);
+    if (!QFile::exists(templatesFolder + name + "/programme.ini")) make_template(name);
     templates::TemplateWizard& w = start(workspace::kWizardManage);
     w.TreeView1_NodeClick("All Templates/" + name + "/");
     w.mnuEDITTEMPL_Click();

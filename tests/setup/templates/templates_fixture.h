@@ -43,8 +43,8 @@ class RecordingView : public templates::WizardView {
  public:
   void showStep(int step) override { steps.push_back(step); }
   void refresh(templates::WizardPart part) override { parts.push_back(part); }
-  void showTemplateMenu() override { ++menus; }
-  void closeWizard() override { ++closes; }
+  void show_template_menu() override { ++menus; }
+  void close_wizard() override { ++closes; }
   int last() const { return steps.empty() ? 0 : steps.back(); }
 
   std::vector<int> steps;
@@ -57,7 +57,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     workspace::load_default_MSG(*stateOwner);
     templatesFolder = workspace::settings().TemplatesFolder;
     ASSERT_FALSE(templatesFolder.isEmpty());
@@ -66,7 +66,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons buttons,
                                                  workspace::BoxIcon) {
       boxes.push_back(Box{text, title, buttons});
-      if (answers.empty()) return workspace::cancelAnswer(buttons);
+      if (answers.empty()) return workspace::cancel_answer(buttons);
       const workspace::Answer a = answers.front();
       answers.pop_front();
       return a;
@@ -83,7 +83,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
   }
 
   // A template folder holding "programme.ini" and the given files.
-  void makeTemplate(const QString& rel, const QMap<QString, QByteArray>& files = {}) {
+  void make_template(const QString& rel, const QMap<QString, QByteArray>& files = {}) {
     ASSERT_TRUE(write(templatesFolder + rel + "/programme.ini", crlf({";programme of " + rel})));
     for (auto it = files.begin(); it != files.end(); ++it) ASSERT_TRUE(write(templatesFolder + rel + "/" + it.key(), it.value()));
   }
@@ -95,7 +95,7 @@ class WizardTest : public workspace_test::WorkspaceTest {
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      out.insert(QDir(folder).relativeFilePath(path), testsupport::readFile(path));
+      out.insert(QDir(folder).relativeFilePath(path), testsupport::read_file(path));
     }
     return out;
   }

@@ -21,23 +21,23 @@ namespace {
 using namespace templates;
 using templates_test::WizardTest;
 
-QTreeWidgetItem* itemNamed(QTreeWidget* tree, const QString& text) {
+QTreeWidgetItem* item_named(QTreeWidget* tree, const QString& text) {
   const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
   return found.isEmpty() ? nullptr : found.first();
 }
 
 TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
-  makeTemplate("Sport", QMap<QString, QByteArray>{{"readme.txt", QByteArray("\xEF\xBB\xBF" "Scores of the day")},
-                         {"sample.gif", templates_test::flatPng(200, 100)},
+  make_template("Sport", QMap<QString, QByteArray>{{"readme.txt", QByteArray("\xEF\xBB\xBF" "Scores of the day")},
+                         {"sample.gif", templates_test::flat_png(200, 100)},
                          {"fields.ini", templates_test::crlf({"Screen = 1280 720 50", "Field = title"})}});
-  const QString labels = platform::withTrailingSeparator(workspace::settings().LabelsFolder);
+  const QString labels = platform::with_trailing_separator(workspace::settings().LabelsFolder);
   QDir().mkpath(labels + "Studio");
   int wizards = 0;
   frmADD_OVERLAY w(nullptr, *stateOwner, "Studio", [&] { ++wizards; });
   w.show();
   EXPECT_EQ(w.txtITEM_FOLDER->text(), "Studio");
   EXPECT_FALSE(w.cmdOK->isEnabled());
-  QTreeWidgetItem* sport = itemNamed(w.TreeView1, "Sport");
+  QTreeWidgetItem* sport = item_named(w.TreeView1, "Sport");
   ASSERT_NE(sport, nullptr);
   emit w.TreeView1->itemClicked(sport, 0);
   EXPECT_TRUE(w.cmdOK->isEnabled());
@@ -58,7 +58,7 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
   w.txtNAME->setText("Evening");
   EXPECT_TRUE(w.txtINFO->text().isEmpty());
   w.txtDESCR->setText("Scores at eight");
-  const QString dir = testsupport::binDir() + "/../screenshots/";
+  const QString dir = testsupport::bin_dir() + "/../screenshots/";
   QDir().mkpath(dir);
   QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(dir + "add-overlay.png"));
@@ -66,7 +66,7 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
   w.cmdWIZARD->click();
   EXPECT_EQ(wizards, 1);
   EXPECT_FALSE(w.cmdOK->isEnabled());
-  emit w.TreeView1->itemClicked(itemNamed(w.TreeView1, "Sport"), 0);
+  emit w.TreeView1->itemClicked(item_named(w.TreeView1, "Sport"), 0);
   w.txtNAME->setText("Evening");
   w.cmdOK->click();
   EXPECT_EQ(w.result(), QDialog::Accepted);

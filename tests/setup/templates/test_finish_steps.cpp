@@ -19,7 +19,7 @@ namespace msg = workspace::msg;
 
 // The lines of a CR LF file after its header line, and that header's purpose
 // (written with the version of `env`).
-QStringList linesAfterHeader(const workspace::Environment& env, const QByteArray& bytes, const QString& purpose) {
+QStringList lines_after_header(const workspace::Environment& env, const QByteArray& bytes, const QString& purpose) {
   QByteArray data = bytes;
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   QStringList lines = QString::fromUtf8(data).split(QStringLiteral("\r\n"));
@@ -35,10 +35,10 @@ class StepsTest : public GraphicsTest {
  protected:
   // The template "Sport" on step 7 with a 100 x 50 "logo.png" and, when
   // `psd`, a PSD graphic before it.
-  TemplateWizard& editWithGraphics(bool psd, QSize logo = QSize(100, 50)) {
-    makeTemplate("Sport");
+  TemplateWizard& edit_with_graphics(bool psd, QSize logo = QSize(100, 50)) {
+    make_template("Sport");
     const QString t = templatesFolder + "Sport/";
-    write(t + "logo.png", templates_test::flatPng(logo.width(), logo.height()));
+    write(t + "logo.png", templates_test::flat_png(logo.width(), logo.height()));
     write(t + "logo.times", QByteArray::number(logo.width()) + " " + QByteArray::number(logo.height()) + "\r\n0\r\n");
     if (psd) {
       write(t + "title.psd", "psd");
@@ -47,7 +47,7 @@ class StepsTest : public GraphicsTest {
     return editTemplate();
   }
   QString work() const { return workspace::settings().TempFolder + "edit_templ/"; }
-  const FieldsStep& fields() const { return wizard->fieldsStep(); }
+  const FieldsStep& fields() const { return wizard->fields_step(); }
   common::List<workspace::OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
   QStringList keys() {
     QStringList out;
@@ -63,21 +63,21 @@ class StepsTest : public GraphicsTest {
     return out;
   }
   // From step 7 to the finish step.
-  void toFinish(TemplateWizard& w) {
+  void to_finish(TemplateWizard& w) {
     w.cmdNEXT_EDIT1_Click();
     if (w.step() == kStepFields) w.cmdNEXT_EDIT10_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
     w.cmdNEXT_EDIT11_Click();
     ASSERT_EQ(w.step(), kStepFinish);
   }
-  static QSize gifSize(const QString& path) {
+  static QSize gif_size(const QString& path) {
     const Bitmap b = load_image(path);
     return b ? QSize(b.width(), b.height()) : QSize();
   }
 };
 
 TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
-  TemplateWizard& w = editWithGraphics(true);
+  TemplateWizard& w = edit_with_graphics(true);
   w.cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
   EXPECT_TRUE(fields().setupVisible);
@@ -149,14 +149,14 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   w.cmdNEXT_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
   EXPECT_EQ(table()[1].Selected, 1);
-  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", "", "Field = title", "Comment = title", "Selected = 1",
                          "Text = Headline", "TextComment = Headline", "", "List = result", "Comment = The score",
                          "Selected = 1", "Text = visitors", "TextComment = Away team", ""}));
 }
 
 TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothing) {
-  TemplateWizard& w = editWithGraphics(true);
+  TemplateWizard& w = edit_with_graphics(true);
   w.cmdNEXT_EDIT1_Click();
   typed = {"title"};
   w.cmdPSD_FIELD_ADD_Click();
@@ -174,12 +174,12 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   EXPECT_TRUE(table().isEmpty());
   EXPECT_FALSE(fields().detailVisible);
   w.cmdNEXT_EDIT10_Click();
-  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", ""}));
 }
 
 TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
-  TemplateWizard& w = editWithGraphics(false);
+  TemplateWizard& w = edit_with_graphics(false);
   w.cmdNEXT_EDIT1_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
   w.cmdBACK_EDIT11_Click();
@@ -187,12 +187,12 @@ TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
 }
 
 TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTemplateOnlyThroughTheEditor) {
-  TemplateWizard& w = editWithGraphics(false);
+  TemplateWizard& w = edit_with_graphics(false);
   const QByteArray own = read(templateFolder() + "programme.ini");
   write(work() + "stale.times", "1 1\r\n0\r\n");
   w.cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepProgramme);
-  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(work() + "programme.ini"), "playback program stub"),
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub"),
             QStringList({"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
                          "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
                          "y = 0", ""}));
@@ -209,7 +209,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   };
   w.cmdNEXT_EDIT11_Click();
   w.cmdBACK_EDIT12_Click();
-  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
   wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
   wizard->TreeView1_NodeClick("All Templates/Sport/");
@@ -231,53 +231,53 @@ TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
     SCOPED_TRACE(c.logo.width());
     QDir(templatesFolder + "Sport").removeRecursively();
     view = templates_test::RecordingView();
-    TemplateWizard& w = editWithGraphics(false, c.logo);
-    toFinish(w);
-    EXPECT_EQ(gifSize(templateFolder() + "sample.gif"), c.sample);
-    EXPECT_EQ(w.finishStep().picture, templateFolder() + "sample.gif");
-    EXPECT_FALSE(w.finishStep().pictureRect.isEmpty());
+    TemplateWizard& w = edit_with_graphics(false, c.logo);
+    to_finish(w);
+    EXPECT_EQ(gif_size(templateFolder() + "sample.gif"), c.sample);
+    EXPECT_EQ(w.finish_step().picture, templateFolder() + "sample.gif");
+    EXPECT_FALSE(w.finish_step().pictureRect.isEmpty());
   }
 }
 
 TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   ImageSelection next;
   services.selectImage = [&] { return std::optional<ImageSelection>(next); };
-  TemplateWizard& again = editWithGraphics(false);
-  toFinish(again);
+  TemplateWizard& again = edit_with_graphics(false);
+  to_finish(again);
   const QString sample = templateFolder() + "sample.gif";
   ASSERT_TRUE(QFile::exists(sample));
   again.txtDESCRIPTION_Change("typed");
-  next.ImportFile = source("tall.png", templates_test::flatPng(30, 60));
+  next.ImportFile = source("tall.png", templates_test::flat_png(30, 60));
   again.cmdSELECT_IMAGE_Click();
-  EXPECT_EQ(gifSize(sample), QSize(200, 400));
-  EXPECT_EQ(again.finishStep().description, "typed");
+  EXPECT_EQ(gif_size(sample), QSize(200, 400));
+  EXPECT_EQ(again.finish_step().description, "typed");
   next = ImageSelection();
   next.GraphicFile = "logo.png";
   again.cmdSELECT_IMAGE_Click();
-  EXPECT_EQ(gifSize(sample), QSize(400, 200));
+  EXPECT_EQ(gif_size(sample), QSize(400, 200));
   next = ImageSelection();  // nothing chosen: the sample stays
   again.cmdSELECT_IMAGE_Click();
   EXPECT_TRUE(QFile::exists(sample));
   next.ImportFile = source("notes.txt", "no picture at all");
   again.cmdSELECT_IMAGE_Click();
   EXPECT_FALSE(QFile::exists(sample));
-  EXPECT_TRUE(again.finishStep().picture.isEmpty());
-  next.ImportFile = source("broken.png", templates_test::truncated(templates_test::flatPng(20, 20)));
+  EXPECT_TRUE(again.finish_step().picture.isEmpty());
+  next.ImportFile = source("broken.png", templates_test::truncated(templates_test::flat_png(20, 20)));
   write(sample, "kept");
   again.cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
   EXPECT_EQ(read(sample), QByteArray("kept"));
   next = ImageSelection();
   next.GraphicFile = "../escape.png";  // never outside the template
-  write(templatesFolder + "escape.png", templates_test::flatPng(8, 8));
+  write(templatesFolder + "escape.png", templates_test::flat_png(8, 8));
   again.cmdSELECT_IMAGE_Click();
   EXPECT_EQ(read(sample), QByteArray("kept"));
 }
 
 TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsToTheList) {
-  TemplateWizard& w = editWithGraphics(false);
+  TemplateWizard& w = edit_with_graphics(false);
   QFile::remove(templateFolder() + "programme.ini");
-  toFinish(w);
-  EXPECT_TRUE(w.finishStep().description.isEmpty());
+  to_finish(w);
+  EXPECT_TRUE(w.finish_step().description.isEmpty());
   w.txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
   w.cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(boxes.empty());
@@ -285,28 +285,28 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsTo
   EXPECT_FALSE(w.closed());
   const QString t = templatesFolder + "Sport/";
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
-  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), QStringList({""}));
-  EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), QStringList({""}));
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();
   w.cmdNEXT_EDIT0_Click();
-  toFinish(w);
-  EXPECT_EQ(w.finishStep().description, QString::fromUtf8("Tor für Zürich"));
+  to_finish(w);
+  EXPECT_EQ(w.finish_step().description, QString::fromUtf8("Tor für Zürich"));
   write(t + "readme.txt", "Caf\xE9" "");
   w.cmdBACK_EDIT12_Click();
   w.cmdNEXT_EDIT11_Click();
-  EXPECT_EQ(w.finishStep().description, QString::fromUtf8("Café"));
+  EXPECT_EQ(w.finish_step().description, QString::fromUtf8("Café"));
 }
 
 TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
-  TemplateWizard& w = editWithGraphics(false);
+  TemplateWizard& w = edit_with_graphics(false);
   const QString t = templateFolder();
   write(t + "readme_EN.txt", "\xEF\xBB\xBF" "English text");
   write(t + "readme.txt", "\xEF\xBB\xBF" "old");
-  toFinish(w);
-  EXPECT_EQ(w.finishStep().description, "English text");
+  to_finish(w);
+  EXPECT_EQ(w.finish_step().description, "English text");
   w.txtDESCRIPTION_Change("New text");
   w.cmdNEXT_EDIT12_Click();
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
@@ -315,8 +315,8 @@ TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
 
 TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTheRest) {
   analysis.fontsUsed["logo.png"] = "Gone=\\nowhere\\Gone.ttf\r\n";
-  TemplateWizard& w = editWithGraphics(false);
-  toFinish(w);
+  TemplateWizard& w = edit_with_graphics(false);
+  to_finish(w);
   w.txtDESCRIPTION_Change("text");
   w.cmdNEXT_EDIT12_Click();
   ASSERT_EQ(boxes.size(), 1u);
@@ -324,7 +324,7 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
                            "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kOperationCantDone));
   EXPECT_EQ(w.step(), kStepFinish);
-  EXPECT_FALSE(w.finishStep().adding);
+  EXPECT_FALSE(w.finish_step().adding);
   EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));
   EXPECT_TRUE(QFile::exists(templateFolder() + "fields.ini"));
 }
@@ -333,9 +333,9 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "keep"));
   TemplateWizard& w = start(workspace::kWizardNewForOverlay, "News");
   w.cmdNEXT_EDIT0_Click();
-  write(templateFolder() + "logo.png", templates_test::flatPng(40, 20));
+  write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   w.cmdREFRESH_Click();
-  toFinish(w);
+  to_finish(w);
   answers.push_back(workspace::Answer::kOk);  // asked before the graphic goes
   w.cmdCANCEL_Click();
   EXPECT_TRUE(answers.empty());
@@ -344,9 +344,9 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
 
   TemplateWizard& done = start(workspace::kWizardNewForOverlay, "News");
   done.cmdNEXT_EDIT0_Click();
-  write(templateFolder() + "logo.png", templates_test::flatPng(40, 20));
+  write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   done.cmdREFRESH_Click();
-  toFinish(done);
+  to_finish(done);
   done.cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
   const QString folder = templatesFolder + "Automatic Templates/News/";

@@ -51,7 +51,7 @@ TEST(FrameTimes, TimesFilesAreWrittenByteForByte) {
   for (const Case& c : cases) {
     const QString path = dir.path() + "/x.times";
     ASSERT_TRUE(write_times_file(path, c.w, c.h, c.t));
-    EXPECT_EQ(testsupport::readFile(path), c.bytes);
+    EXPECT_EQ(testsupport::read_file(path), c.bytes);
   }
 }
 
@@ -208,9 +208,9 @@ TEST_F(FpsTest, ArrowsStepWithinTheLimits) {
 class FrameTimesStepTest : public GraphicsTest {
  protected:
   // A sequence of `count` frames of w x h picked from the sources folder.
-  TemplateWizard& addSequence(int count, int w = 16, int h = 8) {
+  TemplateWizard& add_sequence(int count, int w = 16, int h = 8) {
     TemplateWizard& wiz = editTemplate();
-    for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(w, h));
+    for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(w, h));
     wiz.cmdGRAPHIC_ADD_Click();
     wiz.optFORMAT_Click(workspace::kAddPngSequence);
     chosen.push_back(sources + "Run.0000.png");
@@ -220,21 +220,21 @@ class FrameTimesStepTest : public GraphicsTest {
 };
 
 TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
-  TemplateWizard& w = addSequence(3, 640, 480);
+  TemplateWizard& w = add_sequence(3, 640, 480);
   ASSERT_EQ(w.step(), kStepFrameTimes);
-  EXPECT_EQ(w.frameTimesStep().lines, (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
-  EXPECT_EQ(w.frameTimesStep().allTime, "0.30");
-  EXPECT_FALSE(w.frameTimesStep().timeEnabled);
+  EXPECT_EQ(w.frame_times_step().lines, (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
+  EXPECT_EQ(w.frame_times_step().allTime, "0.30");
+  EXPECT_FALSE(w.frame_times_step().timeEnabled);
   w.frame_time_up();  // nothing selected
-  EXPECT_EQ(w.frameTimesStep().allTime, "0.30");
+  EXPECT_EQ(w.frame_times_step().allTime, "0.30");
   w.lstPNG_SEQ_Click(2);
-  EXPECT_TRUE(w.frameTimesStep().timeEnabled);
-  EXPECT_EQ(w.frameTimesStep().time, "0.10");
+  EXPECT_TRUE(w.frame_times_step().timeEnabled);
+  EXPECT_EQ(w.frame_times_step().time, "0.10");
   w.txtPNG_SEQ_TIME_Change("1,234");
   w.txtPNG_SEQ_TIME_Validate();
-  EXPECT_EQ(w.frameTimesStep().time, "1.23");
-  EXPECT_EQ(w.frameTimesStep().lines[1], "1.23 - Run.0001.png");
-  EXPECT_EQ(w.frameTimesStep().allTime, "1.43");
+  EXPECT_EQ(w.frame_times_step().time, "1.23");
+  EXPECT_EQ(w.frame_times_step().lines[1], "1.23 - Run.0001.png");
+  EXPECT_EQ(w.frame_times_step().allTime, "1.43");
   // Back drops the edit; nothing is written.
   w.cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
@@ -248,7 +248,7 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   w.txtPNG_SEQ_TIME_Validate();
   w.cmdNEXT_EDIT4_ADD_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
-  EXPECT_TRUE(w.treeNeedsRefresh() == false);  // the tree was refilled on the way
+  EXPECT_TRUE(w.tree_needs_refresh() == false);  // the tree was refilled on the way
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("640 480\r\n100\r\n100\r\n1234\r\n"));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFile::exists(templateFolder() + QStringLiteral("run.%1.png").arg(i, 4, 10, QLatin1Char('0'))));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
@@ -257,18 +257,18 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
 }
 
 TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
-  TemplateWizard& w = addSequence(2);
+  TemplateWizard& w = add_sequence(2);
   w.lstPNG_SEQ_Click(1);
   w.txtPNG_SEQ_TIME_Change("32.76");
   w.txtPNG_SEQ_TIME_Validate();
   w.cmdPNG_SEQ_TIME_Step(1);
-  EXPECT_EQ(w.frameTimesStep().time, "32.77");
+  EXPECT_EQ(w.frame_times_step().time, "32.77");
   w.cmdPNG_SEQ_TIME_Step(1);
-  EXPECT_EQ(w.frameTimesStep().lines[0], "32.77 - Run.0000.png");
+  EXPECT_EQ(w.frame_times_step().lines[0], "32.77 - Run.0000.png");
   w.txtPNG_SEQ_TIME_Change("0.02");
   w.txtPNG_SEQ_TIME_Validate();
   w.cmdPNG_SEQ_TIME_Step(2);
-  EXPECT_EQ(w.frameTimesStep().time, "0.01");
+  EXPECT_EQ(w.frame_times_step().time, "0.01");
 }
 
 TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
@@ -281,13 +281,13 @@ TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
     r.Duration = 1000;
     return std::optional<FpsDurationResult>(r);
   };
-  TemplateWizard& w = addSequence(4);
+  TemplateWizard& w = add_sequence(4);
   w.lstPNG_SEQ_Click(1);
   w.txtPNG_SEQ_TIME_Change("2");
   w.txtPNG_SEQ_TIME_Validate();
   w.cmdFPS_Click();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(w.frameTimesStep().allTime, "1.00");
+  EXPECT_EQ(w.frame_times_step().allTime, "1.00");
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(state().FrameTimes[i], 250);
 }
 
@@ -312,7 +312,7 @@ TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
       return std::optional<FpsDurationResult>(r);
     };
     QDir(templatesFolder + "Sport").removeRecursively();
-    TemplateWizard& w = addSequence(3);
+    TemplateWizard& w = add_sequence(3);
     w.cmdFPS_Click();
     w.cmdNEXT_EDIT4_ADD_Click();
     EXPECT_EQ(read(templateFolder() + "run.times"), c.file);
@@ -320,20 +320,20 @@ TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
 }
 
 TEST_F(FrameTimesStepTest, CancelInTheRateDialogChangesNoTime) {
-  TemplateWizard& w = addSequence(4);  // the quiet dialog answers as cancelled
+  TemplateWizard& w = add_sequence(4);  // the quiet dialog answers as cancelled
   w.cmdFPS_Click();
-  EXPECT_EQ(w.frameTimesStep().allTime, "0.40");
+  EXPECT_EQ(w.frame_times_step().allTime, "0.40");
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(state().FrameTimes[i], 100);
 }
 
 TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenConfirmed) {
-  TemplateWizard& w = addSequence(3);
+  TemplateWizard& w = add_sequence(3);
   w.cmdNEXT_EDIT4_ADD_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   w.lstGRAPHIC_Click(1);
   w.cmdGRAPHIC_EDIT_Click();
   ASSERT_EQ(w.step(), kStepFrameTimes);
-  EXPECT_FALSE(w.addingSequence());
+  EXPECT_FALSE(w.adding_sequence());
   w.lstPNG_SEQ_Click(1);
   w.cmdEDIT_THIS_FRAME_Click();
   EXPECT_EQ(opened, QStringList{templateFolder() + "run.0000.png"});

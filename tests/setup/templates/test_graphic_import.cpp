@@ -18,7 +18,7 @@ using workspace::Answer;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-QString seqFrame(const QString& base, int n) {
+QString seq_frame(const QString& base, int n) {
   return base + QStringLiteral(".%1.png").arg(n, 4, 10, QLatin1Char('0'));
 }
 
@@ -38,7 +38,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   TemplateWizard& w = editTemplate();
   w.cmdGRAPHIC_ADD_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
-  EXPECT_EQ(w.addGraphicStep().format, workspace::kAddPsd);
+  EXPECT_EQ(w.add_graphic_step().format, workspace::kAddPsd);
   workspace::startup().LastFolderTemplates = sources;
   struct Case {
     int code;
@@ -53,7 +53,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   for (const Case& c : cases) {
     w.optFORMAT_Click(c.code);
     EXPECT_EQ(workspace::startup().LastFileTypeToAdd, c.code);
-    EXPECT_EQ(w.addGraphicStep().format, c.code);
+    EXPECT_EQ(w.add_graphic_step().format, c.code);
     w.cmdNEXT_EDIT2_Click();  // the dialog is cancelled
     ASSERT_FALSE(dialogs.empty());
     EXPECT_EQ(dialogs.back().title, MSG(messages(), c.title));
@@ -65,7 +65,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   workspace::startup().LastFileTypeToAdd = 9;  // any other value shows PSD
   w.cmdBACK_EDIT2_Click();
   w.cmdGRAPHIC_ADD_Click();
-  EXPECT_EQ(w.addGraphicStep().format, workspace::kAddPsd);
+  EXPECT_EQ(w.add_graphic_step().format, workspace::kAddPsd);
 }
 
 TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
@@ -76,10 +76,10 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     int text;
   };
   const Case cases[] = {
-      {workspace::kAddPng, source("Alpha.png", templates_test::flatPng(30, 20, QColor(10, 200, 10, 128))), 125},
-      {workspace::kAddJpg, source("photo.jpg", templates_test::flatJpg(64, 48)), 127},
+      {workspace::kAddPng, source("Alpha.png", templates_test::flat_png(30, 20, QColor(10, 200, 10, 128))), 125},
+      {workspace::kAddJpg, source("photo.jpg", templates_test::flat_jpg(64, 48)), 127},
       // The format is found from the content: a PNG named .jpg is a picture too.
-      {workspace::kAddJpg, source("renamed.jpg", templates_test::flatPng(7, 9)), 127},
+      {workspace::kAddJpg, source("renamed.jpg", templates_test::flat_png(7, 9)), 127},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
@@ -93,8 +93,8 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     EXPECT_EQ(e.KeyFuzz, 25);
     EXPECT_EQ(e.ResizePercent, 100);
     const QString size = QString::number(state().ImageWidth) + " x " + QString::number(state().ImageHeight);
-    EXPECT_EQ(w.chosenText(2).properties, MSG(messages(), c.text) + "  -  " + size);
-    EXPECT_EQ(w.chosenText(2).file, common::ShortenPath(c.file, 30));
+    EXPECT_EQ(w.chosen_text(2).properties, MSG(messages(), c.text) + "  -  " + size);
+    EXPECT_EQ(w.chosen_text(2).file, common::ShortenPath(c.file, 30));
     EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
     w.cmdBACK_EDIT5_Click();
     w.cmdBACK_EDIT2_Click();
@@ -107,16 +107,16 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
   TemplateWizard& w = editTemplate();
   const QString t = templateFolder();
   const auto before = snapshot(t);
-  const QByteArray png = templates_test::flatPng(20, 20);
+  const QByteArray png = templates_test::flat_png(20, 20);
   struct Case {
     int format;
     QString file;
   };
   const Case cases[] = {
       {workspace::kAddPng, source("cut.png", templates_test::truncated(png))},
-      {workspace::kAddJpg, source("cut.jpg", templates_test::truncated(templates_test::flatJpg(20, 20)))},
+      {workspace::kAddJpg, source("cut.jpg", templates_test::truncated(templates_test::flat_jpg(20, 20)))},
       {workspace::kAddJpg, source("text.jpg", "not a picture")},
-      {workspace::kAddPngSequence, source(seqFrame("cut", 0), templates_test::truncated(png))},
+      {workspace::kAddPngSequence, source(seq_frame("cut", 0), templates_test::truncated(png))},
       {workspace::kAddPngSequence, source("frame.png", png)},  // no "0000" frame
       {workspace::kAddPsd, source("broken.psd", "8BPS damaged")},  // the analysis gives no times file
       {workspace::kAddGif, source("broken.gif", "GIF89a")},
@@ -125,8 +125,8 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
     SCOPED_TRACE(c.file.toStdString());
     import(w, c.format, c.file);
     EXPECT_EQ(w.step(), kStepAddGraphic);
-    EXPECT_EQ(w.addGraphicStep().analysing, MSG(messages(), msg::kFileTooBigErratic));
-    EXPECT_FALSE(w.addGraphicStep().hourglass);
+    EXPECT_EQ(w.add_graphic_step().analysing, MSG(messages(), msg::kFileTooBigErratic));
+    EXPECT_FALSE(w.add_graphic_step().hourglass);
     EXPECT_FALSE(QFileInfo::exists(scratch()));
   }
   EXPECT_EQ(snapshot(t), before);
@@ -134,20 +134,20 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
 
 TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   TemplateWizard& w = editTemplate();
-  const QByteArray png = templates_test::flatPng(16, 8);
-  const QString first = source(seqFrame("run", 0), png);
-  source(seqFrame("run", 1), png);
-  source(seqFrame("run", 3), png);
+  const QByteArray png = templates_test::flat_png(16, 8);
+  const QString first = source(seq_frame("run", 0), png);
+  source(seq_frame("run", 1), png);
+  source(seq_frame("run", 3), png);
   import(w, workspace::kAddPngSequence, first);
   ASSERT_EQ(w.step(), kStepFrameTimes);
-  EXPECT_TRUE(w.addingSequence());
+  EXPECT_TRUE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 2);
   EXPECT_EQ(state().FrameNames[1], "run.0000.png");
   EXPECT_EQ(state().FrameNames[2], "run.0001.png");
   EXPECT_EQ(state().FrameTimes[1], 100);
   EXPECT_EQ(state().FrameTimes[2], 100);
   EXPECT_EQ(state().TotalFrameTime, 200);
-  EXPECT_EQ(w.chosenText(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
+  EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
 
   // Only the first frame: one frame of delay 0; frames in upper case are found.
   const QString lone = source("lone.0000.PNG", png);
@@ -170,9 +170,9 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
-  EXPECT_EQ(w.chosenText(0).properties,
+  EXPECT_EQ(w.chosen_text(0).properties,
             MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
-  const NameFontsStep& n = w.nameFontsStep();
+  const NameFontsStep& n = w.name_fonts_step();
   EXPECT_EQ(n.name, "label");
   EXPECT_EQ(n.extension, ".psd");
   EXPECT_TRUE(n.fontsVisible);
@@ -183,7 +183,7 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   EXPECT_FALSE(QFile::exists(templateFolder() + "label.psd"));
   w.cmdBACK_EDIT3_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
-  EXPECT_TRUE(w.addGraphicStep().analysing.isEmpty());
+  EXPECT_TRUE(w.add_graphic_step().analysing.isEmpty());
 }
 
 TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
@@ -191,9 +191,9 @@ TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
   analysis.times["ticker.gif"] = analysis.times[" top ticker .gif"] = "48 24\r\n100\r\n100\r\n";
   import(w, workspace::kAddGif, source("Ticker.GIF", "gif bytes"));
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_FALSE(w.nameFontsStep().fontsVisible);
-  EXPECT_FALSE(w.nameFontsStep().missing);
-  EXPECT_EQ(w.nameFontsStep().extension, ".gif");
+  EXPECT_FALSE(w.name_fonts_step().fontsVisible);
+  EXPECT_FALSE(w.name_fonts_step().missing);
+  EXPECT_EQ(w.name_fonts_step().extension, ".gif");
   w.txtEDIT3_CHOOSEN_RENAME_Change(" Top Ticker ");
   w.cmdNEXT_EDIT3_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
@@ -227,7 +227,7 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, MSG(messages(), c.message));
     EXPECT_EQ(boxes[0].title, MSG(messages(), c.message == 143 ? msg::kCantAddGraphicFile : msg::kOperationCantDone));
-    EXPECT_EQ(w.nameFontsStep().name, c.boxAfter);
+    EXPECT_EQ(w.name_fonts_step().name, c.boxAfter);
     EXPECT_EQ(w.step(), kStepNameFonts);
   }
   // An existing file: Cancel keeps it, OK replaces it (names match without regard to case).
@@ -271,7 +271,7 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
   import(w, workspace::kAddPsd, source("title.psd", "psd"));
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_FALSE(w.nameFontsStep().missing);
+  EXPECT_FALSE(w.name_fonts_step().missing);
   // In the template the analysis finds the font only its own dictionary mapped.
   analysis.fontsUsed["title.psd"] = found + "OwnFont=\r\n";
   w.cmdNEXT_EDIT3_Click();
@@ -293,7 +293,7 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
             QByteArray("\xEF\xBB\xBF;fonts used in this template\r\nSys=Sys.ttf\r\nType1=Type1.pfb\r\nSame=same.ttf\r\n"
                        "OwnFont=own.otf\r\n"));
   // The analysis of step 7 wrote a new "fonts-dic.used"; the list marks fonts in the template.
-  EXPECT_EQ(w.graphicsStep().fontLines.first(), "+\tSys");
+  EXPECT_EQ(w.graphics_step().fontLines.first(), "+\tSys");
 }
 
 TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
@@ -317,13 +317,13 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
 
 TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   TemplateWizard& w = editTemplate();
-  write(templateFolder() + "a.png", templates_test::flatPng(4, 4));
-  write(templateFolder() + "b.png", templates_test::flatPng(4, 4));
+  write(templateFolder() + "a.png", templates_test::flat_png(4, 4));
+  write(templateFolder() + "b.png", templates_test::flat_png(4, 4));
   w.cmdREFRESH_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
   ImageSelectionDialog okWithoutClick(*stateOwner, services);
   okWithoutClick.Form_Load();
-  EXPECT_FALSE(okWithoutClick.warningVisible());
+  EXPECT_FALSE(okWithoutClick.warning_visible());
   ASSERT_EQ(okWithoutClick.items().size(), 2u);
   EXPECT_EQ(okWithoutClick.items()[1].key, "b.png");
   okWithoutClick.cmdOK_Click();
@@ -370,7 +370,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   ImageSelectionDialog none(*stateOwner, services);
   none.Form_Load();
   EXPECT_TRUE(none.items().empty());
-  EXPECT_TRUE(none.warningVisible());
+  EXPECT_TRUE(none.warning_visible());
 }
 
 }  // namespace

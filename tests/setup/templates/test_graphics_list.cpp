@@ -16,7 +16,7 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::TemplateGraphic;
 
-QByteArray timesFile(int w, int h, int frames, int delay) {
+QByteArray times_file(int w, int h, int frames, int delay) {
   QByteArray out = QByteArray::number(w) + " " + QByteArray::number(h) + "\r\n";
   for (int i = 0; i < frames; ++i) out += QByteArray::number(frames < 2 ? 0 : delay) + "\r\n";
   return out;
@@ -28,33 +28,33 @@ class GraphicsListTest : public GraphicsTest {
  protected:
   // A template holding one graphic of every kind, the preview picture and
   // a stray numbered frame.
-  void makeEveryKind() {
-    makeTemplate("Sport");
+  void make_every_kind() {
+    make_template("Sport");
     const QString t = templatesFolder + "Sport/";
     write(t + "Intro.psd", "psd");
     write(t + "still.psd", "psd");
     write(t + "Ticker.gif", "gif");
     write(t + "badge.gif", "gif");
     write(t + "SAMPLE.GIF", "gif");
-    for (int i = 0; i <= 30; ++i) write(t + frame("walk", i), flatPng(4, 4));  // 0030 is beyond the sequence
-    write(t + "walk.times", timesFile(640, 480, 30, 100));
-    write(t + frame("single", 0), flatPng(4, 4));
-    write(t + "single.times", timesFile(64, 32, 1, 0));
-    write(t + "logo.png", flatPng(4, 4));
-    write(t + "logo.times", timesFile(120, 60, 1, 0));
-    write(t + "bare.png", flatPng(4, 4));
-    analysis.times["intro.psd"] = timesFile(1920, 1080, 3, 40);
-    analysis.times["still.psd"] = timesFile(800, 200, 1, 0);
-    analysis.times["ticker.gif"] = timesFile(320, 240, 30, 100);
+    for (int i = 0; i <= 30; ++i) write(t + frame("walk", i), flat_png(4, 4));  // 0030 is beyond the sequence
+    write(t + "walk.times", times_file(640, 480, 30, 100));
+    write(t + frame("single", 0), flat_png(4, 4));
+    write(t + "single.times", times_file(64, 32, 1, 0));
+    write(t + "logo.png", flat_png(4, 4));
+    write(t + "logo.times", times_file(120, 60, 1, 0));
+    write(t + "bare.png", flat_png(4, 4));
+    analysis.times["intro.psd"] = times_file(1920, 1080, 3, 40);
+    analysis.times["still.psd"] = times_file(800, 200, 1, 0);
+    analysis.times["ticker.gif"] = times_file(320, 240, 30, 100);
   }
-  static QByteArray flatPng(int w, int h) { return templates_test::flatPng(w, h); }
+  static QByteArray flat_png(int w, int h) { return templates_test::flat_png(w, h); }
 };
 
 TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
-  makeEveryKind();
+  make_every_kind();
   TemplateWizard& w = editTemplate();
   ASSERT_EQ(w.step(), kStepGraphics);
-  EXPECT_TRUE(w.graphicsStep().ready);
+  EXPECT_TRUE(w.graphics_step().ready);
   const auto& g = state().TemplateGraphics;
   struct Row {
     const char* file;
@@ -93,25 +93,25 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
   }
   // The overlay folder points at the template again.
   EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
-  EXPECT_EQ(w.graphicsStep().fontLines, QStringList{MSG(messages(), msg::kNoFontsUse)});
+  EXPECT_EQ(w.graphics_step().fontLines, QStringList{MSG(messages(), msg::kNoFontsUse)});
 }
 
 TEST_F(GraphicsListTest, ClickShowsKindSizeAndForAnAnimationFramesAndSeconds) {
-  makeEveryKind();
+  make_every_kind();
   TemplateWizard& w = editTemplate();
   w.lstGRAPHIC_Click(4);  // the animated GIF
-  EXPECT_EQ(w.graphicsStep().info, MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
+  EXPECT_EQ(w.graphics_step().info, MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
   w.lstGRAPHIC_Click(7);  // a plain PNG without a times file
-  EXPECT_EQ(w.graphicsStep().info, MSG(messages(), msg::kPngFileStatic) + " - ");
+  EXPECT_EQ(w.graphics_step().info, MSG(messages(), msg::kPngFileStatic) + " - ");
   w.lstGRAPHIC_Click(8);  // a plain PNG with its times file
-  EXPECT_EQ(w.graphicsStep().info, MSG(messages(), msg::kPngFileStatic) + " - ");
+  EXPECT_EQ(w.graphics_step().info, MSG(messages(), msg::kPngFileStatic) + " - ");
   EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(messages(), msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
   EXPECT_EQ(format_image_size(0, 0), QString());
   EXPECT_EQ(format_image_size(0, 5), "0 x 5");
 }
 
 TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
-  makeEveryKind();
+  make_every_kind();
   TemplateWizard& w = editTemplate();
   const QString t = templateFolder();
   struct Case {
@@ -154,7 +154,7 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
 }
 
 TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
-  makeEveryKind();
+  make_every_kind();
   TemplateWizard& w = editTemplate();
   w.cmdGRAPHIC_EDIT_Click();  // nothing selected
   EXPECT_TRUE(opened.isEmpty());
@@ -166,16 +166,16 @@ TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   w.lstGRAPHIC_Click(6);
   w.cmdGRAPHIC_EDIT_Click();
   EXPECT_EQ(w.step(), kStepFrameTimes);
-  EXPECT_FALSE(w.addingSequence());
+  EXPECT_FALSE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
-  EXPECT_EQ(w.chosenText(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
+  EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
   w.cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
 
 TEST_F(GraphicsListTest, FontLinesMarkMissingPathAndTemplateFonts) {
-  makeTemplate("Sport");
+  make_template("Sport");
   const QString t = templatesFolder + "Sport/";
   write(t + "own.ttf", "font");
   write(base + "fonts/Sys.ttf", "font");

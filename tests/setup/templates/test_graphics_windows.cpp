@@ -34,24 +34,24 @@ namespace msg = workspace::msg;
 class GraphicsWindowTest : public GraphicsTest {
  protected:
   // The window on step 7 of the template `name`.
-  void openOn(frmTEMPL_WIZARD& w, const QString& name) {
+  void open_on(frmTEMPL_WIZARD& w, const QString& name) {
     w.wizard().TreeView1_NodeClick("All Templates/" + name + "/");
     w.wizard().mnuEDITTEMPL_Click();
     w.cmdNEXT_EDIT0->click();
   }
-  static QGroupBox* current(frmTEMPL_WIZARD& w) { return w.shownFrame(); }
+  static QGroupBox* current(frmTEMPL_WIZARD& w) { return w.shown_frame(); }
   static void shoot(QWidget& w, const QString& name) {
-    const QString dir = testsupport::binDir() + "/../screenshots/";
+    const QString dir = testsupport::bin_dir() + "/../screenshots/";
     QDir().mkpath(dir);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + name + ".png"));
   }
-  void makeGraphics() {
-    makeTemplate("Sport");
+  void make_graphics() {
+    make_template("Sport");
     const QString t = templatesFolder + "Sport/";
     write(t + "scores.psd", "psd");
     write(t + "ticker.gif", "gif");
-    write(t + "logo.png", templates_test::flatPng(4, 4));
+    write(t + "logo.png", templates_test::flat_png(4, 4));
     write(t + "fonts-dic.used", "");
     analysis.times["scores.psd"] = "1920 1080\r\n40\r\n40\r\n40\r\n";
     analysis.times["ticker.gif"] = "320 240\r\n100\r\n100\r\n";
@@ -60,11 +60,11 @@ class GraphicsWindowTest : public GraphicsTest {
 };
 
 TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
-  makeGraphics();
+  make_graphics();
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
-  openOn(w, "Sport");
+  open_on(w, "Sport");
   ASSERT_EQ(current(w), w.stepFrame(kStepGraphics));
   EXPECT_TRUE(w.frameGRAPHIC->isVisible());
   EXPECT_FALSE(w.labANALYSING_GRAPHIC->isVisible());
@@ -83,11 +83,11 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
 }
 
 TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
-  makeTemplate("Sport");
+  make_template("Sport");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
-  openOn(w, "Sport");
+  open_on(w, "Sport");
   w.cmdGRAPHIC_ADD->click();
   ASSERT_EQ(current(w), w.stepFrame(kStepAddGraphic));
   EXPECT_TRUE(w.optPSD->isChecked());
@@ -136,9 +136,9 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
 }
 
 TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClickedOne) {
-  makeGraphics();
+  make_graphics();
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
-  openOn(w, "Sport");
+  open_on(w, "Sport");
   frmSEL_IMAGE dialog(nullptr, *stateOwner, services);
   EXPECT_EQ(dialog.windowTitle(), "Select a graphic for preview");
   EXPECT_EQ(dialog.dialog().chosen().GraphicFile, QString());
@@ -166,14 +166,14 @@ void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt:
 }
 
 // Runs `step` once the next modal window is up.
-void whenModal(const std::function<void(QWidget*)>& step) {
+void when_modal(const std::function<void(QWidget*)>& step) {
   QTimer::singleShot(0, [step] {
     if (QWidget* w = QApplication::activeModalWidget()) step(w);
   });
 }
 
 TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
-  makeTemplate("Sport");
+  make_template("Sport");
   const auto quarters = [](int x, int y) {
     return y < 64 ? (x < 80 ? QColor(250, 250, 250) : QColor(200, 40, 40))
                   : (x < 80 ? QColor(40, 200, 40) : QColor(40, 40, 200));
@@ -181,10 +181,10 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
-  openOn(w, "Sport");
+  open_on(w, "Sport");
   w.cmdGRAPHIC_ADD->click();
   w.optJPG->click();
-  chosen.push_back(source("Quarters.jpg", templates_test::jpgPicture(160, 128, quarters)));
+  chosen.push_back(source("Quarters.jpg", templates_test::jpg_picture(160, 128, quarters)));
   w.cmdNEXT_EDIT2->click();
   ASSERT_EQ(current(w), w.stepFrame(kStepImageEdit));
   EXPECT_TRUE(w.pictPREVIEWJ->isVisible());
@@ -235,15 +235,15 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
 }
 
 TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
-  makeTemplate("Sport");
-  for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flatPng(64, 32));
+  make_template("Sport");
+  for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(64, 32));
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   services.askFpsDuration = [this, &w](int frames) {  // the window's own dialog
     return templates::open_fps_duration(&w, *stateOwner, frames);
   };  // the window's own dialog
   w.resize(900, 640);
   w.show();
-  openOn(w, "Sport");
+  open_on(w, "Sport");
   w.cmdGRAPHIC_ADD->click();
   w.optPNG_A->click();
   chosen.push_back(sources + "spin.0000.png");
@@ -263,7 +263,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.26");
   EXPECT_TRUE(w.Timer_autorepeat->isActive());
   EXPECT_EQ(w.Timer_autorepeat->interval(), 500);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return w.txtPNG_SEQ_TIME->text() != "0.26"; }, 5000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return w.txtPNG_SEQ_TIME->text() != "0.26"; }, 5000));
   EXPECT_EQ(w.txtPNG_SEQ_TIME->text(), "0.27");
   EXPECT_EQ(w.Timer_autorepeat->interval(), 100);
   emit w.cmdPNG_SEQ_TIME_UP->released();
@@ -274,7 +274,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   EXPECT_EQ(w.txtPNG_SEQ_ALLTIME->text(), "0.66");
   shoot(w, "wizard-frame-times");
 
-  whenModal([this](QWidget* window) {
+  when_modal([this](QWidget* window) {
     auto* d = dynamic_cast<frmFPS_DURATION*>(window);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->txtFRAMES->text(), "5");
@@ -285,7 +285,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
     emit d->cmdPNG_FPS_DN->pressed();
     EXPECT_EQ(d->txtFPS->text(), "23.000");
     EXPECT_EQ(d->Timer_autorepeat->interval(), 500);
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return d->txtFPS->text() != "23.000"; }, 5000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return d->txtFPS->text() != "23.000"; }, 5000));
     EXPECT_EQ(d->txtFPS->text(), "22.000");
     EXPECT_EQ(d->Timer_autorepeat->interval(), 100);
     emit d->cmdPNG_FPS_DN->released();
@@ -309,14 +309,14 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
 namespace {
 
 TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
-  makeGraphics();
+  make_graphics();
   write(templatesFolder + "Sport/logo.times", "100 50\r\n0\r\n");
   analysis.fontsUsed.clear();  // a font without a file would keep the finish open
   typed = {"score", "home"};
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.resize(900, 640);
   w.show();
-  openOn(w, "Sport");
+  open_on(w, "Sport");
   w.findChild<QPushButton*>("cmdNEXT_EDIT1")->click();
   ASSERT_EQ(current(w), w.stepFrame(kStepFields));
   EXPECT_TRUE(w.framePSD_FIELDS_SETUP->isVisible());

@@ -22,13 +22,13 @@ namespace msg = workspace::msg;
 // Every pixel of the 4 x 3 picture has its own colour.
 QColor marked(int x, int y) { return QColor(20 + 60 * x, 30 + 80 * y, 90); }
 
-QColor pixelAt(const Bitmap& b, int x, int y) {
+QColor pixel_at(const Bitmap& b, int x, int y) {
   RGBQUAD c;
   EXPECT_TRUE(FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &c));
   return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue, b.bitsPerPixel() == 32 ? c.rgbReserved : 255);
 }
 
-ImageEditSettings wholePicture(int w, int h, int mirror = 0, int turns = 0) {
+ImageEditSettings whole_picture(int w, int h, int mirror = 0, int turns = 0) {
   ImageEditSettings e;
   e.MirrorMode = mirror;
   e.QuarterTurns = turns;
@@ -49,7 +49,7 @@ class ImageEditTest : public GraphicsTest {
 };
 
 TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
-  const QString file = source("marked.png", templates_test::pngPicture(4, 3, marked));
+  const QString file = source("marked.png", templates_test::png_picture(4, 3, marked));
   // What the top-left and the top-right corner of the result show of the
   // source: the mirror first, then the clockwise turns.
   struct Case {
@@ -65,19 +65,19 @@ TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("mirror %1 turns %2").arg(c.mirror).arg(c.turns).toStdString());
-    const ImageEditSettings e = wholePicture(4, 3, c.mirror, c.turns);
+    const ImageEditSettings e = whole_picture(4, 3, c.mirror, c.turns);
     const Bitmap b = edited(file, e);
     ASSERT_TRUE(b);
     const QSize shown = turned_size(QSize(4, 3), c.turns);
     ASSERT_EQ(QSize(b.width(), b.height()), shown);
     EXPECT_EQ(b.bitsPerPixel(), 32);
-    EXPECT_EQ(pixelAt(b, 0, 0), marked(c.topLeft.x(), c.topLeft.y()));
-    EXPECT_EQ(pixelAt(b, shown.width() - 1, 0), marked(c.topRight.x(), c.topRight.y()));
+    EXPECT_EQ(pixel_at(b, 0, 0), marked(c.topLeft.x(), c.topLeft.y()));
+    EXPECT_EQ(pixel_at(b, shown.width() - 1, 0), marked(c.topRight.x(), c.topRight.y()));
     // The colour pick finds the pixel the picture shows, everywhere.
     for (int y = 0; y < shown.height(); ++y) {
       for (int x = 0; x < shown.width(); ++x) {
         const QPoint s = source_pixel(QPoint(x, y), QSize(4, 3), c.mirror, c.turns);
-        EXPECT_EQ(pixelAt(b, x, y), marked(s.x(), s.y())) << x << "," << y;
+        EXPECT_EQ(pixel_at(b, x, y), marked(s.x(), s.y())) << x << "," << y;
       }
     }
     // The preview shows the picture in the same orientation.
@@ -89,7 +89,7 @@ TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
 }
 
 TEST_F(ImageEditTest, CropsAtTheEdgesAndOutsideThePicture) {
-  const QString file = source("marked.png", templates_test::pngPicture(4, 3, marked));
+  const QString file = source("marked.png", templates_test::png_picture(4, 3, marked));
   struct Case {
     int left, top, width, height;
     bool made;
@@ -102,7 +102,7 @@ TEST_F(ImageEditTest, CropsAtTheEdgesAndOutsideThePicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.left).arg(c.top).arg(c.width).arg(c.height).toStdString());
-    ImageEditSettings e = wholePicture(4, 3);
+    ImageEditSettings e = whole_picture(4, 3);
     e.CropLeft = c.left;
     e.CropTop = c.top;
     e.CropWidth = c.width;
@@ -111,15 +111,15 @@ TEST_F(ImageEditTest, CropsAtTheEdgesAndOutsideThePicture) {
     ASSERT_EQ(static_cast<bool>(b), c.made);
     if (!c.made) continue;
     EXPECT_EQ(QSize(b.width(), b.height()), QSize(c.width, c.height));
-    EXPECT_EQ(pixelAt(b, 0, 0), marked(c.first.x(), c.first.y()));
+    EXPECT_EQ(pixel_at(b, 0, 0), marked(c.first.x(), c.first.y()));
   }
 }
 
 TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
   // A dark left half and a red right half, in whole blocks of the JPEG.
   const auto halves = [](int x, int) { return x < 16 ? QColor(12, 12, 12) : QColor(200, 40, 40); };
-  const QString jpg = source("halves.jpg", templates_test::jpgPicture(32, 16, halves));
-  const QString png = source("halves.png", templates_test::pngPicture(32, 16, halves));
+  const QString jpg = source("halves.jpg", templates_test::jpg_picture(32, 16, halves));
+  const QString png = source("halves.png", templates_test::png_picture(32, 16, halves));
   struct Case {
     QString file;
     int use;
@@ -138,7 +138,7 @@ TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 use %2 fuzz %3").arg(c.file).arg(c.use).arg(c.fuzz).toStdString());
-    ImageEditSettings e = wholePicture(32, 16);
+    ImageEditSettings e = whole_picture(32, 16);
     e.UseTransparency = c.use;
     e.KeyFuzz = c.fuzz;
     e.KeyRed = c.key.red();
@@ -148,8 +148,8 @@ TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
     const Bitmap b = edited(c.file, e, &keyed);
     ASSERT_TRUE(b);
     EXPECT_EQ(keyed, c.keyed);
-    EXPECT_EQ(pixelAt(b, 4, 8).alpha(), c.leftAlpha);
-    EXPECT_EQ(pixelAt(b, 27, 8).alpha(), c.rightAlpha);
+    EXPECT_EQ(pixel_at(b, 4, 8).alpha(), c.leftAlpha);
+    EXPECT_EQ(pixel_at(b, 27, 8).alpha(), c.rightAlpha);
   }
   ImageEditSettings e;
   e.KeyRed = 250;
@@ -168,16 +168,16 @@ TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
 
 TEST_F(ImageEditTest, AlphaSurvivesAndPalettePicturesBecomeOpaque) {
   const auto half = [](int x, int) { return x < 8 ? QColor(0, 200, 0, 0) : QColor(0, 0, 200, 255); };
-  const QString rgba = source("alpha.png", templates_test::pngPicture(16, 8, half, true));
-  ImageEditSettings e = wholePicture(16, 8, 1, 1);  // left-right, then a quarter turn: 8 x 16
+  const QString rgba = source("alpha.png", templates_test::png_picture(16, 8, half, true));
+  ImageEditSettings e = whole_picture(16, 8, 1, 1);  // left-right, then a quarter turn: 8 x 16
   e.UseTransparency = 1;
   e.ResizePercent = 200;
   const Bitmap b = edited(rgba, e);
   ASSERT_TRUE(b);
   EXPECT_EQ(QSize(b.width(), b.height()), QSize(16, 32));
   // Mirrored: the transparent half is on the right, then it turns to the bottom.
-  EXPECT_EQ(pixelAt(b, 8, 4).alpha(), 255);
-  EXPECT_EQ(pixelAt(b, 8, 28).alpha(), 0);
+  EXPECT_EQ(pixel_at(b, 8, 4).alpha(), 255);
+  EXPECT_EQ(pixel_at(b, 8, 28).alpha(), 0);
 
   // An 8-bit picture with a transparent palette entry is made 24 bits first.
   FIBITMAP* dib = FreeImage_Allocate(6, 4, 8);
@@ -193,10 +193,10 @@ TEST_F(ImageEditTest, AlphaSurvivesAndPalettePicturesBecomeOpaque) {
   const Bitmap indexed(dib);
   const QString pal = sources + "palette.png";
   ASSERT_TRUE(save_image(kImagePng, indexed, pal));
-  const Bitmap opaque = edited(pal, wholePicture(6, 4));
+  const Bitmap opaque = edited(pal, whole_picture(6, 4));
   ASSERT_TRUE(opaque);
-  EXPECT_EQ(pixelAt(opaque, 0, 0), QColor(255, 0, 0, 255));
-  EXPECT_EQ(pixelAt(opaque, 5, 0), QColor(0, 0, 255, 255));
+  EXPECT_EQ(pixel_at(opaque, 0, 0), QColor(255, 0, 0, 255));
+  EXPECT_EQ(pixel_at(opaque, 5, 0), QColor(0, 0, 255, 255));
 }
 
 TEST(ImageEdit, RotateTurnsTheCropAndFourTurnsGiveItBack) {
@@ -241,7 +241,7 @@ TEST(ImageEdit, TheStartingPercentageFitsTheCropIntoTheDesignSize) {
 class CropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame.setPreview(QRect(16, 16, 400, 300), QSize(12, 12));
+    frame.set_preview(QRect(16, 16, 400, 300), QSize(12, 12));
     e.ViewWidth = 400;
     e.ViewHeight = 300;
     e.CropLeft = 10;
@@ -252,9 +252,9 @@ class CropTest : public ::testing::Test {
   }
   // Drags a handle by `travel` window units with the given button held.
   void drag(CropHandle h, double travel, bool left = true) {
-    frame.mouseDown(h, 6);
+    frame.mouse_down(h, 6);
     frame.mouseMove(h, left, 6 + travel);
-    frame.mouseUp(h, e);
+    frame.mouse_up(h, e);
   }
   QRect crop() const { return QRect(e.CropLeft, e.CropTop, e.CropWidth, e.CropHeight); }
   CropFrame frame;
@@ -322,7 +322,7 @@ TEST_F(CropTest, ADragBeyondTheLeftEdgeWidensTheCropOfALargePicture) {
 
 class EditStepsTest : public ImageEditTest {
  protected:
-  TemplateWizard& importStill(const QString& file, int format = workspace::kAddPng) {
+  TemplateWizard& import_still(const QString& file, int format = workspace::kAddPng) {
     TemplateWizard& w = editTemplate();
     w.cmdGRAPHIC_ADD_Click();
     w.optFORMAT_Click(format);
@@ -333,23 +333,23 @@ class EditStepsTest : public ImageEditTest {
 };
 
 TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
-  TemplateWizard& w = importStill(source("Logo.png", templates_test::flatPng(301, 201)));
+  TemplateWizard& w = import_still(source("Logo.png", templates_test::flat_png(301, 201)));
   ASSERT_EQ(w.step(), kStepImageEdit);
-  EXPECT_TRUE(w.imageEditStep().nextEnabled);
-  EXPECT_TRUE(w.imageEditStep().previewVisible);
-  EXPECT_FALSE(w.imageEditStep().keyGroupVisible);
+  EXPECT_TRUE(w.image_edit_step().nextEnabled);
+  EXPECT_TRUE(w.image_edit_step().previewVisible);
+  EXPECT_FALSE(w.image_edit_step().keyGroupVisible);
   EXPECT_FALSE(w.progress().visible);
-  EXPECT_TRUE(w.cropFrame().visible());
+  EXPECT_TRUE(w.crop_frame().visible());
   EXPECT_TRUE(QFile::exists(workspace::settings().TempFolder + "Logo.gif"));
-  EXPECT_EQ(w.imageEditStep().preview.height(), w.editPreviewArea().height());  // relatively taller: full height
-  EXPECT_TRUE(w.editPreviewArea().contains(w.imageEditStep().preview));
+  EXPECT_EQ(w.image_edit_step().preview.height(), w.edit_preview_area().height());  // relatively taller: full height
+  EXPECT_TRUE(w.edit_preview_area().contains(w.image_edit_step().preview));
   w.cmdNEXT_EDIT5_Click();
   ASSERT_EQ(w.step(), kStepResize);
-  EXPECT_EQ(w.resizeStep().name, "logo");
-  EXPECT_EQ(w.resizeStep().factor, "100%");
+  EXPECT_EQ(w.resize_step().name, "logo");
+  EXPECT_EQ(w.resize_step().factor, "100%");
   w.scrollRESIZE_Change(50);
-  EXPECT_EQ(w.resizeStep().factor, "50%");
-  EXPECT_EQ(w.resizeStep().current,
+  EXPECT_EQ(w.resize_step().factor, "50%");
+  EXPECT_EQ(w.resize_step().current,
             "Current screen resolution 1920 x 1080\r\nCurrent graphics size 301 x 201\r\nResized graphics will be 150 x 100");
   w.cmdNEXT_EDIT6_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
@@ -358,30 +358,30 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
   const Bitmap saved = load_image(t + "logo.0000.png");
   ASSERT_TRUE(saved);
   EXPECT_EQ(QSize(saved.width(), saved.height()), QSize(150, 100));
-  EXPECT_EQ(pixelAt(saved, 149, 99).alpha(), 255);  // FreeImage writes an opaque picture as RGB
+  EXPECT_EQ(pixel_at(saved, 149, 99).alpha(), 255);  // FreeImage writes an opaque picture as RGB
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   EXPECT_EQ(state().TemplateGraphics[1].FileName, "logo.0000.png");
   EXPECT_EQ(state().TemplateGraphics[1].Width, 150);
 }
 
 TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
-  TemplateWizard& w = importStill(source("photo.png", templates_test::flatPng(800, 600)));
+  TemplateWizard& w = import_still(source("photo.png", templates_test::flat_png(800, 600)));
   workspace::ImageEditSettings& e = workspace::workspace().templates.edit;
   e.CropWidth = 400;
   e.CropHeight = 300;
   w.cmdNEXT_EDIT5_Click();
-  EXPECT_EQ(w.resizeStep().maximum, 720);
+  EXPECT_EQ(w.resize_step().maximum, 720);
   w.scrollRESIZE_Change(200);
-  EXPECT_EQ(w.resizeStep().current,
+  EXPECT_EQ(w.resize_step().current,
             "Current screen resolution 1920 x 1080\r\nCurrent graphics size 800 x 600\r\nResized graphics will be 800 x 600");
-  EXPECT_EQ(w.resizeStep().imageText, "200%");
+  EXPECT_EQ(w.resize_step().imageText, "200%");
   w.scrollRESIZE_Change(400);
-  EXPECT_EQ(w.resizeStep().imageText, QString());
+  EXPECT_EQ(w.resize_step().imageText, QString());
   // 800 x 600 of 1920 x 1080 in the 320 x 180 outline, centred.
   w.scrollRESIZE_Change(200);
-  EXPECT_EQ(w.resizeStep().image, QRect(94, 40, 133, 100));
+  EXPECT_EQ(w.resize_step().image, QRect(94, 40, 133, 100));
   w.scrollRESIZE_Scroll(300);
-  EXPECT_EQ(w.resizeStep().factor, "300%");
+  EXPECT_EQ(w.resize_step().factor, "300%");
   EXPECT_EQ(e.ResizePercent, 200);
   w.cmdBACK_EDIT6_Click();
   EXPECT_EQ(w.step(), kStepImageEdit);
@@ -389,7 +389,7 @@ TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
 }
 
 TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
-  TemplateWizard& w = importStill(source("mark.png", templates_test::flatPng(8, 8)));
+  TemplateWizard& w = import_still(source("mark.png", templates_test::flat_png(8, 8)));
   w.cmdNEXT_EDIT5_Click();
   write(templateFolder() + "taken.0000.png", "old");
   const auto before = snapshot(templateFolder());
@@ -406,7 +406,7 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
     w.cmdNEXT_EDIT6_Click();  // the question about "taken" is cancelled
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(MSG(messages(), c.message).left(8)));
-    EXPECT_EQ(w.resizeStep().name, c.after);
+    EXPECT_EQ(w.resize_step().name, c.after);
     EXPECT_EQ(w.step(), kStepResize);
   }
   EXPECT_EQ(snapshot(templateFolder()), before);
@@ -425,11 +425,11 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   const auto quarters = [](int x, int y) {
     return y < 16 ? (x < 16 ? QColor(250, 250, 250) : QColor(200, 40, 40)) : (x < 16 ? QColor(40, 200, 40) : QColor(40, 40, 200));
   };
-  TemplateWizard& w = importStill(source("quad.jpg", templates_test::jpgPicture(32, 32, quarters)), workspace::kAddJpg);
+  TemplateWizard& w = import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), workspace::kAddJpg);
   ASSERT_EQ(w.step(), kStepImageEdit);
-  EXPECT_TRUE(w.imageEditStep().keyGroupVisible);
+  EXPECT_TRUE(w.image_edit_step().keyGroupVisible);
   w.cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
-  const QRect p = w.imageEditStep().preview;
+  const QRect p = w.image_edit_step().preview;
   w.pictPREVIEWJ_MouseDown(p.width() / 8, p.height() / 8);
   const workspace::ImageEditSettings& e = state().edit;
   EXPECT_NEAR(e.KeyRed, 40, 3);
@@ -437,25 +437,25 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   EXPECT_NEAR(e.KeyBlue, 40, 3);
   w.chkUSE_TRANSP_Click(true);
   EXPECT_EQ(e.UseTransparency, 1);
-  EXPECT_TRUE(w.imageEditStep().nextEnabled);
+  EXPECT_TRUE(w.image_edit_step().nextEnabled);
 
   // The source damaged after the import: the message, then the import step.
-  write(state().ChosenFile, templates_test::truncated(templates_test::flatPng(32, 32)));
+  write(state().ChosenFile, templates_test::truncated(templates_test::flat_png(32, 32)));
   w.cmdEDIT_IMG_MIRROR_Click();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kSorryFailedPrepareImage));
   EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kCantLoadImage));
   EXPECT_EQ(w.step(), kStepAddGraphic);
   EXPECT_FALSE(w.progress().visible);
-  EXPECT_FALSE(w.suppressEvents());
+  EXPECT_FALSE(w.suppress_events());
 
   // A source of no known type: nothing shown and only "< BACK" leads on.
-  TemplateWizard& again = importStill(source("other.jpg", templates_test::flatJpg(16, 16)), workspace::kAddJpg);
+  TemplateWizard& again = import_still(source("other.jpg", templates_test::flat_jpg(16, 16)), workspace::kAddJpg);
   write(state().ChosenFile, "no picture now");
   again.cmdEDIT_IMG_ROT_Click();
   EXPECT_EQ(again.step(), kStepImageEdit);
-  EXPECT_FALSE(again.imageEditStep().nextEnabled);
-  EXPECT_TRUE(again.imageEditStep().previewFile.isEmpty());
+  EXPECT_FALSE(again.image_edit_step().nextEnabled);
+  EXPECT_TRUE(again.image_edit_step().previewFile.isEmpty());
   EXPECT_TRUE(again.progress().visible);
   EXPECT_EQ(again.progress().percent, 0);
 }

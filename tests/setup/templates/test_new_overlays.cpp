@@ -20,7 +20,7 @@ namespace msg = workspace::msg;
 
 // The CR LF lines of a file after its header line, or a marker when the
 // header is not the one of `purpose` (written with the version of `env`).
-QStringList linesAfterHeader(const workspace::Environment& env, const QByteArray& bytes, const QString& purpose) {
+QStringList lines_after_header(const workspace::Environment& env, const QByteArray& bytes, const QString& purpose) {
   QStringList lines = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).split("\r\n");
   const QString header = lines.takeFirst();
   const QString expected = workspace::ini_header_line(env, purpose);
@@ -42,13 +42,13 @@ class NewOverlayTest : public WizardTest {
     if (!labels.endsWith('/')) labels += '/';
   }
   // A template with a "programme.ini", "fields.ini" and an id file.
-  void makeFullTemplate(const QString& rel, const QByteArray& fields, const QByteArray& programme) {
+  void make_full_template(const QString& rel, const QByteArray& fields, const QByteArray& programme) {
     ASSERT_TRUE(write(templatesFolder + rel + "/programme.ini", programme));
     if (!fields.isEmpty()) {
       ASSERT_TRUE(write(templatesFolder + rel + "/fields.ini", fields));
     }
   }
-  AddOverlayDialog& openDialog(const QString& target) {
+  AddOverlayDialog& open_dialog(const QString& target) {
     dialog = std::make_unique<AddOverlayDialog>(*stateOwner, target, [this] { ++wizardRuns; });
     dialog->Form_Load(QRect(0, 0, 400, 200));
     return *dialog;
@@ -59,28 +59,28 @@ class NewOverlayTest : public WizardTest {
 };
 
 TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateAndAFreeName) {
-  makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
-  makeFullTemplate("News/Evening", "", "[p]\r\n");
-  makeFullTemplate("_recycled_/Old", "", "[p]\r\n");
+  make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
+  make_full_template("News/Evening", "", "[p]\r\n");
+  make_full_template("_recycled_/Old", "", "[p]\r\n");
   makeFolder("Empty");
   ASSERT_TRUE(write(templatesFolder + "Sport/readme.txt", "\xEF\xBB\xBF" "Scores"));
   ASSERT_TRUE(write(labels + "Sport/fields.ini", "taken"));
   QDir().mkpath(labels + "Sport(1)");  // an empty folder is free
 
-  AddOverlayDialog& d = openDialog("");
-  EXPECT_EQ(d.itemFolder(), "/");
+  AddOverlayDialog& d = open_dialog("");
+  EXPECT_EQ(d.item_folder(), "/");
   QStringList keys;
   for (const TreeNode& n : d.tree().nodes()) keys << n.key + n.tag;
   keys.sort();
   EXPECT_EQ(keys, QStringList({"All Templates/News/Evening/t", "All Templates/News/f", "All Templates/Sport/t",
                                "All Templates/f"}));
   EXPECT_FALSE(QDir(templatesFolder + "Empty").exists());
-  EXPECT_EQ(d.selectedNode(), "All Templates/");
-  EXPECT_FALSE(d.okEnabled());
+  EXPECT_EQ(d.selected_node(), "All Templates/");
+  EXPECT_FALSE(d.ok_enabled());
 
   ASSERT_TRUE(write(templatesFolder + "Sport/sample.gif", "GIF89a"));
   d.TreeView1_NodeClick("All Templates/Sport/");
-  EXPECT_TRUE(d.okEnabled());
+  EXPECT_TRUE(d.ok_enabled());
   EXPECT_EQ(d.name(), "Sport(1)");
   // Each step of the click leaves its line in the debug log.
   QStringList logged;
@@ -96,22 +96,22 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
   EXPECT_EQ(d.preview().properties, MSG(messages(), msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(d.preview().description, "Scores");
   d.TreeView1_NodeClick("All Templates/News/");
-  EXPECT_FALSE(d.okEnabled());
+  EXPECT_FALSE(d.ok_enabled());
   EXPECT_TRUE(d.name().isEmpty());
   EXPECT_TRUE(d.preview().properties.isEmpty());
 
   QDir(templatesFolder).removeRecursively();
   QDir().mkpath(templatesFolder);
-  AddOverlayDialog& none = openDialog("Studio");
+  AddOverlayDialog& none = open_dialog("Studio");
   EXPECT_TRUE(none.tree().nodes().empty());
-  EXPECT_EQ(none.itemFolder(), "Studio");
+  EXPECT_EQ(none.item_folder(), "Studio");
   none.cmdOK_Click();
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(none.closed());
 }
 
 TEST_F(NewOverlayTest, CreateChecksTheNameBeforeMakingTheFolder) {
-  makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
+  make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
   ASSERT_TRUE(write(labels + "Studio/Taken/programme.ini", "x"));
   QDir().mkpath(labels + "Studio/Plain");
   ASSERT_TRUE(write(labels + "Studio/Plain/keep.txt", "keep"));
@@ -135,7 +135,7 @@ TEST_F(NewOverlayTest, CreateChecksTheNameBeforeMakingTheFolder) {
     boxes.clear();
     answers.assign(c.answers.begin(), c.answers.end());
     const QStringList before = folders(labels);
-    AddOverlayDialog& d = openDialog("Studio");
+    AddOverlayDialog& d = open_dialog("Studio");
     d.TreeView1_NodeClick("All Templates/Sport/");
     d.txtNAME_Change(c.name);
     d.txtDESCR_Change("  my show  ");
@@ -157,9 +157,9 @@ TEST_F(NewOverlayTest, CreateChecksTheNameBeforeMakingTheFolder) {
 }
 
 TEST_F(NewOverlayTest, TheMessagesOfCreateNameWhatWasRefused) {
-  makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
+  make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
   QDir().mkpath(labels + "Plain");
-  AddOverlayDialog& d = openDialog("");
+  AddOverlayDialog& d = open_dialog("");
   d.TreeView1_NodeClick("All Templates/Sport/");
   answers = {Answer::kCancel};
   d.txtNAME_Change("a?b");
@@ -180,7 +180,7 @@ TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
   EXPECT_TRUE(AddOverlayDialog::accepts_key(QString(59, 'x'), 'a'));
   EXPECT_FALSE(AddOverlayDialog::accepts_key(sixty, 'a'));
   EXPECT_TRUE(AddOverlayDialog::accepts_key(sixty, QChar(8)));  // backspace
-  AddOverlayDialog& d = openDialog("");
+  AddOverlayDialog& d = open_dialog("");
   d.txtNAME_Change(sixty + "y");  // pasted
   EXPECT_EQ(d.info(), "Maximum 60 characters are allowed for this text.");
   d.txtDESCR_Change("short");
@@ -188,19 +188,19 @@ TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
 }
 
 TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
-  makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
+  make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::set_current_template(*stateOwner, "Open");
   workspace::overlay().OverlayName = "Show";
   workspace::overlay().OverlayFolder = labels + "Show/";
   workspace::workspace().fields.OverlayComment = "open overlay";
   workspace::workspace().startup.ScreenWidth = 1024;
-  AddOverlayDialog& d = openDialog("");
+  AddOverlayDialog& d = open_dialog("");
   d.TreeView1_NodeClick("All Templates/Sport/");
   EXPECT_EQ(workspace::workspace().startup.ScreenWidth, 1280);
   d.cmdWIZARD_Click();
   EXPECT_EQ(wizardRuns, 1);
   EXPECT_EQ(workspace::workspace().templates.wizard.WizardMode, workspace::kWizardManage);
-  EXPECT_FALSE(d.okEnabled());
+  EXPECT_FALSE(d.ok_enabled());
   EXPECT_FALSE(d.tree().nodes().empty());
   d.cmdCANCEL_Click();
   EXPECT_TRUE(d.closed());
@@ -228,7 +228,7 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    makeFullTemplate(QString("Set/") + c.name, c.fields, c.programme);
+    make_full_template(QString("Set/") + c.name, c.fields, c.programme);
     workspace::scan_templates(*stateOwner);
     workspace::set_current_template(*stateOwner, QString("Set/") + c.name);
     workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
@@ -236,8 +236,8 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     const QString folder = write_overlay_stubs(*stateOwner, "Studio", QString("Show ") + c.name, "my show");
     EXPECT_EQ(folder, labels + "Studio/Show " + c.name + "/");
     EXPECT_EQ(read(folder + "programme.ini"), c.programme);
-    EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(folder + "fields.ini"), "fields configuration"), c.fieldLines);
-    EXPECT_EQ(linesAfterHeader(stateOwner->env(), read(folder + "tv_descr.ini"), "Product description stub"),
+    EXPECT_EQ(lines_after_header(stateOwner->env(), read(folder + "fields.ini"), "fields configuration"), c.fieldLines);
+    EXPECT_EQ(lines_after_header(stateOwner->env(), read(folder + "tv_descr.ini"), "Product description stub"),
               QStringList({"[DATA]", "TemplateTID = " + workspace::overlay().TemplateTID,
                            QString("Template = Set/") + c.name, ""}));
     EXPECT_FALSE(read(folder + "tv_descr.ini").startsWith("\xEF\xBB\xBF"));
@@ -249,7 +249,7 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
 }
 
 TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
-  makeFullTemplate("Sport", kFieldsOfSport, "[p]\r\n");
+  make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::scan_templates(*stateOwner);
   templates_test::FakeNewOverlayServices s;
   s.addOverlayDialog = [this](const QString& target) {
@@ -319,7 +319,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     workspace::TemplateWizardRequest& r = workspace::workspace().templates.wizard;
     EXPECT_EQ(r.WizardMode, workspace::kWizardNewForOverlay);
     EXPECT_EQ(r.TemplatePath, "News");
-    makeFullTemplate("Automatic Templates/News", "", "[p]\r\n");
+    make_full_template("Automatic Templates/News", "", "[p]\r\n");
     workspace::set_current_template(*stateOwner, "Automatic Templates/News");
     r.TemplatePath = workspace::overlay().TemplateFolder;
     r.Description = QString(70, 'd');

@@ -29,8 +29,8 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
                       templates_test::crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
     // The build's own programs from here on.
-    workspace::workspace().env.programFolder = testsupport::binDir() + "/";
-    platform::setBatchRunnerPath(testsupport::binDir() + "/cmdrun");
+    workspace::workspace().env.programFolder = testsupport::bin_dir() + "/";
+    platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     // The system font dictionary, as the program's start-up makes it.
     pipeline::run_Typeready(stateOwner->env(), root());
     services.askOpenFile = [this](const QString&, const QString&, const QString&) { return chosen; };
@@ -38,11 +38,11 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     QDir().mkpath(sources);
   }
   void TearDown() override {
-    platform::setBatchRunnerPath(QString());
+    platform::set_batch_runner_path(QString());
     WizardTest::TearDown();
   }
   TemplateWizard& editTemplate() {
-    makeTemplate("Sport");
+    make_template("Sport");
     TemplateWizard& w = start(workspace::kWizardManage);
     w.TreeView1_NodeClick("All Templates/Sport/");
     w.mnuEDITTEMPL_Click();
@@ -64,17 +64,17 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
 TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   TemplateWizard& w = editTemplate();
   const QString t = workspace::overlay().TemplateFolder;
-  ASSERT_TRUE(psdwriter::writePsdFile(pipeline_test::labelTemplate(320, 120, 3),
+  ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3),
                                       QFile::encodeName(sources + "Label.psd").toStdString()));
   import(w, workspace::kAddPsd, sources + "Label.psd");
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(state().TimesFileName, "Label.times");
-  EXPECT_EQ(w.chosenText(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
-  EXPECT_EQ(w.nameFontsStep().name, "label");
-  EXPECT_TRUE(w.nameFontsStep().fontsVisible);
+  EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
+  EXPECT_EQ(w.name_fonts_step().name, "label");
+  EXPECT_TRUE(w.name_fonts_step().fontsVisible);
   // The type layer's font, found through the system font dictionary.
-  EXPECT_EQ(w.nameFontsStep().fontLines, QStringList{"      ArialMT"}) << qPrintable(w.nameFontsStep().fontLines.join('|'));
-  EXPECT_FALSE(w.nameFontsStep().missing);
+  EXPECT_EQ(w.name_fonts_step().fontLines, QStringList{"      ArialMT"}) << qPrintable(w.name_fonts_step().fontLines.join('|'));
+  EXPECT_FALSE(w.name_fonts_step().missing);
   w.cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(read(t + "label.psd"), read(sources + "Label.psd"));
@@ -86,11 +86,11 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   const QByteArray file = dictionary.mid(at + 10, dictionary.indexOf("\r\n", at + 2) - at - 10);
   EXPECT_TRUE(QFile::exists(t + QString::fromUtf8(file))) << file.constData();
 
-  ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gifAnimation({20, 30, 50})));
+  ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gif_animation({20, 30, 50})));
   import(w, workspace::kAddGif, sources + "Ticker.gif");
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_EQ(w.chosenText(0).properties, MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
-  EXPECT_FALSE(w.nameFontsStep().fontsVisible);
+  EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
+  EXPECT_FALSE(w.name_fonts_step().fontsVisible);
   w.cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
 
@@ -103,7 +103,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   // With a PSD in the template its fields are set up next.
   w.cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
-  EXPECT_TRUE(w.fieldsStep().setupVisible);
+  EXPECT_TRUE(w.fields_step().setupVisible);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ class ResolutionTest : public WizardTest {
                             "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60", "framerate = 59.94",
                             "fps = 59", "framerate = 23.976", "fps = 24"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
-    makeTemplate("T");
+    make_template("T");
   }
   void fields(const QString& screen) {
     ASSERT_TRUE(write(templatesFolder + "T/fields.ini", crlf({";f", "", "Screen = " + screen}, true)));
   }
-  TemplateWizard& openT() {
+  TemplateWizard& open_t() {
     workspace::workspace().programmeEditor.EditedProgramme = 3;
     TemplateWizard& w = start(workspace::kWizardEditTemplate, "T", 1);
     EXPECT_EQ(view.last(), kStepResolution);
@@ -55,7 +55,7 @@ TEST_F(ResolutionTest, TheTemplatesScreenIsPreselected) {
     SCOPED_TRACE(c.screen.toStdString());
     QFile::remove(templatesFolder + "T/fields.ini");
     if (!c.screen.isEmpty()) fields(c.screen);
-    TemplateWizard& w = openT();
+    TemplateWizard& w = open_t();
     EXPECT_EQ(w.resolution().resolution, c.resolution);
     EXPECT_EQ(w.resolution().rate, c.rate);
     EXPECT_EQ(w.resolution().resolutions.size(), 9);
@@ -81,7 +81,7 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resolution);
-    TemplateWizard& w = openT();
+    TemplateWizard& w = open_t();
     w.listRESOLUTION_Click(c.resolution);
     w.listFRAMERATE_Click(c.rate);
     w.cmdNEXT_EDIT0_Click();
@@ -92,7 +92,7 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
     EXPECT_EQ(s.PreviewWidth, c.design_w);
     EXPECT_EQ(s.PreviewHeight, c.design_h);
     EXPECT_EQ(s.ScreenFps, c.fps);
-    EXPECT_EQ(w.screenOutline(), c.outline);
+    EXPECT_EQ(w.screen_outline(), c.outline);
   }
   EXPECT_EQ(screen_outline_size(QSize(1920, 1080), 1366, 768), QSize(1920, 1079));
   EXPECT_EQ(screen_outline_size(QSize(1920, 1080), 1280, 1024), QSize(1350, 1080));
@@ -102,13 +102,13 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
 }
 
 TEST_F(ResolutionTest, NextWithoutAChoiceStaysOnTheStep) {
-  TemplateWizard& w = openT();
+  TemplateWizard& w = open_t();
   w.listRESOLUTION_Click(-1);
   w.cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);
   QFile::remove(programFolder() + "tv_resolutions.ini");
   workspace::restore_tv_resolutions_ini(*stateOwner);
-  TemplateWizard& empty = openT();
+  TemplateWizard& empty = open_t();
   EXPECT_EQ(empty.resolution().resolution, -1);
   empty.cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);

@@ -30,15 +30,15 @@ class TreeTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    makeTemplate("Sport", {{"logo.png", "PNGDATA"}, {"readme.txt", "Sport readme"}});
+    make_template("Sport", {{"logo.png", "PNGDATA"}, {"readme.txt", "Sport readme"}});
     makeFolder("news");
-    makeTemplate("news/Local", {{"a.psd", "PSD"}});
+    make_template("news/Local", {{"a.psd", "PSD"}});
     makeFolder("news/Local/parts");
     ASSERT_TRUE(write(templatesFolder + "news/Local/parts/keep.txt", "kept"));
     makeFolder("Deep/_recycled_");
     ASSERT_TRUE(write(templatesFolder + "Deep/_recycled_/note.txt", "note"));
     makeFolder("Empty");
-    makeTemplate("_recycled_/Old", {{"old.gif", "GIF"}});
+    make_template("_recycled_/Old", {{"old.gif", "GIF"}});
     canary = QDir(templatesFolder + "..").absolutePath() + "/canary.txt";
     ASSERT_TRUE(write(canary, "canary"));
     start(workspace::kWizardManage);
@@ -54,7 +54,7 @@ class TreeTest : public WizardTest {
     wizard->TreeView1_NodeClick(k);
     wizard->TreeView1_MouseUp(button);
   }
-  QStringList childTexts(const QString& k) {
+  QStringList child_texts(const QString& k) {
     QStringList out;
     for (const templates::TreeNode* n : wizard->tree().children(k)) out << n->text + ":" + n->tag;
     return out;
@@ -66,17 +66,17 @@ class TreeTest : public WizardTest {
 TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
   EXPECT_EQ(view.steps, std::vector<int>{templates::kStepTemplates});
   // "Empty" is removed at the start, after the tree was filled.
-  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "Empty:f", "news:f", "Sport:t"}));
-  EXPECT_EQ(childTexts(key("news")), QStringList{"Local:t"});
-  EXPECT_EQ(childTexts(key("news/Local")), QStringList{"parts:f"});
-  EXPECT_EQ(childTexts(key("Deep")), QStringList{"_recycled_:f"});
+  EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "Empty:f", "news:f", "Sport:t"}));
+  EXPECT_EQ(child_texts(key("news")), QStringList{"Local:t"});
+  EXPECT_EQ(child_texts(key("news/Local")), QStringList{"parts:f"});
+  EXPECT_EQ(child_texts(key("Deep")), QStringList{"_recycled_:f"});
   EXPECT_FALSE(QDir(templatesFolder + "Empty").exists());
-  EXPECT_EQ(wizard->selectedNode(), top());
+  EXPECT_EQ(wizard->selected_node(), top());
   // The removal is reported at the next refill.
   EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
   wizard->fill_template_tree(QString());
   EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
-  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
+  EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
   wizard->fill_template_tree(QString());
   EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
 }
@@ -125,12 +125,12 @@ TEST_F(TreeTest, CopyAndPasteMakeFreeNamesAndCopyOnlyTheTemplatesOwnFiles) {
   wizard->mnuPASTE_Click();  // into its own folder
   click(top());
   wizard->mnuPASTE_Click();
-  EXPECT_EQ(wizard->selectedNode(), key("Local"));
+  EXPECT_EQ(wizard->selected_node(), key("Local"));
   click(top());
   wizard->mnuPASTE_Click();
-  EXPECT_EQ(childTexts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
-  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "Empty:f", "Local:t", "Local(1):t", "news:f", "Sport:t"}));
-  EXPECT_EQ(wizard->selectedNode(), key("Local(1)"));
+  EXPECT_EQ(child_texts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
+  EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "Empty:f", "Local:t", "Local(1):t", "news:f", "Sport:t"}));
+  EXPECT_EQ(wizard->selected_node(), key("Local(1)"));
   EXPECT_EQ(snapshot(templatesFolder + "Local"), (QMap<QString, QByteArray>{
                                                      {"a.psd", "PSD"}, {"programme.ini", ";programme of news/Local\r\n"}}));
   EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), snapshot(templatesFolder + "Local"));
@@ -170,7 +170,7 @@ TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
       EXPECT_TRUE(boxes.empty());
       EXPECT_TRUE(QDir(templatesFolder + c.folder).exists());
       EXPECT_NE(wizard->tree().node(key(c.folder)), nullptr);
-      EXPECT_EQ(wizard->selectedNode(), key("news"));  // the selection does not move
+      EXPECT_EQ(wizard->selected_node(), key("news"));  // the selection does not move
     } else if (!c.typed.isEmpty()) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateFolderName));
@@ -188,7 +188,7 @@ TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
 }
 
 TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
-  makeTemplate("news/My Template");
+  make_template("news/My Template");
   click(key("news"));
   typed.push_back(QString());  // cancelled: nothing made
   wizard->mnuMKTEMPL_Click();
@@ -209,7 +209,7 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
                        "2017-03-05 07:04:09\r\n"));
   EXPECT_EQ(workspace::overlay().TemplateName, "news/Promo");
   EXPECT_EQ(view.last(), templates::kStepResolution);
-  EXPECT_EQ(wizard->editingName(), "news/Promo");
+  EXPECT_EQ(wizard->editing_name(), "news/Promo");
 }
 
 TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
@@ -236,14 +236,14 @@ TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
     typed.push_back(c.typed);
     wizard->mnuREN_Click();
     EXPECT_EQ(boxes.size(), c.renamed || c.typed.isEmpty() ? 0u : 1u);
-    EXPECT_EQ(wizard->selectedNode(), c.result);
-    EXPECT_TRUE(wizard->treeEnabled());
+    EXPECT_EQ(wizard->selected_node(), c.result);
+    EXPECT_TRUE(wizard->tree_enabled());
   }
   EXPECT_EQ(prompts[0].prompt, workspace::MSG(messages(), workspace::msg::kChangeNameTemplate));
   EXPECT_EQ(prompts.back().prompt, workspace::MSG(messages(), workspace::msg::kChangeNameFolder));  // a node with children
   EXPECT_TRUE(QFile::exists(templatesFolder + "football/logo.png"));
   EXPECT_TRUE(QFile::exists(templatesFolder + "World News/Local/a.psd"));
-  EXPECT_EQ(childTexts(top()), (QStringList{"Deep:f", "football:t", "World News:f"}));
+  EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "football:t", "World News:f"}));
 }
 
 TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
@@ -260,7 +260,7 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
   wizard->mnuDEL_Click();
   EXPECT_FALSE(QDir(templatesFolder + "news/Local").exists());
   EXPECT_EQ(wizard->tree().node(key("news/Local")), nullptr);
-  EXPECT_EQ(wizard->selectedNode(), top());
+  EXPECT_EQ(wizard->selected_node(), top());
   // Only the item deleted now is in the recycle folder.
   EXPECT_EQ(folders(templatesFolder + "_recycled_"), (QStringList{"news", "news/Local", "news/Local/parts"}));
 
@@ -278,7 +278,7 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
   EXPECT_EQ(snapshot(templatesFolder + "news/Local"), files);
   EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), files);
   EXPECT_FALSE(QDir(templatesFolder + "news/Local/parts").exists());
-  EXPECT_EQ(childTexts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
+  EXPECT_EQ(child_texts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
   // The recycle folder keeps its copy.
   EXPECT_EQ(snapshot(templatesFolder + "_recycled_/news/Local"), before);
 }

@@ -30,7 +30,7 @@ using templates_test::crlf;
 using templates_test::WizardTest;
 
 // Runs `step` once the next modal window is up.
-void whenModal(const std::function<void(QWidget*)>& step) {
+void when_modal(const std::function<void(QWidget*)>& step) {
   QTimer::singleShot(0, [step] {
     QWidget* w = QApplication::activeModalWidget();
     if (w != nullptr) step(w);
@@ -45,11 +45,11 @@ class WindowTest : public WizardTest {
                       crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 60", "fps = 60"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
   }
-  static QWidget* current(frmTEMPL_WIZARD& w) { return w.shownFrame(); }
+  static QWidget* current(frmTEMPL_WIZARD& w) { return w.shown_frame(); }
 };
 
 TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
-  makeTemplate("Sport");
+  make_template("Sport");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0", "frameEDIT1", "frameEDIT2", "frameEDIT3", "frameEDIT4",
                                "frameEDIT5", "frameEDIT6", "frameEDIT10", "frameEDIT11", "frameEDIT12"};
@@ -86,7 +86,7 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
 // Every step takes the same room: the window's size comes from its largest
 // step, the hidden ones included, whichever is shown.
 TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
-  makeTemplate("Sport");
+  make_template("Sport");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.show();
   QApplication::processEvents();
@@ -106,7 +106,7 @@ TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
 
 TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   int stateWhileOpen = -1;
-  whenModal([&](QWidget* window) {
+  when_modal([&](QWidget* window) {
     stateWhileOpen = workspace::workspace().control.AppState;
     auto* wizardWindow = static_cast<frmTEMPL_WIZARD*>(window);
     EXPECT_EQ(wizardWindow->wizard().step(), kStepResolution);
@@ -134,7 +134,7 @@ TEST_F(WindowTest, EscapeActsAsCloseWizard) {
 }
 
 TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
-  makeTemplate("Wide", {{"sample.gif", testsupport::pngOfSize(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
+  make_template("Wide", {{"sample.gif", testsupport::png_of_size(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
   workspace::set_current_template(*stateOwner, "Wide");
   workspace::overlay().OverlayFolder = templatesFolder + "Wide/";
   workspace::workspace().fields.OverlayFields.clear();
@@ -150,7 +150,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
     dialog.cmdEDIT->click();
     EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoEdit);
   }
-  makeTemplate("Tall", {{"sample.gif", testsupport::pngOfSize(100, 450)}});
+  make_template("Tall", {{"sample.gif", testsupport::png_of_size(100, 450)}});
   workspace::set_current_template(*stateOwner, "Tall");
   workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
   frmTEMPL_INFO dialog(nullptr, *stateOwner);
@@ -158,7 +158,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(),
             "Optimal for screen: 1280 x 720 /50\r\nHas 1 user-editable texts and/or settings");
   EXPECT_TRUE(dialog.txtTEMPLDESCR->toPlainText().isEmpty());
-  whenModal([](QWidget* w) { static_cast<frmTEMPL_INFO*>(w)->cmdOK->click(); });
+  when_modal([](QWidget* w) { static_cast<frmTEMPL_INFO*>(w)->cmdOK->click(); });
   EXPECT_EQ(open_template_info(nullptr, *stateOwner), workspace::kTemplateInfoOk);
 }
 
@@ -173,13 +173,13 @@ namespace {
 
 // A picture of each step so far, for a look at the layout.
 TEST_F(WindowTest, ScreenshotsOfTheSteps) {
-  makeTemplate("Sport", {{"sample.gif", testsupport::pngOfSize(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
-  makeTemplate("News/Evening");
+  make_template("Sport", {{"sample.gif", testsupport::png_of_size(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
+  make_template("News/Evening");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.show();
   w.wizard().TreeView1_NodeClick("All Templates/Sport/");
   w.TreeView1->expandAll();
-  const QString dir = testsupport::binDir() + "/../screenshots/";
+  const QString dir = testsupport::bin_dir() + "/../screenshots/";
   QDir().mkpath(dir);
   for (const int step : {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22}) {
     if (step != 1) w.wizard().show_wizard_step(step);

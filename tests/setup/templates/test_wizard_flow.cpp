@@ -35,13 +35,13 @@ class FlowTest : public WizardTest {
     WizardTest::TearDown();
   }
   const workspace::TemplateWizardRequest& request() { return workspace::workspace().templates.wizard; }
-  void addGraphic() { workspace::workspace().templates.TemplateGraphics.append(workspace::TemplateGraphic()); }
+  void add_graphic() { workspace::workspace().templates.TemplateGraphics.append(workspace::TemplateGraphic()); }
 
   QString canary;
 };
 
 TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
-  makeTemplate("Sport");
+  make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
   EXPECT_EQ(view.steps, std::vector<int>{kStepTemplates});
 
@@ -57,7 +57,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdBACK_EDIT2_Click();                             // 7
   w.cmdBACK_EDIT1_Click();                             // 6
   w.cmdNEXT_EDIT0_Click();                             // 7
-  addGraphic();
+  add_graphic();
   w.cmdNEXT_EDIT1_Click();                             // 21: no PSD
   w.cmdBACK_EDIT11_Click();                            // 7
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
@@ -95,7 +95,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
 }
 
 TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
-  makeTemplate("Sport");
+  make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();
@@ -105,17 +105,17 @@ TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
 }
 
 TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
-  makeTemplate("Sport");
+  make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();
   w.cmdNEXT_EDIT0_Click();
-  makeTemplate("Later");
+  make_template("Later");
   EXPECT_EQ(w.tree().node("All Templates/Later/"), nullptr);
   w.cmdREFRESH_Click();
   EXPECT_EQ(view.last(), kStepGraphics);
   EXPECT_NE(w.tree().node("All Templates/Later/"), nullptr);
-  EXPECT_FALSE(w.treeNeedsRefresh());
+  EXPECT_FALSE(w.tree_needs_refresh());
 }
 
 TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates) {
@@ -153,7 +153,7 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
 
   TemplateWizard& done = start(kWizardNewForOverlay, "News");
   done.cmdNEXT_EDIT0_Click();
-  addGraphic();
+  add_graphic();
   done.cmdNEXT_EDIT1_Click();
   done.cmdNEXT_EDIT11_Click();
   done.cmdNEXT_EDIT12_Click();
@@ -164,21 +164,21 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
 }
 
 TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
-  makeTemplate("Sport");
+  make_template("Sport");
   TemplateWizard& w = start(kWizardEditTemplate, "Sport", 1);
   w.cmdNEXT_EDIT0_Click();
-  addGraphic();
+  add_graphic();
   w.cmdNEXT_EDIT1_Click();
   w.cmdNEXT_EDIT11_Click();
   w.cmdNEXT_EDIT12_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{6, 7, 21, 22}));
   EXPECT_TRUE(w.closed());
   EXPECT_EQ(request().TemplatePath, templatesFolder + "Sport/");
-  EXPECT_TRUE(w.treeNeedsRefresh());
+  EXPECT_TRUE(w.tree_needs_refresh());
 }
 
 TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
-  makeTemplate("Sport");
+  make_template("Sport");
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "k"));
   const auto before = snapshot(templatesFolder);
   for (const QString& name : {QString(), QString("."), QString(".."), QString("a:b"), QString("x/.."),
@@ -198,10 +198,10 @@ TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
 }
 
 TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
-  makeTemplate("Sport/Scores");
+  make_template("Sport/Scores");
   TemplateWizard& open = start(kWizardEditTemplate, "Sport/Scores", 1);
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport/Scores");
-  EXPECT_EQ(open.editingName(), "Sport/Scores");
+  EXPECT_EQ(open.editing_name(), "Sport/Scores");
   open.cmdBACK_EDIT0_Click();
   EXPECT_TRUE(open.closed());
   EXPECT_TRUE(request().TemplatePath.isEmpty());
@@ -222,7 +222,7 @@ TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
 // "Close Wizard" asks before it throws work away; Cancel keeps the wizard
 // and everything in it.
 TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
-  makeTemplate("Sport");
+  make_template("Sport");
   const QString fresh = templatesFolder + "Automatic Templates/News/";
   struct Case {
     const char* name;

@@ -9,7 +9,7 @@
 
 namespace workspace_test {
 
-inline QMap<int, QString> goldenMessages() {
+inline QMap<int, QString> golden_messages() {
   QMap<int, QString> out;
   QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/message_defaults.golden"));
   if (!f.open(QIODevice::ReadOnly)) return out;

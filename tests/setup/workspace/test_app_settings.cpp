@@ -20,15 +20,15 @@ class AppSettingsTest : public WorkspaceTest {
   void settingsFile(const QStringList& lines, bool bom = false) {
     write(programFolder() + "KX-Labels.ini", crlf(lines, bom));
   }
-  void setDocuments(const QString& value) {
-    platform::regSetValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
+  void set_documents(const QString& value) {
+    platform::reg_set_value(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
                           {common::REG_EXPAND_SZ, value});
   }
   const WorkspaceSettings& s() { return stateOwner->state().settings; }
 };
 
 TEST_F(AppSettingsTest, DefaultFoldersLieUnderTheDocumentsFolder) {
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().UserName, "tester");
   EXPECT_EQ(s().DocumentsFolder, documents());
   EXPECT_EQ(s().RootFolder, root());
@@ -51,19 +51,19 @@ TEST_F(AppSettingsTest, TheDocumentsFolderFromTheRegistryAndItsFallbacks) {
   variables.insert("USERPROFILE", base + "profile");
   variables.insert("SYSTEMDRIVE", base + "home");
   reset();
-  setDocuments("%USERPROFILE%\\Documents");
-  loadSettings();
+  set_documents("%USERPROFILE%\\Documents");
+  load_settings();
   EXPECT_EQ(s().RootFolder, base + "profile/Documents/Tolsey ZEB Setup/");
 
   // A network path: a folder of our own under the user's home.
-  setDocuments("\\\\server\\share\\docs");
-  loadSettings();
+  set_documents("\\\\server\\share\\docs");
+  load_settings();
   EXPECT_EQ(s().DocumentsFolder, base + "home/Tolsey Electronics/tester");
   EXPECT_EQ(s().RootFolder, base + "home/Tolsey Electronics/tester/Tolsey ZEB Setup/");
 
   // No registry value: the profile folder.
-  setDocuments("");
-  loadSettings();
+  set_documents("");
+  load_settings();
   EXPECT_EQ(s().DocumentsFolder, base + "profile");
 }
 
@@ -74,7 +74,7 @@ TEST_F(AppSettingsTest, KeysExpansionsClampsAndRounding) {
                 "productdescriptionfile=list.txt", "productdescriptionfile=/abs/x.txt",
                 "uniqueindexname=EAN13", "enchquality=-1", "preserverootini=1", "stopoutdated=0",
                 "retryeventgap=0:10:00", "retryeventperiod=soon", "unknown=1"});
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().RootFolder, "/data/work/");
   EXPECT_EQ(s().RootBare, "/data/work");
   EXPECT_EQ(s().LabelsFolder, "/data/work/lab/");
@@ -105,7 +105,7 @@ TEST_F(AppSettingsTest, NumbersTakenToTheNearestWholeNumberHalvesToEven) {
   for (const Case& c : {Case{"99", "6.5", 30, 6}, Case{"2.5", "64.4", 2, 64}, Case{"x", "-3", 1, 1},
                         Case{" 1 2", "1e1", 12, 10}}) {
     settingsFile({QString("max_processes=") + c.processes, QString("max_pellams=") + c.pellams});
-    loadSettings();
+    load_settings();
     EXPECT_EQ(s().MaxProcesses, c.wantProcesses) << c.processes;
     EXPECT_EQ(s().MaxPellams, c.wantPellams) << c.pellams;
   }
@@ -113,22 +113,22 @@ TEST_F(AppSettingsTest, NumbersTakenToTheNearestWholeNumberHalvesToEven) {
 
 TEST_F(AppSettingsTest, AnEmptyFolderValueStaysNotSet) {
   settingsFile({"folderlabels=", "folderroot="});
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().RootFolder, "");
   EXPECT_EQ(s().LabelsFolder, "");
   EXPECT_EQ(s().TempFolder, "");
   settingsFile({"foldertemp=   "});
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().TempFolder, "");
   EXPECT_EQ(s().RootFolder, root());
 }
 
 TEST_F(AppSettingsTest, EncodingsOfTheSettingsFile) {
   settingsFile({"folderroot=/data/Büro"}, true);
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().RootFolder, QString::fromUtf8("/data/Büro/"));
   write(programFolder() + "KX-Labels.ini", QByteArray("folderroot=/data/B\xFCro\r\n"));
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().RootFolder, QString::fromUtf8("/data/Büro/"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(AppSettingsTest, SpecialSettingsWinAndKnowOnlyFoldersAndLimits) {
   settingsFile({"folderroot=/data/a", "max_pellams=9", "br=1"});
   write(programFolder() + "special_settings.ini",
         crlf({"folderlabels=%ROOT%/special", "max_pellams=99", "br=5", "enchquality=1"}));
-  loadSettings();
+  load_settings();
   restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");
   EXPECT_EQ(s().LabelsFolder, "/data/a/special/");
   EXPECT_EQ(s().MaxPellams, 64);
@@ -145,13 +145,13 @@ TEST_F(AppSettingsTest, SpecialSettingsWinAndKnowOnlyFoldersAndLimits) {
 }
 
 TEST_F(AppSettingsTest, DeviceDefaultsFromEitherSettingsFile) {
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().DefaultDeviceAddress, "192.168.1.100");
   EXPECT_EQ(s().DevicePort, 5000);
   EXPECT_EQ(workspace::default_ip_settings(stateOwner->state().settings), "192.168.1.100:5000 TCP 0");
 
   settingsFile({"DefaultDeviceAddress = 127.0.0.250", "DevicePort=47001"});
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");
   EXPECT_EQ(s().DevicePort, 47001);
   EXPECT_EQ(workspace::default_ip_settings(stateOwner->state().settings), "127.0.0.250:47001 TCP 0");
@@ -162,7 +162,7 @@ TEST_F(AppSettingsTest, DeviceDefaultsFromEitherSettingsFile) {
   EXPECT_EQ(s().DevicePort, 65535);
   EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");  // an empty value keeps the address
   settingsFile({});
-  loadSettings();  // back to the defaults
+  load_settings();  // back to the defaults
   EXPECT_EQ(s().DefaultDeviceAddress, "192.168.1.100");
   EXPECT_EQ(s().DevicePort, 5000);
 }
@@ -175,7 +175,7 @@ TEST_F(AppSettingsTest, ASettingsFileOnTheCommandLineReplacesOnlyKxLabelsIni) {
   reset();
   parse_command_line(*stateOwner);
   EXPECT_EQ(settings_ini_path(stateOwner->state()), base + "Other/Op.ini");
-  loadSettings();
+  load_settings();
   restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");
   EXPECT_EQ(s().MaxProcesses, 3);
   EXPECT_EQ(s().MaxPellams, 2);
@@ -184,7 +184,7 @@ TEST_F(AppSettingsTest, ASettingsFileOnTheCommandLineReplacesOnlyKxLabelsIni) {
   env.argumentText = "/i:" + base + "missing.ini";
   reset();
   parse_command_line(*stateOwner);
-  loadSettings();
+  load_settings();
   EXPECT_EQ(s().MaxProcesses, 4);
 }
 
@@ -199,7 +199,7 @@ TEST_F(AppSettingsTest, HeaderLineWithAFixedClockAndVersion) {
 }
 
 TEST_F(AppSettingsTest, DebugLogEntriesAreFollowedByAnEmptyLine) {
-  loadSettings();
+  load_settings();
   QDir().mkpath(root());
   debug_log(stateOwner->state(), "node path a");
   now = now.addSecs(61);

@@ -13,7 +13,7 @@ class CatalogueTest : public workspace_test::WorkspaceTest {
  protected:
   QString file() const { return base + QStringLiteral("temp/ZEB-Setup_Exported.ini"); }
   // The catalogue as the export writes it: ANSI, header without ";".
-  bool writeAnsi(const QStringList& lines) {
+  bool write_ansi(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) bytes += common::AnsiBytes(line) + "\r\n";
     return write(file(), bytes);
@@ -50,7 +50,7 @@ TEST_F(CatalogueTest, ReadsEveryLineForm) {
                     QString()};
   for (const ItemCase& c : cases) lines << QString::fromUtf8(c.line);
   lines << QStringLiteral("Bindings=1,ignored") << QStringLiteral(";Playlist=1,x") << QStringLiteral("  ;Event=2,y");
-  ASSERT_TRUE(writeAnsi(lines));
+  ASSERT_TRUE(write_ansi(lines));
 
   workspace::restore_catalogue_ini(*stateOwner, file());
   const auto& catalogue = stateOwner->state().PackageCatalogue;
@@ -72,7 +72,7 @@ TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
                                         "automatically at 2017-03-05 07:04:09");
   for (const QStringList& head : {QStringList{header, QString()},
                                   QStringList{QLatin1Char(';') + header, QString()}, QStringList{}}) {
-    ASSERT_TRUE(writeAnsi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"),
+    ASSERT_TRUE(write_ansi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"),
                                              QStringLiteral("Template=1,Base")}));
     workspace::restore_catalogue_ini(*stateOwner, file());
     const auto& catalogue = stateOwner->state().PackageCatalogue;
@@ -99,7 +99,7 @@ TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
 }
 
 TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
-  loadSettings();
+  load_settings();
   workspace::ProductFields p;
   p.ProductFieldTable.resize(3);
   p.ProductFieldTable[2].Cells.append(QStringLiteral("x"));

@@ -14,7 +14,7 @@ class FailureReportTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     QDir().mkpath(root());
     testsupport::fake_services().on_inform = [this](const QString& text, const QString& title) {
       shown << title + "|" + text;

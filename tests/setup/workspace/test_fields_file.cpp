@@ -13,7 +13,7 @@ using workspace_test::WorkspaceTest;
 const QString kHeader =
     QStringLiteral(";Tolsey ZEB Setup v3.0.237 fields configuration  - created automatically at 2017-03-05 07:04:09");
 
-OverlayField makeField(const QString& key, int type, int selected, const QStringList& texts,
+OverlayField make_field(const QString& key, int type, int selected, const QStringList& texts,
                        const QStringList& comments = {}, const QString& comment = {}) {
   OverlayField f;
   f.Field = key;
@@ -52,7 +52,7 @@ class FieldsTest : public WorkspaceTest {
   QString folder;
 };
 
-void expectSameTables(const List<OverlayField>& a, const List<OverlayField>& b) {
+void expect_same_tables(const List<OverlayField>& a, const List<OverlayField>& b) {
   ASSERT_EQ(a.upperBound(), b.upperBound());
   for (int i = 0; i <= a.upperBound(); ++i) {
     SCOPED_TRACE(i);
@@ -73,9 +73,9 @@ void expectSameTables(const List<OverlayField>& a, const List<OverlayField>& b) 
 TEST_F(FieldsTest, TheWorkedExampleIsWrittenByteExact) {
   table().clear();
   table()[0].Field = "-";
-  table().append(makeField("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
-  table().append(makeField("", 0, 1, {"never written"}));
-  table().append(makeField("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
+  table().append(make_field("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
+  table().append(make_field("", 0, 1, {"never written"}));
+  table().append(make_field("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
   startup().ScreenWidth = 1920;
   startup().ScreenHeight = 1080;
   startup().ScreenFps = 60;
@@ -124,7 +124,7 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
   for (bool present : {false, true}) {
     SCOPED_TRACE(present);
     fields().OverlayComment = "old";
-    table().append(makeField("OLD", 0, 1, {"x"}));
+    table().append(make_field("OLD", 0, 1, {"x"}));
     startup().ScreenWidth = 800;
     startup().ScreenFps = 25;
     if (present) {
@@ -240,7 +240,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
   ASSERT_TRUE(write(folder + "fields.ini", bytes));
   startup().ScreenWidth = 0;
   restore_fields_ini(*stateOwner);
-  expectSameTables(first, table());
+  expect_same_tables(first, table());
   EXPECT_EQ(fields().OverlayComment, "Sport");
   EXPECT_EQ(startup().ScreenWidth, 3840);
   EXPECT_EQ(startup().PreviewWidth, 1920);
@@ -249,7 +249,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
 }
 
 TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
-  table().append(makeField("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
+  table().append(make_field("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
   ASSERT_TRUE(write(folder + "fields.ini", saved()));
   restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upperBound(), 1);
@@ -259,7 +259,7 @@ TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
 TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
   const QString target = base + "blocked/fields.ini";
   ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
-  table().append(makeField("A", 0, 1, {}));
+  table().append(make_field("A", 0, 1, {}));
   EXPECT_FALSE(save_fields_ini(stateOwner->state(), target));
   EXPECT_EQ(read(target + "/inside"), "x");
 }

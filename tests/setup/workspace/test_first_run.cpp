@@ -34,7 +34,7 @@ QMap<QString, QByteArray> listing(const QString& folder) {
   while (it.hasNext()) {
     const QString path = it.next();
     const QFileInfo info = it.fileInfo();
-    out.insert(base.relativeFilePath(path), info.isDir() ? QByteArray("<folder>") : testsupport::readFile(path));
+    out.insert(base.relativeFilePath(path), info.isDir() ? QByteArray("<folder>") : testsupport::read_file(path));
   }
   return out;
 }
@@ -43,7 +43,7 @@ class FirstRunTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     workspace::load_default_MSG(*stateOwner);
     testsupport::fake_services().on_inform = [this](const QString& text, const QString&) {
       informed.append(text);
@@ -61,7 +61,7 @@ class FirstRunTest : public workspace_test::WorkspaceTest {
   }
 
   // Files (or, with a final "/", folders) below the workspace root.
-  void makeWorkspace(const QStringList& entries) {
+  void make_workspace(const QStringList& entries) {
     for (const QString& e : entries) {
       if (e.endsWith('/')) {
         ASSERT_TRUE(QDir().mkpath(root() + e));
@@ -72,7 +72,7 @@ class FirstRunTest : public workspace_test::WorkspaceTest {
   }
 
   // Runs the window modally; `action` runs once the event loop has started.
-  int runWindow(frmPREPARING& dlg, const std::function<void()>& action = {}) {
+  int run_window(frmPREPARING& dlg, const std::function<void()>& action = {}) {
     if (action) QTimer::singleShot(0, &dlg, action);
     QTimer::singleShot(20000, &dlg, [&dlg] { dlg.done(99); });  // never hang
     return dlg.exec();
@@ -108,7 +108,7 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(root()).removeRecursively();
-    makeWorkspace(c.workspace);
+    make_workspace(c.workspace);
     EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), c.expected);
 
     frmPREPARING dlg(*stateOwner);
@@ -122,13 +122,13 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
 
 TEST_F(FirstRunTest, KeepLeavesTheWorkspaceUntouched) {
   writeData();
-  makeWorkspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
+  make_workspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
                  "001/LABELS/Example/tv_descr.ini", "001/PLAYLISTS/"});
   const auto before = listing(root());
   for (const bool byEscape : {false, true}) {
     SCOPED_TRACE(byEscape ? "escape" : "keep button");
     frmPREPARING dlg(*stateOwner);
-    const int result = runWindow(dlg, [&dlg, byEscape] {
+    const int result = run_window(dlg, [&dlg, byEscape] {
       if (byEscape) {
         dlg.reject();
       } else {
@@ -144,11 +144,11 @@ TEST_F(FirstRunTest, KeepLeavesTheWorkspaceUntouched) {
 
 TEST_F(FirstRunTest, RefreshReplacesSameNameFilesAndKeepsTheOthers) {
   writeData();
-  makeWorkspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
+  make_workspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
                  "001/LABELS/Example/tv_descr.ini", "001/LABELS/Example/fields.ini", "KX-Labels_startup.old"});
   frmPREPARING dlg(*stateOwner);
   ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Question);
-  const int result = runWindow(dlg, [&dlg] { control<QPushButton>(dlg, "cmdUPDATE")->click(); });
+  const int result = run_window(dlg, [&dlg] { control<QPushButton>(dlg, "cmdUPDATE")->click(); });
 
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_TRUE(dlg.flow().copied());
@@ -170,7 +170,7 @@ TEST_F(FirstRunTest, RefreshReplacesSameNameFilesAndKeepsTheOthers) {
 TEST_F(FirstRunTest, EmptyWorkspaceIsFilledWithoutAQuestion) {
   writeData();
   frmPREPARING dlg(*stateOwner);
-  EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
+  EXPECT_EQ(run_window(dlg), QDialog::Accepted);
   EXPECT_TRUE(dlg.flow().copied());
   EXPECT_EQ(dlg.flow().result().copied, 3);
   EXPECT_EQ(listing(root()), listing(data()));
@@ -178,7 +178,7 @@ TEST_F(FirstRunTest, EmptyWorkspaceIsFilledWithoutAQuestion) {
 
 TEST_F(FirstRunTest, MissingDataClosesWithNothingCopied) {
   frmPREPARING dlg(*stateOwner);
-  EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
+  EXPECT_EQ(run_window(dlg), QDialog::Accepted);
   EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Closed);
   EXPECT_FALSE(dlg.flow().copied());
   EXPECT_FALSE(QFileInfo::exists(root()));
@@ -214,11 +214,11 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
     informed.clear();
     QDir(root()).removeRecursively();
     // A folder where the installation has a file: that file cannot be copied.
-    makeWorkspace({"001/LABELS/Example/tv_descr.ini/"});
+    make_workspace({"001/LABELS/Example/tv_descr.ini/"});
     stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
     frmPREPARING dlg(*stateOwner);
     ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
-    EXPECT_EQ(runWindow(dlg), QDialog::Accepted);
+    EXPECT_EQ(run_window(dlg), QDialog::Accepted);
     EXPECT_GT(dlg.flow().result().failed, 0);
     EXPECT_EQ(informed.size(), unattended == 0 ? 1 : 0);
     EXPECT_EQ(read(root() + "_Templates_/Example/example.psd"), "PSD from the installation");
@@ -227,7 +227,7 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
 
 TEST_F(FirstRunTest, FlowIgnoresStepsOutOfTurn) {
   writeData();
-  makeWorkspace({"_Templates_/Mine/programme.ini"});
+  make_workspace({"_Templates_/Mine/programme.ini"});
   FirstRunFlow flow(stateOwner->state());
   EXPECT_EQ(flow.keep(), FirstRunFlow::Stage::NotLoaded);
   EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::NotLoaded);
@@ -310,11 +310,11 @@ TEST_F(FirstRunTest, BrandPictureByBrand) {
     bool shown;
   };
   const Case cases[] = {
-      {1, "vero-ZA97.zar", testsupport::pngOfSize(4, 3), true},   // the format comes from the content
-      {2, "logo-T97.gif", testsupport::pngOfSize(4, 3), true},
-      {1, "logo-T97.gif", testsupport::pngOfSize(4, 3), false},   // brand 1 does not use the GIF
-      {2, "vero-ZA97.zar", testsupport::pngOfSize(4, 3), false},
-      {2, "LOGO-T97.GIF", testsupport::pngOfSize(4, 3), true},
+      {1, "vero-ZA97.zar", testsupport::png_of_size(4, 3), true},   // the format comes from the content
+      {2, "logo-T97.gif", testsupport::png_of_size(4, 3), true},
+      {1, "logo-T97.gif", testsupport::png_of_size(4, 3), false},   // brand 1 does not use the GIF
+      {2, "vero-ZA97.zar", testsupport::png_of_size(4, 3), false},
+      {2, "LOGO-T97.GIF", testsupport::png_of_size(4, 3), true},
       {2, "logo-T97.gif", "not a picture", false},
       {2, "logo-T97.gif", QByteArray(), false},
   };
@@ -330,7 +330,7 @@ TEST_F(FirstRunTest, BrandPictureByBrand) {
 
 // The installation's data that the build places beside the programs.
 TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
-  const QString built = testsupport::binDir() + "/_DATA/";
+  const QString built = testsupport::bin_dir() + "/_DATA/";
   const QByteArray bom("\xEF\xBB\xBF");
   EXPECT_TRUE(read(built + "_Templates_/Example/example.psd").startsWith("8BPS"));
   for (const char* folder : {"_Templates_/Example/", "001/LABELS/Example/"}) {
@@ -357,7 +357,7 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
   EXPECT_TRUE(QFileInfo(built + "001/PLAYLISTS/Example").isDir());
 
   // A fresh workspace gets all of it.
-  workspace::workspace().env.programFolder = testsupport::binDir() + "/";
+  workspace::workspace().env.programFolder = testsupport::bin_dir() + "/";
   EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), FirstRunDecision::CopyAtOnce);
   EXPECT_TRUE(workspace::first_run_copy(stateOwner->state()).ok());
   EXPECT_EQ(listing(root()), listing(built));

@@ -28,9 +28,9 @@ struct FakeControl : LanguageControl {
   QString caption() const override { return caption_; }
   QString tooltip() const override { return tooltip_; }
   QString tag() const override { return tag_; }
-  void setCaption(const QString& t) override { caption_ = t; }
+  void set_caption(const QString& t) override { caption_ = t; }
   void setTooltip(const QString& t) override { tooltip_ = t; }
-  void setTag(const QString& t) override { tag_ = t; }
+  void set_tag(const QString& t) override { tag_ = t; }
 
   QString name_;
   ControlKind kind_;
@@ -43,8 +43,8 @@ struct FakeWindow : LanguageWindow {
   QString name() const override { return name_; }
   QString caption() const override { return caption_; }
   QString tag() const override { return tag_; }
-  void setCaption(const QString& t) override { caption_ = t; }
-  void setTag(const QString& t) override { tag_ = t; }
+  void set_caption(const QString& t) override { caption_ = t; }
+  void set_tag(const QString& t) override { tag_ = t; }
   std::vector<LanguageControl*> controls() override {
     std::vector<LanguageControl*> out;
     for (auto& c : controls_) out.push_back(c.get());
@@ -76,7 +76,7 @@ class LanguagesTest : public workspace_test::WorkspaceTest {
     write(programFolder() + file, crlf(lines, bom));
   }
   // A German file with the given lines after its first two, loaded.
-  void loadGerman(const QStringList& lines) {
+  void load_german(const QStringList& lines) {
     language(QStringLiteral("KX-Labels_DE.lng"),
              QStringList{QStringLiteral(";test"), QStringLiteral("Language=Deutsch")} + lines);
     workspace::restore_language_file(*stateOwner, QStringLiteral("DE"));
@@ -92,7 +92,7 @@ class LanguagesTest : public workspace_test::WorkspaceTest {
     return out;
   }
   // The template's lines (without the byte-order mark).
-  QStringList templateLines(const QString& path) {
+  QStringList template_lines(const QString& path) {
     QByteArray bytes = read(path);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -165,7 +165,7 @@ TEST_F(LanguagesTest, ComboSelectionAndChoice) {
 }
 
 TEST_F(LanguagesTest, ReadsEntriesAndMessages) {
-  loadGerman({
+  load_german({
       QStringLiteral("Caption=before any entry"),
       QStringLiteral("Chapter=frmMAIN"),
       QStringLiteral("Caption=Haupt|fenster"),
@@ -239,7 +239,7 @@ TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
        {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("OK"), QStringLiteral("Window")}},
   };
   for (const Case& c : cases) {
-    loadGerman(QStringList{QStringLiteral("Chapter=frmOTHER"), QStringLiteral("Name=cmdOK"),
+    load_german(QStringList{QStringLiteral("Chapter=frmOTHER"), QStringLiteral("Name=cmdOK"),
                            QStringLiteral("Caption=other window"), QStringLiteral("Chapter=frmTEST")} +
                c.lines +
                QStringList{QStringLiteral("Chapter=FRMTEST"), QStringLiteral("Name=cmdOK"),
@@ -256,7 +256,7 @@ TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
 }
 
 TEST_F(LanguagesTest, CaptionBreaksLinesTooltipAndTagStayLiteral) {
-  loadGerman({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Tag=wt"), QStringLiteral("Name=lblA"),
+  load_german({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Tag=wt"), QStringLiteral("Name=lblA"),
               QStringLiteral("Caption=Eins|Zwei"), QStringLiteral("Tooltip=a|b"), QStringLiteral("Tag=c|d")});
   FakeWindow w(QStringLiteral("frmTEST"));
   FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::Label);
@@ -333,18 +333,18 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
       QStringLiteral(";Miscellaneous"),
       QString(),
   };
-  const QMap<int, QString> golden = workspace_test::goldenMessages();
+  const QMap<int, QString> golden = workspace_test::golden_messages();
   for (auto it = golden.begin(); it != golden.end(); ++it) {
     if (it.key() == 31)
       expected << QStringLiteral("Message=MSG(30)") << QStringLiteral("Caption=") + workspace::about_message_default(stateOwner->state().settings);
     expected << QStringLiteral("Message=MSG(%1)").arg(it.key()) << QStringLiteral("Caption=") + it.value();
   }
   expected << QString() << QStringLiteral(";EOF");
-  EXPECT_EQ(templateLines(path), expected);
+  EXPECT_EQ(template_lines(path), expected);
 }
 
 TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
-  loadGerman({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Caption=Pr\u00fcfung"),
+  load_german({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Caption=Pr\u00fcfung"),
               QStringLiteral("Message=MSG(5)"), QStringLiteral("Caption=F\u00fcnf")});
   workspace::load_default_MSG(*stateOwner);
   FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Test"));
@@ -360,7 +360,7 @@ TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
   EXPECT_EQ(chapters[9], QStringLiteral("frmMAIN"));
   EXPECT_EQ(chapters.back(), QStringLiteral("frmTEMPL_WIZARD"));
 
-  const QStringList lines = templateLines(path);
+  const QStringList lines = template_lines(path);
   EXPECT_EQ(lines.value(1), QStringLiteral("Language=English"));
   EXPECT_TRUE(lines.contains(QStringLiteral("Caption=Pr\u00fcfung")));
   const int five = lines.indexOf(QStringLiteral("Message=MSG(5)"));
@@ -385,7 +385,7 @@ TEST_F(LanguagesTest, TemplateGoesToTheRootWhenTheProgramFolderIsReadOnly) {
   workspace::save_language_template(*stateOwner);
   const QString path = workspace::save_language_messages(*stateOwner);
   EXPECT_EQ(path, root() + QStringLiteral("ZEB-Setup_.lng"));
-  EXPECT_EQ(templateLines(path).value(0), QStringLiteral(";Tolsey ZEB Setup v3.0.237 language file"));
+  EXPECT_EQ(template_lines(path).value(0), QStringLiteral(";Tolsey ZEB Setup v3.0.237 language file"));
   EXPECT_EQ(read(programFolder() + QStringLiteral("ZEB-Setup_.lng")), QByteArray("old"));
   ASSERT_EQ(informed.size(), 1);
   EXPECT_TRUE(informed[0].contains(path));

@@ -14,7 +14,7 @@ namespace {
 
 using workspace::workspace;
 
-void addMachine(const QString& name, const QString& settings = QString()) {
+void add_machine(const QString& name, const QString& settings = QString()) {
   workspace::KXmach m;
   m.Machine = name;
   m.IPSettings = settings;
@@ -39,7 +39,7 @@ TEST_F(MachineAddress, SplitsTheSettings) {
   };
   for (const Case& c : cases) {
     workspace().machines.KXmachs.clear();
-    addMachine("Hall-A", c.settings);
+    add_machine("Hall-A", c.settings);
     const workspace::MachAddress a = workspace::parse_machine_address(workspace(), 1);
     EXPECT_EQ(a.Tag, "Hall-A");
     EXPECT_EQ(a.Settings, c.settings);
@@ -50,7 +50,7 @@ TEST_F(MachineAddress, SplitsTheSettings) {
 }
 
 TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
-  addMachine("a", "10.0.0.1:6000 TCP 4");
+  add_machine("a", "10.0.0.1:6000 TCP 4");
   workspace::address_machine(*stateOwner, 1);
   for (int index : {0, 2, -1}) {
     EXPECT_EQ(workspace::address_machine(*stateOwner, index).Address, "");
@@ -81,10 +81,10 @@ class LoadResultsTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
-  addMachine("hall-a");   // 1
-  addMachine("Foyer");    // 2
-  addMachine("HALL-A");   // 3: same name, the first one counts
-  addMachine("Bar");      // 4: no state file
+  add_machine("hall-a");   // 1
+  add_machine("Foyer");    // 2
+  add_machine("HALL-A");   // 3: same name, the first one counts
+  add_machine("Bar");      // 4: no state file
   const QDateTime t1(QDate(2017, 3, 4), QTime(10, 0, 0));
   const QDateTime t2(QDate(2017, 3, 4), QTime(11, 30, 0));
   state("pellamHall-A.end.state", workspace_test::crlf({";Pellam state mark", "done: bank 1"}), t1);
@@ -116,8 +116,8 @@ TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
 }
 
 TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
-  addMachine("hall");
-  addMachine("foyer");
+  add_machine("hall");
+  add_machine("foyer");
   QDir().mkpath(folder + "temp/pellamhall.end.state");  // a folder of that name
   state("pellamfoyer.end.state", workspace_test::crlf({"done: bank 1"}), now);
   ASSERT_TRUE(QFile::setPermissions(folder + "temp/pellamfoyer.end.state", QFileDevice::Permissions()));
@@ -138,7 +138,7 @@ TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
 }
 
 TEST_F(LoadResultsTest, NoTempFolderOrNoOverlayGivesNoResults) {
-  addMachine("hall");
+  add_machine("hall");
   workspace().results.ResultMachines.append(1);
   workspace().results.ResultErrors.append("");
   workspace().results.ResultTimes.append(now);
@@ -161,8 +161,8 @@ namespace {
 // A load that went well with a remark (Pellam's "done:" line when the
 // playback may not have started) counts as good and keeps its remark.
 TEST_F(LoadResultsTest, DoneLinesAreKeptAsNotesOfAGoodLoad) {
-  addMachine("stage");
-  addMachine("hall");
+  add_machine("stage");
+  add_machine("hall");
   const QDateTime t(QDate(2017, 3, 4), QTime(10, 0, 0));
   state("pellamstage.end.state",
         workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00",

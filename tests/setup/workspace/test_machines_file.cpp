@@ -45,7 +45,7 @@ class MachinesFileTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     QDir().mkpath(settings().LabelsFolder);
   }
   List<KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
@@ -150,21 +150,21 @@ class BindFileTest : public MachinesFileTest {
     QDir().mkpath(overlay().OverlayFolder);
     for (const char* name : {"A01", "B01", "A01", "c01"}) machs().append(mach(name, "", "", ""));
   }
-  QString bindFile() const { return overlay().OverlayFolder + "bind.ini"; }
+  QString bind_file() const { return overlay().OverlayFolder + "bind.ini"; }
 };
 
 TEST_F(BindFileTest, WritesBindings) {
   LongList& b = workspace::workspace().machines.BoundMachines;
   for (int32_t p : {2, 4, 9, 0}) b.append(p);  // 9 and 0 name no record
   ASSERT_TRUE(save_bind_ini(stateOwner->state()));
-  EXPECT_EQ(read(bindFile()),
+  EXPECT_EQ(read(bind_file()),
             crlf({ini_header_line(stateOwner->env(), "bindings between overlays and Tavrin Machines"), "", "Product = Shop/Window", "",
                   "Machine = B01", "Machine = c01"},
                  true));
 }
 
 TEST_F(BindFileTest, ReadsBindings) {
-  write(bindFile(), crlf({";header", "", "Product = Shop/Window", "", "Machine = B01", "Machine=B01", "MACHINE = A01",
+  write(bind_file(), crlf({";header", "", "Product = Shop/Window", "", "Machine = B01", "Machine=B01", "MACHINE = A01",
                           "Machine = C01", "Machine = gone", "Product = A01", "Machine = c01"}));
   workspace::workspace().machines.BoundMachines.append(3);
   restore_bind_ini(*stateOwner);
@@ -180,7 +180,7 @@ TEST_F(BindFileTest, RoundTripAndMissingFile) {
   restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), (QStringList{"4", "1"}));
 
-  QFile::remove(bindFile());
+  QFile::remove(bind_file());
   restore_bind_ini(*stateOwner);
   EXPECT_TRUE(bound().isEmpty());
 }
@@ -213,7 +213,7 @@ TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
     restore_machines_ini(*stateOwner);
   });
   QStringList read;
-  ASSERT_TRUE(readIniLines(other, common::kTextDetect, [&](const QString& key, const QString& value) {
+  ASSERT_TRUE(read_ini_lines(other, common::kTextDetect, [&](const QString& key, const QString& value) {
     QCoreApplication::processEvents();
     read << key + "=" + value;
   }));

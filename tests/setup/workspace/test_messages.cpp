@@ -17,7 +17,7 @@ class MessagesTest : public workspace_test::WorkspaceTest {
  protected:
   // Reads a German language file with these lines after its first two, then
   // fills the table.
-  void loadWith(const QStringList& lines) {
+  void load_with(const QStringList& lines) {
     write(programFolder() + QStringLiteral("KX-Labels_DE.lng"),
           crlf(QStringList{QStringLiteral(";test"), QStringLiteral("Language=Deutsch")} + lines, true));
     workspace::restore_language_file(*stateOwner, QStringLiteral("DE"));
@@ -26,7 +26,7 @@ class MessagesTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(MessagesTest, EverySlotHoldsItsListedDefault) {
-  const QMap<int, QString> golden = workspace_test::goldenMessages();
+  const QMap<int, QString> golden = workspace_test::golden_messages();
   ASSERT_EQ(golden.size(), 309);
   workspace::load_default_MSG(*stateOwner);
   for (int n = 0; n <= 400; ++n) {
@@ -76,7 +76,7 @@ TEST_F(MessagesTest, VersionAndAboutFollowTheBrand) {
 }
 
 TEST_F(MessagesTest, LanguageTextsReplaceDefaultsByExactKey) {
-  loadWith({
+  load_with({
       QStringLiteral("Message=msg(5)"),        QStringLiteral("Caption=lower case"),
       QStringLiteral("Message=MSG( 5)"),       QStringLiteral("Caption=with a blank"),
       QStringLiteral("Message=MSG(5)"),        QStringLiteral("Caption=F\u00fcnf|zwei"),

@@ -28,12 +28,12 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    useFolders("");
+    use_folders("");
   }
 
  public:  // the case table's changes use them
   // A fresh pair of template and overlay folders below `sub`.
-  void useFolders(const QString& sub) {
+  void use_folders(const QString& sub) {
     templ = base + sub + "Templates/Shop/Main/";
     folder = base + sub + "Labels/Show/";
     QDir().mkpath(templ);
@@ -108,7 +108,7 @@ TEST_F(RenderNeededTest, EachCodeInTurn) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    useFolders(QString("c%1/").arg(n++));
+    use_folders(QString("c%1/").arg(n++));
     rendered("Logo");
     descriptor(desc, desc);
     stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.clear(); });
@@ -187,7 +187,7 @@ TEST_F(RenderNeededTest, UnusableFilesCountAsReasons) {
 class LoadOverlayTest : public workspace_test::WorkspaceTest {};
 
 TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
-  loadSettings();
+  load_settings();
   const QString templates = stateOwner->state().settings.TemplatesFolder;
   const QString labels = stateOwner->state().settings.LabelsFolder;
   ASSERT_FALSE(templates.isEmpty());
@@ -257,7 +257,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
 }
 
 TEST_F(LoadOverlayTest, OverlayWithoutTemplateOrFiles) {
-  loadSettings();
+  load_settings();
   const QString folder = stateOwner->state().settings.LabelsFolder + "Empty/";
   QDir().mkpath(folder);
   QStringList calls;

@@ -57,7 +57,7 @@ class OwnerTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     overlayFolder = settings().LabelsFolder + "Show/";
     QDir().mkpath(overlayFolder + "temp");
     workspace::overlay().OverlayFolder = overlayFolder;

@@ -22,7 +22,7 @@ const QString kHeader =
                    "2017-03-05 07:04:09");
 
 // The lines a save of the default settings writes.
-QStringList defaultLines() {
+QStringList default_lines() {
   return {kHeader,
           QStringLiteral("Tongue=EN"),
           QStringLiteral("MainX=0"),
@@ -58,18 +58,18 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     ASSERT_EQ(stateOwner->state().settings.RootFolder, root());
     QDir().mkpath(root());
   }
   QString file() const { return root() + QStringLiteral("KX-Labels_startup.ini"); }
   // Writes the file (BOM, CR LF) and reads it.
-  const StartupSettings& readFile(const QStringList& lines) {
+  const StartupSettings& read_file(const QStringList& lines) {
     EXPECT_TRUE(write(file(), crlf(lines, true)));
     workspace::restore_startup_ini(*stateOwner);
     return stateOwner->state().startup;
   }
-  QStringList savedLines() {
+  QStringList saved_lines() {
     QString text = QString::fromUtf8(read(file()).mid(3));
     EXPECT_TRUE(text.endsWith(QLatin1String("\r\n")));
     text.chop(2);
@@ -80,7 +80,7 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
 
 TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
-  EXPECT_EQ(read(file()), crlf(defaultLines(), true));
+  EXPECT_EQ(read(file()), crlf(default_lines(), true));
 }
 
 TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
@@ -119,10 +119,10 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup = s; });
   const StartupSettings saved = s;
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
-  EXPECT_EQ(savedLines().value(9), QStringLiteral("SchedulingEnabled=-1"));
+  EXPECT_EQ(saved_lines().value(9), QStringLiteral("SchedulingEnabled=-1"));
 
   reset();
-  loadSettings();
+  load_settings();
   workspace::restore_startup_ini(*stateOwner);
   const StartupSettings& r = stateOwner->state().startup;
   EXPECT_FALSE(r.StartupFileMissing);
@@ -180,7 +180,7 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
                        QStringLiteral("LastPlaylist=p"), QStringLiteral("ControlEnabled=0"),
                        QStringLiteral("ControlPort=") + port};
   };
-  const QStringList defaults = defaultLines().mid(1);
+  const QStringList defaults = default_lines().mid(1);
   const auto withLine = [&](int line, const QString& text) {
     QStringList out = defaults;
     out[line - 2] = text;
@@ -291,7 +291,7 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const StartupSettings& s = readFile(QStringList{kHeader} + c.lines);
+    const StartupSettings& s = read_file(QStringList{kHeader} + c.lines);
     EXPECT_FALSE(s.StartupFileMissing);
     c.check(s);
   }
@@ -345,7 +345,7 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
     SCOPED_TRACE(std::string(c.stored ? c.stored : "missing") + " / " + std::to_string(c.override));
     QFile::remove(file());
     if (c.stored != nullptr) {
-      QStringList lines = defaultLines();
+      QStringList lines = default_lines();
       lines[11] = QStringLiteral("ControlEnabled=") + QLatin1String(c.stored);
       ASSERT_TRUE(write(file(), crlf(lines, true)));
     }
@@ -354,7 +354,7 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
     EXPECT_EQ(stateOwner->state().startup.ControlEnabled, c.expected);
 
     EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
-    EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=") + workspace::switchText(c.expected));
+    EXPECT_EQ(saved_lines().value(11), QStringLiteral("ControlEnabled=") + workspace::switch_text(c.expected));
   }
 }
 
@@ -363,7 +363,7 @@ TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
   workspace::restore_startup_ini(*stateOwner);
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = true; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
-  EXPECT_EQ(savedLines().value(11), QStringLiteral("ControlEnabled=-1"));
+  EXPECT_EQ(saved_lines().value(11), QStringLiteral("ControlEnabled=-1"));
 }
 
 TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOnly) {
@@ -373,7 +373,7 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
 
   const QByteArray bytes = read(file());
   EXPECT_FALSE(bytes.contains(password.toUtf8()));
-  QStringList expected = defaultLines();
+  QStringList expected = default_lines();
   expected[26] = QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere);
   EXPECT_EQ(bytes, crlf(expected, true));
 
@@ -391,7 +391,7 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_FALSE(QFileInfo::exists(store()));
-  EXPECT_EQ(read(file()), crlf(defaultLines(), true));
+  EXPECT_EQ(read(file()), crlf(default_lines(), true));
   workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QString());
 }
@@ -406,9 +406,9 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
   const QString password = QStringLiteral("alt-pw");
   const QString scrambled = EntangleText(password);
   ASSERT_FALSE(scrambled.isEmpty());
-  QStringList lines = defaultLines();
+  QStringList lines = default_lines();
   lines[26] = QStringLiteral("ImportAutoFtpPassword=") + scrambled;
-  const StartupSettings& s = readFile(lines);
+  const StartupSettings& s = read_file(lines);
   EXPECT_EQ(s.ImportAutoFtpPassword, password);
 
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
@@ -420,7 +420,7 @@ TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastPlaylist = QStringLiteral("a\r\nControlPort=1"); });
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlPort = 6000; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
-  EXPECT_EQ(savedLines().size(), 29);
+  EXPECT_EQ(saved_lines().size(), 29);
   workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(stateOwner->state().startup.LastPlaylist, QStringLiteral("a  ControlPort=1"));
   EXPECT_EQ(stateOwner->state().startup.ControlPort, 6000);
@@ -474,7 +474,7 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("could not be saved"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QStringLiteral("the password saved before is kept")));
-  EXPECT_EQ(savedLines().value(26),
+  EXPECT_EQ(saved_lines().value(26),
             QStringLiteral("ImportAutoFtpPassword=") + QLatin1String(workspace::kFtpPasswordStoredElsewhere));
   workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QStringLiteral("old-pw"));
@@ -489,7 +489,7 @@ namespace {
 TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSavedOver) {
   QStringList told;
   testsupport::fake_services().on_inform = [&told](const QString& text, const QString&) { told << text; };
-  QStringList allowed = defaultLines();
+  QStringList allowed = default_lines();
   allowed[13] = QStringLiteral("ControlPort=6123");
   allowed[28] = QStringLiteral("ControlAllowed=127.0.0.1");
   const QByteArray whole = crlf(allowed, true);
@@ -506,7 +506,7 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
       {"not UTF-8", QByteArray(whole).replace("Tongue=EN", "Tongue=\xFF\xFE"), false},
       {"another program's", crlf({QStringLiteral("[settings]"), QStringLiteral("port=1")}), false},
       {"the program's own", whole, true},
-      {"an older one of 28 lines", crlf(defaultLines().mid(0, 28), true), true},
+      {"an older one of 28 lines", crlf(default_lines().mid(0, 28), true), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -547,10 +547,10 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
 // A file past the size limit is not read at all: every field keeps its
 // default, and it is no first run.
 TEST_F(StartupSettingsTest, AFileTooLargeToBeTheProgramsIsNotRead) {
-  QStringList lines = defaultLines();
+  QStringList lines = default_lines();
   lines[1] = QStringLiteral("Tongue=DE");
   lines[27] = QStringLiteral("ImportAutoFtpPathFile=") + QString(workspace::kMaxStartupBytes, QLatin1Char('p'));
-  const StartupSettings& s = readFile(lines);
+  const StartupSettings& s = read_file(lines);
   EXPECT_FALSE(s.StartupFileMissing);
   EXPECT_EQ(s.Tongue, QStringLiteral("EN"));
   EXPECT_TRUE(s.ImportAutoFtpPathFile.isEmpty());

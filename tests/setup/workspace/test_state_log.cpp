@@ -45,7 +45,7 @@ TEST(StateLog, CodesAndTexts) {
   QTemporaryDir tmp;
   const QString path = tmp.path() + "/pellamhall.end.state";
   for (const Case& c : cases) {
-    ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+    ASSERT_TRUE(testsupport::write_file(path, c.bytes));
     const pipeline::StateLog log = pipeline::read_state_log(path);
     EXPECT_EQ(log.status, pipeline::StateLog::Read) << c.what;
     EXPECT_EQ(log.codes, c.codes) << c.what;
@@ -56,7 +56,7 @@ TEST(StateLog, CodesAndTexts) {
 
 TEST(StateLog, FoundWithoutRegardToCase) {
   QTemporaryDir tmp;
-  ASSERT_TRUE(testsupport::writeFile(tmp.path() + "/PellamHall.End.State", "ERROR:05 invalid file\r\n"));
+  ASSERT_TRUE(testsupport::write_file(tmp.path() + "/PellamHall.End.State", "ERROR:05 invalid file\r\n"));
   EXPECT_EQ(pipeline::read_state_log(tmp.path() + "/pellamhall.end.state").codes, "5");
 }
 
@@ -74,7 +74,7 @@ TEST(StateLog, MissingAndUnreadable) {
   EXPECT_EQ(folder.codes, "");
 
   const QString locked = tmp.path() + "/locked.state";
-  ASSERT_TRUE(testsupport::writeFile(locked, "ERROR:02 x\r\n"));
+  ASSERT_TRUE(testsupport::write_file(locked, "ERROR:02 x\r\n"));
   ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
   if (::geteuid() != 0) {
     EXPECT_EQ(pipeline::read_state_log(locked).status, pipeline::StateLog::Unreadable);

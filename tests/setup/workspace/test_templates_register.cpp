@@ -23,7 +23,7 @@ class TemplatesTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     templates = stateOwner->state().settings.TemplatesFolder;
     ASSERT_FALSE(templates.isEmpty());
     stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
@@ -32,12 +32,12 @@ class TemplatesTest : public WorkspaceTest {
   }
 
   // A template folder with its programme file and the given id files.
-  void makeTemplate(const QString& rel, const QStringList& ids = {},
+  void make_template(const QString& rel, const QStringList& ids = {},
                     const QString& programme = QStringLiteral("programme.ini")) {
     ASSERT_TRUE(write(templates + rel + "/" + programme, crlf({";programme"})));
     for (const QString& id : ids) ASSERT_TRUE(write(templates + rel + "/" + id, crlf({"id"})));
   }
-  QStringList ids(const QString& rel) { return platform::listFolder(templates + rel, "*.tid"); }
+  QStringList ids(const QString& rel) { return platform::list_folder(templates + rel, "*.tid"); }
   void descriptor(const QStringList& lines) {
     ASSERT_TRUE(write(stateOwner->state().overlay.OverlayFolder + "tv_descr.ini", crlf(lines, true)));
   }
@@ -47,7 +47,7 @@ class TemplatesTest : public WorkspaceTest {
 };
 
 TEST_F(TemplatesTest, ANewTemplateGetsATimeIdAndItsIdFile) {
-  makeTemplate("Sports/Score");
+  make_template("Sports/Score");
   scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 1);
   EXPECT_EQ(list()[1].Name, "Score");
@@ -63,8 +63,8 @@ TEST_F(TemplatesTest, ANewTemplateGetsATimeIdAndItsIdFile) {
 // A handler that runs while another walk of the shared tree lets the event
 // loop run still gets every template.
 TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
-  makeTemplate("A");
-  makeTemplate("B");
+  make_template("A");
+  make_template("B");
   int listed = -1;
   QTimer::singleShot(0, [&] {
     scan_templates(*stateOwner);
@@ -76,9 +76,9 @@ TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
 }
 
 TEST_F(TemplatesTest, ListingInNameOrderAndOnlyFoldersWithAProgrammeFile) {
-  makeTemplate("b");
-  makeTemplate("A");
-  makeTemplate("Group/Inner", {}, "Programme.INI");
+  make_template("b");
+  make_template("A");
+  make_template("Group/Inner", {}, "Programme.INI");
   ASSERT_TRUE(write(templates + "Loose/old.tid", crlf({"id"})));
   ASSERT_TRUE(write(templates + "programme.ini", crlf({";root"})));  // not a template folder
   scan_templates(*stateOwner);
@@ -91,7 +91,7 @@ TEST_F(TemplatesTest, ListingInNameOrderAndOnlyFoldersWithAProgrammeFile) {
   EXPECT_EQ(list()[3].Name, "Inner");
   EXPECT_EQ(list()[3].TID, newId(3));
   EXPECT_EQ(ids("Loose"), QStringList{"old.tid"});
-  EXPECT_TRUE(platform::listFolder(templates, "*.tid").isEmpty());
+  EXPECT_TRUE(platform::list_folder(templates, "*.tid").isEmpty());
 }
 
 TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
@@ -113,8 +113,8 @@ TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
     SCOPED_TRACE(c.name);
     QDir(templates).removeRecursively();
     stateOwner->change(workspace::Aspect::kTemplates, [&](workspace::Workspace& w) { w.KnownTemplateIds.clear(); });
-    makeTemplate("A", c.first);
-    makeTemplate("B", c.second);
+    make_template("A", c.first);
+    make_template("B", c.second);
     scan_templates(*stateOwner);
     ASSERT_EQ(list().upperBound(), 2);
     EXPECT_EQ(list()[1].TID, c.tidA);
@@ -125,12 +125,12 @@ TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
 }
 
 TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
-  makeTemplate("A");
-  makeTemplate("B");
+  make_template("A");
+  make_template("B");
   scan_templates(*stateOwner);
   ASSERT_EQ(list()[2].TID, newId(2));
   QDir(templates + "B").removeRecursively();
-  makeTemplate("C");
+  make_template("C");
   scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 2);
   EXPECT_EQ(list()[1].TID, newId(1));
@@ -138,7 +138,7 @@ TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
   EXPECT_EQ(find_template_by_tid(stateOwner->state(), newId(2)), 0);
 
   // A copy of C made within the same second gets an id of its own.
-  makeTemplate("D", {newId(3)});
+  make_template("D", {newId(3)});
   scan_templates(*stateOwner);
   ASSERT_EQ(list().upperBound(), 3);
   EXPECT_EQ(list()[2].TID, newId(3));
@@ -146,8 +146,8 @@ TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
 }
 
 TEST_F(TemplatesTest, ANewIdSkipsIdFilesHeldLaterInScanOrder) {
-  makeTemplate("A");
-  makeTemplate("Z", {newId(1)});
+  make_template("A");
+  make_template("Z", {newId(1)});
   scan_templates(*stateOwner);
   EXPECT_EQ(list()[1].TID, newId(2));
   EXPECT_EQ(list()[2].TID, newId(1));
@@ -155,16 +155,16 @@ TEST_F(TemplatesTest, ANewIdSkipsIdFilesHeldLaterInScanOrder) {
 }
 
 TEST_F(TemplatesTest, AnotherSecondStartsAgainAtOne) {
-  makeTemplate("A");
+  make_template("A");
   scan_templates(*stateOwner);
   now = now.addSecs(1);
-  makeTemplate("B");
+  make_template("B");
   scan_templates(*stateOwner);
   EXPECT_EQ(list()[2].TID, "201703050704100001.tid");
 }
 
 TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
-  makeTemplate("A");
+  make_template("A");
   scan_templates(*stateOwner);
   for (const QString& folder : {QString(), base + "missing/"}) {
     stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.TemplatesFolder = folder; });
@@ -174,8 +174,8 @@ TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
 }
 
 TEST_F(TemplatesTest, FindByTidIsExact) {
-  makeTemplate("A", {"a.tid"});
-  makeTemplate("B", {"b.tid"});
+  make_template("A", {"a.tid"});
+  make_template("B", {"b.tid"});
   scan_templates(*stateOwner);
   EXPECT_EQ(find_template_by_tid(stateOwner->state(), "b.tid"), 2);
   EXPECT_EQ(find_template_by_tid(stateOwner->state(), "B.tid"), 0);
@@ -199,8 +199,8 @@ TEST_F(TemplatesTest, SetCurrentTemplate) {
 }
 
 TEST_F(TemplatesTest, DiscoverByTidWinsOverThePath) {
-  makeTemplate("Old", {"old.tid"});
-  makeTemplate("Other", {"other.tid"});
+  make_template("Old", {"old.tid"});
+  make_template("Other", {"other.tid"});
   scan_templates(*stateOwner);
   ASSERT_TRUE(QDir(templates).mkdir("Moved"));
   ASSERT_TRUE(QDir(templates).rename("Old", "Moved/New"));
@@ -214,7 +214,7 @@ TEST_F(TemplatesTest, DiscoverByTidWinsOverThePath) {
 }
 
 TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
-  makeTemplate("Sports/Score", {"score.tid"});
+  make_template("Sports/Score", {"score.tid"});
   scan_templates(*stateOwner);
   descriptor({"TemplateTID = 199901010000000001.tid", "Template = Sports\\Score"});
   Discover_Template(*stateOwner);
@@ -230,7 +230,7 @@ TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
 }
 
 TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
-  makeTemplate("A", {"a.tid"});
+  make_template("A", {"a.tid"});
   ASSERT_TRUE(write(templates + "NoProgramme/n.tid", crlf({"id"})));
   scan_templates(*stateOwner);
   const struct {
@@ -258,7 +258,7 @@ TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
 }
 
 TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
-  makeTemplate(QString::fromUtf8("Caf\xC3\xA9"), {"cafe.tid"});
+  make_template(QString::fromUtf8("Caf\xC3\xA9"), {"cafe.tid"});
   scan_templates(*stateOwner);
   const QByteArray bytes = crlf({QString::fromUtf8("Template = Caf\xC3\xA9")});
   ASSERT_TRUE(write(stateOwner->state().overlay.OverlayFolder + "TV_DESCR.INI", bytes));
@@ -269,9 +269,9 @@ TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
 }
 
 TEST_F(TemplatesTest, AnUnrepairedCopyDoesNotTakeTheOriginalsTid) {
-  makeTemplate("A", {"a.tid"});
+  make_template("A", {"a.tid"});
   scan_templates(*stateOwner);
-  makeTemplate("B", {"a.tid"});  // copied after the last scan
+  make_template("B", {"a.tid"});  // copied after the last scan
   descriptor({"Template = B"});
   Discover_Template(*stateOwner);
   EXPECT_EQ(stateOwner->state().overlay.TemplateName, "B");

@@ -74,7 +74,7 @@ namespace {
 // The lists the build installs beside the programs read as full lists with
 // the usual formats marked as the defaults.
 TEST_F(VideoModesTest, TheInstalledListsReadWithTheirDefaults) {
-  const VideoModes v = read_tv_resolutions_ini(testsupport::binDir() + "/tv_resolutions.ini");
+  const VideoModes v = read_tv_resolutions_ini(testsupport::bin_dir() + "/tv_resolutions.ini");
   ASSERT_GE(v.TvResolutions.upperBound(), 3);
   ASSERT_GE(v.TvFrameRates.upperBound(), 3);
   ASSERT_GE(v.DefaultTvResolution, 1);

@@ -44,14 +44,14 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
     config_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", base + QStringLiteral("config"));
     cache_ = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", base + QStringLiteral("cache"));
     platform_ = std::make_unique<ScopedEnv>("QT_QPA_PLATFORM", QStringLiteral("offscreen"));
-    record_ = std::make_unique<ScopedEnv>("KX_VIEWER_RECORD", recordFile());
+    record_ = std::make_unique<ScopedEnv>("KX_VIEWER_RECORD", record_file());
     hold_ = std::make_unique<ScopedEnv>("KX_VIEWER_HOLD_MS", QStringLiteral("0"));
-    platform::setRegistryFile(base + QStringLiteral("config/tolsey-zeb/registry.ini"));
+    platform::set_registry_file(base + QStringLiteral("config/tolsey-zeb/registry.ini"));
 
     // A program folder with a blank, holding the built viewer.
     workspace().env.programFolder = base + QStringLiteral("Program Files/ZEB/");
     QDir().mkpath(stateOwner->state().env.programFolder + QStringLiteral("ImageGlass"));
-    ASSERT_TRUE(QFile::link(testsupport::binDir() + QStringLiteral("/ImageGlass/ImageGlass"),
+    ASSERT_TRUE(QFile::link(testsupport::bin_dir() + QStringLiteral("/ImageGlass/ImageGlass"),
                             workspace::viewer_program(stateOwner->env())));
 
     frames = base + QStringLiteral("Overlay One/");
@@ -72,12 +72,12 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::TearDown();
   }
 
-  QString recordFile() const { return base + QStringLiteral("record.txt"); }
+  QString record_file() const { return base + QStringLiteral("record.txt"); }
 
   // The record's lines as name -> values.
   std::multimap<QString, QString> record() {
     std::multimap<QString, QString> out;
-    for (const QString& line : QString::fromUtf8(read(recordFile())).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromUtf8(read(record_file())).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
       const int eq = line.indexOf(QLatin1Char('='));
       out.emplace(line.left(eq), line.mid(eq + 1));
     }
@@ -88,8 +88,8 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
     return it == r.end() ? QStringLiteral("<none>") : it->second;
   }
   static QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
-  QString storedPreference(const QString& name) {
-    const auto value = platform::regValue(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey, name);
+  QString stored_preference(const QString& name) {
+    const auto value = platform::reg_value(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey, name);
     return value && value->type == platform::kRegSz ? value->data : QStringLiteral("<not REG_SZ>");
   }
 
@@ -104,8 +104,8 @@ const std::pair<const char*, const char*> kOperatorsPreferences[] = {
     {"IsShowCheckedBackground", "False"}, {"WindowsState", "Maximized"},   {"Theme", "dark"},
 };
 
-void setOperatorsPreferences() {
-  platform::regCreateKey(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
+void set_operators_preferences() {
+  platform::reg_create_key(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
   for (const auto& [name, value] : kOperatorsPreferences) {
     workspace::set_viewer_setting(workspace::kViewerSettingsKey, QLatin1String(name), QLatin1String(value));
   }
@@ -125,26 +125,26 @@ QString shown(const std::multimap<QString, QString>& r) {
 const QString kSystemsView = QStringLiteral("toolbar=1 ontop=0 escquits=1 checkered=1 state=Normal");
 
 TEST_F(ViewerLaunchTest, PreferencesAreWrittenBeforeTheViewerStarts) {
-  setOperatorsPreferences();
+  set_operators_preferences();
   ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 0);
   // What the viewer read at its start: the system's values, not the operator's.
   EXPECT_EQ(shown(record()), kSystemsView);
 }
 
 TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
-  setOperatorsPreferences();
+  set_operators_preferences();
   workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("LastSeenImagePath"),
                                 QStringLiteral("/x.png"));
   workspace::workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
   EXPECT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 2);
-  EXPECT_FALSE(QFile::exists(recordFile()));
+  EXPECT_FALSE(QFile::exists(record_file()));
   for (const auto& [name, old] : kOperatorsPreferences) {
-    const QString stored = storedPreference(QLatin1String(name));
+    const QString stored = stored_preference(QLatin1String(name));
     EXPECT_NE(stored, QLatin1String(old)) << name;
     EXPECT_NE(stored, QStringLiteral("<not REG_SZ>")) << name;
   }
   // A value the system does not set stays the operator's.
-  EXPECT_EQ(storedPreference(QStringLiteral("LastSeenImagePath")), QStringLiteral("/x.png"));
+  EXPECT_EQ(stored_preference(QStringLiteral("LastSeenImagePath")), QStringLiteral("/x.png"));
 }
 
 TEST_F(ViewerLaunchTest, ViewerGetsTheImageAsOneArgumentAndTheWorkingFolder) {
@@ -154,7 +154,7 @@ TEST_F(ViewerLaunchTest, ViewerGetsTheImageAsOneArgumentAndTheWorkingFolder) {
     if (!QFile::exists(image)) {
       ASSERT_TRUE(QFile::copy(frames + QStringLiteral("frame 0002.png"), image));
     }
-    QFile::remove(recordFile());
+    QFile::remove(record_file());
     ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), image, frames), 0);
     const auto r = record();
     EXPECT_EQ(one(r, "argc"), QStringLiteral("1"));
@@ -186,19 +186,19 @@ TEST_F(ViewerLaunchTest, TimersKeepTickingUntilTheViewerEnds) {
   timer.start();
   ASSERT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 0);
   timer.stop();
-  EXPECT_TRUE(QFile::exists(recordFile()));  // written by the viewer just before its end
+  EXPECT_TRUE(QFile::exists(record_file()));  // written by the viewer just before its end
   EXPECT_GE(ticks, 3);
 }
 
 TEST_F(ViewerLaunchTest, ViewerHonoursTheStoredPreferences) {
-  platform::regCreateKey(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
+  platform::reg_create_key(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
   for (const auto& [name, value] : {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
                                     std::pair{"IsPressESCToQuit", "false"},
                                     std::pair{"IsShowCheckedBackground", "False"},
                                     std::pair{"WindowsState", "Maximized"}}) {
     workspace::set_viewer_setting(workspace::kViewerSettingsKey, QLatin1String(name), QLatin1String(value));
   }
-  const testsupport::RunResult run = testsupport::runProgram(
+  const testsupport::RunResult run = testsupport::run_program(
       QStringLiteral("ImageGlass/ImageGlass"), {frames + QStringLiteral("frame 0002.png")}, frames);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

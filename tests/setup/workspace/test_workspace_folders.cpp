@@ -21,7 +21,7 @@ class WorkspaceFoldersTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    loadSettings();
+    load_settings();
     labels = stateOwner->state().settings.LabelsFolder;
     for (const char* name : {"stray.txt", "Machines.INI", "bind.ini", "TV_signature.old", "products.ini~"}) {
       write(labels + name, "x");
@@ -36,7 +36,7 @@ class WorkspaceFoldersTest : public WorkspaceTest {
 TEST_F(WorkspaceFoldersTest, ANewWorkspaceGetsEveryFolder) {
   prepare_workspace_folders(*stateOwner);
   for (const char* sub : {"001/LABELS", "001/PLAYLISTS", "_Templates_", "001/TEMP"}) {
-    EXPECT_TRUE(platform::isFolder(root() + sub)) << sub;
+    EXPECT_TRUE(platform::is_folder(root() + sub)) << sub;
   }
   EXPECT_TRUE(testsupport::entries(root() + "001/TEMP").isEmpty());
 }
@@ -73,7 +73,7 @@ TEST_F(WorkspaceFoldersTest, HiddenFilesLinksAndSpecialFilesAreNoStrayFiles) {
 // folder it points at keeps its file and sub-folder, and a real, empty temp
 // folder takes the link's place.
 TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
-  const QString temp = platform::withoutTrailingSeparator(stateOwner->state().settings.TempFolder);
+  const QString temp = platform::without_trailing_separator(stateOwner->state().settings.TempFolder);
   write(base + "outside/keep.txt", "k");
   write(base + "outside/sub/deep.txt", "d");
   QStringList told;
@@ -97,15 +97,15 @@ TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
   QDir(temp).removeRecursively();
   ASSERT_TRUE(QFile::link(base + "outside", temp));
   struct Stuck : common::TreeFileSystem {
-    int removeFile(const QString&) override { return common::kErrPermissionDenied; }
+    int remove_file(const QString&) override { return common::kErrPermissionDenied; }
   } stuck;
-  common::setTreeFileSystem(&stuck);
+  common::set_tree_file_system(&stuck);
   prepare_workspace_folders(*stateOwner);
-  common::setTreeFileSystem(nullptr);
+  common::set_tree_file_system(nullptr);
   EXPECT_TRUE(QFileInfo(temp).isSymLink());
   EXPECT_EQ(testsupport::entries(base + "outside"), (QStringList{"keep.txt", "sub"}));
   ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told[0].contains(platform::nativeSeparators(temp))) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(platform::native_separators(temp))) << told[0].toStdString();
 }
 
 TEST_F(WorkspaceFoldersTest, FoldersThatAreNotSetArePassedOver) {

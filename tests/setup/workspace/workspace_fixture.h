@@ -25,7 +25,7 @@
 
 namespace workspace_test {
 
-inline QDateTime fixedClock() { return QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)); }
+inline QDateTime fixed_clock() { return QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)); }
 
 // The lines joined with CR LF after each, as UTF-8 (with a byte-order mark
 // when asked).
@@ -42,9 +42,9 @@ class WorkspaceTest : public ::testing::Test {
     base = tmp.path() + QLatin1Char('/');
     QDir().mkpath(base + QStringLiteral("bin"));
     QDir().mkpath(base + QStringLiteral("Documents"));
-    platform::setRegistryFile(base + QStringLiteral("registry.ini"));
-    platform::regCreateKey(common::HKEY_CURRENT_USER, kShellFolders);
-    platform::regSetValue(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
+    platform::set_registry_file(base + QStringLiteral("registry.ini"));
+    platform::reg_create_key(common::HKEY_CURRENT_USER, kShellFolders);
+    platform::reg_set_value(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
                           {common::REG_EXPAND_SZ, documents()});
     env.now = [this] { return now; };
     env.programFolder = programFolder();
@@ -54,27 +54,27 @@ class WorkspaceTest : public ::testing::Test {
   }
   void TearDown() override {
     stateOwner.reset();
-    platform::setRegistryFile(QString());
+    platform::set_registry_file(QString());
   }
 
   // A fresh state owner (the current one) with the environment as the test
   // set it up (change it, then reset()).
   void reset() {
     env.programFolder = programFolder();
-    renewOwner();
+    renew_owner();
   }
   // A fresh state owner with `env` as it stands, made with the services of
-  // the test (servicesOfOwner).
-  void renewOwner() {
+  // the test (services_of_owner).
+  void renew_owner() {
     stateOwner.reset();
-    stateOwner = std::make_unique<testsupport::CurrentStateOwner>(env, servicesOfOwner());
+    stateOwner = std::make_unique<testsupport::CurrentStateOwner>(env, services_of_owner());
   }
   // The services every owner of the test is made with: the fake, unless a
   // fixture gives others.
-  virtual workspace::Services& servicesOfOwner() { return fakeServices; }
+  virtual workspace::Services& services_of_owner() { return fakeServices; }
   // The application settings with the given argument text
   // (parse_command_line is the caller's).
-  void loadSettings() { workspace::restore_settings_ini(*stateOwner); }
+  void load_settings() { workspace::restore_settings_ini(*stateOwner); }
 
   QString programFolder() const { return base + QStringLiteral("bin/"); }
   QString documents() const { return base + QStringLiteral("Documents"); }
@@ -83,16 +83,16 @@ class WorkspaceTest : public ::testing::Test {
 
   bool write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
-    return testsupport::writeFile(path, bytes);
+    return testsupport::write_file(path, bytes);
   }
-  QByteArray read(const QString& path) { return testsupport::readFile(path); }
+  QByteArray read(const QString& path) { return testsupport::read_file(path); }
 
   static inline const QString kShellFolders =
       QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
 
   QTemporaryDir tmp;
   QString base;
-  QDateTime now = fixedClock();
+  QDateTime now = fixed_clock();
   QHash<QString, QString> variables;
   workspace::Environment env;
   // Answers and records of every owner the test makes (what the test set

@@ -23,7 +23,7 @@ class BatchTest : public ::testing::Test {
   static QString standin() { return QCoreApplication::applicationDirPath() + "/kx-standin"; }
 
   // Puts a stand-in named `name` into `folder`.
-  static void addProgram(const QString& folder, const QString& name) {
+  static void add_program(const QString& folder, const QString& name) {
     QDir().mkpath(folder);
     ASSERT_TRUE(QFile::link(standin(), folder + name));
   }
@@ -32,20 +32,20 @@ class BatchTest : public ::testing::Test {
   // come from `programs` (default: the working folder and below).
   int run(const QStringList& lines, const QString& folder = QString()) {
     cmdrun::BatchRunner runner(folder.isEmpty() ? work : folder);
-    runner.setProgramFolder(programs.isEmpty() ? work : programs);
-    runner.setErrorSink([this](const QString& s) { errors << s; });
-    runner.setOutputSink([this](const QString& s) { output << s; });
-    return runner.runLines(lines);
+    runner.set_program_folder(programs.isEmpty() ? work : programs);
+    runner.set_error_sink([this](const QString& s) { errors << s; });
+    runner.set_output_sink([this](const QString& s) { output << s; });
+    return runner.run_lines(lines);
   }
 
   void put(const QString& rel, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(work + rel).path());
-    ASSERT_TRUE(testsupport::writeFile(work + rel, bytes));
+    ASSERT_TRUE(testsupport::write_file(work + rel, bytes));
   }
-  QByteArray get(const QString& rel) const { return testsupport::readFile(work + rel); }
+  QByteArray get(const QString& rel) const { return testsupport::read_file(work + rel); }
   bool has(const QString& rel) const { return QFileInfo::exists(work + rel); }
   QStringList log(const QString& folder = QString()) const {
-    return QString::fromUtf8(testsupport::readFile((folder.isEmpty() ? work : folder) + "standin.log"))
+    return QString::fromUtf8(testsupport::read_file((folder.isEmpty() ? work : folder) + "standin.log"))
         .split('\n', Qt::SkipEmptyParts);
   }
 

@@ -38,7 +38,7 @@ TEST_F(BatchTest, IfExist) {
 }
 
 TEST_F(BatchTest, ErrorLevelOfPrograms) {
-  addProgram(work, "tool");
+  add_program(work, "tool");
   struct Case { const char* exitCode; const char* test; bool jumps; };
   for (const Case& c : {Case{"3", "IF ERRORLEVEL 1 GOTO ERR", true}, Case{"3", "if errorlevel 3 goto err", true},
                         Case{"3", "IF ERRORLEVEL 4 GOTO ERR", false}, Case{"0", "IF ERRORLEVEL 1 GOTO ERR", false}}) {
@@ -131,7 +131,7 @@ TEST_F(BatchTest, EchoToAFile) {
 }
 
 TEST_F(BatchTest, RefusedLinesAreNotRun) {
-  addProgram(work, "tool");
+  add_program(work, "tool");
   const QStringList refused = {
       "del victim.txt & tool",     "tool | del victim.txt",        "tool %victim%",
       "echo x>victim.txt | tool",  "echo a>>victim.txt",           "tool >victim.txt",
@@ -160,9 +160,9 @@ TEST_F(BatchTest, RefusedLinesAreNotRun) {
 
 TEST_F(BatchTest, ProgramLines) {
   const QString bin = work + "Bin Folder/";
-  addProgram(bin, "KX-Pictor");
-  addProgram(bin, "pngquant");
-  addProgram(bin, "7z");
+  add_program(bin, "KX-Pictor");
+  add_program(bin, "pngquant");
+  add_program(bin, "7z");
   put("a.png", "a");
   put("B.PNG", "b");
   put("c.gif", "c");
@@ -187,17 +187,17 @@ TEST_F(BatchTest, BatchFileFromDisk) {
   put("job.cmd", "Del /q raster.*.state\r\nEcho Raster start>raster.0.state\r\n:END\r\n");
   put("raster.7.state", "x");
   cmdrun::BatchRunner runner(work);
-  runner.setErrorSink([this](const QString& s) { errors << s; });
-  EXPECT_EQ(runner.runFile("JOB.CMD"), 0);
+  runner.set_error_sink([this](const QString& s) { errors << s; });
+  EXPECT_EQ(runner.run_file("JOB.CMD"), 0);
   EXPECT_EQ(testsupport::entries(work), QStringList({"job.cmd", "raster.0.state"}));
-  EXPECT_EQ(runner.runFile("missing.cmd"), 1);
+  EXPECT_EQ(runner.run_file("missing.cmd"), 1);
   EXPECT_EQ(errors.size(), 1);
 
   // The program itself runs in the current folder.
-  const auto result = testsupport::runProgram("cmdrun", {"job.cmd"}, work);
+  const auto result = testsupport::run_program("cmdrun", {"job.cmd"}, work);
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(testsupport::runProgram("cmdrun", {}, work).exitCode, 1);
+  EXPECT_EQ(testsupport::run_program("cmdrun", {}, work).exitCode, 1);
 }
 
 // A batch folder with a sub-folder, a folder beside it and a link from
@@ -213,14 +213,14 @@ class BatchBoundsTest : public BatchTest {
     put("overlay/sub/b.txt", "b");
     put("outside/victim.txt", "keep");
     ASSERT_TRUE(QFile::link(outside, batch + "out"));
-    addProgram(programs, "KX-Pictor");
-    addProgram(programs + "tools/", "Framesplit");
-    addProgram(programs, "pngquant");
-    addProgram(programs, "7z");
-    addProgram(work + "elsewhere/", "pngquant");
-    addProgram(work + "elsewhere/", "tool");
+    add_program(programs, "KX-Pictor");
+    add_program(programs + "tools/", "Framesplit");
+    add_program(programs, "pngquant");
+    add_program(programs, "7z");
+    add_program(work + "elsewhere/", "pngquant");
+    add_program(work + "elsewhere/", "tool");
   }
-  QStringList outsideNow() const { return testsupport::entries(outside); }
+  QStringList outside_now() const { return testsupport::entries(outside); }
 
   QString batch;
   QString outside;
@@ -259,7 +259,7 @@ TEST_F(BatchBoundsTest, WritesAndProgramsOutsideAreRefused) {
     EXPECT_EQ(run({line}, batch), kNotRecognized) << line.toStdString();
     ASSERT_EQ(errors.size(), 1) << line.toStdString();
     EXPECT_TRUE(errors[0].contains("refused")) << errors[0].toStdString();
-    EXPECT_EQ(outsideNow(), QStringList{"victim.txt"}) << line.toStdString();
+    EXPECT_EQ(outside_now(), QStringList{"victim.txt"}) << line.toStdString();
     EXPECT_EQ(get("outside/victim.txt"), "keep") << line.toStdString();
     EXPECT_TRUE(has("overlay/a.txt")) << line.toStdString();  // nothing of a refused line runs
     EXPECT_FALSE(has("elsewhere/standin.log")) << line.toStdString();
@@ -284,7 +284,7 @@ TEST_F(BatchBoundsTest, WhatTheSystemsBatchesDoStaysAllowed) {
   EXPECT_EQ(testsupport::entries(batch + "sub"), (QStringList{"a.txt", "c.txt", "d.txt"}));
   EXPECT_EQ(log(batch), (QStringList{"KX-Pictor\t/c\tpictor.bin", "Framesplit\t/o\t.",
                                      "7z\tx\tpkg.zeb\t-ounpacked\tsub/*.*\t-y\t-r", "7z\ta\t-tzip\ttemp.temp\t*\t-r"}));
-  EXPECT_EQ(outsideNow(), (QStringList{"frame.png", "victim.txt"}));  // the link went, not its folder
+  EXPECT_EQ(outside_now(), (QStringList{"frame.png", "victim.txt"}));  // the link went, not its folder
 }
 
 TEST_F(BatchTest, NoCommandLeavesTwoNamesThatDifferOnlyInCase) {
@@ -296,7 +296,7 @@ TEST_F(BatchTest, NoCommandLeavesTwoNamesThatDifferOnlyInCase) {
   put("SIDE.0000.PNG", "old side");
   put("Notes.TXT", "old");
   put("tpl/notes.txt", "new");
-  addProgram(work, "pngquant");
+  add_program(work, "pngquant");
   EXPECT_EQ(run({"Copy /y tpl/*.png .", "copy tpl/notes.txt NOTES.txt", "echo x>NOTES.TXT", "echo y>ECHO.txt",
                  "echo z>echo.TXT", "pngquant 255 *.png --ext .png -v -f"}),
             0);

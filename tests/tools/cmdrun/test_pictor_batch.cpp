@@ -16,8 +16,8 @@ struct PictorBatch {
   bool enchquality = true;
 
   QStringList lines() const {
-    const QString p = platform::withoutTrailingSeparator(common::ShortPath(program));
-    const QString t = platform::withoutTrailingSeparator(common::ShortPath(templ));
+    const QString p = platform::without_trailing_separator(common::ShortPath(program));
+    const QString t = platform::without_trailing_separator(common::ShortPath(templ));
     QStringList out = {"Del /q pictor.*.state", "Del /q pictor1.*.state"};
     if (copyProgramme) out << "Copy /y " + t + "/programme.ini" + " " + common::ShortPath(overlay);
     out << p + "/KX-Pictor.exe /c pictor.bin"
@@ -55,7 +55,7 @@ class PictorBatchTest : public BatchTest {
     batch.program = work + "Program Files/ZEB Setup/";
     batch.templ = work + "Tolsey ZEB Setup/_Templates_/Shop Front/";
     batch.overlay = work + "Tolsey ZEB Setup/LABELS/Shop A/";
-    for (const char* name : {"KX-Pictor", "Framesplit", "pngquant"}) addProgram(batch.program, name);
+    for (const char* name : {"KX-Pictor", "Framesplit", "pngquant"}) add_program(batch.program, name);
     put("Tolsey ZEB Setup/_Templates_/Shop Front/programme.ini", "[P]\r\n");
     put("Tolsey ZEB Setup/_Templates_/Shop Front/anim.gif", "GIF");
     put("Tolsey ZEB Setup/_Templates_/Shop Front/still.0000.png", "PNG");
@@ -71,12 +71,12 @@ class PictorBatchTest : public BatchTest {
   int runBatch() {
     put(ov("pictor.cmd"), batch.lines().join("\r\n").toLatin1() + "\r\n");
     cmdrun::BatchRunner runner(batch.overlay);
-    runner.setProgramFolder(batch.program);
-    runner.setErrorSink([this](const QString& s) { errors << s; });
-    runner.setOutputSink([](const QString&) {});
-    return runner.runFile("pictor.cmd");
+    runner.set_program_folder(batch.program);
+    runner.set_error_sink([this](const QString& s) { errors << s; });
+    runner.set_output_sink([](const QString&) {});
+    return runner.run_file("pictor.cmd");
   }
-  QStringList stateFiles() const {
+  QStringList state_files() const {
     QStringList out;
     for (const QString& e : testsupport::entries(batch.overlay)) {
       if (e.endsWith(".state")) out << e;
@@ -107,7 +107,7 @@ TEST_F(PictorBatchTest, RenderWithEndStateFromThePictor) {
   EXPECT_EQ(calls[3], "pngquant\t255\tstill.0000.png\t--ext\t.png\t-v\t-f");
   EXPECT_TRUE(calls[4].split('\t').contains("pictor1.35.state"));
 
-  EXPECT_EQ(stateFiles(), QStringList({"pictor.end.state", "pictor1.end.state"}));
+  EXPECT_EQ(state_files(), QStringList({"pictor.end.state", "pictor1.end.state"}));
   EXPECT_EQ(get(ov("pictor1.end.state")), QByteArray("2024-01-01 10:00:00 END\r\n"));
   EXPECT_EQ(get(ov("programme.ini")), QByteArray("[P]\r\n"));
   EXPECT_EQ(get(ov("still.0000.png")), QByteArray("PNG"));
@@ -123,7 +123,7 @@ TEST_F(PictorBatchTest, NoEndStateGivesAnErrorLineAndTheSavedDescriptorWins) {
   runBatch();
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(log(batch.overlay), QStringList({"KX-Pictor\t/c\tpictor.bin"}));
-  EXPECT_EQ(stateFiles(), QStringList({"pictor.end.state", "pictor1.end.state"}));
+  EXPECT_EQ(state_files(), QStringList({"pictor.end.state", "pictor1.end.state"}));
   EXPECT_EQ(get(ov("pictor.end.state")), QByteArray("ERROR:0 \r\n"));
   EXPECT_EQ(get(ov("pictor1.end.state")), QByteArray("ERROR:0 \r\n"));
   EXPECT_EQ(get(ov("tv_descr.used")), QByteArray("[DATA]\r\nsaved\r\n"));
@@ -134,8 +134,8 @@ TEST_F(PictorBatchTest, TheRunnerProgramRunsItInItsFolder) {
   batch.copyProgramme = false;
   put(ov("pictor.cmd"), batch.lines().join("\r\n").toLatin1() + "\r\n");
   // The runner lies in the program folder, beside the programs it starts.
-  ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/cmdrun", batch.program + "cmdrun"));
-  const auto result = testsupport::runProgram(batch.program + "cmdrun", {"pictor.cmd"}, batch.overlay);
+  ASSERT_TRUE(QFile::copy(testsupport::bin_dir() + "/cmdrun", batch.program + "cmdrun"));
+  const auto result = testsupport::run_program(batch.program + "cmdrun", {"pictor.cmd"}, batch.overlay);
   ASSERT_TRUE(result.finished);
   EXPECT_EQ(log(batch.overlay).value(0), "KX-Pictor\t/c\tpictor.bin") << result.err.toStdString();
   EXPECT_EQ(get(ov("programme.ini")), QByteArray("own\r\n"));

@@ -35,21 +35,21 @@ const char kControl[] = "ZEB-Setup-ExternalControl_EN";
 const char kImport[] = "ZEB-Setup-ImportAuto_EN";
 
 QString source(const char* name) { return QStringLiteral(KX_HELP_SOURCES "/") + name + ".md"; }
-QString installed(const char* name) { return testsupport::binDir() + "/" + name + ".pdf"; }
+QString installed(const char* name) { return testsupport::bin_dir() + "/" + name + ".pdf"; }
 
 // The text of a help document as its reader sees it.
-QString readerText(const char* name) {
+QString reader_text(const char* name) {
   QString error;
   const QString text = helpdoc::read_help_source(source(name), error);
   EXPECT_FALSE(text.isEmpty()) << error.toStdString();
   return helpdoc::HelpDocument(text).plainText();
 }
 
-int pdfPages(const QByteArray& pdf) {
+int pdf_pages(const QByteArray& pdf) {
   return pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
 }
 
-QByteArray utf16Title(const QString& title) {
+QByteArray utf16_title(const QString& title) {
   QByteArray bytes("\xFE\xFF", 2);
   for (const QChar c : title) {
     bytes.append(static_cast<char>(c.unicode() >> 8));
@@ -59,7 +59,7 @@ QByteArray utf16Title(const QString& title) {
 }
 
 QString screenshots() {
-  const QString folder = QDir(testsupport::binDir() + "/..").absolutePath() + "/screenshots/";
+  const QString folder = QDir(testsupport::bin_dir() + "/..").absolutePath() + "/screenshots/";
   QDir().mkpath(folder);
   return folder;
 }
@@ -78,15 +78,15 @@ TEST(HelpDocuments, InstalledPdfsAreWholeDocumentsOfTheirTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QByteArray pdf = testsupport::readFile(installed(c.name));
+    const QByteArray pdf = testsupport::read_file(installed(c.name));
     ASSERT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(16).toStdString();
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     QString error;
     const helpdoc::HelpDocument doc(helpdoc::read_help_source(source(c.name), error));
     EXPECT_EQ(doc.title(), c.title);
     EXPECT_GE(doc.pageCount(), c.leastPages);
-    EXPECT_EQ(pdfPages(pdf), doc.pageCount());
-    EXPECT_TRUE(pdf.contains(utf16Title(c.title)));
+    EXPECT_EQ(pdf_pages(pdf), doc.pageCount());
+    EXPECT_TRUE(pdf.contains(utf16_title(c.title)));
     EXPECT_EQ(doc.pdf().size(), pdf.size());  // made from the present text
     for (int page = 0; page < doc.pageCount(); ++page) {
       const QImage image = doc.pageImage(page);
@@ -101,7 +101,7 @@ class HelpTextTest : public control_test::ControlTest {};
 // Every request the HELP reply lists, and the replies the program gives
 // without an overlay, stand in the external-control document as sent.
 TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
-  const QString doc = readerText(kControl);
+  const QString doc = reader_text(kControl);
   QStringList lines = control::help_text().split("\r\n");
   ASSERT_GT(lines.size(), 30);
   for (const QString& line : lines.mid(2)) {
@@ -129,7 +129,7 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
 // Every caption of the automatic-import window, the password's place and
 // the fact that nothing polls yet stand in the automatic-import document.
 TEST_F(HelpTextTest, ImportAutoDocumentNamesEverySetting) {
-  const QString doc = readerText(kImport);
+  const QString doc = reader_text(kImport);
   packages::frmSETUP_IMPORT_AUTO window(nullptr, *stateOwner);
   QStringList captions;
   for (const QRadioButton* b : window.findChildren<QRadioButton*>()) captions << b->text();
@@ -154,9 +154,9 @@ TEST_F(HelpTextTest, ImportAutoDocumentNamesEverySetting) {
 TEST(MakeHelpPdf, RefusesWhatItCannotUseAndKeepsTheOldFile) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.pdf");
-  testsupport::writeFile(dir.filePath("good.md"), "# Title\n\nSome *text*.\n");
-  testsupport::writeFile(dir.filePath("untitled.md"), "Text without a title line.\n");
-  testsupport::writeFile(dir.filePath("latin1.md"), "# Caf\xE9\n");
+  testsupport::write_file(dir.filePath("good.md"), "# Title\n\nSome *text*.\n");
+  testsupport::write_file(dir.filePath("untitled.md"), "Text without a title line.\n");
+  testsupport::write_file(dir.filePath("latin1.md"), "# Caf\xE9\n");
   const struct {
     QStringList args;
     int exitCode;
@@ -171,20 +171,20 @@ TEST(MakeHelpPdf, RefusesWhatItCannotUseAndKeepsTheOldFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    testsupport::writeFile(target, "old");
-    const auto run = testsupport::runProgram("make-help-pdf", c.args, dir.path(), 20000);
+    testsupport::write_file(target, "old");
+    const auto run = testsupport::run_program("make-help-pdf", c.args, dir.path(), 20000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-    EXPECT_EQ(testsupport::readFile(target), "old");
+    EXPECT_EQ(testsupport::read_file(target), "old");
   }
   EXPECT_FALSE(QDir(dir.filePath("no-such-folder")).exists());
-  const auto run = testsupport::runProgram("make-help-pdf", {"good.md", "out.pdf"}, dir.path(), 20000);
+  const auto run = testsupport::run_program("make-help-pdf", {"good.md", "out.pdf"}, dir.path(), 20000);
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const QByteArray pdf = testsupport::readFile(target);
+  const QByteArray pdf = testsupport::read_file(target);
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
-  EXPECT_EQ(pdfPages(pdf), 1);
+  EXPECT_EQ(pdf_pages(pdf), 1);
   EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf"}, QDir::Files), QStringList{"out.pdf"});  // no temporary left
 }
 
@@ -195,7 +195,7 @@ TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
   workspace::startup().Tongue = "DE";
   QStringList opened;
   const auto record = [&opened](const QString& file, const QString& folder) { opened << file + " in " + folder; };
-  const QString bin = QDir(testsupport::binDir()).absolutePath() + "/";
+  const QString bin = QDir(testsupport::bin_dir()).absolutePath() + "/";
   for (const QString& folder : {bin, programFolder()}) {
     SCOPED_TRACE(folder.toStdString());
     opened.clear();
@@ -209,7 +209,7 @@ TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
     if (folder == bin) {
       EXPECT_EQ(opened, (QStringList{bin + kControl + ".pdf in " + bin, bin + kImport + ".pdf in " + bin}));
       for (const QString& entry : opened) {
-        EXPECT_TRUE(testsupport::readFile(entry.section(" in ", 0, 0)).startsWith("%PDF-")) << entry.toStdString();
+        EXPECT_TRUE(testsupport::read_file(entry.section(" in ", 0, 0)).startsWith("%PDF-")) << entry.toStdString();
       }
     } else {
       EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
