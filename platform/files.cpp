@@ -146,7 +146,7 @@ bool write_all(int fd, const char* data, qint64 size) {
 // Files whose size says nothing of their contents (an empty one, those of
 // /proc) are left to the caller, and so is one of which nothing could be
 // taken.
-bool copyInKernel(int in, int out, off_t size) {
+bool copy_in_kernel(int in, int out, off_t size) {
   if (size <= 0) return false;
   if (::ioctl(out, FICLONE, in) == 0) return true;
   constexpr size_t kStep = size_t(1) << 30;
@@ -190,7 +190,7 @@ int copy_file_replacing(const QString& source, const QString& target, Flush flus
   }
   Temporary out(target);
   int err = out.create(0600);
-  if (err == kFileOk && !copyInKernel(in, out.fd(), from.st_size)) {
+  if (err == kFileOk && !copy_in_kernel(in, out.fd(), from.st_size)) {
     char buffer[1 << 16];
     while (err == kFileOk) {
       const ssize_t n = ::read(in, buffer, sizeof buffer);

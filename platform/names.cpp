@@ -48,7 +48,7 @@ QStringList entriesOf(const QString& folder, EntryKind kind) {
 // The entry of the folder whose name is `name` in any letter case; among
 // several, the first in name order. Empty when there is none. The folder is
 // read as it stands, without looking at each entry.
-QString entryNamed(const QString& folder, const QString& name) {
+QString entry_named(const QString& folder, const QString& name) {
   DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
   if (dir == nullptr) return QString();
   QString best;
@@ -103,7 +103,7 @@ QString resolve_case(const QString& path) {
     const QString& part = parts[i];
     QString next = join_path(current, part);
     if (part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(next)) {
-      const QString hit = entryNamed(current, part);
+      const QString hit = entry_named(current, part);
       if (hit.isEmpty()) return QString();
       next = join_path(current, hit);
     }

@@ -53,7 +53,7 @@ QToolButton* calendar_button(QWidget* parent, const char* name, int left, int to
   return b;
 }
 
-QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow, int top) {
+QToolButton* arrow_button(QWidget* parent, const char* name, Qt::ArrowType arrow, int top) {
   QToolButton* b = make_picture_button(parent, name, 4080, top, 330, 195);
   b->setArrowType(arrow);
   b->setAutoRaise(false);
@@ -123,8 +123,8 @@ void ScheduleFrame::build_gaps_row() {
   labGAPS = make_label(this, "labGAPS", QStringLiteral("Repeat Every (hours:minutes):"), 150, 2190, 2730, 330);
   labGAPS->setToolTip(QStringLiteral("Make pause before the next firing of Event in loop."));
   txtGAPS = make_text_box(this, "txtGAPS", QStringLiteral("XXXX"), kGapsBoxLimit, 2910, 2130, 1140, 390);
-  cmdGAP_UP = arrowButton(this, "cmdGAP_UP", Qt::UpArrow, 2130);
-  cmdGAP_DN = arrowButton(this, "cmdGAP_DN", Qt::DownArrow, 2325);
+  cmdGAP_UP = arrow_button(this, "cmdGAP_UP", Qt::UpArrow, 2130);
+  cmdGAP_DN = arrow_button(this, "cmdGAP_DN", Qt::DownArrow, 2325);
 }
 
 // A column of day boxes: the second Sunday (index 7) above Monday, the

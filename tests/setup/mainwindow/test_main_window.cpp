@@ -47,7 +47,7 @@ using workspace::workspace;
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
 
 // A port of 127.0.0.1 that nothing listens on (0 when none was found).
-quint16 freeControlPort() {
+quint16 free_control_port() {
   QTcpServer probe;
   return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
@@ -59,12 +59,12 @@ void write_startup_file(int mainX, int mainY) {
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().MainX = mainX;
   workspace::startup().MainY = mainY;
-  workspace::startup().ControlPort = freeControlPort();
+  workspace::startup().ControlPort = free_control_port();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
 }
 
 // The external control's switch and status are the control part's.
-void addControlPart(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+void add_control_part(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
   p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices});
 }
 
@@ -144,7 +144,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   // The automatic import's button is the packages part's.
   ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
     p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
-    addControlPart(w, p);
+    add_control_part(w, p);
   }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
@@ -178,10 +178,10 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(workspace::settings().RootFolder);
   workspace::startup().Tongue = QStringLiteral("DE");
-  workspace::startup().ControlPort = freeControlPort();
+  workspace::startup().ControlPort = free_control_port();
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
-  ASSERT_TRUE(start_with(addControlPart));
+  ASSERT_TRUE(start_with(add_control_part));
   EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
   EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
@@ -195,13 +195,13 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
 TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   write_startup_file(0, 0);
   restart();
-  ASSERT_TRUE(start_with(addControlPart));
+  ASSERT_TRUE(start_with(add_control_part));
   const bool playAfter = window->chkPLAYAFTER->isChecked();
   window->chkPLAYAFTER->click();
   mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(window->close());
   restart();
-  ASSERT_TRUE(start_with(addControlPart));
+  ASSERT_TRUE(start_with(add_control_part));
   EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
   EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
@@ -521,22 +521,22 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { calls << "start link"; };
     fakes.stopOnlineLink = [this] { calls << "stop link"; };
     fakes.scheduleSwitchClick = [this] { calls << "schedule"; };
-    ASSERT_TRUE(start_with(addModeParts));
+    ASSERT_TRUE(start_with(add_mode_parts));
     calls.clear();
   }
   // "+" and "++", main controls too, are the new-overlay part's; the
   // control's switch is the control part's.
-  static void addModeParts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+  static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
     new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
-    addControlPart(w, parts);
+    add_control_part(w, parts);
   }
   // The window anew with the playback panel too, the devices part's (whose
   // link is then not the stand-in's).
-  void restartWithDevices() {
+  void restart_with_devices() {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
     ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      addModeParts(w, parts);
+      add_mode_parts(w, parts);
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
     }));
   }
@@ -579,7 +579,7 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
 }
 
 TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling) {
-  restartWithDevices();
+  restart_with_devices();
   window->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
   window->enable_main_controls(false);
   for (const QString& name : mainwindow::main_control_names()) {
@@ -603,7 +603,7 @@ TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling)
 }
 
 TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
-  restartWithDevices();
+  restart_with_devices();
   now = QDateTime(QDate(2017, 3, 5), QTime(23, 59, 59));
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");

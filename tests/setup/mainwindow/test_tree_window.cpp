@@ -35,7 +35,7 @@ namespace msg = workspace::msg;
 void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
 // The same with the parts that build widgets of the overlay's frames, so
 // that the window looks as the program's.
-void withTreeAndPanels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+void with_tree_and_panels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
   with_tree(w, parts);
   parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, w.dialog_busy());
   parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
@@ -317,7 +317,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(write(labels() + "News/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = " + name})));
     restart();
-    ASSERT_TRUE(start_with(withTreeAndPanels));
+    ASSERT_TRUE(start_with(with_tree_and_panels));
     window->show();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
