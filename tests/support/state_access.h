@@ -1,7 +1,7 @@
 #pragma once
-// Tests and benchmarks set up the state of the current owner (the one made
-// most recently that is still alive: the fresh one a test program makes
-// before each test, or the test's own) by writing it directly, without
+// Tests and benchmarks set up the state of the current owner
+// (current_owner.h: the newest CurrentStateOwner alive, the fresh one a test
+// program makes before each test or the test's own) by writing it directly, without
 // announcing a change. Production code changes the state only through its
 // owner; these accessors are for setting up and looking at a test's state.
 // A fixture that holds its own owner goes through it instead
