@@ -36,7 +36,7 @@ class TreeOps {
   virtual QString current_node_path() = 0;  // "" for the root or no node
   // The overlay panel: the overlay's name, template, preview and bound
   // machines (show_overlay_properties without its rendered list), and the
-  // load summary in txtDONE with chkTOFAILED (show_load_results).
+  // load summary (show_load_results, which the load part shows).
   virtual void show_overlay_properties() = 0;
   virtual void show_load_results() = 0;
 };
@@ -79,6 +79,13 @@ class LoadOps {
   // The start-up's set-up of the job lanes.
   virtual void init_lanes() = 0;
   virtual void lane_tick(int lane) = 0;  // Timer_PARALLEL (1), 2, 3
+  // A render or load run is under way (its waits let clicks through).
+  virtual bool run_active() = 0;
+  // The load frame for the overlay panel: the rendered list of the overlay's
+  // last render (the step label back to its design caption until the load
+  // summary takes it), and the load summary in txtDONE with chkTOFAILED.
+  virtual void show_rendered_list() = 0;
+  virtual void show_load_results() = 0;
 };
 
 class DeviceOps {

@@ -52,20 +52,23 @@ MainParts make_main_parts(frmMAIN& window) {
   MainParts parts;
   auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
   parts.wizard = wizard;
-  parts.fields = new FieldsPart(window, owner);
-  parts.tree = new TreePart(window, owner);
   // The launchers of modal windows share the window's guard of them.
-  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
-  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
-  parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
-  parts.devices = new DevicesPart(window, owner, window.dialog_busy());
-  new FontWorkaroundPart(window, owner);
-  auto* load = new LoadPart(window, *parts.devices, *parts.tree);
+  auto* devices = new DevicesPart(window, owner, window.dialog_busy());
+  parts.devices = devices;
+  parts.fields = new FieldsPart(window, owner);
+  auto* tree = new TreePart(window, owner);
+  parts.tree = tree;
+  auto* load = new LoadPart(window, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
+  follow_earlier_parts(*load, devices, tree);
+  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, *parts.load, window.dialog_busy());
+  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
+  parts.packages = new PackagesPart(window, owner, *parts.tree, *load, window.dialog_busy());
+  new FontWorkaroundPart(window, owner);
   parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
-  parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices});
-  new QuilloPart(window, *parts.devices, load);
+  parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices, *load});
+  new QuilloPart(window, *parts.devices, *load);
   return parts;
 }
 

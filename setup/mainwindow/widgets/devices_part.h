@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "setup/devices/online_link.h"
 #include "setup/mainwindow/main_parts.h"
 
 class QComboBox;
@@ -32,7 +33,8 @@ class frmMAIN;
 
 // The window's child; builds the playback panel into frameSELECT (after the
 // overlay panel, before the load frame, in stacking and tab order), holds
-// its controls and handles their clicks. The link and the selection work on
+// its controls and handles their clicks; what the link shows of the load
+// frame it tells with link_display_changed. The link and the selection work on
 // the state of `owner`; "Online device status" holds `dialogBusy`, the
 // window's guard of its modal windows.
 class DevicesPart : public QObject, public DeviceOps {
@@ -84,11 +86,16 @@ class DevicesPart : public QObject, public DeviceOps {
   QLabel* labCURR_PROGRAM = nullptr;
   QLabel* txtCURR_PROGRAM = nullptr;
 
+ signals:
+  // After every change of the link's display (the load frame's cmdLOAD and
+  // cmdINFO_LOADED follow it).
+  void link_display_changed(const devices::LinkDisplay& display);
+
  private:
   void build_play_frame();
   void build_programme_frame();
   // What the link shows: the light, the caption, the playback state and
-  // which buttons work (cmdLOAD and cmdINFO_LOADED of the load frame too).
+  // which buttons work.
   void show_link_display();
   void show_programme_selection();
 

@@ -48,22 +48,10 @@ void frmMAIN::connect_handlers() {
   connect(chkIMPORT_AUTO_ENABLE, &QCheckBox::clicked, this, [this] { chkIMPORT_AUTO_ENABLE_Click(); });
   connect(cmdMANAG_MACH, &QPushButton::clicked, this, [this] { cmdMANAG_MACH_Click(); });
   connect(comboLANG, QOverload<int>::of(&QComboBox::activated), this, [this] { comboLANG_Click(); });
-  connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
-  connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
-  connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
-  cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
-  connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
-    owner_.change(workspace::Aspect::kStartup,
-                  [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
-  });
-  // "Play after load" shows the start-up setting, whoever changed it (the
-  // operator, the external control); the mode frames and buttons show the
-  // work mode.
+  // The mode frames and buttons show the work mode.
   connect(&owner_, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
-    const bool everything = aspect == workspace::Aspect::kEverything;
-    if (aspect == workspace::Aspect::kStartup || everything)
-      chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
-    if (aspect == workspace::Aspect::kWorkMode || everything) show_mode(owner_.state().main.Mode);
+    if (aspect == workspace::Aspect::kWorkMode || aspect == workspace::Aspect::kEverything)
+      show_mode(owner_.state().main.Mode);
   });
 
   // The window's own clock (also the machine-list run's start).

@@ -21,7 +21,6 @@
 #include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/tree_menu.h"
-#include "setup/pipeline/pipeline_view.h"
 
 class QAction;
 class QCheckBox;
@@ -38,10 +37,6 @@ class QStackedWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace pipeline {
-class RenderCommand;
-}
 
 namespace workspace {
 class AutoRepeat;
@@ -105,18 +100,6 @@ class frmMAIN : public QWidget {
   // hidden together, as the workspace tree opens an overlay or a folder.
   void show_overlay_frames(bool visible);
 
-  // The progress bar of the render and load commands.
-  void show_progress(bool visible);
-  void set_progress(int32_t percent);
-
-  // The render and load commands work on the window through its pipeline
-  // view (run flags, progress bar, step label, locking); the window holds
-  // the one render command.
-  pipeline::PipelineView& pipeline_view();
-  pipeline::RunFlags& run_flags();
-  pipeline::RenderCommand& render_command();
-
-
   // Timers' ticks.
   void Timer_time_Timer();
 
@@ -129,18 +112,9 @@ class frmMAIN : public QWidget {
   void cmdMANAG_MACH_Click();
   void comboLANG_Click();
 
-  // Overlay panel: its buttons and what it shows after a render or load.
-  void cmdREBUILDLABEL_Click();
-  void cmdLOAD_Click();
-  void cmdSHOW_RENDERED_Click();
+  // The overlay panel with the load frame's rendered list and load summary
+  // (the load part's).
   void show_overlay_properties();
-  void show_rendered_list();
-  // A render or load run is under way (its waits let clicks through).
-  bool run_active();
-
-  // The load summary's information box (the playback panel, the devices
-  // part's, shows and hides its button with the link's display).
-  void cmdINFO_LOADED_Click();
 
   // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
   // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
@@ -171,8 +145,6 @@ class frmMAIN : public QWidget {
   // The overlay panel of the current overlay, without the rendered list and
   // the load summary (the tree part's show_overlay_properties).
   void show_overlay_panel();
-  // The load summary in txtDONE and chkTOFAILED (the tree part's show_load_results).
-  void show_load_results();
   // The bound machines' labels of the overlay panel as the machine records
   // and the binding stand (nothing while the panel shows no overlay); the
   // panel follows every change of the machines this way.
@@ -267,23 +239,8 @@ class frmMAIN : public QWidget {
   QGroupBox* framePROPERTIES = nullptr;
   QLabel* labMACHINEPROPERTIES = nullptr;
   QGroupBox* frameITEMSET = nullptr;
-  // framePLAY (the devices part's) comes between the overlay panel and the
-  // load frame.
-  ClickLabel* cmdINFO_LOADED = nullptr;  // the load frame's
-  QGroupBox* frameLOAD = nullptr;
-  QPushButton* cmdREBUILDLABEL = nullptr;
-  QPushButton* cmdSHOW_RENDERED = nullptr;
-  // cmdEXPORT_USB (the packages part's) comes after cmdSHOW_RENDERED.
-  QListWidget* lstRENDERED = nullptr;
-  QLabel* labUSED = nullptr;
-  QGroupBox* frameQUILLO = nullptr;
-  QPushButton* cmdLOAD = nullptr;
-  QCheckBox* chkPLAYAFTER = nullptr;
-  QCheckBox* chkTOFAILED = nullptr;
-  QFrame* linePROGFRAME1 = nullptr;
-  QFrame* linePROGBAR1 = nullptr;
-  QLabel* labPROG1 = nullptr;
-  QLabel* txtDONE = nullptr;
+  // framePLAY (the devices part's) and frameLOAD (the load part's) come
+  // after the overlay panel.
 
   // Scheduling: the place of the playlist and event panels, and the clock.
   QWidget* placeSCHEDULING = nullptr;
@@ -335,8 +292,6 @@ class frmMAIN : public QWidget {
   // Building the window.
   void build_mode_buttons();
   void build_overlays_frame();
-  void build_load_frame();
-  void build_pipeline();
   void build_scheduling_frame();
   void build_setup_frame();
   void build_about_frame();
@@ -369,11 +324,6 @@ class frmMAIN : public QWidget {
   bool startupDone_ = false;
   bool ended_ = false;
   bool machineRunDone_ = false;
-  int progressFrameLength_ = 0;  // pixels
-
-  class MainPipelineView;
-  std::unique_ptr<MainPipelineView> pipelineView_;
-  std::unique_ptr<pipeline::RenderCommand> render_;
 
   // Workspace tree and overlay panel.
   void build_tree_part();
@@ -396,7 +346,6 @@ class frmMAIN : public QWidget {
   bool clockBusy_ = false;
   bool timerBusy_[10] = {};
   bool dialogBusy_ = false;
-  bool loadBusy_ = false;
 
   // Overlay field editor.
   class FieldKeys;

@@ -18,6 +18,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
@@ -65,12 +66,12 @@ class ControlPart::MainControlHost : public control::ControlHost {
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
 
-  void run_render() override { w_.cmdREBUILDLABEL_Click(); }
-  void runLoad() override { w_.cmdLOAD_Click(); }
-  bool runActive() override { return w_.run_active(); }
-  bool stopFlag() override { return w_.run_flags().stop_flag; }
-  int32_t progressPercent() override { return w_.run_flags().progress_percent; }
-  void set_progress_percent(int32_t percent) override { w_.run_flags().progress_percent = percent; }
+  void run_render() override { parts_.load.cmdREBUILDLABEL_Click(); }
+  void runLoad() override { parts_.load.cmdLOAD_Click(); }
+  bool runActive() override { return parts_.load.run_active(); }
+  bool stopFlag() override { return parts_.load.run_flags().stop_flag; }
+  int32_t progressPercent() override { return parts_.load.run_flags().progress_percent; }
+  void set_progress_percent(int32_t percent) override { parts_.load.run_flags().progress_percent = percent; }
 
  private:
   frmMAIN& w_;

@@ -19,6 +19,7 @@ class QPushButton;
 namespace mainwindow {
 
 class frmMAIN;
+class LoadPart;
 
 // The window's child.
 class ControlPart : public QObject, public ControlOps {
@@ -30,6 +31,7 @@ class ControlPart : public QObject, public ControlOps {
     TreeOps& tree;
     FieldOps& fields;
     DeviceOps& devices;
+    LoadPart& load;  // the render and load commands behind cmdREBUILDLABEL and cmdLOAD
   };
   // The server works on the state of `owner`.
   ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Parts& parts);

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,9 +15,9 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/mainwindow/work_modes.h"
+#include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/languages.h"
 #include "setup/forms/widgets/auto_repeat.h"
 
@@ -62,7 +61,6 @@ frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render,
   build_scheduling_frame();
   build_setup_frame();
   build_timers();
-  build_pipeline();
   build_tree_part();
   connect_handlers();
 }
@@ -119,43 +117,8 @@ void frmMAIN::build_overlays_frame() {
   labMACHINEPROPERTIES =
       make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
   labMACHINEPROPERTIES->hide();
-  // framePLAY (the devices part's) goes here.
-  build_load_frame();
-}
-
-void frmMAIN::build_load_frame() {
-  frameLOAD = make_frame(frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
-  cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
-  cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
-  // cmdEXPORT_USB (the packages part's) goes here.
-  lstRENDERED = new QListWidget(frameLOAD);
-  lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
-  place(lstRENDERED, 180, 870, 5640, 780);
-  labUSED = make_label(frameLOAD, "labUSED", QStringLiteral("images use 0% of memory"), 180, 1680, 5640, 270);
-  labUSED->hide();
-
-  frameQUILLO = make_frame(frameLOAD, "frameQUILLO", QStringLiteral("Quillo"), 180, 2010, 5640, 900);
-  frameQUILLO->hide();
-  cmdLOAD = make_button(frameLOAD, "cmdLOAD", QStringLiteral("&Load Overlay to Machine"), 180, 2010, 3540, 570);
-  set_bold(cmdLOAD);
-  chkPLAYAFTER = make_check(frameLOAD, "chkPLAYAFTER", QStringLiteral("Play after load"), 3840, 2010, 1980, 285);
-  chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2295, 1980, 285);
-  chkTOFAILED->hide();
-
-  linePROGFRAME1 = plain_frame(frameLOAD, "linePROGFRAME1", 180, 2700, 4860, 210);
-  linePROGFRAME1->setFrameShape(QFrame::Box);
-  linePROGFRAME1->setFrameShadow(QFrame::Sunken);
-  linePROGBAR1 = plain_frame(frameLOAD, "linePROGBAR1", 180, 2700, 0, 210);
-  set_background(linePROGBAR1, 0x2E7D32);
-  labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 2655, 720, 300);
-  txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 2970, 5160, 450);
-  txtDONE->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  txtDONE->setWordWrap(true);
-  cmdINFO_LOADED = make_click_label(frameLOAD, "cmdINFO_LOADED", QString(), 5460, 2970, 360, 360);
-  cmdINFO_LOADED->setPixmap(info_picture(22));
-  cmdINFO_LOADED->setCursor(Qt::PointingHandCursor);
-  cmdINFO_LOADED->setToolTip(QStringLiteral("Loaded device status"));
-  // Shown when the workspace tree opens an overlay.
+  // framePLAY (the devices part's) and frameLOAD (the load part's) go
+  // here. Both are shown when the workspace tree opens an overlay.
   show_overlay_frames(false);
 }
 

@@ -85,8 +85,8 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& di
   setObjectName(QStringLiteral("DevicesPart"));
   build_play_frame();
   // Where the window's design has the panel: after the overlay panel's
-  // frame, before the load frame.
-  place_before(w_.frameLOAD, {framePLAY, ledONLINE, txtONLINE, cmdINFO_ONLINE, imgSTATE_PLAY, imgSTATE_STOP,
+  // frame, the last of the overlay frames so far (the load frame follows).
+  place_before(w_.frameBATCH, {framePLAY, ledONLINE, txtONLINE, cmdINFO_ONLINE, imgSTATE_PLAY, imgSTATE_STOP,
                               imgSTATE_PAUSE, cmdPLAY, cmdPAUSE, cmdSTOP, frameSELECT_PROGRAM, labNEXT_PROGRAM,
                               lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,
                               cmdSET_NEXT_PROGRAM, labCURR_PROGRAM, txtCURR_PROGRAM});
@@ -210,16 +210,13 @@ void DevicesPart::show_link_display() {
   txtONLINE->setText(d.caption);
   txtONLINE->setToolTip(d.toolTip);
   cmdINFO_ONLINE->setVisible(d.infoButtonsShown);
-  w_.cmdINFO_LOADED->setVisible(d.infoButtonsShown);
   imgSTATE_PLAY->setVisible(d.picture == devices::PlayPicture::kPlay);
   imgSTATE_STOP->setVisible(d.picture == devices::PlayPicture::kStop);
   imgSTATE_PAUSE->setVisible(d.picture == devices::PlayPicture::kPause);
   cmdPLAY->setEnabled(d.playEnabled);
   cmdSTOP->setEnabled(d.stopEnabled);
   cmdPAUSE->setEnabled(d.pauseEnabled);
-  // A load run keeps cmdLOAD enabled for its stop questions.
-  const pipeline::RunFlags& f = w_.run_flags();
-  w_.cmdLOAD->setEnabled(d.loadEnabled || f.load_run_active || f.render_or_load_active);
+  emit link_display_changed(d);
 }
 
 void DevicesPart::show_programme_selection() {

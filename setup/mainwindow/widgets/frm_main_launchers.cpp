@@ -11,6 +11,7 @@
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/packages/widgets/open_package_windows.h"
@@ -20,8 +21,9 @@
 
 namespace mainwindow {
 
-PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), tree_(tree), dialogBusy_(dialogBusy) {
+PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load,
+                           bool& dialogBusy)
+    : QObject(&window), w_(window), owner_(owner), tree_(tree), load_(load), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("PackagesPart"));
   cmdEXPORT_IMPORT = make_button(window.frameSETUP_MACHINES, "cmdEXPORT_IMPORT",
                                  QStringLiteral("Export/Import Wizard..."), 240, 1080, 3900, 480);
@@ -30,9 +32,9 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOp
   cmdIMPORT_AUTO = make_button(window.frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
                                240, 1200, 3900, 480);
   place_before(window.frameSETUP_LANGUAGE, {cmdIMPORT_AUTO});
-  cmdEXPORT_USB = make_button(window.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330,
+  cmdEXPORT_USB = make_button(load.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330,
                               2040, 450);
-  place_before(window.lstRENDERED, {cmdEXPORT_USB});
+  place_before(load.lstRENDERED, {cmdEXPORT_USB});
 
   connect(cmdEXPORT_IMPORT, &QPushButton::clicked, this, [this] { cmdEXPORT_IMPORT_Click(); });
   connect(cmdIMPORT_AUTO, &QPushButton::clicked, this, [this] { cmdIMPORT_AUTO_Click(); });
@@ -50,7 +52,7 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOp
 }
 
 void PackagesPart::cmdEXPORT_IMPORT_Click() {
-  if (w_.run_active()) return;
+  if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   if (packages::open_export_import_wizard(&w_, owner_)) tree_.fill_tree(QString());
@@ -64,7 +66,7 @@ void PackagesPart::cmdIMPORT_AUTO_Click() {
 // The export window waits for its end with the message loop running: it
 // never opens inside a run's wait.
 void PackagesPart::cmdEXPORT_USB_Click() {
-  if (w_.run_active()) return;
+  if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (guard) show_export_usb();
 }

@@ -1,66 +1,202 @@
-// The main window's load command and job lanes: cmdLOAD over the load
-// command, its view over the window's controls, the raster step after a
-// render, the lanes on Timer_PARALLEL, Timer_PARALLEL2 and Timer_PARALLEL3.
+// The main window's load frame over the render and load commands: its
+// controls as designed, the buttons' clicks with their guards, the progress
+// bar, the rendered list and the load summary; the part's view of the window
+// for both commands, the raster step after a render; the lanes on
+// Timer_PARALLEL, Timer_PARALLEL2 and Timer_PARALLEL3.
 
 #include "setup/mainwindow/widgets/frm_main_load.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
+#include "setup/devices/online_link.h"
+#include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/mainwindow/field_editor.h"
+#include "setup/mainwindow/overlay_panels.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/mode_pictures.h"
+#include "setup/mainwindow/widgets/part_widgets.h"
+#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/product_table.h"
+#include "setup/pipeline/render_command.h"
+#include "setup/pipeline/rendered_panel.h"
+#include "setup/pipeline/show_rendered.h"
 #include "setup/pipeline/template_fonts.h"
+#include "setup/workspace/failure_report.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-// The window as the load command sees it: the render's view of the window
-// and cmdLOAD's caption, the device link, "To failed only", the work mode.
-class LoadPart::MainLoadView : public pipeline::LoadView {
+namespace {
+
+constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT
+constexpr uint32_t kWarningTextRgb = 0xC62828;  // labWARNING_TEXT
+constexpr int kInfoSeconds = 30;
+
+QString rgb_style(uint32_t rgb) {
+  return QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
+// The frame and everything in it (the list's own scroll bars too) in the
+// order of the focus chain, where they follow each other as they were made.
+QList<QWidget*> frame_chain(QWidget* frame) {
+  QList<QWidget*> chain;
+  for (QWidget* w = frame; w == frame || frame->isAncestorOf(w); w = w->nextInFocusChain()) chain << w;
+  return chain;
+}
+
+}  // namespace
+
+// The window as the render and load commands see it: the run flags, the
+// progress bar, the step label, the locking, cmdLOAD's caption, the device
+// link, "To failed only", the work mode; the raster step after a render is
+// the load command's.
+class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::RasterStep {
  public:
-  MainLoadView(frmMAIN& w, DeviceOps& devices, TreeOps& tree)
-      : w_(w), devices_(devices), tree_(tree), base_(w.pipeline_view()) {}
+  MainLoadView(LoadPart& part, DeviceOps& devices, TreeOps& tree, FieldOps& fields)
+      : p_(part), devices_(devices), tree_(tree), fields_(fields) {}
 
-  pipeline::RunFlags& run_flags() override { return base_.run_flags(); }
-  void set_progress_visible(bool visible) override { base_.set_progress_visible(visible); }
-  void draw_progress(int32_t percent) override { base_.draw_progress(percent); }
-  void set_step_text(const QString& text) override { base_.set_step_text(text); }
-  void hide_memory_use() override { base_.hide_memory_use(); }
-  void enableMainControls(bool enable) override { base_.enableMainControls(enable); }
-  void enable_render_button(bool enable) override { base_.enable_render_button(enable); }
-  bool saveItems() override { return base_.saveItems(); }
-  void show_overlay_panels() override { base_.show_overlay_panels(); }
+  pipeline::RunFlags& run_flags() override { return flags_; }
+  void set_progress_visible(bool visible) override {
+    for (QWidget* c : {static_cast<QWidget*>(p_.linePROGBAR1), static_cast<QWidget*>(p_.linePROGFRAME1),
+                       static_cast<QWidget*>(p_.labPROG1)})
+      c->setVisible(visible);
+    progressFrameLength_ = p_.linePROGFRAME1->width();
+  }
+  void draw_progress(int32_t percent) override {
+    const QRect frame = p_.linePROGFRAME1->geometry();
+    p_.linePROGBAR1->setGeometry(frame.x(), frame.y(), progressFrameLength_ * percent / 100, frame.height());
+    p_.labPROG1->setText(QString::number(percent) + QLatin1Char('%'));
+  }
+  void set_step_text(const QString& text) override { p_.txtDONE->setText(text); }
+  void hide_memory_use() override { p_.labUSED->hide(); }
+  void enableMainControls(bool enable) override { p_.w_.enable_main_controls(enable); }
+  void enable_render_button(bool enable) override { p_.cmdREBUILDLABEL->setEnabled(enable); }
+  bool saveItems() override {
+    if (fields_.save_items()) return true;
+    workspace::report_unwritten_files(p_.owner_, p_.w_.field_editor().last_save().unwritten);
+    return false;
+  }
+  // The tree's overlay panel, then this frame's rendered list and summary.
+  void show_overlay_panels() override {
+    tree_.show_overlay_properties();
+    p_.show_rendered_list();
+    tree_.show_load_results();
+  }
+  void prepare_raster() override { p_.raster_step(); }
 
-  QString load_caption() override { return w_.cmdLOAD->text(); }
-  void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
+  QString load_caption() override { return p_.cmdLOAD->text(); }
+  void set_load_caption(const QString& caption) override { p_.cmdLOAD->setText(caption); }
   void stop_device_link() override { devices_.stop_online_link(); }
   void start_device_link() override { devices_.start_online_link(); }
-  bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
-  bool overlays_mode_shown() override { return w_.state_owner().state().main.Mode == workspace::kModeOverlays; }
+  bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
+  bool overlays_mode_shown() override { return p_.owner_.state().main.Mode == workspace::kModeOverlays; }
   void showCurrentNode() override { tree_.show_current_node(); }
 
  private:
-  frmMAIN& w_;
+  LoadPart& p_;
   DeviceOps& devices_;
   TreeOps& tree_;
-  pipeline::PipelineView& base_;
+  FieldOps& fields_;
+  pipeline::RunFlags flags_;
+  int progressFrameLength_ = 0;  // pixels
 };
 
-LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree)
+LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
     : QObject(&window),
+      w_(window),
       owner_(window.state_owner()),
-      view_(std::make_unique<MainLoadView>(window, devices, tree)),
-      lanes_(window.state_owner()),
-      chain_(window.state_owner(), lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(window.state_owner(), *view_, window.render_command(),
-                                                       lanes_.Parallel3, pipeline::event_loop_pause())) {
+      dialogBusy_(dialogBusy),
+      view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
+      render_(std::make_unique<pipeline::RenderCommand>(owner_, *view_, *view_, pipeline::event_loop_pause())),
+      lanes_(owner_),
+      chain_(owner_, lanes_),
+      command_(std::make_unique<pipeline::LoadCommand>(owner_, *view_, *render_, lanes_.Parallel3,
+                                                       pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
+  build_load_frame();
+  // Where the window's design has the frame: the last of the overlay
+  // frames, after the playback panel.
+  // Placing the list's viewport hands its focus policy on to the list (its
+  // focus proxy): each policy is put back afterwards, the inner ones first.
+  const QList<QWidget*> chain = frame_chain(frameLOAD);
+  QList<Qt::FocusPolicy> policies;
+  for (QWidget* w : chain) policies << w->focusPolicy();
+  for (QWidget* w : chain) place_before(w_.frameBATCH, {w});
+  for (int i = chain.size() - 1; i >= 0; --i) chain[i]->setFocusPolicy(policies[i]);
+  show_progress(false);
+  connect_handlers();
   lanes_.Parallel.use_timer(*window.Timer_PARALLEL);
   lanes_.Parallel2.use_timer(*window.Timer_PARALLEL2);
   lanes_.Parallel3.use_timer(*window.Timer_PARALLEL3);
 }
 
 LoadPart::~LoadPart() = default;
+
+void LoadPart::build_load_frame() {
+  frameLOAD = make_frame(w_.frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
+  cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
+  cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
+  // cmdEXPORT_USB (the packages part's) goes here.
+  lstRENDERED = new QListWidget(frameLOAD);
+  lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
+  place(lstRENDERED, 180, 870, 5640, 780);
+  labUSED = make_label(frameLOAD, "labUSED", QStringLiteral("images use 0% of memory"), 180, 1680, 5640, 270);
+  labUSED->hide();
+
+  frameQUILLO = make_frame(frameLOAD, "frameQUILLO", QStringLiteral("Quillo"), 180, 2010, 5640, 900);
+  frameQUILLO->hide();
+  cmdLOAD = make_button(frameLOAD, "cmdLOAD", QStringLiteral("&Load Overlay to Machine"), 180, 2010, 3540, 570);
+  set_bold(cmdLOAD);
+  chkPLAYAFTER = make_check(frameLOAD, "chkPLAYAFTER", QStringLiteral("Play after load"), 3840, 2010, 1980, 285);
+  chkTOFAILED = make_check(frameLOAD, "chkTOFAILED", QStringLiteral("To failed only"), 3840, 2295, 1980, 285);
+  chkTOFAILED->hide();
+
+  linePROGFRAME1 = named(new QFrame(frameLOAD), "linePROGFRAME1", 180, 2700, 4860, 210);
+  linePROGFRAME1->setFrameShape(QFrame::Box);
+  linePROGFRAME1->setFrameShadow(QFrame::Sunken);
+  linePROGBAR1 = named(new QFrame(frameLOAD), "linePROGBAR1", 180, 2700, 0, 210);
+  set_background(linePROGBAR1, 0x2E7D32);
+  labPROG1 = make_label(frameLOAD, "labPROG1", QStringLiteral("0%"), 5100, 2655, 720, 300);
+  txtDONE = make_label(frameLOAD, "txtDONE", QStringLiteral("-"), 180, 2970, 5160, 450);
+  txtDONE->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  txtDONE->setWordWrap(true);
+  cmdINFO_LOADED = make_click_label(frameLOAD, "cmdINFO_LOADED", QString(), 5460, 2970, 360, 360);
+  cmdINFO_LOADED->setPixmap(info_picture(22));
+  cmdINFO_LOADED->setCursor(Qt::PointingHandCursor);
+  cmdINFO_LOADED->setToolTip(QStringLiteral("Loaded device status"));
+  // Shown when the workspace tree opens an overlay.
+  frameLOAD->hide();
+}
+
+void LoadPart::connect_handlers() {
+  connect(cmdREBUILDLABEL, &QPushButton::clicked, this, [this] { cmdREBUILDLABEL_Click(); });
+  connect(cmdLOAD, &QPushButton::clicked, this, [this] { cmdLOAD_Click(); });
+  connect(cmdSHOW_RENDERED, &QPushButton::clicked, this, [this] { cmdSHOW_RENDERED_Click(); });
+  cmdINFO_LOADED->onClick = [this] { cmdINFO_LOADED_Click(); };
+  connect(chkPLAYAFTER, &QCheckBox::clicked, this, [this] {
+    owner_.change(workspace::Aspect::kStartup,
+                  [this](workspace::Workspace& w) { w.startup.PlayAfterLoad = chkPLAYAFTER->isChecked(); });
+  });
+  // "Play after load" shows the start-up setting, whoever changed it (the
+  // operator, the external control).
+  connect(&owner_, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kStartup || aspect == workspace::Aspect::kEverything)
+      chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
+  });
+}
+
+pipeline::PipelineView& LoadPart::pipeline_view() { return *view_; }
+pipeline::RunFlags& LoadPart::run_flags() { return view_->run_flags(); }
 
 void LoadPart::init_lanes() {
   const workspace::WorkspaceSettings& s = owner_.state().settings;
@@ -80,8 +216,95 @@ void LoadPart::lane_tick(int lane) { lanes_.lane(lane).tick(); }
 void LoadPart::init_field_table() { pipeline::init_ParseTVDB(owner_); }
 void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(owner_.env(), rootFolder); }
 
+// ---- Progress bar ----
+
+void LoadPart::show_progress(bool visible) { pipeline::show_progress(*view_, visible); }
+void LoadPart::set_progress(int32_t percent) { pipeline::set_progress(*view_, percent); }
+
+// ---- Render and load ----
+
+bool LoadPart::run_active() {
+  const pipeline::RunFlags& f = run_flags();
+  return f.load_run_active || f.render_or_load_active || render_->running() || loadBusy_;
+}
+
+void LoadPart::cmdREBUILDLABEL_Click() {
+  // A render of its own; never one nested in a run whose wait let the click
+  // through (a load run renders through the command itself).
+  if (run_active()) return;
+  render_->run();
+}
+
+void LoadPart::cmdLOAD_Click() {
+  // While a run is active the button asks whether to stop it: the load
+  // command's own questions, asked from inside the run's wait.
+  const pipeline::RunFlags& f = run_flags();
+  if (f.load_run_active || f.render_or_load_active) {
+    load_click();
+    return;
+  }
+  ReentryGuard guard(loadBusy_);
+  if (guard) load_click();
+}
+
+// The viewer waits for its end with the message loop running: it never
+// opens inside a run's wait.
+void LoadPart::cmdSHOW_RENDERED_Click() {
+  if (run_active()) return;
+  ReentryGuard guard(dialogBusy_);
+  if (guard) pipeline::show_rendered(owner_.env(), owner_.state().overlay.OverlayFolder);
+}
+
+void LoadPart::show_rendered_list() {
+  lstRENDERED->clear();
+  labUSED->clear();
+  pipeline::check_render_result(owner_);
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
+  lstRENDERED->addItems(panel.lines);
+  if (panel.memoryVisible) {
+    labUSED->setText(panel.memoryText);
+    labUSED->setStyleSheet(rgb_style(panel.memoryWarning ? kWarningTextRgb : kOkTextRgb));
+  }
+  labUSED->setVisible(panel.memoryVisible);
+  // cmdEXPORT_USB follows the same result by itself (the packages part).
+  cmdSHOW_RENDERED->setEnabled(panel.exportEnabled);
+  txtDONE->setText(QStringLiteral("-"));
+}
+
+// ---- Load summary ----
+
+void LoadPart::show_load_results() {
+  const LoadSummary s = load_summary(owner_.state());
+  owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) { w.results.ResultSummary = s.text; });
+  txtDONE->setText(s.done);
+  chkTOFAILED->setChecked(false);
+  chkTOFAILED->setVisible(s.toFailed);
+}
+
+void LoadPart::cmdINFO_LOADED_Click() {
+  ReentryGuard guard(dialogBusy_);
+  if (guard)
+    show_info_small(&w_, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
+                          owner_.state().results.ResultSummary, kInfoSeconds});
+}
+
+void LoadPart::show_link_display(const devices::LinkDisplay& display) {
+  cmdINFO_LOADED->setVisible(display.infoButtonsShown);
+  // A load run keeps cmdLOAD enabled for its stop questions.
+  const pipeline::RunFlags& f = run_flags();
+  cmdLOAD->setEnabled(display.loadEnabled || f.load_run_active || f.render_or_load_active);
+}
+
 LoadPart* load_part(frmMAIN& window) {
   return window.findChild<LoadPart*>(QStringLiteral("LoadPart"), Qt::FindDirectChildrenOnly);
+}
+
+void follow_earlier_parts(LoadPart& load, DevicesPart* devices, TreePart* tree) {
+  if (devices != nullptr) {
+    QObject::connect(devices, &DevicesPart::link_display_changed, &load, &LoadPart::show_link_display);
+    load.show_link_display(devices->online_link().display());
+  }
+  if (tree != nullptr) QObject::connect(tree, &TreePart::load_results_wanted, &load, &LoadPart::show_load_results);
 }
 
 }  // namespace mainwindow

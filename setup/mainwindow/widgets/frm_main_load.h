@@ -1,35 +1,69 @@
 #pragma once
-// The bank side in the main window: the load command behind cmdLOAD (and
-// the raster step after every render), the three job lanes on the window's
-// lane timers, the job chain the event player drives, and the pipeline's
-// start-up steps (the product tables, the fonts through Typeready).
+// The bank side in the main window: the load frame (frameLOAD) with the
+// render and load buttons, the rendered list, the progress bar and the load
+// summary; the render command behind cmdREBUILDLABEL and the load command
+// behind cmdLOAD (and the raster step after every render), both over the
+// part's pipeline view; the three job lanes on the window's lane timers, the
+// job chain the event player drives, and the pipeline's start-up steps (the
+// product tables, the fonts through Typeready).
 
 #include <QObject>
 
 #include <memory>
 
 #include "setup/loads/job_chain.h"
+#include "setup/loads/load_command.h"
 #include "setup/mainwindow/main_parts.h"
 #include "setup/pipeline/job_lane.h"
-#include "setup/loads/load_command.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace devices {
+struct LinkDisplay;
+}
+namespace pipeline {
+class RenderCommand;
+}
+namespace workspace {
+class StateOwner;
+}
 
 namespace mainwindow {
 
+class ClickLabel;
+class DevicesPart;
 class frmMAIN;
+class TreePart;
 
-// The window's child. A load stops and starts the device link through
-// `devices` and shows the tree's current node through `tree` (both outlive
-// the part).
+// The window's child; builds the load frame into frameSELECT (after the
+// playback panel, the last of the overlay frames, in stacking and tab order),
+// holds its controls and handles their clicks. A load stops and starts the
+// device link through `devices`, a run shows the overlay panel and the
+// tree's current node through `tree` and saves the overlay's settings
+// through `fields` (all outlive the part). "Show rendered" and the load
+// summary's information box hold `dialogBusy`, the window's guard of its
+// modal windows.
 class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   Q_OBJECT
 
  public:
-  LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree);
+  LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy);
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }
   pipeline::PipelineJobChain& job_chain() { return chain_; }
   pipeline::LoadCommand& command() { return *command_; }
+  // The render and load commands work on the window through this view (run
+  // flags, progress bar, step label, locking); the part holds the one
+  // render command.
+  pipeline::PipelineView& pipeline_view();
+  pipeline::RunFlags& run_flags();
+  pipeline::RenderCommand& render_command() { return *render_; }
 
   void raster_step() override;
   void load_click() override;
@@ -37,20 +71,68 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   // max_pellams for lane 3), the tick budget, then each lane emptied.
   void init_lanes() override;
   void lane_tick(int lane) override;
+  bool run_active() override;
+  void show_rendered_list() override;
+  void show_load_results() override;
 
   void init_field_table() override;
   void run_typeready(const QString& rootFolder) override;
 
+  // The buttons' clicks. cmdREBUILDLABEL: a render of its own, never one
+  // nested in a run; cmdLOAD: a new run, or while a run is active its stop
+  // questions; "Show rendered" never inside a run's wait; the load
+  // summary's information box.
+  void cmdREBUILDLABEL_Click();
+  void cmdLOAD_Click();
+  void cmdSHOW_RENDERED_Click();
+  void cmdINFO_LOADED_Click();
+
+  // The progress bar of the render and load commands.
+  void show_progress(bool visible);
+  void set_progress(int32_t percent);
+
+  // What the device link shows of the load frame: the load summary's
+  // information button and whether cmdLOAD works.
+  void show_link_display(const devices::LinkDisplay& display);
+
+  QGroupBox* frameLOAD = nullptr;
+  QPushButton* cmdREBUILDLABEL = nullptr;
+  QPushButton* cmdSHOW_RENDERED = nullptr;
+  // cmdEXPORT_USB (the packages part's) comes after cmdSHOW_RENDERED.
+  QListWidget* lstRENDERED = nullptr;
+  QLabel* labUSED = nullptr;
+  QGroupBox* frameQUILLO = nullptr;
+  QPushButton* cmdLOAD = nullptr;
+  QCheckBox* chkPLAYAFTER = nullptr;
+  QCheckBox* chkTOFAILED = nullptr;
+  QFrame* linePROGFRAME1 = nullptr;
+  QFrame* linePROGBAR1 = nullptr;
+  QLabel* labPROG1 = nullptr;
+  QLabel* txtDONE = nullptr;
+  ClickLabel* cmdINFO_LOADED = nullptr;
+
  private:
   class MainLoadView;
+  void build_load_frame();
+  void connect_handlers();
+
+  frmMAIN& w_;
   workspace::StateOwner& owner_;
+  bool& dialogBusy_;
   std::unique_ptr<MainLoadView> view_;
+  std::unique_ptr<pipeline::RenderCommand> render_;
   pipeline::JobLanes lanes_;
   pipeline::PipelineJobChain chain_;
   std::unique_ptr<pipeline::LoadCommand> command_;
+  bool loadBusy_ = false;
 };
 
 // The window's load part; nullptr in a window without one.
 LoadPart* load_part(frmMAIN& window);
+
+// What the load part follows of the parts made before it (either may be
+// missing, nullptr): cmdLOAD and cmdINFO_LOADED follow the device link's
+// display, and the tree's load summary is the load part's.
+void follow_earlier_parts(LoadPart& load, DevicesPart* devices, TreePart* tree);
 
 }  // namespace mainwindow

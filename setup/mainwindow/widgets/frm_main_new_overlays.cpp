@@ -55,8 +55,8 @@ void show_new_overlay(const workspace::MessageTable& messages, TreeOps& tree, co
 }  // namespace
 
 NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree,
-                               templates::WizardServices& wizard, bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), tree_(tree), wizard_(wizard), dialogBusy_(dialogBusy) {
+                               templates::WizardServices& wizard, LoadOps& load, bool& dialogBusy)
+    : QObject(&window), w_(window), owner_(owner), tree_(tree), wizard_(wizard), load_(load), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("NewOverlayPart"));
   QWidget* frame = window.frameSELECT;
   cmdADD_ITEM = make_button(frame, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
@@ -70,7 +70,7 @@ NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, Tr
 }
 
 void NewOverlayPart::cmdADD_ITEM_Click() {
-  if (w_.run_active()) return;
+  if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(tree_);
@@ -79,7 +79,7 @@ void NewOverlayPart::cmdADD_ITEM_Click() {
 }
 
 void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
-  if (w_.run_active()) return;
+  if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   const QString target = new_overlay_target(tree_);

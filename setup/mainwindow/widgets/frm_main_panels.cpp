@@ -2,7 +2,6 @@
 // template with its sample picture, the bound machines, and the load
 // summary below the render list. Filled from the workspace tables.
 
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -138,9 +137,6 @@ void frmMAIN::show_bound_machines() {
 
 void frmMAIN::follow_binding() {
   follow_binding(overlay_panel(owner_.state(), owner_.state().main.Mode));
-  // The step label goes back to its design caption until the load summary
-  // takes it.
-  txtDONE->setText(QStringLiteral("-"));
   parts_.tree->show_load_results();
 }
 
@@ -160,15 +156,6 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
   });
   if (panel.programmeSelection) parts_.devices->fill_programme_list();
   parts_.devices->show_programme_frame(panel.programmeSelection);
-}
-
-void frmMAIN::show_load_results() {
-  const LoadSummary s = load_summary(owner_.state());
-  owner_.change(workspace::Aspect::kResults,
-                            [&](workspace::Workspace& w) { w.results.ResultSummary = s.text; });
-  txtDONE->setText(s.done);
-  chkTOFAILED->setChecked(false);
-  chkTOFAILED->setVisible(s.toFailed);
 }
 
 }  // namespace mainwindow

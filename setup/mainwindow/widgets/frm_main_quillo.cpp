@@ -39,10 +39,10 @@ LedPicture led_colour(devices::QuilloLight light) {
 
 }  // namespace
 
-QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart* load)
+QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load)
     : QObject(&window), w_(window), devices_(devices), load_(load) {
   setObjectName(QStringLiteral("QuilloPart"));
-  QGroupBox* f = window.frameQUILLO;
+  QGroupBox* f = load.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
   f->setTitle(QString());
   place(f, 180, 1620, 5640, 540);
@@ -70,16 +70,15 @@ void QuilloPart::show_light(devices::QuilloLight light) {
   ledQUILLO->setPixmap(led_picture(led_colour(light), kLedSize));
 }
 
-bool QuilloPart::load_wanted() const { return load_ != nullptr && chkQUILLO_LOAD->isChecked(); }
+bool QuilloPart::load_wanted() const { return chkQUILLO_LOAD->isChecked(); }
 
-bool QuilloPart::run_active() const { return w_.run_active(); }
+bool QuilloPart::run_active() const { return load_.run_active(); }
 
 // The load command as a fresh run: the button refuses while a run goes on,
 // so no run flag is left to clear. Green only when every bound machine
 // took the load.
 bool QuilloPart::run_load() {
-  if (load_ == nullptr) return false;
-  return load_->command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(w_.state_owner().state());
+  return load_.command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(w_.state_owner().state());
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {
@@ -88,13 +87,16 @@ QuilloPart* quillo_part(frmMAIN& window) {
 
 workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) { return window.arrowRepeat; }
 
-void arrange_quillo_layout(frmMAIN& w) {
+void arrange_quillo_layout(frmMAIN& window) {
+  LoadPart* part = load_part(window);
+  if (part == nullptr) return;
+  LoadPart& w = *part;
   const auto moveTo = [](QWidget* widget, int top) { widget->move(widget->x(), top / kTwipsPerPixel); };
   place(w.lstRENDERED, 180, 840, 5640, 495);
   place(w.labUSED, 180, 1350, 5640, 255);
   place(w.frameQUILLO, 180, 1620, 5640, 540);
   w.frameQUILLO->show();
-  const QWidget* saveItems = w.findChild<QWidget*>(QStringLiteral("cmdSAVEITEMS"));
+  const QWidget* saveItems = window.findChild<QWidget*>(QStringLiteral("cmdSAVEITEMS"));
   const int height = saveItems ? saveItems->height() : w.cmdLOAD->height();
   w.cmdLOAD->setGeometry(w.cmdLOAD->x(), w.frameQUILLO->y() + w.frameQUILLO->height(), w.cmdLOAD->width(), height);
   const int loadTop = w.cmdLOAD->y() * kTwipsPerPixel;

@@ -124,7 +124,6 @@ bool frmMAIN::Form_Load() {
   step([this] { parts_.tree->fill_tree(QString()); });
   step([this] {
     labMACHINEPROPERTIES->show();
-    chkPLAYAFTER->setChecked(owner_.state().startup.PlayAfterLoad);
     parts_.scheduling->set_schedule_switch(owner_.state().startup.SchedulingEnabled);
     timer_CONTROL->start();
     parts_.control->start_control_server();

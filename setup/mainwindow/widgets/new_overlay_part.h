@@ -24,14 +24,15 @@ class frmMAIN;
 // holds them and handles their clicks (the tree menu's "Add Overlay"
 // entries run the same handlers). A new overlay goes into the current
 // folder of `tree` and is made on the state of `owner`; the template wizard
-// works with `wizard` (all three outlive the part). Each click holds
-// `dialogBusy`, the window's guard of its modal windows.
+// works with `wizard`; nothing opens while a run of `load` goes on (all four
+// outlive the part). Each click holds `dialogBusy`, the window's guard of its
+// modal windows.
 class NewOverlayPart : public QObject {
   Q_OBJECT
 
  public:
   NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, templates::WizardServices& wizard,
-                 bool& dialogBusy);
+                 LoadOps& load, bool& dialogBusy);
 
   // "+": the add-overlay dialog; "++": the template wizard first. Neither
   // opens while a render or load runs.
@@ -46,6 +47,7 @@ class NewOverlayPart : public QObject {
   workspace::StateOwner& owner_;
   TreeOps& tree_;
   templates::WizardServices& wizard_;
+  LoadOps& load_;
   bool& dialogBusy_;
 };
 

@@ -16,6 +16,7 @@ class StateOwner;
 namespace mainwindow {
 
 class frmMAIN;
+class LoadPart;
 
 // The window's child; builds cmdEXPORT_IMPORT into frameSETUP_MACHINES
 // (after cmdMANAG_MACH), cmdIMPORT_AUTO into frameSETUP_IMPORT (after
@@ -23,14 +24,15 @@ class frmMAIN;
 // automatic import) and cmdEXPORT_USB into the load frame (after
 // cmdSHOW_RENDERED, enabled as the overlay's last render allows), holds
 // them and handles their clicks. The windows work on the state of `owner`;
-// an import refills the tree of `tree` (which outlives the part). Each
+// an import refills the tree of `tree`; nothing opens while a run of `load`
+// goes on (both outlive the part). Each
 // click holds `dialogBusy`, the window's guard of its modal windows, which
 // the part shares with the window's other launchers.
 class PackagesPart : public QObject, public PackageOps {
   Q_OBJECT
 
  public:
-  PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, bool& dialogBusy);
+  PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load, bool& dialogBusy);
 
   // frmEXPORT_USB, modal.
   void show_export_usb() override;
@@ -50,6 +52,7 @@ class PackagesPart : public QObject, public PackageOps {
   frmMAIN& w_;
   workspace::StateOwner& owner_;
   TreeOps& tree_;
+  LoadPart& load_;
   bool& dialogBusy_;
 };
 

@@ -23,12 +23,12 @@ namespace mainwindow {
 class frmMAIN;
 class LoadPart;
 
-// The window's child. The device settings window is the one of `devices`
-// (which outlives the part); `load` (none in a window without the load
-// part) loads after the replay.
+// The window's child; builds its controls into the load part's frameQUILLO.
+// The device settings window is the one of `devices`; `load` loads after
+// the replay (both outlive the part).
 class QuilloPart : public QObject, private devices::QuilloBatchHost {
  public:
-  QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart* load);
+  QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load);
 
   // cmdQUILLO_Click: false when it did nothing (a run or a press before it
   // goes on).
@@ -58,7 +58,7 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
 
   frmMAIN& w_;
   DeviceOps& devices_;
-  LoadPart* load_;
+  LoadPart& load_;
   devices::QuilloLight light_ = devices::QuilloLight::kYellow;
   bool lit_ = false;
 };
@@ -70,9 +70,10 @@ QuilloPart* quillo_part(frmMAIN& window);
 // too).
 workspace::AutoRepeat* main_auto_repeat(frmMAIN& window);
 
-// The Quillo mode's arrangement of the load frame: the rendered list made
-// shorter, the Quillo frame above cmdLOAD, cmdLOAD moved to its bottom edge
-// with the height of cmdSAVEITEMS, the load controls below moved with it.
+// The Quillo mode's arrangement of the load frame (the load part's; nothing
+// in a window without one): the rendered list made shorter, the Quillo frame
+// above cmdLOAD, cmdLOAD moved to its bottom edge with the height of
+// cmdSAVEITEMS, the load controls below moved with it.
 void arrange_quillo_layout(frmMAIN& window);
 
 }  // namespace mainwindow

@@ -43,7 +43,7 @@ bool TreePart::select_tree_overlay(const QString& path) { return select_path(pat
 QString TreePart::current_node_path() { return w_.workspace_tree().node_overlay_path(w_.workspace_tree().CurrentNode); }
 
 void TreePart::show_overlay_properties() { w_.show_overlay_panel(); }
-void TreePart::show_load_results() { w_.show_load_results(); }
+void TreePart::show_load_results() { emit load_results_wanted(); }
 
 TreePart* tree_part(frmMAIN& window) {
   return window.findChild<TreePart*>(QStringLiteral("TreePart"), Qt::FindDirectChildrenOnly);

@@ -29,7 +29,11 @@ class TreePart : public QObject, public TreeOps {
   bool select_tree_overlay(const QString& path) override;
   QString current_node_path() override;
   void show_overlay_properties() override;
+  // The load summary is the load part's: asked for with load_results_wanted.
   void show_load_results() override;
+
+ signals:
+  void load_results_wanted();
 
  private:
   bool select_path(const QString& path, bool overlayOnly);

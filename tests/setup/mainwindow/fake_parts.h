@@ -72,6 +72,8 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> loadClick = [] {};
   std::function<void()> initLanes = [] {};
   std::function<void(int)> laneTick = [](int) {};
+  std::function<bool()> runActive = [] { return false; };
+  std::function<void()> showRenderedList = [] {};
   std::function<void()> startOnlineLink = [] {};
   std::function<void()> stopOnlineLink = [] {};
   std::function<void()> showMachineWizard = [] {};
@@ -111,6 +113,7 @@ class FakeParts : public mainwindow::TreeOps,
   bool select_tree_overlay(const QString& path) override { return selectTreeOverlay(path); }
   QString current_node_path() override { return currentNodePath(); }
   void show_overlay_properties() override { showOverlayProperties(); }
+  // The tree's and the load part's load summary alike.
   void show_load_results() override { showLoadResults(); }
   void run_tree_command(mainwindow::TreeCommand command) override { treeCommand(command); }
   bool save_items_enabled() override { return saveItemsEnabled(); }
@@ -124,6 +127,8 @@ class FakeParts : public mainwindow::TreeOps,
   void load_click() override { loadClick(); }
   void init_lanes() override { initLanes(); }
   void lane_tick(int lane) override { laneTick(lane); }
+  bool run_active() override { return runActive(); }
+  void show_rendered_list() override { showRenderedList(); }
   void start_online_link() override { startOnlineLink(); }
   void stop_online_link() override { stopOnlineLink(); }
   void show_machine_wizard() override { showMachineWizard(); }

@@ -13,6 +13,9 @@
 #include <memory>
 
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/program.h"
 #include "setup/program/program_services.h"
 #include "setup/workspace/messages.h"
@@ -21,6 +24,16 @@
 #include "tests/support/window_support.h"
 
 namespace mainwindow_test {
+
+// The real load part (the load frame) among the parts given so far, made as
+// the program makes it: it follows the real devices and tree parts of the
+// window, if any. It is the window's load part too when `used`.
+inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, mainwindow::MainParts& parts, bool used = true) {
+  auto* load = new mainwindow::LoadPart(w, *parts.devices, *parts.tree, *parts.fields, w.dialog_busy());
+  mainwindow::follow_earlier_parts(*load, mainwindow::devices_part(w), mainwindow::tree_part(w));
+  if (used) parts.load = load;
+  return load;
+}
 
 class MainWindowTest : public workspace_test::WorkspaceTest {
  protected:

@@ -166,7 +166,7 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   // A render from the controller does not start on settings not on disk.
   c.send("ZEB-RENDER");
   EXPECT_TRUE(testsupport::pump_until([&] { return c.lines.contains("ZEB-RENDER 0,FINISHED"); }, 60000));
-  EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kNotSaved);
+  EXPECT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kNotSaved);
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
   EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
 

@@ -284,8 +284,8 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
     EXPECT_TRUE(testsupport::pump_until([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000)) << a;
 
   // Rendered from the window's button, then exported into the folder picked.
-  click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  click(mainwindow::load_part(*window)->cmdREBUILDLABEL);
+  ASSERT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QString temp = labels() + "Example/temp/";
   QTemporaryDir stick;
   ASSERT_TRUE(stick.isValid());

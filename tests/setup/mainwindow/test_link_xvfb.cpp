@@ -312,8 +312,8 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   ASSERT_EQ(workspace().programmes.Programmes.count(), 2);
   EXPECT_FALSE(mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
 
-  ASSERT_TRUE(window->cmdLOAD->isEnabled());
-  click(window->cmdLOAD);
+  ASSERT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
+  click(mainwindow::load_part(*window)->cmdLOAD);
   ASSERT_TRUE(testsupport::pump_until([&] { return workspace().control.AppState == workspace::kAppReady; }, 240000));
   for (const std::string& a : two) {
     const auto banks = sim->banks(a);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <iterator>
 #include <string>
 
 #include "setup/mainwindow/clock_texts.h"
@@ -63,9 +64,13 @@ void write_startup_file(int mainX, int mainY) {
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
 }
 
-// The external control's switch and status are the control part's.
+// The external control's switch and status are the control part's; it runs
+// the commands of the load part (the load frame), which the window's own
+// ticks and start-up steps leave to the stand-in.
 void add_control_part(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-  p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices});
+  mainwindow::LoadPart* load = mainwindow::load_part(w);
+  if (load == nullptr) load = mainwindow_test::add_load_part(w, p, false);
+  p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices, *load});
 }
 
 TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
@@ -143,8 +148,8 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   restart(QStringLiteral("/c:1"));
   // The automatic import's button is the packages part's.
   ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
     add_control_part(w, p);
+    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *mainwindow::load_part(w), w.dialog_busy());
   }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
@@ -163,7 +168,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
-  EXPECT_EQ(w.chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
+  EXPECT_EQ(mainwindow::load_part(w)->chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
 }
 
 TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) {
@@ -182,8 +187,8 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start_with(add_control_part));
-  EXPECT_EQ(window->cmdLOAD->text(), "&Overlay in die Maschine laden");
-  EXPECT_EQ(window->cmdLOAD->toolTip(), "Rendern und laden");
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->text(), "&Overlay in die Maschine laden");
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->toolTip(), "Rendern und laden");
   EXPECT_EQ(window->labSETUP->text(), "Einstellungen && Info");  // shown with one "&"
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
@@ -196,13 +201,13 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   write_startup_file(0, 0);
   restart();
   ASSERT_TRUE(start_with(add_control_part));
-  const bool playAfter = window->chkPLAYAFTER->isChecked();
-  window->chkPLAYAFTER->click();
+  const bool playAfter = mainwindow::load_part(*window)->chkPLAYAFTER->isChecked();
+  mainwindow::load_part(*window)->chkPLAYAFTER->click();
   mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
   ASSERT_TRUE(window->close());
   restart();
   ASSERT_TRUE(start_with(add_control_part));
-  EXPECT_EQ(window->chkPLAYAFTER->isChecked(), !playAfter);
+  EXPECT_EQ(mainwindow::load_part(*window)->chkPLAYAFTER->isChecked(), !playAfter);
   EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
             workspace::MSG(workspace::msg::kControllerNotConnected));
@@ -290,9 +295,9 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const mainwindow::DevicesPart* devices = mainwindow::devices_part(*window);
   EXPECT_EQ(window->labMACHINEPROPERTIES->nextInFocusChain(), devices->framePLAY);
   EXPECT_EQ(devices->framePLAY->nextInFocusChain(), devices->ledONLINE);
-  EXPECT_EQ(devices->txtCURR_PROGRAM->nextInFocusChain(), window->frameLOAD);
+  EXPECT_EQ(devices->txtCURR_PROGRAM->nextInFocusChain(), mainwindow::load_part(*window)->frameLOAD);
   const QObjectList overlayFrames = window->frameSELECT->children();
-  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(window->frameLOAD));
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(mainwindow::load_part(*window)->frameLOAD));
   EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(window->framePROPERTIES));
   // The first control of its frame.
   EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
@@ -308,7 +313,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
       {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, window->TreeView1},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
       {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
-      {mainwindow::packages_part(*window)->cmdEXPORT_USB, window->cmdSHOW_RENDERED, window->lstRENDERED},
+      {mainwindow::packages_part(*window)->cmdEXPORT_USB, mainwindow::load_part(*window)->cmdSHOW_RENDERED, mainwindow::load_part(*window)->lstRENDERED},
       {control->cmdSETUP_EXT_CONTROL, control->chkCONTROL_ENABLE, control->txtCONTOL_STATE},
       {control->txtCONTOL_STATE, control->cmdSETUP_EXT_CONTROL, window->frameSETUP_IMPORT},
   };
@@ -320,6 +325,30 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
     const QObjectList stacked = p.widget->parentWidget()->children();
     EXPECT_EQ(stacked.indexOf(const_cast<QWidget*>(p.widget)), stacked.indexOf(const_cast<QWidget*>(p.before)) + 1);
   }
+  // The load frame's controls in their design order, the frame the last of
+  // the Overlays mode's, the Scheduling mode's frame next in the tab order;
+  // the rendered list keeps taking the focus.
+  const mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  const QWidget* loadOrder[] = {load->frameLOAD,      load->cmdREBUILDLABEL, load->cmdSHOW_RENDERED,
+                                mainwindow::packages_part(*window)->cmdEXPORT_USB,
+                                load->lstRENDERED,    load->labUSED,         load->frameQUILLO,
+                                load->cmdLOAD,        load->chkPLAYAFTER,    load->chkTOFAILED,
+                                load->linePROGFRAME1, load->linePROGBAR1,    load->labPROG1,
+                                load->txtDONE,        load->cmdINFO_LOADED,  window->frameBATCH};
+  for (size_t i = 0; i + 1 < std::size(loadOrder); ++i) {
+    SCOPED_TRACE(loadOrder[i]->objectName().toStdString());
+    const QWidget* next = loadOrder[i]->nextInFocusChain();
+    // The list's own viewport and scroll bars come right after it.
+    while (loadOrder[i] == load->lstRENDERED && load->lstRENDERED->isAncestorOf(next)) next = next->nextInFocusChain();
+    EXPECT_EQ(next, loadOrder[i + 1]);
+    if (i > 0 && i + 2 < std::size(loadOrder)) {
+      const QObjectList stacked = load->frameLOAD->children();
+      EXPECT_EQ(stacked.indexOf(const_cast<QWidget*>(loadOrder[i])) + 1,
+                stacked.indexOf(const_cast<QWidget*>(loadOrder[i + 1])));
+    }
+  }
+  EXPECT_EQ(overlayFrames.last(), load->frameLOAD);
+  EXPECT_EQ(load->lstRENDERED->focusPolicy(), Qt::StrongFocus);
 
   mainwindow::frmMAIN bare(*stateOwner, *programRender);
   mainwindow::MainParts parts = fakes.parts();
@@ -383,8 +412,8 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
     mainwindow::MainParts parts = fakes.parts();
-    parts.load = new mainwindow::LoadPart(w, *parts.devices, *parts.tree);
-    parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices});
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
+    parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices, *load});
     return parts;
   });
   ASSERT_NE(window, nullptr);
@@ -527,8 +556,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   // "+" and "++", main controls too, are the new-overlay part's; the
   // control's switch is the control part's.
   static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
     add_control_part(w, parts);
+    new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
   }
   // The window anew with the playback panel too, the devices part's (whose
   // link is then not the stand-in's).
@@ -536,8 +565,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
     ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      add_mode_parts(w, parts);
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      add_mode_parts(w, parts);
     }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
@@ -580,14 +609,14 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
 
 TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling) {
   restart_with_devices();
-  window->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
+  mainwindow::load_part(*window)->cmdLOAD->setEnabled(true);  // as the device link enables it for a machine online
   window->enable_main_controls(false);
   for (const QString& name : mainwindow::main_control_names()) {
     auto* w = window->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << qPrintable(name);
     EXPECT_FALSE(w->isEnabled()) << qPrintable(name);
   }
-  EXPECT_TRUE(window->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
+  EXPECT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
 
   workspace().startup.SchedulingEnabled = true;
   window->enable_main_controls(true);
@@ -655,20 +684,20 @@ TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {
 }
 
 TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
-  window->show_progress(true);
-  EXPECT_FALSE(window->labPROG1->isHidden());
-  EXPECT_EQ(window->labPROG1->text(), "0%");
-  const int length = window->linePROGFRAME1->width();
-  window->set_progress(40);
-  EXPECT_EQ(window->linePROGBAR1->width(), length * 40 / 100);
-  EXPECT_EQ(window->labPROG1->text(), "40%");
-  window->set_progress(250);
-  EXPECT_EQ(window->labPROG1->text(), "100%");
-  EXPECT_EQ(window->run_flags().progress_percent, 100);
-  window->set_progress(-5);
-  EXPECT_EQ(window->run_flags().progress_percent, 0);
-  window->show_progress(false);
-  EXPECT_TRUE(window->linePROGBAR1->isHidden());
+  mainwindow::load_part(*window)->show_progress(true);
+  EXPECT_FALSE(mainwindow::load_part(*window)->labPROG1->isHidden());
+  EXPECT_EQ(mainwindow::load_part(*window)->labPROG1->text(), "0%");
+  const int length = mainwindow::load_part(*window)->linePROGFRAME1->width();
+  mainwindow::load_part(*window)->set_progress(40);
+  EXPECT_EQ(mainwindow::load_part(*window)->linePROGBAR1->width(), length * 40 / 100);
+  EXPECT_EQ(mainwindow::load_part(*window)->labPROG1->text(), "40%");
+  mainwindow::load_part(*window)->set_progress(250);
+  EXPECT_EQ(mainwindow::load_part(*window)->labPROG1->text(), "100%");
+  EXPECT_EQ(mainwindow::load_part(*window)->run_flags().progress_percent, 100);
+  mainwindow::load_part(*window)->set_progress(-5);
+  EXPECT_EQ(mainwindow::load_part(*window)->run_flags().progress_percent, 0);
+  mainwindow::load_part(*window)->show_progress(false);
+  EXPECT_TRUE(mainwindow::load_part(*window)->linePROGBAR1->isHidden());
 }
 
 TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
@@ -677,13 +706,13 @@ TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
   EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
   controlEnable->click();
   EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
-  window->chkPLAYAFTER->click();
-  EXPECT_EQ(workspace().startup.PlayAfterLoad, window->chkPLAYAFTER->isChecked());
+  mainwindow::load_part(*window)->chkPLAYAFTER->click();
+  EXPECT_EQ(workspace().startup.PlayAfterLoad, mainwindow::load_part(*window)->chkPLAYAFTER->isChecked());
   // A change of the setting made elsewhere (the external control) reaches
   // the box through the owner's announcement alone.
   for (const bool on : {true, false}) {
     stateOwner->change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.PlayAfterLoad = on; });
-    EXPECT_EQ(window->chkPLAYAFTER->isChecked(), on);
+    EXPECT_EQ(mainwindow::load_part(*window)->chkPLAYAFTER->isChecked(), on);
   }
 
   int32_t stateDuringWizard = -1;

@@ -86,10 +86,11 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
   ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-    new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, w.dialog_busy());
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, p);
+    new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, *p.load, w.dialog_busy());
     new mainwindow::FontWorkaroundPart(w, *stateOwner);
-    p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, w.dialog_busy());
-    p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices});
+    p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, *load, w.dialog_busy());
+    p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices, *load});
   }));
   EXPECT_TRUE(firstRunAnswered);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
@@ -165,8 +166,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   mainwindow::devices_part(*window)->online_link().start_online_link();
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
-  EXPECT_TRUE(window->cmdLOAD->isEnabled());
-  EXPECT_EQ(window->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
+  EXPECT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
+  EXPECT_EQ(mainwindow::load_part(*window)->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
   shot(QStringLiteral("zeb-setup-overlay-online"));
 
   // A picture of the running render, taken from the progress bar's turns:
@@ -176,31 +177,31 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   bool progressShot = false;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (progressShot || window->labPROG1->isHidden()) return;
-    const bool advanced = window->run_flags().progress_percent >= 10;
+    if (progressShot || mainwindow::load_part(*window)->labPROG1->isHidden()) return;
+    const bool advanced = mainwindow::load_part(*window)->run_flags().progress_percent >= 10;
     if (runningShot && !advanced) return;
     runningShot = true;
     progressShot = advanced;
     EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-rendering")).isEmpty());
   });
   watch.start(20);
-  click(window->cmdREBUILDLABEL);
+  click(mainwindow::load_part(*window)->cmdREBUILDLABEL);
   watch.stop();
 
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesTemplate)}));
-  EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(runningShot);
   EXPECT_FALSE(platform::list_folder(labels() + "Example/", "*.png").isEmpty());
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
-  EXPECT_TRUE(window->labPROG1->isHidden());
-  EXPECT_TRUE(window->cmdREBUILDLABEL->isEnabled());
+  EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
+  EXPECT_TRUE(mainwindow::load_part(*window)->cmdREBUILDLABEL->isEnabled());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   // The load summary after the render: the bound machine has no load yet.
-  EXPECT_EQ(window->txtDONE->text(), workspace::MSG(workspace::msg::kNotLoaded));
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), workspace::MSG(workspace::msg::kNotLoaded));
   // The raster step followed the render: the list starts with the render's
   // time stamp and names no failed post-processing.
-  ASSERT_GT(window->lstRENDERED->count(), 0);
-  EXPECT_TRUE(window->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
+  ASSERT_GT(mainwindow::load_part(*window)->lstRENDERED->count(), 0);
+  EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
   EXPECT_TRUE(workspace().pipeline.render.RenderErrors.isEmpty());
   const QString temp = labels() + "Example/temp/";
   for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
@@ -209,20 +210,20 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
 
   // The load: confirmed, nothing rendered again, the machine's banks hold
   // the bank files byte for byte; the link lets go and comes back.
-  const QString caption = window->cmdLOAD->text();
+  const QString caption = mainwindow::load_part(*window)->cmdLOAD->text();
   const QDateTime rastered = QFileInfo(temp + "temp.image").lastModified();
   asked.clear();
   // The render let go of the link; it comes back before the load.
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->cmdLOAD->isEnabled(); }, 10000));
-  click(window->cmdLOAD);
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 10000));
+  click(mainwindow::load_part(*window)->cmdLOAD);
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = workspace().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
-  EXPECT_EQ(window->cmdLOAD->text(), caption);
-  EXPECT_TRUE(window->labPROG1->isHidden());
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->text(), caption);
+  EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
@@ -271,8 +272,8 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("badge = none\r\n"));
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
-  click(window->cmdREBUILDLABEL);
-  EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  click(mainwindow::load_part(*window)->cmdREBUILDLABEL);
+  EXPECT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QByteArray used = read(folder + "tv_descr.used");
   EXPECT_TRUE(used.contains("badge = none\r\n"));
   EXPECT_TRUE(used.contains("title = Late news\r\n"));

@@ -53,9 +53,10 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       auto* wizard =
           new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner));
       parts.wizard = wizard;
-      new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, w.dialog_busy());
-      parts.packages = new mainwindow::PackagesPart(w, owner, fakes, w.dialog_busy());
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
+      new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, *parts.load, w.dialog_busy());
+      parts.packages = new mainwindow::PackagesPart(w, owner, fakes, *load, w.dialog_busy());
       new mainwindow::FontWorkaroundPart(w, owner);
       return parts;
     });

@@ -48,16 +48,34 @@ class ShownWindows : public QObject {
   QString name_;
 };
 
+// The load part whose load command the test may stand in for.
+class StandInLoadPart : public mainwindow::LoadPart {
+ public:
+  using LoadPart::LoadPart;
+  void load_click() override {
+    if (loadClick) {
+      loadClick();
+    } else {
+      LoadPart::load_click();
+    }
+  }
+  std::function<void()> loadClick;
+};
+
 class OverlayPanelTest : public mainwindow_test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     write_machine_list();
     // The USB export is the packages part's, the playback panel the
-    // devices part's.
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, w.dialog_busy());
-      p.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    // devices part's, the load frame the load part's.
+    ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+      auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      p.devices = devices;
+      load = new StandInLoadPart(w, *p.devices, *p.tree, *p.fields, w.dialog_busy());
+      p.load = load;
+      mainwindow::follow_earlier_parts(*load, devices, nullptr);
+      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *load, w.dialog_busy());
     }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));
@@ -71,20 +89,21 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
   }
   QStringList listed() const {
     QStringList lines;
-    for (int i = 0; i < window->lstRENDERED->count(); ++i) lines << window->lstRENDERED->item(i)->text();
+    for (int i = 0; i < load->lstRENDERED->count(); ++i) lines << load->lstRENDERED->item(i)->text();
     return lines;
   }
 
   QString overlay;
+  StandInLoadPart* load = nullptr;
   std::unique_ptr<kxsim::Simulator> sim;
 };
 
 TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) {
   // No template: the orphan message, the stop flag, the panel untouched.
-  window->cmdREBUILDLABEL->click();
+  load->cmdREBUILDLABEL->click();
   ASSERT_EQ(asked, QStringList({MSG(msg::kCantRenderOverlayImages)}));
-  EXPECT_TRUE(window->run_flags().stop_flag);
-  EXPECT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kOrphan);
+  EXPECT_TRUE(load->run_flags().stop_flag);
+  EXPECT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kOrphan);
 
   // During a load run, and during a render, neither the button nor the
   // export window starts anything.
@@ -93,13 +112,13 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
   for (bool pipeline::RunFlags::*flag : {&pipeline::RunFlags::load_run_active,
                                          &pipeline::RunFlags::render_or_load_active}) {
     asked.clear();
-    window->run_flags().stop_flag = false;
-    window->run_flags().*flag = true;
-    window->cmdREBUILDLABEL_Click();
+    load->run_flags().stop_flag = false;
+    load->run_flags().*flag = true;
+    load->cmdREBUILDLABEL_Click();
     packages.cmdEXPORT_USB_Click();
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_FALSE(window->run_flags().stop_flag);
-    window->run_flags().*flag = false;
+    EXPECT_FALSE(load->run_flags().stop_flag);
+    load->run_flags().*flag = false;
   }
   EXPECT_EQ(exports.count, 0);
   packages.cmdEXPORT_USB_Click();
@@ -110,29 +129,29 @@ TEST_F(OverlayPanelTest, LoadButtonStartsOneRunAndPassesTheStopQuestionsThrough)
   int entries = 0;
   int depth = 0;
   int deepest = 0;
-  fakes.loadClick = [&] {
+  load->loadClick = [&] {
     ++entries;
     deepest = std::max(deepest, ++depth);
     if (entries == 1) {
       // The run's wait lets a second click through before the run is marked
       // active: it starts nothing.
-      window->cmdLOAD_Click();
+      load->cmdLOAD_Click();
       // Once the run is active the click reaches the command (its stop
       // question), in either phase.
-      window->run_flags().load_run_active = true;
-      window->cmdLOAD_Click();
-      window->run_flags().load_run_active = false;
-      window->run_flags().render_or_load_active = true;
-      window->cmdLOAD_Click();
-      window->run_flags().render_or_load_active = false;
+      load->run_flags().load_run_active = true;
+      load->cmdLOAD_Click();
+      load->run_flags().load_run_active = false;
+      load->run_flags().render_or_load_active = true;
+      load->cmdLOAD_Click();
+      load->run_flags().render_or_load_active = false;
     }
     --depth;
   };
-  window->cmdLOAD_Click();
+  load->cmdLOAD_Click();
   EXPECT_EQ(entries, 3);
   EXPECT_EQ(deepest, 2);
   // Afterwards a new run starts again.
-  window->cmdLOAD_Click();
+  load->cmdLOAD_Click();
   EXPECT_EQ(entries, 4);
 }
 
@@ -168,11 +187,11 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].endsWith(c.first)) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1), c.tail);
-    EXPECT_EQ(window->cmdSHOW_RENDERED->isEnabled(), c.buttons);
+    EXPECT_EQ(load->cmdSHOW_RENDERED->isEnabled(), c.buttons);
     EXPECT_EQ(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled(), c.buttons);
-    EXPECT_EQ(window->labUSED->isHidden(), c.memory.isEmpty());
+    EXPECT_EQ(load->labUSED->isHidden(), c.memory.isEmpty());
     if (!c.memory.isEmpty()) {
-      EXPECT_EQ(window->labUSED->text(), c.memory);
+      EXPECT_EQ(load->labUSED->text(), c.memory);
     }
   }
 }
@@ -188,7 +207,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   // Stopped: nothing online shown, nothing to press.
   EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPLAY->isEnabled());
-  EXPECT_FALSE(window->cmdLOAD->isEnabled());
+  EXPECT_FALSE(load->cmdLOAD->isEnabled());
 
   devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
   link.timer().setInterval(20);
@@ -196,8 +215,8 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
   EXPECT_FALSE(mainwindow::devices_part(*window)->ledONLINE->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdINFO_ONLINE->isHidden());
-  EXPECT_FALSE(window->cmdINFO_LOADED->isHidden());
-  EXPECT_TRUE(window->cmdLOAD->isEnabled());
+  EXPECT_FALSE(load->cmdINFO_LOADED->isHidden());
+  EXPECT_TRUE(load->cmdLOAD->isEnabled());
   ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
   EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled() && mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
 
@@ -221,7 +240,7 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   link.stop_online_link();
   EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPLAY->isEnabled());
-  EXPECT_FALSE(window->cmdLOAD->isEnabled());
+  EXPECT_FALSE(load->cmdLOAD->isEnabled());
 }
 
 }  // namespace

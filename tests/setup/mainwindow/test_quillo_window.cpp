@@ -35,8 +35,9 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     write_machine_list();
     restart(arguments);
     window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
-      new mainwindow::QuilloPart(w, fakes, nullptr);
-      return fakes.parts();
+      mainwindow::MainParts parts = fakes.parts();
+      new mainwindow::QuilloPart(w, fakes, *mainwindow_test::add_load_part(w, parts));
+      return parts;
     });
     ASSERT_NE(window, nullptr);
     part = mainwindow::quillo_part(*window);
@@ -45,11 +46,11 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   }
   // Every control of the load frame that can show at once.
   void show_all_load_controls() {
-    for (QWidget* w : {static_cast<QWidget*>(window->labUSED), static_cast<QWidget*>(window->chkTOFAILED)}) w->show();
-    window->show_progress(true);
-    window->set_progress(100);
+    for (QWidget* w : {static_cast<QWidget*>(mainwindow::load_part(*window)->labUSED), static_cast<QWidget*>(mainwindow::load_part(*window)->chkTOFAILED)}) w->show();
+    mainwindow::load_part(*window)->show_progress(true);
+    mainwindow::load_part(*window)->set_progress(100);
     // The load summary at its longest: two lines.
-    window->txtDONE->setText(workspace::MSG(workspace::msg::kLoadedAll).replace('$', "12"));
+    mainwindow::load_part(*window)->txtDONE->setText(workspace::MSG(workspace::msg::kLoadedAll).replace('$', "12"));
   }
 
   mainwindow::QuilloPart* part = nullptr;
@@ -59,7 +60,7 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
   start_with(QStringLiteral("/qu"));
   ASSERT_TRUE(workspace().options.QuilloMode);
   show_all_load_controls();
-  EXPECT_FALSE(window->frameQUILLO->isHidden());
+  EXPECT_FALSE(mainwindow::load_part(*window)->frameQUILLO->isHidden());
   EXPECT_EQ(part->cmdQUILLO->text(), "&Auto configuring...");
   EXPECT_EQ(part->cmdQUILLO->toolTip(), "Consider ALT+A keyboard shortcut to run this.");
   EXPECT_EQ(part->chkQUILLO_LOAD->text(), "...and loading");
@@ -70,18 +71,18 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
   EXPECT_FALSE(part->chkQUILLO_LOAD->isChecked());
 
   // cmdLOAD under the frame, as high as cmdSAVEITEMS.
-  const QRect frame = window->frameQUILLO->geometry();
-  EXPECT_EQ(window->cmdLOAD->y(), frame.y() + frame.height());
-  EXPECT_EQ(window->cmdLOAD->height(), window->cmdSAVEITEMS->height());
-  EXPECT_EQ(window->cmdLOAD->x(), 180 / mainwindow::kTwipsPerPixel);
+  const QRect frame = mainwindow::load_part(*window)->frameQUILLO->geometry();
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->y(), frame.y() + frame.height());
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(), window->cmdSAVEITEMS->height());
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / mainwindow::kTwipsPerPixel);
 
   // Each shown control of the load frame (and of the Quillo frame) lies
   // inside its frame, clear of the others, its caption whole.
-  EXPECT_EQ(testsupport::clipped_captions(window->frameLOAD).join(" | ").toStdString(), "");
-  for (QWidget* box : {static_cast<QWidget*>(window->frameLOAD), static_cast<QWidget*>(window->frameQUILLO)}) {
+  EXPECT_EQ(testsupport::clipped_captions(mainwindow::load_part(*window)->frameLOAD).join(" | ").toStdString(), "");
+  for (QWidget* box : {static_cast<QWidget*>(mainwindow::load_part(*window)->frameLOAD), static_cast<QWidget*>(mainwindow::load_part(*window)->frameQUILLO)}) {
     QList<QWidget*> shown;
     for (QWidget* c : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (!c->isHidden() && c != window->linePROGBAR1) shown << c;
+      if (!c->isHidden() && c != mainwindow::load_part(*window)->linePROGBAR1) shown << c;
     }
     ASSERT_GE(shown.size(), 4) << qPrintable(box->objectName());
     for (int i = 0; i < shown.size(); ++i) {
@@ -134,10 +135,10 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   fakes.openSetupMachine = [&] { return ++opened > 0; };
   window->enable_main_controls(false);
   EXPECT_FALSE(part->cmdQUILLO->isEnabled());
-  window->run_flags().load_run_active = true;
+  mainwindow::load_part(*window)->run_flags().load_run_active = true;
   EXPECT_FALSE(part->cmdQUILLO_Click());
   EXPECT_EQ(opened, 0);
-  window->run_flags().load_run_active = false;
+  mainwindow::load_part(*window)->run_flags().load_run_active = false;
   window->enable_main_controls(true);
   EXPECT_TRUE(part->cmdQUILLO->isEnabled());
   EXPECT_TRUE(part->cmdQUILLO_Click());
@@ -147,8 +148,8 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
 TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   start_with(QString());
   // Outside the Quillo mode the frame stays hidden and cmdLOAD where it was.
-  EXPECT_TRUE(window->frameQUILLO->isHidden());
-  EXPECT_EQ(window->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
+  EXPECT_TRUE(mainwindow::load_part(*window)->frameQUILLO->isHidden());
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->geometry(), QRect(12, 134, 236, 38));
   QPushButton arrow(window.get());
   int steps = 0;
   ASSERT_EQ(mainwindow::main_auto_repeat(*window), &part->auto_repeat());
@@ -180,8 +181,9 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   write_machine_list();
   restart(QString());
   ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
     parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), nullptr, *parts.tree, *parts.fields);
-    new mainwindow::QuilloPart(w, *parts.devices, nullptr);
+    new mainwindow::QuilloPart(w, *parts.devices, *load);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);

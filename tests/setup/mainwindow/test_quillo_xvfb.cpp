@@ -103,7 +103,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   window->show_overlay_frames(true);
   window->open_field_panel(true);
   window->show_overlay_properties();
-  ASSERT_TRUE(window->frameQUILLO->isVisible());
+  ASSERT_TRUE(mainwindow::load_part(*window)->frameQUILLO->isVisible());
   QTest::mouseClick(part->chkQUILLO_LOAD, Qt::LeftButton);
   ASSERT_TRUE(part->chkQUILLO_LOAD->isChecked());
   shot(QStringLiteral("zeb-setup-quillo-ready"));
@@ -123,7 +123,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   EXPECT_EQ(sim->param(kMachine, 105), 1);
   EXPECT_EQ(sim->param(kMachine, 202, 0), 3);
   mainwindow_test::expect_loaded(*sim, kMachine, labels() + "Example/temp/");
-  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kLoadedAll).replace('$', "1"));
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kLoadedAll).replace('$', "1"));
   EXPECT_TRUE(part->cmdQUILLO->isEnabled());
   shot(QStringLiteral("zeb-setup-quillo-loaded"));
 

@@ -34,8 +34,8 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     }
     ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       parts.tree = new mainwindow::TreePart(w, workspace::owner());
-      auto* newOverlays =
-          new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, w.dialog_busy());
+      auto* newOverlays = new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load,
+                                                         w.dialog_busy());
       parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), *parts.wizard, *newOverlays);
     }));
     tree = window->TreeView1;

@@ -32,13 +32,19 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 
 // The real tree among the stand-ins.
-void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) { parts.tree = new mainwindow::TreePart(w, workspace::owner()); }
+// The load frame, which shows the opened overlay's load summary, is the
+// load part's.
+void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+  parts.tree = new mainwindow::TreePart(w, workspace::owner());
+  mainwindow_test::add_load_part(w, parts);
+}
 // The same with the parts that build widgets of the overlay's frames, so
 // that the window looks as the program's.
 void with_tree_and_panels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-  with_tree(w, parts);
-  parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, w.dialog_busy());
   parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+  with_tree(w, parts);
+  parts.packages =
+      new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, *mainwindow::load_part(w), w.dialog_busy());
 }
 using workspace::workspace;
 
@@ -126,7 +132,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
   EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
   EXPECT_FALSE(window->framePROPERTIES->isHidden());
-  EXPECT_FALSE(window->frameLOAD->isHidden());
+  EXPECT_FALSE(mainwindow::load_part(*window)->frameLOAD->isHidden());
   EXPECT_TRUE(window->labANALYSING->isHidden());
   EXPECT_EQ(window->txtITEM_NAME->text(), "Scores");
   EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(msg::kCantFindTemplate));
@@ -135,7 +141,7 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_FALSE(window->txtBOUND[0]->isHidden());
   EXPECT_TRUE(window->txtBOUND[1]->isHidden());
   EXPECT_EQ(links.last(), "start");
-  EXPECT_EQ(window->txtDONE->text(), "Not loaded");
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Not loaded");
   EXPECT_EQ(built, 1);
   EXPECT_EQ(opened.last(), true);
 
@@ -297,8 +303,8 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   const QRect shown = window->pictPREVIEWT->geometry();
   EXPECT_EQ(shown.width(), 2220 / 15);
   EXPECT_EQ(shown.height(), (2220 / 15 + 2) / 4);
-  EXPECT_EQ(window->txtDONE->text(), "Not loaded");
-  EXPECT_TRUE(window->chkTOFAILED->isHidden());
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Not loaded");
+  EXPECT_TRUE(mainwindow::load_part(*window)->chkTOFAILED->isHidden());
 }
 
 // The template's name reads whole in the overlay panel, over two lines when

@@ -44,7 +44,7 @@ using workspace::workspace;
 // The load command on the window, as the load button drives it.
 class WindowLoadView : public pipeline::LoadView {
  public:
-  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), v_(w.pipeline_view()) {}
+  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), p_(*mainwindow::load_part(w)), v_(p_.pipeline_view()) {}
   pipeline::RunFlags& run_flags() override { return v_.run_flags(); }
   void set_progress_visible(bool visible) override { v_.set_progress_visible(visible); }
   void draw_progress(int32_t percent) override { v_.draw_progress(percent); }
@@ -54,39 +54,18 @@ class WindowLoadView : public pipeline::LoadView {
   void enable_render_button(bool enable) override { v_.enable_render_button(enable); }
   bool saveItems() override { return v_.saveItems(); }
   void show_overlay_panels() override { v_.show_overlay_panels(); }
-  QString load_caption() override { return w_.cmdLOAD->text(); }
-  void set_load_caption(const QString& caption) override { w_.cmdLOAD->setText(caption); }
+  QString load_caption() override { return p_.cmdLOAD->text(); }
+  void set_load_caption(const QString& caption) override { p_.cmdLOAD->setText(caption); }
   void stop_device_link() override { mainwindow::devices_part(w_)->online_link().stop_online_link(); }
   void start_device_link() override { mainwindow::devices_part(w_)->online_link().start_online_link(); }
-  bool to_failed_only() override { return w_.chkTOFAILED->isChecked(); }
+  bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
 
  private:
   mainwindow::frmMAIN& w_;
+  mainwindow::LoadPart& p_;
   pipeline::PipelineView& v_;
-};
-
-// The window's load part with the raster step of the test's own load
-// command, once the test gives it.
-class RasterStepOf : public mainwindow::LoadOps {
- public:
-  explicit RasterStepOf(mainwindow::LoadOps& real) : real_(real) {}
-  void raster_step() override {
-    if (rasterStep) {
-      rasterStep();
-    } else {
-      real_.raster_step();
-    }
-  }
-  void load_click() override { real_.load_click(); }
-  void init_lanes() override { real_.init_lanes(); }
-  void lane_tick(int lane) override { real_.lane_tick(lane); }
-
-  std::function<void()> rasterStep;
-
- private:
-  mainwindow::LoadOps& real_;
 };
 
 class TreeProgramTest : public mainwindow_test::MainWindowTest {
@@ -135,7 +114,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
   QStringList listed() const {
     QStringList lines;
-    for (int i = 0; i < window->lstRENDERED->count(); ++i) lines << window->lstRENDERED->item(i)->text();
+    for (int i = 0; i < mainwindow::load_part(*window)->lstRENDERED->count(); ++i) lines << mainwindow::load_part(*window)->lstRENDERED->item(i)->text();
     return lines;
   }
 
@@ -148,18 +127,12 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
-  std::unique_ptr<RasterStepOf> raster;  // outlives the window
 };
 
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   start_machines();
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
-    mainwindow::MainParts parts = mainwindow::make_main_parts(w);
-    raster = std::make_unique<RasterStepOf>(*parts.load);
-    parts.load = raster.get();
-    return parts;
-  });
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
@@ -181,15 +154,15 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->txtBOUND[i]->isHidden()) << i;
   EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
   EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
-  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNotLoaded));
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNotLoaded));
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
 
-  // Render, raster and load as the load button does.
+  // Render, raster and load as the load button does (the raster step after
+  // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, window->render_command(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
-  raster->rasterStep = [&] { load.prepare_raster(); };
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
@@ -198,11 +171,11 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
     const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
     ASSERT_FALSE(listed().isEmpty());
     EXPECT_EQ(listed().first(), stamp + " " + MSG(msg::kImagesRendered));
-    EXPECT_FALSE(window->labUSED->isHidden());
-    EXPECT_TRUE(window->labUSED->text().startsWith("images use ")) << qPrintable(window->labUSED->text());
-    EXPECT_TRUE(window->cmdSHOW_RENDERED->isEnabled());
-    EXPECT_EQ(window->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
-    EXPECT_FALSE(window->chkTOFAILED->isHidden());
+    EXPECT_FALSE(mainwindow::load_part(*window)->labUSED->isHidden());
+    EXPECT_TRUE(mainwindow::load_part(*window)->labUSED->text().startsWith("images use ")) << qPrintable(mainwindow::load_part(*window)->labUSED->text());
+    EXPECT_TRUE(mainwindow::load_part(*window)->cmdSHOW_RENDERED->isEnabled());
+    EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
+    EXPECT_FALSE(mainwindow::load_part(*window)->chkTOFAILED->isHidden());
     const QStringList lines = workspace().results.ResultSummary.split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);  // CAM01, CAM02, BAR01 over two lines
     EXPECT_TRUE(lines[0].startsWith("CAM01 - Loaded OK - ")) << qPrintable(lines[0]);
@@ -223,13 +196,13 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   click("Sport/Broken");
   ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Broken/");
   EXPECT_EQ(window->txtTEMPLATE->text(), "Broken");
-  EXPECT_EQ(window->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
   asked.clear();
-  QTest::mouseClick(window->cmdREBUILDLABEL, Qt::LeftButton);
+  QTest::mouseClick(mainwindow::load_part(*window)->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_FALSE(listed().isEmpty());
   EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kRenderingFailed));
   EXPECT_GE(listed().size(), 2);
-  EXPECT_FALSE(window->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_FALSE(mainwindow::load_part(*window)->cmdSHOW_RENDERED->isEnabled());
   EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
   shot(QStringLiteral("zeb-setup-tree-render-failed"));
   sim->stop();
@@ -305,8 +278,8 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
   tree->scrollToTop();
   testsupport::pump_for(50);
   ASSERT_FALSE(shown());
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->cmdLOAD->isEnabled(); }, 10000));
-  QTest::mouseClick(window->cmdLOAD, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 10000));
+  QTest::mouseClick(mainwindow::load_part(*window)->cmdLOAD, Qt::LeftButton);
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 3);
   EXPECT_EQ(tree->currentItem(), item_of("Example"));
   EXPECT_TRUE(shown());

@@ -199,18 +199,18 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Weather at six\r\n"));
 
   // 6. "Render now": KX-Pictor draws the title; the rendered list fills.
-  click(window->cmdREBUILDLABEL);
-  ASSERT_EQ(window->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  click(mainwindow::load_part(*window)->cmdREBUILDLABEL);
+  ASSERT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Weather at six\r\n"));
   EXPECT_FALSE(platform::list_folder(folder, "*.png").isEmpty());
-  ASSERT_GT(window->lstRENDERED->count(), 0);
+  ASSERT_GT(mainwindow::load_part(*window)->lstRENDERED->count(), 0);
   shot(window.get(), "walkthrough-9-rendered");
 
   // 7. "Load Overlay to Machine" once the machine is online: the machine's
   // banks hold the overlay's bank files.
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->cmdLOAD->isEnabled(); }, 15000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 15000));
   asked.clear();
-  click(window->cmdLOAD);
+  click(mainwindow::load_part(*window)->cmdLOAD);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);

@@ -56,7 +56,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   workspace::load_overlay(*stateOwner, *programRender);
   window->show_overlay_frames(true);
   window->show_overlay_properties();
-  click(window->cmdREBUILDLABEL);  // the frames the editor offers
+  click(mainwindow::load_part(*window)->cmdREBUILDLABEL);  // the frames the editor offers
   ASSERT_FALSE(platform::list_folder(example, "*.png").isEmpty());
   ASSERT_NE(mainwindow::fields_part(*window), nullptr);
 
