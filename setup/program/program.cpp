@@ -52,21 +52,38 @@ MainParts make_main_parts(frmMAIN& window) {
   MainParts parts;
   auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
   parts.wizard = wizard;
-  parts.fields = new FieldsPart(window, owner);
-  parts.tree = new TreePart(window, owner);
   // The launchers of modal windows share the window's guard of them.
-  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
-  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
-  parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
   parts.devices = new DevicesPart(window, owner, window.dialog_busy());
-  new FontWorkaroundPart(window, owner);
+  auto* tree = new TreePart(window, owner, *parts.devices);
+  parts.tree = tree;
+  auto* fields = new FieldsPart(window, owner, *tree);
+  parts.fields = fields;
+  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
+  auto* treeCommands = new TreeCommandsPart(window, owner, *tree, *wizard, *newOverlays);
+  parts.treeCommands = treeCommands;
+  parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
+  new FontWorkaroundPart(window, *tree, owner);
   auto* load = new LoadPart(window, *parts.devices, *parts.tree);
   parts.load = load;
   parts.pipeline = load;
   parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
   parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices});
   new QuilloPart(window, *parts.devices, load);
+  connect_tree_part(*tree, window, *parts.treeCommands, *parts.fields);
   return parts;
+}
+
+void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields) {
+  QObject::connect(&tree, &TreePart::tree_command_chosen, &window,
+                   [&commands](TreeCommand command) { commands.run_tree_command(command); });
+  QObject::connect(&tree, &TreePart::overlay_loaded, &window, [&fields] { fields.overlay_opening(); });
+  QObject::connect(&tree, &TreePart::node_opened, &window,
+                   [&fields](bool overlayOpen) { fields.field_panel_opened(overlayOpen); });
+  QObject::connect(&tree, &TreePart::overlay_panel_shown, &window, [&window] {
+    window.show_rendered_list();
+    window.show_load_summary();
+  });
+  QObject::connect(&tree, &TreePart::binding_followed, &window, [&window] { window.show_load_summary(); });
 }
 
 std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,

@@ -2,6 +2,7 @@
 // buttons over the pipeline's commands, the progress bar, the rendered list,
 // "Show rendered", and the device link's display and playback buttons.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 
 #include "setup/devices/bound_machines.h"
 #include "setup/mainwindow/field_editor.h"
+#include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -22,6 +24,7 @@
 #include "setup/pipeline/show_rendered.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -122,10 +125,22 @@ void frmMAIN::cmdSHOW_RENDERED_Click() {
 void frmMAIN::show_overlay_properties() {
   parts_.tree->show_overlay_properties();
   show_rendered_list();
+  show_load_summary();
+}
+
+void frmMAIN::show_load_summary() {
   // The step label goes back to its design caption until the load summary
   // takes it.
   txtDONE->setText(QStringLiteral("-"));
   parts_.tree->show_load_results();
+}
+
+void frmMAIN::show_load_results() {
+  const LoadSummary s = load_summary(owner_.state());
+  owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) { w.results.ResultSummary = s.text; });
+  txtDONE->setText(s.done);
+  chkTOFAILED->setChecked(false);
+  chkTOFAILED->setVisible(s.toFailed);
 }
 
 void frmMAIN::show_rendered_list() {

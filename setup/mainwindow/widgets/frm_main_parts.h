@@ -1,9 +1,8 @@
 #pragma once
-// The parts frmMAIN holds, complete: its pipeline view, the render command
-// and the workspace tree.
+// The parts frmMAIN holds, complete: its pipeline view and the render
+// command.
 
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/workspace_tree.h"
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
 
