@@ -19,6 +19,7 @@
 
 #include "platform/files.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/workspace/messages.h"
 #include "setup/program/program.h"
 #include "setup/program/program_services.h"
@@ -87,14 +88,14 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
   for (int run = 0; run < kRuns; ++run) {
     QElapsedTimer clock;
     clock.start();
-    window.fill_tree(QString());
+    mainwindow::tree_part(window)->fill_tree(QString());
     fills.push_back(clock.nsecsElapsed() / 1e6);
     clock.restart();
     entries = bare_walk(labels);
     walks.push_back(clock.nsecsElapsed() / 1e6);
   }
   int nodes = 0;
-  for (QTreeWidgetItemIterator it(window.TreeView1); *it; ++it) ++nodes;
+  for (QTreeWidgetItemIterator it(mainwindow::tree_part(window)->TreeView1); *it; ++it) ++nodes;
   t.fill = median(fills);
   t.walk = median(walks);
   t.nodes = nodes;

@@ -39,6 +39,10 @@ class TreeOps {
   // load summary (show_load_results, which the load part shows).
   virtual void show_overlay_properties() = 0;
   virtual void show_load_results() = 0;
+  // What else the overlay panel does for the binding: the device link polls
+  // the bound machines (in the Overlays mode), the programme selection, the
+  // load summary anew.
+  virtual void follow_binding() = 0;
 };
 
 class TreeCommandOps {

@@ -55,21 +55,31 @@ MainParts make_main_parts(frmMAIN& window) {
   // The launchers of modal windows share the window's guard of them.
   auto* devices = new DevicesPart(window, owner, window.dialog_busy());
   parts.devices = devices;
-  parts.fields = new FieldsPart(window, owner);
-  auto* tree = new TreePart(window, owner);
+  auto* tree = new TreePart(window, owner, *devices);
   parts.tree = tree;
+  auto* fields = new FieldsPart(window, owner, *tree);
+  parts.fields = fields;
   auto* load = new LoadPart(window, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);
   auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, *parts.load, window.dialog_busy());
-  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
+  parts.treeCommands = new TreeCommandsPart(window, owner, *tree, *wizard, *newOverlays);
   parts.packages = new PackagesPart(window, owner, *parts.tree, *load, window.dialog_busy());
-  new FontWorkaroundPart(window, owner);
+  new FontWorkaroundPart(window, *tree, owner);
   parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
   parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices, *load});
   new QuilloPart(window, *parts.devices, *load);
+  connect_tree_part(*tree, window, *parts.treeCommands, *parts.fields);
   return parts;
+}
+
+void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields) {
+  QObject::connect(&tree, &TreePart::tree_command_chosen, &window,
+                   [&commands](TreeCommand command) { commands.run_tree_command(command); });
+  QObject::connect(&tree, &TreePart::overlay_loaded, &window, [&fields] { fields.overlay_opening(); });
+  QObject::connect(&tree, &TreePart::node_opened, &window,
+                   [&fields](bool overlayOpen) { fields.field_panel_opened(overlayOpen); });
 }
 
 std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,

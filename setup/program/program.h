@@ -10,6 +10,7 @@
 
 #include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 
 namespace mainwindow {
 
@@ -22,6 +23,13 @@ namespace mainwindow {
 // The overlays the window opens get their times files through the window's
 // render service.
 MainParts make_main_parts(frmMAIN& window);
+
+// What the parts made after the tree part do for it, on its signals: the
+// tree's commands run through `commands`, an opened node goes to the field
+// panel of `fields` (each outlives the tree part; `window` is the
+// connections' context). The load part follows the overlay panel and the
+// binding itself (follow_earlier_parts).
+void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields);
 
 // Under an existing QApplication and on the state of `owner` as it stands
 // (its services included; the owner and `render` outlive the window): the

@@ -4,6 +4,7 @@
 
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_editor_tables.h"
@@ -11,12 +12,13 @@
 
 namespace mainwindow {
 
-FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&window), w_(window), owner_(owner) {
+FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree)
+    : QObject(&window), w_(window), owner_(owner) {
   setObjectName(QStringLiteral("FieldsPart"));
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     if (aspect == workspace::Aspect::kFields) w_.fields_changed();
   });
-  connect(window.cmdTEMPL_INFO, &QPushButton::clicked, this, [this] { w_.cmdTEMPL_INFO_Click(); });
+  connect(tree.cmdTEMPL_INFO, &QPushButton::clicked, this, [this] { w_.cmdTEMPL_INFO_Click(); });
 }
 
 bool FieldsPart::save_items_enabled() { return w_.cmdSAVEITEMS->isEnabled(); }

@@ -14,6 +14,7 @@ class StateOwner;
 namespace mainwindow {
 
 class frmMAIN;
+class TreePart;
 
 // The window's child. The field panel follows the owner's announcements of
 // the fields.
@@ -21,7 +22,8 @@ class FieldsPart : public QObject, public FieldOps {
   Q_OBJECT
 
  public:
-  FieldsPart(frmMAIN& window, workspace::StateOwner& owner);
+  // cmdTEMPL_INFO lies in the overlay panel of `tree`.
+  FieldsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree);
 
   bool save_items_enabled() override;
   bool save_items() override;

@@ -14,15 +14,16 @@ class StateOwner;
 namespace mainwindow {
 
 class frmMAIN;
+class TreePart;
 
-// The window's child; builds cmdFONT_WORKAROUND into the overlay panel
-// (framePROPERTIES) beside cmdTEMPL_INFO and holds it.
+// The window's child; builds cmdFONT_WORKAROUND into the overlay panel of
+// the tree part (framePROPERTIES) beside cmdTEMPL_INFO and holds it.
 class FontWorkaroundPart : public QObject {
   Q_OBJECT
 
  public:
   // The template folder is the one of `owner`'s current overlay.
-  FontWorkaroundPart(frmMAIN& window, const workspace::StateOwner& owner);
+  FontWorkaroundPart(frmMAIN& window, TreePart& tree, const workspace::StateOwner& owner);
 
   // The current template's folder in the file manager; with no current
   // template it opens nothing.

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include <stdexcept>
@@ -100,7 +99,8 @@ void frmMAIN::set_mode(int32_t mode) {
   switch (mode) {
     case workspace::kModeOverlays:
       parts_.tree->select_current_node();
-      TreeView1->setFocus();
+      // The tree part's tree (a window without one has none).
+      if (QWidget* tree = findChild<QWidget*>(QStringLiteral("TreeView1"))) tree->setFocus();
       if (parts_.tree->current_node_is_overlay()) parts_.devices->start_online_link();
       break;
     case workspace::kModeScheduling:

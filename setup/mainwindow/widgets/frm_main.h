@@ -11,8 +11,6 @@
 // Controls are named as the design names them and are public, as the parts
 // use them; positions are in form units (form_controls.h).
 
-#include <QHash>
-#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,23 +18,18 @@
 
 #include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/startup_logic.h"
-#include "setup/mainwindow/tree_menu.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace workspace {
 class AutoRepeat;
@@ -48,9 +41,6 @@ namespace mainwindow {
 
 class ClickLabel;
 class FieldEditor;
-class WorkspaceTree;
-struct OverlayPanel;
-struct WorkspaceNode;
 
 class frmMAIN : public QWidget {
  public:
@@ -112,73 +102,10 @@ class frmMAIN : public QWidget {
   void cmdMANAG_MACH_Click();
   void comboLANG_Click();
 
-  // The overlay panel with the load frame's rendered list and load summary
-  // (the load part's).
+  // The overlay panels of the current overlay: the tree part's overlay
+  // panel, then the load part's rendered list and load summary.
   void show_overlay_properties();
 
-  // ---- Workspace tree and overlay panel (frm_main_tree.cpp,
-  // frm_main_panels.cpp). Nodes are named by their keys (workspace_tree.h).
-  WorkspaceTree& workspace_tree();
-  // Rebuilds the tree from disk (with the empty-folder sweep) and selects
-  // the node of the key, the root when it is "".
-  void fill_tree(const QString& keyToSelect);
-  // Makes the node current, selected and visible, then the open step.
-  void select_tree_node(const QString& key);
-  // Makes the node current and selected without opening it.
-  void set_current_node(const QString& key);
-  // Adds a node below the parent, styled for its tag; its key, or "" when
-  // the parent is unknown. An existing key keeps its node.
-  QString add_tree_node(const QString& parentKey, const QString& text, char tag);
-  // Removes the node with everything below it.
-  void remove_tree_node(const QString& key);
-  // The open step for CurrentNode (TreeView1_MouseUp); the right button
-  // then shows the context menu and runs the chosen command.
-  void tree_open_step(bool rightButton = false);
-  // Opens the current node again, also when it is the open one.
-  void reopen_current_node();
-  // The context menu's states as the last open step set them.
-  const TreeMenuStates& menu_states() const;
-  // TreeView1_KeyUp: the selected node opened, then the key's shortcut.
-  void tree_key_up(int key, bool ctrl);
-  // The overlay panel emptied (a folder or the root is open).
-  void show_overlay_info();
-  // The overlay panel of the current overlay, without the rendered list and
-  // the load summary (the tree part's show_overlay_properties).
-  void show_overlay_panel();
-  // The bound machines' labels of the overlay panel as the machine records
-  // and the binding stand (nothing while the panel shows no overlay); the
-  // panel follows every change of the machines this way.
-  void show_bound_machines();
-  // What else the overlay panel does for the binding: the device link polls
-  // the bound machines (in the Overlays mode), the programme selection, the
-  // load summary.
-  void follow_binding();
-
-  QMenu* mnuITEMS = nullptr;
-  QAction* mnuCOPY = nullptr;
-  QAction* mnuPASTE = nullptr;
-  QAction* mnuMKDIR = nullptr;
-  QAction* mnuMKITEM = nullptr;
-  QAction* mnuMKITEM_TEMPL = nullptr;
-  QAction* mnuDUP = nullptr;
-  QAction* mnuEDITTEMPL = nullptr;
-  QAction* mnuREN = nullptr;
-  QAction* mnuDEL = nullptr;
-  QAction* mnuUNDO = nullptr;
-  QLabel* txtITEM_NAME = nullptr;
-  QLabel* txtCOMMENT_ITEM = nullptr;
-  QLabel* labTEMPLATE = nullptr;
-  QLabel* txtTEMPLATE = nullptr;
-  QLabel* txtTEMPLATE_NOTFOUND = nullptr;
-  QPushButton* cmdTEMPL_INFO = nullptr;
-  QLabel* pictPREVIEWT = nullptr;
-  QLabel* Picture1 = nullptr;
-  QLabel* txtBOUND[9] = {};
-  QFrame* line_hor1 = nullptr;
-  QFrame* line_vert1 = nullptr;
-  QFrame* line_vert2 = nullptr;
-  QLabel* labOK_TEXT = nullptr;
-  QLabel* labWARNING_TEXT = nullptr;
   // Overlay field editor (frameITEMSET, frm_main_fields.cpp): the rows of
   // the open overlay's fields over the window's field editor, the
   // description's Edit button and the buttons around them (the template's
@@ -231,16 +158,12 @@ class frmMAIN : public QWidget {
   QFrame* frameBATCH = nullptr;
   QFrame* frameSETUP = nullptr;
 
-  // Overlays: the tree and the overlay frames.
+  // Overlays: the tree's caption and the overlay frames. The tree with its
+  // texts (the tree part's) comes before the field panel, the overlay panel
+  // (the tree part's) and framePLAY (the devices part's) between the field
+  // panel and the load frame (the load part's).
   QLabel* labMYOVERLAYS = nullptr;
-  QTreeWidget* TreeView1 = nullptr;
-  QLabel* txtLISTINFO = nullptr;
-  QLabel* labANALYSING = nullptr;
-  QGroupBox* framePROPERTIES = nullptr;
-  QLabel* labMACHINEPROPERTIES = nullptr;
   QGroupBox* frameITEMSET = nullptr;
-  // framePLAY (the devices part's) and frameLOAD (the load part's) come
-  // after the overlay panel.
 
   // Scheduling: the place of the playlist and event panels, and the clock.
   QWidget* placeSCHEDULING = nullptr;
@@ -324,23 +247,6 @@ class frmMAIN : public QWidget {
   bool startupDone_ = false;
   bool ended_ = false;
   bool machineRunDone_ = false;
-
-  // Workspace tree and overlay panel.
-  void build_tree_part();
-  void build_overlay_panel();
-  void fill_tree_items();
-  void style_tree_item(QTreeWidgetItem* item, char tag);
-  TreeCommand open_step(bool rightButton);
-  void open_node(const WorkspaceNode* node);
-  TreeMenuFacts menu_facts(const WorkspaceNode& node) const;
-  void set_menu_states(const TreeMenuStates& states);
-  bool tree_enabled_state() const;
-  void follow_binding(const OverlayPanel& panel);
-  std::unique_ptr<WorkspaceTree> tree_;
-  QHash<QString, QTreeWidgetItem*> treeItems_;
-  TreeMenuStates menuStates_;
-  QRect previewArea_;
-  bool openBusy_ = false;
 
   // Re-entry guards of the handlers that a wait can reach.
   bool clockBusy_ = false;

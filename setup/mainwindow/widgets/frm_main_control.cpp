@@ -47,7 +47,8 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // node at all (its tree is not in place) opens the folder itself.
   bool select_overlay_node(const QString& relativeFolder) override {
     if (parts_.tree.select_tree_overlay(relativeFolder)) return true;
-    if (w_.TreeView1->topLevelItemCount() > 0) return false;
+    const auto* tree = w_.findChild<const QTreeWidget*>(QStringLiteral("TreeView1"));
+    if (tree != nullptr && tree->topLevelItemCount() > 0) return false;
     open_overlay_folder(w_, parts_.devices,
                         w_.state_owner().state().settings.LabelsFolder +
                             QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
@@ -57,7 +58,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   bool save_settings() override { return parts_.fields.save_items(); }
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
-    w_.follow_binding();
+    parts_.tree.follow_binding();
     w_.state_owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   }
   // chkPLAYAFTER follows the owner's kStartup.

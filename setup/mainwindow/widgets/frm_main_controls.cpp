@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "setup/mainwindow/main_timers.h"
 #include "setup/forms/widgets/form_controls.h"
@@ -61,7 +60,6 @@ frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render,
   build_scheduling_frame();
   build_setup_frame();
   build_timers();
-  build_tree_part();
   connect_handlers();
 }
 
@@ -98,27 +96,13 @@ void frmMAIN::build_overlays_frame() {
 
   labMYOVERLAYS = make_label(frameSELECT, "labMYOVERLAYS", QStringLiteral("My Overlays:"), 180, 120, 3000, 330);
   set_bold(labMYOVERLAYS, 10);
-  // cmdADD_ITEM and cmdADD_ITEM_TEMPL (the new-overlay part's) go here.
-  TreeView1 = new QTreeWidget(frameSELECT);
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  place(TreeView1, 180, 510, 4260, 9240);
-  txtLISTINFO = make_label(frameSELECT, "txtLISTINFO", QString(), 180, 9840, 4260, 720);
-
-  labANALYSING =
-      make_label(frameSELECT, "labANALYSING", QStringLiteral("Analysing Overlay... please wait."), 4680, 240, 6600, 360);
-  set_bold(labANALYSING, 10);
-  labANALYSING->hide();
-
+  // cmdADD_ITEM and cmdADD_ITEM_TEMPL (the new-overlay part's), TreeView1,
+  // txtLISTINFO and labANALYSING (the tree part's) go here.
   frameITEMSET = make_frame(frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
   build_itemset_frame();
-  framePROPERTIES = make_frame(frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
-  labMACHINEPROPERTIES =
-      make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
-  labMACHINEPROPERTIES->hide();
-  // framePLAY (the devices part's) and frameLOAD (the load part's) go
-  // here. Both are shown when the workspace tree opens an overlay.
+  // framePROPERTIES (the tree part's), framePLAY (the devices part's) and
+  // frameLOAD (the load part's) go here. All are shown when the workspace
+  // tree opens an overlay.
   show_overlay_frames(false);
 }
 

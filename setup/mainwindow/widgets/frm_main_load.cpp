@@ -304,7 +304,15 @@ void follow_earlier_parts(LoadPart& load, DevicesPart* devices, TreePart* tree) 
     QObject::connect(devices, &DevicesPart::link_display_changed, &load, &LoadPart::show_link_display);
     load.show_link_display(devices->online_link().display());
   }
-  if (tree != nullptr) QObject::connect(tree, &TreePart::load_results_wanted, &load, &LoadPart::show_load_results);
+  if (tree == nullptr) return;
+  // The tree's overlay panel and binding come with the rendered list and
+  // the load summary.
+  QObject::connect(tree, &TreePart::load_results_wanted, &load, &LoadPart::show_load_results);
+  QObject::connect(tree, &TreePart::binding_followed, &load, &LoadPart::show_load_results);
+  QObject::connect(tree, &TreePart::overlay_panel_shown, &load, [&load] {
+    load.show_rendered_list();
+    load.show_load_results();
+  });
 }
 
 }  // namespace mainwindow

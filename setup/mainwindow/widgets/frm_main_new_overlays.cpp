@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -63,8 +62,10 @@ NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, Tr
   cmdADD_ITEM->setToolTip(QStringLiteral("Add new Overlay based on a template. Manage templates for Overlays."));
   cmdADD_ITEM_TEMPL = make_button(frame, "cmdADD_ITEM_TEMPL", QStringLiteral("++"), 3960, 45, 480, 390);
   cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
-  // Where the window's design has them: right after the tree's caption.
-  place_before(window.TreeView1, {cmdADD_ITEM, cmdADD_ITEM_TEMPL});
+  // Where the window's design has them: right after the tree's caption,
+  // before the tree part's tree (a window without one has none).
+  if (QWidget* treeView = frame->findChild<QWidget*>(QStringLiteral("TreeView1"), Qt::FindDirectChildrenOnly))
+    place_before(treeView, {cmdADD_ITEM, cmdADD_ITEM_TEMPL});
   connect(cmdADD_ITEM, &QPushButton::clicked, this, [this] { cmdADD_ITEM_Click(); });
   connect(cmdADD_ITEM_TEMPL, &QPushButton::clicked, this, [this] { cmdADD_ITEM_TEMPL_Click(); });
 }

@@ -123,7 +123,9 @@ bool frmMAIN::Form_Load() {
   });
   step([this] { parts_.tree->fill_tree(QString()); });
   step([this] {
-    labMACHINEPROPERTIES->show();
+    // The tree part's caption of the bound machines (a window without the
+    // part has none).
+    if (QWidget* caption = findChild<QWidget*>(QStringLiteral("labMACHINEPROPERTIES"))) caption->show();
     parts_.scheduling->set_schedule_switch(owner_.state().startup.SchedulingEnabled);
     timer_CONTROL->start();
     parts_.control->start_control_server();

@@ -13,6 +13,7 @@
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/widgets/open_template_wizard.h"
 #include "setup/workspace/owner.h"
@@ -23,11 +24,11 @@ namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {
  public:
-  MainTreeCommandsHost(frmMAIN& w, templates::WizardServices& wizard, NewOverlayPart& newOverlays)
-      : w_(w), wizard_(wizard), newOverlays_(newOverlays) {}
+  MainTreeCommandsHost(frmMAIN& w, TreePart& tree, templates::WizardServices& wizard, NewOverlayPart& newOverlays)
+      : w_(w), tree_(tree), wizard_(wizard), newOverlays_(newOverlays) {}
 
   TreeNode current_node() override {
-    const WorkspaceTree& tree = w_.workspace_tree();
+    const WorkspaceTree& tree = tree_.workspace_tree();
     const WorkspaceNode* node = tree.node(current_key());
     TreeNode n;
     if (node == nullptr) return n;
@@ -39,21 +40,21 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     return n;
   }
   void select_parent_node() override {
-    const WorkspaceNode* node = w_.workspace_tree().node(current_key());
-    if (node != nullptr && !node->parentKey.isEmpty()) w_.set_current_node(node->parentKey);
+    const WorkspaceNode* node = tree_.workspace_tree().node(current_key());
+    if (node != nullptr && !node->parentKey.isEmpty()) tree_.set_current_node(node->parentKey);
   }
   void add_child_node(const QString& name, bool overlay) override {
-    const QString key = w_.add_tree_node(current_key(), name, overlay ? kOverlayNode : kFolderNode);
-    if (!key.isEmpty()) w_.select_tree_node(key);
+    const QString key = tree_.add_tree_node(current_key(), name, overlay ? kOverlayNode : kFolderNode);
+    if (!key.isEmpty()) tree_.select_node(key);
   }
   void remove_current_node() override {
-    w_.remove_tree_node(current_key());
-    w_.select_tree_node(w_.workspace_tree().root_key());
+    tree_.remove_tree_node(current_key());
+    tree_.select_node(tree_.workspace_tree().root_key());
   }
-  void fill_tree(const QString& path) override { w_.fill_tree(key_of(path)); }
-  void reopen_current_node() override { w_.reopen_current_node(); }
-  void set_tree_enabled(bool enabled) override { w_.TreeView1->setEnabled(enabled); }
-  void set_list_info(const QString& text) override { w_.txtLISTINFO->setText(text); }
+  void fill_tree(const QString& path) override { tree_.fill_tree(key_of(path)); }
+  void reopen_current_node() override { tree_.reopen_current_node(); }
+  void set_tree_enabled(bool enabled) override { tree_.TreeView1->setEnabled(enabled); }
+  void set_list_info(const QString& text) override { tree_.txtLISTINFO->setText(text); }
   void set_clipboard_text(const QString& text) override { QApplication::clipboard()->setText(text); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
@@ -71,18 +72,19 @@ class MainTreeCommandsHost : public TreeCommandsHost {
 
   // The tree's key of a folder relative to the labels folder ("" the root).
   QString key_of(const QString& path) const {
-    const QString root = w_.workspace_tree().root_key();
+    const QString root = tree_.workspace_tree().root_key();
     const QString relative = labels_relative(path);
     return relative.isEmpty() ? root : root + relative + QLatin1Char('/');
   }
 
  private:
   QString current_key() const {
-    const WorkspaceTree& tree = w_.workspace_tree();
+    const WorkspaceTree& tree = tree_.workspace_tree();
     return tree.CurrentNode.isEmpty() ? tree.root_key() : tree.CurrentNode;
   }
 
   frmMAIN& w_;
+  TreePart& tree_;
   templates::WizardServices& wizard_;
   NewOverlayPart& newOverlays_;
 };
@@ -94,11 +96,11 @@ struct TreeCommandsPart::Host : MainTreeCommandsHost {
   using MainTreeCommandsHost::MainTreeCommandsHost;
 };
 
-TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard,
-                                   NewOverlayPart& newOverlays)
+TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree,
+                                   templates::WizardServices& wizard, NewOverlayPart& newOverlays)
     : QObject(&window),
-      w_(window),
-      host_(std::make_unique<Host>(window, wizard, newOverlays)),
+      tree_(tree),
+      host_(std::make_unique<Host>(window, tree, wizard, newOverlays)),
       commands_(std::make_unique<TreeCommands>(owner, *host_)) {
   setObjectName(QStringLiteral("TreeCommandsPart"));
 }
@@ -112,7 +114,7 @@ void TreeCommandsPart::run_tree_command(TreeCommand command) {
   commands_->run(command);
   // Paste is offered while a copied overlay is remembered.
   const QString& copied = commands_->copied_path();
-  w_.workspace_tree().CopiedNode = copied.isEmpty() ? QString() : host_->key_of(copied);
+  tree_.workspace_tree().CopiedNode = copied.isEmpty() ? QString() : host_->key_of(copied);
 }
 
 }  // namespace mainwindow

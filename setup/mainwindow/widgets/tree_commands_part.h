@@ -20,16 +20,17 @@ namespace mainwindow {
 class frmMAIN;
 class NewOverlayPart;
 class TreeCommands;
+class TreePart;
 
 // The window's child.
 class TreeCommandsPart : public QObject, public TreeCommandOps {
   Q_OBJECT
 
  public:
-  // The commands on `owner`'s state; the template wizard they open works
-  // with `wizard`; the menu's "Add Overlay" entries are the clicks of
-  // `newOverlays` (both outlive the part).
-  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::WizardServices& wizard,
+  // The commands on `owner`'s state over the tree of `tree`; the template
+  // wizard they open works with `wizard`; the menu's "Add Overlay" entries
+  // are the clicks of `newOverlays` (all three outlive the part).
+  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree, templates::WizardServices& wizard,
                    NewOverlayPart& newOverlays);
   ~TreeCommandsPart() override;
 
@@ -37,7 +38,7 @@ class TreeCommandsPart : public QObject, public TreeCommandOps {
 
  private:
   struct Host;
-  frmMAIN& w_;
+  TreePart& tree_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<TreeCommands> commands_;
 };

@@ -1,48 +1,99 @@
 #include "setup/mainwindow/widgets/tree_part.h"
 
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTreeWidget>
 
+#include <initializer_list>
+#include <vector>
+
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"
 
 namespace mainwindow {
 
-TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner) : QObject(&window), w_(window) {
+namespace {
+
+// The first of the frames of `names` that frameSELECT holds (the overlay
+// frames the window or the parts made before this one built); nullptr when
+// it holds none.
+QWidget* first_frame(QWidget* frameSelect, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (auto* w = frameSelect->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) return w;
+  }
+  return nullptr;
+}
+
+// The widgets a widget is made of (a tree view's viewport, header and
+// scroll bars), in their focus order right after it.
+std::vector<QWidget*> inner_widgets(QWidget* w) {
+  std::vector<QWidget*> inner;
+  for (QWidget* next = w->nextInFocusChain(); next != w && w->isAncestorOf(next); next = next->nextInFocusChain())
+    inner.push_back(next);
+  return inner;
+}
+
+}  // namespace
+
+TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner, DeviceOps& devices)
+    : QObject(&window), w_(window), owner_(owner), devices_(devices) {
   setObjectName(QStringLiteral("TreePart"));
+  build_tree();
+  build_overlay_panel();
+  place_widgets();
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
-    if (aspect == workspace::Aspect::kMachines) w_.show_bound_machines();
+    if (aspect == workspace::Aspect::kMachines) show_bound_machines();
   });
 }
 
+TreePart::~TreePart() = default;
+
+// Where the window's design has them: the tree with its texts after the
+// tree's caption and before the overlay frames, the overlay panel after the
+// field panel and before the playback panel (or, without one, the load
+// frame). The tree view's own inner widgets go along with it in the focus
+// chain.
+void TreePart::place_widgets() {
+  QWidget* frame = w_.frameSELECT;
+  const std::vector<QWidget*> inner = inner_widgets(TreeView1);
+  if (QWidget* next = first_frame(frame, {"frameITEMSET", "framePLAY", "frameLOAD"})) {
+    place_before(next, {TreeView1, txtLISTINFO, labANALYSING});
+    // The viewport passes a focus policy on to the tree view, its focus
+    // proxy: the tree view keeps its own.
+    const Qt::FocusPolicy policy = TreeView1->focusPolicy();
+    for (QWidget* w : inner) place_before(txtLISTINFO, {w});
+    TreeView1->setFocusPolicy(policy);
+  }
+  if (QWidget* next = first_frame(frame, {"framePLAY", "frameLOAD"})) place_before(next, {framePROPERTIES, labMACHINEPROPERTIES});
+}
+
 bool TreePart::select_path(const QString& path, bool overlayOnly) {
-  const WorkspaceTree& tree = w_.workspace_tree();
-  const QString key = tree.find_path(path);
-  const WorkspaceNode* node = tree.node(key);
+  const QString key = tree_->find_path(path);
+  const WorkspaceNode* node = tree_->node(key);
   if (node == nullptr || (overlayOnly && !node->overlay())) return false;
-  w_.select_tree_node(key);
+  select_node(key);
   return true;
 }
 
-void TreePart::fill_tree(const QString& keyToSelect) { w_.fill_tree(keyToSelect); }
-
-void TreePart::select_current_node() { w_.select_tree_node(w_.workspace_tree().CurrentNode); }
+void TreePart::select_current_node() { select_node(tree_->CurrentNode); }
 
 bool TreePart::current_node_is_overlay() {
-  const WorkspaceNode* node = w_.workspace_tree().node(w_.workspace_tree().CurrentNode);
+  const WorkspaceNode* node = tree_->node(tree_->CurrentNode);
   return node != nullptr && node->overlay();
 }
 
 void TreePart::show_current_node() {
-  if (QTreeWidgetItem* item = w_.TreeView1->currentItem()) w_.TreeView1->scrollToItem(item);
+  if (QTreeWidgetItem* item = TreeView1->currentItem()) TreeView1->scrollToItem(item);
 }
 
 bool TreePart::select_tree_node(const QString& path) { return select_path(path, false); }
 bool TreePart::select_tree_overlay(const QString& path) { return select_path(path, true); }
 
-QString TreePart::current_node_path() { return w_.workspace_tree().node_overlay_path(w_.workspace_tree().CurrentNode); }
+QString TreePart::current_node_path() { return tree_->node_overlay_path(tree_->CurrentNode); }
 
-void TreePart::show_overlay_properties() { w_.show_overlay_panel(); }
 void TreePart::show_load_results() { emit load_results_wanted(); }
 
 TreePart* tree_part(frmMAIN& window) {

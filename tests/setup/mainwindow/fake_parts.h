@@ -60,6 +60,7 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<QString()> currentNodePath = [] { return QString(); };
   std::function<void()> showOverlayProperties = [] {};
   std::function<void()> showLoadResults = [] {};
+  std::function<void()> followBinding = [] {};
   std::function<void(mainwindow::TreeCommand)> treeCommand = [](mainwindow::TreeCommand) {};
   std::function<bool()> saveItemsEnabled = [] { return false; };
   std::function<bool()> saveItems = [] { return true; };
@@ -115,6 +116,7 @@ class FakeParts : public mainwindow::TreeOps,
   void show_overlay_properties() override { showOverlayProperties(); }
   // The tree's and the load part's load summary alike.
   void show_load_results() override { showLoadResults(); }
+  void follow_binding() override { followBinding(); }
   void run_tree_command(mainwindow::TreeCommand command) override { treeCommand(command); }
   bool save_items_enabled() override { return saveItemsEnabled(); }
   bool save_items() override { return saveItems(); }

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/operator_input.h"
@@ -201,7 +202,7 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
   EXPECT_EQ(window->lstITEM[0]->currentText(), "new");
   EXPECT_EQ(window->cmbITEM[1]->currentText(), "Evening news");
   EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
-  EXPECT_TRUE(window->txtBOUND[0]->isHidden());  // two machines, none bound
+  EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());  // two machines, none bound
 
   EXPECT_EQ(c.ask("ZEB-SETTEXT 2,\"Late news\""), "ZEB-SETTEXT 2,\"Late news\"");
   EXPECT_EQ(window->cmbITEM[1]->currentText(), "Late news");
@@ -222,14 +223,14 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
   EXPECT_EQ(workspace().fields.OverlayFields[1].Selected, 2);
 
   EXPECT_EQ(c.ask("ZEB-BIND wall-b"), "ZEB-BIND wall-b");
-  EXPECT_FALSE(window->txtBOUND[0]->isHidden());
-  EXPECT_EQ(window->txtBOUND[0]->text(), "wall-b");
-  EXPECT_EQ(window->txtBOUND[0]->toolTip(), "Wall B");
-  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "wall-b");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->toolTip(), "Wall B");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[1]->isHidden());
   EXPECT_EQ(c.ask("ZEB-BIND wall-a wall-b"), "ZEB-BIND wall-a wall-b");
-  EXPECT_EQ(window->txtBOUND[0]->text(), "wall-a");
-  EXPECT_EQ(window->txtBOUND[1]->text(), "wall-b");
-  EXPECT_FALSE(window->txtBOUND[1]->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "wall-a");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[1]->text(), "wall-b");
+  EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[1]->isHidden());
 }
 
 }  // namespace

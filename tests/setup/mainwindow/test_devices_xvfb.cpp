@@ -199,11 +199,11 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   click(window->btnSELECT);
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
-  EXPECT_TRUE(window->framePROPERTIES->isVisible());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isVisible());
   EXPECT_TRUE(window->frameITEMSET->isVisible());
-  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
-  EXPECT_EQ(window->txtBOUND[0]->text(), "right");
-  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "right");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[1]->isHidden());
   shot(window.get(), "zeb-setup-after-machine-wizard");
 }
 
@@ -245,10 +245,10 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   click(window->btnSELECT);
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
-  EXPECT_TRUE(window->framePROPERTIES->isVisible());
-  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
-  EXPECT_EQ(window->txtBOUND[0]->text(), "left");
-  EXPECT_EQ(window->txtBOUND[1]->text(), "right");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isVisible());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "left");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[1]->text(), "right");
   shot(window.get(), "zeb-setup-overlay-after-machine-wizard");
 }
 

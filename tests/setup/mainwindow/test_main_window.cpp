@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -148,6 +149,8 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   restart(QStringLiteral("/c:1"));
   // The automatic import's button is the packages part's.
   ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+    // The tree part's widgets; the tree the start-up fills is the stand-in.
+    new mainwindow::TreePart(w, w.state_owner(), *p.devices);
     add_control_part(w, p);
     p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *mainwindow::load_part(w), w.dialog_busy());
   }));
@@ -167,7 +170,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_TRUE(mainwindow::control_part(w)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
-  EXPECT_FALSE(w.labMACHINEPROPERTIES->isHidden());
+  EXPECT_FALSE(mainwindow::tree_part(w)->labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(mainwindow::load_part(w)->chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
 }
 
@@ -293,12 +296,38 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const mainwindow::ControlPart* control = mainwindow::control_part(*window);
   // The playback panel between the overlay panel and the load frame.
   const mainwindow::DevicesPart* devices = mainwindow::devices_part(*window);
-  EXPECT_EQ(window->labMACHINEPROPERTIES->nextInFocusChain(), devices->framePLAY);
+  EXPECT_EQ(mainwindow::tree_part(*window)->labMACHINEPROPERTIES->nextInFocusChain(), devices->framePLAY);
   EXPECT_EQ(devices->framePLAY->nextInFocusChain(), devices->ledONLINE);
   EXPECT_EQ(devices->txtCURR_PROGRAM->nextInFocusChain(), mainwindow::load_part(*window)->frameLOAD);
   const QObjectList overlayFrames = window->frameSELECT->children();
   EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(mainwindow::load_part(*window)->frameLOAD));
-  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(window->framePROPERTIES));
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(mainwindow::tree_part(*window)->framePROPERTIES));
+  // The tree with its texts after "+" and "++" (the tree view's own widgets
+  // right after it), then the field panel, the overlay panel with the
+  // caption of the bound machines first, the playback panel, the load
+  // frame; the rest of the overlay panel after the window's own controls.
+  const mainwindow::TreePart* tree = mainwindow::tree_part(*window);
+  const QList<const QObject*> stacking = {window->labMYOVERLAYS, plus->cmdADD_ITEM,  plus->cmdADD_ITEM_TEMPL,
+                                          tree->TreeView1,       tree->txtLISTINFO,  tree->labANALYSING,
+                                          window->frameITEMSET,  tree->framePROPERTIES, devices->framePLAY,
+                                          mainwindow::load_part(*window)->frameLOAD};
+  EXPECT_EQ(QList<const QObject*>(overlayFrames.begin(), overlayFrames.end()), stacking);
+  const QWidget* afterTree = tree->TreeView1->nextInFocusChain();
+  while (tree->TreeView1->isAncestorOf(afterTree)) afterTree = afterTree->nextInFocusChain();
+  EXPECT_EQ(afterTree, tree->txtLISTINFO);
+  EXPECT_EQ(tree->txtLISTINFO->nextInFocusChain(), tree->labANALYSING);
+  EXPECT_EQ(tree->labANALYSING->nextInFocusChain(), window->frameITEMSET);
+  EXPECT_EQ(tree->TreeView1->focusPolicy(), QTreeWidget().focusPolicy());
+  EXPECT_EQ(tree->framePROPERTIES->nextInFocusChain(), tree->labMACHINEPROPERTIES);
+  const QWidget* beforePanel = tree->txtITEM_NAME->previousInFocusChain();
+  EXPECT_TRUE(beforePanel == window->txtEULA || window->txtEULA->isAncestorOf(beforePanel));
+  const QObjectList panel = tree->framePROPERTIES->children();
+  EXPECT_EQ(panel.indexOf(tree->labMACHINEPROPERTIES), 0);
+  EXPECT_EQ(panel.indexOf(tree->txtITEM_NAME), 1);
+  EXPECT_EQ(panel.indexOf(tree->labWARNING_TEXT) + 1,
+            panel.indexOf(mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND));
+  EXPECT_EQ(tree->labWARNING_TEXT->nextInFocusChain(), mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND);
+  EXPECT_EQ(tree->mnuITEMS->parent(), window.get());
   // The first control of its frame.
   EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
   EXPECT_EQ(control->chkCONTROL_ENABLE->nextInFocusChain(), control->cmdSETUP_EXT_CONTROL);
@@ -310,7 +339,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   };
   const Placed placed[] = {
       {plus->cmdADD_ITEM, window->labMYOVERLAYS, plus->cmdADD_ITEM_TEMPL},
-      {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, window->TreeView1},
+      {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, mainwindow::tree_part(*window)->TreeView1},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
       {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
       {mainwindow::packages_part(*window)->cmdEXPORT_USB, mainwindow::load_part(*window)->cmdSHOW_RENDERED, mainwindow::load_part(*window)->lstRENDERED},
@@ -566,6 +595,9 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     restart();
     ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      // The tree and the overlay panel among the main controls; the tree
+      // the mode switch selects in is the stand-in.
+      new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
       add_mode_parts(w, parts);
     }));
   }

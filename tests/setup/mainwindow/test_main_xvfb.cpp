@@ -86,9 +86,11 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
   ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+    // The tree part's widgets; the tree the start-up fills is the stand-in.
+    auto* tree = new mainwindow::TreePart(w, *stateOwner, *p.devices);
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, p);
     new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, *p.load, w.dialog_busy());
-    new mainwindow::FontWorkaroundPart(w, *stateOwner);
+    new mainwindow::FontWorkaroundPart(w, *tree, *stateOwner);
     p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, *load, w.dialog_busy());
     p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices, *load});
   }));

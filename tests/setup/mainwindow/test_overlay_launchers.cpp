@@ -14,6 +14,7 @@
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/frm_add_overlay.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
@@ -54,10 +55,13 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
           new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner));
       parts.wizard = wizard;
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      // The tree part's overlay panel holds the font work-around; the tree
+      // the launchers work on is the stand-in.
+      auto* tree = new mainwindow::TreePart(w, owner, *parts.devices);
       mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
       new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, *parts.load, w.dialog_busy());
       parts.packages = new mainwindow::PackagesPart(w, owner, fakes, *load, w.dialog_busy());
-      new mainwindow::FontWorkaroundPart(w, owner);
+      new mainwindow::FontWorkaroundPart(w, *tree, owner);
       return parts;
     });
     ASSERT_TRUE(window);
@@ -215,8 +219,8 @@ TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOn
   QPushButton* b = mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND;
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->objectName(), "cmdFONT_WORKAROUND");
-  EXPECT_EQ(b->parentWidget(), window->framePROPERTIES);
-  EXPECT_TRUE(window->framePROPERTIES->rect().contains(b->geometry()));
+  EXPECT_EQ(b->parentWidget(), mainwindow::tree_part(*window)->framePROPERTIES);
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->rect().contains(b->geometry()));
   workspace().overlay.TemplateFolder.clear();
   b->click();
   EXPECT_TRUE(opened.paths.isEmpty());

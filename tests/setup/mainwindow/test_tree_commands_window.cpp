@@ -33,12 +33,15 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
     ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      parts.tree = new mainwindow::TreePart(w, workspace::owner());
+      auto* treePart = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
+      parts.tree = treePart;
       auto* newOverlays = new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load,
                                                          w.dialog_busy());
-      parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), *parts.wizard, *newOverlays);
+      parts.treeCommands =
+          new mainwindow::TreeCommandsPart(w, w.state_owner(), *treePart, *parts.wizard, *newOverlays);
+      mainwindow::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
     }));
-    tree = window->TreeView1;
+    tree = mainwindow::tree_part(*window)->TreeView1;
     window->show();
   }
 
@@ -46,8 +49,8 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     tree->setFocus();
     QTest::keyClick(tree, static_cast<Qt::Key>(k), m);
   }
-  QString current() const { return window->workspace_tree().node_overlay_path(window->workspace_tree().CurrentNode); }
-  bool in_tree(const QString& path) const { return !window->workspace_tree().find_path(path).isEmpty(); }
+  QString current() const { return mainwindow::tree_part(*window)->workspace_tree().node_overlay_path(mainwindow::tree_part(*window)->workspace_tree().CurrentNode); }
+  bool in_tree(const QString& path) const { return !mainwindow::tree_part(*window)->workspace_tree().find_path(path).isEmpty(); }
   bool overlay_on_disk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
 
   QTreeWidget* tree = nullptr;
@@ -86,10 +89,10 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
 
   // The root's menu offers the undo; picking it restores the overlay.
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
-  ASSERT_TRUE(window->mnuUNDO->isVisible());
+  ASSERT_TRUE(mainwindow::tree_part(*window)->mnuUNDO->isVisible());
   QTimer::singleShot(50, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      window->mnuUNDO->trigger();
+      mainwindow::tree_part(*window)->mnuUNDO->trigger();
       menu->close();
     }
   });

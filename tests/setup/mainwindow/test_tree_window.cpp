@@ -31,11 +31,13 @@ using mainwindow::TreeCommand;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-// The real tree among the stand-ins.
-// The load frame, which shows the opened overlay's load summary, is the
-// load part's.
+// The real tree among the stand-ins, its signals followed as in the
+// program. The load frame, which shows the opened overlay's load summary,
+// is the load part's.
 void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-  parts.tree = new mainwindow::TreePart(w, workspace::owner());
+  auto* tree = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
+  parts.tree = tree;
+  mainwindow::connect_tree_part(*tree, w, *parts.treeCommands, *parts.fields);
   mainwindow_test::add_load_part(w, parts);
 }
 // The same with the parts that build widgets of the overlay's frames, so
@@ -64,12 +66,12 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
     fakes.startOnlineLink = [this] { links << "start"; };
     fakes.stopOnlineLink = [this] { links << "stop"; };
     ASSERT_TRUE(start_with(with_tree));
-    tree = window->TreeView1;
+    tree = mainwindow::tree_part(*window)->TreeView1;
     window->show();
   }
 
   QTreeWidgetItem* item(const QString& path) const {
-    const QString key = window->workspace_tree().find_path(path);
+    const QString key = mainwindow::tree_part(*window)->workspace_tree().find_path(path);
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key && !key.isEmpty()) return *it;
     return nullptr;
@@ -101,7 +103,7 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
     click(path, Qt::RightButton);
     return states;
   }
-  QString current() const { return window->workspace_tree().node_overlay_path(window->workspace_tree().CurrentNode); }
+  QString current() const { return mainwindow::tree_part(*window)->workspace_tree().node_overlay_path(mainwindow::tree_part(*window)->workspace_tree().CurrentNode); }
   QStringList topLevel() const {
     QStringList out;
     QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -122,24 +124,24 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(topLevel(), QStringList({"Example", "News", "Promo Ä", "Sport"}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
-  EXPECT_EQ(window->txtLISTINFO->text(), MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
-  EXPECT_EQ(window->workspace_tree().CurrentNode, window->workspace_tree().root_key());
-  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtLISTINFO->text(), MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
+  EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode, mainwindow::tree_part(*window)->workspace_tree().root_key());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
 
   click("Sport/Scores");
   EXPECT_EQ(current(), "Sport/Scores");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
   EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
-  EXPECT_FALSE(window->framePROPERTIES->isHidden());
+  EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_FALSE(mainwindow::load_part(*window)->frameLOAD->isHidden());
-  EXPECT_TRUE(window->labANALYSING->isHidden());
-  EXPECT_EQ(window->txtITEM_NAME->text(), "Scores");
-  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), MSG(msg::kCantFindTemplate));
+  EXPECT_TRUE(mainwindow::tree_part(*window)->labANALYSING->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Scores");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE_NOTFOUND->text(), MSG(msg::kCantFindTemplate));
   // The only machine is bound in memory and shown; the link polls it.
-  EXPECT_EQ(window->txtBOUND[0]->text(), "studio");
-  EXPECT_FALSE(window->txtBOUND[0]->isHidden());
-  EXPECT_TRUE(window->txtBOUND[1]->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "studio");
+  EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[1]->isHidden());
   EXPECT_EQ(links.last(), "start");
   EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Not loaded");
   EXPECT_EQ(built, 1);
@@ -153,9 +155,9 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
 
   // A folder empties the panel and stops the link.
   click("Sport");
-  EXPECT_TRUE(window->framePROPERTIES->isHidden());
-  EXPECT_EQ(window->txtITEM_NAME->text(), "");
-  EXPECT_TRUE(window->txtBOUND[0]->isHidden());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
   EXPECT_EQ(links.last(), "stop");
   EXPECT_EQ(opened.last(), false);
   EXPECT_TRUE(commands.isEmpty());
@@ -167,7 +169,7 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   click("Sport");
   // A right click makes the node under the pointer current, opens it and
   // shows the menu for it, so its command acts on that node.
-  EXPECT_EQ(right_click("News", window->mnuCOPY), "+-++++-++.");
+  EXPECT_EQ(right_click("News", mainwindow::tree_part(*window)->mnuCOPY), "+-++++-++.");
   EXPECT_EQ(current(), "News");
   EXPECT_EQ(tree->currentItem(), item("News"));
   EXPECT_EQ(workspace::overlay().OverlayName, "News");
@@ -179,23 +181,23 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, tree->viewport()->height() - 5));
   EXPECT_EQ(current(), "News");
 
-  window->workspace_tree().CopiedNode = window->workspace_tree().find_path("News");
+  mainwindow::tree_part(*window)->workspace_tree().CopiedNode = mainwindow::tree_part(*window)->workspace_tree().find_path("News");
   click("Sport");
-  EXPECT_EQ(right_click("Sport", window->mnuUNDO), "-++++--+-+");
-  EXPECT_EQ(window->mnuUNDO->text(), "Undo, restore Old Promo");
-  EXPECT_EQ(window->workspace_tree().UndoPath, "Old Promo");
+  EXPECT_EQ(right_click("Sport", mainwindow::tree_part(*window)->mnuUNDO), "-++++--+-+");
+  EXPECT_EQ(mainwindow::tree_part(*window)->mnuUNDO->text(), "Undo, restore Old Promo");
+  EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().UndoPath, "Old Promo");
   // A folder without overlays, as a new folder shows until the next rebuild.
-  window->add_tree_node(window->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
+  mainwindow::tree_part(*window)->add_tree_node(mainwindow::tree_part(*window)->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
   click("Kept");
   EXPECT_EQ(right_click("Kept", nullptr), "-++++--+++");
   click("");
-  EXPECT_EQ(right_click("", window->mnuDEL), "-++++----+");
+  EXPECT_EQ(right_click("", mainwindow::tree_part(*window)->mnuDEL), "-++++----+");
   // Closed without a choice, or a disabled entry: no command.
   EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy, TreeCommand::kUndo}));
 }
 
 TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
-  window->add_tree_node(window->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
+  mainwindow::tree_part(*window)->add_tree_node(mainwindow::tree_part(*window)->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
   click("");
   tree->setFocus();
   QTest::keyClick(tree, Qt::Key_F2);       // rename is disabled on the root
@@ -237,27 +239,27 @@ TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled)
 
   // A key not in the rebuilt tree: no node current, the panel hidden.
   mainwindow::tree_part(*window)->fill_tree("All Overlays/Gone/");
-  EXPECT_EQ(window->workspace_tree().CurrentNode, "");
-  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode, "");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
   // A rebuild selecting an overlay keeps its panel filled.
   mainwindow::tree_part(*window)->fill_tree("All Overlays/Sport/Live/");
-  EXPECT_EQ(window->txtITEM_NAME->text(), "Live");
-  EXPECT_FALSE(window->framePROPERTIES->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Live");
+  EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
 }
 
 TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
-  const QString R = window->workspace_tree().root_key();
-  EXPECT_EQ(window->add_tree_node(R, "Lobby", mainwindow::kFolderNode), R + "Lobby/");
-  EXPECT_EQ(window->add_tree_node(R, "alpha", mainwindow::kOverlayNode), R + "alpha/");
-  EXPECT_EQ(window->add_tree_node(R + "Nowhere/", "x", mainwindow::kFolderNode), "");
+  const QString R = mainwindow::tree_part(*window)->workspace_tree().root_key();
+  EXPECT_EQ(mainwindow::tree_part(*window)->add_tree_node(R, "Lobby", mainwindow::kFolderNode), R + "Lobby/");
+  EXPECT_EQ(mainwindow::tree_part(*window)->add_tree_node(R, "alpha", mainwindow::kOverlayNode), R + "alpha/");
+  EXPECT_EQ(mainwindow::tree_part(*window)->add_tree_node(R + "Nowhere/", "x", mainwindow::kFolderNode), "");
   EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä", "Sport"}));
   click("Sport/Live");
-  window->remove_tree_node(R + "Sport/");
+  mainwindow::tree_part(*window)->remove_tree_node(R + "Sport/");
   EXPECT_EQ(item("Sport/Live"), nullptr);
-  EXPECT_EQ(window->workspace_tree().CurrentNode, "");
+  EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode, "");
   EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä"}));
-  window->select_tree_node(R + "alpha/");
+  mainwindow::tree_part(*window)->select_node(R + "alpha/");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "alpha/");
 }
 
@@ -282,25 +284,25 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   restart();
   fakes.startOnlineLink = [] {};
   ASSERT_TRUE(start_with(with_tree));
-  tree = window->TreeView1;
+  tree = mainwindow::tree_part(*window)->TreeView1;
   window->show();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Sport/Scores"));
   ASSERT_EQ(workspace::overlay().TemplateName, "Wide");
 
-  EXPECT_EQ(window->txtTEMPLATE->text(), "Wide");
-  EXPECT_EQ(window->txtTEMPLATE_NOTFOUND->text(), "");
-  EXPECT_TRUE(window->cmdTEMPL_INFO->isEnabled());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->text(), "Wide");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE_NOTFOUND->text(), "");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->cmdTEMPL_INFO->isEnabled());
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(window->txtBOUND[i]->text(), QString("kx%1").arg(i + 1));
-    EXPECT_EQ(window->txtBOUND[i]->toolTip(), QString("Output %1").arg(i + 1));
-    EXPECT_FALSE(window->txtBOUND[i]->isHidden());
+    EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[i]->text(), QString("kx%1").arg(i + 1));
+    EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[i]->toolTip(), QString("Output %1").arg(i + 1));
+    EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[i]->isHidden());
   }
-  EXPECT_EQ(window->txtBOUND[8]->text(), "....");
-  EXPECT_FALSE(window->txtBOUND[8]->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[8]->text(), "....");
+  EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[8]->isHidden());
   // The wide picture takes the preview's width and a height in proportion.
-  EXPECT_FALSE(window->pictPREVIEWT->pixmap(Qt::ReturnByValue).isNull());
-  EXPECT_EQ(window->Picture1->size(), QSize(400, 100));
-  const QRect shown = window->pictPREVIEWT->geometry();
+  EXPECT_FALSE(mainwindow::tree_part(*window)->pictPREVIEWT->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(mainwindow::tree_part(*window)->Picture1->size(), QSize(400, 100));
+  const QRect shown = mainwindow::tree_part(*window)->pictPREVIEWT->geometry();
   EXPECT_EQ(shown.width(), 2220 / 15);
   EXPECT_EQ(shown.height(), (2220 / 15 + 2) / 4);
   EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Not loaded");
@@ -327,13 +329,13 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     window->show();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
     ASSERT_EQ(workspace::overlay().TemplateName, name);
-    EXPECT_EQ(testsupport::clipped_captions(window->framePROPERTIES), QStringList());
+    EXPECT_EQ(testsupport::clipped_captions(mainwindow::tree_part(*window)->framePROPERTIES), QStringList());
     if (name == longName) {
-      EXPECT_TRUE(window->txtTEMPLATE->text().contains(QChar(0x2026)));
-      EXPECT_EQ(window->txtTEMPLATE->toolTip(), name);
+      EXPECT_TRUE(mainwindow::tree_part(*window)->txtTEMPLATE->text().contains(QChar(0x2026)));
+      EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->toolTip(), name);
     } else {
-      EXPECT_EQ(window->txtTEMPLATE->text(), name);
-      EXPECT_TRUE(window->txtTEMPLATE->toolTip().isEmpty());
+      EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->text(), name);
+      EXPECT_TRUE(mainwindow::tree_part(*window)->txtTEMPLATE->toolTip().isEmpty());
     }
   }
   // The playback panel as it is before the device link polls a machine.

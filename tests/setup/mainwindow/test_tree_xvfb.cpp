@@ -99,14 +99,14 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
                                             "Machine = CAM02", "Machine = BAR01"})));
   }
   void click(const QString& path) {
-    const QString key = window->workspace_tree().find_path(path);
+    const QString key = mainwindow::tree_part(*window)->workspace_tree().find_path(path);
     QTreeWidgetItem* item = nullptr;
-    for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+    for (QTreeWidgetItemIterator it(mainwindow::tree_part(*window)->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) item = *it;
     ASSERT_NE(item, nullptr) << qPrintable(path);
-    window->TreeView1->scrollToItem(item);
-    QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      window->TreeView1->visualItemRect(item).center());
+    mainwindow::tree_part(*window)->TreeView1->scrollToItem(item);
+    QTest::mouseClick(mainwindow::tree_part(*window)->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      mainwindow::tree_part(*window)->TreeView1->visualItemRect(item).center());
   }
   void shot(const QString& name) {
     testsupport::pump_for(150);
@@ -120,8 +120,8 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 
   // The item of a tree path.
   QTreeWidgetItem* item_of(const QString& path) const {
-    const QString key = window->workspace_tree().find_path(path);
-    for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+    const QString key = mainwindow::tree_part(*window)->workspace_tree().find_path(path);
+    for (QTreeWidgetItemIterator it(mainwindow::tree_part(*window)->TreeView1); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
     return nullptr;
   }
@@ -145,14 +145,14 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   ASSERT_TRUE(write(labels() + "Sport/Broken/programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\n"));
   ASSERT_TRUE(write(labels() + "Sport/Broken/tv_descr.ini", workspace_test::crlf({"[DATA]", "Template = Broken"})));
   workspace::scan_templates(workspace::owner());
-  window->fill_tree(QString());
+  mainwindow::tree_part(*window)->fill_tree(QString());
 
   click("Example");
   ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
-  EXPECT_EQ(window->txtITEM_NAME->text(), "Example");
-  EXPECT_FALSE(window->txtTEMPLATE->text().isEmpty());
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->txtBOUND[i]->isHidden()) << i;
-  EXPECT_EQ(window->txtBOUND[2]->text(), "BAR01");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
+  EXPECT_FALSE(mainwindow::tree_part(*window)->txtTEMPLATE->text().isEmpty());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[i]->isHidden()) << i;
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[2]->text(), "BAR01");
   EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
   EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNotLoaded));
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
@@ -186,7 +186,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 
   // Opened again from the tree, the overlay shows the same from its files.
   click("");
-  EXPECT_TRUE(window->framePROPERTIES->isHidden());
+  EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   click("Example");
   check_loaded();
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
@@ -195,7 +195,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // The damaged template's overlay: its render fails, its export buttons go.
   click("Sport/Broken");
   ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Broken/");
-  EXPECT_EQ(window->txtTEMPLATE->text(), "Broken");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->text(), "Broken");
   EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
   asked.clear();
   QTest::mouseClick(mainwindow::load_part(*window)->cmdREBUILDLABEL, Qt::LeftButton);
@@ -217,7 +217,7 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
   click("News");
-  ASSERT_EQ(window->TreeView1->currentItem(), item_of("News"));
+  ASSERT_EQ(mainwindow::tree_part(*window)->TreeView1->currentItem(), item_of("News"));
 
   QTreeWidgetItem* example = item_of("Example");
   ASSERT_NE(example, nullptr);
@@ -232,20 +232,20 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
     poll.stop();
     menuShown = true;
     // The node pointed at is selected while its menu is open.
-    EXPECT_EQ(window->TreeView1->currentItem(), item_of("Example"));
+    EXPECT_EQ(mainwindow::tree_part(*window)->TreeView1->currentItem(), item_of("Example"));
     EXPECT_EQ(workspace::overlay().OverlayName, "Example");
-    menu->setActiveAction(window->mnuDEL);
+    menu->setActiveAction(mainwindow::tree_part(*window)->mnuDEL);
     testsupport::pump_for(150);
     EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(window->mnuDEL).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(mainwindow::tree_part(*window)->mnuDEL).center());
   });
   poll.start();
   asked.clear();
-  const QRect rect = window->TreeView1->visualItemRect(example);
+  const QRect rect = mainwindow::tree_part(*window)->TreeView1->visualItemRect(example);
   const QPoint at = rect.center();
-  QTest::mousePress(window->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
-  QCursor::setPos(window->TreeView1->viewport()->mapToGlobal(at));
-  QTest::mouseRelease(window->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mousePress(mainwindow::tree_part(*window)->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QCursor::setPos(mainwindow::tree_part(*window)->TreeView1->viewport()->mapToGlobal(at));
+  QTest::mouseRelease(mainwindow::tree_part(*window)->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
   ASSERT_TRUE(menuShown);
   EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/programme.ini"));
@@ -268,7 +268,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  QTreeWidget* tree = window->TreeView1;
+  QTreeWidget* tree = mainwindow::tree_part(*window)->TreeView1;
   const auto shown = [&] {
     QTreeWidgetItem* example = item_of("Example");
     return example != nullptr && tree->viewport()->rect().contains(tree->visualItemRect(example));

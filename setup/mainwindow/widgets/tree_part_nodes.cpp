@@ -1,4 +1,4 @@
-// The main window's workspace tree TreeView1: filling it from the labels
+// The tree part's workspace tree TreeView1: filling it from the labels
 // folder, selecting and opening nodes (the open step), the context menu
 // mnuITEMS with its enabling rules, and the keyboard shortcuts. The
 // commands themselves run through the tree commands' part.
@@ -15,7 +15,9 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
@@ -63,13 +65,15 @@ QIcon tree_picture(char tag) {
 
 QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString() : item->data(0, kKeyRole).toString(); }
 
+}  // namespace
+
 // TreeView1's mouse and key events: a left or right press makes the node
 // under the pointer current (NodeClick), every release runs the open step,
 // so the context menu acts on the node the operator pointed at. A key
 // release opens the node the keyboard moved to and runs its shortcut.
-class TreeEvents : public QObject {
+class TreePart::Events : public QObject {
  public:
-  TreeEvents(frmMAIN& w, QTreeWidget* tree) : QObject(tree), w_(w), tree_(tree), viewport_(tree->viewport()) {}
+  Events(TreePart& part, QTreeWidget* tree) : QObject(tree), part_(part), tree_(tree), viewport_(tree->viewport()) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
@@ -78,7 +82,7 @@ class TreeEvents : public QObject {
       return mouse(type, static_cast<QMouseEvent*>(event));
     if (watched == tree_ && type == QEvent::KeyRelease) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) w_.tree_key_up(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+      if (!key->isAutoRepeat()) part_.tree_key_up(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
     }
     return false;
   }
@@ -88,38 +92,49 @@ class TreeEvents : public QObject {
     const bool right = m->button() == Qt::RightButton;
     if (type == QEvent::MouseButtonPress && (right || m->button() == Qt::LeftButton)) {
       QTreeWidgetItem* item = tree_->itemAt(m->pos());
-      if (item != nullptr) w_.workspace_tree().CurrentNode = item_key(item);
+      if (item != nullptr) part_.tree_->CurrentNode = item_key(item);
       // The right button selects here; the tree's own handling is the left's.
       if (right && item != nullptr) tree_->setCurrentItem(item);
       return right;
     }
     if (type == QEvent::MouseButtonRelease && (right || m->button() == Qt::LeftButton)) {
-      w_.tree_open_step(right);
+      part_.tree_open_step(right);
       return right;
     }
     return right;
   }
 
-  frmMAIN& w_;
+  TreePart& part_;
   QTreeWidget* tree_;
   QWidget* viewport_;
 };
 
-}  // namespace
-
 // ---- building ----
 
-void frmMAIN::build_tree_part() {
+void TreePart::build_tree() {
+  QWidget* frame = w_.frameSELECT;
+  TreeView1 = new QTreeWidget(frame);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  place(TreeView1, 180, 510, 4260, 9240);
+  txtLISTINFO = make_label(frame, "txtLISTINFO", QString(), 180, 9840, 4260, 720);
+
+  labANALYSING =
+      make_label(frame, "labANALYSING", QStringLiteral("Analysing Overlay... please wait."), 4680, 240, 6600, 360);
+  set_bold(labANALYSING, 10);
+  labANALYSING->hide();
+
   tree_ = std::make_unique<WorkspaceTree>();
   tree_->reset(QStringLiteral("All Overlays"));
   TreeView1->setSortingEnabled(false);
   TreeView1->setContextMenuPolicy(Qt::PreventContextMenu);
   TreeView1->setExpandsOnDoubleClick(true);
-  auto* events = new TreeEvents(*this, TreeView1);
+  auto* events = new Events(*this, TreeView1);
   TreeView1->installEventFilter(events);
   TreeView1->viewport()->installEventFilter(events);
 
-  mnuITEMS = new QMenu(this);
+  mnuITEMS = new QMenu(&w_);
   mnuITEMS->setObjectName(QStringLiteral("mnuITEMS"));
   QAction** actions[] = {&mnuCOPY, &mnuPASTE, &mnuMKDIR, &mnuMKITEM, &mnuMKITEM_TEMPL,
                          &mnuDUP,  &mnuEDITTEMPL, &mnuREN, &mnuDEL, &mnuUNDO};
@@ -137,18 +152,16 @@ void frmMAIN::build_tree_part() {
     *actions[next++] = action;
   }
   mnuUNDO->setVisible(false);
-  build_overlay_panel();
 }
 
-WorkspaceTree& frmMAIN::workspace_tree() { return *tree_; }
-const TreeMenuStates& frmMAIN::menu_states() const { return menuStates_; }
+WorkspaceTree& TreePart::workspace_tree() { return *tree_; }
 
-void frmMAIN::style_tree_item(QTreeWidgetItem* item, char tag) {
+void TreePart::style_tree_item(QTreeWidgetItem* item, char tag) {
   item->setData(0, kTagRole, QChar::fromLatin1(tag));
   item->setIcon(0, tree_picture(tag));
 }
 
-void frmMAIN::fill_tree_items() {
+void TreePart::fill_tree_items() {
   TreeView1->clear();
   treeItems_.clear();
   // Each level in name order, parents before their children.
@@ -172,7 +185,7 @@ void frmMAIN::fill_tree_items() {
 
 // ---- filling ----
 
-void frmMAIN::fill_tree(const QString& keyToSelect) {
+void TreePart::fill_tree(const QString& keyToSelect) {
   TreeView1->setEnabled(false);
   const QString labels = owner_.state().settings.LabelsFolder;
   WorkspaceTree fresh =
@@ -187,10 +200,10 @@ void frmMAIN::fill_tree(const QString& keyToSelect) {
   // The information panel is emptied before the selection opens a node, so
   // an overlay selected here keeps its panel.
   show_overlay_info();
-  select_tree_node(keyToSelect.isEmpty() ? tree_->root_key() : keyToSelect);
+  select_node(keyToSelect.isEmpty() ? tree_->root_key() : keyToSelect);
 }
 
-QString frmMAIN::add_tree_node(const QString& parentKey, const QString& text, char tag) {
+QString TreePart::add_tree_node(const QString& parentKey, const QString& text, char tag) {
   QTreeWidgetItem* parent = treeItems_.value(parentKey);
   if (parent == nullptr) return QString();
   const QString key = parentKey + text + QLatin1Char('/');
@@ -206,7 +219,7 @@ QString frmMAIN::add_tree_node(const QString& parentKey, const QString& text, ch
   return key;
 }
 
-void frmMAIN::remove_tree_node(const QString& key) {
+void TreePart::remove_tree_node(const QString& key) {
   if (!tree_->contains(key) || tree_->is_root(key)) return;
   for (auto it = treeItems_.begin(); it != treeItems_.end();) {
     if (it.key().startsWith(key) && it.key() != key) {
@@ -224,9 +237,9 @@ void frmMAIN::remove_tree_node(const QString& key) {
 
 // ---- selecting ----
 
-bool frmMAIN::tree_enabled_state() const { return !(owner_.state().startup.SchedulingEnabled || owner_.state().EventRunning); }
+bool TreePart::tree_enabled_state() const { return !(owner_.state().startup.SchedulingEnabled || owner_.state().EventRunning); }
 
-void frmMAIN::set_current_node(const QString& key) {
+void TreePart::set_current_node(const QString& key) {
   QTreeWidgetItem* item = treeItems_.value(key);
   tree_->CurrentNode = item != nullptr ? key : QString();
   if (item == nullptr) {
@@ -238,21 +251,21 @@ void frmMAIN::set_current_node(const QString& key) {
   TreeView1->scrollToItem(item);
 }
 
-void frmMAIN::select_tree_node(const QString& key) {
+void TreePart::select_node(const QString& key) {
   set_current_node(key);
   TreeView1->setEnabled(tree_enabled_state());
   TreeView1->setFocus();
   tree_open_step(false);
 }
 
-void frmMAIN::reopen_current_node() {
+void TreePart::reopen_current_node() {
   tree_->OpenedNode.clear();
   tree_open_step(false);
 }
 
 // ---- the open step ----
 
-void frmMAIN::tree_open_step(bool rightButton) {
+void TreePart::tree_open_step(bool rightButton) {
   TreeCommand command = TreeCommand::kNone;
   {
     // load_overlay may wait with the message loop running: an open step
@@ -262,10 +275,10 @@ void frmMAIN::tree_open_step(bool rightButton) {
     command = open_step(rightButton);
   }
   // The chosen command runs after the menu closed (tree_menu_action).
-  if (command != TreeCommand::kNone) parts_.treeCommands->run_tree_command(command);
+  if (command != TreeCommand::kNone) emit tree_command_chosen(command);
 }
 
-TreeCommand frmMAIN::open_step(bool rightButton) {
+TreeCommand TreePart::open_step(bool rightButton) {
   TreeView1->setEnabled(false);
   const WorkspaceNode* current = tree_->node(tree_->CurrentNode);
   // A press on a node's expand mark makes it current without selecting it.
@@ -290,12 +303,12 @@ TreeCommand frmMAIN::open_step(bool rightButton) {
   return command;
 }
 
-void frmMAIN::open_node(const WorkspaceNode* node) {
-  show_overlay_frames(false);
+void TreePart::open_node(const WorkspaceNode* node) {
+  w_.show_overlay_frames(false);
   labANALYSING->hide();
   if (node == nullptr || !node->overlay()) {
     show_overlay_info();
-    parts_.fields->field_panel_opened(false);
+    emit node_opened(false);
     return;
   }
   labANALYSING->show();
@@ -305,15 +318,16 @@ void frmMAIN::open_node(const WorkspaceNode* node) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = name;
   });
-  workspace::load_overlay(owner_, renderService_);
-  parts_.fields->overlay_opening();
+  workspace::load_overlay(owner_, w_.render_service());
+  emit overlay_loaded();
   show_overlay_properties();
-  show_overlay_frames(true);
+  emit overlay_panel_shown();
+  w_.show_overlay_frames(true);
   labANALYSING->hide();
-  parts_.fields->field_panel_opened(true);
+  emit node_opened(true);
 }
 
-TreeMenuFacts frmMAIN::menu_facts(const WorkspaceNode& node) const {
+TreeMenuFacts TreePart::menu_facts(const WorkspaceNode& node) const {
   TreeMenuFacts f;
   f.overlay = node.overlay();
   f.root = node.parentKey.isEmpty();
@@ -326,7 +340,7 @@ TreeMenuFacts frmMAIN::menu_facts(const WorkspaceNode& node) const {
   return f;
 }
 
-void frmMAIN::set_menu_states(const TreeMenuStates& s) {
+void TreePart::set_menu_states(const TreeMenuStates& s) {
   menuStates_ = s;
   tree_->UndoPath = s.undoPath;
   mnuCOPY->setEnabled(s.copy);
@@ -343,12 +357,12 @@ void frmMAIN::set_menu_states(const TreeMenuStates& s) {
   if (s.undoVisible) mnuUNDO->setText(s.undoCaption);
 }
 
-void frmMAIN::tree_key_up(int key, bool ctrl) {
+void TreePart::tree_key_up(int key, bool ctrl) {
   if (!TreeView1->isEnabled()) return;
   tree_->CurrentNode = item_key(TreeView1->currentItem());
   tree_open_step(false);
   const TreeCommand command = tree_shortcut(key, ctrl);
-  if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) parts_.treeCommands->run_tree_command(command);
+  if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) emit tree_command_chosen(command);
 }
 
 }  // namespace mainwindow

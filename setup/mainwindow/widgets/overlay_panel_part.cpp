@@ -1,6 +1,6 @@
-// The main window's overlay panel (framePROPERTIES): name, comment and
-// template with its sample picture, the bound machines, and the load
-// summary below the render list. Filled from the workspace tables.
+// The tree part's overlay panel (framePROPERTIES): name, comment and
+// template with its sample picture, and the bound machines. Filled from the
+// workspace tables.
 
 #include <QGroupBox>
 #include <QImageReader>
@@ -12,6 +12,7 @@
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -34,8 +35,14 @@ constexpr int kBoundRow = 255;
 
 }  // namespace
 
-void frmMAIN::build_overlay_panel() {
+void TreePart::build_overlay_panel() {
+  framePROPERTIES = make_frame(w_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
+  // Shown when the tree opens an overlay.
+  framePROPERTIES->hide();
   QWidget* p = framePROPERTIES;
+  labMACHINEPROPERTIES =
+      make_label(p, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);
+  labMACHINEPROPERTIES->hide();
   txtITEM_NAME = make_label(p, "txtITEM_NAME", QString(), 180, 300, 3180, 330);
   set_bold(txtITEM_NAME, 11);
   txtCOMMENT_ITEM = make_label(p, "txtCOMMENT_ITEM", QString(), 180, 660, 3180, 780);
@@ -83,8 +90,8 @@ void frmMAIN::build_overlay_panel() {
   labWARNING_TEXT->hide();
 }
 
-void frmMAIN::show_overlay_info() {
-  parts_.devices->stop_online_link();
+void TreePart::show_overlay_info() {
+  devices_.stop_online_link();
   for (QLabel* l : {txtCOMMENT_ITEM, txtITEM_NAME, txtTEMPLATE, txtTEMPLATE_NOTFOUND}) l->clear();
   for (QLabel* l : {txtTEMPLATE, txtTEMPLATE_NOTFOUND}) l->setToolTip(QString());
   for (QLabel* l : txtBOUND) l->hide();
@@ -93,7 +100,7 @@ void frmMAIN::show_overlay_info() {
   pictPREVIEWT->clear();
 }
 
-void frmMAIN::show_overlay_panel() {
+void TreePart::show_overlay_properties() {
   owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { bind_only_machine(w); });
   const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
   txtITEM_NAME->setText(panel.name);
@@ -121,7 +128,7 @@ void frmMAIN::show_overlay_panel() {
   follow_binding(panel);
 }
 
-void frmMAIN::show_bound_machines() {
+void TreePart::show_bound_machines() {
   // A folder or the root is open: the labels stay hidden.
   if (labMACHINEPROPERTIES->isHidden()) return;
   const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
@@ -135,18 +142,18 @@ void frmMAIN::show_bound_machines() {
   }
 }
 
-void frmMAIN::follow_binding() {
+void TreePart::follow_binding() {
   follow_binding(overlay_panel(owner_.state(), owner_.state().main.Mode));
-  parts_.tree->show_load_results();
+  emit binding_followed();
 }
 
-void frmMAIN::follow_binding(const OverlayPanel& panel) {
+void TreePart::follow_binding(const OverlayPanel& panel) {
   // The device link polls the bound machines in the Overlays mode only;
   // nothing queued for the machines before survives the change.
   if (panel.runLink) {
-    parts_.devices->start_online_link();
+    devices_.start_online_link();
   } else {
-    parts_.devices->stop_online_link();
+    devices_.stop_online_link();
   }
   owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
     w.devices.link.OnlineStatusText.clear();
@@ -154,8 +161,8 @@ void frmMAIN::follow_binding(const OverlayPanel& panel) {
       if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
     }
   });
-  if (panel.programmeSelection) parts_.devices->fill_programme_list();
-  parts_.devices->show_programme_frame(panel.programmeSelection);
+  if (panel.programmeSelection) devices_.fill_programme_list();
+  devices_.show_programme_frame(panel.programmeSelection);
 }
 
 }  // namespace mainwindow
