@@ -40,7 +40,7 @@ const QString kNoStartReplyText = QStringLiteral("playback not started, no reply
 
 // The pending reply text reads a CR as the end of a line ("|"); LF and NUL
 // are dropped. One pass, and none that copies when there is nothing to mark.
-void MarkLineEnds(QString& text) {
+void mark_line_ends(QString& text) {
   const int n = text.size();
   const QChar* read = text.constData();
   int i = 0;
@@ -492,7 +492,7 @@ void Loader::ParseReplies() {
   }
   rs_.ReceiveBuffer.clear();
   QString& pending = rs_.PendingText;
-  MarkLineEnds(pending);
+  mark_line_ends(pending);
   const int bar = pending.indexOf(QLatin1Char('|'));
   // Outside a transfer a line waits until the one before it was taken.
   if (bar >= 0 && (rs_.TransferActive || rs_.LastLine.isEmpty())) {
