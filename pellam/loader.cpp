@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringView>
 #include <QThread>
 #include <QTimer>
 
@@ -36,6 +37,24 @@ QElapsedTimer& RunClock() {
 int32_t Percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
 
 const QString kNoStartReplyText = QStringLiteral("playback not started, no reply to the start request");
+
+// The pending reply text reads a CR as the end of a line ("|"); LF and NUL
+// are dropped. One pass, and none that copies when there is nothing to mark.
+void mark_line_ends(QString& text) {
+  const int n = text.size();
+  const QChar* read = text.constData();
+  int i = 0;
+  while (i < n && read[i] != QLatin1Char('\r') && read[i] != QLatin1Char('\n') && !read[i].isNull()) ++i;
+  if (i == n) return;
+  QChar* chars = text.data();
+  int kept = i;
+  for (; i < n; ++i) {
+    const QChar c = chars[i];
+    if (c == QLatin1Char('\n') || c.isNull()) continue;
+    chars[kept++] = c == QLatin1Char('\r') ? QLatin1Char('|') : c;
+  }
+  text.truncate(kept);
+}
 
 QString NowText() { return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
 
@@ -439,7 +458,11 @@ void Loader::SendStrMV5(const QString& request) {
 void Loader::DataArrival() {
   QString text;
   IgnoringFailure([&] { socket_->GetData(text); });
-  rs_.ReceiveBuffer += text;
+  if (rs_.ReceiveBuffer.isEmpty()) {
+    rs_.ReceiveBuffer.swap(text);
+  } else {
+    rs_.ReceiveBuffer += text;
+  }
   ParseReplies();
 }
 
@@ -458,18 +481,23 @@ void Loader::Poll() {
 
 void Loader::ParseReplies() {
   if (parsing_) return;
+  // Nothing received and nothing pending: no line to take (the transfer loop
+  // polls once per pass).
+  if (rs_.ReceiveBuffer.isEmpty() && rs_.PendingText.isEmpty()) return;
   parsing_ = true;
-  rs_.PendingText += rs_.ReceiveBuffer;
+  if (rs_.PendingText.isEmpty()) {
+    rs_.PendingText.swap(rs_.ReceiveBuffer);
+  } else {
+    rs_.PendingText += rs_.ReceiveBuffer;
+  }
   rs_.ReceiveBuffer.clear();
   QString& pending = rs_.PendingText;
-  pending.replace(QLatin1Char('\r'), QLatin1Char('|'));
-  pending.remove(QLatin1Char('\n'));
-  pending.remove(QChar(0));
+  mark_line_ends(pending);
   const int bar = pending.indexOf(QLatin1Char('|'));
   // Outside a transfer a line waits until the one before it was taken.
   if (bar >= 0 && (rs_.TransferActive || rs_.LastLine.isEmpty())) {
-    rs_.LastLine = pending.left(bar).trimmed();
-    pending = pending.mid(bar + 1);
+    rs_.LastLine = QStringView(pending).left(bar).trimmed().toString();
+    pending.remove(0, bar + 1);
     if (!rs_.LastLine.isEmpty()) {
       ++rs_.ReplyLines;
       if (rs_.TransferActive && rs_.PacketIndex <= rs_.PacketCount) {
@@ -614,7 +642,8 @@ bool Loader::SendPacket(const QByteArray& packet) {
   }
   // The whole packet goes out, or the upload fails: a part would shift every
   // later packet.
-  const qint64 deadline = Now() + Seconds(10);
+  // The clock is read only when a packet does not go out in one call.
+  qint64 deadline = -1;
   int done = 0;
   while (done < packet.size()) {
     int sent = 0;
@@ -622,6 +651,7 @@ bool Loader::SendPacket(const QByteArray& packet) {
     if (result != 0 && result != kWsaEwouldblock) return false;
     done += sent;
     if (done >= packet.size()) break;
+    if (deadline < 0) deadline = Now() + Seconds(10);
     const qint64 left = deadline - Now();
     if (left <= 0 || socket_module().RawSocketHandle < 0) return false;
     pollfd p{socket_module().RawSocketHandle, POLLOUT, 0};

@@ -216,6 +216,12 @@ void ByteQueue::drop(int count) {
 }
 
 QByteArray ByteQueue::take(int count) {
+  // Taking everything hands the storage over instead of copying it.
+  if (head_ == 0 && count >= size() && size() > 0) {
+    QByteArray out;
+    out.swap(data_);
+    return out;
+  }
   QByteArray out = peek(count);
   drop(static_cast<int>(out.size()));
   return out;

@@ -131,11 +131,13 @@ bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEven
   slot->udp = is_datagram(socket);
   slot->listening = !slot->udp && isListening(socket);
   const std::uint64_t serial = slot->serial;
-  slot->reader = new ReadyNotifier(socket, QSocketNotifier::Read, [this, socket, serial](QSocketNotifier* self) {
-    on_readable(socket, serial, self);
+  // The socket comes from the notifier: a handler of two words is copied
+  // without an allocation for every notification.
+  slot->reader = new ReadyNotifier(socket, QSocketNotifier::Read, [this, serial](QSocketNotifier* self) {
+    on_readable(static_cast<int>(self->socket()), serial, self);
   });
-  slot->writer = new ReadyNotifier(socket, QSocketNotifier::Write, [this, socket, serial](QSocketNotifier* self) {
-    on_writable(socket, serial, self);
+  slot->writer = new ReadyNotifier(socket, QSocketNotifier::Write, [this, serial](QSocketNotifier* self) {
+    on_writable(static_cast<int>(self->socket()), serial, self);
   });
   Slot& placed = *slot;
   sockets_[socket] = std::move(slot);

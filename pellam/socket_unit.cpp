@@ -1,6 +1,7 @@
 #include "pellam/socket_unit.h"
 
 #include "pellam/socket_api.h"
+#include "platform/cp1252.h"
 
 #include <QtGlobal>
 
@@ -656,6 +657,21 @@ int CSocketUnit::PeekData(Variant& data, Variant* varType, Variant* maxLen) {
 }
 
 int CSocketUnit::GetData(QString& text) {
+  // A stream socket's text is what the buffer holds, as GetData of a text
+  // takes it, without the detour through typed values.
+  if (protocol_ == sckTCPProtocol) {
+    if (!(state_ == sckConnected || state_ == sckClosing || holdsAcceptedConnection_)) {
+      Fail(kErrWrongState, kTextWrongState, "GetData");
+    }
+    if (receiveBuffer_.isEmpty()) {
+      text = QString();
+      return 0;
+    }
+    int error = 0;
+    const QByteArray bytes = TakeBytes(receiveBuffer_.size(), false, &error);
+    text = platform::from_ansi(bytes);
+    return static_cast<int>(bytes.size());
+  }
   Variant data{QString()};
   Variant type{static_cast<std::int32_t>(vbString)};
   const int taken = GetData(data, &type);

@@ -41,9 +41,10 @@ QByteArray to_ansi(const QString& text) {
 }
 
 QString from_ansi(const QByteArray& bytes) {
-  QString out;
-  out.reserve(bytes.size());
-  for (const char b : bytes) out.append(QChar(static_cast<char16_t>(ansi_to_unicode(static_cast<unsigned char>(b)))));
+  // Written in place: every byte is one UTF-16 unit.
+  QString out(static_cast<int>(bytes.size()), Qt::Uninitialized);
+  QChar* unit = out.data();
+  for (const char b : bytes) *unit++ = QChar(static_cast<char16_t>(ansi_to_unicode(static_cast<unsigned char>(b))));
   return out;
 }
 

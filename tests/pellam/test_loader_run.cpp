@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 using namespace pellam;
 using testsupport::read_file;
@@ -400,6 +401,38 @@ TEST(LoaderRun, AReplyLineWaitsUntilTheOneBeforeItIsTaken) {
   EXPECT_TRUE(loader.WaitReply(1, QStringLiteral("~01@Y")));
   EXPECT_EQ(s.MatchedReply, "~01@Y 150");
   EXPECT_EQ(s.ErrorCode, kNoLoadError);
+}
+
+// Outside a transfer one reply line is taken per look: a CR or a bar ends
+// it, LF and NUL are dropped wherever they are (also from text already
+// pending), blanks around the line go, and the rest stays pending.
+TEST(LoaderRun, ReplyLineEndsAndTheTextAfterThem) {
+  struct Case {
+    std::string pending;
+    std::string received;
+    const char* line;
+    const char* rest;
+  } cases[] = {
+      {"", "AB\r\nCD\r\n", "AB", "CD|"},
+      {"", std::string("\0\nA\0B \r\0C|D", 11), "AB", "C|D"},
+      {"", "\r\n  \rX\r", "", "  |X|"},
+      {"P\n", "Q\rR", "PQ", "R"},
+      {"", "abc\n", "", "abc"},
+      {"", "x|y\r", "x", "y|"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    ScriptedBoxes boxes;
+    Loader loader(boxes, nullptr, LoaderTiming{pellamtest::kSecondMs});
+    LoaderRunState& s = loader.State();
+    s.PendingText = QString::fromLatin1(c.pending.data(), static_cast<int>(c.pending.size()));
+    s.ReceiveBuffer = QString::fromLatin1(c.received.data(), static_cast<int>(c.received.size()));
+    loader.ParseReplies();
+    EXPECT_EQ(s.LastLine, QLatin1String(c.line)) << c.received;
+    EXPECT_EQ(s.PendingText, QLatin1String(c.rest)) << c.received;
+    EXPECT_TRUE(s.ReceiveBuffer.isEmpty()) << c.received;
+    EXPECT_EQ(s.ReplyLines, *c.line ? 1 : 0) << c.received;
+  }
 }
 
 // A machine that acknowledges packets before it reads them, and only then
