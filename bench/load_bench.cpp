@@ -4,7 +4,7 @@
 // and, in the same run, into one machine. Each load runs three times,
 // alternating; the fastest run of each counts. Reports the share of the time
 // the loads spent waiting for the lane's ticks (from a load's end state to
-// the tick that took it). The last line is "ratio: X" (8 machines / 1) with
+// the moment the lane announced it ended). The last line is "ratio: X" (8 machines / 1) with
 // the cores used. With --phases it also prints, for the fastest run of 8
 // machines and of 1, when each load started, when Pellam wrote its first state, began
 // sending and wrote its end state, and when the lane took that end.
@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "bench/bench_workspace.h"
@@ -101,7 +102,7 @@ Cpu cpu_now() {
 struct Run {
   Cpu cpu;  // of the run
   double ms = 0;
-  double waitMs = 0;  // summed over the loads: from the end state to the tick that took it
+  double waitMs = 0;  // summed over the loads: from the end state to the lane taking it
   int failed = 0;
   std::map<int, Phases> phases;  // by queue index
 };
@@ -181,8 +182,8 @@ void print_phases(const char* which, const Run& run) {
               1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, bench::WatchedPause& pause,
-              pipeline::JobLaneRunner& lane, int machines) {
+Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane,
+              int machines, bool withPhases) {
   workspace::MachinesState& m = workspace::workspace().machines;
   m.BoundMachines.clear();
   for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);
@@ -191,20 +192,24 @@ Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, benc
   Run run;
   QElapsedTimer timer;
   timer.start();
-  PhaseWatch phases(owner, lane, temp, run, timer);
+  std::optional<PhaseWatch> phases;
+  if (withPhases) phases.emplace(owner, lane, temp, run, timer);
   const Cpu before = cpu_now();
-  pause.look = [&] {
-    const common::List<workspace::LaneTask>& queue = lane.state().TaskQueue;
-    for (int i = 1; i <= queue.count(); ++i) {
-      if (queue[i].Status == workspace::kTaskEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
-    }
-  };
+  // A load is taken when the lane announces its state with the task ended.
+  const QMetaObject::Connection takes =
+      QObject::connect(&owner, &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
+        if (aspect != workspace::Aspect::kLanes) return;
+        const common::List<workspace::LaneTask>& queue = lane.state().TaskQueue;
+        for (int i = 1; i <= queue.count(); ++i) {
+          if (queue[i].Status == workspace::kTaskEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
+        }
+      });
   command.queue_loads(false);
-  phases.take_prefixes();
+  if (phases) phases->take_prefixes();
   std::map<int, QString> prefixes;
   for (int i = 1; i <= lane.state().TaskQueue.count(); ++i) prefixes[i] = lane.state().TaskQueue[i].StatePrefix;
   command.run_loads(kSlots, pipeline::kLaneTaskBudget);
-  pause.look = nullptr;
+  QObject::disconnect(takes);
   run.ms = static_cast<double>(timer.elapsed());
   // The batch runners end, and are reaped, a little after the lane saw the
   // end states of their Pellams (outside the time of the run).
@@ -282,8 +287,8 @@ int main(int argc, char** argv) {
   Run best1;
   best8.ms = best1.ms = 1e18;
   for (int round = 0; round < kRounds; ++round) {
-    const Run one = load_into(*owner, command, pause, lanes.Parallel3, 1);
-    const Run eight = load_into(*owner, command, pause, lanes.Parallel3, kMachines);
+    const Run one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
+    const Run eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
     if (one.failed + eight.failed > 0) {
       dup2(console, STDOUT_FILENO);
       std::fprintf(stderr, "%d loads failed\n", one.failed + eight.failed);
