@@ -4,24 +4,29 @@
 // and, in the same run, into one machine. Each load runs three times,
 // alternating; the fastest run of each counts. Reports the share of the time
 // the loads spent waiting for the lane's ticks (from a load's end state to
-// the tick that took it). The last line is "ratio: X" (8 machines / 1) with
-// the cores used.
+// the moment the lane announced it ended). The last line is "ratio: X" (8 machines / 1) with
+// the cores used. With --phases it also prints, for the fastest run of 8
+// machines and of 1, when each load started, when Pellam wrote its first state, began
+// sending and wrote its end state, and when the lane took that end.
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "bench/bench_workspace.h"
@@ -66,13 +71,119 @@ bool rendered_overlay(const QString& folder) {
                    "Program=One\r\nProgramID=1\r\nFile=bench.times\r\nProgram=Two\r\nProgramID=2\r\nFile=bench.times\r\n");
 }
 
-struct Run {
-  double ms = 0;
-  double waitMs = 0;  // summed over the loads: from the end state to the tick that took it
-  int failed = 0;
+// When one load passed its steps, in ms from the start of its run (-1: not
+// seen).
+struct Phases {
+  double started = -1;  // the lane handed its batch to the batch runner
+  double up = -1;       // Pellam wrote its start state
+  double sending = -1;  // Pellam began the first file (its first stage below 100)
+  double sent = -1;     // Pellam's last stage before its end (100)
+  double ended = -1;    // Pellam wrote its end state
+  double taken = -1;    // the lane took the end
 };
 
-Run load_into(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipeline::JobLaneRunner& lane, int machines) {
+// CPU seconds (user + system) of this process (the lanes and the simulated
+// machines) and of its ended children (batch runners and Pellams).
+struct Cpu {
+  double own = 0;
+  double children = 0;
+};
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+Cpu cpu_now() {
+  rusage self{};
+  rusage children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  return {seconds(self.ru_utime) + seconds(self.ru_stime), seconds(children.ru_utime) + seconds(children.ru_stime)};
+}
+
+struct Run {
+  Cpu cpu;  // of the run
+  double ms = 0;
+  double waitMs = 0;  // summed over the loads: from the end state to the lane taking it
+  int failed = 0;
+  std::map<int, Phases> phases;  // by queue index
+};
+
+void first_time(double& at, double now) {
+  if (at < 0) at = now;
+}
+
+// Follows a run's loads: the lane's queue at each change of its state and the
+// state files of the temp folder at each change of the folder.
+class PhaseWatch {
+ public:
+  PhaseWatch(workspace::StateOwner& owner, const pipeline::JobLaneRunner& lane, const QString& temp, Run& run,
+             const QElapsedTimer& timer)
+      : lane_(lane), temp_(temp), run_(run), timer_(timer) {
+    QObject::connect(&owner, &workspace::StateOwner::changed, &watcher_, [this](workspace::Aspect aspect) {
+      if (aspect == workspace::Aspect::kLanes) look_at_lane();
+    });
+    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { look_at_folder(); });
+    watcher_.addPath(platform::without_trailing_separator(temp));
+  }
+
+  void take_prefixes() {
+    const common::List<workspace::LaneTask>& queue = lane_.state().TaskQueue;
+    for (int i = 1; i <= queue.count(); ++i) prefixes_[i] = queue[i].StatePrefix;
+  }
+
+ private:
+  void look_at_lane() {
+    const common::List<workspace::LaneTask>& queue = lane_.state().TaskQueue;
+    const double now = static_cast<double>(timer_.nsecsElapsed()) / 1e6;
+    for (int i = 1; i <= queue.count(); ++i) {
+      if (queue[i].Status == workspace::kTaskRunning) first_time(run_.phases[i].started, now);
+      if (queue[i].Status == workspace::kTaskEnded) first_time(run_.phases[i].taken, now);
+    }
+  }
+
+  void look_at_folder() {
+    const double now = static_cast<double>(timer_.nsecsElapsed()) / 1e6;
+    const QStringList names = platform::list_folder(temp_, QStringLiteral("pellam*.state"));
+    for (const auto& [i, prefix] : prefixes_) {
+      Phases& p = run_.phases[i];
+      for (const QString& name : names) {
+        if (!name.startsWith(prefix + QLatin1Char('.'), Qt::CaseInsensitive)) continue;
+        const QString stage = pipeline::state_stage(name);
+        if (stage == QLatin1String("start")) first_time(p.up, now);
+        const bool progress = stage != QLatin1String("start") && stage != QLatin1String("end");
+        // A short stage may be gone before the folder is read: the first
+        // stage seen of the transfer counts.
+        if (progress && stage != QLatin1String("100")) first_time(p.sending, now);
+        if (stage == QLatin1String("100")) first_time(p.sent, now);
+        if (stage == QLatin1String("end")) first_time(p.ended, now);
+      }
+    }
+  }
+
+  const pipeline::JobLaneRunner& lane_;
+  const QString temp_;
+  Run& run_;
+  const QElapsedTimer& timer_;
+  QFileSystemWatcher watcher_;
+  std::map<int, QString> prefixes_;
+};
+
+void print_phases(const char* which, const Run& run) {
+  std::printf("phases of the fastest run of %s, ms from its start: load: started, Pellam's start state, sending, "
+              "sent, end state, taken by the lane\n", which);
+  for (const auto& [i, p] : run.phases) {
+    std::printf("  %d: %6.0f %6.0f %6.0f %6.0f %6.0f %6.0f  (up %4.0f, to sending %4.0f, sending %4.0f, "
+                "to end %4.0f, to taken %3.0f)\n",
+                i, p.started, p.up, p.sending, p.sent, p.ended, p.taken, p.up - p.started, p.sending - p.up,
+                p.sent - p.sending, p.ended - p.sent, p.taken - p.ended);
+  }
+  const double loads = static_cast<double>(run.phases.size());
+  std::printf("  CPU per load: %.0f ms in this process (lanes, simulated machines), %.0f ms in the batch runners "
+              "and Pellams\n",
+              1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
+}
+
+Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane,
+              int machines, bool withPhases) {
   workspace::MachinesState& m = workspace::workspace().machines;
   m.BoundMachines.clear();
   for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);
@@ -81,18 +192,30 @@ Run load_into(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipeli
   Run run;
   QElapsedTimer timer;
   timer.start();
-  pause.look = [&] {
-    const common::List<workspace::LaneTask>& queue = lane.state().TaskQueue;
-    for (int i = 1; i <= queue.count(); ++i) {
-      if (queue[i].Status == workspace::kTaskEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
-    }
-  };
+  std::optional<PhaseWatch> phases;
+  if (withPhases) phases.emplace(owner, lane, temp, run, timer);
+  const Cpu before = cpu_now();
+  // A load is taken when the lane announces its state with the task ended.
+  const QMetaObject::Connection takes =
+      QObject::connect(&owner, &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
+        if (aspect != workspace::Aspect::kLanes) return;
+        const common::List<workspace::LaneTask>& queue = lane.state().TaskQueue;
+        for (int i = 1; i <= queue.count(); ++i) {
+          if (queue[i].Status == workspace::kTaskEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
+        }
+      });
   command.queue_loads(false);
+  if (phases) phases->take_prefixes();
   std::map<int, QString> prefixes;
   for (int i = 1; i <= lane.state().TaskQueue.count(); ++i) prefixes[i] = lane.state().TaskQueue[i].StatePrefix;
   command.run_loads(kSlots, pipeline::kLaneTaskBudget);
-  pause.look = nullptr;
+  QObject::disconnect(takes);
   run.ms = static_cast<double>(timer.elapsed());
+  // The batch runners end, and are reaped, a little after the lane saw the
+  // end states of their Pellams (outside the time of the run).
+  pipeline::pause_with_events(300);
+  const Cpu after = cpu_now();
+  run.cpu = {after.own - before.own, after.children - before.children};
   for (const auto& [i, prefix] : prefixes) {
     const QStringList ends = platform::list_folder(temp, prefix + QStringLiteral(".end.state"));
     if (ends.isEmpty()) {
@@ -110,6 +233,7 @@ Run load_into(pipeline::LoadCommand& command, bench::WatchedPause& pause, pipeli
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const bool showPhases = QCoreApplication::arguments().contains(QStringLiteral("--phases"));
   QTemporaryDir temporary;
   const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
   const QString folder = workspace::settings().LabelsFolder + QStringLiteral("bench overlay/");
@@ -163,8 +287,8 @@ int main(int argc, char** argv) {
   Run best1;
   best8.ms = best1.ms = 1e18;
   for (int round = 0; round < kRounds; ++round) {
-    const Run one = load_into(command, pause, lanes.Parallel3, 1);
-    const Run eight = load_into(command, pause, lanes.Parallel3, kMachines);
+    const Run one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
+    const Run eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
     if (one.failed + eight.failed > 0) {
       dup2(console, STDOUT_FILENO);
       std::fprintf(stderr, "%d loads failed\n", one.failed + eight.failed);
@@ -179,6 +303,10 @@ int main(int argc, char** argv) {
 
   std::printf("bank image: %lld bytes (%d frames of 640x360), markup and catalogue\n",
               static_cast<long long>(imageSize), kFrames);
+  if (showPhases) {
+    print_phases("1 machine", best1);
+    print_phases("8 machines", best8);
+  }
   std::printf("1 machine: %.0f ms; waiting for lane ticks %.0f ms = %.1f%%\n", best1.ms, best1.waitMs,
               100.0 * best1.waitMs / best1.ms);
   std::printf("%d machines, %d slots: %.0f ms; waiting for lane ticks %.0f ms over %d loads = %.1f%% of slot time\n",
