@@ -52,11 +52,21 @@ MainParts make_main_parts(frmMAIN& window) {
   MainParts parts;
   auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
   parts.wizard = wizard;
-  parts.fields = new FieldsPart(window, owner);
-  parts.tree = new TreePart(window, owner);
+  auto* tree = new TreePart(window, owner);
+  parts.tree = tree;
+  auto* fields = new FieldsPart(window, owner, window.render_service());
+  parts.fields = fields;
   // The launchers of modal windows share the window's guard of them.
   auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, window.dialog_busy());
-  parts.treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
+  auto* treeCommands = new TreeCommandsPart(window, owner, *wizard, *newOverlays);
+  parts.treeCommands = treeCommands;
+  // What the field panel's buttons need of the window and the other parts:
+  // the overlay panel shown anew, the load summary, the tree's "edit
+  // template".
+  QObject::connect(fields, &FieldsPart::overlay_panel_wanted, &window, [&window] { window.show_overlay_properties(); });
+  QObject::connect(fields, &FieldsPart::load_results_wanted, tree, [tree] { tree->show_load_results(); });
+  QObject::connect(fields, &FieldsPart::edit_template_wanted, treeCommands,
+                   [treeCommands] { treeCommands->run_tree_command(TreeCommand::kEditTemplate); });
   parts.packages = new PackagesPart(window, owner, *parts.tree, window.dialog_busy());
   parts.devices = new DevicesPart(window, owner, window.dialog_busy());
   new FontWorkaroundPart(window, owner);

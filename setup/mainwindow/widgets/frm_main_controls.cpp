@@ -14,7 +14,6 @@
 
 #include "setup/mainwindow/main_timers.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/frm_main_parts.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
@@ -49,7 +48,7 @@ QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int 
 }  // namespace
 
 frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent)
-    : QWidget(parent), owner_(owner), renderService_(render), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
+    : QWidget(parent), owner_(owner), renderService_(render) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);
@@ -113,8 +112,7 @@ void frmMAIN::build_overlays_frame() {
   set_bold(labANALYSING, 10);
   labANALYSING->hide();
 
-  frameITEMSET = make_frame(frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
-  build_itemset_frame();
+  // frameITEMSET (the fields part's) goes here.
   framePROPERTIES = make_frame(frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
   labMACHINEPROPERTIES =
       make_label(framePROPERTIES, "labMACHINEPROPERTIES", QStringLiteral("Bound to ZEB devices:"), 180, 2880, 2700, 300);

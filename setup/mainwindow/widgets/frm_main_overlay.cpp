@@ -61,7 +61,7 @@ void frmMAIN::MainPipelineView::enableMainControls(bool enable) { w_.enable_main
 void frmMAIN::MainPipelineView::enable_render_button(bool enable) { w_.cmdREBUILDLABEL->setEnabled(enable); }
 bool frmMAIN::MainPipelineView::saveItems() {
   if (w_.parts_.fields->save_items()) return true;
-  workspace::report_unwritten_files(w_.owner_, w_.field_editor().last_save().unwritten);
+  workspace::report_unwritten_files(w_.owner_, w_.parts_.fields->unwritten_files());
   return false;
 }
 void frmMAIN::MainPipelineView::show_overlay_panels() { w_.show_overlay_properties(); }

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
@@ -294,6 +297,17 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const QObjectList overlayFrames = window->frameSELECT->children();
   EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(window->frameLOAD));
   EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(window->framePROPERTIES));
+  // The field panel between the tree and the overlay panel, every row's
+  // text box right after its row's box.
+  const mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(overlayFrames.indexOf(fields->frameITEMSET) + 1, overlayFrames.indexOf(window->framePROPERTIES));
+  EXPECT_EQ(fields->cmdBIND->nextInFocusChain(), window->framePROPERTIES);
+  for (int r = 0; r + 1 < mainwindow::FieldsPart::kItemRows; ++r) {
+    EXPECT_EQ(fields->cmbITEM[r]->lineEdit()->nextInFocusChain(), fields->labITEM[r + 1]) << r;
+    EXPECT_EQ(fields->cmbITEM[r]->focusPolicy(), Qt::WheelFocus) << r;
+  }
+  EXPECT_EQ(fields->cmbITEM[10]->lineEdit()->nextInFocusChain(), fields->scrollITEMSET);
   // The first control of its frame.
   EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
   EXPECT_EQ(control->chkCONTROL_ENABLE->nextInFocusChain(), control->cmdSETUP_EXT_CONTROL);
@@ -306,6 +320,9 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const Placed placed[] = {
       {plus->cmdADD_ITEM, window->labMYOVERLAYS, plus->cmdADD_ITEM_TEMPL},
       {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, window->TreeView1},
+      {fields->frameITEMSET, window->labANALYSING, fields->labITEM[0]},
+      {fields->cmbITEM[0], fields->lstITEM[0], fields->cmbITEM[0]->lineEdit()},
+      {fields->cmdBIND, fields->cmdEDIT_DESRC_ITEM, window->framePROPERTIES},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
       {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
       {mainwindow::packages_part(*window)->cmdEXPORT_USB, window->cmdSHOW_RENDERED, window->lstRENDERED},
@@ -333,6 +350,28 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
     EXPECT_NE(std::string(e.what()).find("external control"), std::string::npos) << e.what();
   }
   EXPECT_THROW(bare.Form_Load(), std::logic_error);
+}
+
+// The description edited in the field panel shows in the overlay panel at
+// once: the fields part asks for the panel, the program's parts show it.
+TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  window->btnSELECT_Click();
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
+  mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
+  ASSERT_TRUE(fields->cmdEDIT_DESRC_ITEM->isEnabled());
+  EXPECT_TRUE(fields->imgUPDATE_SETTINGS->isHidden());
+  testsupport::on_next_modal([&](QWidget* modal) {
+    auto* box = dynamic_cast<mainwindow::frmINPUTBOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    box->txtINPUT->setText(QStringLiteral("Studio wall, evening"));
+    box->cmdOK->click();
+  });
+  fields->cmdEDIT_DESRC_ITEM->click();
+  EXPECT_EQ(workspace().fields.OverlayComment, "Studio wall, evening");
+  EXPECT_EQ(window->txtCOMMENT_ITEM->text(), "Studio wall, evening");
+  EXPECT_FALSE(fields->imgUPDATE_SETTINGS->isHidden());
 }
 
 // What the window and its parts show follows the owner's announcements: a
@@ -538,6 +577,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
       add_mode_parts(w, parts);
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      // The field panel's widgets (its operations stay the stand-in's).
+      new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
     }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
